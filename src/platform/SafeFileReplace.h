@@ -19,15 +19,17 @@
 
 namespace platform {
 
+struct SafeFileReplaceOptions
+{
+    bool keepBackup = false;   // keep the previous contents as backupName(target)
+    bool makeWritable = false; // give the saved file the owner-write permission
+    bool tryExchange = true;   // false: go straight to the atomic-rename fallback
+};
+
 class SafeFileReplace
 {
 public:
-    struct Options
-    {
-        bool keepBackup = false;   // keep the previous contents as backupName(target)
-        bool makeWritable = false; // give the saved file the owner-write permission
-        bool tryExchange = true;   // false: go straight to the atomic-rename fallback
-    };
+    using Options = SafeFileReplaceOptions;
 
     explicit SafeFileReplace(const QString &path);
     SafeFileReplace(const QString &path, Options options);
