@@ -25,7 +25,7 @@ unsigned gOsVersion = 0x1070; // every feature gated on a system version is on
 namespace {
 Vx5DocumentController *gDocController = nullptr;
 
-QString tr(const QString &key, const QString &table = QString())
+QString localized(const QString &key, const QString &table = QString())
 {
     return platform::localizedString(table, key);
 }
@@ -57,9 +57,9 @@ Vx5DocumentController::Vx5DocumentController()
     gUnitConversionFactor[1] = 28.35f;
     gUnitConversionFactor[2] = 72.0f;
     gUnitConversionFactor[3] = 12.0f;
-    m_tabToolTipMsg1 = tr(QStringLiteral("Click here to open a document."), QStringLiteral("tabBar"));
+    m_tabToolTipMsg1 = localized(QStringLiteral("Click here to open a document."), QStringLiteral("tabBar"));
     m_tabToolTipMsg2 =
-        tr(QStringLiteral("Double click here to create a new tab."), QStringLiteral("tabBar"));
+        localized(QStringLiteral("Double click here to create a new tab."), QStringLiteral("tabBar"));
 }
 
 Vx5DocumentController::~Vx5DocumentController()
@@ -306,13 +306,13 @@ Vx5DocumentController::TerminateReply Vx5DocumentController::applicationShouldTe
     }
     if (edited > 1) {
         platform::AlertSpec spec;
-        spec.title = tr(QStringLiteral("You have %d documents with unsaved changes. Do you want to "
+        spec.title = localized(QStringLiteral("You have %d documents with unsaved changes. Do you want to "
                                        "review these changes when closing?"))
                          .replace(QStringLiteral("%d"), QString::number(edited));
         spec.message =
-            tr(QStringLiteral("If you don't review your documents, all your changes will be lost."));
-        spec.buttons = {tr(QStringLiteral("Review Changes...")),
-                        tr(QStringLiteral("Discard Changes")), tr(QStringLiteral("Cancel"))};
+            localized(QStringLiteral("If you don't review your documents, all your changes will be lost."));
+        spec.buttons = {localized(QStringLiteral("Review Changes...")),
+                        localized(QStringLiteral("Discard Changes")), localized(QStringLiteral("Cancel"))};
         const int answer = platform::Alert::runModal(spec);
         if (answer == 2)
             return TerminateCancel;

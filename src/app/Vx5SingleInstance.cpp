@@ -5,7 +5,9 @@
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusReply>
+#include <QEventLoop>
 #include <QUrl>
 
 #include <unistd.h>
@@ -58,15 +60,16 @@ private:
     Vx5SingleInstance *m_owner;
 };
 
-Vx5SingleInstance::Vx5SingleInstance(const QString &serviceName, QObject *parent)
-    : QObject(parent), m_serviceName(serviceName)
+Vx5SingleInstance::Vx5SingleInstance(const QString &serviceName, const QDBusConnection &bus,
+                                     QObject *parent)
+    : QObject(parent), m_serviceName(serviceName), m_bus(bus)
 {
 }
 
 Vx5SingleInstance::~Vx5SingleInstance()
 {
     if (m_registered) {
-        QDBusConnection bus = QDBusConnection::sessionBus();
+        QDBusConnection bus = m_bus;
         bus.unregisterObject(objectPath());
         bus.unregisterService(m_serviceName);
     }
@@ -79,7 +82,7 @@ QString Vx5SingleInstance::objectPath() const
 
 bool Vx5SingleInstance::becomePrimary()
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = m_bus;
     m_busAvailable = bus.isConnected();
     if (!m_busAvailable)
         return true; // no session bus: run on our own
@@ -92,7 +95,7 @@ bool Vx5SingleInstance::becomePrimary()
 
 bool Vx5SingleInstance::handOver(const QStringList &paths) const
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = m_bus;
     if (!bus.isConnected())
         return false;
     QStringList uris;
@@ -105,8 +108,14 @@ bool Vx5SingleInstance::handOver(const QStringList &paths) const
         call << QVariantMap();
     else
         call << uris << QVariantMap();
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
-    return reply.type() == QDBusMessage::ReplyMessage;
+    // Wait in an event loop rather than blocking, so that a call answered by this very
+    // process (as in tests) is not stalled until the bus times out.
+    QDBusPendingCallWatcher watcher(bus.asyncCall(call, 5000));
+    QEventLoop loop;
+    QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+    if (!watcher.isFinished())
+        loop.exec();
+    return !watcher.isError();
 }
 
 #include "Vx5SingleInstance.moc"

@@ -2,6 +2,7 @@
 // offers org.freedesktop.Application there; a later start hands its files over and exits.
 #pragma once
 
+#include <QDBusConnection>
 #include <QObject>
 #include <QStringList>
 
@@ -12,6 +13,7 @@ public:
     static QString defaultServiceName() { return QStringLiteral("org.vellox.VelloxX"); }
 
     explicit Vx5SingleInstance(const QString &serviceName = defaultServiceName(),
+                               const QDBusConnection &bus = QDBusConnection::sessionBus(),
                                QObject *parent = nullptr);
     ~Vx5SingleInstance() override;
 
@@ -32,6 +34,7 @@ signals:
 private:
     friend class Vx5ApplicationAdaptor;
     QString m_serviceName;
+    QDBusConnection m_bus;
     bool m_busAvailable = false;
     bool m_registered = false;
 };

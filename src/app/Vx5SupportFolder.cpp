@@ -1,5 +1,7 @@
 #include "app/Vx5SupportFolder.h"
 
+#include "platform/MoveAside.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -12,15 +14,13 @@ bool ensureFolder(const QString &path)
     if (info.isDir())
         return true;
     if (info.exists() || info.isSymLink()) {
-        QString aside = path + QStringLiteral(".bak");
-        for (int n = 2; QFileInfo::exists(aside); ++n)
-            aside = path + QStringLiteral(".bak%1").arg(n);
-        if (!QFile::rename(path, aside)) {
+        const std::optional<QString> aside = platform::moveAside(path);
+        if (!aside) {
             qWarning("Couldn't move the file %s aside to make the folder", qPrintable(path));
             return false;
         }
         qWarning("A file stood where the folder %s belongs; moved it to %s", qPrintable(path),
-                 qPrintable(aside));
+                 qPrintable(*aside));
     }
     if (!QDir().mkpath(path)) {
         qWarning("Couldn't create the folder %s", qPrintable(path));

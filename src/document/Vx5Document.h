@@ -19,8 +19,8 @@ namespace platform {
 class UndoManager;
 }
 class QWidget;
-class Vx6WindowController;
-class Vx6TabbedWindow;
+#include "windows/Vx6WindowController.h"
+
 class Vx6TabViewItem;
 
 // Document type codes: the format a document was read as or is saved in.

@@ -20,7 +20,17 @@ KeyState::KeyState()
 
 Qt::KeyboardModifiers KeyState::modifiers() const
 {
-    return QGuiApplication::queryKeyboardModifiers();
+    // The window system's answer, plus modifier keys seen going down and not yet up.
+    Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    const std::pair<int, Qt::KeyboardModifier> keys[] = {{Qt::Key_Shift, Qt::ShiftModifier},
+                                                         {Qt::Key_Control, Qt::ControlModifier},
+                                                         {Qt::Key_Alt, Qt::AltModifier},
+                                                         {Qt::Key_Meta, Qt::MetaModifier}};
+    for (const auto &[key, modifier] : keys) {
+        if (m_keysDown.contains(key))
+            held |= modifier;
+    }
+    return held;
 }
 
 bool KeyState::eventFilter(QObject *, QEvent *event)

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class Vx5Document;
+#include "document/Vx5Document.h"
 class Vx6TabView;
 
 class Vx6TabViewItem : public QObject

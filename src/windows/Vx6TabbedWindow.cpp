@@ -23,6 +23,9 @@ Vx6TabbedWindow::Vx6TabbedWindow()
 Vx6TabbedWindow::~Vx6TabbedWindow()
 {
     windowOrder().removeAll(this);
+    // The controller goes first, while the tab view it drives still exists.
+    tabView()->setDelegate(nullptr);
+    delete m_windowController;
 }
 
 QList<Vx6TabbedWindow *> Vx6TabbedWindow::orderedWindows()

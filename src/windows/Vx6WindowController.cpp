@@ -48,8 +48,10 @@ Vx6WindowController::Vx6WindowController()
 Vx6WindowController::~Vx6WindowController()
 {
     m_closingTimer.stop();
-    if (m_window)
+    if (m_window) {
         m_window->tabView()->setDelegate(nullptr);
+        m_window->setWindowController(nullptr);
+    }
 }
 
 void Vx6WindowController::resetCascadePoint()

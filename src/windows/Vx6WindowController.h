@@ -10,7 +10,7 @@
 #include <QTimer>
 
 class Vx5Document;
-class Vx6TabbedWindow;
+#include "windows/Vx6TabbedWindow.h"
 
 class Vx6WindowController : public QObject, public Vx6TabViewDelegate
 {
