@@ -1,6 +1,6 @@
 // User-visible texts looked up in string tables: the dictionary property lists compiled in as
 // ":/strings/<table>.plist". The key is the English text, so a missing table or key shows the
-// key itself.
+// key itself. An empty table name means the default table.
 #pragma once
 
 #include <QString>

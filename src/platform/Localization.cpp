@@ -1,4 +1,4 @@
-#include "platform/LocalizedString.h"
+#include "platform/Localization.h"
 
 #include "platform/PropertyList.h"
 
@@ -29,6 +29,8 @@ QVariantMap loadTable(const QString &table)
 
 QString localizedString(const QString &table, const QString &key)
 {
+    if (table.isEmpty())
+        return localizedString(kDefaultStringTable, key);
     static QMutex mutex;
     static QHash<QString, QVariantMap> tables; // loaded once, missing ones cached as empty
     QMutexLocker locker(&mutex);

@@ -1,4 +1,4 @@
-#include "platform/LocalizedString.h"
+#include "platform/Localization.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@ using platform::localizedString;
 TEST(LocalizedStringTest, LooksUpTheDefaultTable)
 {
     EXPECT_EQ(localizedString("Language"), "English");
+    EXPECT_EQ(localizedString(QString(), "Language"), "English");
     EXPECT_EQ(localizedString("Localizable", "DefaultBurasagariChars"),
               QString::fromUtf8("、。，．,."));
 }
