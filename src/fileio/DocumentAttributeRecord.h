@@ -19,11 +19,11 @@ struct DocumentAttributeRecord
     std::optional<int> readOnly;             // "ReadOnly": 1 not editable
     std::optional<double> hyphenationFactor; // "HyphenationFactor"
     std::optional<double> leftMargin, rightMargin, bottomMargin, topMargin; // points
-    std::optional<int> viewMode;             // "ViewMode": 1 page view, 0 window view
-    std::optional<double> viewZoom;          // "ViewZoom": percent, 100 / scale factor
-    std::optional<QColor> backgroundColor;   // "BackgroundColor"
+    std::optional<int> viewMode;           // "ViewMode": 1 page view, 0 window view
+    std::optional<double> viewZoom;        // "ViewZoom": percent, 100 / scale factor
+    std::optional<QColor> backgroundColor; // "BackgroundColor"
     std::optional<QString> author, title, company, copyright, subject, comment;
-    std::optional<QStringList> keywords;     // "NSKeywordsDocumentAttribute"
+    std::optional<QStringList> keywords; // "NSKeywordsDocumentAttribute"
     // "NSTextLayoutSectionsAttribute": orientation of the one section (0 horizontal,
     // 1 vertical) and the text length it covers.
     std::optional<int> textOrientation;

@@ -27,14 +27,20 @@ constexpr int RTFType = -2, RTFDType = -3, WordType = -8, WordXMLType = -10, HTM
 
 bool isRichType(int type)
 {
-    return type == RTFType || type == RTFDType || type == WordType
-           || (type <= WordXMLType && type >= OpenDocumentType);
+    return type == RTFType || type == RTFDType || type == WordType ||
+           (type <= WordXMLType && type >= OpenDocumentType);
 }
 
 // Formats whose saved bytes are digested so the records can recognise the file again.
-bool hasDigest(int type) { return !isRichType(type) || type == RTFType || type == HTMLType; }
+bool hasDigest(int type)
+{
+    return !isRichType(type) || type == RTFType || type == HTMLType;
+}
 
-bool hasOtherAttributes(int type) { return !isRichType(type) || type == RTFType || type == HTMLType; }
+bool hasOtherAttributes(int type)
+{
+    return !isRichType(type) || type == RTFType || type == HTMLType;
+}
 
 SaveResult failed(int code, const QString &message)
 {
@@ -74,7 +80,8 @@ std::optional<SaveResult> refusal(const SaveRequest &request, const QString &tar
         if (info.isDir())
             return failed(FileError{FileError::Kind::IsFolder, EISDIR, target});
         if (!isWritable(target) && !request.overwriteOK)
-            return failed(SaveResultReadOnly, FileError{FileError::Kind::NotWritable, 0, target}.message());
+            return failed(SaveResultReadOnly,
+                          FileError{FileError::Kind::NotWritable, 0, target}.message());
         if (!request.overwriteOK && isEditedExternally(request, target))
             return failed(SaveResultChangedExternally, QString());
         return std::nullopt;
@@ -97,8 +104,8 @@ FinderInfo finderInfoForSave(const std::optional<FinderInfo> &old, int type, boo
     const bool newFile = !existed;
     const platform::FourCharCode editor = fourCharCode("VLXQ");
     const platform::FourCharCode oldCreator = existed ? info.creator() : 0;
-    const bool foreignFormat = type == WordXMLType || type == WebArchiveType
-                               || type == OfficeOpenXMLType || type == OpenDocumentType;
+    const bool foreignFormat = type == WordXMLType || type == WebArchiveType ||
+                               type == OfficeOpenXMLType || type == OpenDocumentType;
     if (oldCreator != 0 && (type == WordType || foreignFormat))
         ; // keeps its creator
     else if (oldCreator == 0 && type == WordType)
@@ -131,7 +138,10 @@ QString attributeFailure(const QString &target, int error)
 
 } // namespace
 
-bool DocumentFileWriter::isPlainTextType(int documentType) { return !isRichType(documentType); }
+bool DocumentFileWriter::isPlainTextType(int documentType)
+{
+    return !isRichType(documentType);
+}
 
 QString DocumentFileWriter::textEncodingAttributeValue(quint32 encoding)
 {
@@ -181,7 +191,8 @@ SaveResult DocumentFileWriter::saveToPath(const SaveRequest &request) const
             return failed(SaveResultFailed,
                           QStringLiteral("Documents of this format cannot be saved yet."));
     }
-    const QString digest = hasDigest(type) ? ResourceForkAttributes::digestMD5For(*bytes) : QString();
+    const QString digest =
+        hasDigest(type) ? ResourceForkAttributes::digestMD5For(*bytes) : QString();
 
     SafeFileReplace::Options options;
     options.keepBackup = request.keepBackup;
@@ -217,15 +228,18 @@ std::optional<QString> DocumentFileWriter::attachAttributes(const SaveRequest &r
     const int type = request.documentType;
     if (isPlainTextType(type)) {
         const QByteArray value = textEncodingAttributeValue(request.encoding).toUtf8();
-        const int error = ExtendedAttributes::setValue(temporary, ExtendedAttributes::TextEncodingName,
-                                                       value, ExtendedAttributes::Links::DontFollow);
+        const int error =
+            ExtendedAttributes::setValue(temporary, ExtendedAttributes::TextEncodingName, value,
+                                         ExtendedAttributes::Links::DontFollow);
         if (error != 0 && !ExtendedAttributes::isUnsupported(error))
             return attributeFailure(target, error);
     }
 
-    const bool writesRecords = isPlainTextType(type) ? request.attachResource : hasOtherAttributes(type);
+    const bool writesRecords =
+        isPlainTextType(type) ? request.attachResource : hasOtherAttributes(type);
     if (writesRecords && request.documentAttributes && isPlainTextType(type)) {
-        if (auto error = ResourceForkAttributes::saveDocumentAttribute(temporary, *request.documentAttributes))
+        if (auto error = ResourceForkAttributes::saveDocumentAttribute(temporary,
+                                                                       *request.documentAttributes))
             return error->message();
     }
     if (writesRecords && request.otherAttributes) {
@@ -240,8 +254,8 @@ std::optional<QString> DocumentFileWriter::attachAttributes(const SaveRequest &r
     if (auto message = dropCarriedResources(request, temporary, writesRecords))
         return message;
 
-    const FinderInfo info = finderInfoForSave(FinderInfo::read(temporary), type,
-                                              replace.targetExisted(), request);
+    const FinderInfo info =
+        finderInfoForSave(FinderInfo::read(temporary), type, replace.targetExisted(), request);
     if (auto error = FinderInfo::write(temporary, info))
         return error->message();
     return std::nullopt;

@@ -19,11 +19,11 @@ class SafeFileReplace;
 
 enum SaveResultCode : int {
     SaveResultSaved = 1,
-    SaveResultReadOnly = 2,            // the target is not writable and overwriting was not allowed
-    SaveResultEncodingCannotHold = 3,  // the text has characters the encoding cannot hold
-    SaveResultFolderNotWritable = 4,   // no file can be created in the target's folder
-    SaveResultChangedExternally = 5,   // the document's file changed since it was read or saved
-    SaveResultFailed = 1000,           // anything else; the message says what
+    SaveResultReadOnly = 2,           // the target is not writable and overwriting was not allowed
+    SaveResultEncodingCannotHold = 3, // the text has characters the encoding cannot hold
+    SaveResultFolderNotWritable = 4,  // no file can be created in the target's folder
+    SaveResultChangedExternally = 5,  // the document's file changed since it was read or saved
+    SaveResultFailed = 1000,          // anything else; the message says what
 };
 
 struct SaveRequest
@@ -55,9 +55,9 @@ struct SaveRequest
 struct SaveResult
 {
     int code = SaveResultFailed;
-    QString message;        // why it failed, for the alert; empty when saved
-    QString writtenPath;    // the target with links resolved
-    QString digest;         // MD5 of the bytes written (plain text, RTF, HTML); set only when saved
+    QString message;     // why it failed, for the alert; empty when saved
+    QString writtenPath; // the target with links resolved
+    QString digest;      // MD5 of the bytes written (plain text, RTF, HTML); set only when saved
     QDateTime modificationDate; // of the saved file, for the next changed-on-disk test
 };
 
@@ -80,9 +80,8 @@ private:
     static std::optional<QString> attachAttributes(const SaveRequest &request,
                                                    const platform::SafeFileReplace &replace,
                                                    const QString &digest);
-    static std::optional<QString> dropCarriedResources(const SaveRequest &request,
-                                                       const QString &temporary,
-                                                       bool recordsWritten);
+    static std::optional<QString>
+    dropCarriedResources(const SaveRequest &request, const QString &temporary, bool recordsWritten);
 
     RichTextWriter *m_richWriter;
 };

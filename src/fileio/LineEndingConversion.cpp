@@ -1,5 +1,14 @@
 #include "fileio/LineEndingConversion.h"
 
+namespace {
+
+bool isSeparator(QChar unit)
+{
+    return unit == u'\n' || unit == u'\r' || unit == QChar(0x2029);
+}
+
+} // namespace
+
 QString ConvertUnicodeLFToOther(const QString &text, int lineEndingCode)
 {
     const QString separator = lineEndingCode == 1   ? QStringLiteral("\r")
@@ -8,17 +17,17 @@ QString ConvertUnicodeLFToOther(const QString &text, int lineEndingCode)
     QString result;
     result.reserve(text.size() + text.size() / 8);
     const qsizetype size = text.size();
+    qsizetype runStart = 0;
     for (qsizetype i = 0; i < size; ++i) {
         const QChar unit = text[i];
-        if (unit == u'\r') {
-            if (i + 1 < size && text[i + 1] == u'\n')
-                ++i;
-            result += separator;
-        } else if (unit == u'\n' || unit == QChar(0x2029)) {
-            result += separator;
-        } else {
-            result += unit;
-        }
+        if (!isSeparator(unit))
+            continue;
+        result.append(QStringView(text).mid(runStart, i - runStart));
+        result.append(separator);
+        if (unit == u'\r' && i + 1 < size && text[i + 1] == u'\n')
+            ++i;
+        runStart = i + 1;
     }
+    result.append(QStringView(text).mid(runStart));
     return result;
 }

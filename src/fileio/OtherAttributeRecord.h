@@ -18,8 +18,8 @@
 struct OtherAttributeRecord
 {
     std::optional<QByteArray> header, footer; // archived styled strings
-    std::optional<QColor> foregroundColor, backgroundColor, textSelectionColor,
-        insertionPointColor, markColor, lineNumberColor;
+    std::optional<QColor> foregroundColor, backgroundColor, textSelectionColor, insertionPointColor,
+        markColor, lineNumberColor;
     std::optional<int> docWidthSyncFlag;
     std::optional<double> docWidth;
     std::optional<qint64> encoding; // Cocoa string-encoding number of the file's bytes

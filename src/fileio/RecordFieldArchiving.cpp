@@ -79,7 +79,8 @@ void RecordFieldWriter::operator()(const QString &key, const std::optional<QColo
 void RecordFieldWriter::operator()(const QString &key, const std::optional<QSizeF> &value)
 {
     if (value)
-        m_record.setRecord(key, pair(SizeClass, "width", value->width(), "height", value->height()));
+        m_record.setRecord(key,
+                           pair(SizeClass, "width", value->width(), "height", value->height()));
 }
 
 void RecordFieldWriter::operator()(const QString &key, const std::optional<QPointF> &value)
@@ -157,10 +158,9 @@ void RecordFieldReader::operator()(const QString &key, std::optional<QColor> &va
 {
     value.reset();
     if (const auto color = nested(key, ColorClass)) {
-        value = QColor::fromRgbF(float(color->real("red").value_or(0)),
-                                 float(color->real("green").value_or(0)),
-                                 float(color->real("blue").value_or(0)),
-                                 float(color->real("alpha").value_or(1)));
+        value = QColor::fromRgbF(
+            float(color->real("red").value_or(0)), float(color->real("green").value_or(0)),
+            float(color->real("blue").value_or(0)), float(color->real("alpha").value_or(1)));
     }
 }
 

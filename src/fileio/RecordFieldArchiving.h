@@ -53,6 +53,7 @@ public:
     void operator()(const QString &key, std::optional<QStringList> &value) const;
 
 private:
-    std::optional<platform::ArchiveRecord> nested(const QString &key, const QString &className) const;
+    std::optional<platform::ArchiveRecord> nested(const QString &key,
+                                                  const QString &className) const;
     const platform::ArchiveRecord &m_record;
 };

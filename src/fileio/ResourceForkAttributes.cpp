@@ -11,7 +11,10 @@ namespace {
 
 constexpr qint64 ValidityWindowMs = 10000;
 
-bool isPackage(const QString &path) { return QFileInfo(path).isDir(); }
+bool isPackage(const QString &path)
+{
+    return QFileInfo(path).isDir();
+}
 
 } // namespace
 

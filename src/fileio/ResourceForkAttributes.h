@@ -32,10 +32,10 @@ public:
     static std::optional<DocumentAttributeRecord> loadDocumentAttribute(const QString &path);
     static std::optional<OtherAttributeRecord> loadOtherAttribute(const QString &path);
     // Replaces the record in the fork, keeping every other resource.
-    static std::optional<platform::FileError> saveDocumentAttribute(
-        const QString &path, const DocumentAttributeRecord &record);
-    static std::optional<platform::FileError> saveOtherAttribute(const QString &path,
-                                                                 const OtherAttributeRecord &record);
+    static std::optional<platform::FileError>
+    saveDocumentAttribute(const QString &path, const DocumentAttributeRecord &record);
+    static std::optional<platform::FileError>
+    saveOtherAttribute(const QString &path, const OtherAttributeRecord &record);
 
     // The records describe the file when the stored digest equals the file's known digest; with
     // no digest on either side, when the saved date lies strictly within 10 s of the file date.

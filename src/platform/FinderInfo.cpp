@@ -7,7 +7,8 @@
 
 namespace platform {
 
-FinderInfo::FinderInfo(const QByteArray &bytes) : m_bytes(bytes.left(Size).leftJustified(Size, '\0'))
+FinderInfo::FinderInfo(const QByteArray &bytes)
+    : m_bytes(bytes.left(Size).leftJustified(Size, '\0'))
 {
 }
 
@@ -37,8 +38,6 @@ std::optional<FinderInfo> FinderInfo::read(const QString &path)
         ExtendedAttributes::value(path, ExtendedAttributes::FinderInfoName);
     if (value.ok())
         return FinderInfo(value.bytes);
-    if (!ExtendedAttributes::isUnsupported(value.error))
-        return std::nullopt;
     const AppleDouble sidecar = SidecarFile::read(path);
     if (!sidecar.finderInfo)
         return std::nullopt;
@@ -47,8 +46,8 @@ std::optional<FinderInfo> FinderInfo::read(const QString &path)
 
 std::optional<FileError> FinderInfo::write(const QString &path, const FinderInfo &info)
 {
-    const int error = ExtendedAttributes::setValue(path, ExtendedAttributes::FinderInfoName,
-                                                   info.bytes());
+    const int error =
+        ExtendedAttributes::setValue(path, ExtendedAttributes::FinderInfoName, info.bytes());
     if (error == 0)
         return std::nullopt;
     if (!ExtendedAttributes::isUnsupported(error))

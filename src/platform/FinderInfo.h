@@ -1,7 +1,7 @@
 // The Finder information of a file: 32 bytes whose first 16 hold the type and creator codes,
 // the Finder flags (with the label colour) and the icon location. Kept in the extended
 // attribute "user.com.apple.FinderInfo", or in the "._name" sidecar where the file system has
-// no user attributes.
+// no user attributes; reading looks at the attribute first, then at the sidecar.
 #pragma once
 
 #include "platform/FileError.h"

@@ -11,8 +11,9 @@ using FourCharCode = std::uint32_t;
 
 constexpr FourCharCode fourCharCode(const char (&code)[5])
 {
-    return (FourCharCode(std::uint8_t(code[0])) << 24) | (FourCharCode(std::uint8_t(code[1])) << 16)
-           | (FourCharCode(std::uint8_t(code[2])) << 8) | FourCharCode(std::uint8_t(code[3]));
+    return (FourCharCode(std::uint8_t(code[0])) << 24) |
+           (FourCharCode(std::uint8_t(code[1])) << 16) |
+           (FourCharCode(std::uint8_t(code[2])) << 8) | FourCharCode(std::uint8_t(code[3]));
 }
 
 inline QByteArray fourCharCodeBytes(FourCharCode code)

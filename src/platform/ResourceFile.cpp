@@ -72,8 +72,8 @@ QByteArray headerBytes(const ForkHeader &header)
     return out;
 }
 
-std::optional<Resource> readReference(const Reader &in, const ForkHeader &header,
-                                      qint64 reference, qint64 nameList, FourCharCode type)
+std::optional<Resource> readReference(const Reader &in, const ForkHeader &header, qint64 reference,
+                                      qint64 nameList, FourCharCode type)
 {
     if (!in.has(reference, ReferenceSize))
         return std::nullopt;
@@ -109,8 +109,8 @@ std::optional<ResourceFile> ResourceFile::fromBytes(const QByteArray &bytes)
     if (!in.has(0, HeaderSize))
         return std::nullopt;
     const ForkHeader header{in.u32(0), in.u32(4), in.u32(8), in.u32(12)};
-    if (!in.has(header.dataOffset, header.dataLength) || !in.has(header.mapOffset, header.mapLength)
-        || header.mapLength < MapHeaderSize + 2)
+    if (!in.has(header.dataOffset, header.dataLength) ||
+        !in.has(header.mapOffset, header.mapLength) || header.mapLength < MapHeaderSize + 2)
         return std::nullopt;
     const qint64 map = header.mapOffset;
     file.m_mapAttributes = in.u16(map + 22);
@@ -127,8 +127,8 @@ std::optional<ResourceFile> ResourceFile::fromBytes(const QByteArray &bytes)
         const int count = in.u16(entry + 4) + 1;
         const qint64 references = typeList + in.u16(entry + 6);
         for (int r = 0; r < count; ++r) {
-            auto resource = readReference(in, header, references + qint64(r) * ReferenceSize,
-                                          nameList, type);
+            auto resource =
+                readReference(in, header, references + qint64(r) * ReferenceSize, nameList, type);
             if (!resource)
                 return std::nullopt;
             file.m_resources.push_back(std::move(*resource));
@@ -239,8 +239,7 @@ void ResourceFile::setResource(FourCharCode type, std::int16_t id, const QByteAr
 bool ResourceFile::removeResource(FourCharCode type, std::int16_t id)
 {
     const auto before = m_resources.size();
-    std::erase_if(m_resources,
-                  [&](const Resource &r) { return r.type == type && r.id == id; });
+    std::erase_if(m_resources, [&](const Resource &r) { return r.type == type && r.id == id; });
     return m_resources.size() != before;
 }
 

@@ -12,8 +12,8 @@ namespace {
 // The file system cannot hold this value as an attribute, so it goes to the sidecar.
 bool isRefused(int error)
 {
-    return ExtendedAttributes::isUnsupported(error) || error == E2BIG || error == ENOSPC
-           || error == ERANGE;
+    return ExtendedAttributes::isUnsupported(error) || error == E2BIG || error == ENOSPC ||
+           error == ERANGE;
 }
 
 std::optional<FileError> removeAttribute(const QString &path)
@@ -55,7 +55,8 @@ std::optional<FileError> ResourceForkStore::write(const QString &path, const Res
     const std::optional<QByteArray> bytes = fork.toBytes();
     if (!bytes)
         return FileError{FileError::Kind::AttributesFailed, EFBIG, path};
-    const int error = ExtendedAttributes::setValue(path, ExtendedAttributes::ResourceForkName, *bytes);
+    const int error =
+        ExtendedAttributes::setValue(path, ExtendedAttributes::ResourceForkName, *bytes);
     if (error == 0)
         return writeToSidecar(path, std::nullopt);
     if (!isRefused(error))

@@ -25,7 +25,10 @@ using Kind = FileError::Kind;
 
 constexpr std::time_t ReferenceDate = 978307200; // 1 January 2001 00:00 UTC
 
-QByteArray fsPath(const QString &path) { return QFile::encodeName(path); }
+QByteArray fsPath(const QString &path)
+{
+    return QFile::encodeName(path);
+}
 
 bool exists(const QString &path)
 {
@@ -75,8 +78,7 @@ int copyContents(int from, int to)
 
 // The extended attributes of a file (through a path, links not followed, or an open file).
 // nullopt when they cannot be read; empty where the file system has none.
-template <typename List, typename Get>
-std::optional<Attributes> readAttributes(List list, Get get)
+template <typename List, typename Get> std::optional<Attributes> readAttributes(List list, Get get)
 {
     Attributes result;
     QByteArray names;
@@ -160,8 +162,8 @@ bool makeAttributesEqual(int fd, const Attributes &wanted)
 
 void syncFolderOf(const QString &path)
 {
-    const int folder = ::open(fsPath(QFileInfo(path).path()).constData(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder =
+        ::open(fsPath(QFileInfo(path).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         ::fsync(folder);
         ::close(folder);
@@ -183,8 +185,8 @@ std::optional<FileError> copyFile(const QString &source, const QString &destinat
     struct stat st;
     ::fstat(from, &st);
     const QString temporary = SafeFileReplace::temporaryFileName(destination);
-    const int to = ::open(fsPath(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                          0600);
+    const int to =
+        ::open(fsPath(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (to < 0) {
         const int error = errno;
         ::close(from);
@@ -325,8 +327,8 @@ std::optional<FileError> SafeFileReplace::createTemporaryFile(int mode)
 {
     for (;;) {
         m_temporary = temporaryFileName(m_target);
-        m_fd = ::open(fsPath(m_temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                      mode);
+        m_fd =
+            ::open(fsPath(m_temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (m_fd >= 0)
             return std::nullopt;
         const int error = errno;
@@ -360,8 +362,8 @@ std::optional<FileError> SafeFileReplace::carryOverMetadata()
         return FileError::fromErrno(Kind::NotWritable, errno, m_target);
     struct stat own;
     ::fstat(m_fd, &own);
-    if ((own.st_uid != st.st_uid || own.st_gid != st.st_gid)
-        && ::fchown(m_fd, st.st_uid, st.st_gid) != 0)
+    if ((own.st_uid != st.st_uid || own.st_gid != st.st_gid) &&
+        ::fchown(m_fd, st.st_uid, st.st_gid) != 0)
         m_inPlace = true;
     if (::fchmod(m_fd, m_mode) != 0)
         return FileError::fromErrno(Kind::WriteFailed, errno, m_temporary);
@@ -421,8 +423,8 @@ std::optional<FileError> SafeFileReplace::commit()
 std::optional<FileError> SafeFileReplace::putNewFileInPlace()
 {
     const QByteArray from = fsPath(m_temporary), to = fsPath(m_target);
-    int result = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
-                             RENAME_NOREPLACE);
+    int result =
+        ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
     if (result != 0 && isExchangeUnsupported(errno)) {
         result = ::link(from.constData(), to.constData());
         if (result == 0)
@@ -440,12 +442,11 @@ std::optional<FileError> SafeFileReplace::exchangeWithTarget()
 {
     const QByteArray temporary = fsPath(m_temporary);
     if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, fsPath(m_target).constData(),
-                    RENAME_EXCHANGE)
-        != 0) {
+                    RENAME_EXCHANGE) != 0) {
         if (isExchangeUnsupported(errno))
             return renameOverTarget();
-        return FileError::fromErrno(errno == EPERM ? Kind::NotWritable : Kind::ReplaceFailed,
-                                    errno, m_target);
+        return FileError::fromErrno(errno == EPERM ? Kind::NotWritable : Kind::ReplaceFailed, errno,
+                                    m_target);
     }
     // The temporary path now holds the previous contents, with their own inode and attributes.
     QString backup;
@@ -468,8 +469,8 @@ std::optional<FileError> SafeFileReplace::renameOverTarget()
     if (m_options.keepBackup) {
         backup = backupName(m_target);
         const QString link = temporaryFileName(backup);
-        const bool linked = ::link(fsPath(m_target).constData(), fsPath(link).constData()) == 0
-                            && ::rename(fsPath(link).constData(), fsPath(backup).constData()) == 0;
+        const bool linked = ::link(fsPath(m_target).constData(), fsPath(link).constData()) == 0 &&
+                            ::rename(fsPath(link).constData(), fsPath(backup).constData()) == 0;
         if (!linked) {
             ::unlink(fsPath(link).constData());
             if (copyFile(m_target, backup))
@@ -526,15 +527,17 @@ std::optional<FileError> SafeFileReplace::saveInPlace()
             attributesWritten = false;
     }
     for (auto it = now.cbegin(); it != now.cend(); ++it) {
-        if (m_carriedAttributes.value(it.key()) != it.value()
-            || !m_carriedAttributes.contains(it.key()))
+        if (m_carriedAttributes.value(it.key()) != it.value() ||
+            !m_carriedAttributes.contains(it.key()))
             attributesWritten = setAttribute(fd, it.key(), it.value()) && attributesWritten;
     }
     ::close(fd);
 
     const QString sidecar = AppleDouble::sidecarPath(m_target);
-    if (m_options.keepBackup && exists(sidecar))
+    if (m_options.keepBackup && exists(sidecar)) {
+        QFile::remove(AppleDouble::sidecarPath(copy));
         QFile::copy(sidecar, AppleDouble::sidecarPath(copy));
+    }
     if (exists(AppleDouble::sidecarPath(m_temporary)))
         renameIfExists(AppleDouble::sidecarPath(m_temporary), sidecar);
     else

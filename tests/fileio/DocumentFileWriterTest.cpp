@@ -29,14 +29,20 @@ protected:
         request.text = text;
         return request;
     }
-    SaveResult save(const SaveRequest &request) const { return DocumentFileWriter().saveToPath(request); }
+    SaveResult save(const SaveRequest &request) const
+    {
+        return DocumentFileWriter().saveToPath(request);
+    }
 
     QTemporaryDir folder;
 };
 
 void setModificationTime(const QString &path, time_t seconds)
 {
-    struct utimbuf times {seconds, seconds};
+    struct utimbuf times
+    {
+        seconds, seconds
+    };
     ::utime(QFile::encodeName(path).constData(), &times);
 }
 
@@ -56,9 +62,14 @@ TEST_F(DocumentFileWriterTest, PlainTextInEveryEncodingAndLineEnding)
         {E::UTF8, 3, false, false, "a\nb\r\nc\rd", "a\nb\nc\nd"},
         {E::UTF8, 2, false, false, QString("x\r\ny") + QChar(0x2029) + "z" + QChar(0x2028),
          "x\r\ny\r\nz\xE2\x80\xA8"},
-        {E::UTF8, 1, true, false, "a\nb", "\xEF\xBB\xBF" "a\rb"},
+        {E::UTF8, 1, true, false, "a\nb",
+         "\xEF\xBB\xBF"
+         "a\rb"},
         {E::ShiftJIS, 2, false, false, "日本\n語", QByteArray("\x93\xFA\x96\x7B\r\n\x8C\xEA")},
-        {E::UTF16LittleEndian, 1, false, true, "a\nb", QByteArray("\xFF\xFE" "a\0\r\0b\0", 8)},
+        {E::UTF16LittleEndian, 1, false, true, "a\nb",
+         QByteArray("\xFF\xFE"
+                    "a\0\r\0b\0",
+                    8)},
         {E::UTF16BigEndian, 3, false, true, QString(QChar(0xFEFF)) + "a",
          QByteArray("\xFE\xFF\0a", 4)},
         {E::UTF16LittleEndian, 3, false, true, "", ""},
@@ -258,8 +269,7 @@ TEST_F(DocumentFileWriterTest, BigRecordsGoToTheSidecarAndFollowTheFile)
     request.otherAttributes = OtherAttributeRecord();
     request.otherAttributes->rootBookMark = QByteArray(30000, 'b');
     ASSERT_EQ(save(request).code, SaveResultSaved);
-    EXPECT_EQ(entries(folder.path()),
-              (QStringList{"._doc.txt", "doc.txt", "doc~.txt"}));
+    EXPECT_EQ(entries(folder.path()), (QStringList{"._doc.txt", "doc.txt", "doc~.txt"}));
     EXPECT_EQ(ResourceForkAttributes::loadOtherAttribute(path("doc.txt"))->rootBookMark,
               QByteArray(30000, 'b'));
     EXPECT_EQ(readBytes(path("doc~.txt")), "original");

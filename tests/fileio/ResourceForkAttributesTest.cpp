@@ -112,11 +112,11 @@ TEST(PerFileRecords, ValidityRule)
         bool valid;
     };
     const Row rows[] = {
-        {digest, digest, 3600000, true},  // digest equal: the date does not matter
-        {digest, other, 0, false},        // digest differs: invalid whatever the date
+        {digest, digest, 3600000, true}, // digest equal: the date does not matter
+        {digest, other, 0, false},       // digest differs: invalid whatever the date
         {std::nullopt, digest, 9999, true},
         {std::nullopt, QString(), -9999, true},
-        {digest, QString(), 5000, true},  // no known digest: the date decides
+        {digest, QString(), 5000, true}, // no known digest: the date decides
         {std::nullopt, digest, 10000, false},
         {std::nullopt, digest, -10000, false},
         {std::nullopt, digest, std::nullopt, false},
@@ -139,9 +139,11 @@ TEST(PerFileRecords, BookmarkQuestionOnlyBeyondTenSeconds)
 {
     OtherAttributeRecord record;
     record.savedDate = QDateTime::fromMSecsSinceEpoch(1700000000000);
-    const std::pair<qint64, bool> rows[] = {{10000, false}, {10001, true}, {-10001, true}, {0, false}};
+    const std::pair<qint64, bool> rows[] = {
+        {10000, false}, {10001, true}, {-10001, true}, {0, false}};
     for (const auto &[offset, asks] : rows)
-        EXPECT_EQ(ResourceForkAttributes::needsBookmarkQuestion(record, record.savedDate->addMSecs(offset)),
+        EXPECT_EQ(ResourceForkAttributes::needsBookmarkQuestion(record,
+                                                                record.savedDate->addMSecs(offset)),
                   asks)
             << offset;
 }

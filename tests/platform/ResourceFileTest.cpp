@@ -1,5 +1,5 @@
-#include "platform/AppleDouble.h"
 #include "platform/ResourceFile.h"
+#include "platform/AppleDouble.h"
 
 #include "support/FileTestHelpers.h"
 #include "support/TestSupport.h"
@@ -12,7 +12,10 @@ using platform::ResourceFile;
 
 namespace {
 
-QByteArray smallFork() { return filetest::readBytes(vxtest::dataPath("platform/small.rsrc")); }
+QByteArray smallFork()
+{
+    return filetest::readBytes(vxtest::dataPath("platform/small.rsrc"));
+}
 
 } // namespace
 
@@ -70,8 +73,9 @@ TEST(ResourceFile, AddReplaceAndRemoveKeepOtherResources)
               QByteArray("Vellox X document attributes"));
     EXPECT_EQ(back->resource(fourCharCode("TEST"), 7)->data, "seven");
     EXPECT_FALSE(back->firstResourceOfType(fourCharCode("usro")));
-    EXPECT_EQ(back->types(), (QList<platform::FourCharCode>{fourCharCode("V5OT"), fourCharCode("TEST"),
-                                                       fourCharCode("V5AT")}));
+    EXPECT_EQ(back->types(),
+              (QList<platform::FourCharCode>{fourCharCode("V5OT"), fourCharCode("TEST"),
+                                             fourCharCode("V5AT")}));
 }
 
 TEST(ResourceFile, RejectsMalformedForks)

@@ -1,6 +1,6 @@
+#include "platform/ResourceForkStore.h"
 #include "platform/AppleDouble.h"
 #include "platform/FinderInfo.h"
-#include "platform/ResourceForkStore.h"
 
 #include "support/FileTestHelpers.h"
 
@@ -60,7 +60,8 @@ TEST_F(ResourceForkStoreTest, LargeForkMovesToTheSidecarAndBack)
     ASSERT_FALSE(ResourceForkStore::setResourceData(file, fourCharCode("V5OT"), 128, "small", {}));
     EXPECT_TRUE(attribute(file, ForkAttribute));
     EXPECT_FALSE(QFile::exists(sidecar()));
-    EXPECT_EQ(ResourceForkStore::resourceData(file, fourCharCode("V5OT"), 128), QByteArray("small"));
+    EXPECT_EQ(ResourceForkStore::resourceData(file, fourCharCode("V5OT"), 128),
+              QByteArray("small"));
 }
 
 TEST_F(ResourceForkStoreTest, ReadsASidecarWrittenElsewhere)

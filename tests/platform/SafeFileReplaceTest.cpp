@@ -1,5 +1,5 @@
-#include "platform/AppleDouble.h"
 #include "platform/SafeFileReplace.h"
+#include "platform/AppleDouble.h"
 
 #include "support/FileTestHelpers.h"
 
@@ -34,8 +34,11 @@ QByteArray accessAcl()
         quint16 tag, permissions;
         quint32 id;
     };
-    const Entry entries[] = {{0x01, 6, 0xFFFFFFFF}, {0x02, 4, 1234}, {0x04, 4, 0xFFFFFFFF},
-                             {0x10, 4, 0xFFFFFFFF}, {0x20, 0, 0xFFFFFFFF}};
+    const Entry entries[] = {{0x01, 6, 0xFFFFFFFF},
+                             {0x02, 4, 1234},
+                             {0x04, 4, 0xFFFFFFFF},
+                             {0x10, 4, 0xFFFFFFFF},
+                             {0x20, 0, 0xFFFFFFFF}};
     QByteArray acl;
     const quint32 version = 2;
     acl.append(reinterpret_cast<const char *>(&version), 4);

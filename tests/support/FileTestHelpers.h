@@ -36,16 +36,15 @@ inline void writeBytes(const QString &path, const QByteArray &bytes)
 
 inline QStringList entries(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                      | QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 inline std::optional<QByteArray> attribute(const QString &path, const char *name)
 {
     char buffer[65536];
-    const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), name, buffer,
-                                    sizeof buffer);
+    const ssize_t size =
+        ::getxattr(QFile::encodeName(path).constData(), name, buffer, sizeof buffer);
     if (size < 0)
         return std::nullopt;
     return QByteArray(buffer, size);
@@ -54,13 +53,14 @@ inline std::optional<QByteArray> attribute(const QString &path, const char *name
 inline bool setAttribute(const QString &path, const char *name, const QByteArray &value)
 {
     return ::setxattr(QFile::encodeName(path).constData(), name, value.constData(),
-                      size_t(value.size()), 0)
-           == 0;
+                      size_t(value.size()), 0) == 0;
 }
 
 inline struct stat fileStatus(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     ::stat(QFile::encodeName(path).constData(), &st);
     return st;
 }
@@ -122,7 +122,9 @@ public:
     }
 
 private:
-    struct rlimit m_previous {};
+    struct rlimit m_previous
+    {
+    };
     void (*m_previousHandler)(int) = nullptr;
 };
 
