@@ -65,8 +65,13 @@ int EncodingSniffer::sniffWithEnabledEncodings(const char *bytes, qsizetype leng
                                                bool lineEndingFilter)
 {
     const bool unicodeOn = m_rows[rowUnicode].enabled, utf8On = m_rows[rowUTF8].enabled;
-    if (unicodeOn && (startsWith(bytes, length, "\xFF\xFE", 2) || startsWith(bytes, length, "\xFE\xFF", 2)))
+    if (unicodeOn && startsWith(bytes, length, "\xFF\xFE", 2))
         return hitRow(rowUnicode);
+    if (unicodeOn && startsWith(bytes, length, "\xFE\xFF", 2)) {
+        // Unicode is written little-endian; a big-endian file keeps its order.
+        m_utf16Order = Utf16ByteOrder::BigEndian;
+        return hitRow(rowUnicode);
+    }
     if (utf8On && startsWith(bytes, length, "\xEF\xBB\xBF", 3))
         return hitRow(rowUTF8);
     // UTF-16 without a mark is told by its NUL bytes, before any legacy trial (which would take

@@ -44,8 +44,8 @@ public:
 
     // Core Foundation encodings of the hit rows, in table order.
     QList<quint32> hitEncodings() const;
-    // Set when row 0 was hit by UTF-16 without a byte-order mark.
-    Utf16ByteOrder utf16ByteOrderWithoutMark() const { return m_utf16Order; }
+    // Set when row 0 was hit by UTF-16 without a byte-order mark, or with a big-endian one.
+    Utf16ByteOrder utf16ByteOrder() const { return m_utf16Order; }
 
 private:
     int hitRow(int row);

@@ -23,6 +23,14 @@ bool sharesOverlineWithTilde(quint32 cf)
     return cf == cfShiftJIS || cf == cfShiftJISX0213;
 }
 
+// The writer's fix-ups must not make a character the encoding cannot hold: tables that read 0x5C
+// as the backslash (code page 932 and its kin) have no yen sign to write.
+bool holds(quint32 encoding, char16_t unit)
+{
+    const QChar character(unit);
+    return encode(QString(character), encoding, false).lossless;
+}
+
 int replaceAll(QString &text, char16_t from, char16_t to)
 {
     const int count = int(text.count(QChar(from)));
@@ -56,7 +64,8 @@ int replaceYenToBackSlash(QString &text, quint32 encoding, const JapaneseFixUpSw
 
 int replaceBackSlashToYen(QString &text, quint32 encoding, const JapaneseFixUpSwitches &on)
 {
-    if (!on.yenToBackSlash || !sharesYenWithBackSlash(cfFromCocoa(encoding)))
+    if (!on.yenToBackSlash || !sharesYenWithBackSlash(cfFromCocoa(encoding))
+        || !holds(encoding, 0x00A5))
         return 0;
     return replaceAll(text, u'\\', 0x00A5);
 }
@@ -70,7 +79,8 @@ int replaceOverlineToTilde(QString &text, quint32 encoding, const JapaneseFixUpS
 
 int replaceTildeToOverline(QString &text, quint32 encoding, const JapaneseFixUpSwitches &on)
 {
-    if (!on.overlineToTilde || !sharesOverlineWithTilde(cfFromCocoa(encoding)))
+    if (!on.overlineToTilde || !sharesOverlineWithTilde(cfFromCocoa(encoding))
+        || !holds(encoding, 0x203E))
         return 0;
     return replaceAll(text, u'~', 0x203E);
 }

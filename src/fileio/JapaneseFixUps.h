@@ -20,7 +20,8 @@ struct JapaneseFixUpSwitches
 };
 
 // Each returns the number of characters replaced (0 when its switch or the encoding says no);
-// the encodings are Cocoa numbers.
+// the encodings are Cocoa numbers. The writer's two (to yen, to overline) leave the text alone
+// when the encoding cannot hold the yen sign or the overline.
 int replaceUnsafeCharacters(QString &text, quint32 encoding, const JapaneseFixUpSwitches &on);
 int replaceYenToBackSlash(QString &text, quint32 encoding, const JapaneseFixUpSwitches &on);
 int replaceBackSlashToYen(QString &text, quint32 encoding, const JapaneseFixUpSwitches &on);

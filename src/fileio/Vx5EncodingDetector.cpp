@@ -28,7 +28,7 @@ qsizetype analysedPrefixLength(const QByteArray &data, qsizetype from, qsizetype
 quint32 cocoaOfHit(quint32 cf, const EncodingSniffer &sniffer)
 {
     if (cf == cfUnicode) {
-        switch (sniffer.utf16ByteOrderWithoutMark()) {
+        switch (sniffer.utf16ByteOrder()) {
         case Utf16ByteOrder::LittleEndian:
             return UTF16LittleEndian;
         case Utf16ByteOrder::BigEndian:

@@ -52,6 +52,10 @@ TEST(EncodingSniffer, MarksAndAscii)
 {
     EXPECT_EQ(sniff(QByteArray("\xFF\xFE" "a\0", 4), factory).hits, QList<quint32>{0x0100});
     EXPECT_EQ(sniff(QByteArray("\xFE\xFF\0" "a", 4), factory).hits, QList<quint32>{0x0100});
+    EncodingSniffer bigEndian;
+    bigEndian.enableRows(factory);
+    bigEndian.sniffWithEnabledEncodings("\xFE\xFF\0a", 4, true);
+    EXPECT_EQ(bigEndian.utf16ByteOrder(), Utf16ByteOrder::BigEndian);
     EXPECT_EQ(sniff("\xEF\xBB\xBFx", factory).hits, QList<quint32>{0x08000100});
     EXPECT_EQ(sniff("plain ascii\n", factory).result, SniffOnlyASCII);
     // With no trial enabled, plain ASCII is taken for UTF-8.
@@ -66,7 +70,7 @@ TEST(EncodingSniffer, Utf16WithoutMarkBeatsTheTrials)
     sniffer.enableRows(factory);
     EXPECT_EQ(sniffer.sniffWithEnabledEncodings(utf16.constData(), utf16.size(), true), 1);
     EXPECT_EQ(sniffer.hitEncodings(), QList<quint32>{0x0100});
-    EXPECT_EQ(sniffer.utf16ByteOrderWithoutMark(), Utf16ByteOrder::LittleEndian);
+    EXPECT_EQ(sniffer.utf16ByteOrder(), Utf16ByteOrder::LittleEndian);
 }
 
 TEST(EncodingSniffer, LineEndingsChooseBetweenMacAndDos)

@@ -40,10 +40,14 @@ TEST(JapaneseFixUps, YenAndOverline)
         EXPECT_EQ(text.at(0) == u'\\', row.yen) << row.encoding;
         EXPECT_EQ(text.at(1) == u'~', row.overline) << row.encoding;
     }
+    // Mac Japanese writes the yen sign as 0x5C; code page 932 has none, so its backslash stays.
     QString back = "\\~";
-    EXPECT_EQ(replaceBackSlashToYen(back, shiftJIS, allOn), 1);
-    EXPECT_EQ(replaceTildeToOverline(back, shiftJIS, allOn), 1);
-    EXPECT_EQ(back, QString::fromUtf8("\u00A5\u203E"));
+    EXPECT_EQ(replaceBackSlashToYen(back, macJapanese, allOn), 1);
+    EXPECT_EQ(back, QString::fromUtf8("\u00A5~"));
+    QString windows = "\\~";
+    EXPECT_EQ(replaceBackSlashToYen(windows, encodings::ShiftJISDOS, allOn), 0);
+    EXPECT_EQ(replaceTildeToOverline(windows, shiftJIS, allOn), 0);
+    EXPECT_EQ(windows, QString("\\~"));
     QString defaultsOff = QString::fromUtf8("\u00A5");
     EXPECT_EQ(replaceYenToBackSlash(defaultsOff, shiftJIS, JapaneseFixUpSwitches{}), 0);
 }

@@ -92,6 +92,54 @@ TEST_F(ReadingEngineTest, PlainTextFixturesBothForms)
     }
 }
 
+// What the writer does with a read result: the reverse fix-ups, the file's line endings, its
+// byte-order mark, then the encoding.
+QByteArray writtenBack(const ReadResult &read, const JapaneseFixUpSwitches &fixUps)
+{
+    QString text = read.text;
+    replaceBackSlashToYen(text, quint32(read.encoding), fixUps);
+    replaceTildeToOverline(text, quint32(read.encoding), fixUps);
+    if (read.lineEndings == LineEndingCRLF)
+        text.replace("\n", "\r\n");
+    else if (read.lineEndings == LineEndingCR)
+        text.replace("\n", "\r");
+    QByteArray mark;
+    if (read.hadByteOrderMark && read.encoding == encodings::UTF8)
+        mark = "\xEF\xBB\xBF";
+    else if (read.hadByteOrderMark && read.encoding == encodings::UTF16BigEndian)
+        mark = "\xFE\xFF";
+    return mark + encodings::encode(text, quint32(read.encoding), false).bytes;
+}
+
+TEST_F(ReadingEngineTest, JapaneseFilesWriteBackByteForByte)
+{
+    const char *files[] = {"long-cp932-crlf.txt",  "long-cp932-lf.txt",  "long-sjis-cr.txt",
+                           "long-eucjp.txt",       "long-iso2022jp.txt", "long-utf8.txt",
+                           "long-utf8-bom.txt",    "long-utf16le-bom.txt", "long-utf16le-nobom.txt",
+                           "long-utf16be-nobom.txt", "short-cp932.txt", "ascii-eucjp.txt"};
+    ReadingSettings settings = factorySettings();
+    settings.fixUps = {true, true, true};
+    const Vx5ReadingEngine engine(settings, nullptr, nullptr);
+    QByteArray wavy = fixture("long-cp932-lf.txt") + "\x81\x60\x5C\x7E\n"; // 〜 \ ~
+    const QString wavyPath = write("wavy.txt", wavy);
+    for (const QString &path : QStringList{wavyPath}) {
+        const ReadResult read = engine.readFromPath(path, false, 0);
+        ASSERT_TRUE(read.ok);
+        EXPECT_EQ(writtenBack(read, settings.fixUps), wavy);
+    }
+    for (const char *file : files) {
+        const QByteArray bytes = fixture(file);
+        const ReadResult read = engine.readFromPath(write(QString(file) + ".data", bytes), false, 0);
+        ASSERT_TRUE(read.ok) << file;
+        EXPECT_EQ(writtenBack(read, settings.fixUps), bytes) << file;
+    }
+    const QByteArray bigEndianWithMark = "\xFE\xFF" + fixture("long-utf16be-nobom.txt");
+    const ReadResult read = engine.loadFromPath(write("be-bom.txt", bigEndianWithMark));
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.encoding, qint64(encodings::UTF16BigEndian));
+    EXPECT_EQ(writtenBack(read, settings.fixUps), bigEndianWithMark);
+}
+
 TEST_F(ReadingEngineTest, ByteOrderMarkIsNotPartOfTheText)
 {
     const Vx5ReadingEngine engine(factorySettings(), nullptr, nullptr);
