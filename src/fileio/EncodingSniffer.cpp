@@ -115,9 +115,10 @@ QList<quint32> EncodingSniffer::plausibleCandidates(const QList<TrialCount> &cou
         plausible.append(counts.at(i).sniffer);
     }
     if (plausible.size() > 1 && length >= tieBreakerMinimumLength) {
-        const quint32 guessed = guessedSnifferOfLongText(bytes, length);
-        if (plausible.contains(guessed))
-            return {guessed};
+        for (quint32 guessed : guessedSniffersOfLongText(bytes, length)) {
+            if (plausible.contains(guessed))
+                return {guessed};
+        }
     }
     if (plausible.size() == 1 && plausible.first() == cfMacJapanese && !IsShiftJIS(bytes, length))
         return {};

@@ -51,10 +51,17 @@ bool inRange(char16_t unit, char16_t first, char16_t last)
     return unit >= first && unit <= last;
 }
 
-// Kana weigh double for Japanese and hangul for Korean, so that text misread as a neighbour's
-// ideographs scores lower than the same text read right. Characters that text in the language
-// hardly ever holds (half-width kana, private use, C1 controls) count against it.
-int characterWeight(char16_t unit, Script script)
+bool isHangulSyllable(char16_t unit)
+{
+    return inRange(unit, 0xAC00, 0xD7A3);
+}
+
+// Kana weigh double for Japanese, so that Japanese misread as a neighbour's ideographs scores
+// lower than read right; Korean gains for hangul that end a word, since Korean, unlike its
+// neighbours, puts spaces between words. Ideographs weigh the same in every language (ties go to
+// the outside guesser, then to table order). Characters that text in the language hardly ever
+// holds (half-width kana, private use, C1 controls) count against it.
+int characterWeight(char16_t unit, char16_t next, Script script)
 {
     if (unit < 0x80)
         return 0;
@@ -68,24 +75,24 @@ int characterWeight(char16_t unit, Script script)
             return 2;
         if (inRange(unit, 0xFF61, 0xFF9F))
             return -1;
-        return ideograph || punctuation ? 1 : 0;
+        break;
     case Script::Korean:
-        if (inRange(unit, 0xAC00, 0xD7A3))
-            return 2;
-        return ideograph || punctuation ? 1 : 0;
+        if (isHangulSyllable(unit))
+            return next == u' ' || next == u'\n' || next == u'\r' || next == u'.' ? 2 : 1;
+        break;
     case Script::Chinese:
-        if (ideograph)
-            return 2;
-        return punctuation ? 1 : 0;
+        break;
     }
-    return 0;
+    return ideograph || punctuation ? 1 : 0;
 }
 
 int featureCount(const QString &text, Script script)
 {
     int weight = 0;
-    for (QChar unit : text)
-        weight += characterWeight(unit.unicode(), script);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t next = i + 1 < text.size() ? text.at(i + 1).unicode() : u'\n';
+        weight += characterWeight(text.at(i).unicode(), next, script);
+    }
     return std::max(weight, 0);
 }
 
@@ -103,18 +110,22 @@ TrialCount trial(const QByteArray &bytes, quint32 sniffer)
     return count;
 }
 
-quint32 snifferOfGuessedName(const QByteArray &name)
+// The sniffers a guessed name stands for, the narrowest first: bytes that decode both as EUC-KR
+// and as its superset code page 949 are EUC-KR.
+QList<quint32> sniffersOfGuessedName(const QByteArray &name)
 {
-    static const QList<std::pair<QByteArray, quint32>> names = {
-        {"SHIFT_JIS", 0x0001}, {"EUC-JP", 0x0920},  {"ISO-2022-JP", 0x0820},
-        {"BIG5", 0x0A03},      {"EUC-TW", 0x0931},  {"EUC-KR", 0x0940},
-        {"UHC", 0x0003},       {"ISO-2022-KR", 0x0840}, {"GB18030", 0x0930},
+    static const QList<std::pair<QByteArray, QList<quint32>>> names = {
+        {"SHIFT_JIS", {0x0001}},       {"EUC-JP", {0x0920}},
+        {"ISO-2022-JP", {0x0820}},     {"BIG5", {0x0A03, 0x0002}},
+        {"EUC-TW", {0x0931}},          {"EUC-KR", {0x0940, 0x0003}},
+        {"UHC", {0x0940, 0x0003}},     {"ISO-2022-KR", {0x0840}},
+        {"GB18030", {0x0930, 0x0019}},
     };
-    for (const auto &[guessed, sniffer] : names) {
+    for (const auto &[guessed, sniffers] : names) {
         if (name.compare(guessed, Qt::CaseInsensitive) == 0)
-            return sniffer;
+            return sniffers;
     }
-    return 0;
+    return {};
 }
 
 } // namespace
@@ -134,12 +145,12 @@ QList<TrialCount> sniffTextEncoding(const char *bytes, qsizetype length,
     return counts;
 }
 
-quint32 guessedSnifferOfLongText(const char *bytes, qsizetype length)
+QList<quint32> guessedSniffersOfLongText(const char *bytes, qsizetype length)
 {
     const std::unique_ptr<uchardet, void (*)(uchardet_t)> guesser(uchardet_new(),
                                                                    uchardet_delete);
     if (!guesser || uchardet_handle_data(guesser.get(), bytes, size_t(length)) != 0)
-        return 0;
+        return {};
     uchardet_data_end(guesser.get());
-    return snifferOfGuessedName(QByteArray(uchardet_get_charset(guesser.get())));
+    return sniffersOfGuessedName(QByteArray(uchardet_get_charset(guesser.get())));
 }

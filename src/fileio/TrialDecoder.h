@@ -17,6 +17,6 @@ struct TrialCount
 QList<TrialCount> sniffTextEncoding(const char *bytes, qsizetype length,
                                     const QList<quint32> &sniffers);
 
-// The sniffer value the outside guesser names for the bytes, 0 when it names none of ours.
-// Only worth asking on longer text: it guesses wildly on a few bytes.
-quint32 guessedSnifferOfLongText(const char *bytes, qsizetype length);
+// The sniffer values the outside guesser's answer stands for, the narrowest first; empty when it
+// names none of ours. Only worth asking on longer text: it guesses wildly on a few bytes.
+QList<quint32> guessedSniffersOfLongText(const char *bytes, qsizetype length);

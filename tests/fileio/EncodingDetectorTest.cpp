@@ -105,6 +105,17 @@ TEST(EncodingDetector, ChineseAndKoreanWhenTheirRowsAreOn)
                   qint64(encodings::cocoaFromCF(row.cf)))
             << row.file;
     }
+    // With every row of the table on, each language still wins its own files.
+    DetectionSettings everyRow = factorySettings();
+    everyRow.enabledSniffers = Vx5EncodingManager::allAvailableSniffers();
+    const Vx5EncodingDetector detector(everyRow);
+    const Row all[] = {{"big5.txt", 0x0A03},       {"gb2312.txt", 0x0930},
+                       {"euckr.txt", 0x0940},      {"long-eucjp.txt", 0x0920},
+                       {"ascii-eucjp.txt", 0x0920}, {"long-cp932-crlf.txt", 0x0420}};
+    for (const Row &row : all)
+        EXPECT_EQ(detector.sniffEncodingFromNSData(fixture(row.file), 0, row.file),
+                  qint64(encodings::cocoaFromCF(row.cf)))
+            << row.file << " with every row";
 }
 
 TEST(EncodingDetector, EmptyAndAsciiNeedNoQuestion)
