@@ -321,8 +321,8 @@ std::optional<QByteArray> PropertyList::toData(const QVariant &value, PropertyLi
     return data;
 }
 
-bool PropertyList::writeFile(const QString &path, const QVariant &value,
-                             PropertyListFormat format, QString *error)
+bool PropertyList::writeFile(const QString &path, const QVariant &value, PropertyListFormat format,
+                             QString *error)
 {
     const std::optional<QByteArray> data = toData(value, format, error);
     if (!data)
@@ -410,9 +410,8 @@ bool PropertyList::isEqual(const QVariant &a, const QVariant &b)
         const QVariantList l = left.toList();
         const QVariantList r = right.toList();
         return l.size() == r.size() &&
-               std::equal(l.begin(), l.end(), r.begin(), [](const auto &x, const auto &y) {
-                   return isEqual(x, y);
-               });
+               std::equal(l.begin(), l.end(), r.begin(),
+                          [](const auto &x, const auto &y) { return isEqual(x, y); });
     }
     case QMetaType::QVariantMap: {
         const QVariantMap l = left.toMap();

@@ -141,8 +141,8 @@ bool UserDefaults::setObject(const QString &key, const QVariant &value)
         return removeObject(key);
     const QVariant stored = PropertyList::normalized(value);
     if (!stored.isValid()) {
-        qWarning("UserDefaults: a value of type %s cannot be stored under \"%s\"",
-                 value.typeName(), qPrintable(key));
+        qWarning("UserDefaults: a value of type %s cannot be stored under \"%s\"", value.typeName(),
+                 qPrintable(key));
         return false;
     }
     if (PropertyList::isEqual(stored, object(key)))

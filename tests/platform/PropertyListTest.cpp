@@ -74,8 +74,8 @@ TEST(PropertyListTest, XmlRoundTripKeepsEveryTypeToTheSecond)
 
 TEST(PropertyListTest, XmlIsReadableText)
 {
-    const auto xml = PropertyList::toData(QVariantMap{{"Vx5TabWidth", 28.0}},
-                                          PropertyListFormat::Xml);
+    const auto xml =
+        PropertyList::toData(QVariantMap{{"Vx5TabWidth", 28.0}}, PropertyListFormat::Xml);
     ASSERT_TRUE(xml);
     EXPECT_TRUE(xml->contains("<key>Vx5TabWidth</key>"));
     EXPECT_TRUE(xml->startsWith("<?xml"));
@@ -98,8 +98,7 @@ TEST(PropertyListTest, ReadsHandWrittenXml)
     const QVariantMap map = result.value->toMap();
     EXPECT_EQ(map.value("a").toULongLong(), 0x9000003E00000000ULL);
     EXPECT_TRUE(PropertyList::isEqual(map.value("b"), QVariantList{true, 1.5, "x"}));
-    EXPECT_EQ(map.value("c").toDateTime(),
-              QDateTime(QDate(2001, 1, 1), QTime(0, 0, 10), Qt::UTC));
+    EXPECT_EQ(map.value("c").toDateTime(), QDateTime(QDate(2001, 1, 1), QTime(0, 0, 10), Qt::UTC));
     EXPECT_EQ(map.value("d").toByteArray(), QByteArray("\x00\x01\x02", 3));
 }
 
@@ -117,8 +116,8 @@ TEST(PropertyListTest, BadInputIsAnErrorValue)
 TEST(PropertyListTest, ValuesWithoutPlistFormAreRefused)
 {
     QString error;
-    EXPECT_FALSE(PropertyList::toData(QVariantMap{{"size", QSize(1, 2)}}, PropertyListFormat::Xml,
-                                      &error));
+    EXPECT_FALSE(
+        PropertyList::toData(QVariantMap{{"size", QSize(1, 2)}}, PropertyListFormat::Xml, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(PropertyList::toData(QVariant(), PropertyListFormat::Binary));
     EXPECT_FALSE(PropertyList::isPropertyListValue(QVariantList{1, QVariant()}));
