@@ -28,7 +28,8 @@ int Vx5Application::run()
     for (const QString &arg : args)
         paths.append(QFileInfo(arg).absoluteFilePath());
 
-    m_singleInstance = new Vx5SingleInstance(Vx5SingleInstance::defaultServiceName(), this);
+    m_singleInstance = new Vx5SingleInstance(Vx5SingleInstance::defaultServiceName(),
+                                             QDBusConnection::sessionBus(), this);
     if (!m_singleInstance->becomePrimary()) {
         if (m_singleInstance->handOver(paths))
             return 0;

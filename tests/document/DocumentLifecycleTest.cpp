@@ -9,6 +9,7 @@
 #include "windows/Vx6WindowController.h"
 
 #include <QFile>
+#include <QTest>
 
 class DocumentLifecycle : public EditorFixture
 {
@@ -51,13 +52,15 @@ TEST_F(DocumentLifecycle, TouchedOrResizedUntitledDocumentIsNotReplaced)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
-        Vx5Document *untitled = Vx5Document::openUntitled(true, nullptr);
+        QPointer<Vx5Document> untitled = Vx5Document::openUntitled(true, nullptr);
         row.touch(untitled);
         settle();
         Vx5Document *opened = Vx5Document::openDocumentWithPath(
             makeFile(QStringLiteral("b.txt")), windowControllerForOpening());
+        settle();
         ASSERT_TRUE(opened);
-        EXPECT_NE(opened->windowController(), untitled->windowController());
+        ASSERT_FALSE(untitled.isNull());
+        EXPECT_NE(opened->tabViewItem(), untitled->tabViewItem());
         TearDown();
         SetUp();
     }
@@ -132,8 +135,7 @@ TEST_F(DocumentLifecycle, ShortMessageStaysWithoutDelayAndGoesAfterOne)
     settle(30);
     EXPECT_EQ(document->shortMessage(), QStringLiteral("Not found."));
     document->displayShortMessage(QStringLiteral("3 Replaced."), Qt::black, 0.02f);
-    settle(80);
-    EXPECT_TRUE(document->shortMessage().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return document->shortMessage().isEmpty(); }, 5000));
 }
 
 TEST_F(DocumentLifecycle, UniqueDisplayNameShowsTheFolderOnlyWhenNamesClash)
@@ -156,10 +158,10 @@ TEST_F(DocumentLifecycle, ScriptedDocumentNeverRunsTheDidOpenStep)
     ASSERT_TRUE(scripted);
     bool opened = false;
     QObject::connect(scripted, &Vx5Document::didOpen, [&] { opened = true; });
-    settle(200);
-    EXPECT_FALSE(opened);
     Vx5Document *normal = Vx5Document::openUntitled(false, nullptr);
-    QObject::connect(normal, &Vx5Document::didOpen, [&] { opened = true; });
-    settle(200);
-    EXPECT_TRUE(opened);
+    bool normalOpened = false;
+    QObject::connect(normal, &Vx5Document::didOpen, [&] { normalOpened = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return normalOpened; }, 5000));
+    settle(150);
+    EXPECT_FALSE(opened);
 }

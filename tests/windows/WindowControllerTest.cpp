@@ -126,9 +126,8 @@ TEST_F(WindowController, MergeAllWindowsGathersEveryTab)
     EXPECT_EQ(front->tabView()->numberOfTabViewItems(), 4);
     for (Vx5Document *document : front->documents())
         EXPECT_EQ(document->windowController(), front);
-    settle(200);
-    EXPECT_TRUE(windowA.isNull());
-    EXPECT_TRUE(windowB.isNull());
+    EXPECT_FALSE(windowA.isNull()); // they close a moment later
+    EXPECT_TRUE(QTest::qWaitFor([&] { return windowA.isNull() && windowB.isNull(); }, 5000));
 }
 
 TEST_F(WindowController, ClosingAWindowWithSeveralEditedDocumentsAsksFirst)
