@@ -396,11 +396,13 @@ void registerFactoryDefaults(platform::UserDefaults &defaults)
 bool storeSetting(platform::UserDefaults &defaults, const QString &key, const QVariant &value)
 {
     using platform::PropertyList;
-    if (PropertyList::isEqual(value, defaults.object(key)))
+    constexpr auto byValue = PropertyList::Numbers::ByValue;
+    if (PropertyList::isEqual(value, defaults.object(key), byValue))
         return false;
     const QVariantMap &factory = factoryDefaults();
     const auto factoryValue = factory.constFind(key);
-    if (factoryValue != factory.cend() && PropertyList::isEqual(value, factoryValue.value()))
+    if (factoryValue != factory.cend() &&
+        PropertyList::isEqual(value, factoryValue.value(), byValue))
         return defaults.removeObject(key);
     return defaults.setObject(key, value);
 }

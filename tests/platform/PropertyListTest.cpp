@@ -154,6 +154,17 @@ TEST(PropertyListTest, EqualityIsStrictAboutKinds)
     EXPECT_FALSE(PropertyList::isEqual(QVariantMap{{"a", 1}}, QVariantMap{{"b", 1}}));
 }
 
+TEST(PropertyListTest, EqualityByValueLetsNumbersOfAnyKindMatch)
+{
+    constexpr auto byValue = PropertyList::Numbers::ByValue;
+    EXPECT_TRUE(PropertyList::isEqual(28, 28.0, byValue));
+    EXPECT_TRUE(PropertyList::isEqual(QVariantList{1, 2.5}, QVariantList{1.0, 2.5}, byValue));
+    EXPECT_TRUE(PropertyList::isEqual(QVariantMap{{"a", 3}}, QVariantMap{{"a", 3.0}}, byValue));
+    EXPECT_FALSE(PropertyList::isEqual(28, 28.5, byValue));
+    EXPECT_FALSE(PropertyList::isEqual(true, 1, byValue));
+    EXPECT_FALSE(PropertyList::isEqual("28", 28, byValue));
+}
+
 TEST(PropertyListTest, WriteFileReplacesAtomicallyAndReadsBack)
 {
     QTemporaryDir dir;
