@@ -20,6 +20,8 @@ QVariantMap everyKindOfValue(const QDateTime &date)
     return QVariantMap{
         {"string", QStringLiteral("Grüße 日本語 \U00020BB7 <&>")},
         {"emptyString", QString()},
+        {"controlCharacters", QString::fromUtf8("a\x01\x1f\x7f\tb\r\n]]>")},
+        {QString::fromUtf8("key <&> \xE6\x97\xA5"), 1},
         {"integer", QVariant::fromValue(qint64(42))},
         {"negative", QVariant::fromValue(qint64(-5))},
         {"int64Min", QVariant::fromValue(std::numeric_limits<qint64>::min())},
