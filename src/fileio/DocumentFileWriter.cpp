@@ -1,8 +1,11 @@
 #include "fileio/DocumentFileWriter.h"
 
+#include "fileio/DocumentTypes.h"
 #include "fileio/LineEndingConversion.h"
+#include "fileio/PathHelpers.h"
 #include "fileio/ResourceForkAttributes.h"
 #include "fileio/RichTextWriter.h"
+#include "fileio/TextEncodingAttribute.h"
 #include "platform/Encodings.h"
 #include "platform/ExtendedAttributes.h"
 #include "platform/FinderInfo.h"
@@ -22,24 +25,17 @@ using platform::SafeFileReplace;
 
 namespace {
 
-constexpr int RTFType = -2, RTFDType = -3, WordType = -8, WordXMLType = -10, HTMLType = -11,
-              WebArchiveType = -12, OfficeOpenXMLType = -13, OpenDocumentType = -14;
-
 bool isRichType(int type)
 {
-    return type == RTFType || type == RTFDType || type == WordType ||
-           (type <= WordXMLType && type >= OpenDocumentType);
+    return type == DocumentTypeRTF || type == DocumentTypeRTFD || type == DocumentTypeWord ||
+           (type <= DocumentTypeWordXML && type >= DocumentTypeOpenDocument);
 }
 
-// Formats whose saved bytes are digested so the records can recognise the file again.
-bool hasDigest(int type)
+// Formats whose saved bytes are digested and carry the other-attributes record, so that the
+// record can recognise the file again.
+bool carriesDigest(int type)
 {
-    return !isRichType(type) || type == RTFType || type == HTMLType;
-}
-
-bool hasOtherAttributes(int type)
-{
-    return !isRichType(type) || type == RTFType || type == HTMLType;
+    return !isRichType(type) || type == DocumentTypeRTF || type == DocumentTypeHTMLRich;
 }
 
 SaveResult failed(int code, const QString &message)
@@ -86,6 +82,8 @@ std::optional<SaveResult> refusal(const SaveRequest &request, const QString &tar
             return failed(SaveResultChangedExternally, QString());
         return std::nullopt;
     }
+    if (!QFileInfo(info.path()).isDir())
+        return failed(FileError{FileError::Kind::FolderMissing, ENOENT, target});
     if (!isWritable(info.path()))
         return failed(FileError{FileError::Kind::FolderNotWritable, EACCES, target});
     return std::nullopt;
@@ -104,22 +102,24 @@ FinderInfo finderInfoForSave(const std::optional<FinderInfo> &old, int type, boo
     const bool newFile = !existed;
     const platform::FourCharCode editor = fourCharCode("VLXQ");
     const platform::FourCharCode oldCreator = existed ? info.creator() : 0;
-    const bool foreignFormat = type == WordXMLType || type == WebArchiveType ||
-                               type == OfficeOpenXMLType || type == OpenDocumentType;
-    if (oldCreator != 0 && (type == WordType || foreignFormat))
-        ; // keeps its creator
-    else if (oldCreator == 0 && type == WordType)
-        info.setCreator(fourCharCode("MSWD"));
-    else if (oldCreator == 0 && foreignFormat)
-        info.setCreator(0);
-    else if (newFile || request.saveAsVLQ5Creator)
-        info.setCreator(editor);
+    const bool foreignFormat = type == DocumentTypeWordXML || type == DocumentTypeWebArchive ||
+                               type == DocumentTypeOfficeOpenXML ||
+                               type == DocumentTypeOpenDocument;
+    const bool keepsCreator = oldCreator != 0 && (type == DocumentTypeWord || foreignFormat);
+    if (!keepsCreator) { // another application's format stays that application's file
+        if (type == DocumentTypeWord)
+            info.setCreator(fourCharCode("MSWD"));
+        else if (foreignFormat)
+            info.setCreator(0);
+        else if (newFile || request.saveAsVLQ5Creator)
+            info.setCreator(editor);
+    }
 
-    if (type == RTFDType)
+    if (type == DocumentTypeRTFD)
         info.setType(fourCharCode("RTFD"));
-    else if (type == RTFType)
+    else if (type == DocumentTypeRTF)
         info.setType(fourCharCode("RTF "));
-    else if (type == WordType)
+    else if (type == DocumentTypeWord)
         info.setType(fourCharCode("W8BN"));
     else if (foreignFormat)
         info.setType(0);
@@ -141,11 +141,6 @@ QString attributeFailure(const QString &target, int error)
 bool DocumentFileWriter::isPlainTextType(int documentType)
 {
     return !isRichType(documentType);
-}
-
-QString DocumentFileWriter::textEncodingAttributeValue(quint32 encoding)
-{
-    return Encodings::ianaName(encoding) + u';' + QString::number(Encodings::cfEncoding(encoding));
 }
 
 std::optional<QByteArray> DocumentFileWriter::plainTextBytes(const SaveRequest &request)
@@ -191,8 +186,7 @@ SaveResult DocumentFileWriter::saveToPath(const SaveRequest &request) const
             return failed(SaveResultFailed,
                           QStringLiteral("Documents of this format cannot be saved yet."));
     }
-    const QString digest =
-        hasDigest(type) ? ResourceForkAttributes::digestMD5For(*bytes) : QString();
+    const QString digest = carriesDigest(type) ? digestMD5For(*bytes) : QString();
 
     SafeFileReplace::Options options;
     options.keepBackup = request.keepBackup;
@@ -235,8 +229,7 @@ std::optional<QString> DocumentFileWriter::attachAttributes(const SaveRequest &r
             return attributeFailure(target, error);
     }
 
-    const bool writesRecords =
-        isPlainTextType(type) ? request.attachResource : hasOtherAttributes(type);
+    const bool writesRecords = isPlainTextType(type) ? request.attachResource : carriesDigest(type);
     if (writesRecords && request.documentAttributes && isPlainTextType(type)) {
         if (auto error = ResourceForkAttributes::saveDocumentAttribute(temporary,
                                                                        *request.documentAttributes))

@@ -73,8 +73,6 @@ public:
     // asked. nullopt when the encoding cannot hold the text and no loss is allowed.
     static std::optional<QByteArray> plainTextBytes(const SaveRequest &request);
     static bool isPlainTextType(int documentType);
-    // The encoding attribute's text: IANA name, ";", Core Foundation number ("UTF-8;134217984").
-    static QString textEncodingAttributeValue(quint32 encoding);
 
 private:
     static std::optional<QString> attachAttributes(const SaveRequest &request,

@@ -1,8 +1,8 @@
 #include "fileio/ResourceForkAttributes.h"
 
+#include "fileio/PathHelpers.h"
 #include "platform/ResourceForkStore.h"
 
-#include <QCryptographicHash>
 #include <QFileInfo>
 
 using platform::ResourceForkStore;
@@ -93,9 +93,4 @@ qint64 ResourceForkAttributes::encodingFromResourceFork(const QString &path,
     if (!isValid(*record, digest, fileDate(path, package)))
         return -1;
     return record->encoding.value_or(-1);
-}
-
-QString ResourceForkAttributes::digestMD5For(const QByteArray &data)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
 }

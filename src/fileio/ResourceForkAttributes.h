@@ -48,6 +48,4 @@ public:
     // The encoding stored for the file whose bytes are `contents`; -1 when there is no valid
     // record or it holds no encoding.
     static qint64 encodingFromResourceFork(const QString &path, const QByteArray &contents);
-
-    static QString digestMD5For(const QByteArray &data);
 };

@@ -1,4 +1,5 @@
 #include "fileio/DocumentFileWriter.h"
+#include "fileio/PathHelpers.h"
 #include "fileio/ResourceForkAttributes.h"
 #include "fileio/RichTextWriter.h"
 #include "platform/Encodings.h"
@@ -84,7 +85,7 @@ TEST_F(DocumentFileWriterTest, PlainTextInEveryEncodingAndLineEnding)
         const SaveResult result = save(request);
         ASSERT_EQ(result.code, SaveResultSaved) << result.message.toStdString();
         EXPECT_EQ(readBytes(path("out.txt")), row.bytes) << row.text.toStdString();
-        EXPECT_EQ(result.digest, ResourceForkAttributes::digestMD5For(row.bytes));
+        EXPECT_EQ(result.digest, digestMD5For(row.bytes));
     }
 }
 
@@ -246,7 +247,7 @@ TEST_F(DocumentFileWriterTest, RecordsDescribeTheSavedBytes)
 
     const auto other = ResourceForkAttributes::loadOtherAttribute(path("doc.txt"));
     ASSERT_TRUE(other);
-    EXPECT_EQ(other->md5Digest, ResourceForkAttributes::digestMD5For(readBytes(path("doc.txt"))));
+    EXPECT_EQ(other->md5Digest, digestMD5For(readBytes(path("doc.txt"))));
     EXPECT_EQ(other->md5Digest, result.digest);
     EXPECT_EQ(other->encoding, qint64(E::ShiftJIS));
     EXPECT_EQ(other->selectedRange, (platform::Range{1, 2}));

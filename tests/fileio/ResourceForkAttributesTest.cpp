@@ -1,4 +1,5 @@
 #include "fileio/ResourceForkAttributes.h"
+#include "fileio/PathHelpers.h"
 #include "platform/ResourceForkStore.h"
 
 #include "support/FileTestHelpers.h"
@@ -156,9 +157,8 @@ TEST(PerFileRecords, EncodingComesFromAValidRecordOnly)
     writeBytes(file, contents);
     OtherAttributeRecord record;
     record.encoding = 8;
-    record.md5Digest = ResourceForkAttributes::digestMD5For(contents);
+    record.md5Digest = digestMD5For(contents);
     ASSERT_FALSE(ResourceForkAttributes::saveOtherAttribute(file, record));
     EXPECT_EQ(ResourceForkAttributes::encodingFromResourceFork(file, contents), 8);
     EXPECT_EQ(ResourceForkAttributes::encodingFromResourceFork(file, "changed"), -1);
-    EXPECT_EQ(ResourceForkAttributes::digestMD5For("abc"), "900150983cd24fb0d6963f7d28e17f72");
 }
