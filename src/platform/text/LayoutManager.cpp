@@ -367,11 +367,11 @@ std::unique_ptr<QTextLayout> LayoutManager::buildLayout(const Position &paragrap
 {
     const qsizetype length = paragraphTextLength(paragraph);
     QString text = m_storage->string().mid(paragraph.start, length);
-    if (m_showsControlCharacters) {
-        for (QChar &c : text) {
-            if (isControlCharacter(c))
-                c = QChar(0x2400 + c.unicode()); // the control pictures block
-        }
+    // Control characters show as their pictures, or take no room at all (a word joiner: no
+    // width and no break opportunity). Either way one character stays one character.
+    for (QChar &c : text) {
+        if (isControlCharacter(c))
+            c = m_showsControlCharacters ? QChar(0x2400 + c.unicode()) : QChar(0x2060);
     }
     auto layout = std::make_unique<QTextLayout>(text, m_font);
     QTextOption option;
