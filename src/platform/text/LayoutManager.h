@@ -67,6 +67,9 @@ public:
     void setFont(const QFont &font);
     QColor textColor() const { return m_textColor; }
     void setTextColor(const QColor &color) { m_textColor = color; }
+    // While valid, every glyph is drawn in this colour, whatever its attributes say.
+    QColor overrideTextColor() const { return m_overrideTextColor; }
+    void setOverrideTextColor(const QColor &color) { m_overrideTextColor = color; }
     qreal tabStopDistance() const { return m_tabStopDistance; }
     void setTabStopDistance(qreal distance);
     qreal extraLineSpacing() const { return m_extraLineSpacing; }
@@ -213,6 +216,7 @@ private:
     QFont m_font;
     QColor m_textColor = Qt::black;
     QColor m_invisiblesColor;
+    QColor m_overrideTextColor;
     qreal m_tabStopDistance = 0;
     qreal m_extraLineSpacing = 0;
     qreal m_lastUsedHeight = -1;
