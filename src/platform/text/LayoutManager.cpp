@@ -182,8 +182,10 @@ void LayoutManager::textStorageEdited(const TextEdit &edit)
         m_temporary.replace(old, edit.range.length);
     } else if (edit.mask & TextEditedAttributes) {
         invalidateLayoutForCharacterRange(edit.range);
+        emit textEdited(edit);
         return;
     }
+    emit textEdited(edit);
     emit layoutInvalidated();
     scheduleBackgroundLayout();
     emitUsedHeightIfChanged();

@@ -11,6 +11,7 @@
 #include "platform/text/AttributeRuns.h"
 #include "platform/text/LineBreakRules.h"
 #include "platform/text/ParagraphIndex.h"
+#include "platform/text/TextStorage.h"
 
 #include <QCache>
 #include <QColor>
@@ -29,8 +30,6 @@ class QPainter;
 namespace platform {
 
 class TextContainer;
-class TextStorage;
-struct TextEdit;
 
 // One line of laid-out text, in container coordinates.
 struct LineFragment
@@ -155,6 +154,8 @@ public:
     static bool isDrawingToScreen(const QPainter *painter);
 
 signals:
+    // The storage processed an edit batch and this layout manager has followed it.
+    void textEdited(const platform::TextEdit &edit);
     void layoutInvalidated();
     // Layout has reached upToCharacterIndex (the text length when atEnd).
     void layoutCompleted(qsizetype upToCharacterIndex, bool atEnd);
