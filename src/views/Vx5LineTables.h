@@ -14,10 +14,10 @@
 #include <functional>
 #include <vector>
 
+#include "platform/text/TextStorage.h"
+
 namespace platform {
 class LayoutManager;
-class TextStorage;
-struct TextEdit;
 } // namespace platform
 
 class Vx5LineTables
