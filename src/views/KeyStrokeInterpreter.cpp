@@ -25,7 +25,7 @@ bool KeyStrokeInterpreter::isFirstKey(const KeyBindingDictionary &bindings, KeyS
 }
 
 KeyStrokeInterpreter::Decision KeyStrokeInterpreter::strokeArrived(
-    KeyStroke stroke, const KeyBindingDictionary &bindings, quint32 now)
+    KeyStroke stroke, const KeyBindingDictionary &bindings, quint64 now)
 {
     m_lastKeyinTime = now;
     const QString keyset = (m_holding ? m_held.keyset() : QString()) + stroke.keyset();
@@ -47,7 +47,7 @@ KeyStrokeInterpreter::Decision KeyStrokeInterpreter::strokeArrived(
     return {wasHolding ? Decision::ReplayHeldAndCurrent : Decision::HandToPlatform, {}};
 }
 
-bool KeyStrokeInterpreter::heldStrokeExpired(quint32 now) const
+bool KeyStrokeInterpreter::heldStrokeExpired(quint64 now) const
 {
     return m_holding && now - m_heldTime > holdTicks;
 }

@@ -12,7 +12,7 @@ class KeyStrokeInterpreter
 {
 public:
     // Ticks (1/60 s) a held first stroke waits for its second stroke.
-    static constexpr quint32 holdTicks = 60;
+    static constexpr quint64 holdTicks = 60;
 
     struct Decision
     {
@@ -28,14 +28,14 @@ public:
 
     // Looks the stroke up (after a held one, if any) and advances the state. `now` is the
     // tick count, which also becomes lastKeyinTime().
-    Decision strokeArrived(KeyStroke stroke, const KeyBindingDictionary &bindings, quint32 now);
+    Decision strokeArrived(KeyStroke stroke, const KeyBindingDictionary &bindings, quint64 now);
 
     bool holdsStroke() const { return m_holding; }
     KeyStroke heldStroke() const { return m_held; }
     // True once more than holdTicks have passed since the held stroke arrived.
-    bool heldStrokeExpired(quint32 now) const;
-    quint32 lastKeyinTime() const { return m_lastKeyinTime; }
-    void noteKeyin(quint32 now) { m_lastKeyinTime = now; }
+    bool heldStrokeExpired(quint64 now) const;
+    quint64 lastKeyinTime() const { return m_lastKeyinTime; }
+    void noteKeyin(quint64 now) { m_lastKeyinTime = now; }
     void reset();
 
     // Whether some two-stroke binding of the set begins with the stroke.
@@ -47,8 +47,8 @@ public:
 private:
     bool m_holding = false;
     KeyStroke m_held;
-    quint32 m_heldTime = 0;
-    quint32 m_lastKeyinTime = 0;
+    quint64 m_heldTime = 0;
+    quint64 m_lastKeyinTime = 0;
 };
 
 } // namespace views
