@@ -72,6 +72,8 @@ public:
     // + rename). Returns false when writing failed; the old file is then left intact.
     bool synchronize();
     bool hasUnsavedChanges() const { return m_dirty; }
+    // When on, a change is saved at the end of the current event-loop turn.
+    void setAutoSynchronize(bool on) { m_autoSynchronize = on; }
 
 signals:
     // The effective value of key changed (set, removed, or newly registered under no user value).
@@ -79,13 +81,15 @@ signals:
 
 private:
     void load();
-    void setAsideBrokenStore();
+    void noteChange(const QString &key);
 
     QString m_storePath;
     QVariantMap m_registered;
     QVariantMap m_persistent;
     bool m_dirty = false;
-    bool m_storeBroken = false;
+    bool m_storeBroken = false; // the file on disk is kept until a real change replaces it
+    bool m_autoSynchronize = false;
+    bool m_syncScheduled = false;
 };
 
 } // namespace platform

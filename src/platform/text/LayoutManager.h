@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/text/AttributeRuns.h"
+#include "platform/text/LineBreakRules.h"
 #include "platform/text/ParagraphIndex.h"
 
 #include <QCache>
@@ -166,36 +167,43 @@ protected:
     void textContainerChanged();
     void setTextStorage(TextStorage *storage);
 
-    // The paragraph's QTextLayout (laid out, lines positioned in paragraph coordinates);
-    // kept in a small cache, rebuilt when evicted.
-    QTextLayout *layoutForParagraph(qsizetype paragraph);
-    // The QTextLine of a character, with its paragraph's position.
+    using Position = ParagraphIndex::Position;
+    // The paragraph's QTextLayout, laid out, lines positioned in paragraph coordinates; kept in
+    // a small cache and rebuilt (deterministically) when evicted. Valid until the next call.
+    QTextLayout *layoutForParagraph(const Position &paragraph);
+    // The paragraph and line holding a character (a wrap boundary belongs to the later line).
     struct LineHit
     {
-        QTextLayout *layout = nullptr;
-        QTextLine line;
-        ParagraphIndex::Position paragraph;
-        int lineNumber = 0;
+        Position paragraph;
+        int line = 0;
     };
     LineHit lineHitForCharacter(qsizetype index);
-    LineFragment fragmentFor(const ParagraphIndex::Position &paragraph, int line) const;
+    LineFragment fragmentFor(const Position &paragraph, int line) const;
+    // The text of a paragraph as laid out (without its separator).
+    qsizetype paragraphTextLength(const Position &paragraph) const;
+    qreal containerWidth() const;
+    qreal lineFragmentPadding() const;
 
 private:
-    void layParagraph(qsizetype paragraph);
-    std::unique_ptr<QTextLayout> buildLayout(qsizetype paragraph, qsizetype start,
-                                             qsizetype length, std::vector<LineRecord> *lines,
-                                             qreal *height);
-    void breakLines(QTextLayout &layout, const QString &text, qreal width,
-                    std::vector<LineRecord> *lines, qreal *height);
+    void layParagraph(const Position &paragraph);
+    std::unique_ptr<QTextLayout> buildLayout(const Position &paragraph,
+                                             std::vector<LineRecord> *lines, qreal *height);
+    void breakLines(QTextLayout &layout, const QString &text, std::vector<LineRecord> *lines,
+                    qreal *height);
     QList<QTextLayout::FormatRange> storageFormats(qsizetype start, qsizetype length) const;
     QList<QTextLayout::FormatRange> temporaryFormats(qsizetype start, qsizetype length) const;
-    void ensureParagraphLaid(qsizetype paragraph);
+    // Lays out the paragraph if needed; false while the storage is mid-batch.
+    bool ensureLaid(const Position &paragraph);
     void ensureLaidThrough(qsizetype paragraph);
+    void prepareForCharacter(qsizetype index);
+    Position laidParagraphAtY(qreal y);
     void updateEstimate();
     void layoutInBackground();
     void scheduleBackgroundLayout();
-    void noteLayoutProgress();
+    void scheduleCompletionNotice();
+    void emitCompletionNotice();
     void emitUsedHeightIfChanged();
+    bool canLayOut() const;
 
     TextStorage *m_storage = nullptr;
     TextContainer *m_container = nullptr;
@@ -208,6 +216,8 @@ private:
     qreal m_tabStopDistance = 0;
     qreal m_extraLineSpacing = 0;
     qreal m_lastUsedHeight = -1;
+    qreal m_widestLine = 0;
+    LineBreakRules m_rules;
     int m_invisiblesMask = 0;
     bool m_nonContiguous = true;
     bool m_backgroundEnabled = true;

@@ -34,11 +34,15 @@ struct ParagraphRecord
 class ParagraphIndex
 {
 public:
+    // A paragraph's place; also a cursor that advance() moves on in constant time. Valid until
+    // the next reset or replace.
     struct Position
     {
         qsizetype paragraph = 0;
         qsizetype start = 0; // first character
         qreal y = 0;         // top
+        size_t block = 0;
+        size_t offset = 0; // within the block
     };
 
     ParagraphIndex();
@@ -59,12 +63,24 @@ public:
     Position paragraphAtY(qreal y) const;
     Position paragraphAt(qsizetype paragraph) const;
 
+    // Moves to the next paragraph; false (and unchanged) at the last one.
+    bool advance(Position &position) const;
+
     const ParagraphRecord &record(qsizetype paragraph) const;
+    const ParagraphRecord &record(const Position &position) const
+    {
+        return m_blocks[position.block].paragraphs[position.offset];
+    }
     qreal heightOf(qsizetype paragraph) const { return heightOf(record(paragraph)); }
     qreal heightOf(const ParagraphRecord &record) const;
 
-    void setLaid(qsizetype paragraph, std::vector<LineRecord> lines, qreal height);
-    void setUnlaid(qsizetype paragraph);
+    void setLaid(const Position &position, std::vector<LineRecord> lines, qreal height);
+    void setUnlaid(const Position &position);
+    void setLaid(qsizetype paragraph, std::vector<LineRecord> lines, qreal height)
+    {
+        setLaid(paragraphAt(paragraph), std::move(lines), height);
+    }
+    void setUnlaid(qsizetype paragraph) { setUnlaid(paragraphAt(paragraph)); }
     void setAllUnlaid();
 
     // Unlaid paragraphs count lineHeight + heightPerCharacter × length.
@@ -87,18 +103,11 @@ private:
         qreal laidHeight = 0;
     };
 
-    struct Location
-    {
-        size_t block = 0;
-        size_t offset = 0; // within the block
-    };
-
     qreal blockHeight(const Block &block) const;
     void recount(Block &block);
     void recountTotals();
     void splitLargeBlocks(size_t from, size_t to);
-    Location locate(qsizetype paragraph) const;
-    ParagraphRecord &mutableRecord(qsizetype paragraph);
+    Position locate(qsizetype paragraph) const;
     std::vector<ParagraphRecord> split(QStringView text, qsizetype from, qsizetype to,
                                        bool atTextEnd);
     ParagraphRecord newRecord(qsizetype length);
