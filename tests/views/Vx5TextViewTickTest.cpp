@@ -1,0 +1,89 @@
+// The idle tick: when it runs, what it waits for, and the ruler caret marker.
+#include "ViewsTestSupport.h"
+
+#include "views/Vx5TextScrollView.h"
+
+#include <QInputMethodEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using platform::Range;
+
+TEST(Vx5TextViewTick, RunsOnlyWhileTheWindowIsActiveAndShown)
+{
+    SplitViewWindow window("abc");
+    Vx5TextView *view = window.textView();
+    EXPECT_TRUE(view->isSpendTimeTimerRunning());
+    EXPECT_EQ(view->spendTimeTimerInterval(), Vx5TextView::spendTimeInterval);
+    window.window().hide();
+    EXPECT_FALSE(view->isSpendTimeTimerRunning());
+    window.window().show();
+    window.window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.window()));
+    EXPECT_TRUE(view->isSpendTimeTimerRunning());
+    view->validateSpentTimeTimer(false);
+    EXPECT_FALSE(view->isSpendTimeTimerRunning());
+    view->validateSpentTimeTimer(true);
+    EXPECT_TRUE(view->isSpendTimeTimerRunning());
+    EXPECT_EQ(view->spendTimeTimerInterval(), Vx5TextView::restartedInterval);
+}
+
+TEST(Vx5TextViewTick, QueuedSelectionWaitsForSettledLayout)
+{
+    SplitViewWindow window("0123456789");
+    Vx5TextView *view = window.textView();
+    view->setInProcessEditing(true);
+    view->setSelectionChangeRequest({Range{3, 2}}, QPointF(Vx5TextView::noScrollPosition, 0),
+                                    false);
+    view->spendTime();
+    EXPECT_EQ(view->selectedRange(), (Range{0, 0}));
+    view->setInProcessEditing(false);
+    view->spendTime();
+    EXPECT_EQ(view->selectedRange(), (Range{3, 2}));
+    EXPECT_FALSE(view->hasSelectionChangeRequest());
+}
+
+TEST(Vx5TextViewTick, DoesNothingWhileComposing)
+{
+    SplitViewWindow window("abc");
+    Vx5TextView *view = window.textView();
+    view->setSelectionChangeRequest({Range{1, 1}}, QPointF(Vx5TextView::noScrollPosition, 0),
+                                    false);
+    QInputMethodEvent compose(QStringLiteral("にほん"), {});
+    QApplication::sendEvent(view, &compose);
+    view->spendTime();
+    EXPECT_TRUE(view->hasSelectionChangeRequest());
+}
+
+TEST(Vx5TextViewTick, OutOfRangeSelectionsAreClamped)
+{
+    SplitViewWindow window("abcdefghijkl"); // 12 characters
+    Vx5TextView *view = window.textView();
+    view->setSelectedRangeClamped(Range{10, 5});
+    EXPECT_EQ(view->selectedRange(), (Range{10, 2}));
+    view->setSelectedRangeClamped(Range{20, 5});
+    EXPECT_EQ(view->selectedRange(), (Range{12, 0}));
+    view->setSelectionChange(Range{40, 3}, QPointF(Vx5TextView::noScrollPosition, 0));
+    EXPECT_EQ(view->selectedRange(), (Range{12, 0}));
+}
+
+TEST(Vx5TextViewTick, RulerCaretMarkerMovesOnceAndStops)
+{
+    SplitViewWindow window("abc def");
+    Vx5TextView *view = window.textView();
+    QVector<qreal> moves;
+    view->setRulerLineMover([&moves](qreal, qreal to) { moves.append(to); });
+    view->setRulerVisible(true);
+    view->setSelectedRange(Range{4, 0});
+    QTRY_VERIFY(!moves.isEmpty() && moves.last() > 0);
+    QTRY_VERIFY(!view->isRulerCaretTimerActive());
+    const int settled = moves.size();
+    for (int round = 0; round < 20; ++round)
+        QApplication::processEvents();
+    QTest::qWait(150);
+    EXPECT_EQ(moves.size(), settled);
+    EXPECT_FALSE(view->isRulerCaretTimerActive());
+    // A selection erases the marker.
+    view->setSelectedRange(Range{1, 2});
+    EXPECT_EQ(view->caretMarkerLocation(), -1.0);
+}
