@@ -246,6 +246,7 @@ private:
     bool m_caretOn = false;
     bool m_dragging = false;
     bool m_inCommand = false;
+    bool m_ownEdit = false;
 };
 
 } // namespace platform
