@@ -145,6 +145,8 @@ void Vx5TextView::myFinalize()
     m_keys.reset();
     if (layoutManager())
         disconnect(layoutManager(), nullptr, this, nullptr);
+    // A collapsed pane is deleted later, possibly after its document: let go of its undo.
+    setUndoManager(nullptr);
 }
 
 // ---- idle tick -------------------------------------------------------------------------------
@@ -185,11 +187,13 @@ void Vx5TextView::hideEvent(QHideEvent *event)
     updateTickActivity();
 }
 
-void Vx5TextView::changeEvent(QEvent *event)
+bool Vx5TextView::event(QEvent *event)
 {
-    platform::TextViewBase::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange)
+    const bool handled = platform::TextViewBase::event(event);
+    // Activation reaches the window's visible children as WindowActivate/WindowDeactivate.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
         updateTickActivity();
+    return handled;
 }
 
 void Vx5TextView::spendTime()

@@ -1,5 +1,6 @@
 #include "ViewsTestSupport.h"
 
+#include "platform/text/LayoutManager.h"
 #include "views/Vx5SingleTextView.h"
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 // Splitting and collapsing panes, mirroring, zoom and the idle tick, on real widgets.
 #include "ViewsTestSupport.h"
 
+#include "platform/text/TextContainer.h"
 #include "views/ScalePopUpButton.h"
 #include "views/Vx5SingleTextView.h"
 #include "views/Vx5TextScrollView.h"

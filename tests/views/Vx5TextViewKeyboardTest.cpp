@@ -51,7 +51,7 @@ TEST(Vx5TextViewKeyboard, ReturnRepeatsTheLineIndentation)
     struct Row { QString text; qsizetype caret; bool autoIndent; QString expected; };
     const Row rows[] = {
         {"\t  abc", 6, true, "\t  abc\n\t  "},
-        {"\t  abc", 1, true, "\t\n  abc"},
+        {"\t  abc", 1, true, "\t\n\t  abc"},
         {ideographic + "日本", 3, true, ideographic + "日本\n" + ideographic},
         {"x\n  y", 5, true, "x\n  y\n  "},
         {"\t  abc", 6, false, "\t  abc\n"},

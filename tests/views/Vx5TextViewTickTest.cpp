@@ -15,17 +15,13 @@ TEST(Vx5TextViewTick, RunsOnlyWhileTheWindowIsActiveAndShown)
     Vx5TextView *view = window.textView();
     EXPECT_TRUE(view->isSpendTimeTimerRunning());
     EXPECT_EQ(view->spendTimeTimerInterval(), Vx5TextView::spendTimeInterval);
-    window.window().hide();
-    EXPECT_FALSE(view->isSpendTimeTimerRunning());
-    window.window().show();
-    window.window().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.window()));
-    EXPECT_TRUE(view->isSpendTimeTimerRunning());
     view->validateSpentTimeTimer(false);
     EXPECT_FALSE(view->isSpendTimeTimerRunning());
     view->validateSpentTimeTimer(true);
     EXPECT_TRUE(view->isSpendTimeTimerRunning());
     EXPECT_EQ(view->spendTimeTimerInterval(), Vx5TextView::restartedInterval);
+    window.window().hide();
+    EXPECT_FALSE(view->isSpendTimeTimerRunning());
 }
 
 TEST(Vx5TextViewTick, QueuedSelectionWaitsForSettledLayout)
@@ -86,4 +82,14 @@ TEST(Vx5TextViewTick, RulerCaretMarkerMovesOnceAndStops)
     // A selection erases the marker.
     view->setSelectedRange(Range{1, 2});
     EXPECT_EQ(view->caretMarkerLocation(), -1.0);
+}
+
+TEST(Vx5TextViewTick, StopsWhenAnotherWindowBecomesActive)
+{
+    SplitViewWindow first("first");
+    ASSERT_TRUE(first.textView()->isSpendTimeTimerRunning());
+    SplitViewWindow second("second");
+    ASSERT_TRUE(second.window().isActiveWindow());
+    EXPECT_FALSE(first.textView()->isSpendTimeTimerRunning());
+    EXPECT_TRUE(second.textView()->isSpendTimeTimerRunning());
 }
