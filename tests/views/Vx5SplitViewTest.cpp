@@ -6,6 +6,7 @@
 #include "views/Vx5SingleTextView.h"
 #include "views/Vx5TextScrollView.h"
 
+#include <QInputMethodEvent>
 #include <QScrollBar>
 #include <QSplitterHandle>
 #include <QTest>
@@ -64,6 +65,39 @@ TEST(Vx5SplitView, SplittingTheOnlyPane)
     EXPECT_NE(upper->layoutManager(), lower->layoutManager());
     EXPECT_EQ(window.storage().layoutManagers().size(), 2u);
     EXPECT_EQ(window.document().recolorings, 1);
+}
+
+TEST(Vx5SplitView, NewPaneContinuesWhereTheUpperPaneEnds)
+{
+    SplitViewWindow window(manyLines(300));
+    Vx5TextView *upper = window.textView(0);
+    upper->setSelectedRange(Range{0, 0});
+    window.settle();
+    pane(window, 0)->doSplit();
+    window.settle();
+    Vx5TextView *lower = window.textView(1);
+    EXPECT_GT(lower->visibleContainerRect().top(), 100);
+    EXPECT_NEAR(lower->visibleContainerRect().top(), upper->visibleContainerRect().bottom(), 2.0);
+}
+
+TEST(Vx5SplitView, JapaneseTextCommittedByTheInputMethodShowsInEveryPane)
+{
+    SplitViewWindow window;
+    pane(window, 0)->doSplit();
+    window.settle();
+    Vx5TextView *lower = window.textView(1);
+    QInputMethodEvent compose(QStringLiteral("にほんご"), {});
+    QApplication::sendEvent(lower, &compose);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("日本語"));
+    QApplication::sendEvent(lower, &commit);
+    QTest::keyClicks(lower, " and Latin");
+    window.settle();
+    EXPECT_EQ(window.storage().string(), QStringLiteral("日本語 and Latin"));
+    EXPECT_EQ(window.textView(0)->string(), window.storage().string());
+    EXPECT_EQ(window.textView(0)->selectedRange(), lower->selectedRange());
+    window.document().undo.undo();
+    EXPECT_NE(window.storage().string(), QStringLiteral("日本語 and Latin"));
 }
 
 TEST(Vx5SplitView, SplittingTheMiddlePaneInsertsBelowIt)
