@@ -182,8 +182,10 @@ void LayoutManager::textStorageEdited(const TextEdit &edit)
         m_temporary.replace(old, edit.range.length);
     } else if (edit.mask & TextEditedAttributes) {
         invalidateLayoutForCharacterRange(edit.range);
+        emit textEdited(edit);
         return;
     }
+    emit textEdited(edit);
     emit layoutInvalidated();
     scheduleBackgroundLayout();
     emitUsedHeightIfChanged();
@@ -367,11 +369,11 @@ std::unique_ptr<QTextLayout> LayoutManager::buildLayout(const Position &paragrap
 {
     const qsizetype length = paragraphTextLength(paragraph);
     QString text = m_storage->string().mid(paragraph.start, length);
-    if (m_showsControlCharacters) {
-        for (QChar &c : text) {
-            if (isControlCharacter(c))
-                c = QChar(0x2400 + c.unicode()); // the control pictures block
-        }
+    // Control characters show as their pictures, or take no room at all (a word joiner: no
+    // width and no break opportunity). Either way one character stays one character.
+    for (QChar &c : text) {
+        if (isControlCharacter(c))
+            c = m_showsControlCharacters ? QChar(0x2400 + c.unicode()) : QChar(0x2060);
     }
     auto layout = std::make_unique<QTextLayout>(text, m_font);
     QTextOption option;

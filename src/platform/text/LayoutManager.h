@@ -11,6 +11,7 @@
 #include "platform/text/AttributeRuns.h"
 #include "platform/text/LineBreakRules.h"
 #include "platform/text/ParagraphIndex.h"
+#include "platform/text/TextStorage.h"
 
 #include <QCache>
 #include <QColor>
@@ -29,8 +30,6 @@ class QPainter;
 namespace platform {
 
 class TextContainer;
-class TextStorage;
-struct TextEdit;
 
 // One line of laid-out text, in container coordinates.
 struct LineFragment
@@ -67,6 +66,9 @@ public:
     void setFont(const QFont &font);
     QColor textColor() const { return m_textColor; }
     void setTextColor(const QColor &color) { m_textColor = color; }
+    // While valid, every glyph is drawn in this colour, whatever its attributes say.
+    QColor overrideTextColor() const { return m_overrideTextColor; }
+    void setOverrideTextColor(const QColor &color) { m_overrideTextColor = color; }
     qreal tabStopDistance() const { return m_tabStopDistance; }
     void setTabStopDistance(qreal distance);
     qreal extraLineSpacing() const { return m_extraLineSpacing; }
@@ -152,6 +154,8 @@ public:
     static bool isDrawingToScreen(const QPainter *painter);
 
 signals:
+    // The storage processed an edit batch and this layout manager has followed it.
+    void textEdited(const platform::TextEdit &edit);
     void layoutInvalidated();
     // Layout has reached upToCharacterIndex (the text length when atEnd).
     void layoutCompleted(qsizetype upToCharacterIndex, bool atEnd);
@@ -213,6 +217,7 @@ private:
     QFont m_font;
     QColor m_textColor = Qt::black;
     QColor m_invisiblesColor;
+    QColor m_overrideTextColor;
     qreal m_tabStopDistance = 0;
     qreal m_extraLineSpacing = 0;
     qreal m_lastUsedHeight = -1;

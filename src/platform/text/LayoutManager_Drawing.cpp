@@ -23,7 +23,7 @@ void LayoutManager::drawGlyphsForGlyphRange(QPainter *painter, Range glyphRange,
     if (!m_storage || glyphRange.isEmpty())
         return;
     painter->save();
-    painter->setPen(m_textColor);
+    painter->setPen(m_overrideTextColor.isValid() ? m_overrideTextColor : m_textColor);
     Position paragraph = m_index.paragraphContaining(glyphRange.location);
     do {
         if (paragraph.start >= glyphRange.end())
@@ -48,10 +48,14 @@ void LayoutManager::drawGlyphsForGlyphRange(QPainter *painter, Range glyphRange,
         if (top < bottom) {
             const QPointF at = origin + QPointF(0, paragraph.y);
             const QRectF clip(at.x() - 1e6, at.y() + top, 2e7, bottom - top);
-            layout->draw(painter, at,
-                         QVector<QTextLayout::FormatRange>(
-                             temporaryFormats(paragraph.start, paragraphTextLength(paragraph))),
-                         clip);
+            const qsizetype length = paragraphTextLength(paragraph);
+            QVector<QTextLayout::FormatRange> overlays(temporaryFormats(paragraph.start, length));
+            if (m_overrideTextColor.isValid()) {
+                QTextCharFormat format;
+                format.setForeground(m_overrideTextColor);
+                overlays = {{0, int(length), format}};
+            }
+            layout->draw(painter, at, overlays, clip);
         }
     } while (m_index.advance(paragraph));
     painter->restore();

@@ -27,12 +27,13 @@ bool isBelowArabic(char16_t c)
     return c < 0x0600;
 }
 
+// Latin words are walked back over as a whole: their letters, digits and "_".
 bool isWordCharacter(char16_t c)
 {
-    return c == u'_' || QChar(c).isLetterOrNumber();
+    return isBelowArabic(c) && (c == u'_' || QChar(c).isLetterOrNumber());
 }
 
-// The last character before `end` of a line that words walk back over: letters, digits, "_".
+// The start of the word that ends just before `end`, not before the line start.
 qsizetype startOfWordEndingAt(QStringView text, qsizetype end, qsizetype lineStart)
 {
     qsizetype i = end;
