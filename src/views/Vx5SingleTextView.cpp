@@ -4,7 +4,9 @@
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorage.h"
 #include "views/EditingViewDocument.h"
+#include "platform/UserDefaults.h"
 #include "views/ScalePopUpButton.h"
+#include "views/Vx5LayoutManager.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextScrollView.h"
 #include "views/Vx5TextView.h"
@@ -78,13 +80,16 @@ void Vx5SingleTextView::buildLayoutManager()
 {
     EditingViewDocument *doc = m_splitView->document();
     m_textContainer = std::make_unique<platform::TextContainer>();
-    m_layoutManager = new platform::LayoutManager(this);
+    auto *layoutManager = new Vx5LayoutManager(this);
+    m_layoutManager = layoutManager;
     m_layoutManager->setTextContainer(m_textContainer.get());
+    layoutManager->setPrintInvisibles(
+        platform::UserDefaults::standard().boolForKey(QStringLiteral("Vx5PrintInvisibles")));
     if (doc) {
         m_layoutManager->setAllowsNonContiguousLayout(doc->allowsNonContiguousLayout());
         m_layoutManager->setShowsControlCharacters(doc->showsControlCharacters());
-        m_layoutManager->setInvisiblesMask(doc->showsInvisibles());
-        m_layoutManager->setInvisiblesColor(doc->markColor());
+        layoutManager->setInvisibles(doc->showsInvisibles());
+        layoutManager->setInvisibleColor(doc->markColor());
         if (!doc->isRichText())
             m_layoutManager->setFont(doc->plainTextFont());
     }
@@ -161,7 +166,8 @@ void Vx5SingleTextView::changeScale(float scale)
     m_textView->setScaleFactor(scale);
     applyLineGeometry(geometry);
     m_textView->scrollRangeToVisible(Range{middle, text.isEmpty() ? 0 : 1});
-    m_textView->setUpdateNumberView(true);
+    if (Vx5LineTables *tables = m_textView->lineTables())
+        tables->updateLineInfoArray(0);
     m_textView->viewport()->update();
 }
 

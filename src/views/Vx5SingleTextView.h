@@ -13,6 +13,7 @@ class EditingViewDocument;
 class QToolButton;
 class Vx5SplitView;
 class Vx5TextScrollView;
+class Vx5LayoutManager;
 class Vx5TextView;
 
 namespace platform {
@@ -32,7 +33,7 @@ public:
     Vx5SplitView *splitView() const { return m_splitView; }
     Vx5TextView *textView() const { return m_textView; }
     Vx5TextScrollView *textScrollView() const { return m_textScrollView; }
-    platform::LayoutManager *layoutManager() const { return m_layoutManager; }
+    Vx5LayoutManager *layoutManager() const { return m_layoutManager; }
     platform::TextContainer *textContainer() const { return m_textContainer.get(); }
     QWidget *numberScrollView() const { return m_numberStrip; }
     QToolButton *numberMenu() const { return m_numberMenu; }
@@ -68,7 +69,7 @@ private:
     double clipExtentAlongLines() const;
 
     QPointer<Vx5SplitView> m_splitView;
-    platform::LayoutManager *m_layoutManager = nullptr;
+    Vx5LayoutManager *m_layoutManager = nullptr;
     std::unique_ptr<platform::TextContainer> m_textContainer;
     Vx5TextView *m_textView = nullptr;
     Vx5TextScrollView *m_textScrollView = nullptr;

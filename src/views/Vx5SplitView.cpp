@@ -3,6 +3,7 @@
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextStorage.h"
 #include "views/EditingViewDocument.h"
+#include "views/Vx5LayoutManager.h"
 #include "views/Vx5SingleTextView.h"
 #include "views/Vx5TextScrollView.h"
 #include "views/Vx5TextView.h"
@@ -211,7 +212,7 @@ void Vx5SplitView::setBackColor(const QColor &color)
 void Vx5SplitView::setMarkColor(const QColor &color)
 {
     for (Vx5SingleTextView *pane : m_panes) {
-        pane->layoutManager()->setInvisiblesColor(color);
+        pane->layoutManager()->setInvisibleColor(color);
         pane->textView()->viewport()->update();
     }
 }
@@ -225,7 +226,7 @@ void Vx5SplitView::setShowsControlCharacters(bool on)
 void Vx5SplitView::setInvisibles(int mask)
 {
     for (Vx5SingleTextView *pane : m_panes) {
-        pane->layoutManager()->setInvisiblesMask(mask);
+        pane->layoutManager()->setInvisibles(mask);
         pane->textView()->viewport()->update();
     }
 }
@@ -290,6 +291,24 @@ void Vx5SplitView::numberMenuSelected(int item)
     m_document->setLineNumberMode(item == 1 ? 1 : 0);
     if (!numberVisible())
         m_document->setNumberVisible(true);
+}
+
+Range Vx5SplitView::lineRangeAtCharIndex(qsizetype index) const
+{
+    Vx5TextView *view = firstTextView();
+    return view && view->lineTables() ? view->lineTables()->lineRangeAtCharIndex(index) : Range{};
+}
+
+Range Vx5SplitView::lineRangeAtLineIndex(quint32 line) const
+{
+    Vx5TextView *view = firstTextView();
+    return view && view->lineTables() ? view->lineTables()->lineRangeAtLineIndex(line) : Range{};
+}
+
+void Vx5SplitView::updateAllNumebrView()
+{
+    for (Vx5SingleTextView *pane : m_panes)
+        pane->numberScrollView()->update();
 }
 
 void Vx5SplitView::redrawTabBar()

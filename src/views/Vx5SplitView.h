@@ -37,6 +37,10 @@ public:
 
     // The editing-view messages.
     void insertText(const QString &text);
+    // Line queries, answered by the first text view's line tables.
+    platform::Range lineRangeAtCharIndex(qsizetype index) const;
+    platform::Range lineRangeAtLineIndex(quint32 line) const;
+    void updateAllNumebrView();
     void textStorageWillProcessEditing();
     void textStorageDidProcessEditing();
     void setLineInfoInvalidLocation(qsizetype index);

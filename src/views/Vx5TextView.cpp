@@ -86,7 +86,6 @@ void Vx5TextView::setupWithTextStorage(platform::TextStorage *storage,
                                        platform::LayoutManager *layoutManager,
                                        Vx5TextScrollView *textScrollView, Vx5SplitView *splitView)
 {
-    Q_UNUSED(storage); // the layout manager is attached to it already
     m_textScrollView = textScrollView;
     m_splitView = splitView;
     setLayoutManager(layoutManager);
@@ -111,6 +110,15 @@ void Vx5TextView::setupWithTextStorage(platform::TextStorage *storage,
     }
     m_validLayout = layoutManager && layoutManager->isLayoutComplete();
     if (layoutManager) {
+        m_lineTables = std::make_unique<Vx5LineTables>(layoutManager);
+        m_lineTables->setValidLayout(m_validLayout);
+        m_lineTables->setHooks(lineTableHooks());
+        if (storage)
+            connect(storage, &platform::TextStorage::didProcessEditing, this,
+                    [this](const platform::TextEdit &edit) {
+                        if (m_lineTables)
+                            m_lineTables->didTextEdited(edit);
+                    });
         connect(layoutManager, &platform::LayoutManager::layoutCompleted, this,
                 &Vx5TextView::noteLayoutCompleted);
         connect(layoutManager, &platform::LayoutManager::layoutInvalidated, this,
@@ -145,6 +153,7 @@ void Vx5TextView::myFinalize()
     m_keys.reset();
     if (layoutManager())
         disconnect(layoutManager(), nullptr, this, nullptr);
+    m_lineTables.reset();
     // A collapsed pane is deleted later, possibly after its document: let go of its undo.
     setUndoManager(nullptr);
 }
@@ -207,17 +216,15 @@ void Vx5TextView::spendTime()
     EditingViewDocument *doc = document();
     if (!m_validLayout && doc && (doc->allowsNonContiguousLayout() || doc->verticalLayoutFlag()))
         m_validLayout = true;
+    if (m_lineTables)
+        m_lineTables->setValidLayout(m_validLayout);
     if (isLayoutSettled()) {
         applyQueuedSelection();
-        if (m_updateNumberView) {
-            m_updateNumberView = false;
-            emit lineTableRebuildRequested(0);
-        } else if (m_lineInfoInvalidLocation >= 0) {
-            const qsizetype from = m_lineInfoInvalidLocation;
-            m_lineInfoInvalidLocation = -1;
-            emit lineTableRebuildRequested(from);
-        }
+        if (m_lineTables && m_lineTables->idleTickRebuild())
+            emit lineTablesRebuilt();
         runDeferredPasses();
+        if (m_lineTables && m_lineTables->idleTickCheckShrunkText())
+            emit lineTablesRebuilt();
     }
     if (!m_inProcessEditing)
         considerAutosave();
@@ -271,6 +278,8 @@ void Vx5TextView::noteLayoutCompleted(qsizetype upTo, bool atEnd)
     Q_UNUSED(upTo);
     if (atEnd)
         m_validLayout = true;
+    if (m_lineTables)
+        m_lineTables->layoutManagerDidCompleteLayout(atEnd);
     // The caret may have moved on screen: follow it once.
     if (m_oldCaretMarkerLocation >= 0 && m_newCaretCharIndex >= 0)
         m_rulerCaretTimer.start(rulerCaretDelay);
@@ -279,6 +288,45 @@ void Vx5TextView::noteLayoutCompleted(qsizetype upTo, bool atEnd)
 void Vx5TextView::noteLayoutInvalidated()
 {
     m_validLayout = false;
+    if (m_lineTables)
+        m_lineTables->layoutManagerDidInvalidateLayout();
+}
+
+Vx5LineTables::Hooks Vx5TextView::lineTableHooks()
+{
+    Vx5LineTables::Hooks hooks;
+    hooks.setLineInfoInvalidLocationInAllPanes = [this](qsizetype index) {
+        if (m_splitView)
+            m_splitView->setLineInfoInvalidLocation(index);
+        else
+            setLineInfoInvalidLocation(index);
+    };
+    hooks.lineNumberVisible = [this] { return m_numberVisible; };
+    hooks.updateAllNumberViews = [this] { emit lineTablesRebuilt(); };
+    return hooks;
+}
+
+void Vx5TextView::setInProcessEditing(bool on)
+{
+    m_inProcessEditing = on;
+    if (m_lineTables)
+        m_lineTables->setInProcessEditing(on);
+}
+
+void Vx5TextView::setUpdateNumberView(bool on)
+{
+    if (m_lineTables)
+        m_lineTables->setUpdateNumberView(on);
+}
+
+bool Vx5TextView::updateNumberView() const
+{
+    return m_lineTables && m_lineTables->updateNumberView();
+}
+
+qsizetype Vx5TextView::lineInfoInvalidLocation() const
+{
+    return m_lineTables ? m_lineTables->lineInfoInvalidLocation() : -1;
 }
 
 // ---- requests --------------------------------------------------------------------------------
@@ -313,8 +361,8 @@ void Vx5TextView::setWrappedLineIndentRequest(Range range)
 
 void Vx5TextView::setLineInfoInvalidLocation(qsizetype index)
 {
-    if (m_lineInfoInvalidLocation < 0 || index < m_lineInfoInvalidLocation)
-        m_lineInfoInvalidLocation = std::max<qsizetype>(0, index);
+    if (m_lineTables)
+        m_lineTables->setLineInfoInvalidLocation(index);
 }
 
 void Vx5TextView::setRulerVisible(bool visible)

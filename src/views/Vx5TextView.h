@@ -6,6 +6,7 @@
 
 #include "platform/text/TextViewBase.h"
 #include "views/KeyStrokeInterpreter.h"
+#include "views/Vx5LineTables.h"
 
 #include <QPointF>
 #include <QPointer>
@@ -54,7 +55,7 @@ public:
     // Layout state the tick waits for.
     bool validLayout() const { return m_validLayout; }
     bool isInProcessEditing() const { return m_inProcessEditing; }
-    void setInProcessEditing(bool on) { m_inProcessEditing = on; }
+    void setInProcessEditing(bool on);
     bool isLayoutSettled() const { return m_validLayout && !m_inProcessEditing; }
 
     // Requests the document queues for the tick.
@@ -68,10 +69,12 @@ public:
     void setWrappedLineIndentRequest(platform::Range range);
     void claerWrappedLineIndentRequest() { m_wrappedLineIndentRequest = 0; }
     void setClearDocumentEditedRequest(bool on) { m_clearDocumentEditedRequest = on; }
-    void setUpdateNumberView(bool on) { m_updateNumberView = on; }
-    bool updateNumberView() const { return m_updateNumberView; }
+    void setUpdateNumberView(bool on);
+    bool updateNumberView() const;
     void setLineInfoInvalidLocation(qsizetype index);
-    qsizetype lineInfoInvalidLocation() const { return m_lineInfoInvalidLocation; }
+    qsizetype lineInfoInvalidLocation() const;
+    // The visual-line and paragraph tables of this view (none before set-up).
+    Vx5LineTables *lineTables() const { return m_lineTables.get(); }
     void setRulerVisibleLater() { m_rulerVisibleRequest = true; }
 
     // Selections, clamped into the text.
@@ -116,8 +119,8 @@ public slots:
     void cancelOperation();
 
 signals:
-    // The line tables must be rebuilt from this character on (the number strip listens).
-    void lineTableRebuildRequested(qsizetype fromCharacter);
+    // The line tables were rebuilt: the number strips redraw.
+    void lineTablesRebuilt();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -139,6 +142,7 @@ private:
     void updateTickActivity();
     void noteLayoutCompleted(qsizetype upTo, bool atEnd);
     void noteLayoutInvalidated();
+    Vx5LineTables::Hooks lineTableHooks();
     void setRulerCaret();
     void moveCaretMarkerTo(qreal location);
     void trySafeSelection();
@@ -151,12 +155,11 @@ private:
     bool m_finalized = false;
     bool m_validLayout = false;
     bool m_inProcessEditing = false;
-    bool m_updateNumberView = true;
     bool m_numberVisible = true;
     bool m_rulerVisible = false;
     bool m_richText = false;
     bool m_rulerVisibleRequest = false;
-    qsizetype m_lineInfoInvalidLocation = -1;
+    std::unique_ptr<Vx5LineTables> m_lineTables;
 
     bool m_selectionChangeRequest = false;
     bool m_findIndicatorRequest = false;
