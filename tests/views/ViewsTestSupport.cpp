@@ -8,8 +8,9 @@
 
 SplitViewWindow::SplitViewWindow(const QString &text, FakeDocument *document)
     : m_ownDocument(document ? nullptr : std::make_unique<FakeDocument>()),
-      m_document(document ? document : m_ownDocument.get()), m_storage(text)
+      m_document(document ? document : m_ownDocument.get())
 {
+    m_storage.replaceCharacters(platform::Range{0, 0}, text);
     m_window.resize(640, 480);
     auto *layout = new QVBoxLayout(&m_window);
     layout->setContentsMargins(0, 0, 0, 0);

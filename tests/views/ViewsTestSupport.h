@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/UndoManager.h"
-#include "platform/text/TextStorage.h"
+#include "views/Vx5TextStorage.h"
 #include "views/EditingViewDocument.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
@@ -26,6 +26,10 @@ public:
     int documentType = -7;
     int lineNumberMode = 0;
     int recolorings = 0;
+    int keyStrokes = 0;
+    int backups = 0;
+    bool edited = false;
+    QList<platform::Range> wrappedIndentPasses;
     platform::UndoManager undo;
     Vx5SplitView *splitView = nullptr;
 
@@ -43,6 +47,15 @@ public:
         return const_cast<platform::UndoManager *>(&undo);
     }
     void doRecoloring() override { ++recolorings; }
+    int keyStrokesAfterBackup() const override { return keyStrokes; }
+    void saveBackup() override { ++backups; }
+    bool isDocumentEdited() const override { return edited; }
+    void setDocumentEdited(bool value) override { edited = value; }
+    void doWrappedLineIndentRange(platform::Range range) override
+    {
+        wrappedIndentPasses.append(range);
+        edited = true;
+    }
     void setLineNumberMode(int mode) override
     {
         lineNumberMode = mode;
@@ -74,7 +87,7 @@ public:
 
     Vx5SplitView *splitView() const { return m_splitView; }
     Vx5TextView *textView(int pane = 0) const;
-    platform::TextStorage &storage() { return m_storage; }
+    Vx5TextStorage &storage() { return m_storage; }
     FakeDocument &document() { return *m_document; }
     QWidget &window() { return m_window; }
     // Lets layout and timers run, then gives every pane one idle tick.
@@ -83,7 +96,7 @@ public:
 private:
     std::unique_ptr<FakeDocument> m_ownDocument;
     FakeDocument *m_document;
-    platform::TextStorage m_storage;
+    Vx5TextStorage m_storage;
     QWidget m_window;
     Vx5SplitView *m_splitView = nullptr;
 };

@@ -1,6 +1,8 @@
 // The idle tick: when it runs, what it waits for, and the ruler caret marker.
 #include "ViewsTestSupport.h"
 
+#include "platform/TickClock.h"
+#include "platform/UserDefaults.h"
 #include "views/Vx5TextScrollView.h"
 
 #include <QInputMethodEvent>
@@ -92,4 +94,56 @@ TEST(Vx5TextViewTick, StopsWhenAnotherWindowBecomesActive)
     ASSERT_TRUE(second.window().isActiveWindow());
     EXPECT_FALSE(first.textView()->isSpendTimeTimerRunning());
     EXPECT_TRUE(second.textView()->isSpendTimeTimerRunning());
+}
+
+TEST(Vx5TextViewTick, AutosaveWaitsForThreeQuietSeconds)
+{
+    auto &defaults = platform::UserDefaults::standard();
+    defaults.setBool("Vx5AutoSaveMode", true);
+    defaults.setInteger("Vx5AutoSaveInterval", 5);
+    platform::TickClock::setManual(true);
+    platform::TickClock::set(5000);
+    {
+        SplitViewWindow window("abc");
+        Vx5TextView *view = window.textView();
+        QTest::keyClick(view, Qt::Key_X); // the last key stroke at tick 5000
+        window.document().keyStrokes = 6;
+        platform::TickClock::set(5180);
+        view->spendTime();
+        EXPECT_EQ(window.document().backups, 0);
+        platform::TickClock::set(5181);
+        view->spendTime();
+        EXPECT_EQ(window.document().backups, 1);
+        window.document().keyStrokes = 5; // not more than the interval
+        view->spendTime();
+        EXPECT_EQ(window.document().backups, 1);
+    }
+    platform::TickClock::setManual(false);
+    defaults.removeObject("Vx5AutoSaveMode");
+    defaults.removeObject("Vx5AutoSaveInterval");
+}
+
+TEST(Vx5TextViewTick, WrappedLineIndentRunsOnTheNextSettledTick)
+{
+    SplitViewWindow window("  indented paragraph");
+    Vx5TextView *view = window.textView();
+    view->setWrappedLineIndentRequest(Range{0, 5});
+    view->setClearDocumentEditedRequest(true);
+    view->setInProcessEditing(true);
+    view->spendTime();
+    EXPECT_TRUE(window.document().wrappedIndentPasses.isEmpty());
+    view->setInProcessEditing(false);
+    view->spendTime();
+    ASSERT_EQ(window.document().wrappedIndentPasses.size(), 1);
+    EXPECT_EQ(window.document().wrappedIndentPasses.first(), (Range{0, 5}));
+    EXPECT_FALSE(window.document().edited); // the pass does not leave the document edited
+    view->spendTime();
+    EXPECT_EQ(window.document().wrappedIndentPasses.size(), 1);
+}
+
+TEST(Vx5TextViewTick, LineQueriesComeFromTheFirstPane)
+{
+    SplitViewWindow window("a\nbb\nccc");
+    EXPECT_EQ(window.splitView()->lineRangeAtCharIndex(3), (Range{2, 3}));
+    EXPECT_EQ(window.splitView()->lineRangeAtLineIndex(2), (Range{5, 3}));
 }
