@@ -1,0 +1,138 @@
+#include "platform/IcuCodec.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
+
+#include <map>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+struct ConverterCloser
+{
+    void operator()(UConverter *converter) const { ucnv_close(converter); }
+};
+using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
+
+ConverterPtr openConverter(const std::string &name, EncodeMode mode)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    ConverterPtr converter(ucnv_open(name.c_str(), &status));
+    if (U_FAILURE(status))
+        return nullptr;
+    if (mode == EncodeMode::Strict) {
+        ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                            &status);
+        ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                              &status);
+    } else {
+        ucnv_setFallback(converter.get(), true);
+        ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_SUBSTITUTE, nullptr, nullptr,
+                            nullptr, &status);
+        ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_SUBSTITUTE, nullptr, nullptr,
+                              nullptr, &status);
+    }
+    return U_FAILURE(status) ? nullptr : std::move(converter);
+}
+
+// The converters of this thread, by name and mode; closed when the thread ends.
+UConverter *cachedConverter(const std::string &name, EncodeMode mode)
+{
+    thread_local std::map<std::pair<std::string, EncodeMode>, ConverterPtr> converters;
+    auto &slot = converters[{name, mode}];
+    if (!slot)
+        slot = openConverter(name, mode);
+    if (slot)
+        ucnv_reset(slot.get());
+    return slot.get();
+}
+
+bool isConversionError(UErrorCode status)
+{
+    return status == U_INVALID_CHAR_FOUND || status == U_ILLEGAL_CHAR_FOUND ||
+           status == U_TRUNCATED_CHAR_FOUND || status == U_ILLEGAL_ESCAPE_SEQUENCE ||
+           status == U_UNSUPPORTED_ESCAPE_SEQUENCE;
+}
+
+} // namespace
+
+IcuCodec::IcuCodec(const char *converterName) : m_name(converterName) {}
+
+bool IcuCodec::opens() const
+{
+    return cachedConverter(m_name, EncodeMode::Strict) != nullptr;
+}
+
+DecodeResult IcuCodec::decode(QByteArrayView bytes) const
+{
+    UConverter *converter = cachedConverter(m_name, EncodeMode::Strict);
+    if (!converter)
+        return {{}, false, 0};
+    QString text(bytes.size() + 16, Qt::Uninitialized);
+    const char *source = bytes.data();
+    const char *sourceEnd = source + bytes.size();
+    qsizetype written = 0;
+    for (;;) {
+        UErrorCode status = U_ZERO_ERROR;
+        auto *target = reinterpret_cast<UChar *>(text.data()) + written;
+        auto *targetStart = target;
+        ucnv_toUnicode(converter, &target, reinterpret_cast<UChar *>(text.data()) + text.size(),
+                       &source, sourceEnd, nullptr, true, &status);
+        written += target - targetStart;
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            text.resize(text.size() * 2);
+            continue;
+        }
+        if (U_FAILURE(status)) {
+            char invalid[32];
+            int8_t invalidLength = sizeof invalid;
+            UErrorCode ignored = U_ZERO_ERROR;
+            ucnv_getInvalidChars(converter, invalid, &invalidLength, &ignored);
+            const qsizetype consumed = source - bytes.data();
+            const qsizetype offset = isConversionError(status) ? consumed - invalidLength : 0;
+            return {{}, false, std::max<qsizetype>(0, offset)};
+        }
+        break;
+    }
+    text.truncate(written);
+    return {text, true, -1};
+}
+
+EncodeResult IcuCodec::encode(QStringView text, EncodeMode mode) const
+{
+    UConverter *converter = cachedConverter(m_name, mode);
+    if (!converter)
+        return {{}, false, 0};
+    QByteArray bytes(text.size() * 2 + 16, Qt::Uninitialized);
+    const auto *sourceStart = reinterpret_cast<const UChar *>(text.data());
+    const UChar *source = sourceStart;
+    const UChar *sourceEnd = source + text.size();
+    qsizetype written = 0;
+    for (;;) {
+        UErrorCode status = U_ZERO_ERROR;
+        char *target = bytes.data() + written;
+        char *targetStart = target;
+        ucnv_fromUnicode(converter, &target, bytes.data() + bytes.size(), &source, sourceEnd,
+                         nullptr, true, &status);
+        written += target - targetStart;
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            bytes.resize(bytes.size() * 2);
+            continue;
+        }
+        if (U_FAILURE(status)) {
+            UChar invalid[8];
+            int8_t invalidLength = 8;
+            UErrorCode ignored = U_ZERO_ERROR;
+            ucnv_getInvalidUChars(converter, invalid, &invalidLength, &ignored);
+            const qsizetype index = (source - sourceStart) - invalidLength;
+            return {{}, false, std::max<qsizetype>(0, index)};
+        }
+        break;
+    }
+    bytes.truncate(written);
+    return {bytes, true, -1};
+}
+
+} // namespace platform

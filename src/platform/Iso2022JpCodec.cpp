@@ -1,0 +1,34 @@
+#include "platform/Iso2022JpCodec.h"
+
+namespace platform {
+
+Iso2022JpCodec::Iso2022JpCodec() : m_icu("ISO_2022,locale=ja,version=0") {}
+
+DecodeResult Iso2022JpCodec::decode(QByteArrayView bytes) const
+{
+    return m_icu.decode(bytes);
+}
+
+EncodeResult Iso2022JpCodec::encode(QStringView text, EncodeMode mode) const
+{
+    QByteArray bytes;
+    bytes.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype end = i;
+        if (text[i].unicode() < 0x80) {
+            while (end < text.size() && text[end].unicode() < 0x80)
+                bytes.append(char(text[end++].unicode()));
+        } else {
+            while (end < text.size() && text[end].unicode() >= 0x80)
+                ++end;
+            const EncodeResult run = m_icu.encode(text.sliced(i, end - i), mode);
+            if (!run.ok)
+                return {{}, false, i + run.errorIndex};
+            bytes.append(run.bytes);
+        }
+        i = end;
+    }
+    return {bytes, true, -1};
+}
+
+} // namespace platform

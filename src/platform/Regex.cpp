@@ -1,0 +1,343 @@
+#include "platform/Regex.h"
+
+#include <QtEndian>
+
+#include <oniguruma.h>
+
+#include <mutex>
+
+namespace platform {
+
+// Subjects and patterns are handed to the engine as QString's own UTF-16 units.
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "Regex passes QString data as UTF-16LE");
+
+static_assert(Regex::IgnoreCase == ONIG_OPTION_IGNORECASE);
+static_assert(Regex::Extend == ONIG_OPTION_EXTEND);
+static_assert(Regex::Multiline == ONIG_OPTION_MULTILINE);
+static_assert(Regex::SingleLine == ONIG_OPTION_SINGLELINE);
+static_assert(Regex::FindLongest == ONIG_OPTION_FIND_LONGEST);
+static_assert(Regex::FindNotEmpty == ONIG_OPTION_FIND_NOT_EMPTY);
+static_assert(Regex::NegateSingleLine == ONIG_OPTION_NEGATE_SINGLELINE);
+static_assert(Regex::DontCaptureGroup == ONIG_OPTION_DONT_CAPTURE_GROUP);
+static_assert(Regex::CaptureGroup == ONIG_OPTION_CAPTURE_GROUP);
+static_assert(Regex::NotBeginOfLine == ONIG_OPTION_NOTBOL);
+static_assert(Regex::NotEndOfLine == ONIG_OPTION_NOTEOL);
+
+namespace {
+
+constexpr Regex::Options SearchOptionMask = Regex::NotBeginOfLine | Regex::NotEndOfLine;
+
+void initialiseEngineOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        OnigEncoding encodings[] = {ONIG_ENCODING_UTF16_LE};
+        onig_initialize(encodings, 1);
+    });
+}
+
+const OnigSyntaxType *baseSyntax(Regex::Syntax syntax)
+{
+    switch (syntax) {
+    case Regex::Literal:
+        return ONIG_SYNTAX_ASIS;
+    case Regex::PosixBasic:
+        return ONIG_SYNTAX_POSIX_BASIC;
+    case Regex::PosixExtended:
+        return ONIG_SYNTAX_POSIX_EXTENDED;
+    case Regex::Emacs:
+        return ONIG_SYNTAX_EMACS;
+    case Regex::Grep:
+        return ONIG_SYNTAX_GREP;
+    case Regex::GnuRegex:
+        return ONIG_SYNTAX_GNU_REGEX;
+    case Regex::Java:
+        return ONIG_SYNTAX_JAVA;
+    case Regex::Perl:
+        return ONIG_SYNTAX_PERL;
+    case Regex::Ruby:
+        return ONIG_SYNTAX_RUBY;
+    case Regex::PerlNamedGroups:
+        return ONIG_SYNTAX_PERL_NG;
+    case Regex::Python:
+        return ONIG_SYNTAX_PYTHON;
+    }
+    return ONIG_SYNTAX_RUBY;
+}
+
+const OnigUChar *bytesOf(const QChar *units)
+{
+    return reinterpret_cast<const OnigUChar *>(units);
+}
+
+bool isLineEnd(QChar c)
+{
+    return c == u'\n' || c == u'\r';
+}
+
+struct RegionDeleter
+{
+    void operator()(OnigRegion *region) const { onig_region_free(region, 1); }
+};
+using RegionPtr = std::unique_ptr<OnigRegion, RegionDeleter>;
+
+Range clamped(Range range, qsizetype textLength)
+{
+    const qsizetype start = std::clamp<qsizetype>(range.location, 0, textLength);
+    const qsizetype length = std::clamp<qsizetype>(range.length, 0, textLength - start);
+    return {start, length};
+}
+
+} // namespace
+
+struct Regex::Compiled
+{
+    OnigSyntaxType syntax; // the engine keeps a pointer to it for the regex's life
+    regex_t *regex = nullptr;
+
+    ~Compiled()
+    {
+        if (regex)
+            onig_free(regex);
+    }
+};
+
+QString RegexMatch::captured(QStringView text, int index) const
+{
+    const Range r = group(index);
+    if (r.location == NotFound || r.end() > text.size())
+        return QString();
+    return text.mid(r.location, r.length).toString();
+}
+
+Regex::Regex(QStringView pattern, Options options, Syntax syntax, QChar escapeCharacter)
+    : m_pattern(pattern.toString()), m_options(options), m_syntax(syntax), m_escape(escapeCharacter)
+{
+    initialiseEngineOnce();
+    if (syntax < 0 || syntax >= SyntaxCount)
+        m_syntax = syntax = Ruby;
+    auto compiled = std::make_shared<Compiled>();
+    onig_copy_syntax(&compiled->syntax, const_cast<OnigSyntaxType *>(baseSyntax(syntax)));
+    if (escapeCharacter != u'\\')
+        onig_set_meta_char(&compiled->syntax, ONIG_META_CHAR_ESCAPE, escapeCharacter.unicode());
+    OnigErrorInfo info{};
+    const QChar *units = m_pattern.constData();
+    const int status =
+        onig_new(&compiled->regex, bytesOf(units), bytesOf(units + m_pattern.size()),
+                 options & ~SearchOptionMask, ONIG_ENCODING_UTF16_LE, &compiled->syntax, &info);
+    if (status != ONIG_NORMAL) {
+        compiled->regex = nullptr;
+        OnigUChar message[ONIG_MAX_ERROR_MESSAGE_LEN + 1] = {};
+        onig_error_code_to_str(message, status, &info);
+        m_errorCode = status;
+        m_errorMessage = QString::fromUtf8(reinterpret_cast<const char *>(message));
+        return;
+    }
+    m_compiled = std::move(compiled);
+}
+
+int Regex::groupCount() const
+{
+    return isValid() ? onig_number_of_captures(m_compiled->regex) : 0;
+}
+
+int Regex::groupNumber(QStringView name) const
+{
+    if (!isValid() || name.isEmpty())
+        return -1;
+    const int number = onig_name_to_backref_number(m_compiled->regex, bytesOf(name.data()),
+                                                   bytesOf(name.data() + name.size()), nullptr);
+    return number > 0 ? number : -1;
+}
+
+QString Regex::syntaxName(Syntax syntax)
+{
+    static const char *const names[SyntaxCount] = {
+        "Literal", "POSIX Basic", "POSIX Extended",      "Emacs",  "grep", "GNU regex", "Java",
+        "Perl",    "Ruby",        "Perl (named groups)", "Python",
+    };
+    return syntax >= 0 && syntax < SyntaxCount ? QString::fromLatin1(names[syntax]) : QString();
+}
+
+Regex::Options Regex::optionsForRange(QStringView text, Range range, Options options)
+{
+    range = clamped(range, text.size());
+    if (range.location > 0 && !isLineEnd(text[range.location - 1]))
+        options |= NotBeginOfLine;
+    if (range.end() < text.size() && !isLineEnd(text[range.end()]))
+        options |= NotEndOfLine;
+    return options;
+}
+
+void Regex::enumerateMatches(QStringView text, Range range,
+                             const std::function<bool(const RegexMatch &)> &visit,
+                             Options searchOptions) const
+{
+    if (!isValid())
+        return;
+    range = clamped(range, text.size());
+    const QChar *subject = text.data() + range.location;
+    const OnigUChar *start = bytesOf(subject);
+    const OnigUChar *end = bytesOf(subject + range.length);
+    const OnigOptionType options = (m_options | searchOptions) & SearchOptionMask;
+    RegionPtr region(onig_region_new());
+    qsizetype position = 0;
+    while (position <= range.length) {
+        onig_region_clear(region.get());
+        const int found = onig_search(m_compiled->regex, start, end, bytesOf(subject + position),
+                                      end, region.get(), options);
+        if (found < 0)
+            return; // no more matches, or the engine gave up
+        RegexMatch match;
+        for (int i = 0; i < region->num_regs; ++i) {
+            if (region->beg[i] == ONIG_REGION_NOTPOS)
+                match.groups.append(Range{NotFound, 0});
+            else
+                match.groups.append(Range{range.location + region->beg[i] / 2,
+                                          (region->end[i] - region->beg[i]) / 2});
+        }
+        if (!visit(match))
+            return;
+        const qsizetype matchStart = region->beg[0] / 2;
+        const qsizetype matchEnd = region->end[0] / 2;
+        position = matchEnd;
+        if (matchEnd == matchStart) {
+            const bool pair = position + 1 < range.length && subject[position].isHighSurrogate() &&
+                              subject[position + 1].isLowSurrogate();
+            position += pair ? 2 : 1;
+        }
+    }
+}
+
+std::optional<RegexMatch> Regex::firstMatch(QStringView text, Range range,
+                                            Options searchOptions) const
+{
+    std::optional<RegexMatch> first;
+    enumerateMatches(
+        text, range,
+        [&first](const RegexMatch &match) {
+            first = match;
+            return false;
+        },
+        searchOptions);
+    return first;
+}
+
+std::optional<RegexMatch> Regex::firstMatch(QStringView text) const
+{
+    return firstMatch(text, Range{0, text.size()});
+}
+
+QList<RegexMatch> Regex::allMatches(QStringView text, Range range, Options searchOptions) const
+{
+    QList<RegexMatch> matches;
+    enumerateMatches(
+        text, range,
+        [&matches](const RegexMatch &match) {
+            matches.append(match);
+            return true;
+        },
+        searchOptions);
+    return matches;
+}
+
+QList<RegexMatch> Regex::allMatches(QStringView text) const
+{
+    return allMatches(text, Range{0, text.size()});
+}
+
+std::optional<QString> Regex::expandTemplate(QStringView replacementTemplate,
+                                             const RegexMatch &match, QStringView text) const
+{
+    const bool dollarStyle =
+        m_syntax == Perl || m_syntax == Java || m_syntax == PerlNamedGroups || m_syntax == Python;
+    const QStringView t = replacementTemplate;
+    QString result;
+    auto appendGroup = [&](int number) { result += match.captured(text, number); };
+    auto appendNamed = [&](QStringView name) {
+        bool isNumber = false;
+        const int number = name.toInt(&isNumber);
+        appendGroup(isNumber ? number : groupNumber(name));
+    };
+    for (qsizetype i = 0; i < t.size();) {
+        const QChar c = t[i];
+        if (c == m_escape) {
+            if (i + 1 >= t.size())
+                return std::nullopt;
+            const QChar next = t[i + 1];
+            const qsizetype close = t.indexOf(u'>', i + 3);
+            if (!dollarStyle && next.isDigit() && next.unicode() < 0x80) {
+                appendGroup(next.digitValue());
+            } else if (!dollarStyle && next == u'k' && i + 2 < t.size() && t[i + 2] == u'<' &&
+                       close > 0) {
+                appendNamed(t.sliced(i + 3, close - i - 3));
+                i = close + 1;
+                continue;
+            } else if (next == u'n') {
+                result += u'\n';
+            } else if (next == u't') {
+                result += u'\t';
+            } else if (next == u'r') {
+                result += u'\r';
+            } else {
+                result += next;
+            }
+            i += 2;
+        } else if (dollarStyle && c == u'$' && i + 1 < t.size()) {
+            const QChar next = t[i + 1];
+            const qsizetype close = t.indexOf(u'}', i + 2);
+            if (next.isDigit() && next.unicode() < 0x80) {
+                appendGroup(next.digitValue());
+                i += 2;
+            } else if (next == u'$') {
+                result += u'$';
+                i += 2;
+            } else if (next == u'{' && close > 0) {
+                appendNamed(t.sliced(i + 2, close - i - 2));
+                i = close + 1;
+            } else {
+                result += c;
+                ++i;
+            }
+        } else {
+            result += c;
+            ++i;
+        }
+    }
+    return result;
+}
+
+Regex::Replacement Regex::replaceAll(QStringView text, Range range, QStringView replacementTemplate,
+                                     Options searchOptions) const
+{
+    Replacement replacement{text.toString(), 0};
+    if (!isValid())
+        return {replacement.text, -1};
+    range = clamped(range, text.size());
+    QString built = text.first(range.location).toString();
+    qsizetype copied = range.location;
+    bool badTemplate = false;
+    enumerateMatches(
+        text, range,
+        [&](const RegexMatch &match) {
+            const std::optional<QString> expansion =
+                expandTemplate(replacementTemplate, match, text);
+            if (!expansion) {
+                badTemplate = true;
+                return false;
+            }
+            built += text.sliced(copied, match.range().location - copied);
+            built += *expansion;
+            copied = match.range().end();
+            ++replacement.count;
+            return true;
+        },
+        searchOptions);
+    if (badTemplate)
+        return {text.toString(), -1};
+    built += text.sliced(copied);
+    replacement.text = built;
+    return replacement;
+}
+
+} // namespace platform

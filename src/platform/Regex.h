@@ -1,0 +1,123 @@
+// Regular expressions over Oniguruma on UTF-16 text: selectable syntaxes, the engine's options,
+// a chosen escape character and replacement templates. A bad pattern gives an invalid Regex
+// carrying the engine's message; nothing here throws.
+#pragma once
+
+#include "platform/Range.h"
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace platform {
+
+struct RegexMatch
+{
+    // Group 0 is the whole match; a group that took no part is {NotFound, 0}.
+    QList<Range> groups;
+
+    Range range() const { return groups.value(0, Range{NotFound, 0}); }
+    Range group(int index) const { return groups.value(index, Range{NotFound, 0}); }
+    QString captured(QStringView text, int index) const;
+};
+
+class Regex
+{
+public:
+    // Syntax numbers as stored in the defaults; the find model hands a stored 0 on as Ruby.
+    enum Syntax : int {
+        Literal = 0,
+        PosixBasic = 1,
+        PosixExtended = 2,
+        Emacs = 3,
+        Grep = 4,
+        GnuRegex = 5,
+        Java = 6,
+        Perl = 7,
+        Ruby = 8,
+        PerlNamedGroups = 9,
+        Python = 10,
+    };
+    static constexpr int SyntaxCount = 11;
+
+    // The engine's own option bits (they are stored as they are in the defaults).
+    enum Option : quint32 {
+        NoOptions = 0,
+        IgnoreCase = 1u << 0,
+        Extend = 1u << 1,
+        Multiline = 1u << 2, // "." also matches a line break
+        SingleLine = 1u << 3,
+        FindLongest = 1u << 4,
+        FindNotEmpty = 1u << 5,
+        NegateSingleLine = 1u << 6,
+        DontCaptureGroup = 1u << 7,
+        CaptureGroup = 1u << 8,
+        NotBeginOfLine = 1u << 9, // the start of the searched range is not a line start
+        NotEndOfLine = 1u << 10,  // the end of the searched range is not a line end
+    };
+    using Options = quint32;
+
+    Regex() = default;
+    Regex(QStringView pattern, Options options = NoOptions, Syntax syntax = Ruby,
+          QChar escapeCharacter = u'\\');
+
+    bool isValid() const { return m_compiled != nullptr; }
+    int errorCode() const { return m_errorCode; }
+    QString errorMessage() const { return m_errorMessage; }
+
+    QString pattern() const { return m_pattern; }
+    Options options() const { return m_options; }
+    Syntax syntax() const { return m_syntax; }
+    QChar escapeCharacter() const { return m_escape; }
+    int groupCount() const;
+    int groupNumber(QStringView name) const; // -1 when there is no group of that name
+
+    static QString syntaxName(Syntax syntax);
+    // The options a search confined to `range` of `text` needs so that "^" and "$" match at the
+    // range's ends only where lines really begin or end (only LF and CR count).
+    static Options optionsForRange(QStringView text, Range range, Options options);
+
+    // The first match inside `range` (the range is the subject; offsets are of `text`).
+    // Search options (NotBeginOfLine, NotEndOfLine) may be added per call.
+    std::optional<RegexMatch> firstMatch(QStringView text, Range range,
+                                         Options searchOptions = NoOptions) const;
+    std::optional<RegexMatch> firstMatch(QStringView text) const;
+    // Every match inside `range` in text order; `visit` returns false to stop early.
+    void enumerateMatches(QStringView text, Range range,
+                          const std::function<bool(const RegexMatch &)> &visit,
+                          Options searchOptions = NoOptions) const;
+    QList<RegexMatch> allMatches(QStringView text, Range range,
+                                 Options searchOptions = NoOptions) const;
+    QList<RegexMatch> allMatches(QStringView text) const;
+
+    // The replacement for one match. Perl, Java and Python syntaxes use $0-$9, ${name} and $$;
+    // the others the escape character with 0-9 and k<name>. Everywhere the escape character
+    // followed by n, t or r gives LF, tab or CR, and followed by any other character that
+    // character itself. nullopt for a template that ends in a lone escape character.
+    std::optional<QString> expandTemplate(QStringView replacementTemplate, const RegexMatch &match,
+                                          QStringView text) const;
+
+    struct Replacement
+    {
+        QString text;  // the whole text with the matches in range replaced
+        int count = 0; // number of matches replaced; -1 for a bad template
+    };
+    Replacement replaceAll(QStringView text, Range range, QStringView replacementTemplate,
+                           Options searchOptions = NoOptions) const;
+
+private:
+    struct Compiled;
+    std::shared_ptr<const Compiled> m_compiled;
+    QString m_pattern;
+    Options m_options = NoOptions;
+    Syntax m_syntax = Ruby;
+    QChar m_escape = u'\\';
+    int m_errorCode = 0;
+    QString m_errorMessage;
+};
+
+} // namespace platform

@@ -1,0 +1,243 @@
+#include "platform/Regex.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using platform::NotFound;
+using platform::Range;
+using platform::Regex;
+
+static void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << text.toStdString();
+}
+
+namespace {
+
+Range firstRange(const Regex &regex, const QString &text)
+{
+    const auto match = regex.firstMatch(text);
+    return match ? match->range() : Range{NotFound, 0};
+}
+
+} // namespace
+
+TEST(Regex, SyntaxesReadTheirOwnPatterns)
+{
+    struct Row
+    {
+        Regex::Syntax syntax;
+        const char16_t *pattern;
+        const char16_t *text;
+        Range found;
+    };
+    const Row rows[] = {
+        {Regex::Ruby, u"a\\d+", u"xa123", {1, 4}},
+        {Regex::Ruby, u"(?<w>b+)c", u"abbc", {1, 3}},
+        {Regex::Perl, u"(?i)abc", u"xABC", {1, 3}},
+        {Regex::Java, u"\\p{Lu}+", u"abCDe", {2, 2}},
+        {Regex::PosixBasic, u"a\\{2\\}", u"baa", {1, 2}},
+        {Regex::PosixBasic, u"a{2}", u"a{2}", {0, 4}},
+        {Regex::PosixExtended, u"(ab)+", u"xababy", {1, 4}},
+        {Regex::Grep, u"cat\\|dog", u"hotdog", {3, 3}},
+        {Regex::Emacs, u"\\(ab\\)+", u"abab", {0, 4}},
+        {Regex::GnuRegex, u"a+", u"baa", {1, 2}},
+        {Regex::Python, u"(?P<x>o+)", u"foo", {1, 2}},
+        {Regex::Literal, u"a.b", u"axb a.b", {4, 3}},
+        {Regex::Ruby, u"日本+", u"にほん日本本語", {3, 3}},
+    };
+    for (const Row &row : rows) {
+        const Regex regex(QString::fromUtf16(row.pattern), Regex::NoOptions, row.syntax);
+        ASSERT_TRUE(regex.isValid()) << Regex::syntaxName(row.syntax).toStdString() << ": "
+                                     << regex.errorMessage().toStdString();
+        EXPECT_EQ(firstRange(regex, QString::fromUtf16(row.text)), row.found)
+            << Regex::syntaxName(row.syntax).toStdString();
+    }
+}
+
+TEST(Regex, BadPatternsGiveTheEnginesMessage)
+{
+    const char16_t *patterns[] = {u"a(b", u"[z-a]", u"*a", u"\\p{NoSuchProperty}",
+                                  u"(?<n>a)\\k<m>"};
+    for (const char16_t *pattern : patterns) {
+        const Regex regex(QString::fromUtf16(pattern));
+        EXPECT_FALSE(regex.isValid()) << QString::fromUtf16(pattern).toStdString();
+        EXPECT_NE(regex.errorCode(), 0);
+        EXPECT_FALSE(regex.errorMessage().isEmpty());
+        EXPECT_FALSE(regex.firstMatch(u"a(b").has_value());
+        EXPECT_EQ(regex.replaceAll(u"ab", Range{0, 2}, u"x").count, -1);
+    }
+    EXPECT_EQ(Regex(u"a(b").errorMessage(), "end pattern with unmatched parenthesis");
+}
+
+TEST(Regex, Options)
+{
+    struct Row
+    {
+        const char16_t *pattern;
+        Regex::Options options;
+        const char16_t *text;
+        Range found;
+    };
+    const Row rows[] = {
+        {u"abc", Regex::IgnoreCase, u"xABC", {1, 3}},
+        {u"abc", Regex::NoOptions, u"xABC", {NotFound, 0}},
+        {u"a.b", Regex::Multiline, u"a\nb", {0, 3}},
+        {u"a.b", Regex::NoOptions, u"a\nb", {NotFound, 0}},
+        {u"x*", Regex::FindNotEmpty, u"abxx", {2, 2}},
+        {u"x*", Regex::NoOptions, u"abxx", {0, 0}},
+        {u"a b", Regex::Extend, u"ab", {0, 2}},
+        {u"^b", Regex::NoOptions, u"a\nb", {2, 1}},
+        {u"^a", Regex::NotBeginOfLine, u"ab", {NotFound, 0}},
+        {u"b$", Regex::NotEndOfLine, u"ab", {NotFound, 0}},
+    };
+    for (const Row &row : rows) {
+        const Regex regex(QString::fromUtf16(row.pattern), row.options);
+        ASSERT_TRUE(regex.isValid()) << regex.errorMessage().toStdString();
+        EXPECT_EQ(firstRange(regex, QString::fromUtf16(row.text)), row.found)
+            << QString::fromUtf16(row.pattern).toStdString() << " " << row.options;
+    }
+}
+
+TEST(Regex, RangeEndsThatAreNotLineEnds)
+{
+    const QString text = QStringLiteral("xab\nab");
+    const Regex anchored(u"^ab$");
+    // The range (1, 2) begins after "x" and ends before "\n": only its end is a line end.
+    EXPECT_EQ(Regex::optionsForRange(text, Range{1, 2}, 0), Regex::NotBeginOfLine);
+    EXPECT_EQ(Regex::optionsForRange(text, Range{4, 2}, 0), Regex::NoOptions);
+    EXPECT_EQ(Regex::optionsForRange(text, Range{1, 1}, 0),
+              Regex::NotBeginOfLine | Regex::NotEndOfLine);
+    EXPECT_FALSE(
+        anchored.firstMatch(text, Range{1, 2}, Regex::optionsForRange(text, Range{1, 2}, 0)));
+    const auto inLine =
+        anchored.firstMatch(text, Range{4, 2}, Regex::optionsForRange(text, Range{4, 2}, 0));
+    ASSERT_TRUE(inLine);
+    EXPECT_EQ(inLine->range(), (Range{4, 2}));
+    // Out-of-range requests are clamped.
+    EXPECT_EQ(Regex(u"b").allMatches(text, Range{-5, 100}).size(), 2);
+}
+
+TEST(Regex, EnumeratesMatchesInARange)
+{
+    const Regex a(u"a");
+    const QList<platform::RegexMatch> matches = a.allMatches(u"banana", Range{2, 4});
+    ASSERT_EQ(matches.size(), 2);
+    EXPECT_EQ(matches[0].range(), (Range{3, 1}));
+    EXPECT_EQ(matches[1].range(), (Range{5, 1}));
+
+    QList<Range> empty;
+    for (const auto &match : Regex(u"x*").allMatches(QString::fromUtf16(u"a𠮷")))
+        empty.append(match.range());
+    EXPECT_EQ(empty, (QList<Range>{{0, 0}, {1, 0}, {3, 0}}));
+
+    int visited = 0;
+    a.enumerateMatches(u"aaaa", Range{0, 4},
+                       [&](const platform::RegexMatch &) { return ++visited < 2; });
+    EXPECT_EQ(visited, 2);
+}
+
+TEST(Regex, GroupsAndNames)
+{
+    const Regex regex(u"(?<year>\\d{4})-(?<month>\\d\\d)");
+    ASSERT_TRUE(regex.isValid());
+    EXPECT_EQ(regex.groupCount(), 2);
+    EXPECT_EQ(regex.groupNumber(u"month"), 2);
+    EXPECT_EQ(regex.groupNumber(u"day"), -1);
+    const QString text = QStringLiteral("on 2024-05");
+    const auto match = regex.firstMatch(text);
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->captured(text, 1), "2024");
+    EXPECT_EQ(match->group(3), (Range{NotFound, 0}));
+
+    const Regex optional(u"(a)|(b)");
+    const auto second = optional.firstMatch(u"b");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->group(1).location, NotFound);
+    EXPECT_EQ(second->group(2), (Range{0, 1}));
+}
+
+TEST(Regex, ChosenEscapeCharacter)
+{
+    const QChar yen(0x00A5);
+    const Regex digits(QString(yen) + QStringLiteral("d+"), Regex::NoOptions, Regex::Ruby, yen);
+    ASSERT_TRUE(digits.isValid()) << digits.errorMessage().toStdString();
+    EXPECT_EQ(firstRange(digits, QStringLiteral("ab12")), (Range{2, 2}));
+    // With the yen sign as escape, the backslash is an ordinary character.
+    const Regex backslash(u"\\d", Regex::NoOptions, Regex::Ruby, yen);
+    ASSERT_TRUE(backslash.isValid());
+    EXPECT_EQ(firstRange(backslash, QStringLiteral("1\\d")), (Range{1, 2}));
+
+    const Regex groups(u"(a)(b)", Regex::NoOptions, Regex::Ruby, yen);
+    const QString text = QStringLiteral("ab");
+    EXPECT_EQ(groups.expandTemplate(QString(yen) + QChar(u'2') + yen + QStringLiteral("1\\1"),
+                                    *groups.firstMatch(text), text),
+              "ba\\1");
+}
+
+TEST(Regex, ReplacementTemplates)
+{
+    struct Row
+    {
+        Regex::Syntax syntax;
+        const char16_t *pattern;
+        const char16_t *replacementTemplate;
+        const char16_t *expected; // nullptr: a bad template
+    };
+    const Row rows[] = {
+        {Regex::Ruby, u"(\\w+)@(\\w+)", u"\\2 at \\1 (\\0)", u"host at user (user@host)"},
+        {Regex::Ruby, u"(?<u>\\w+)@(?<h>\\w+)", u"\\k<h>/\\k<u>", u"host/user"},
+        {Regex::Ruby, u"@", u"\\n\\t\\\\$1", u"\n\t\\$1"},
+        {Regex::Perl, u"(\\w+)@(\\w+)", u"$2 at $1 $$ \\$0", u"host at user $ $0"},
+        {Regex::Java, u"(\\w+)@(\\w+)", u"${2}-$1", u"host-user"},
+        {Regex::PerlNamedGroups, u"(?<u>\\w+)@(?<h>\\w+)", u"${h}/${u}", u"host/user"},
+        {Regex::Ruby, u"@", u"end\\", nullptr},
+        {Regex::Ruby, u"@", u"\\", nullptr},
+    };
+    const QString text = QStringLiteral("user@host");
+    for (const Row &row : rows) {
+        const Regex regex(QString::fromUtf16(row.pattern), Regex::NoOptions, row.syntax);
+        ASSERT_TRUE(regex.isValid()) << regex.errorMessage().toStdString();
+        const auto match = regex.firstMatch(text);
+        ASSERT_TRUE(match);
+        const auto expansion =
+            regex.expandTemplate(QString::fromUtf16(row.replacementTemplate), *match, text);
+        if (!row.expected)
+            EXPECT_FALSE(expansion.has_value());
+        else
+            EXPECT_EQ(expansion, QString::fromUtf16(row.expected));
+    }
+}
+
+TEST(Regex, ReplaceAllInARange)
+{
+    const Regex regex(u"(\\d+)");
+    const auto replaced = regex.replaceAll(u"1 22 333 4444", Range{2, 6}, u"<\\1>");
+    EXPECT_EQ(replaced.count, 2);
+    EXPECT_EQ(replaced.text, "1 <22> <333> 4444");
+    const auto none = regex.replaceAll(u"abc", Range{0, 3}, u"x");
+    EXPECT_EQ(none.count, 0);
+    EXPECT_EQ(none.text, "abc");
+    const auto bad = regex.replaceAll(u"12", Range{0, 2}, u"\\");
+    EXPECT_EQ(bad.count, -1);
+    EXPECT_EQ(bad.text, "12");
+}
+
+TEST(Regex, CompilesAndMatchesOnSeveralThreads)
+{
+    std::vector<std::thread> threads;
+    std::atomic<int> found{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&found] {
+            for (int i = 0; i < 50; ++i) {
+                const Regex regex(u"(\\p{Han}+)の", Regex::IgnoreCase);
+                if (regex.isValid() && regex.firstMatch(u"日本語の本"))
+                    ++found;
+            }
+        });
+    }
+    for (auto &thread : threads)
+        thread.join();
+    EXPECT_EQ(found.load(), 200);
+}
