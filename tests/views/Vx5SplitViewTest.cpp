@@ -1,5 +1,5 @@
 // Splitting and collapsing panes, mirroring, zoom and the idle tick, on real widgets.
-#include "ViewsTestSupport.h"
+#include "SplitViewTestSupport.h"
 
 #include "platform/text/TextContainer.h"
 #include "views/ScalePopUpButton.h"

@@ -1,5 +1,5 @@
 // Typing into a real editing text view with key events: auto-indent, tabs, key bindings.
-#include "ViewsTestSupport.h"
+#include "SplitViewTestSupport.h"
 
 #include "platform/TickClock.h"
 #include "views/KeyBindingSource.h"

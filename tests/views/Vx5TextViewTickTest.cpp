@@ -1,5 +1,5 @@
 // The idle tick: when it runs, what it waits for, and the ruler caret marker.
-#include "ViewsTestSupport.h"
+#include "SplitViewTestSupport.h"
 
 #include "platform/TickClock.h"
 #include "platform/UserDefaults.h"

@@ -69,11 +69,8 @@ TextViewBase::TextViewBase(QWidget *parent) : QAbstractScrollArea(parent)
     registerCommands();
 }
 
-TextViewBase::~TextViewBase()
-{
-    if (m_undoManager)
-        m_undoManager->removeAllActionsWithTarget(this);
-}
+// Undo actions hold the view weakly: after it is gone they still edit the storage.
+TextViewBase::~TextViewBase() = default;
 
 void TextViewBase::setLayoutManager(LayoutManager *layoutManager)
 {

@@ -7,8 +7,9 @@
 // override to veto edits, record them elsewhere or react to them.
 #pragma once
 
-#include "platform/text/TextViewGeometry.h"
 #include "platform/Range.h"
+#include "platform/UndoManager.h"
+#include "platform/text/TextViewGeometry.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -26,7 +27,6 @@ namespace platform {
 class LayoutManager;
 class TextContainer;
 class TextStorage;
-class UndoManager;
 struct TextEdit;
 
 class TextViewBase : public QAbstractScrollArea
@@ -226,7 +226,7 @@ private:
     QVector<Range> normalized(QVector<Range> ranges) const;
 
     LayoutManager *m_layoutManager = nullptr;
-    UndoManager *m_undoManager = nullptr;
+    QPointer<UndoManager> m_undoManager;
     TextViewGeometry m_geometry;
     QVector<Range> m_selection{Range{}};
     QVector<qsizetype> m_anchors{0};
