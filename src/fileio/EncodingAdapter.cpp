@@ -1,0 +1,70 @@
+#include "fileio/EncodingAdapter.h"
+
+#include "platform/Encodings.h"
+
+using platform::Encodings;
+
+namespace encodings {
+
+quint32 cfFromCocoa(quint32 cocoa)
+{
+    return Encodings::cfEncoding(cocoa);
+}
+
+quint32 cocoaFromCF(quint32 cf)
+{
+    return Encodings::stringEncoding(cf);
+}
+
+QString ianaName(quint32 cocoa)
+{
+    return Encodings::ianaName(cocoa);
+}
+
+quint32 encodingFromIANAName(const QString &name)
+{
+    return Encodings::encodingForIanaName(name);
+}
+
+QString displayName(quint32 cocoa)
+{
+    return Encodings::name(cocoa);
+}
+
+QString nonLocalizedName(quint32 cocoa)
+{
+    return Encodings::name(cocoa);
+}
+
+bool isKnown(quint32 cocoa)
+{
+    return Encodings::isAvailable(cocoa);
+}
+
+QList<quint32> availableCFEncodings()
+{
+    QList<quint32> list;
+    for (const platform::EncodingInfo &info : Encodings::available())
+        list.append(info.cfEncoding);
+    return list;
+}
+
+std::optional<QString> decode(const QByteArray &bytes, quint32 cocoa)
+{
+    platform::DecodeResult result = Encodings::decode(bytes, cocoa);
+    if (!result.ok)
+        return std::nullopt;
+    return std::move(result.text);
+}
+
+Encoded encode(const QString &text, quint32 cocoa, bool allowLossy)
+{
+    if (!allowLossy) {
+        platform::EncodeResult strict = Encodings::encode(text, cocoa, platform::EncodeMode::Strict);
+        return {strict.ok ? std::move(strict.bytes) : QByteArray(), strict.ok};
+    }
+    platform::EncodeResult lossy = Encodings::encode(text, cocoa, platform::EncodeMode::Lossy);
+    return {std::move(lossy.bytes), Encodings::canEncode(text, cocoa)};
+}
+
+} // namespace encodings

@@ -1,0 +1,92 @@
+#include "fileio/JapaneseFixUps.h"
+
+#include "fileio/EncodingAdapter.h"
+#include "platform/UserDefaults.h"
+
+using namespace encodings;
+
+namespace {
+
+bool isLegacyJapanese(quint32 cf)
+{
+    return cf == cfMacJapanese || cf == cfDOSJapanese || cf == cfShiftJIS || cf == cfShiftJISX0213
+           || (cf >= cfISO2022JP && cf <= 0x0823) || cf == cfEUCJP;
+}
+
+bool sharesYenWithBackSlash(quint32 cf)
+{
+    return cf == cfMacJapanese || cf == cfDOSJapanese || cf == cfShiftJIS || cf == cfShiftJISX0213;
+}
+
+bool sharesOverlineWithTilde(quint32 cf)
+{
+    return cf == cfShiftJIS || cf == cfShiftJISX0213;
+}
+
+// The writer's fix-ups must not make a character the encoding cannot hold: tables that read 0x5C
+// as the backslash (code page 932 and its kin) have no yen sign to write.
+bool holds(quint32 encoding, char16_t unit)
+{
+    const QChar character(unit);
+    return encode(QString(character), encoding, false).lossless;
+}
+
+int replaceAll(QString &text, char16_t from, char16_t to)
+{
+    const int count = int(text.count(QChar(from)));
+    if (count > 0)
+        text.replace(QChar(from), QChar(to));
+    return count;
+}
+
+} // namespace
+
+JapaneseFixUpSwitches JapaneseFixUpSwitches::fromUserDefaults(const platform::UserDefaults &defaults)
+{
+    return {defaults.boolForKey(QStringLiteral("Vx5_ConvertFullWidthTidle")),
+            defaults.boolForKey(QStringLiteral("Vx5ConvertYenToBackSlash")),
+            defaults.boolForKey(QStringLiteral("Vx5ConvertOverlineToTilde"))};
+}
+
+int replaceUnsafeCharacters(QString &text, quint32 encoding, const JapaneseFixUpSwitches &on)
+{
+    if (!on.fullWidthTilde || !isLegacyJapanese(cfFromCocoa(encoding)))
+        return 0;
+    return replaceAll(text, 0xFF5E, 0x301C);
+}
+
+int replaceYenToBackSlash(QString &text, quint32 encoding, const JapaneseFixUpSwitches &on)
+{
+    if (!on.yenToBackSlash || !sharesYenWithBackSlash(cfFromCocoa(encoding)))
+        return 0;
+    return replaceAll(text, 0x00A5, u'\\');
+}
+
+int replaceBackSlashToYen(QString &text, quint32 encoding, const JapaneseFixUpSwitches &on)
+{
+    if (!on.yenToBackSlash || !sharesYenWithBackSlash(cfFromCocoa(encoding))
+        || !holds(encoding, 0x00A5))
+        return 0;
+    return replaceAll(text, u'\\', 0x00A5);
+}
+
+int replaceOverlineToTilde(QString &text, quint32 encoding, const JapaneseFixUpSwitches &on)
+{
+    if (!on.overlineToTilde || !sharesOverlineWithTilde(cfFromCocoa(encoding)))
+        return 0;
+    return replaceAll(text, 0x203E, u'~');
+}
+
+int replaceTildeToOverline(QString &text, quint32 encoding, const JapaneseFixUpSwitches &on)
+{
+    if (!on.overlineToTilde || !sharesOverlineWithTilde(cfFromCocoa(encoding))
+        || !holds(encoding, 0x203E))
+        return 0;
+    return replaceAll(text, u'~', 0x203E);
+}
+
+int applyReadingFixUps(QString &text, quint32 encoding, const JapaneseFixUpSwitches &on)
+{
+    return replaceYenToBackSlash(text, encoding, on) + replaceOverlineToTilde(text, encoding, on)
+           + replaceUnsafeCharacters(text, encoding, on);
+}

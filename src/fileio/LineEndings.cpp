@@ -1,0 +1,95 @@
+#include "fileio/LineEndings.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr qsizetype lineEndingScanLimit = 500000;
+constexpr int enoughOfOneKind = 21;
+
+struct LineEndingCounts
+{
+    int cr = 0;
+    int crlf = 0;
+    int lf = 0;
+
+    bool enough() const
+    {
+        return cr >= enoughOfOneKind || crlf >= enoughOfOneKind || lf >= enoughOfOneKind;
+    }
+    int winner() const
+    {
+        if (cr == 0 && crlf == 0 && lf == 0)
+            return LineEndingNone;
+        if (cr >= crlf && cr >= lf)
+            return LineEndingCR;
+        return crlf >= lf ? LineEndingCRLF : LineEndingLF;
+    }
+};
+
+} // namespace
+
+int SniffLineBreakType(const char *bytes, qsizetype length)
+{
+    const qsizetype end = std::min(length, lineEndingScanLimit);
+    LineEndingCounts counts;
+    for (qsizetype i = 0; i < end && !counts.enough();) {
+        if (bytes[i] == '\r') {
+            if (i + 2 < end && bytes[i + 1] == 0 && bytes[i + 2] == '\n') {
+                ++counts.crlf;
+                i += 4;
+            } else if (i + 1 < end && bytes[i + 1] == '\n') {
+                ++counts.crlf;
+                i += 2;
+            } else {
+                ++counts.cr;
+                ++i;
+            }
+            continue;
+        }
+        if (bytes[i] == '\n')
+            ++counts.lf;
+        ++i;
+    }
+    return counts.winner();
+}
+
+int lineEndingType(const QString &text)
+{
+    const qsizetype end = text.size();
+    LineEndingCounts counts;
+    for (qsizetype i = 0; i < end && !counts.enough(); ++i) {
+        const char16_t unit = text.at(i).unicode();
+        if (unit == u'\r') {
+            if (i + 1 < end && text.at(i + 1) == u'\n') {
+                ++counts.crlf;
+                ++i;
+            } else {
+                ++counts.cr;
+            }
+        } else if (unit == u'\n') {
+            ++counts.lf;
+        }
+    }
+    return counts.winner();
+}
+
+QString normalizeLineEndings(const QString &text)
+{
+    if (!text.contains(u'\r'))
+        return text;
+    QString result;
+    result.reserve(text.size());
+    const qsizetype end = text.size();
+    for (qsizetype i = 0; i < end; ++i) {
+        const QChar unit = text.at(i);
+        if (unit == u'\r') {
+            result.append(u'\n');
+            if (i + 1 < end && text.at(i + 1) == u'\n')
+                ++i;
+        } else {
+            result.append(unit);
+        }
+    }
+    return result;
+}

@@ -1,0 +1,14 @@
+// The "com.apple.TextEncoding" attribute of plain-text files ("UTF-8;134217984": the IANA name
+// and the Core Foundation number), kept in the extended attribute user.com.apple.TextEncoding.
+#pragma once
+
+#include <QString>
+
+// The Cocoa encoding the attribute names, or -1 when there is none or it is malformed.
+qint64 encodingAtPath(const QString &path, bool traverseLink);
+// Writes the attribute; false when the file system refuses it.
+bool setEncoding(quint32 cocoaEncoding, const QString &path, bool traverseLink);
+
+// The attribute's text for an encoding, and the Cocoa encoding a text names (-1: none).
+QString textEncodingAttributeValue(quint32 cocoaEncoding);
+qint64 encodingFromTextEncodingAttributeValue(const QString &value);

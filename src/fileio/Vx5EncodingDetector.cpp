@@ -1,0 +1,136 @@
+#include "fileio/Vx5EncodingDetector.h"
+
+#include "fileio/EncodingAdapter.h"
+#include "fileio/EncodingSniffer.h"
+#include "fileio/LineEndings.h"
+#include "fileio/TextEncodingAttribute.h"
+#include "fileio/Vx5EncodingQuestions.h"
+#include "platform/UserDefaults.h"
+
+#include <QFileInfo>
+
+using namespace encodings;
+
+namespace {
+
+// How much of a long file to analyse: the first analysedLength bytes, cut after their last LF so
+// that no character is split (ASCII LF is never part of a multi-byte character).
+qsizetype analysedPrefixLength(const QByteArray &data, qsizetype from, qsizetype limit)
+{
+    const qsizetype end = std::min(data.size(), from + limit);
+    if (end == data.size())
+        return end - from;
+    const qsizetype lastLineFeed = data.lastIndexOf('\n', end - 1);
+    return lastLineFeed > from + limit / 2 ? lastLineFeed + 1 - from : end - from;
+}
+
+// The Cocoa encoding a hit row stands for; UTF-16 without a mark keeps its byte order.
+quint32 cocoaOfHit(quint32 cf, const EncodingSniffer &sniffer)
+{
+    if (cf == cfUnicode) {
+        switch (sniffer.utf16ByteOrder()) {
+        case Utf16ByteOrder::LittleEndian:
+            return UTF16LittleEndian;
+        case Utf16ByteOrder::BigEndian:
+            return UTF16BigEndian;
+        case Utf16ByteOrder::None:
+            break;
+        }
+    }
+    return cocoaFromCF(cf);
+}
+
+} // namespace
+
+DetectionSettings DetectionSettings::fromUserDefaults(const platform::UserDefaults &defaults)
+{
+    DetectionSettings settings;
+    settings.enabledSniffers.clear();
+    for (const QVariant &value : defaults.arrayForKey(QStringLiteral("Vx5EnabledSniffers")))
+        settings.enabledSniffers.append(quint32(value.toULongLong()));
+    settings.defaultEncoding =
+        quint32(defaults.unsignedIntegerForKey(QStringLiteral("Vx5DefaultEncodingValue")));
+    settings.alertNonDefaultEncoding =
+        defaults.boolForKey(QStringLiteral("Vx5AlertNonDefaultEncoding"));
+    return settings;
+}
+
+Vx5EncodingDetector::Vx5EncodingDetector(DetectionSettings settings,
+                                         Vx5EncodingQuestions *questions)
+    : m_settings(std::move(settings)), m_questions(questions)
+{
+}
+
+qint64 Vx5EncodingDetector::sniffEncodingData(const QString &path, const QByteArray &contents,
+                                              int flags) const
+{
+    if (m_recordedEncoding) {
+        const qint64 recorded = m_recordedEncoding(path, contents);
+        if (recorded != -1)
+            return recorded;
+    }
+    const qint64 attributed = encodingAtPath(path, true);
+    if (attributed != -1)
+        return attributed;
+    return sniffEncodingFromNSData(contents, flags, QFileInfo(path).fileName());
+}
+
+qint64 Vx5EncodingDetector::sniffEncodingFromNSData(const QByteArray &data, int flags,
+                                                    const QString &fileName) const
+{
+    if (data.isEmpty())
+        return m_settings.defaultEncoding;
+    EncodingSniffer sniffer;
+    sniffer.enableRows(m_settings.enabledSniffers);
+    const qsizetype length = analysedPrefixLength(data, 0, analysedLength);
+    int result = sniffer.sniffWithEnabledEncodings(data.constData(), length, true);
+    if (result == SniffOnlyASCII && length < data.size()) {
+        // The prefix says nothing: judge the first stretch that holds more than ASCII, with the
+        // line endings counted at the start of the file.
+        const qsizetype high = firstHighASCIIIndex(data.constData() + length, data.size() - length);
+        if (high >= 0) {
+            const qsizetype from = length + high;
+            sniffer.enableRows(m_settings.enabledSniffers);
+            sniffer.setLineEndingForFilter(SniffLineBreakType(data.constData(), length));
+            result = sniffer.sniffWithEnabledEncodings(
+                data.constData() + from, analysedPrefixLength(data, from, analysedLength), true);
+        }
+    }
+    return askOrDecide(sniffer, result, data, flags, fileName);
+}
+
+qint64 Vx5EncodingDetector::askOrDecide(const EncodingSniffer &sniffer, int result,
+                                        const QByteArray &data, int flags,
+                                        const QString &fileName) const
+{
+    const quint32 defaultCF = cfFromCocoa(m_settings.defaultEncoding);
+    if (result == SniffOnlyASCII)
+        return ASCII;
+    if (result == SniffNothingFound) {
+        if ((flags & SniffAskWhenNothingFound) && m_questions) {
+            const qint64 answer = m_questions->showFailedToSniff(fileName, data);
+            return answer < 0 ? -1 : qint64(cocoaFromCF(quint32(answer)));
+        }
+        return m_settings.defaultEncoding;
+    }
+    const QList<quint32> hits = sniffer.hitEncodings();
+    if (hits.isEmpty())
+        return m_settings.defaultEncoding;
+    if (hits.size() == 1) {
+        const quint32 found = cocoaOfHit(hits.first(), sniffer);
+        const bool ask = cfFromCocoa(found) != defaultCF && m_settings.alertNonDefaultEncoding
+                         && (flags & SniffConfirmNonDefault) && m_questions;
+        if (!ask)
+            return found;
+        const qint64 answer = m_questions->showSniffConfirm(fileName, cfFromCocoa(found), data);
+        return answer < 0 ? -1 : qint64(cocoaFromCF(quint32(answer)));
+    }
+    if ((flags & SniffAskWhenSeveralFound) && m_questions) {
+        QList<quint32> offered;
+        for (quint32 cf : hits)
+            offered.append(cocoaOfHit(cf, sniffer));
+        const qint64 answer = m_questions->showSniffSelect(fileName, offered, data);
+        return answer < 0 ? -1 : qint64(cocoaFromCF(quint32(answer)));
+    }
+    return cocoaOfHit(hits.first(), sniffer);
+}

@@ -1,0 +1,181 @@
+#include "fileio/Vx5EncodingManager.h"
+
+#include "fileio/EncodingAdapter.h"
+#include "fileio/EncodingSniffer.h"
+#include "fileio/LineEndings.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+
+namespace {
+
+const QString enabledEncodingsKey = QStringLiteral("Vx5EnabledEncodings");
+const QString listChangedNotification = QStringLiteral("EncodingsListChanged");
+constexpr quint32 systemDefaultEncoding = encodings::UTF8;
+
+QList<quint32> cocoaNumbersOf(std::initializer_list<quint32> cfEncodings)
+{
+    QList<quint32> list;
+    for (quint32 cf : cfEncodings) {
+        const quint32 cocoa = encodings::cocoaFromCF(cf);
+        if (cocoa != encodings::invalidEncoding)
+            list.append(cocoa);
+    }
+    return list;
+}
+
+QVariantList toVariantList(const QList<quint32> &numbers)
+{
+    QVariantList list;
+    for (quint32 number : numbers)
+        list.append(QVariant::fromValue<qulonglong>(number));
+    return list;
+}
+
+QList<quint32> toNumbers(const QVariantList &list)
+{
+    QList<quint32> numbers;
+    for (const QVariant &value : list)
+        numbers.append(quint32(value.toULongLong()));
+    return numbers;
+}
+
+} // namespace
+
+Vx5EncodingManager &Vx5EncodingManager::sharedInstance()
+{
+    static Vx5EncodingManager *shared = new Vx5EncodingManager(
+        platform::UserDefaults::standard(), platform::NotificationCenter::defaultCenter());
+    return *shared;
+}
+
+Vx5EncodingManager::Vx5EncodingManager(platform::UserDefaults &defaults,
+                                       platform::NotificationCenter &center, QObject *parent)
+    : QObject(parent), m_defaults(defaults), m_center(center)
+{
+}
+
+QList<quint32> Vx5EncodingManager::factoryEnabledEncodings()
+{
+    QList<quint32> list = cocoaNumbersOf({0x0100, 0x08000100, 0x0000, 0x0500, 0x0001, 0x0420,
+                                          0x0820, 0x0920});
+    if (!list.contains(systemDefaultEncoding))
+        list.append(systemDefaultEncoding);
+    return list;
+}
+
+QList<quint32> Vx5EncodingManager::factoryEnabledSniffers()
+{
+    return cocoaNumbersOf({0x0100, 0x08000100, 0x0001, 0x0420, 0x0820, 0x0920});
+}
+
+QVariantMap Vx5EncodingManager::factoryDefaults()
+{
+    return {
+        {enabledEncodingsKey, toVariantList(factoryEnabledEncodings())},
+        {QStringLiteral("Vx5EnabledSniffers"), toVariantList(factoryEnabledSniffers())},
+        {QStringLiteral("Vx5SniffEncoding"), true},
+        {QStringLiteral("Vx5AlertNonDefaultEncoding"), true},
+        {QStringLiteral("Vx5DefaultEncodingValue"), QVariant::fromValue<qulonglong>(systemDefaultEncoding)},
+        {QStringLiteral("Vx5DefaultLineEndings"), int(LineEndingLF)},
+        {QStringLiteral("Vx5ConvertYenToBackSlash"), false},
+        {QStringLiteral("Vx5ConvertOverlineToTilde"), false},
+        {QStringLiteral("Vx5_ConvertFullWidthTidle"), true},
+        {QStringLiteral("Vx5SaveHTMLEncoding"), QVariant::fromValue<qulonglong>(encodings::UTF8)},
+        {QStringLiteral("Vx5IgnoreRichTextCmd"), false},
+        {QStringLiteral("Vx5OpenHTMLAsRichText"), false},
+        {QStringLiteral("Vx5OpenSimpleTextAsPlainText"), false},
+        {QStringLiteral("Vx5OpenVx4AsPlainText"), false},
+        {QStringLiteral("Vx5WorkaroundArabicBug"), false},
+    };
+}
+
+QList<quint32> Vx5EncodingManager::allAvailableStringEncodings()
+{
+    QList<quint32> list;
+    for (quint32 cf : encodings::availableCFEncodings()) {
+        const quint32 cocoa = encodings::cocoaFromCF(cf);
+        if (cocoa != 0 && !encodings::displayName(cocoa).isEmpty())
+            list.append(cocoa);
+    }
+    return list;
+}
+
+QList<quint32> Vx5EncodingManager::allAvailableSniffers()
+{
+    QList<quint32> list;
+    for (const SnifferRow &row : EncodingSniffer().rows()) {
+        const quint32 cocoa = encodings::cocoaFromCF(row.encoding);
+        if (cocoa != 0 && !encodings::displayName(cocoa).isEmpty())
+            list.append(cocoa);
+    }
+    return list;
+}
+
+void Vx5EncodingManager::loadListIfNeeded()
+{
+    if (!m_loaded)
+        reloadList();
+}
+
+void Vx5EncodingManager::reloadList()
+{
+    m_enabledEncodings = toNumbers(m_defaults.arrayForKey(enabledEncodingsKey));
+    m_loaded = true;
+}
+
+QList<quint32> Vx5EncodingManager::enabledEncodings()
+{
+    loadListIfNeeded();
+    return m_enabledEncodings;
+}
+
+void Vx5EncodingManager::noteEncodingListChange(bool store, bool updateList, bool postNotification)
+{
+    if (store)
+        m_defaults.setArray(enabledEncodingsKey, toVariantList(m_enabledEncodings));
+    if (updateList)
+        emit checklistNeedsRefresh();
+    if (postNotification)
+        m_center.post(listChangedNotification);
+}
+
+void Vx5EncodingManager::encodingsListChanged(const QList<quint32> &checkedTags)
+{
+    m_enabledEncodings.clear();
+    for (quint32 tag : checkedTags) {
+        if (tag != quint32(-1))
+            m_enabledEncodings.append(tag);
+    }
+    m_loaded = true;
+    noteEncodingListChange(true, true, true);
+}
+
+void Vx5EncodingManager::clearAll()
+{
+    m_enabledEncodings.clear();
+    m_loaded = true;
+    noteEncodingListChange(true, true, true);
+}
+
+void Vx5EncodingManager::selectAll()
+{
+    m_enabledEncodings = allAvailableStringEncodings();
+    m_loaded = true;
+    noteEncodingListChange(true, true, true);
+}
+
+void Vx5EncodingManager::revertToDefaultEncodings()
+{
+    m_defaults.removeObject(enabledEncodingsKey);
+    reloadList();
+    noteEncodingListChange(false, true, true);
+}
+
+void Vx5EncodingManager::addEncodingToList(quint32 encoding)
+{
+    if (encoding == encodings::invalidEncoding)
+        return;
+    reloadList();
+    m_enabledEncodings.append(encoding);
+    noteEncodingListChange(true, true, true);
+}

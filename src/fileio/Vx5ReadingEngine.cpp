@@ -1,0 +1,416 @@
+#include "fileio/Vx5ReadingEngine.h"
+
+#include "fileio/AttributeAdapter.h"
+#include "fileio/DocumentTypes.h"
+#include "fileio/EncodingAdapter.h"
+#include "fileio/PathHelpers.h"
+#include "fileio/Vx5FormatReaders.h"
+#include "platform/UserDefaults.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr quint32 clippingType = attributes::fourCharCode("clpt");
+constexpr quint32 clippingCreator = attributes::fourCharCode("MACS");
+constexpr quint32 simpleTextType = attributes::fourCharCode("ttro");
+constexpr quint32 oldOwnCreator = attributes::fourCharCode("VLQ3");
+
+bool isClipping(const ReadResult &result)
+{
+    return result.hfsFileType == clippingType && result.hfsFileCreator == clippingCreator;
+}
+
+ReadResult failure(ReadResult result, const QString &title, const QString &message)
+{
+    result.ok = false;
+    result.error = {title, message, QFileInfo(result.path).fileName()};
+    return result;
+}
+
+ReadResult unreadable(ReadResult result)
+{
+    return failure(std::move(result), QStringLiteral("The file could not be read."),
+                   QStringLiteral("The file does not exist or cannot be read."));
+}
+
+ReadResult unsupported(ReadResult result)
+{
+    return failure(std::move(result), QStringLiteral("The file could not be read."),
+                   QStringLiteral("This document format cannot be read yet."));
+}
+
+// The byte-order mark the file starts with, for the encodings that have one.
+bool startsWithByteOrderMark(const QByteArray &contents, qint64 encoding)
+{
+    switch (encoding) {
+    case encodings::UTF8:
+        return contents.startsWith("\xEF\xBB\xBF");
+    case encodings::Unicode:
+        return contents.startsWith("\xFF\xFE") || contents.startsWith("\xFE\xFF");
+    case encodings::UTF16LittleEndian:
+        return contents.startsWith("\xFF\xFE");
+    case encodings::UTF16BigEndian:
+        return contents.startsWith("\xFE\xFF");
+    default:
+        return false;
+    }
+}
+
+// A rich reader leaves a line feed before each page break; the page break alone ends the line.
+void removeLFBeforePageBreak(QString &text)
+{
+    text.replace(QStringLiteral("\n\f"), QStringLiteral("\f"));
+}
+
+bool isDefaultExcluded(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isDir() && info.suffix().compare(QStringLiteral("rtfd"), Qt::CaseInsensitive) != 0;
+}
+
+} // namespace
+
+struct Vx5ReadingEngine::FileFacts
+{
+    bool exists = false;
+    bool regular = false;
+    QByteArray contents;
+    bool contentsRead = false;
+};
+
+ReadingSettings ReadingSettings::fromUserDefaults(const platform::UserDefaults &defaults,
+                                                  const Vx5OpenOptions &openOptions)
+{
+    ReadingSettings settings;
+    settings.openOptions = openOptions;
+    settings.detection = DetectionSettings::fromUserDefaults(defaults);
+    settings.fixUps = JapaneseFixUpSwitches::fromUserDefaults(defaults);
+    settings.sniffEncoding = defaults.boolForKey(QStringLiteral("Vx5SniffEncoding"));
+    settings.defaultLineEndings =
+        int(defaults.integerForKey(QStringLiteral("Vx5DefaultLineEndings")));
+    return settings;
+}
+
+Vx5ReadingEngine::Vx5ReadingEngine(ReadingSettings settings, Vx5EncodingQuestions *questions,
+                                   Vx5FormatReaders *readers)
+    : m_settings(std::move(settings)), m_questions(questions), m_readers(readers),
+      m_detector(m_settings.detection, questions), m_isExcludeFile(isDefaultExcluded)
+{
+    if (!m_readers) {
+        m_ownReaders = std::make_unique<UnsupportedFormatReaders>();
+        m_readers = m_ownReaders.get();
+    }
+}
+
+Vx5ReadingEngine::~Vx5ReadingEngine() = default;
+
+void Vx5ReadingEngine::setRecordedEncoding(Vx5EncodingDetector::RecordedEncoding source)
+{
+    m_detector.setRecordedEncoding(std::move(source));
+}
+
+Vx5ReadingEngine::FileFacts Vx5ReadingEngine::factsOf(const QString &path) const
+{
+    FileFacts facts;
+    const QFileInfo info(path);
+    facts.exists = info.exists();
+    facts.regular = info.isFile();
+    if (facts.regular) {
+        QFile file(path);
+        facts.contentsRead = file.open(QIODevice::ReadOnly);
+        if (facts.contentsRead)
+            facts.contents = file.readAll();
+        facts.contentsRead = facts.contentsRead && file.error() == QFileDevice::NoError;
+    }
+    return facts;
+}
+
+qint64 Vx5ReadingEngine::detectOrDefault(const QString &path, const QByteArray &contents,
+                                         int flags, bool detect) const
+{
+    if (!detect)
+        return m_settings.openOptions.nsEncodingForPlainText;
+    return m_detector.sniffEncodingData(path, contents, flags);
+}
+
+void Vx5ReadingEngine::adoptDecodedText(const QByteArray &contents, const QString &decoded,
+                                        ReadResult &result) const
+{
+    result.hadByteOrderMark = startsWithByteOrderMark(contents, result.encoding);
+    result.text = normalizeLineEndings(decoded);
+    applyReadingFixUps(result.text, quint32(result.encoding), m_settings.fixUps);
+    result.isRichText = false;
+    result.ok = true;
+}
+
+static ReadResult decodingFailure(ReadResult result)
+{
+    return failure(std::move(result), QStringLiteral("Failed to convert to unicode."),
+                   QStringLiteral("Original text contains illegal codes that can't be converted "
+                                  "to unicode."));
+}
+
+bool Vx5ReadingEngine::loadPlainTextRepresentation(const QByteArray &contents,
+                                                   const QString &format, const QString &path,
+                                                   int withGUI, ReadResult &result) const
+{
+    result.fileType = format;
+    result.lineEndings = SniffLineBreakType(contents);
+    if (result.lineEndings == LineEndingNone)
+        result.lineEndings = m_settings.defaultLineEndings;
+    if (withGUI != 0 || result.encoding == -1) {
+        result.encoding =
+            detectOrDefault(path, contents, withGUI, m_settings.openOptions.sniffOrNot);
+        if (result.encoding == -1) {
+            result.cancelled = true;
+            return false;
+        }
+    }
+    const auto decoded = encodings::decode(contents, quint32(result.encoding));
+    if (!decoded) {
+        result = decodingFailure(std::move(result));
+        return false;
+    }
+    adoptDecodedText(contents, *decoded, result);
+    return true;
+}
+
+bool Vx5ReadingEngine::loadDocumentPlainText(const QByteArray &contents, ReadResult &result) const
+{
+    result.encoding = detectOrDefault(result.path, contents, SniffAllDialogs,
+                                      m_settings.openOptions.sniffOrNot);
+    if (result.encoding == -1) {
+        result.cancelled = true;
+        return false;
+    }
+    const auto decoded = encodings::decode(contents, quint32(result.encoding));
+    if (!decoded) {
+        result = decodingFailure(std::move(result));
+        return false;
+    }
+    result.lineEndings = lineEndingType(*decoded);
+    if (result.lineEndings == LineEndingNone)
+        result.lineEndings = m_settings.defaultLineEndings;
+    adoptDecodedText(contents, *decoded, result);
+    return true;
+}
+
+bool Vx5ReadingEngine::readWithLegacyReader(const LegacyRead &read, ReadResult &result) const
+{
+    if (!read.ok) {
+        result = unsupported(std::move(result));
+        return false;
+    }
+    result.text = normalizeLineEndings(read.text);
+    result.isRichText = read.isRichText;
+    result.encoding = read.encoding;
+    result.lineEndings = read.lineEndings;
+    result.ok = true;
+    return true;
+}
+
+void Vx5ReadingEngine::applyRichRead(const RichTextRead &read, bool cleanUpUnlessAuthor,
+                                     ReadResult &result) const
+{
+    result.text = read.text;
+    result.documentAttributes = read.documentAttributes;
+    const bool keepLineFeeds =
+        cleanUpUnlessAuthor
+            ? read.documentAttributes.contains(QStringLiteral("NSAuthorDocumentAttribute"))
+            : read.documentAttributes.value(QStringLiteral("CocoaRTFVersion")).toDouble() > 102;
+    if (!keepLineFeeds)
+        removeLFBeforePageBreak(result.text);
+    result.isRichText = true;
+    result.encoding = -1;
+    result.ok = true;
+}
+
+QString Vx5ReadingEngine::formatAfterRead(const RichTextRead &read, const ReadSwitches &switches)
+{
+    if (read.ok || goesToPlainLoader(read.format, switches))
+        return read.format;
+    // What the rich reader could not read is loaded as plain text.
+    return DocumentFormat::PlainText;
+}
+
+bool Vx5ReadingEngine::goesToPlainLoader(const QString &format, const ReadSwitches &switches)
+{
+    return format == DocumentFormat::PlainText
+           || (switches.ignoreRich && format == DocumentFormat::RTF)
+           || (!switches.htmlAsRich && format == DocumentFormat::HTML);
+}
+
+ReadResult Vx5ReadingEngine::readFromPath(const QString &path, bool forcePlain, int withGUI) const
+{
+    const Vx5OpenOptions &options = m_settings.openOptions;
+    ReadSwitches switches;
+    switches.excludeTest = true;
+    switches.nameShortCut = true;
+    switches.ignoreRich = options.ignoreRichTextCommand;
+    switches.htmlAsRich = options.loadHTMLasRichtext;
+    switches.forcePlain = forcePlain;
+    switches.detectFirst = m_settings.sniffEncoding;
+    switches.withGUI = m_settings.sniffEncoding ? withGUI : 0;
+    if (!m_settings.sniffEncoding)
+        switches.readerEncoding = options.nsEncodingForPlainText;
+    return readAnyFile(path, switches);
+}
+
+ReadResult Vx5ReadingEngine::readFromPath2(const QString &path, qint64 encoding, bool ignoreRich,
+                                           bool loadVx4AsPlain, bool loadSimpleTextAsPlain,
+                                           bool loadHTMLAsRich) const
+{
+    ReadSwitches switches;
+    switches.ignoreRich = ignoreRich;
+    switches.htmlAsRich = loadHTMLAsRich;
+    switches.forcePlain = loadVx4AsPlain;
+    switches.readerEncoding = encoding;
+    switches.loaderEncoding = encoding;
+    switches.withGUI = 0;
+    return readAnyFile(path, switches);
+}
+
+ReadResult Vx5ReadingEngine::readAnyFile(const QString &givenPath,
+                                         const ReadSwitches &switches) const
+{
+    ReadResult result;
+    result.path = resolveAliasFile(cleanedUpPath(givenPath));
+    if (result.path.isEmpty()) {
+        result.path = givenPath;
+        return unreadable(std::move(result));
+    }
+    if (switches.excludeTest && m_isExcludeFile && m_isExcludeFile(result.path))
+        return failure(std::move(result), QStringLiteral("The file could not be read."),
+                       QStringLiteral("Files of this kind are not opened as text."));
+    const FileFacts facts = factsOf(result.path);
+    if (facts.regular && !facts.contentsRead)
+        return unreadable(std::move(result));
+    fillFileFields(facts, result);
+
+    qint64 readerEncoding = switches.readerEncoding;
+    result.encoding = switches.loaderEncoding;
+    if (switches.detectFirst && facts.regular) {
+        result.encoding = m_detector.sniffEncodingData(result.path, facts.contents, 0);
+        readerEncoding = result.encoding;
+    }
+
+    QString format = facts.regular && switches.nameShortCut
+                         ? documentTypeFromFileName(result.path, switches.htmlAsRich)
+                         : QString();
+    RichTextRead rich{format, true, {}, {}};
+    if (format.isEmpty()) {
+        rich = m_readers->readRichText(result.path, facts.contents, readerEncoding);
+        format = formatAfterRead(rich, switches);
+    }
+    if (result.hfsFileType == simpleTextType)
+        format = DocumentFormat::SimpleText;
+    result.fileType = format;
+    result.documentTypeCode = documentTypeCodeForFormat(format, result.documentTypeCode);
+
+    if (isClipping(result)) {
+        result.documentTypeCode = DocumentTypeTextClipping;
+        readWithLegacyReader(m_readers->loadTextClipping(result.path), result);
+        return result;
+    }
+    if (format == DocumentFormat::SimpleText) {
+        if (result.hfsFileCreator == oldOwnCreator) {
+            result.documentTypeCode = DocumentTypeOldOwnFormat;
+            readWithLegacyReader(m_readers->loadOldVelloxRepresentation(
+                                     facts.contents, switches.forcePlain, switches.withGUI),
+                                 result);
+            return result;
+        }
+        // Without a styled-text reader a SimpleText file is read for its plain text.
+        format = DocumentFormat::PlainText;
+    }
+    if (goesToPlainLoader(format, switches)) {
+        if (!facts.regular)
+            return unreadable(std::move(result));
+        loadPlainTextRepresentation(facts.contents, format, result.path, switches.withGUI, result);
+        return result;
+    }
+    if (format == DocumentFormat::HTML)
+        result.documentTypeCode = DocumentTypeHTMLRich;
+    applyRichRead(rich, true, result);
+    return result;
+}
+
+void Vx5ReadingEngine::fillFileFields(const FileFacts &facts, ReadResult &result) const
+{
+    if (facts.regular)
+        result.md5DigestString = digestMD5For(facts.contents);
+    const attributes::TypeAndCreator hfs = attributes::hfsTypeAndCreator(result.path);
+    result.hfsFileType = hfs.type;
+    result.hfsFileCreator = hfs.creator;
+    result.fileModificationDate = QFileInfo(result.path).lastModified();
+}
+
+ReadResult Vx5ReadingEngine::loadFromPath(const QString &path) const
+{
+    const Vx5OpenOptions &options = m_settings.openOptions;
+    ReadResult result;
+    result.path = path;
+    const FileFacts facts = factsOf(path);
+    if (!facts.exists || (facts.regular && !facts.contentsRead))
+        return unreadable(std::move(result));
+    fillFileFields(facts, result);
+
+    ReadSwitches switches;
+    switches.ignoreRich = options.ignoreRichTextCommand;
+    switches.htmlAsRich = options.loadHTMLasRichtext;
+    const bool readRTFAsSource = options.ignoreRichTextCommand && facts.regular
+                                 && QFileInfo(path).suffix() == QStringLiteral("rtf");
+    QString format;
+    RichTextRead rich;
+    if (facts.regular
+        && documentTypeFromFileName(path, options.loadHTMLasRichtext) == DocumentFormat::HTML) {
+        format = DocumentFormat::HTML;
+    } else if (readRTFAsSource) {
+        format = DocumentFormat::PlainText;
+    } else {
+        const qint64 characterEncoding =
+            options.sniffOrNot && facts.regular
+                ? m_detector.sniffEncodingData(path, facts.contents, 0)
+                : qint64(options.nsEncodingForPlainText);
+        rich = m_readers->readRichText(path, facts.contents, characterEncoding);
+        format = formatAfterRead(rich, switches);
+        result.documentAttributes = rich.documentAttributes;
+    }
+    if (result.hfsFileType == simpleTextType)
+        format = DocumentFormat::SimpleText;
+    result.fileType = format;
+    result.documentTypeCode = documentTypeCodeForFormat(format, result.documentTypeCode);
+    const int converted = result.documentAttributes.value(QStringLiteral("Converted")).toInt();
+    result.convertedDocument = converted > 0;
+    result.lossy = converted < 0;
+
+    if (isClipping(result)) {
+        result.documentTypeCode = DocumentTypeTextClipping;
+        readWithLegacyReader(m_readers->loadTextClipping(path), result);
+        return result;
+    }
+    if (format == DocumentFormat::SimpleText) {
+        result.documentAttributes.clear();
+        result.convertedDocument = true;
+        if (result.hfsFileCreator == oldOwnCreator) {
+            result.documentTypeCode = DocumentTypeOldOwnFormat;
+            readWithLegacyReader(m_readers->loadOldVelloxRepresentation(
+                                     facts.contents, options.loadVx4AsPlainText, SniffAllDialogs),
+                                 result);
+            return result;
+        }
+        format = DocumentFormat::PlainText;
+    }
+    if (goesToPlainLoader(format, switches)) {
+        if (!facts.regular)
+            return unreadable(std::move(result));
+        loadDocumentPlainText(facts.contents, result);
+        return result;
+    }
+    if (format == DocumentFormat::HTML)
+        result.documentTypeCode = DocumentTypeHTMLRich;
+    applyRichRead(rich, false, result);
+    return result;
+}

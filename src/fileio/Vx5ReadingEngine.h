@@ -1,0 +1,127 @@
+// The reading engine: turns a file into text and says what it read (format, encoding, line
+// endings, HFS type and creator, digest). Two forms share one design: readFromPath for reads
+// without a window (multi-file find, the mark list, inserting a file), and loadFromPath whose
+// result the document applies to itself. readFromPath2 is the reduced reader of the revert
+// preview. Questions about the encoding go through Vx5EncodingQuestions, formats other than
+// plain text and HTML source through Vx5FormatReaders.
+#pragma once
+
+#include "fileio/JapaneseFixUps.h"
+#include "fileio/LineEndings.h"
+#include "fileio/Vx5EncodingDetector.h"
+#include "fileio/Vx5OpenOptions.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+class Vx5EncodingQuestions;
+class Vx5FormatReaders;
+
+struct ReadingSettings
+{
+    Vx5OpenOptions openOptions;
+    DetectionSettings detection;
+    JapaneseFixUpSwitches fixUps;
+    bool sniffEncoding = true;              // Vx5SniffEncoding, read directly by readFromPath
+    int defaultLineEndings = LineEndingLF;  // Vx5DefaultLineEndings
+
+    static ReadingSettings fromUserDefaults(const platform::UserDefaults &defaults,
+                                            const Vx5OpenOptions &openOptions);
+};
+
+struct ReadError
+{
+    QString title;   // "Failed to convert to unicode." and the like
+    QString message;
+    QString fileName;
+};
+
+struct ReadResult
+{
+    bool ok = false;
+    bool cancelled = false; // the user cancelled an encoding question: no error to report
+    ReadError error;        // when neither ok nor cancelled
+
+    QString path;           // the file read (cleaned up and resolved by readFromPath)
+    QString text;           // line endings are LF
+    bool isRichText = true;
+    int documentTypeCode = -1;
+    QString fileType;       // the format string (DocumentFormat)
+    qint64 encoding = -1;   // Cocoa number; -1 for rich text
+    int lineEndings = LineEndingNone;
+    bool hadByteOrderMark = false; // the file began with its Unicode encoding's mark
+    bool convertedDocument = false;
+    bool lossy = false;
+    quint32 hfsFileType = 0;
+    quint32 hfsFileCreator = 0;
+    QDateTime fileModificationDate;
+    QString md5DigestString; // empty when the path is no regular file
+    QVariantMap documentAttributes;
+};
+
+class Vx5ReadingEngine
+{
+public:
+    using ExcludeTest = std::function<bool(const QString &path)>;
+
+    // questions may be null (no dialog is ever shown); readers null means none but plain text.
+    Vx5ReadingEngine(ReadingSettings settings, Vx5EncodingQuestions *questions,
+                     Vx5FormatReaders *readers);
+    ~Vx5ReadingEngine();
+
+    void setExcludeTest(ExcludeTest test) { m_isExcludeFile = std::move(test); }
+    void setRecordedEncoding(Vx5EncodingDetector::RecordedEncoding source);
+
+    // withGUI is the detection's flag word: 0 no dialogs, 7 all of them.
+    ReadResult readFromPath(const QString &path, bool forcePlain, int withGUI) const;
+    ReadResult readFromPath2(const QString &path, qint64 encoding, bool ignoreRich,
+                             bool loadVx4AsPlain, bool loadSimpleTextAsPlain,
+                             bool loadHTMLAsRich) const;
+    ReadResult loadFromPath(const QString &path) const;
+
+    // The plain-text loader of readFromPath: decodes contents into result (encoding in and out:
+    // -1 or a withGUI other than 0 detects it).
+    bool loadPlainTextRepresentation(const QByteArray &contents, const QString &format,
+                                     const QString &path, int withGUI, ReadResult &result) const;
+
+private:
+    struct FileFacts;
+    // How one read differs between readFromPath and readFromPath2.
+    struct ReadSwitches
+    {
+        bool excludeTest = false;
+        bool nameShortCut = false;
+        bool ignoreRich = false;
+        bool htmlAsRich = false;
+        bool forcePlain = false;
+        bool detectFirst = false;      // detect (without dialogs) before the format is known
+        qint64 readerEncoding = -1;    // the encoding the rich reader is given for plain text
+        qint64 loaderEncoding = -1;    // the encoding the plain loader starts from
+        int withGUI = 0;
+    };
+    static QString formatAfterRead(const struct RichTextRead &read, const ReadSwitches &switches);
+    static bool goesToPlainLoader(const QString &format, const ReadSwitches &switches);
+    ReadResult readAnyFile(const QString &path, const ReadSwitches &switches) const;
+    FileFacts factsOf(const QString &path) const;
+    void fillFileFields(const FileFacts &facts, ReadResult &result) const;
+    void adoptDecodedText(const QByteArray &contents, const QString &decoded,
+                          ReadResult &result) const;
+    qint64 detectOrDefault(const QString &path, const QByteArray &contents, int flags,
+                           bool detect) const;
+    bool loadDocumentPlainText(const QByteArray &contents, ReadResult &result) const;
+    bool readWithLegacyReader(const struct LegacyRead &read, ReadResult &result) const;
+    void applyRichRead(const struct RichTextRead &read, bool cleanUpUnlessAuthor,
+                       ReadResult &result) const;
+
+    ReadingSettings m_settings;
+    Vx5EncodingQuestions *m_questions;
+    Vx5FormatReaders *m_readers;
+    std::unique_ptr<Vx5FormatReaders> m_ownReaders;
+    Vx5EncodingDetector m_detector;
+    ExcludeTest m_isExcludeFile;
+};

@@ -1,0 +1,200 @@
+#include "fileio/EncodingAdapter.h"
+#include "fileio/TextEncodingAttribute.h"
+#include "fileio/Vx5EncodingDetector.h"
+#include "fileio/Vx5EncodingManager.h"
+#include "fileio/Vx5EncodingQuestions.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const quint32 macJapanese = 0x80000001;
+
+class FakeQuestions : public Vx5EncodingQuestions
+{
+public:
+    qint64 answer = -1; // Core Foundation number, -1 cancels
+    QString asked;
+    QList<quint32> offered;
+
+    qint64 showFailedToSniff(const QString &fileName, const QByteArray &) override
+    {
+        asked = "failed:" + fileName;
+        return answer;
+    }
+    qint64 showSniffConfirm(const QString &fileName, quint32 cf, const QByteArray &) override
+    {
+        asked = "confirm:" + fileName;
+        offered = {cf};
+        return answer;
+    }
+    qint64 showSniffSelect(const QString &fileName, const QList<quint32> &encodings,
+                           const QByteArray &) override
+    {
+        asked = "select:" + fileName;
+        offered = encodings;
+        return answer;
+    }
+};
+
+DetectionSettings factorySettings()
+{
+    DetectionSettings settings;
+    settings.enabledSniffers = Vx5EncodingManager::factoryEnabledSniffers();
+    settings.defaultEncoding = encodings::UTF8;
+    settings.alertNonDefaultEncoding = true;
+    return settings;
+}
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(vxtest::dataPath("fileio/" + name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return file.readAll();
+}
+
+const QByteArray shiftJISText("\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x83\x65\x83\x4C\x83\x58\x83\x67\n");
+
+} // namespace
+
+TEST(EncodingDetector, JapaneseFixturesWithoutDialogs)
+{
+    struct Row { const char *file; quint32 expected; };
+    const Row rows[] = {
+        {"long-cp932-crlf.txt", encodings::ShiftJISDOS},
+        {"long-cp932-lf.txt", encodings::ShiftJISDOS},
+        {"long-sjis-cr.txt", macJapanese},
+        {"long-eucjp.txt", encodings::EUCJP},
+        {"long-iso2022jp.txt", encodings::ISO2022JP},
+        {"long-utf8.txt", encodings::UTF8},
+        {"long-utf8-bom.txt", encodings::UTF8},
+        {"long-utf16le-bom.txt", encodings::Unicode},
+        {"long-utf16le-nobom.txt", encodings::UTF16LittleEndian},
+        {"long-utf16be-nobom.txt", encodings::UTF16BigEndian},
+        {"short-cp932.txt", encodings::ShiftJISDOS},
+        {"short-eucjp.txt", encodings::EUCJP},
+        {"short-iso2022jp.txt", encodings::ISO2022JP},
+        {"short-utf8.txt", encodings::UTF8},
+        {"short-utf16le-nobom.txt", encodings::UTF16LittleEndian},
+        {"ascii-cp932.txt", encodings::ShiftJISDOS},
+        {"ascii-eucjp.txt", encodings::EUCJP},
+        {"ascii-utf8.txt", encodings::UTF8},
+    };
+    const Vx5EncodingDetector detector(factorySettings());
+    for (const Row &row : rows) {
+        const QByteArray data = fixture(row.file);
+        EXPECT_EQ(detector.sniffEncodingFromNSData(data, 0, row.file), qint64(row.expected))
+            << row.file;
+        // Whatever is detected decodes.
+        EXPECT_TRUE(encodings::decode(data, row.expected).has_value()) << row.file;
+    }
+}
+
+TEST(EncodingDetector, ChineseAndKoreanWhenTheirRowsAreOn)
+{
+    struct Row { const char *file; quint32 cf; };
+    const Row rows[] = {{"big5.txt", 0x0A03}, {"gb2312.txt", 0x0930}, {"euckr.txt", 0x0940}};
+    for (const Row &row : rows) {
+        DetectionSettings settings = factorySettings();
+        settings.enabledSniffers.append(encodings::cocoaFromCF(row.cf));
+        const Vx5EncodingDetector detector(settings);
+        EXPECT_EQ(detector.sniffEncodingFromNSData(fixture(row.file), 0, row.file),
+                  qint64(encodings::cocoaFromCF(row.cf)))
+            << row.file;
+    }
+    // With every row of the table on, each language still wins its own files.
+    DetectionSettings everyRow = factorySettings();
+    everyRow.enabledSniffers = Vx5EncodingManager::allAvailableSniffers();
+    const Vx5EncodingDetector detector(everyRow);
+    const Row all[] = {{"big5.txt", 0x0A03},       {"gb2312.txt", 0x0930},
+                       {"euckr.txt", 0x0940},      {"long-eucjp.txt", 0x0920},
+                       {"ascii-eucjp.txt", 0x0920}, {"long-cp932-crlf.txt", 0x0420}};
+    for (const Row &row : all)
+        EXPECT_EQ(detector.sniffEncodingFromNSData(fixture(row.file), 0, row.file),
+                  qint64(encodings::cocoaFromCF(row.cf)))
+            << row.file << " with every row";
+}
+
+TEST(EncodingDetector, EmptyAndAsciiNeedNoQuestion)
+{
+    FakeQuestions questions;
+    const Vx5EncodingDetector detector(factorySettings(), &questions);
+    EXPECT_EQ(detector.sniffEncodingFromNSData({}, SniffAllDialogs, "a.txt"), qint64(encodings::UTF8));
+    EXPECT_EQ(detector.sniffEncodingFromNSData("ascii\n", SniffAllDialogs, "a.txt"),
+              qint64(encodings::ASCII));
+    EXPECT_TRUE(questions.asked.isEmpty());
+}
+
+TEST(EncodingDetector, AsciiPrefixDoesNotHideLaterJapanese)
+{
+    const QByteArray data = QByteArray(600000, 'a') + "\n" + shiftJISText;
+    const Vx5EncodingDetector detector(factorySettings());
+    EXPECT_EQ(detector.sniffEncodingFromNSData(data, 0, "long.txt"), qint64(encodings::ShiftJISDOS));
+}
+
+TEST(EncodingDetector, DialogFlags)
+{
+    FakeQuestions questions;
+    questions.answer = 0x0920;
+    const Vx5EncodingDetector detector(factorySettings(), &questions);
+
+    // One hit that is not the default: confirmed only with bit 2.
+    EXPECT_EQ(detector.sniffEncodingFromNSData(shiftJISText, 3, "s.txt"), qint64(encodings::ShiftJISDOS));
+    EXPECT_TRUE(questions.asked.isEmpty());
+    EXPECT_EQ(detector.sniffEncodingFromNSData(shiftJISText, 4, "s.txt"), qint64(encodings::EUCJP));
+    EXPECT_EQ(questions.asked, QString("confirm:s.txt"));
+    EXPECT_EQ(questions.offered, QList<quint32>{0x0420});
+
+    // Several hits: the selection lists them in table order, UTF-8 first.
+    questions.asked.clear();
+    const QByteArray both("\xE3\x81\x82\xE3\x81\x82\n");
+    EXPECT_EQ(detector.sniffEncodingFromNSData(both, 0, "b.txt"), qint64(encodings::UTF8));
+    EXPECT_EQ(detector.sniffEncodingFromNSData(both, 2, "b.txt"), qint64(encodings::EUCJP));
+    EXPECT_EQ(questions.asked, QString("select:b.txt"));
+    ASSERT_GE(questions.offered.size(), 2);
+    EXPECT_EQ(questions.offered.first(), quint32(encodings::UTF8));
+
+    // Nothing found: the default without bit 0, the question with it; cancel gives -1.
+    questions.answer = -1;
+    const QByteArray latin1("caf\xE9\n");
+    EXPECT_EQ(detector.sniffEncodingFromNSData(latin1, 6, "l.txt"), qint64(encodings::UTF8));
+    EXPECT_EQ(detector.sniffEncodingFromNSData(latin1, 1, "l.txt"), -1);
+    EXPECT_EQ(questions.asked, QString("failed:l.txt"));
+}
+
+TEST(EncodingDetector, DefaultEncodingIsNeverConfirmed)
+{
+    FakeQuestions questions;
+    DetectionSettings settings = factorySettings();
+    settings.defaultEncoding = encodings::ShiftJISDOS;
+    const Vx5EncodingDetector detector(settings, &questions);
+    EXPECT_EQ(detector.sniffEncodingFromNSData(shiftJISText, SniffAllDialogs, "s.txt"),
+              qint64(encodings::ShiftJISDOS));
+    EXPECT_TRUE(questions.asked.isEmpty());
+    settings.defaultEncoding = encodings::UTF8;
+    settings.alertNonDefaultEncoding = false;
+    const Vx5EncodingDetector quiet(settings, &questions);
+    EXPECT_EQ(quiet.sniffEncodingFromNSData(shiftJISText, SniffAllDialogs, "s.txt"),
+              qint64(encodings::ShiftJISDOS));
+    EXPECT_TRUE(questions.asked.isEmpty());
+}
+
+TEST(EncodingDetector, StoredSourcesComeFirst)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/sjis.txt";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(shiftJISText);
+    file.close();
+
+    Vx5EncodingDetector detector(factorySettings());
+    EXPECT_EQ(detector.sniffEncodingData(path, shiftJISText, 0), qint64(encodings::ShiftJISDOS));
+    ASSERT_TRUE(setEncoding(encodings::EUCJP, path, true));
+    EXPECT_EQ(detector.sniffEncodingData(path, shiftJISText, 0), qint64(encodings::EUCJP));
+    detector.setRecordedEncoding([](const QString &, const QByteArray &) { return qint64(10); });
+    EXPECT_EQ(detector.sniffEncodingData(path, shiftJISText, 0), 10);
+}

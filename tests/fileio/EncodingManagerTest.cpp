@@ -1,0 +1,70 @@
+#include "fileio/EncodingAdapter.h"
+#include "fileio/Vx5EncodingManager.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "support/TestSupport.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class EncodingManagerTest : public ::testing::Test
+{
+protected:
+    EncodingManagerTest() : defaults(dir.path() + "/defaults.plist")
+    {
+        defaults.registerDefaults(Vx5EncodingManager::factoryDefaults());
+        center.addObserver("EncodingsListChanged", &receiver,
+                           [this](const platform::Notification &) { ++posted; });
+    }
+    QTemporaryDir dir;
+    platform::UserDefaults defaults;
+    platform::NotificationCenter center;
+    QObject receiver;
+    int posted = 0;
+};
+
+} // namespace
+
+TEST_F(EncodingManagerTest, FactoryLists)
+{
+    EXPECT_EQ(Vx5EncodingManager::factoryEnabledEncodings(),
+              (QList<quint32>{10, 4, 30, 12, 0x80000001, 8, 21, 3}));
+    EXPECT_EQ(Vx5EncodingManager::factoryEnabledSniffers(),
+              (QList<quint32>{10, 4, 0x80000001, 8, 21, 3}));
+    Vx5EncodingManager manager(defaults, center);
+    EXPECT_EQ(manager.enabledEncodings(), Vx5EncodingManager::factoryEnabledEncodings());
+    const QList<quint32> sniffers = Vx5EncodingManager::allAvailableSniffers();
+    EXPECT_EQ(sniffers.first(), 10u);
+    EXPECT_EQ(sniffers.size(), 18);
+}
+
+TEST_F(EncodingManagerTest, ChangesStoreAndPost)
+{
+    Vx5EncodingManager manager(defaults, center);
+    int refreshed = 0;
+    QObject::connect(&manager, &Vx5EncodingManager::checklistNeedsRefresh, [&] { ++refreshed; });
+
+    manager.clearAll();
+    EXPECT_TRUE(manager.enabledEncodings().isEmpty());
+    EXPECT_TRUE(defaults.hasUserValue("Vx5EnabledEncodings"));
+    EXPECT_EQ(posted, 1);
+
+    manager.addEncodingToList(encodings::EUCJP);
+    manager.addEncodingToList(encodings::invalidEncoding);
+    EXPECT_EQ(manager.enabledEncodings(), QList<quint32>{encodings::EUCJP});
+    EXPECT_EQ(posted, 2);
+
+    manager.encodingsListChanged({4, quint32(-1), 3});
+    EXPECT_EQ(manager.enabledEncodings(), (QList<quint32>{4, 3}));
+
+    manager.selectAll();
+    EXPECT_EQ(manager.enabledEncodings(), Vx5EncodingManager::allAvailableStringEncodings());
+
+    manager.revertToDefaultEncodings();
+    EXPECT_FALSE(defaults.hasUserValue("Vx5EnabledEncodings"));
+    EXPECT_EQ(manager.enabledEncodings(), Vx5EncodingManager::factoryEnabledEncodings());
+    EXPECT_EQ(posted, 5);
+    EXPECT_EQ(refreshed, 5);
+}

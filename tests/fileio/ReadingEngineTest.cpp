@@ -1,0 +1,284 @@
+#include "fileio/DocumentTypes.h"
+#include "fileio/EncodingAdapter.h"
+#include "fileio/PathHelpers.h"
+#include "fileio/Vx5EncodingManager.h"
+#include "fileio/Vx5EncodingQuestions.h"
+#include "fileio/Vx5ReadingEngine.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/xattr.h>
+
+namespace {
+
+ReadingSettings factorySettings()
+{
+    ReadingSettings settings;
+    settings.detection.enabledSniffers = Vx5EncodingManager::factoryEnabledSniffers();
+    settings.detection.defaultEncoding = encodings::UTF8;
+    settings.openOptions.nsEncodingForPlainText = encodings::UTF8;
+    settings.defaultLineEndings = LineEndingLF;
+    return settings;
+}
+
+class CancellingQuestions : public Vx5EncodingQuestions
+{
+public:
+    int asked = 0;
+    qint64 showFailedToSniff(const QString &, const QByteArray &) override { return ++asked, -1; }
+    qint64 showSniffConfirm(const QString &, quint32, const QByteArray &) override
+    {
+        return ++asked, -1;
+    }
+    qint64 showSniffSelect(const QString &, const QList<quint32> &, const QByteArray &) override
+    {
+        return ++asked, -1;
+    }
+};
+
+class ReadingEngineTest : public ::testing::Test
+{
+protected:
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = QDir(m_dir.path()).canonicalPath() + "/" + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    QByteArray fixture(const QString &name)
+    {
+        QFile file(vxtest::dataPath("fileio/" + name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+    QTemporaryDir m_dir;
+};
+
+const QByteArray rtfBytes("{\\rtf1\\ansi\\deff0 {\\fonttbl {\\f0 Times;}} Hello\\par }");
+const QByteArray htmlBytes("<!DOCTYPE html>\n<html><body>\xE6\x97\xA5</body></html>\n");
+
+} // namespace
+
+TEST_F(ReadingEngineTest, PlainTextFixturesBothForms)
+{
+    struct Row { const char *file; quint32 encoding; int lineEndings; };
+    const Row rows[] = {
+        {"long-cp932-crlf.txt", encodings::ShiftJISDOS, LineEndingCRLF},
+        {"long-sjis-cr.txt", 0x80000001, LineEndingCR},
+        {"long-eucjp.txt", encodings::EUCJP, LineEndingLF},
+        {"long-iso2022jp.txt", encodings::ISO2022JP, LineEndingLF},
+        {"long-utf16le-bom.txt", encodings::Unicode, LineEndingLF},
+        {"long-utf16be-nobom.txt", encodings::UTF16BigEndian, LineEndingLF},
+    };
+    const Vx5ReadingEngine engine(factorySettings(), nullptr, nullptr);
+    const QString expected = QString::fromUtf8(fixture("long-utf8.txt"));
+    for (const Row &row : rows) {
+        const QString path = write(QString(row.file).replace(".txt", ".data"), fixture(row.file));
+        for (const ReadResult &result : {engine.readFromPath(path, false, 0), engine.loadFromPath(path)}) {
+            ASSERT_TRUE(result.ok) << row.file;
+            EXPECT_EQ(result.encoding, qint64(row.encoding)) << row.file;
+            EXPECT_EQ(result.lineEndings, row.lineEndings) << row.file;
+            EXPECT_EQ(result.text, expected) << row.file;
+            EXPECT_FALSE(result.isRichText);
+            EXPECT_EQ(result.documentTypeCode, DocumentTypePlainText);
+            EXPECT_EQ(result.md5DigestString, digestMD5For(fixture(row.file)));
+        }
+    }
+}
+
+// What the writer does with a read result: the reverse fix-ups, the file's line endings, its
+// byte-order mark, then the encoding.
+QByteArray writtenBack(const ReadResult &read, const JapaneseFixUpSwitches &fixUps)
+{
+    QString text = read.text;
+    replaceBackSlashToYen(text, quint32(read.encoding), fixUps);
+    replaceTildeToOverline(text, quint32(read.encoding), fixUps);
+    if (read.lineEndings == LineEndingCRLF)
+        text.replace("\n", "\r\n");
+    else if (read.lineEndings == LineEndingCR)
+        text.replace("\n", "\r");
+    QByteArray mark;
+    if (read.hadByteOrderMark && read.encoding == encodings::UTF8)
+        mark = "\xEF\xBB\xBF";
+    else if (read.hadByteOrderMark && read.encoding == encodings::UTF16BigEndian)
+        mark = "\xFE\xFF";
+    return mark + encodings::encode(text, quint32(read.encoding), false).bytes;
+}
+
+TEST_F(ReadingEngineTest, JapaneseFilesWriteBackByteForByte)
+{
+    const char *files[] = {"long-cp932-crlf.txt",  "long-cp932-lf.txt",  "long-sjis-cr.txt",
+                           "long-eucjp.txt",       "long-iso2022jp.txt", "long-utf8.txt",
+                           "long-utf8-bom.txt",    "long-utf16le-bom.txt", "long-utf16le-nobom.txt",
+                           "long-utf16be-nobom.txt", "short-cp932.txt", "ascii-eucjp.txt"};
+    ReadingSettings settings = factorySettings();
+    settings.fixUps = {true, true, true};
+    const Vx5ReadingEngine engine(settings, nullptr, nullptr);
+    QByteArray wavy = fixture("long-cp932-lf.txt") + "\x81\x60\x5C\x7E\n"; // 〜 \ ~
+    const QString wavyPath = write("wavy.txt", wavy);
+    for (const QString &path : QStringList{wavyPath}) {
+        const ReadResult read = engine.readFromPath(path, false, 0);
+        ASSERT_TRUE(read.ok);
+        EXPECT_EQ(writtenBack(read, settings.fixUps), wavy);
+    }
+    for (const char *file : files) {
+        const QByteArray bytes = fixture(file);
+        const ReadResult read = engine.readFromPath(write(QString(file) + ".data", bytes), false, 0);
+        ASSERT_TRUE(read.ok) << file;
+        EXPECT_EQ(writtenBack(read, settings.fixUps), bytes) << file;
+    }
+    const QByteArray bigEndianWithMark = "\xFE\xFF" + fixture("long-utf16be-nobom.txt");
+    const ReadResult read = engine.loadFromPath(write("be-bom.txt", bigEndianWithMark));
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.encoding, qint64(encodings::UTF16BigEndian));
+    EXPECT_EQ(writtenBack(read, settings.fixUps), bigEndianWithMark);
+}
+
+TEST_F(ReadingEngineTest, ByteOrderMarkIsNotPartOfTheText)
+{
+    const Vx5ReadingEngine engine(factorySettings(), nullptr, nullptr);
+    const ReadResult result = engine.loadFromPath(write("bom.txt", "\xEF\xBB\xBFok\n"));
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.text, QString("ok\n"));
+    EXPECT_TRUE(result.hadByteOrderMark);
+    EXPECT_EQ(result.encoding, qint64(encodings::UTF8));
+}
+
+TEST_F(ReadingEngineTest, EmptyFileTakesTheDefaults)
+{
+    ReadingSettings settings = factorySettings();
+    settings.defaultLineEndings = LineEndingCRLF;
+    const Vx5ReadingEngine engine(settings, nullptr, nullptr);
+    for (const ReadResult &result : {engine.readFromPath(write("empty.txt", ""), false, 0),
+                                     engine.loadFromPath(write("empty2", ""))}) {
+        ASSERT_TRUE(result.ok);
+        EXPECT_TRUE(result.text.isEmpty());
+        EXPECT_EQ(result.encoding, qint64(encodings::UTF8));
+        EXPECT_EQ(result.lineEndings, LineEndingCRLF);
+    }
+}
+
+TEST_F(ReadingEngineTest, HtmlIsSourceTextUnlessAskedForRich)
+{
+    const QString path = write("page.html", htmlBytes);
+    const Vx5ReadingEngine engine(factorySettings(), nullptr, nullptr);
+    for (const ReadResult &result : {engine.readFromPath(path, false, 0), engine.loadFromPath(path)}) {
+        ASSERT_TRUE(result.ok);
+        EXPECT_EQ(result.documentTypeCode, DocumentTypeHTMLSource);
+        EXPECT_FALSE(result.isRichText);
+        EXPECT_EQ(result.text, QString::fromUtf8(htmlBytes));
+    }
+    // HTML found by its contents, not its name.
+    const ReadResult byContents = engine.loadFromPath(write("page", htmlBytes));
+    EXPECT_EQ(byContents.documentTypeCode, DocumentTypeHTMLSource);
+    EXPECT_EQ(documentTypeFromFileName("x.HTM", false), DocumentFormat::HTML);
+    EXPECT_TRUE(documentTypeFromFileName("x.html", true).isEmpty());
+    EXPECT_EQ(documentTypeFromFileName("x.log", false), DocumentFormat::PlainText);
+}
+
+TEST_F(ReadingEngineTest, RichFormatsFallBackToPlainText)
+{
+    const Vx5ReadingEngine engine(factorySettings(), nullptr, nullptr);
+    // No rich reader yet: an RTF file is read as its plain text.
+    const ReadResult rtf = engine.loadFromPath(write("doc.rtf", rtfBytes));
+    ASSERT_TRUE(rtf.ok);
+    EXPECT_EQ(rtf.documentTypeCode, DocumentTypePlainText);
+    EXPECT_EQ(rtf.text, QString::fromLatin1(rtfBytes));
+
+    // A .txt name decides the windowless reader without looking at the bytes.
+    EXPECT_EQ(engine.readFromPath(write("rtf.txt", rtfBytes), false, 0).documentTypeCode,
+              DocumentTypePlainText);
+
+    // RTF source on request keeps the RTF code in the windowless form.
+    ReadingSettings settings = factorySettings();
+    settings.openOptions.ignoreRichTextCommand = true;
+    const Vx5ReadingEngine ignoring(settings, nullptr, nullptr);
+    const ReadResult source = ignoring.readFromPath(write("other.data", rtfBytes), false, 0);
+    EXPECT_EQ(source.documentTypeCode, DocumentTypeRTF);
+    EXPECT_FALSE(source.isRichText);
+    EXPECT_EQ(ignoring.loadFromPath(write("src.rtf", rtfBytes)).documentTypeCode,
+              DocumentTypePlainText);
+    EXPECT_EQ(ignoring.loadFromPath(write("src.data", rtfBytes)).documentTypeCode,
+              DocumentTypeRTF);
+}
+
+TEST_F(ReadingEngineTest, DecodingFailureIsAnErrorWithTheFileName)
+{
+    ReadingSettings settings = factorySettings();
+    settings.openOptions.sniffOrNot = false;
+    settings.sniffEncoding = false;
+    const Vx5ReadingEngine engine(settings, nullptr, nullptr);
+    const ReadResult result = engine.loadFromPath(write("bad.txt", "caf\xE9\n"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_EQ(result.error.title, QString("Failed to convert to unicode."));
+    EXPECT_EQ(result.error.fileName, QString("bad.txt"));
+    EXPECT_FALSE(engine.readFromPath(write("bad2.txt", "caf\xE9\n"), false, 0).ok);
+}
+
+TEST_F(ReadingEngineTest, CancelledQuestionIsNoError)
+{
+    CancellingQuestions questions;
+    const Vx5ReadingEngine engine(factorySettings(), &questions, nullptr);
+    const ReadResult result = engine.loadFromPath(write("l1.txt", "caf\xE9\n"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(questions.asked, 1);
+    // The windowless form with no dialogs never asks.
+    EXPECT_EQ(engine.readFromPath(write("l2.txt", "caf\xE9\n"), false, 0).cancelled, false);
+    EXPECT_EQ(questions.asked, 1);
+}
+
+TEST_F(ReadingEngineTest, FixUpsAppliedAfterDecoding)
+{
+    ReadingSettings settings = factorySettings();
+    settings.fixUps.yenToBackSlash = true;
+    const Vx5ReadingEngine engine(settings, nullptr, nullptr);
+    // cp932 0x8160 is U+FF5E, which becomes the wave dash; a UTF-8 file keeps its tilde.
+    const ReadResult sjis = engine.loadFromPath(write("t.txt", "\x81\x60\x93\xFA\r\n"));
+    ASSERT_TRUE(sjis.ok);
+    EXPECT_EQ(sjis.text, QString::fromUtf8("\u301C\u65E5\n"));
+    const ReadResult utf8 = engine.loadFromPath(write("u.txt", "\xEF\xBD\x9E\xC2\xA5\n"));
+    EXPECT_EQ(utf8.text, QString::fromUtf8("\uFF5E\u00A5\n"));
+}
+
+TEST_F(ReadingEngineTest, ExcludedAndMissingFiles)
+{
+    const Vx5ReadingEngine engine(factorySettings(), nullptr, nullptr);
+    EXPECT_FALSE(engine.readFromPath(m_dir.path(), false, 0).ok); // a folder
+    const ReadResult missing = engine.loadFromPath(m_dir.path() + "/missing.txt");
+    EXPECT_FALSE(missing.ok);
+    EXPECT_FALSE(missing.error.message.isEmpty());
+}
+
+TEST_F(ReadingEngineTest, RevertPreviewUsesTheGivenEncoding)
+{
+    const Vx5ReadingEngine engine(factorySettings(), nullptr, nullptr);
+    const QString path = write("e.txt", fixture("short-eucjp.txt"));
+    const ReadResult result = engine.readFromPath2(path, encodings::EUCJP, false, false, false, false);
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.text, QString::fromUtf8("日本語のテキスト\n"));
+    EXPECT_FALSE(engine.readFromPath2(path, encodings::UTF8, false, false, false, false).ok);
+}
+
+TEST_F(ReadingEngineTest, TypeAndCreatorAndClippings)
+{
+    const QString path = write("clip.data", "text");
+    QByteArray info(32, '\0');
+    info.replace(0, 8, "clptMACS");
+    if (setxattr(QFile::encodeName(path).constData(), "user.com.apple.FinderInfo", info.constData(),
+                 size_t(info.size()), 0) != 0)
+        GTEST_SKIP() << "no user attributes on this file system";
+    const Vx5ReadingEngine engine(factorySettings(), nullptr, nullptr);
+    const ReadResult result = engine.readFromPath(path, false, 0);
+    EXPECT_EQ(result.hfsFileType, 0x636C7074u);
+    EXPECT_EQ(result.hfsFileCreator, 0x4D414353u);
+    EXPECT_EQ(result.documentTypeCode, DocumentTypeTextClipping);
+    EXPECT_FALSE(result.ok); // no clipping reader yet
+}
