@@ -376,3 +376,14 @@ TEST(Encodings, LossyOutputAlwaysDecodes)
         EXPECT_TRUE(decoded.text.startsWith(u'a') && decoded.text.endsWith(u'z')) << entry.name;
     }
 }
+
+TEST(Encodings, LoneSurrogatesAreLossInUtf8)
+{
+    QString text = QStringLiteral("ab-c");
+    text[2] = QChar(0xDC00);
+    const EncodeResult strict = Encodings::encode(text, StringEncodings::UTF8);
+    EXPECT_FALSE(strict.ok);
+    EXPECT_EQ(strict.errorIndex, 2);
+    const QString pair = QString::fromUtf16(u"a𠮷");
+    EXPECT_EQ(Encodings::encode(pair, StringEncodings::UTF8).bytes, pair.toUtf8());
+}
