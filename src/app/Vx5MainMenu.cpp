@@ -7,6 +7,7 @@
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
 
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -54,6 +55,10 @@ void installInWindow(Vx6TabbedWindow *window, Vx6WindowController *windowControl
     addItem(file, "New", QKeySequence::New, 100100, [] { controller()->createNewWindow(); });
     addItem(file, "New Tab", QKeySequence(QStringLiteral("Ctrl+T")), 100150,
             [] { controller()->createNewTab(); });
+    addItem(file, "Open...", QKeySequence::Open, 100200, [win] {
+        const QStringList paths = QFileDialog::getOpenFileNames(win, tr("Open"));
+        controller()->applicationOpenFiles(paths);
+    });
     file->addSeparator();
     addItem(file, "Close", QKeySequence::Close, 100300, [win] {
         if (win)
@@ -65,6 +70,14 @@ void installInWindow(Vx6TabbedWindow *window, Vx6WindowController *windowControl
     });
     addItem(file, "Close All", QKeySequence(QStringLiteral("Ctrl+Alt+W")), 100320,
             [] { controller()->closeAll(); });
+    addItem(file, "Save", QKeySequence::Save, 100400, [wc] {
+        if (Vx5Document *document = wc ? wc->currentDocument() : nullptr)
+            document->saveDocument(true, false, nullptr);
+    });
+    addItem(file, "Save As...", QKeySequence::SaveAs, 100410, [wc] {
+        if (Vx5Document *document = wc ? wc->currentDocument() : nullptr)
+            document->saveDocumentAs();
+    });
     addItem(file, "Save All", QKeySequence(QStringLiteral("Ctrl+Alt+S")), 100420,
             [] { controller()->saveAll(); });
     file->addSeparator();

@@ -4,6 +4,10 @@
 #include "platform/Alert.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
+#include "platform/text/TextViewBase.h"
+#include "views/Vx5SplitView.h"
+#include "views/Vx5TextStorage.h"
+#include "views/Vx5TextView.h"
 #include "windows/Vx6TabView.h"
 #include "windows/Vx6TabViewItem.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -19,9 +23,13 @@ QSize gTransientWindowSize;
 
 // --- making documents
 
-Vx5Document::Vx5Document() : m_undoManager(std::make_unique<platform::UndoManager>())
+Vx5Document::Vx5Document()
+    : m_undoManager(std::make_unique<platform::UndoManager>()),
+      m_textStorage(std::make_unique<Vx5TextStorage>(platform::UserDefaults::standard()))
 {
     m_settings = Vx5DocumentSettings::fromDefaults(platform::UserDefaults::standard(), 5.0f, 0);
+    m_textStorage->setDocument(this);
+    m_textStorage->setWrappingMode(m_settings.wordWrappingMode);
     m_openFileDocumentType = m_revertDocumentType =
         m_settings.plainTextFlag ? Vx5TypePlainText : Vx5TypeRTF;
     m_openNSEncoding = m_revertEncoding = m_settings.plainTextFlag ? m_settings.defaultEncoding
@@ -39,6 +47,8 @@ Vx5Document::Vx5Document() : m_undoManager(std::make_unique<platform::UndoManage
 
 Vx5Document::~Vx5Document()
 {
+    // The views go before the storage they observe.
+    delete m_splitView.data();
     m_didOpenTimer.stop();
     m_shortMessageTimer.stop();
     if (gTransientDocument == this)
@@ -109,10 +119,9 @@ bool Vx5Document::initWithPath2(const QString &path, Vx6WindowController *window
 void Vx5Document::awakeFromNib()
 {
     Vx6TabView *tabView = m_windowController->tabView();
-    auto *view = new QWidget;
-    view->setObjectName(QStringLiteral("editingView"));
-    m_editingView = view;
-    m_tabViewItem->setView(view);
+    m_splitView = new Vx5SplitView(m_textStorage.get(), this);
+    m_splitView->setObjectName(QStringLiteral("editingView"));
+    m_tabViewItem->setView(m_splitView);
     if (doesExistTransientDocument() &&
         !platform::UserDefaults::standard().boolForKey(QStringLiteral("Vx6AlwaysShowTabBar")))
         tabView->suppressNextShow();
@@ -333,8 +342,29 @@ void Vx5Document::makeFirstResponder()
         return;
     m_windowController->tabView()->selectTabViewItem(m_tabViewItem);
     showWindow();
-    if (m_editingView)
-        m_editingView->setFocus();
+    if (m_splitView && m_splitView->firstTextView())
+        m_splitView->firstTextView()->setFocus();
+}
+
+QWidget *Vx5Document::editingView() const
+{
+    return m_splitView;
+}
+
+QString Vx5Document::string() const
+{
+    return m_textStorage->string();
+}
+
+platform::TextViewBase *Vx5Document::firstTextView() const
+{
+    return m_splitView ? m_splitView->firstTextView() : nullptr;
+}
+
+platform::Range Vx5Document::selectedRange() const
+{
+    platform::TextViewBase *view = firstTextView();
+    return view ? view->selectedRange() : platform::Range{};
 }
 
 void Vx5Document::applyTitleToWindow()

@@ -4,6 +4,8 @@
 
 #include "document/Vx5DocumentSettings.h"
 #include "platform/Range.h"
+#include "views/EditingViewDocument.h"
+#include "views/Vx5TextStorageOwner.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -17,8 +19,12 @@
 
 namespace platform {
 class UndoManager;
+class TextViewBase;
 }
 class QWidget;
+#include "views/Vx5SplitView.h"
+class Vx5TextStorage;
+struct ReadResult;
 #include "windows/Vx6WindowController.h"
 
 class Vx6TabViewItem;
@@ -49,7 +55,7 @@ QString localizedString(const QString &string, bool localize);
 // A continuation: true goes on with the next document, false stops.
 using Vx5Continuation = std::function<void(bool)>;
 
-class Vx5Document : public QObject
+class Vx5Document : public QObject, public EditingViewDocument, public Vx5TextStorageOwner
 {
     Q_OBJECT
 public:
@@ -109,8 +115,13 @@ public:
     Vx6TabViewItem *tabViewItem() const { return m_tabViewItem; }
     void setTabViewItem(Vx6TabViewItem *item) { m_tabViewItem = item; }
     Vx6TabbedWindow *window() const;
-    QWidget *editingView() const { return m_editingView; }
-    platform::UndoManager *undoManager() const { return m_undoManager.get(); }
+    QWidget *editingView() const;
+    Vx5SplitView *splitView() const { return m_splitView; }
+    Vx5TextStorage *textStorage() const { return m_textStorage.get(); }
+    QString string() const;
+    platform::UndoManager *undoManager() const override { return m_undoManager.get(); }
+    platform::TextViewBase *firstTextView() const override;
+    platform::Range selectedRange() const override;
     void showWindow();
     void makeFirstResponder();
 
@@ -200,9 +211,17 @@ public:
     // Reads the file again; a failed read keeps the text, the edited state and undo.
     bool doRevert();
 
-    // --- saving (the save road fills these in)
+    // --- saving
     bool canSaveWithoutSheet() const;
     void saveDocument(bool rememberName, bool shouldClose, Vx5Continuation whenDone);
+    // Save As: asks for a path, then saves there and takes the name.
+    void saveDocumentAs(Vx5Continuation whenDone = nullptr);
+    // Writes the document to a path; false (after telling the user) when it could not.
+    bool writeToPath(const QString &path, bool rememberName);
+    // Chooses the path of a save; tests answer it instead of a file dialog.
+    using SavePanelResponder = std::function<QString(Vx5Document *)>;
+    static void setSavePanelResponder(SavePanelResponder responder);
+    QString md5DigestString() const { return m_md5DigestString; }
 
     // Continuations over all open documents: save every edited one; review before quitting;
     // review before closing every window (the application keeps running).
@@ -223,6 +242,8 @@ private:
     static Vx5Document *createAttached(const QString &path, Vx6WindowController *windowController);
     bool initWithPath2(const QString &path, Vx6WindowController *windowController);
     bool loadFromPath(const QString &path);
+    void applyReadResult(const ReadResult &result);
+    QString chooseSavePath();
     void awakeFromNib();
     void didDocumentOpened();
     void setInitialState();
@@ -235,7 +256,8 @@ private:
     QPointer<Vx6WindowController> m_windowController;
     Vx6TabViewItem *m_tabViewItem = nullptr;
     std::unique_ptr<platform::UndoManager> m_undoManager;
-    QPointer<QWidget> m_editingView;
+    std::unique_ptr<Vx5TextStorage> m_textStorage;
+    QPointer<Vx5SplitView> m_splitView;
     Vx5DocumentSettings m_settings;
 
     QString m_documentName;

@@ -3,6 +3,9 @@
 
 #include "platform/Alert.h"
 #include "platform/UserDefaults.h"
+#include "views/Vx5TextStorage.h"
+
+#include <QWidget>
 
 namespace {
 // The bit of the invisibles mask that each item of the Invisibles menu toggles (-1: none).
@@ -61,13 +64,14 @@ void Vx5Document::setHyphenationFactor(float factor)
 void Vx5Document::setWordWrappingMode(int mode)
 {
     m_settings.wordWrappingMode = mode;
+    m_textStorage->setWrappingMode(mode);
 }
 
 void Vx5Document::setShowsInvisibles(int mask)
 {
     m_settings.showsInvisibles = mask;
-    if (m_editingView)
-        m_editingView->update();
+    if (QWidget *view = editingView())
+        view->update();
 }
 
 void Vx5Document::setShowsControlCharacters(bool show)
