@@ -29,6 +29,8 @@ ConverterPtr openConverter(const std::string &name, EncodeMode mode)
                               &status);
     } else {
         ucnv_setFallback(converter.get(), true);
+        UErrorCode ignored = U_ZERO_ERROR; // Unicode converters keep their own substitute
+        ucnv_setSubstChars(converter.get(), "?", 1, &ignored);
         ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_SUBSTITUTE, nullptr, nullptr,
                             nullptr, &status);
         ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_SUBSTITUTE, nullptr, nullptr,

@@ -260,7 +260,7 @@ qsizetype LayoutManager::paragraphTextLength(const Position &paragraph) const
 
 bool LayoutManager::ensureLaid(const Position &paragraph)
 {
-    if (m_index.record(paragraph).laid)
+    if (m_index.record(paragraph).isLaid())
         return true;
     if (!canLayOut())
         return false;
@@ -326,7 +326,7 @@ ParagraphIndex::Position LayoutManager::laidParagraphAtY(qreal y)
     if (!m_nonContiguous)
         ensureLayoutForBoundingRect(QRectF(0, 0, 1, std::max<qreal>(y, 0) + 1));
     Position position = m_index.paragraphAtY(y);
-    for (int attempt = 0; attempt < 64 && !m_index.record(position).laid; ++attempt) {
+    for (int attempt = 0; attempt < 64 && !m_index.record(position).isLaid(); ++attempt) {
         if (!ensureLaid(position))
             break;
         position = m_index.paragraphAtY(y);
@@ -543,7 +543,7 @@ void LayoutManager::layoutInBackground()
     clock.start();
     Position position = m_index.paragraphAt(m_index.firstUnlaidParagraph());
     do {
-        if (!m_index.record(position).laid)
+        if (!m_index.record(position).isLaid())
             layParagraph(position);
     } while (clock.nsecsElapsed() < BackgroundSliceNanoseconds && m_index.advance(position));
     emitCompletionNotice();

@@ -34,11 +34,11 @@ void LayoutManager::drawGlyphsForGlyphRange(QPainter *painter, Range glyphRange,
         const ParagraphRecord &record = m_index.record(paragraph);
         // Only the lines of the range: a long paragraph may hold thousands.
         qreal top = 1e300, bottom = -1e300;
-        for (size_t i = 0; i < record.lines.size(); ++i) {
-            const LineRecord &line = record.lines[i];
+        for (size_t i = 0; i < record.lines().size(); ++i) {
+            const LineRecord &line = record.lines()[i];
             const qsizetype start = paragraph.start + line.start;
-            const qsizetype end = i + 1 < record.lines.size()
-                                      ? paragraph.start + record.lines[i + 1].start
+            const qsizetype end = i + 1 < record.lines().size()
+                                      ? paragraph.start + record.lines()[i + 1].start
                                       : paragraph.start + record.length;
             if (end <= glyphRange.location || start >= glyphRange.end())
                 continue;

@@ -33,7 +33,7 @@ LayoutManager::LineHit LayoutManager::lineHitForCharacter(qsizetype index)
     hit.paragraph = m_index.paragraphContaining(index);
     ensureLaid(hit.paragraph);
     const ParagraphRecord &record = m_index.record(hit.paragraph);
-    hit.line = record.lines.empty() ? 0 : lineHolding(record.lines, index - hit.paragraph.start);
+    hit.line = record.lines().empty() ? 0 : lineHolding(record.lines(), index - hit.paragraph.start);
     return hit;
 }
 
@@ -44,7 +44,7 @@ LineFragment LayoutManager::fragmentFor(const Position &paragraph, int lineNumbe
     fragment.paragraph = paragraph.paragraph;
     fragment.lineInParagraph = lineNumber;
     const qreal width = containerWidth();
-    if (record.lines.empty()) { // not laid out (mid-batch): one estimated line
+    if (record.lines().empty()) { // not laid out (mid-batch): one estimated line
         const qreal height = m_index.heightOf(record);
         fragment.characterRange = Range{paragraph.start, record.length};
         fragment.rect = QRectF(0, paragraph.y, width, height);
@@ -52,9 +52,9 @@ LineFragment LayoutManager::fragmentFor(const Position &paragraph, int lineNumbe
         fragment.baseline = height * 0.8;
         return fragment;
     }
-    const LineRecord &line = record.lines[size_t(lineNumber)];
-    const bool lastLine = size_t(lineNumber) + 1 == record.lines.size();
-    const qsizetype end = lastLine ? record.length : record.lines[size_t(lineNumber) + 1].start;
+    const LineRecord &line = record.lines()[size_t(lineNumber)];
+    const bool lastLine = size_t(lineNumber) + 1 == record.lines().size();
+    const qsizetype end = lastLine ? record.length : record.lines()[size_t(lineNumber) + 1].start;
     fragment.characterRange = Range{paragraph.start + line.start, end - line.start};
     fragment.rect = QRectF(0, paragraph.y + line.y, width, line.height);
     fragment.usedRect = QRectF(0, paragraph.y + line.y,
@@ -124,20 +124,20 @@ Range LayoutManager::glyphRangeForBoundingRect(const QRectF &rect)
         const ParagraphRecord &record = m_index.record(position);
         if (position.y > rect.bottom())
             break;
-        for (size_t i = 0; i < record.lines.size(); ++i) {
-            const LineRecord &line = record.lines[i];
+        for (size_t i = 0; i < record.lines().size(); ++i) {
+            const LineRecord &line = record.lines()[i];
             const qreal top = position.y + line.y;
             if (top + line.height <= rect.top())
                 continue;
             if (top > rect.bottom())
                 break;
-            const qsizetype end = i + 1 < record.lines.size() ? record.lines[i + 1].start
+            const qsizetype end = i + 1 < record.lines().size() ? record.lines()[i + 1].start
                                                               : record.length;
             if (first < 0)
                 first = position.start + line.start;
             last = position.start + end;
         }
-        if (record.lines.empty()) {
+        if (record.lines().empty()) {
             if (first < 0)
                 first = position.start;
             last = position.start + record.length;
@@ -156,11 +156,11 @@ qsizetype LayoutManager::glyphIndexForPoint(QPointF point, qreal *fraction)
         return 0;
     const Position paragraph = laidParagraphAtY(point.y());
     const ParagraphRecord &record = m_index.record(paragraph);
-    if (record.lines.empty())
+    if (record.lines().empty())
         return std::min(paragraph.start, numberOfGlyphs() - 1);
-    const int lineNumber = lineAtY(record.lines, point.y() - paragraph.y);
+    const int lineNumber = lineAtY(record.lines(), point.y() - paragraph.y);
     QTextLayout *layout = layoutForParagraph(paragraph);
-    const LineRecord &line = record.lines[size_t(lineNumber)];
+    const LineRecord &line = record.lines()[size_t(lineNumber)];
     if (!layout || lineNumber >= layout->lineCount())
         return paragraph.start + line.start;
     const QTextLine textLine = layout->lineAt(lineNumber);
@@ -184,18 +184,18 @@ qsizetype LayoutManager::characterIndexForPoint(QPointF point)
         return 0;
     const Position paragraph = laidParagraphAtY(point.y());
     const ParagraphRecord &record = m_index.record(paragraph);
-    if (record.lines.empty())
+    if (record.lines().empty())
         return paragraph.start;
-    const int lineNumber = lineAtY(record.lines, point.y() - paragraph.y);
-    const LineRecord &line = record.lines[size_t(lineNumber)];
+    const int lineNumber = lineAtY(record.lines(), point.y() - paragraph.y);
+    const LineRecord &line = record.lines()[size_t(lineNumber)];
     QTextLayout *layout = layoutForParagraph(paragraph);
     if (!layout || lineNumber >= layout->lineCount())
         return paragraph.start + line.start;
     const qsizetype textEnd = paragraphTextLength(paragraph);
     qsizetype local = layout->lineAt(lineNumber).xToCursor(point.x(),
                                                            QTextLine::CursorBetweenCharacters);
-    const bool lastLine = size_t(lineNumber) + 1 == record.lines.size();
-    const qsizetype lineEnd = lastLine ? textEnd : record.lines[size_t(lineNumber) + 1].start;
+    const bool lastLine = size_t(lineNumber) + 1 == record.lines().size();
+    const qsizetype lineEnd = lastLine ? textEnd : record.lines()[size_t(lineNumber) + 1].start;
     local = std::clamp<qsizetype>(local, line.start, lineEnd);
     return paragraph.start + local;
 }
@@ -266,7 +266,7 @@ void LayoutManager::enumerateLineFragments(Range glyphRange,
         if (paragraph.start >= glyphRange.end())
             return;
         ensureLaid(paragraph);
-        const int lines = std::max<int>(1, int(m_index.record(paragraph).lines.size()));
+        const int lines = std::max<int>(1, int(m_index.record(paragraph).lines().size()));
         for (int i = 0; i < lines; ++i) {
             const LineFragment fragment = fragmentFor(paragraph, i);
             if (fragment.characterRange.end() <= glyphRange.location)

@@ -33,9 +33,12 @@ void ParagraphIndex::reset(QStringView text)
     m_blocks.emplace_back();
     const char16_t *units = reinterpret_cast<const char16_t *>(text.utf16());
     qsizetype start = 0;
+    m_blocks.back().paragraphs.reserve(TargetBlockSize);
     auto append = [&](qsizetype length) {
-        if (m_blocks.back().paragraphs.size() >= TargetBlockSize)
+        if (m_blocks.back().paragraphs.size() >= TargetBlockSize) {
             m_blocks.emplace_back();
+            m_blocks.back().paragraphs.reserve(TargetBlockSize);
+        }
         m_blocks.back().paragraphs.push_back(newRecord(length));
     };
     forEachParagraphSeparator(units, text.size(), 0, [&](qsizetype i) {
@@ -129,8 +132,8 @@ void ParagraphIndex::recount(Block &block)
     block.laidHeight = 0;
     for (const ParagraphRecord &record : block.paragraphs) {
         block.characters += record.length;
-        if (record.laid) {
-            block.laidLines += qsizetype(record.lines.size());
+        if (record.isLaid()) {
+            block.laidLines += qsizetype(record.lines().size());
             block.laidHeight += record.height;
         } else {
             ++block.unlaidParagraphs;
@@ -159,7 +162,7 @@ qreal ParagraphIndex::blockHeight(const Block &block) const
 
 qreal ParagraphIndex::heightOf(const ParagraphRecord &record) const
 {
-    return record.laid ? qreal(record.height)
+    return record.isLaid() ? qreal(record.height)
                        : m_lineHeight + m_heightPerCharacter * qreal(record.length);
 }
 
@@ -287,35 +290,34 @@ void ParagraphIndex::setLaid(const Position &at, std::vector<LineRecord> lines, 
 {
     Block &block = m_blocks[at.block];
     ParagraphRecord &record = block.paragraphs[at.offset];
-    if (record.laid) {
+    if (record.isLaid()) {
         block.laidHeight -= record.height;
-        block.laidLines -= qsizetype(record.lines.size());
+        block.laidLines -= qsizetype(record.lines().size());
     } else {
         --block.unlaidParagraphs;
         block.unlaidCharacters -= record.length;
         --m_unlaidParagraphs;
     }
-    record.lines = std::move(lines);
+    if (lines.empty())
+        lines.push_back(LineRecord{0, qint32(record.length), 0, float(height), 0, 0});
+    record.laidLines = std::make_unique<std::vector<LineRecord>>(std::move(lines));
     record.height = float(height);
-    record.laid = true;
     block.laidHeight += record.height;
-    block.laidLines += qsizetype(record.lines.size());
+    block.laidLines += qsizetype(record.lines().size());
 }
 
 void ParagraphIndex::setUnlaid(const Position &at)
 {
     Block &block = m_blocks[at.block];
     ParagraphRecord &record = block.paragraphs[at.offset];
-    if (!record.laid)
+    if (!record.isLaid())
         return;
     block.laidHeight -= record.height;
-    block.laidLines -= qsizetype(record.lines.size());
+    block.laidLines -= qsizetype(record.lines().size());
     ++block.unlaidParagraphs;
     block.unlaidCharacters += record.length;
     ++m_unlaidParagraphs;
-    record.laid = false;
-    record.lines.clear();
-    record.lines.shrink_to_fit();
+    record.laidLines.reset();
     record.id = m_nextId++;
 }
 
@@ -325,10 +327,9 @@ void ParagraphIndex::setAllUnlaid()
         if (block.unlaidParagraphs == qsizetype(block.paragraphs.size()))
             continue;
         for (ParagraphRecord &record : block.paragraphs) {
-            if (!record.laid)
+            if (!record.isLaid())
                 continue;
-            record.laid = false;
-            record.lines = {};
+            record.laidLines.reset();
             record.id = m_nextId++;
         }
         recount(block);
@@ -356,7 +357,7 @@ qsizetype ParagraphIndex::firstUnlaidParagraph() const
     for (const Block &block : m_blocks) {
         if (block.unlaidParagraphs > 0) {
             for (const ParagraphRecord &record : block.paragraphs) {
-                if (!record.laid)
+                if (!record.isLaid())
                     return paragraph;
                 ++paragraph;
             }

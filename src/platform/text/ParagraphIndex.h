@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <QtGlobal>
 
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -22,13 +23,20 @@ struct LineRecord
     float width = 0; // natural width of the text on the line
 };
 
+// Small, because a large text has millions: the lines exist only once laid out.
 struct ParagraphRecord
 {
     qsizetype length = 0; // including its separator
-    std::vector<LineRecord> lines;
-    float height = 0; // valid when laid
-    quint32 id = 0;   // new for every change, so caches keyed by it never go stale
-    bool laid = false;
+    float height = 0;     // valid when laid
+    quint32 id = 0;       // new for every change, so caches keyed by it never go stale
+    std::unique_ptr<std::vector<LineRecord>> laidLines;
+
+    bool isLaid() const { return bool(laidLines); }
+    const std::vector<LineRecord> &lines() const
+    {
+        static const std::vector<LineRecord> none;
+        return laidLines ? *laidLines : none;
+    }
 };
 
 class ParagraphIndex

@@ -206,12 +206,25 @@ qsizetype TextViewBase::positionOnAdjacentLine(qsizetype position, int lines)
     const LineFragment fragment = m_layoutManager->lineFragmentForGlyphAtIndex(position);
     if (m_goalX < 0)
         m_goalX = m_layoutManager->locationForGlyphAtIndex(position).x();
-    const qreal step = std::abs(lines) == 1 ? 1.0 : m_geometry.visibleContainerRect().height();
+    const qsizetype length = textStorage()->length();
+    if (std::abs(lines) == 1) {
+        // Ask for the neighbouring line by its characters, not by a height: laying it out may
+        // replace an estimated height, which would move a y taken beforehand.
+        const Range line = fragment.characterRange;
+        if (lines < 0 && line.location == 0)
+            return 0;
+        if (lines > 0 && line.end() >= length)
+            return length;
+        const qsizetype neighbour = lines < 0 ? line.location - 1 : line.end();
+        const LineFragment next = m_layoutManager->lineFragmentForGlyphAtIndex(neighbour);
+        return m_layoutManager->characterIndexForPoint(QPointF(m_goalX, next.rect.center().y()));
+    }
+    const qreal step = m_geometry.visibleContainerRect().height();
     const qreal y = lines < 0 ? fragment.rect.top() - step : fragment.rect.bottom() + step;
     if (y < 0)
         return 0;
     if (y >= m_layoutManager->usedRectForTextContainer().height())
-        return textStorage()->length();
+        return length;
     return m_layoutManager->characterIndexForPoint(QPointF(m_goalX, y));
 }
 
