@@ -40,6 +40,7 @@ BENCHMARK(paragraphTableBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
 static void paragraphTableRebuildAfterTyping(benchmark::State &state)
 {
     Editor editor(text(100, Script::Ascii, Lines::Short));
+    editor.storage.replaceCharacters(platform::Range{10, 0}, QStringLiteral("w")); // own copy
     Vx5LineTables tables(&editor.layout);
     tables.updateLineInfoArray(0);
     for (auto _ : state) {

@@ -55,6 +55,9 @@ public:
     virtual void rulerButtonClicked() {}
     virtual void toggleEditable() {}
     virtual void redrawTabBar() {}
+    // A key-bound command the text view does not know ("shiftLeft:", "increaseLineSpace:",
+    // "selectToolbarFindField:" …); answers whether the document ran it.
+    virtual bool performTextCommand(const QString &name) { Q_UNUSED(name); return false; }
 
     // Edit events, deferred passes and the selection pass.
     virtual void postponeLazyUpdate() {}

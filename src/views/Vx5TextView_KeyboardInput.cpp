@@ -88,7 +88,9 @@ void Vx5TextView::performBoundCommand(const QString &command, QKeyEvent *event)
     if (command == newlineIgnoringFieldEditor) {
         insertNewlineIgnoringFieldEditor();
     } else if (!doCommandBySelector(selectorName(command))) {
-        QApplication::beep();
+        EditingViewDocument *doc = document();
+        if (!doc || !doc->performTextCommand(command))
+            QApplication::beep();
     }
     m_currentKeyModifiers = Qt::NoModifier;
 }

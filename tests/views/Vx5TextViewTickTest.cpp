@@ -1,5 +1,6 @@
 // The idle tick: when it runs, what it waits for, and the ruler caret marker.
 #include "SplitViewTestSupport.h"
+#include "ViewsTestSupport.h"
 
 #include "platform/TickClock.h"
 #include "platform/UserDefaults.h"
@@ -57,8 +58,10 @@ TEST(Vx5TextViewTick, OutOfRangeSelectionsAreClamped)
 {
     SplitViewWindow window("abcdefghijkl"); // 12 characters
     Vx5TextView *view = window.textView();
+    vxviews::MessageLog log;
     view->setSelectedRangeClamped(Range{10, 5});
     EXPECT_EQ(view->selectedRange(), (Range{10, 2}));
+    EXPECT_TRUE(log.messages().contains("*** Vx5TextView invalid setSelectedRange: 15 in 12 "));
     view->setSelectedRangeClamped(Range{20, 5});
     EXPECT_EQ(view->selectedRange(), (Range{12, 0}));
     view->setSelectionChange(Range{40, 3}, QPointF(Vx5TextView::noScrollPosition, 0));
