@@ -227,11 +227,12 @@ void Vx5ReadingEngine::applyRichRead(const RichTextRead &read, bool cleanUpUnles
     result.ok = true;
 }
 
+// What the rich reader could not read is loaded as plain text; HTML that could not be read as
+// rich text is read as its source.
 QString Vx5ReadingEngine::formatAfterRead(const RichTextRead &read, const ReadSwitches &switches)
 {
     if (read.ok || goesToPlainLoader(read.format, switches))
         return read.format;
-    // What the rich reader could not read is loaded as plain text.
     return DocumentFormat::PlainText;
 }
 
@@ -300,9 +301,11 @@ ReadResult Vx5ReadingEngine::readAnyFile(const QString &givenPath,
                          ? documentTypeFromFileName(result.path, switches.htmlAsRich)
                          : QString();
     RichTextRead rich{format, true, {}, {}};
+    ReadSwitches effective = switches;
     if (format.isEmpty()) {
         rich = m_readers->readRichText(result.path, facts.contents, readerEncoding);
-        format = formatAfterRead(rich, switches);
+        effective.htmlAsRich = switches.htmlAsRich && rich.ok;
+        format = formatAfterRead(rich, effective);
     }
     if (result.hfsFileType == simpleTextType)
         format = DocumentFormat::SimpleText;
@@ -325,7 +328,7 @@ ReadResult Vx5ReadingEngine::readAnyFile(const QString &givenPath,
         // Without a styled-text reader a SimpleText file is read for its plain text.
         format = DocumentFormat::PlainText;
     }
-    if (goesToPlainLoader(format, switches)) {
+    if (goesToPlainLoader(format, effective)) {
         if (!facts.regular)
             return unreadable(std::move(result));
         loadPlainTextRepresentation(facts.contents, format, result.path, switches.withGUI, result);
@@ -375,6 +378,7 @@ ReadResult Vx5ReadingEngine::loadFromPath(const QString &path) const
                 ? m_detector.sniffEncodingData(path, facts.contents, 0)
                 : qint64(options.nsEncodingForPlainText);
         rich = m_readers->readRichText(path, facts.contents, characterEncoding);
+        switches.htmlAsRich = switches.htmlAsRich && rich.ok;
         format = formatAfterRead(rich, switches);
         result.documentAttributes = rich.documentAttributes;
     }

@@ -3,6 +3,7 @@
 #include "fileio/PathHelpers.h"
 #include "fileio/Vx5EncodingManager.h"
 #include "fileio/Vx5EncodingQuestions.h"
+#include "fileio/Vx5FormatReaders.h"
 #include "fileio/Vx5ReadingEngine.h"
 #include "support/TestSupport.h"
 
@@ -281,4 +282,61 @@ TEST_F(ReadingEngineTest, TypeAndCreatorAndClippings)
     EXPECT_EQ(result.hfsFileCreator, 0x4D414353u);
     EXPECT_EQ(result.documentTypeCode, DocumentTypeTextClipping);
     EXPECT_FALSE(result.ok); // no clipping reader yet
+}
+
+namespace {
+
+// A rich reader that reads RTF (as the text "A LF FF B") and the attributes it is told to give.
+class FakeRichReaders : public UnsupportedFormatReaders
+{
+public:
+    QVariantMap attributes;
+    RichTextRead readRichText(const QString &path, const QByteArray &contents,
+                              qint64 encoding) override
+    {
+        RichTextRead read = UnsupportedFormatReaders::readRichText(path, contents, encoding);
+        if (read.format == DocumentFormat::RTF) {
+            read.ok = true;
+            read.text = "A\n\fB";
+            read.documentAttributes = attributes;
+        }
+        return read;
+    }
+};
+
+} // namespace
+
+TEST_F(ReadingEngineTest, RichReaderResultsAndPageBreaks)
+{
+    FakeRichReaders readers;
+    const Vx5ReadingEngine engine(factorySettings(), nullptr, &readers);
+    const QString path = write("doc.rtf", rtfBytes);
+    for (const ReadResult &result : {engine.readFromPath(path, false, 0), engine.loadFromPath(path)}) {
+        ASSERT_TRUE(result.ok);
+        EXPECT_TRUE(result.isRichText);
+        EXPECT_EQ(result.documentTypeCode, DocumentTypeRTF);
+        EXPECT_EQ(result.encoding, -1);
+        EXPECT_EQ(result.text, QString("A\fB"));
+    }
+    readers.attributes = {{"NSAuthorDocumentAttribute", "me"}, {"CocoaRTFVersion", 1038}};
+    EXPECT_EQ(engine.readFromPath(path, false, 0).text, QString("A\n\fB"));
+    EXPECT_EQ(engine.loadFromPath(path).text, QString("A\n\fB"));
+    readers.attributes = {{"CocoaRTFVersion", 100}, {"Converted", -1}};
+    const ReadResult lossy = engine.loadFromPath(path);
+    EXPECT_EQ(lossy.text, QString("A\fB"));
+    EXPECT_TRUE(lossy.lossy);
+    EXPECT_FALSE(lossy.convertedDocument);
+}
+
+TEST_F(ReadingEngineTest, HtmlAsRichFallsBackToSourceWithoutARichReader)
+{
+    ReadingSettings settings = factorySettings();
+    settings.openOptions.loadHTMLasRichtext = true;
+    const Vx5ReadingEngine engine(settings, nullptr, nullptr);
+    const QString path = write("page.html", htmlBytes);
+    for (const ReadResult &result : {engine.readFromPath(path, false, 0), engine.loadFromPath(path)}) {
+        ASSERT_TRUE(result.ok);
+        EXPECT_EQ(result.documentTypeCode, DocumentTypeHTMLSource);
+        EXPECT_EQ(result.text, QString::fromUtf8(htmlBytes));
+    }
 }
