@@ -1,12 +1,28 @@
-// The editor's application object.
+// The editor's application object: runs the launch, hands files to an editor already running,
+// and answers a request to quit through the document controller's review.
 #pragma once
 
 #include <QApplication>
+
+class Vx5SingleInstance;
 
 class Vx5Application : public QApplication
 {
     Q_OBJECT
 public:
     Vx5Application(int &argc, char **argv);
+    ~Vx5Application() override;
+
+    // Launches (or hands the files over and returns 0) and runs the event loop.
     int run();
+    // Runs the launch steps and opens the launch's files (none: the start-up documents).
+    void launch(const QStringList &paths);
+    // Quits after the review of edited documents; stays when the user cancels.
+    void terminate();
+    // Opens files given by the command line or by another start of the editor.
+    void openFiles(const QStringList &paths);
+
+private:
+    void applicationOpenUntitledFile();
+    Vx5SingleInstance *m_singleInstance = nullptr;
 };

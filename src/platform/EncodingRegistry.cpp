@@ -85,8 +85,7 @@ const RegisteredEncoding table[] = {
     {0x020D, CentralEurRoman, "ISO-8859-13", "Baltic (ISO Latin 7)", "ISO-8859-13"},
     {0x0406, CentralEurRoman, "cp775", "Baltic (DOS)", "ibm-775"},
     {0x0412, CentralEurRoman, "cp852", "Central European (DOS Latin 2)", "ibm-852"},
-    {0x0501, CentralEurRoman, "windows-1250", "Central European (Windows Latin 2)",
-     "windows-1250"},
+    {0x0501, CentralEurRoman, "windows-1250", "Central European (Windows Latin 2)", "windows-1250"},
     {0x0507, CentralEurRoman, "windows-1257", "Baltic (Windows)", "windows-1257"},
 
     {0x0508, Vietnamese, "windows-1258", "Vietnamese (Windows)", "windows-1258"},
@@ -141,8 +140,14 @@ const EncodingAlias aliases[] = {
 
 } // namespace
 
-std::span<const RegisteredEncoding> registeredEncodings() { return table; }
+std::span<const RegisteredEncoding> registeredEncodings()
+{
+    return table;
+}
 
-std::span<const EncodingAlias> encodingAliases() { return aliases; }
+std::span<const EncodingAlias> encodingAliases()
+{
+    return aliases;
+}
 
 } // namespace platform

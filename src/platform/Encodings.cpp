@@ -22,14 +22,14 @@ struct NamedEncoding
     CFStringEncoding cfEncoding;
 };
 constexpr NamedEncoding namedEncodings[] = {
-    {StringEncodings::ASCII, 0x0600},          {StringEncodings::NEXTSTEP, 0x0B01},
-    {StringEncodings::JapaneseEUC, 0x0920},    {StringEncodings::UTF8, 0x08000100},
-    {StringEncodings::ISOLatin1, 0x0201},      {StringEncodings::Symbol, 0x0021},
-    {StringEncodings::NonLossyASCII, 0x0BFF},  {StringEncodings::ShiftJIS, 0x0420},
-    {StringEncodings::ISOLatin2, 0x0202},      {StringEncodings::Unicode, 0x0100},
-    {StringEncodings::WindowsCP1251, 0x0502},  {StringEncodings::WindowsCP1252, 0x0500},
-    {StringEncodings::WindowsCP1253, 0x0503},  {StringEncodings::WindowsCP1254, 0x0504},
-    {StringEncodings::WindowsCP1250, 0x0501},  {StringEncodings::ISO2022JP, 0x0820},
+    {StringEncodings::ASCII, 0x0600},         {StringEncodings::NEXTSTEP, 0x0B01},
+    {StringEncodings::JapaneseEUC, 0x0920},   {StringEncodings::UTF8, 0x08000100},
+    {StringEncodings::ISOLatin1, 0x0201},     {StringEncodings::Symbol, 0x0021},
+    {StringEncodings::NonLossyASCII, 0x0BFF}, {StringEncodings::ShiftJIS, 0x0420},
+    {StringEncodings::ISOLatin2, 0x0202},     {StringEncodings::Unicode, 0x0100},
+    {StringEncodings::WindowsCP1251, 0x0502}, {StringEncodings::WindowsCP1252, 0x0500},
+    {StringEncodings::WindowsCP1253, 0x0503}, {StringEncodings::WindowsCP1254, 0x0504},
+    {StringEncodings::WindowsCP1250, 0x0501}, {StringEncodings::ISO2022JP, 0x0820},
     {StringEncodings::MacOSRoman, 0x0000},
 };
 
@@ -44,7 +44,10 @@ constexpr std::array<std::pair<char16_t, char16_t>, 6> equivalentPairs = {{
     {0x00AC, 0xFFE2},
 }};
 
-bool isUnicodeFamily(CFStringEncoding cf) { return (cf & 0xFFFF) == 0x0100; }
+bool isUnicodeFamily(CFStringEncoding cf)
+{
+    return (cf & 0xFFFF) == 0x0100;
+}
 
 std::unique_ptr<TextCodec> makeCodec(const char *name)
 {
@@ -119,8 +122,8 @@ public:
                 continue;
             const EncodingInfo info{Encodings::stringEncoding(entry.cfEncoding), entry.cfEncoding,
                                     entry.ianaName, entry.name, entry.codecName};
-            auto folds = isUnicodeFamily(entry.cfEncoding) ? decltype(foldsFor(*codec))()
-                                                           : foldsFor(*codec);
+            auto folds =
+                isUnicodeFamily(entry.cfEncoding) ? decltype(foldsFor(*codec))() : foldsFor(*codec);
             m_slotOf[info.encoding] = m_slots.size();
             m_available.push_back(info);
             m_slots.push_back(std::make_unique<Slot>(Slot{info, std::move(codec), folds}));
@@ -169,7 +172,10 @@ bool needsFolding(QStringView text, const std::vector<std::pair<char16_t, char16
 
 } // namespace
 
-const std::vector<EncodingInfo> &Encodings::available() { return registry().available(); }
+const std::vector<EncodingInfo> &Encodings::available()
+{
+    return registry().available();
+}
 
 const EncodingInfo *Encodings::info(StringEncoding encoding)
 {
@@ -227,7 +233,10 @@ StringEncoding Encodings::stringEncoding(CFStringEncoding cfEncoding)
     return 0x80000000 | cfEncoding;
 }
 
-bool Encodings::isAvailable(StringEncoding encoding) { return info(encoding) != nullptr; }
+bool Encodings::isAvailable(StringEncoding encoding)
+{
+    return info(encoding) != nullptr;
+}
 
 QString Encodings::ianaName(StringEncoding encoding)
 {
@@ -253,7 +262,8 @@ DecodeResult Encodings::decode(QByteArrayView bytes, StringEncoding encoding)
     if (!slot)
         return {{}, false, 0};
     DecodeResult result = slot->codec->decode(bytes);
-    if (result.ok && isUnicodeFamily(slot->info.cfEncoding) && result.text.startsWith(QChar(0xFEFF)))
+    if (result.ok && isUnicodeFamily(slot->info.cfEncoding) &&
+        result.text.startsWith(QChar(0xFEFF)))
         result.text.remove(0, 1);
     return result;
 }

@@ -25,8 +25,8 @@ ConverterPtr openConverter(const std::string &name, EncodeMode mode)
     if (mode == EncodeMode::Strict) {
         ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
                             &status);
-        ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr,
-                              nullptr, &status);
+        ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                              &status);
     } else {
         ucnv_setFallback(converter.get(), true);
         ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_SUBSTITUTE, nullptr, nullptr,
@@ -51,16 +51,19 @@ UConverter *cachedConverter(const std::string &name, EncodeMode mode)
 
 bool isConversionError(UErrorCode status)
 {
-    return status == U_INVALID_CHAR_FOUND || status == U_ILLEGAL_CHAR_FOUND
-           || status == U_TRUNCATED_CHAR_FOUND || status == U_ILLEGAL_ESCAPE_SEQUENCE
-           || status == U_UNSUPPORTED_ESCAPE_SEQUENCE;
+    return status == U_INVALID_CHAR_FOUND || status == U_ILLEGAL_CHAR_FOUND ||
+           status == U_TRUNCATED_CHAR_FOUND || status == U_ILLEGAL_ESCAPE_SEQUENCE ||
+           status == U_UNSUPPORTED_ESCAPE_SEQUENCE;
 }
 
 } // namespace
 
 IcuCodec::IcuCodec(const char *converterName) : m_name(converterName) {}
 
-bool IcuCodec::opens() const { return cachedConverter(m_name, EncodeMode::Strict) != nullptr; }
+bool IcuCodec::opens() const
+{
+    return cachedConverter(m_name, EncodeMode::Strict) != nullptr;
+}
 
 DecodeResult IcuCodec::decode(QByteArrayView bytes) const
 {

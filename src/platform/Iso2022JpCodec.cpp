@@ -4,7 +4,10 @@ namespace platform {
 
 Iso2022JpCodec::Iso2022JpCodec() : m_icu("ISO_2022,locale=ja,version=0") {}
 
-DecodeResult Iso2022JpCodec::decode(QByteArrayView bytes) const { return m_icu.decode(bytes); }
+DecodeResult Iso2022JpCodec::decode(QByteArrayView bytes) const
+{
+    return m_icu.decode(bytes);
+}
 
 EncodeResult Iso2022JpCodec::encode(QStringView text, EncodeMode mode) const
 {

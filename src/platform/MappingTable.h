@@ -24,7 +24,7 @@ struct MappingTable
     const qint16 *rowOfLead;     // 256 row numbers; -1 where the byte leads no pair
     quint8 firstTrail;
     quint8 lastTrail;
-    const char16_t *rows; // one row of (lastTrail - firstTrail + 1) units per lead byte
+    const char16_t *rows;             // one row of (lastTrail - firstTrail + 1) units per lead byte
     const MappingSequence *sequences; // sorted by code
     std::size_t sequenceCount;
 };

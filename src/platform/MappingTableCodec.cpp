@@ -50,8 +50,8 @@ MappingTableCodec::MappingTableCodec(const MappingTable &table) : m_table(table)
                   return a->length > b->length;
               });
     for (const MappingSequence *s : m_sequencesByText) {
-        if (findInSorted(m_codeOfUnit, s->units[0]) < 0
-            && findInSorted(m_fallbackOfUnit, s->units[0]) < 0) {
+        if (findInSorted(m_codeOfUnit, s->units[0]) < 0 &&
+            findInSorted(m_fallbackOfUnit, s->units[0]) < 0) {
             m_fallbackOfUnit.emplace_back(s->units[0], s->code);
             std::sort(m_fallbackOfUnit.begin(), m_fallbackOfUnit.end());
         }
@@ -112,12 +112,12 @@ int MappingTableCodec::fallbackCodeForUnit(char16_t unit) const
     return findInSorted(m_fallbackOfUnit, unit);
 }
 
-int MappingTableCodec::codeForSequenceAt(QStringView text, qsizetype index,
-                                         qsizetype *length) const
+int MappingTableCodec::codeForSequenceAt(QStringView text, qsizetype index, qsizetype *length) const
 {
     const char16_t first = text[index].unicode();
-    auto it = std::lower_bound(m_sequencesByText.begin(), m_sequencesByText.end(), first,
-                               [](const MappingSequence *s, char16_t u) { return s->units[0] < u; });
+    auto it =
+        std::lower_bound(m_sequencesByText.begin(), m_sequencesByText.end(), first,
+                         [](const MappingSequence *s, char16_t u) { return s->units[0] < u; });
     for (; it != m_sequencesByText.end() && (*it)->units[0] == first; ++it) {
         const MappingSequence *s = *it;
         if (index + s->length > text.size())
@@ -143,8 +143,8 @@ EncodeResult MappingTableCodec::encode(QStringView text, EncodeMode mode) const
             code = fallbackCodeForUnit(text[i].unicode());
             if (code < 0) {
                 code = SubstituteByte;
-                if (text[i].isHighSurrogate() && i + 1 < text.size()
-                    && text[i + 1].isLowSurrogate())
+                if (text[i].isHighSurrogate() && i + 1 < text.size() &&
+                    text[i + 1].isLowSurrogate())
                     length = 2;
             }
         }

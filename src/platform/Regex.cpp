@@ -39,24 +39,41 @@ void initialiseEngineOnce()
 const OnigSyntaxType *baseSyntax(Regex::Syntax syntax)
 {
     switch (syntax) {
-    case Regex::Literal: return ONIG_SYNTAX_ASIS;
-    case Regex::PosixBasic: return ONIG_SYNTAX_POSIX_BASIC;
-    case Regex::PosixExtended: return ONIG_SYNTAX_POSIX_EXTENDED;
-    case Regex::Emacs: return ONIG_SYNTAX_EMACS;
-    case Regex::Grep: return ONIG_SYNTAX_GREP;
-    case Regex::GnuRegex: return ONIG_SYNTAX_GNU_REGEX;
-    case Regex::Java: return ONIG_SYNTAX_JAVA;
-    case Regex::Perl: return ONIG_SYNTAX_PERL;
-    case Regex::Ruby: return ONIG_SYNTAX_RUBY;
-    case Regex::PerlNamedGroups: return ONIG_SYNTAX_PERL_NG;
-    case Regex::Python: return ONIG_SYNTAX_PYTHON;
+    case Regex::Literal:
+        return ONIG_SYNTAX_ASIS;
+    case Regex::PosixBasic:
+        return ONIG_SYNTAX_POSIX_BASIC;
+    case Regex::PosixExtended:
+        return ONIG_SYNTAX_POSIX_EXTENDED;
+    case Regex::Emacs:
+        return ONIG_SYNTAX_EMACS;
+    case Regex::Grep:
+        return ONIG_SYNTAX_GREP;
+    case Regex::GnuRegex:
+        return ONIG_SYNTAX_GNU_REGEX;
+    case Regex::Java:
+        return ONIG_SYNTAX_JAVA;
+    case Regex::Perl:
+        return ONIG_SYNTAX_PERL;
+    case Regex::Ruby:
+        return ONIG_SYNTAX_RUBY;
+    case Regex::PerlNamedGroups:
+        return ONIG_SYNTAX_PERL_NG;
+    case Regex::Python:
+        return ONIG_SYNTAX_PYTHON;
     }
     return ONIG_SYNTAX_RUBY;
 }
 
-const OnigUChar *bytesOf(const QChar *units) { return reinterpret_cast<const OnigUChar *>(units); }
+const OnigUChar *bytesOf(const QChar *units)
+{
+    return reinterpret_cast<const OnigUChar *>(units);
+}
 
-bool isLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
+bool isLineEnd(QChar c)
+{
+    return c == u'\n' || c == u'\r';
+}
 
 struct RegionDeleter
 {
@@ -128,16 +145,16 @@ int Regex::groupNumber(QStringView name) const
 {
     if (!isValid() || name.isEmpty())
         return -1;
-    const int number = onig_name_to_backref_number(
-        m_compiled->regex, bytesOf(name.data()), bytesOf(name.data() + name.size()), nullptr);
+    const int number = onig_name_to_backref_number(m_compiled->regex, bytesOf(name.data()),
+                                                   bytesOf(name.data() + name.size()), nullptr);
     return number > 0 ? number : -1;
 }
 
 QString Regex::syntaxName(Syntax syntax)
 {
     static const char *const names[SyntaxCount] = {
-        "Literal", "POSIX Basic", "POSIX Extended", "Emacs", "grep", "GNU regex",
-        "Java",    "Perl",        "Ruby",           "Perl (named groups)", "Python",
+        "Literal", "POSIX Basic", "POSIX Extended",      "Emacs",  "grep", "GNU regex", "Java",
+        "Perl",    "Ruby",        "Perl (named groups)", "Python",
     };
     return syntax >= 0 && syntax < SyntaxCount ? QString::fromLatin1(names[syntax]) : QString();
 }
@@ -185,8 +202,8 @@ void Regex::enumerateMatches(QStringView text, Range range,
         const qsizetype matchEnd = region->end[0] / 2;
         position = matchEnd;
         if (matchEnd == matchStart) {
-            const bool pair = position + 1 < range.length && subject[position].isHighSurrogate()
-                              && subject[position + 1].isLowSurrogate();
+            const bool pair = position + 1 < range.length && subject[position].isHighSurrogate() &&
+                              subject[position + 1].isLowSurrogate();
             position += pair ? 2 : 1;
         }
     }
@@ -251,8 +268,8 @@ std::optional<QString> Regex::expandTemplate(QStringView replacementTemplate,
             const qsizetype close = t.indexOf(u'>', i + 3);
             if (!dollarStyle && next.isDigit() && next.unicode() < 0x80) {
                 appendGroup(next.digitValue());
-            } else if (!dollarStyle && next == u'k' && i + 2 < t.size() && t[i + 2] == u'<'
-                       && close > 0) {
+            } else if (!dollarStyle && next == u'k' && i + 2 < t.size() && t[i + 2] == u'<' &&
+                       close > 0) {
                 appendNamed(t.sliced(i + 3, close - i - 3));
                 i = close + 1;
                 continue;
@@ -290,8 +307,8 @@ std::optional<QString> Regex::expandTemplate(QStringView replacementTemplate,
     return result;
 }
 
-Regex::Replacement Regex::replaceAll(QStringView text, Range range,
-                                     QStringView replacementTemplate, Options searchOptions) const
+Regex::Replacement Regex::replaceAll(QStringView text, Range range, QStringView replacementTemplate,
+                                     Options searchOptions) const
 {
     Replacement replacement{text.toString(), 0};
     if (!isValid())

@@ -98,8 +98,8 @@ public:
     // the others the escape character with 0-9 and k<name>. Everywhere the escape character
     // followed by n, t or r gives LF, tab or CR, and followed by any other character that
     // character itself. nullopt for a template that ends in a lone escape character.
-    std::optional<QString> expandTemplate(QStringView replacementTemplate,
-                                          const RegexMatch &match, QStringView text) const;
+    std::optional<QString> expandTemplate(QStringView replacementTemplate, const RegexMatch &match,
+                                          QStringView text) const;
 
     struct Replacement
     {

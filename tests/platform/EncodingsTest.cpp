@@ -15,22 +15,38 @@ QByteArray fixture(const char *name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-std::string hex(const QByteArray &bytes) { return bytes.toHex(' ').toStdString(); }
+std::string hex(const QByteArray &bytes)
+{
+    return bytes.toHex(' ').toStdString();
+}
 
 } // namespace
 
-static void PrintTo(const QString &text, std::ostream *out) { *out << text.toStdString(); }
+static void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << text.toStdString();
+}
 
 TEST(Encodings, CocoaAndCoreFoundationNumbers)
 {
-    struct Row { StringEncoding cocoa; CFStringEncoding cf; };
+    struct Row
+    {
+        StringEncoding cocoa;
+        CFStringEncoding cf;
+    };
     const Row rows[] = {
-        {StringEncodings::UTF8, 0x08000100},       {StringEncodings::Unicode, 0x0100},
-        {StringEncodings::ShiftJIS, 0x0420},       {StringEncodings::JapaneseEUC, 0x0920},
-        {StringEncodings::ISO2022JP, 0x0820},      {StringEncodings::MacOSRoman, 0x0000},
-        {StringEncodings::ASCII, 0x0600},          {StringEncodings::WindowsCP1252, 0x0500},
-        {StringEncodings::MacJapanese, 0x0001},    {StringEncodings::JIS_ShiftJIS, 0x0A01},
-        {StringEncodings::UTF16BigEndian, 0x10000100}, {0x80000A06, 0x0A06},
+        {StringEncodings::UTF8, 0x08000100},
+        {StringEncodings::Unicode, 0x0100},
+        {StringEncodings::ShiftJIS, 0x0420},
+        {StringEncodings::JapaneseEUC, 0x0920},
+        {StringEncodings::ISO2022JP, 0x0820},
+        {StringEncodings::MacOSRoman, 0x0000},
+        {StringEncodings::ASCII, 0x0600},
+        {StringEncodings::WindowsCP1252, 0x0500},
+        {StringEncodings::MacJapanese, 0x0001},
+        {StringEncodings::JIS_ShiftJIS, 0x0A01},
+        {StringEncodings::UTF16BigEndian, 0x10000100},
+        {0x80000A06, 0x0A06},
     };
     for (const Row &row : rows) {
         EXPECT_EQ(Encodings::cfEncoding(row.cocoa), row.cf) << row.cocoa;
@@ -60,30 +76,38 @@ TEST(Encodings, RegistryOrderPutsUnicodeFirstThenMacScripts)
     EXPECT_LT(position(StringEncodings::ShiftJIS), position(StringEncodings::ISO2022JP));
     EXPECT_LT(position(StringEncodings::ISO2022JP), position(StringEncodings::JapaneseEUC));
     EXPECT_LT(position(StringEncodings::JapaneseEUC), position(StringEncodings::JIS_ShiftJIS));
-    for (StringEncoding factory : {StringEncodings::Unicode, StringEncodings::UTF8,
-                                   StringEncodings::MacOSRoman, StringEncodings::WindowsCP1252,
-                                   StringEncodings::MacJapanese, StringEncodings::ShiftJIS,
-                                   StringEncodings::ISO2022JP, StringEncodings::JapaneseEUC,
-                                   StringEncodings::MacKorean,
-                                   StringEncodings::MacChineseTraditional,
-                                   StringEncodings::MacChineseSimplified})
+    for (StringEncoding factory :
+         {StringEncodings::Unicode, StringEncodings::UTF8, StringEncodings::MacOSRoman,
+          StringEncodings::WindowsCP1252, StringEncodings::MacJapanese, StringEncodings::ShiftJIS,
+          StringEncodings::ISO2022JP, StringEncodings::JapaneseEUC, StringEncodings::MacKorean,
+          StringEncodings::MacChineseTraditional, StringEncodings::MacChineseSimplified})
         EXPECT_GE(position(factory), 0) << factory;
-    for (CFStringEncoding sniffed : {0x0423u, 0x0931u, 0x0A03u, 0x0422u, 0x0840u, 0x0940u,
-                                     0x0421u, 0x0930u, 0x0A06u})
+    for (CFStringEncoding sniffed :
+         {0x0423u, 0x0931u, 0x0A03u, 0x0422u, 0x0840u, 0x0940u, 0x0421u, 0x0930u, 0x0A06u})
         EXPECT_NE(Encodings::infoForCFEncoding(sniffed), nullptr) << sniffed;
 }
 
 TEST(Encodings, NamesAndLookups)
 {
-    struct Row { const char *query; StringEncoding expected; };
+    struct Row
+    {
+        const char *query;
+        StringEncoding expected;
+    };
     const Row rows[] = {
-        {"UTF-8", StringEncodings::UTF8},      {"utf8", StringEncodings::UTF8},
-        {"SHIFT_JIS", StringEncodings::JIS_ShiftJIS}, {"x-sjis", StringEncodings::JIS_ShiftJIS},
-        {"cp932", StringEncodings::ShiftJIS},  {"Windows-31J", StringEncodings::ShiftJIS},
-        {"euc-jp", StringEncodings::JapaneseEUC}, {"ISO-2022-JP", StringEncodings::ISO2022JP},
+        {"UTF-8", StringEncodings::UTF8},
+        {"utf8", StringEncodings::UTF8},
+        {"SHIFT_JIS", StringEncodings::JIS_ShiftJIS},
+        {"x-sjis", StringEncodings::JIS_ShiftJIS},
+        {"cp932", StringEncodings::ShiftJIS},
+        {"Windows-31J", StringEncodings::ShiftJIS},
+        {"euc-jp", StringEncodings::JapaneseEUC},
+        {"ISO-2022-JP", StringEncodings::ISO2022JP},
         {"x-mac-japanese", StringEncodings::MacJapanese},
-        {"macintosh", StringEncodings::MacOSRoman}, {" utf-16 ", StringEncodings::Unicode},
-        {"no-such-charset", InvalidStringEncoding}, {"", InvalidStringEncoding},
+        {"macintosh", StringEncodings::MacOSRoman},
+        {" utf-16 ", StringEncodings::Unicode},
+        {"no-such-charset", InvalidStringEncoding},
+        {"", InvalidStringEncoding},
     };
     for (const Row &row : rows)
         EXPECT_EQ(Encodings::encodingForIanaName(QString::fromLatin1(row.query)), row.expected)
@@ -178,15 +202,19 @@ TEST(Encodings, PairsEncodeAlike)
             const EncodeResult a = Encodings::encode(first, encoding);
             const EncodeResult b = Encodings::encode(second, encoding);
             ASSERT_TRUE(a.ok && b.ok) << encoding << " U+" << std::hex << int(pair[0]);
-            EXPECT_EQ(hex(a.bytes), hex(b.bytes)) << encoding << " U+" << std::hex
-                                                  << int(pair[0]);
+            EXPECT_EQ(hex(a.bytes), hex(b.bytes)) << encoding << " U+" << std::hex << int(pair[0]);
         }
     }
 }
 
 TEST(Encodings, DecodingReportsTheFirstBadByte)
 {
-    struct Row { StringEncoding encoding; QByteArray bytes; qsizetype offset; };
+    struct Row
+    {
+        StringEncoding encoding;
+        QByteArray bytes;
+        qsizetype offset;
+    };
     const Row rows[] = {
         {StringEncodings::UTF8, QByteArray("ab\xC3(cd"), 2},
         {StringEncodings::UTF8, QByteArray("abc\xE3\x81"), 3},
@@ -196,7 +224,11 @@ TEST(Encodings, DecodingReportsTheFirstBadByte)
         {StringEncodings::MacJapanese, QByteArray("ab\x81"), 2},
         {StringEncodings::MacJapanese, QByteArray("\x82\x40"), 0},
         {StringEncodings::ASCII, QByteArray("ok\x80"), 2},
-        {StringEncodings::Unicode, QByteArray("\xFF\xFE" "a\0b", 5), 4},
+        {StringEncodings::Unicode,
+         QByteArray("\xFF\xFE"
+                    "a\0b",
+                    5),
+         4},
     };
     for (const Row &row : rows) {
         const DecodeResult result = Encodings::decode(row.bytes, row.encoding);
@@ -208,7 +240,12 @@ TEST(Encodings, DecodingReportsTheFirstBadByte)
 
 TEST(Encodings, EncodingReportsLossInsteadOfSubstituting)
 {
-    struct Row { StringEncoding encoding; QString text; qsizetype index; };
+    struct Row
+    {
+        StringEncoding encoding;
+        QString text;
+        qsizetype index;
+    };
     const Row rows[] = {
         {StringEncodings::ShiftJIS, QString::fromUtf16(u"ab𠮷c"), 2},
         {StringEncodings::ShiftJIS, QString::fromUtf16(u"x¥"), 1},
@@ -232,16 +269,24 @@ TEST(Encodings, EncodingReportsLossInsteadOfSubstituting)
 
 TEST(Encodings, UnicodeMarks)
 {
-    EXPECT_EQ(Encodings::encode(u"A", StringEncodings::Unicode).bytes,
-              QByteArray("\xFF\xFE" "A\0", 4));
+    EXPECT_EQ(Encodings::encode(u"A", StringEncodings::Unicode).bytes, QByteArray("\xFF\xFE"
+                                                                                  "A\0",
+                                                                                  4));
     EXPECT_EQ(Encodings::encode(u"A", StringEncodings::UTF8).bytes, QByteArray("A"));
-    struct Row { StringEncoding encoding; QByteArray bytes; };
+    struct Row
+    {
+        StringEncoding encoding;
+        QByteArray bytes;
+    };
     const Row rows[] = {
-        {StringEncodings::Unicode, QByteArray("\xFF\xFE" "A\0B\0", 6)},
+        {StringEncodings::Unicode, QByteArray("\xFF\xFE"
+                                              "A\0B\0",
+                                              6)},
         {StringEncodings::Unicode, QByteArray("\xFE\xFF\0A\0B", 6)},
         {StringEncodings::Unicode, QByteArray("\0A\0B", 4)}, // no mark: order from the zeros
         {StringEncodings::Unicode, QByteArray("A\0B\0", 4)},
-        {StringEncodings::UTF8, QByteArray("\xEF\xBB\xBF" "AB")},
+        {StringEncodings::UTF8, QByteArray("\xEF\xBB\xBF"
+                                           "AB")},
         {StringEncodings::UTF16BigEndian, QByteArray("\xFE\xFF\0A\0B", 6)},
         {StringEncodings::UTF16LittleEndian, QByteArray("A\0B\0", 4)},
     };
@@ -264,8 +309,8 @@ TEST(Encodings, MacTablesRoundTripEveryCode)
                 if (second >= 0)
                     bytes.append(char(second));
                 const DecodeResult decoded = Encodings::decode(bytes, encoding);
-                if (!decoded.ok || (second >= 0 && decoded.text.size() == 2
-                                    && Encodings::decode(bytes.left(1), encoding).ok))
+                if (!decoded.ok || (second >= 0 && decoded.text.size() == 2 &&
+                                    Encodings::decode(bytes.left(1), encoding).ok))
                     continue;
                 ++codes;
                 const EncodeResult encoded = Encodings::encode(decoded.text, encoding);
@@ -279,11 +324,18 @@ TEST(Encodings, MacTablesRoundTripEveryCode)
 
 TEST(Encodings, MacJapaneseKeepsItsOwnCharacters)
 {
-    struct Row { QByteArray bytes; QString text; };
+    struct Row
+    {
+        QByteArray bytes;
+        QString text;
+    };
     const Row rows[] = {
-        {QByteArray("\x5C"), QString::fromUtf16(u"¥")},   {QByteArray("\x80"), QString::fromUtf16(u"\\")},
-        {QByteArray("\xA0"), QString::fromUtf16(u"\u00A0")}, {QByteArray("\xFD"), QString::fromUtf16(u"©")},
-        {QByteArray("\xFE"), QString::fromUtf16(u"™")},   {QByteArray("\x81\x60"), QString::fromUtf16(u"〜")},
+        {QByteArray("\x5C"), QString::fromUtf16(u"¥")},
+        {QByteArray("\x80"), QString::fromUtf16(u"\\")},
+        {QByteArray("\xA0"), QString::fromUtf16(u"\u00A0")},
+        {QByteArray("\xFD"), QString::fromUtf16(u"©")},
+        {QByteArray("\xFE"), QString::fromUtf16(u"™")},
+        {QByteArray("\x81\x60"), QString::fromUtf16(u"〜")},
         {QByteArray("\xB1"), QString::fromUtf16(u"ｱ")},
     };
     for (const Row &row : rows) {
@@ -294,4 +346,25 @@ TEST(Encodings, MacJapaneseKeepsItsOwnCharacters)
     }
     // A character that only appears with a transcoding hint is written in lossy mode alone.
     EXPECT_FALSE(Encodings::canEncode(u"\uF860", StringEncodings::MacJapanese));
+}
+
+TEST(Encodings, MacChineseAndKoreanDecodeTheirScripts)
+{
+    struct Row
+    {
+        StringEncoding encoding;
+        QByteArray bytes;
+        const char16_t *text;
+    };
+    const Row rows[] = {
+        {StringEncodings::MacKorean, QByteArray("\xC7\xD1\xB1\xB9 A"), u"한국 A"},
+        {StringEncodings::MacChineseSimplified, QByteArray("\xD6\xD0\xCE\xC4"), u"中文"},
+        {StringEncodings::MacChineseTraditional, QByteArray("\xA4\xA4\xA4\xE5"), u"中文"},
+    };
+    for (const Row &row : rows) {
+        const DecodeResult decoded = Encodings::decode(row.bytes, row.encoding);
+        ASSERT_TRUE(decoded.ok) << row.encoding;
+        EXPECT_EQ(decoded.text, QString::fromUtf16(row.text));
+        EXPECT_EQ(hex(Encodings::encode(decoded.text, row.encoding).bytes), hex(row.bytes));
+    }
 }

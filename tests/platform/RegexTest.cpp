@@ -8,7 +8,10 @@ using platform::NotFound;
 using platform::Range;
 using platform::Regex;
 
-static void PrintTo(const QString &text, std::ostream *out) { *out << text.toStdString(); }
+static void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << text.toStdString();
+}
 
 namespace {
 
@@ -22,7 +25,13 @@ Range firstRange(const Regex &regex, const QString &text)
 
 TEST(Regex, SyntaxesReadTheirOwnPatterns)
 {
-    struct Row { Regex::Syntax syntax; const char16_t *pattern; const char16_t *text; Range found; };
+    struct Row
+    {
+        Regex::Syntax syntax;
+        const char16_t *pattern;
+        const char16_t *text;
+        Range found;
+    };
     const Row rows[] = {
         {Regex::Ruby, u"a\\d+", u"xa123", {1, 4}},
         {Regex::Ruby, u"(?<w>b+)c", u"abbc", {1, 3}},
@@ -49,7 +58,8 @@ TEST(Regex, SyntaxesReadTheirOwnPatterns)
 
 TEST(Regex, BadPatternsGiveTheEnginesMessage)
 {
-    const char16_t *patterns[] = {u"a(b", u"[z-a]", u"*a", u"\\p{NoSuchProperty}", u"(?<n>a)\\k<m>"};
+    const char16_t *patterns[] = {u"a(b", u"[z-a]", u"*a", u"\\p{NoSuchProperty}",
+                                  u"(?<n>a)\\k<m>"};
     for (const char16_t *pattern : patterns) {
         const Regex regex(QString::fromUtf16(pattern));
         EXPECT_FALSE(regex.isValid()) << QString::fromUtf16(pattern).toStdString();
@@ -63,7 +73,13 @@ TEST(Regex, BadPatternsGiveTheEnginesMessage)
 
 TEST(Regex, Options)
 {
-    struct Row { const char16_t *pattern; Regex::Options options; const char16_t *text; Range found; };
+    struct Row
+    {
+        const char16_t *pattern;
+        Regex::Options options;
+        const char16_t *text;
+        Range found;
+    };
     const Row rows[] = {
         {u"abc", Regex::IgnoreCase, u"xABC", {1, 3}},
         {u"abc", Regex::NoOptions, u"xABC", {NotFound, 0}},
@@ -93,10 +109,10 @@ TEST(Regex, RangeEndsThatAreNotLineEnds)
     EXPECT_EQ(Regex::optionsForRange(text, Range{4, 2}, 0), Regex::NoOptions);
     EXPECT_EQ(Regex::optionsForRange(text, Range{1, 1}, 0),
               Regex::NotBeginOfLine | Regex::NotEndOfLine);
-    EXPECT_FALSE(anchored.firstMatch(text, Range{1, 2},
-                                     Regex::optionsForRange(text, Range{1, 2}, 0)));
-    const auto inLine = anchored.firstMatch(text, Range{4, 2},
-                                            Regex::optionsForRange(text, Range{4, 2}, 0));
+    EXPECT_FALSE(
+        anchored.firstMatch(text, Range{1, 2}, Regex::optionsForRange(text, Range{1, 2}, 0)));
+    const auto inLine =
+        anchored.firstMatch(text, Range{4, 2}, Regex::optionsForRange(text, Range{4, 2}, 0));
     ASSERT_TRUE(inLine);
     EXPECT_EQ(inLine->range(), (Range{4, 2}));
     // Out-of-range requests are clamped.
@@ -117,9 +133,8 @@ TEST(Regex, EnumeratesMatchesInARange)
     EXPECT_EQ(empty, (QList<Range>{{0, 0}, {1, 0}, {3, 0}}));
 
     int visited = 0;
-    a.enumerateMatches(u"aaaa", Range{0, 4}, [&](const platform::RegexMatch &) {
-        return ++visited < 2;
-    });
+    a.enumerateMatches(u"aaaa", Range{0, 4},
+                       [&](const platform::RegexMatch &) { return ++visited < 2; });
     EXPECT_EQ(visited, 2);
 }
 
@@ -156,8 +171,8 @@ TEST(Regex, ChosenEscapeCharacter)
 
     const Regex groups(u"(a)(b)", Regex::NoOptions, Regex::Ruby, yen);
     const QString text = QStringLiteral("ab");
-    EXPECT_EQ(groups.expandTemplate(QString(yen) + QChar(u'2') + yen + QStringLiteral("1\\1"), *groups.firstMatch(text),
-                                    text),
+    EXPECT_EQ(groups.expandTemplate(QString(yen) + QChar(u'2') + yen + QStringLiteral("1\\1"),
+                                    *groups.firstMatch(text), text),
               "ba\\1");
 }
 

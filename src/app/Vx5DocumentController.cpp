@@ -1,0 +1,345 @@
+#include "app/Vx5DocumentController.h"
+
+#include "app/Vx5FactoryDefaults.h"
+#include "app/Vx5SupportFolder.h"
+#include "document/Vx5Document.h"
+#include "platform/Alert.h"
+#include "platform/Localization.h"
+#include "platform/UserDefaults.h"
+#include "windows/Vx6TabView.h"
+#include "windows/Vx6TabbedWindow.h"
+#include "windows/Vx6WindowController.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QScreen>
+
+float gUnitConversionFactor[4] = {1.0f, 28.35f, 72.0f, 12.0f};
+QStringList gHTMLExtensions;
+QStringList gPlainTextExtensions;
+QStringList gExcludeExtensionsArray;
+bool gShowFileDrawerAtRight = false;
+unsigned gModifierKeyMask = 0;
+unsigned gOsVersion = 0x1070; // every feature gated on a system version is on
+
+namespace {
+Vx5DocumentController *gDocController = nullptr;
+
+QString localized(const QString &key, const QString &table = QString())
+{
+    return platform::localizedString(table, key);
+}
+} // namespace
+
+bool isInJapaneseSet(char32_t c)
+{
+    return (c >= 0x3041 && c < 0x3041 + 191) || (c >= 0x3400 && c < 0x3400 + 0x6C00);
+}
+
+bool isInEnglishSet(char32_t c)
+{
+    if ((c >= 0xFF21 && c < 0xFF21 + 26) || (c >= 0xFF41 && c < 0xFF41 + 26))
+        return false;
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Letter_Lowercase || category == QChar::Letter_Uppercase;
+}
+
+Vx5DocumentController *Vx5DocumentController::sharedDocumentController()
+{
+    if (!gDocController)
+        gDocController = new Vx5DocumentController;
+    return gDocController;
+}
+
+Vx5DocumentController::Vx5DocumentController()
+{
+    gUnitConversionFactor[0] = 1.0f;
+    gUnitConversionFactor[1] = 28.35f;
+    gUnitConversionFactor[2] = 72.0f;
+    gUnitConversionFactor[3] = 12.0f;
+    m_tabToolTipMsg1 = localized(QStringLiteral("Click here to open a document."), QStringLiteral("tabBar"));
+    m_tabToolTipMsg2 =
+        localized(QStringLiteral("Double click here to create a new tab."), QStringLiteral("tabBar"));
+}
+
+Vx5DocumentController::~Vx5DocumentController()
+{
+    if (gDocController == this)
+        gDocController = nullptr;
+}
+
+QString Vx5DocumentController::supportFolderPath() const
+{
+    return Vx5SupportFolder::path();
+}
+
+void Vx5DocumentController::applicationWillFinishLaunching()
+{
+    gHTMLExtensions = {"html", "shtml", "htm", "shtm"};
+    gPlainTextExtensions = {"txt", "c",   "h",   "m",     "plist", "css", "js",  "tex",
+                            "cgi", "pl",  "pm",  "php",   "php3",  "phtml", "inc", "log"};
+    noteLaunchStep(QStringLiteral("extensions"));
+    gModifierKeyMask = 0x1E0000;
+    noteLaunchStep(QStringLiteral("modifierKeyMask"));
+    noteLaunchStep(QStringLiteral("characterSets")); // isInJapaneseSet / isInEnglishSet
+    Vx5SupportFolder::create();
+    noteLaunchStep(QStringLiteral("createApplicationSupportDirectory"));
+    initDefaults();
+    noteLaunchStep(QStringLiteral("initDefaults"));
+    initCustomRulerUnit();
+    noteLaunchStep(QStringLiteral("initCustumRulerUnit"));
+    initExcludeFilesArray();
+    noteLaunchStep(QStringLiteral("initExcludeFilesArray"));
+    gShowFileDrawerAtRight =
+        platform::UserDefaults::standard().boolForKey(QStringLiteral("Vx6ShowFileDrawerAtRight"));
+    noteLaunchStep(QStringLiteral("showFileDrawerAtRight"));
+}
+
+void Vx5DocumentController::applicationDidFinishLaunching()
+{
+    noteLaunchStep(QStringLiteral("didFinishLaunching"));
+}
+
+void Vx5DocumentController::initDefaults()
+{
+    Vx5FactoryDefaults::registerFactoryDefaults(platform::UserDefaults::standard());
+}
+
+void Vx5DocumentController::initCustomRulerUnit()
+{
+    const auto &defaults = platform::UserDefaults::standard();
+    QFont font(defaults.stringForKey(QStringLiteral("Vx5RulerBaseFontName")));
+    const double size = defaults.doubleForKey(QStringLiteral("Vx5RulerBaseFontSize"));
+    if (size > 0)
+        font.setPointSizeF(size);
+    QString sample = defaults.stringForKey(QStringLiteral("Vx5RulerBaseChar"));
+    if (sample.isEmpty())
+        sample = QStringLiteral("M");
+    // The advance of the first copy of the string written twice, as in layout.
+    const QFontMetricsF metrics(font);
+    const double width = metrics.horizontalAdvance(sample + sample) / 2.0;
+    if (width > 0)
+        gUnitConversionFactor[3] = float(width);
+}
+
+void Vx5DocumentController::initExcludeFilesArray()
+{
+    gExcludeExtensionsArray = {
+        "app",   "'APPL'", "'BINA'", "bin",    "sit",    "zip",  "sea",    "hqx",
+        "dmg",   "tar",    "scpt",   "'osas'", "avi",    "mpg",  "'MooV'", "wmv",
+        "'ASF_'", "jpg",   "jpeg",   "'JPEG'", "gif",    "'GIFf'", "icns", "png",
+        "'PNGf'", "tif",   "tiff",   "'TIFF'", "pdf",    "'PDF '", "xls",  "'XLS8'",
+        "nib",   "pbproj", "'FFIL'", "gz",     "lzh",    "class", "'clpp'"};
+}
+
+QList<Vx6TabbedWindow *> Vx5DocumentController::docWindows() const
+{
+    QList<Vx6TabbedWindow *> windows;
+    const QList<Vx6TabbedWindow *> frontToBack = Vx6TabbedWindow::orderedWindows();
+    for (auto it = frontToBack.rbegin(); it != frontToBack.rend(); ++it) {
+        if ((*it)->windowController())
+            windows.append(*it);
+    }
+    return windows;
+}
+
+QList<Vx5Document *> Vx5DocumentController::documents() const
+{
+    QList<Vx5Document *> list;
+    for (Vx6TabbedWindow *window : docWindows())
+        list += Vx5Document::documentsForWindow(window);
+    return list;
+}
+
+Vx5Document *Vx5DocumentController::currentDocument() const
+{
+    return Vx5Document::currentDocumentForWindow(Vx6TabbedWindow::mainWindow());
+}
+
+Vx5Document *Vx5DocumentController::currentDocumentOfNthWindow(int n) const
+{
+    if (n < 1)
+        return nullptr;
+    int counted = 0;
+    for (Vx6TabbedWindow *window : Vx6TabbedWindow::orderedWindows()) {
+        Vx5Document *document = Vx5Document::currentDocumentForWindow(window);
+        if (document && ++counted == n)
+            return document;
+    }
+    return nullptr;
+}
+
+void Vx5DocumentController::inValidateAllSpendTimeTimer()
+{
+    const QList<Vx5Document *> docs = documents();
+    for (auto it = docs.rbegin(); it != docs.rend(); ++it)
+        (*it)->validateSpentTimeTimer(false);
+}
+
+void Vx5DocumentController::initPropertiesFromDefaults()
+{
+    // The open options are reset here once the reading engine is in place.
+}
+
+Vx5Document *Vx5DocumentController::createNewWindow()
+{
+    initPropertiesFromDefaults();
+    return Vx5Document::openUntitled(false, newWindowController());
+}
+
+Vx5Document *Vx5DocumentController::createNewTab()
+{
+    Vx6WindowController *controller = activeWindowController();
+    initPropertiesFromDefaults();
+    Vx5Document *document = Vx5Document::openUntitled(false, controller);
+    if (document && controller->tabView()) {
+        controller->tabView()->selectLastTabViewItem();
+        document->makeFirstResponder();
+    }
+    return document;
+}
+
+void Vx5DocumentController::saveAll()
+{
+    Vx5Document::saveAllEnumeration(true);
+}
+
+void Vx5DocumentController::closeAll()
+{
+    const QList<Vx5Document *> docs = documents();
+    for (auto it = docs.rbegin(); it != docs.rend(); ++it) {
+        if (!(*it)->isDocumentEdited())
+            (*it)->close();
+    }
+    Vx5Document::reviewChangesAndCloseEnumeration(true);
+}
+
+void Vx5DocumentController::nextWindowToFront()
+{
+    const QList<Vx6TabbedWindow *> frontToBack = Vx6TabbedWindow::orderedWindows();
+    for (auto it = frontToBack.rbegin(); it != frontToBack.rend(); ++it) {
+        if (Vx5Document::currentDocumentForWindow(*it)) {
+            (*it)->makeKeyAndOrderFront();
+            return;
+        }
+    }
+}
+
+bool Vx5DocumentController::validateMenuItemTag(int tag) const
+{
+    switch (tag) {
+    case 150300:
+    case 150400:
+    case 150500:
+    case 150600:
+    case 150700:
+        return countDocuments() > 1;
+    default:
+        return true;
+    }
+}
+
+void Vx5DocumentController::openWithEncodingAccessory(bool withAccessory, bool withTab)
+{
+    // The Open panel arrives with the open road; until then the add-tab button makes a tab.
+    Q_UNUSED(withAccessory);
+    if (withTab)
+        createNewTab();
+}
+
+void Vx5DocumentController::tileDocWindow(int count, bool vertical)
+{
+    const int documentCount = countDocuments();
+    if (documentCount < 2)
+        return;
+    Vx5Document *first = currentDocumentOfNthWindow(1);
+    Vx6TabbedWindow *firstWindow = first ? first->window() : nullptr;
+    if (!firstWindow)
+        return;
+    const QSize minimum = firstWindow->minimumSizeHint().expandedTo(firstWindow->minimumSize());
+    double minW = minimum.width(), minH = minimum.height();
+    const QScreen *screen = firstWindow->screen();
+    const QRectF area =
+        QRectF(screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768)).adjusted(3, 2, -3, -2);
+    const double W = area.width(), H = area.height();
+
+    int columns = 1, rows = 1;
+    if (vertical) {
+        columns = count == 0 ? documentCount : count;
+    } else {
+        rows = count == 0 ? documentCount : count;
+        while (H / rows < minH) {
+            ++columns;
+            rows = (documentCount + columns - 1) / columns;
+            if (W / columns < minW)
+                minH = 0;
+        }
+    }
+    const double cellHeight = H / rows;
+    const double cellWidthLimit = std::max(minW, W / columns);
+    int cell = 0;
+    for (int row = 0; row < rows; ++row) { // top row first
+        for (int column = 0; column < columns; ++column) {
+            if (++cell > documentCount)
+                return;
+            Vx5Document *document = currentDocumentOfNthWindow(cell);
+            Vx6TabbedWindow *window = document ? document->window() : nullptr;
+            if (!window)
+                continue;
+            const double x = area.x() + column * W / columns;
+            const double y = area.y() + row * cellHeight; // screen coordinates grow downwards
+            window->setGeometry(QRect(int(x), int(y), int(cellWidthLimit), int(cellHeight)));
+        }
+    }
+}
+
+Vx5DocumentController::TerminateReply Vx5DocumentController::applicationShouldTerminate()
+{
+    const QList<Vx5Document *> docs = documents();
+    // The start-up documents list is written here whatever the answer (with the open road).
+    int edited = 0;
+    for (Vx5Document *document : docs)
+        edited += document->isDocumentEdited() ? 1 : 0;
+    if (edited == 0) {
+        closeAllDocumentsWithoutSaving();
+        return TerminateNow;
+    }
+    if (edited > 1) {
+        platform::AlertSpec spec;
+        spec.title = localized(QStringLiteral("You have %d documents with unsaved changes. Do you want to "
+                                       "review these changes when closing?"))
+                         .replace(QStringLiteral("%d"), QString::number(edited));
+        spec.message =
+            localized(QStringLiteral("If you don't review your documents, all your changes will be lost."));
+        spec.buttons = {localized(QStringLiteral("Review Changes...")),
+                        localized(QStringLiteral("Discard Changes")), localized(QStringLiteral("Cancel"))};
+        const int answer = platform::Alert::runModal(spec);
+        if (answer == 2)
+            return TerminateCancel;
+        if (answer == 1) {
+            closeAllDocumentsWithoutSaving();
+            return TerminateNow;
+        }
+    }
+    m_terminationPending = true;
+    Vx5Document::reviewChangesAndQuitEnumeration(true);
+    return TerminateLater; // the review answers through replyToApplicationShouldTerminate
+}
+
+void Vx5DocumentController::replyToApplicationShouldTerminate(bool shouldTerminate)
+{
+    if (!m_terminationPending)
+        return; // no quit is waiting for this answer
+    m_terminationPending = false;
+    if (!shouldTerminate)
+        return;
+    closeAllDocumentsWithoutSaving();
+    emit terminateNow();
+}
+
+void Vx5DocumentController::closeAllDocumentsWithoutSaving()
+{
+    const QList<Vx5Document *> docs = documents();
+    for (auto it = docs.rbegin(); it != docs.rend(); ++it)
+        (*it)->close();
+}

@@ -1,0 +1,7 @@
+#pragma once
+#include <QVariantMap>
+namespace platform { class UserDefaults; }
+namespace Vx5FactoryDefaults {
+QVariantMap factoryDefaults();
+void registerFactoryDefaults(platform::UserDefaults &defaults);
+}

@@ -1,0 +1,122 @@
+#include "app/Vx5MainMenu.h"
+
+#include "app/Vx5Application.h"
+#include "app/Vx5DocumentController.h"
+#include "document/Vx5Document.h"
+#include "platform/Localization.h"
+#include "windows/Vx6TabbedWindow.h"
+#include "windows/Vx6WindowController.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+
+namespace {
+QString tr(const char *text)
+{
+    return platform::localizedString(QString(), QString::fromUtf8(text));
+}
+
+template <typename Function>
+QAction *addItem(QMenu *menu, const char *title, const QKeySequence &shortcut, int tag,
+                 Function function)
+{
+    QAction *action = menu->addAction(tr(title));
+    action->setShortcut(shortcut);
+    action->setData(tag);
+    QObject::connect(action, &QAction::triggered, action, function);
+    return action;
+}
+
+Vx5DocumentController *controller()
+{
+    return Vx5DocumentController::sharedDocumentController();
+}
+
+void validateMenu(QMenu *menu)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->data().isValid())
+            action->setEnabled(controller()->validateMenuItemTag(action->data().toInt()));
+    }
+}
+} // namespace
+
+namespace Vx5MainMenu {
+
+void installInWindow(Vx6TabbedWindow *window, Vx6WindowController *windowController)
+{
+    QMenuBar *bar = window->menuBar();
+    QPointer<Vx6WindowController> wc = windowController;
+    QPointer<Vx6TabbedWindow> win = window;
+
+    QMenu *file = bar->addMenu(tr("&File"));
+    addItem(file, "New", QKeySequence::New, 100100, [] { controller()->createNewWindow(); });
+    addItem(file, "New Tab", QKeySequence(QStringLiteral("Ctrl+T")), 100150,
+            [] { controller()->createNewTab(); });
+    file->addSeparator();
+    addItem(file, "Close", QKeySequence::Close, 100300, [win] {
+        if (win)
+            win->performClose();
+    });
+    addItem(file, "Close Window", QKeySequence(QStringLiteral("Ctrl+Shift+W")), 100310, [win] {
+        if (win)
+            win->performCloseAllTab();
+    });
+    addItem(file, "Close All", QKeySequence(QStringLiteral("Ctrl+Alt+W")), 100320,
+            [] { controller()->closeAll(); });
+    addItem(file, "Save All", QKeySequence(QStringLiteral("Ctrl+Alt+S")), 100420,
+            [] { controller()->saveAll(); });
+    file->addSeparator();
+    addItem(file, "Quit Vellox X", QKeySequence::Quit, 100900, [] {
+        if (auto *app = qobject_cast<Vx5Application *>(QCoreApplication::instance()))
+            app->terminate();
+    });
+
+    QMenu *windows = bar->addMenu(tr("&Window"));
+    addItem(windows, "Select Previous Tab", QKeySequence(QStringLiteral("Ctrl+PgUp")), 150100,
+            [wc] {
+                if (wc)
+                    wc->selectLeftTabView();
+            });
+    addItem(windows, "Select Next Tab", QKeySequence(QStringLiteral("Ctrl+PgDown")), 150200,
+            [wc] {
+                if (wc)
+                    wc->selectRightTabView();
+            });
+    addItem(windows, "Move Tab to New Window", QKeySequence(), 150250, [wc] {
+        if (wc)
+            wc->moveTabToNewWindow();
+    });
+    addItem(windows, "Merge All Windows", QKeySequence(), 150260, [wc] {
+        if (wc)
+            wc->mergeAllWindows();
+    });
+    windows->addSeparator();
+    addItem(windows, "Tile Two Windows Horizontally", QKeySequence(), 150300,
+            [] { controller()->tileDocWindow(2, false); });
+    addItem(windows, "Tile Two Windows Vertically", QKeySequence(), 150400,
+            [] { controller()->tileDocWindow(2, true); });
+    addItem(windows, "Tile All Windows Horizontally", QKeySequence(), 150500,
+            [] { controller()->tileDocWindow(0, false); });
+    addItem(windows, "Tile All Windows Vertically", QKeySequence(), 150600,
+            [] { controller()->tileDocWindow(0, true); });
+    addItem(windows, "Bring Next Window to Front", QKeySequence(), 150700,
+            [] { controller()->nextWindowToFront(); });
+    QObject::connect(windows, &QMenu::aboutToShow, windows, [windows] { validateMenu(windows); });
+}
+
+QAction *actionWithTag(QMenuBar *menuBar, int tag)
+{
+    for (QAction *menuAction : menuBar->actions()) {
+        if (!menuAction->menu())
+            continue;
+        for (QAction *action : menuAction->menu()->actions()) {
+            if (action->data().isValid() && action->data().toInt() == tag)
+                return action;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace Vx5MainMenu

@@ -1,0 +1,40 @@
+// One editor per user session. The first editor owns a well-known name on the session bus and
+// offers org.freedesktop.Application there; a later start hands its files over and exits.
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QStringList>
+
+class Vx5SingleInstance : public QObject
+{
+    Q_OBJECT
+public:
+    static QString defaultServiceName() { return QStringLiteral("org.vellox.VelloxX"); }
+
+    explicit Vx5SingleInstance(const QString &serviceName = defaultServiceName(),
+                               const QDBusConnection &bus = QDBusConnection::sessionBus(),
+                               QObject *parent = nullptr);
+    ~Vx5SingleInstance() override;
+
+    // Takes the name. False when another editor holds it (or there is no session bus: then
+    // isBusAvailable() is false and this editor simply runs on its own).
+    bool becomePrimary();
+    bool isBusAvailable() const { return m_busAvailable; }
+    // Hands files (absolute paths) to the editor that holds the name; true when it took them.
+    bool handOver(const QStringList &paths) const;
+
+    QString serviceName() const { return m_serviceName; }
+    QString objectPath() const;
+
+signals:
+    void openRequested(const QStringList &paths);
+    void activateRequested();
+
+private:
+    friend class Vx5ApplicationAdaptor;
+    QString m_serviceName;
+    QDBusConnection m_bus;
+    bool m_busAvailable = false;
+    bool m_registered = false;
+};

@@ -1,0 +1,437 @@
+#include "document/Vx5Document.h"
+
+#include "app/Vx5DocumentController.h"
+#include "platform/Alert.h"
+#include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
+#include "windows/Vx6TabView.h"
+#include "windows/Vx6TabViewItem.h"
+#include "windows/Vx6TabbedWindow.h"
+#include "windows/Vx6WindowController.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+QPointer<Vx5Document> gTransientDocument;
+QSize gTransientWindowSize;
+} // namespace
+
+// --- making documents
+
+Vx5Document::Vx5Document() : m_undoManager(std::make_unique<platform::UndoManager>())
+{
+    m_settings = Vx5DocumentSettings::fromDefaults(platform::UserDefaults::standard(), 5.0f, 0);
+    m_openFileDocumentType = m_revertDocumentType =
+        m_settings.plainTextFlag ? Vx5TypePlainText : Vx5TypeRTF;
+    m_openNSEncoding = m_revertEncoding = m_settings.plainTextFlag ? m_settings.defaultEncoding
+                                                                   : 0xFFFFFFFF;
+    m_openLineEndings = m_revertLineEndings = m_settings.lineEndings;
+    m_initialWindowFrame = QRect(10000000, 10000000, 0, 0);
+    m_dateModified = QDateTime::currentMSecsSinceEpoch() / 1000.0;
+
+    m_didOpenTimer.setSingleShot(true);
+    m_didOpenTimer.setInterval(100);
+    connect(&m_didOpenTimer, &QTimer::timeout, this, &Vx5Document::didDocumentOpened);
+    m_shortMessageTimer.setSingleShot(true);
+    connect(&m_shortMessageTimer, &QTimer::timeout, this, &Vx5Document::eraseShortMessage);
+}
+
+Vx5Document::~Vx5Document()
+{
+    m_didOpenTimer.stop();
+    m_shortMessageTimer.stop();
+    if (gTransientDocument == this)
+        gTransientDocument = nullptr;
+}
+
+Vx5Document *Vx5Document::createAttached(const QString &path,
+                                         Vx6WindowController *windowController)
+{
+    auto *document = new Vx5Document;
+    Vx5Document *transient = doesExistTransientDocument() ? gTransientDocument.data() : nullptr;
+    if (transient && !path.isEmpty()) {
+        // The file takes the place of the untouched untitled document, in that document's window.
+        windowController = transient->windowController();
+        Vx6TabViewItem *item = transient->tabViewItem();
+        if (windowController && item && item->identifier() == transient &&
+            windowController->tabView()->indexOfTabViewItem(item) >= 0) {
+            windowController->tabView()->removeTabViewItem(item);
+            delete item;
+        }
+        gTransientDocument = nullptr;
+    }
+    if (!windowController)
+        windowController = newWindowController();
+
+    Vx6TabView *tabView = windowController->tabView();
+    if (tabView->numberOfTabViewItems() >= 1 && tabView->isTabBarHidden() &&
+        (!gTransientDocument || tabView->numberOfTabViewItems() > 1))
+        tabView->setHideForSingleTab(false);
+
+    auto *item = new Vx6TabViewItem(document);
+    document->m_tabViewItem = item;
+    document->m_windowController = windowController;
+    if (!document->initWithPath2(path, windowController)) {
+        if (tabView->indexOfTabViewItem(item) < 0)
+            delete item;
+        if (windowController->tabView()->numberOfTabViewItems() == 0 &&
+            !windowController->tabbedWindow()->isVisible())
+            windowController->tabbedWindow()->deleteLater(); // a window made for nothing
+        return nullptr;
+    }
+    return document;
+}
+
+bool Vx5Document::initWithPath2(const QString &path, Vx6WindowController *windowController)
+{
+    Vx6TabbedWindow *window = windowController->tabbedWindow();
+    const QString oldFilePath = window->windowFilePath();
+    const QString oldTitle = window->windowTitle();
+    setDocumentName(path);
+    if (!path.isEmpty()) {
+        if (!loadFromPath(path)) {
+            if (!oldFilePath.isEmpty())
+                window->setWindowFilePath(oldFilePath);
+            else if (!oldTitle.isEmpty())
+                window->setWindowTitle(oldTitle);
+            return false;
+        }
+    }
+    setDocumentEdited(false);
+    awakeFromNib();
+    setDocumentName(path);
+    observeUndoManager();
+    m_didOpenTimer.start();
+    return true;
+}
+
+void Vx5Document::awakeFromNib()
+{
+    Vx6TabView *tabView = m_windowController->tabView();
+    auto *view = new QWidget;
+    view->setObjectName(QStringLiteral("editingView"));
+    m_editingView = view;
+    m_tabViewItem->setView(view);
+    if (doesExistTransientDocument() &&
+        !platform::UserDefaults::standard().boolForKey(QStringLiteral("Vx6AlwaysShowTabBar")))
+        tabView->suppressNextShow();
+    tabView->addTabViewItem(m_tabViewItem);
+    m_undoManager->removeAllActions();
+    setDocumentEdited(false);
+    if (!isUntitled()) {
+        const QFileInfo info(m_documentName);
+        if (info.exists())
+            m_dateModified = info.lastModified().toMSecsSinceEpoch() / 1000.0;
+    }
+    m_isDocumentAwaken = true;
+}
+
+void Vx5Document::didDocumentOpened()
+{
+    setEditable(m_settings.editable);
+    makeFirstResponder();
+    setDocumentEdited(m_initialDocumentEditedState);
+    emit didOpen();
+}
+
+void Vx5Document::observeUndoManager()
+{
+    connect(m_undoManager.get(), &platform::UndoManager::didUndo, this,
+            &Vx5Document::undoManagerChangeUndone);
+    connect(m_undoManager.get(), &platform::UndoManager::didRedo, this,
+            &Vx5Document::undoManagerChangeDone);
+    connect(m_undoManager.get(), &platform::UndoManager::didCloseUndoGroup, this,
+            &Vx5Document::undoManagerChangeDone);
+}
+
+Vx5Document *Vx5Document::openUntitled(bool transient, Vx6WindowController *windowController)
+{
+    Vx5Document *document = createAttached(QString(), windowController);
+    if (!document)
+        return nullptr;
+    gTransientDocument = nullptr;
+    document->setDocumentName(QString());
+    document->showWindow();
+    if (transient) {
+        gTransientDocument = document;
+        if (Vx6TabbedWindow *window = document->window())
+            gTransientWindowSize = window->size();
+    }
+    document->makeFirstResponder();
+    return document;
+}
+
+Vx5Document *Vx5Document::openDocumentWithPath(const QString &path,
+                                               Vx6WindowController *windowController)
+{
+    Vx5Document *document = documentForPath(path);
+    const bool alreadyOpen = document != nullptr;
+    if (document && document->isEditedExternally()) {
+        // Reopening an edited document changed on disk would lose the user's changes.
+        if (document->isDocumentEdited()) {
+            platform::AlertSpec spec;
+            spec.title = localizedString(QStringLiteral("Couldn't reopen file"), true);
+            spec.message =
+                localizedString(QStringLiteral("The file you are opening, %@, is already open and "
+                                               "has unsaved changes. The file on disk has also "
+                                               "been changed by another application. Because "
+                                               "opening the file would cause you to lose your "
+                                               "changes, request to open the file has been "
+                                               "ignored."),
+                                true)
+                    .replace(QStringLiteral("%@"), document->displayName());
+            spec.buttons = {localizedString(QStringLiteral("OK"), true)};
+            spec.window = document->window();
+            platform::Alert::beginSheet(spec, nullptr);
+            return document;
+        }
+        document->doRevert();
+    }
+    if (!document)
+        document = createAttached(path, windowController);
+    if (!document)
+        return nullptr;
+    if (!alreadyOpen)
+        document->setInitialState();
+    document->showWindow();
+    if (alreadyOpen && document->windowController())
+        document->windowController()->tabView()->selectTabViewItem(document->tabViewItem());
+    return document;
+}
+
+Vx5Document *Vx5Document::makeScriptedDocument()
+{
+    Vx6WindowController *windowController = newWindowController();
+    Vx5DocumentController::sharedDocumentController()->initPropertiesFromDefaults();
+    Vx5Document *document = createAttached(QString(), windowController);
+    if (!document)
+        return nullptr;
+    gTransientDocument = nullptr;
+    document->setDocumentName(QString());
+    document->showWindow();
+    document->setInitialState();
+    document->m_didOpenTimer.stop(); // a scripted document never runs the did-open step
+    return document;
+}
+
+void Vx5Document::setInitialState()
+{
+    const qint64 saveAttributes =
+        platform::UserDefaults::standard().integerForKey(QStringLiteral("Vx5SaveWindowAttributes"));
+    Vx6TabbedWindow *window = this->window();
+    if ((saveAttributes & 2) && window && window->tabView()->numberOfTabViewItems() == 1) {
+        if (m_initialWindowFrame.x() != 10000000 && m_initialWindowFrame.y() != 10000000)
+            window->move(m_initialWindowFrame.topLeft());
+    }
+    // Selection and scroll position (bit 4) are applied once the editing view can take them.
+}
+
+// --- finding documents
+
+QString Vx5Document::cleanedUpPath(const QString &path)
+{
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    if (resolved.isEmpty())
+        return path.isEmpty() ? path : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString standardized = QDir::cleanPath(resolved);
+    return standardized.isEmpty() ? resolved : standardized;
+}
+
+Vx5Document *Vx5Document::documentForPath(const QString &path)
+{
+    const QString wanted = cleanedUpPath(path);
+    for (Vx6TabbedWindow *window : Vx6TabbedWindow::orderedWindows()) {
+        for (Vx5Document *document : documentsForWindow(window)) {
+            if (!document->isUntitled() && cleanedUpPath(document->documentName()) == wanted)
+                return document;
+        }
+    }
+    return nullptr;
+}
+
+Vx5Document *Vx5Document::documentForRemoteURL(const QUrl &url)
+{
+    for (Vx5Document *document : Vx5DocumentController::sharedDocumentController()->documents()) {
+        if (document->remoteURL().isValid() && document->remoteURL().toString() == url.toString())
+            return document;
+    }
+    return nullptr;
+}
+
+QList<Vx5Document *> Vx5Document::documentsForWindow(Vx6TabbedWindow *window)
+{
+    return window && window->windowController() ? window->windowController()->documents()
+                                                : QList<Vx5Document *>();
+}
+
+Vx5Document *Vx5Document::currentDocumentForWindow(QWidget *window)
+{
+    auto *tabbed = qobject_cast<Vx6TabbedWindow *>(window);
+    return tabbed && tabbed->windowController() ? tabbed->windowController()->currentDocument()
+                                                : nullptr;
+}
+
+QString Vx5Document::directoryOfMainWindow()
+{
+    Vx5Document *document = Vx5DocumentController::sharedDocumentController()->currentDocument();
+    if (!document || document->isUntitled())
+        return QString();
+    return QFileInfo(document->documentName()).absolutePath();
+}
+
+// --- the transient document
+
+Vx5Document *Vx5Document::transientDocument()
+{
+    return gTransientDocument;
+}
+
+void Vx5Document::setTransientDocument(Vx5Document *document)
+{
+    gTransientDocument = document;
+}
+
+bool Vx5Document::doesExistTransientDocument()
+{
+    if (!gTransientDocument)
+        return false;
+    Vx6TabbedWindow *window = gTransientDocument->window();
+    return window && window->size() == gTransientWindowSize;
+}
+
+bool Vx5Document::isTransientDocument() const
+{
+    return gTransientDocument == this;
+}
+
+// --- window and tab
+
+void Vx5Document::setWindowController(Vx6WindowController *windowController)
+{
+    m_windowController = windowController;
+}
+
+Vx6TabbedWindow *Vx5Document::window() const
+{
+    if (!m_windowController) {
+        qWarning("** Bad windowController for Vx5Document ***");
+        return nullptr;
+    }
+    return m_windowController->tabbedWindow();
+}
+
+void Vx5Document::showWindow()
+{
+    if (Vx6TabbedWindow *window = this->window())
+        window->makeKeyAndOrderFront();
+}
+
+void Vx5Document::makeFirstResponder()
+{
+    if (!m_windowController || !m_tabViewItem)
+        return;
+    m_windowController->tabView()->selectTabViewItem(m_tabViewItem);
+    showWindow();
+    if (m_editingView)
+        m_editingView->setFocus();
+}
+
+void Vx5Document::applyTitleToWindow()
+{
+    if (!m_windowController || m_windowController->currentDocument() != this)
+        return;
+    m_windowController->tabViewDidSelectTabViewItem(m_tabViewItem);
+}
+
+// --- edited state
+
+void Vx5Document::setDocumentEdited(bool edited)
+{
+    if (edited != m_isDocumentEdited) {
+        m_isDocumentEdited = edited;
+        if (Vx6TabbedWindow *window = m_windowController ? m_windowController->tabbedWindow()
+                                                         : nullptr) {
+            if (m_windowController->currentDocument() == this)
+                window->setWindowModified(edited);
+        }
+        if (gTransientDocument == this)
+            gTransientDocument = nullptr;
+        emit editedStateChanged(edited);
+    }
+    if (!m_isDocumentEdited)
+        m_changeCount = 0;
+}
+
+void Vx5Document::undoManagerChangeDone()
+{
+    if (m_changeCount == 0)
+        setDocumentEdited(true);
+    ++m_changeCount;
+}
+
+void Vx5Document::undoManagerChangeUndone()
+{
+    --m_changeCount;
+    if (m_changeCount == 0)
+        setDocumentEdited(false);
+}
+
+// --- short status message
+
+void Vx5Document::displayShortMessage(const QString &message, const QColor &color,
+                                      float eraseAfter)
+{
+    m_shortMessageTimer.stop();
+    m_shortMessage = message;
+    m_shortMessageColor = color;
+    if (eraseAfter > 0)
+        m_shortMessageTimer.start(int(eraseAfter * 1000));
+}
+
+void Vx5Document::eraseShortMessage()
+{
+    m_shortMessageTimer.stop();
+    m_shortMessage.clear();
+    m_shortMessageColor = QColor();
+}
+
+void Vx5Document::becomeMainWindow()
+{
+    validateSpentTimeTimer(true);
+}
+
+void Vx5Document::validateSpentTimeTimer(bool on)
+{
+    Q_UNUSED(on); // the editing view's idle timer is switched here once the view is in place
+}
+
+// --- file facts
+
+QDateTime Vx5Document::fileModifiedDate() const
+{
+    if (isUntitled())
+        return {};
+    const QString path = m_openFileDocumentType == Vx5TypeRTFD
+                             ? m_documentName + QStringLiteral("/TXT.rtf")
+                             : m_documentName;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    return m_openFileDocumentType == Vx5TypeRTFD ? info.birthTime() : info.lastModified();
+}
+
+QString Vx5Document::potentialSaveDirectory() const
+{
+    if (platform::UserDefaults::standard().boolForKey(
+            QStringLiteral("Vx5OpenPanelFollowsMainWindow")))
+        return m_potentialSaveDirectory;
+    return QDir::homePath();
+}
+
+void Vx5Document::setPotentialSaveDirectory(const QString &path)
+{
+    if (platform::UserDefaults::standard().boolForKey(
+            QStringLiteral("Vx5OpenPanelFollowsMainWindow")))
+        m_potentialSaveDirectory = path;
+}

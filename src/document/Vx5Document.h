@@ -1,0 +1,272 @@
+// One open text, shown as one tab of a document window. The tab item owns the document; the
+// document owns its text storage, undo manager and editing view.
+#pragma once
+
+#include "document/Vx5DocumentSettings.h"
+#include "platform/Range.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+namespace platform {
+class UndoManager;
+}
+class QWidget;
+#include "windows/Vx6WindowController.h"
+
+class Vx6TabViewItem;
+
+// Document type codes: the format a document was read as or is saved in.
+enum Vx5DocumentType : int {
+    Vx5TypeNone = -1,
+    Vx5TypeRTF = -2,
+    Vx5TypeRTFD = -3,
+    Vx5TypeHTMLSource = -4,
+    Vx5TypeSimpleText = -5,
+    Vx5TypeOldOwnFormat = -6,
+    Vx5TypePlainText = -7,
+    Vx5TypeWord = -8,
+    Vx5TypeTextClipping = -9,
+    Vx5TypeWordXML = -10,
+    Vx5TypeHTMLRich = -11,
+    Vx5TypeWebArchive = -12,
+    Vx5TypeOfficeOpenXML = -13,
+    Vx5TypeOpenDocument = -14,
+};
+
+// The name of a document type code, localized when asked.
+QString documentTypeName(int typeCode, bool localize = true);
+// The string from the default string table when localize is set, else the string itself.
+QString localizedString(const QString &string, bool localize);
+
+// A continuation: true goes on with the next document, false stops.
+using Vx5Continuation = std::function<void(bool)>;
+
+class Vx5Document : public QObject
+{
+    Q_OBJECT
+public:
+    // --- making, finding and naming documents
+    static Vx5Document *openUntitled(bool transient, Vx6WindowController *windowController);
+    static Vx5Document *openDocumentWithPath(const QString &path,
+                                             Vx6WindowController *windowController);
+    static Vx5Document *documentForPath(const QString &path);
+    static Vx5Document *documentForRemoteURL(const QUrl &url);
+    static QString cleanedUpPath(const QString &path);
+    static Vx5Document *transientDocument();
+    static void setTransientDocument(Vx5Document *document);
+    static bool doesExistTransientDocument();
+    static QString directoryOfMainWindow();
+    static QList<Vx5Document *> documentsForWindow(Vx6TabbedWindow *window);
+    static Vx5Document *currentDocumentForWindow(QWidget *window);
+    // Made by the scripting road: a new window, no did-open step.
+    static Vx5Document *makeScriptedDocument();
+
+    ~Vx5Document() override;
+
+    QString documentName() const { return m_documentName; }
+    QString fileName() const { return m_documentName; }
+    bool isUntitled() const { return m_documentName.isEmpty(); }
+    void setDocumentName(const QString &path, bool updateIcon = false);
+    QString displayName() const;
+    QString uniqueDisplayName() const;
+    QString untitledDocumentName(bool withExtension);
+    quint32 untitledDocNumber() const { return m_untitledDocNumber; }
+    void changeToUntitledDocument();
+    QString revertFileName() const { return m_revertFileName; }
+
+    QString fileType() const { return m_fileType; }
+    void setFileType(const QString &type) { m_fileType = type; }
+    QUrl remoteURL() const { return m_remoteURL; }
+    void setRemoteURL(const QUrl &url) { m_remoteURL = url; }
+    QDateTime fileModDate() const { return m_fileModDate; }
+    void setFileModDate(const QDateTime &date) { m_fileModDate = date; }
+    QDateTime fileModifiedDate() const;
+    double dateModified() const { return m_dateModified; }
+    void setDateModified(double seconds) { m_dateModified = seconds; }
+    QString potentialSaveDirectory() const;
+    void setPotentialSaveDirectory(const QString &path);
+
+    int openFileDocumentType() const { return m_openFileDocumentType; }
+    void setOpenFileDocumentType(int type) { m_openFileDocumentType = type; }
+    quint32 openNSEncoding() const { return m_openNSEncoding; }
+    void setOpenNSEncoding(quint32 encoding) { m_openNSEncoding = encoding; }
+    quint32 openLineEndings() const { return m_openLineEndings; }
+    void setOpenLineEndings(quint32 lineEndings) { m_openLineEndings = lineEndings; }
+    quint32 revertEncoding() const { return m_revertEncoding; }
+    quint32 revertLineEndings() const { return m_revertLineEndings; }
+    int revertDocumentType() const { return m_revertDocumentType; }
+
+    Vx6WindowController *windowController() const { return m_windowController; }
+    void setWindowController(Vx6WindowController *windowController);
+    Vx6TabViewItem *tabViewItem() const { return m_tabViewItem; }
+    void setTabViewItem(Vx6TabViewItem *item) { m_tabViewItem = item; }
+    Vx6TabbedWindow *window() const;
+    QWidget *editingView() const { return m_editingView; }
+    platform::UndoManager *undoManager() const { return m_undoManager.get(); }
+    void showWindow();
+    void makeFirstResponder();
+
+    // --- edited state
+    bool isDocumentEdited() const { return m_isDocumentEdited; }
+    void setDocumentEdited(bool edited);
+    int changeCount() const { return m_changeCount; }
+    void setInitialDocumentEditedState(bool edited) { m_initialDocumentEditedState = edited; }
+    bool isTransientDocument() const;
+    bool isDocumentAwaken() const { return m_isDocumentAwaken; }
+
+    // --- short status message in the editing view
+    void displayShortMessage(const QString &message, const QColor &color, float eraseAfter);
+    void eraseShortMessage();
+    QString shortMessage() const { return m_shortMessage; }
+
+    void becomeMainWindow();
+    void resignMainWindow() {}
+    void validateSpentTimeTimer(bool on);
+
+    // --- settings (each document has its own copy)
+    const Vx5DocumentSettings &settings() const { return m_settings; }
+    bool autoIndent() const { return m_settings.autoIndent; }
+    int docWindowType() const { return m_settings.docWindowType; }
+    float scaleFactor() const { return m_settings.scaleFactor; }
+    float printScaleFactor() const { return m_settings.printScaleFactor; }
+    int docWidthSyncFlag() const { return m_settings.docWidthSyncFlag; }
+    float docWidth() const { return m_settings.docWidth; }
+    void setDocWidth(float width) { m_settings.docWidth = width; }
+    float tabWidth() const { return m_settings.tabWidth; }
+    void setTabWidth(float width) { m_settings.tabWidth = width; }
+    bool spacesForTab() const { return m_settings.spacesForTab; }
+    void setSpacesForTab(bool on) { m_settings.spacesForTab = on; }
+    float lineSpace() const { return m_settings.lineSpace; }
+    bool verticalLayoutFlag() const { return m_settings.verticalLayoutFlag; }
+    bool isRichText() const { return !m_settings.plainTextFlag; }
+    bool allowsNonContiguousLayout() const;
+    int rulerUnit() const { return m_settings.rulerUnit; }
+    void setRulerUnit(int unit) { m_settings.rulerUnit = unit; }
+    QString rulerUnitName() const;
+    int lineNumberWidth() const { return m_settings.lineNumberWidth; }
+    int lineNumberUnit() const { return m_settings.lineNumberUnit; }
+    int lineNumberMode() const { return m_settings.lineNumberUnit; }
+    bool lineNumberVisible() const { return m_settings.lineNumberVisible; }
+    bool rulerVisible() const { return m_settings.rulerVisible; }
+    bool isEditable() const { return m_settings.editable; }
+    float hyphenationFactor() const { return m_settings.hyphenationFactor; }
+    int wordWrappingMode() const { return m_settings.wordWrappingMode; }
+    int showsInvisibles() const { return m_settings.showsInvisibles; }
+    bool showsControlCharacters() const { return m_settings.showsControlCharacters; }
+    QColor foreColor() const { return m_settings.foreColor; }
+    QColor backColor() const { return m_settings.backColor; }
+    QColor numberColor() const { return m_settings.numberColor; }
+    QColor markColor() const { return m_settings.markColor; }
+    QColor insertPointColor() const { return m_settings.insertPointColor; }
+    QColor selectionColor() const { return m_settings.selectionColor; }
+
+    void setNumberVisible(bool visible);
+    void setRulerVisible(bool visible);
+    void setEditable(bool editable);
+    void setHyphenationFactor(float factor);
+    void setWordWrappingMode(int mode);
+    void setShowsInvisibles(int mask);
+    void setShowsControlCharacters(bool show);
+    void setBackColor(const QColor &color) { m_settings.backColor = color; }
+    void setMarkColor(const QColor &color) { m_settings.markColor = color; }
+    void setForeColor(const QColor &color) { m_settings.foreColor = color; }
+    void toggleAutoIndent() { m_settings.autoIndent = !m_settings.autoIndent; }
+    void toggleHyphenation();
+    void toggleEditable();
+    void toggleShowsControlCharacters() { setShowsControlCharacters(!showsControlCharacters()); }
+    void toggleShowsInvisible(int tag);
+    void toggleInvisibles();
+    void toggleNumberVisible() { setNumberVisible(!lineNumberVisible()); }
+    void hideLineNumbers() { setNumberVisible(false); }
+    void showNumbersInWide();
+    void showNumbersInNarrow();
+    void rulerButtonClicked() { setRulerVisible(!rulerVisible()); }
+
+    // --- closing
+    void close();
+    bool canCloseDocument();
+    void askToSave(Vx5Continuation continuation);
+    void willCloseTabViewItem(Vx6TabViewItem *item);
+    void didCloseTabViewItem(Vx6TabViewItem *item);
+    bool isEditedExternally(const QDateTime &date = {}) const;
+    // Reads the file again; a failed read keeps the text, the edited state and undo.
+    bool doRevert();
+
+    // --- saving (the save road fills these in)
+    bool canSaveWithoutSheet() const;
+    void saveDocument(bool rememberName, bool shouldClose, Vx5Continuation whenDone);
+
+    // Continuations over all open documents: save every edited one; review before quitting;
+    // review before closing every window (the application keeps running).
+    static void saveAllEnumeration(bool goOn);
+    static void reviewChangesAndQuitEnumeration(bool goOn);
+    static void reviewChangesAndCloseEnumeration(bool goOn);
+
+    // --- opening requests applied when opening finishes
+    QRect initialWindowFrame() const { return m_initialWindowFrame; }
+    platform::Range initialSelectedRange() const { return m_initialSelectedRange; }
+
+signals:
+    void editedStateChanged(bool edited);
+    void didOpen();
+
+private:
+    Vx5Document(); // the first stage: text storage, undo manager, settings
+    static Vx5Document *createAttached(const QString &path, Vx6WindowController *windowController);
+    bool initWithPath2(const QString &path, Vx6WindowController *windowController);
+    bool loadFromPath(const QString &path);
+    void awakeFromNib();
+    void didDocumentOpened();
+    void setInitialState();
+    void observeUndoManager();
+    void undoManagerChangeDone();
+    void undoManagerChangeUndone();
+    void applyTitleToWindow();
+    void releaseTabItem();
+
+    QPointer<Vx6WindowController> m_windowController;
+    Vx6TabViewItem *m_tabViewItem = nullptr;
+    std::unique_ptr<platform::UndoManager> m_undoManager;
+    QPointer<QWidget> m_editingView;
+    Vx5DocumentSettings m_settings;
+
+    QString m_documentName;
+    QString m_revertFileName;
+    quint32 m_untitledDocNumber = 0;
+    QString m_fileType;
+    QUrl m_remoteURL;
+    QDateTime m_fileModDate;
+    double m_dateModified = 0;
+    QString m_potentialSaveDirectory;
+
+    int m_openFileDocumentType = Vx5TypePlainText;
+    quint32 m_openNSEncoding = 4;
+    quint32 m_openLineEndings = 3;
+    quint32 m_revertEncoding = 4;
+    quint32 m_revertLineEndings = 3;
+    int m_revertDocumentType = Vx5TypePlainText;
+    QString m_md5DigestString;
+
+    int m_changeCount = 0;
+    bool m_isDocumentEdited = false;
+    bool m_isDocumentAwaken = false;
+    bool m_initialDocumentEditedState = false;
+    bool m_closing = false;
+
+    QRect m_initialWindowFrame;
+    platform::Range m_initialSelectedRange;
+    int m_requestToShowDrawer = -1;
+
+    QTimer m_didOpenTimer;
+    QTimer m_shortMessageTimer;
+    QString m_shortMessage;
+    QColor m_shortMessageColor;
+};

@@ -1,0 +1,143 @@
+// Closing a document: the close question with its continuation, the clean-up around the tab's
+// closing, and the enumerations that review every document.
+#include "document/Vx5Document.h"
+
+#include "app/Vx5DocumentController.h"
+#include "platform/Alert.h"
+#include "windows/Vx6TabView.h"
+#include "windows/Vx6TabViewItem.h"
+#include "windows/Vx6WindowController.h"
+
+#include <QFileInfo>
+
+namespace {
+QList<Vx5Document *> openDocuments()
+{
+    return Vx5DocumentController::sharedDocumentController()->documents();
+}
+
+Vx5Document *lastEditedDocument()
+{
+    const QList<Vx5Document *> docs = openDocuments();
+    for (auto it = docs.rbegin(); it != docs.rend(); ++it) {
+        if ((*it)->isDocumentEdited())
+            return *it;
+    }
+    return nullptr;
+}
+} // namespace
+
+void Vx5Document::close()
+{
+    if (m_closing)
+        return;
+    Vx6TabViewItem *item = m_tabViewItem;
+    Vx6TabView *tabView = m_windowController ? m_windowController->tabView() : nullptr;
+    if (tabView && item && tabView->indexOfTabViewItem(item) >= 0) {
+        m_closing = true;
+        tabView->closeTabViewItem(item);
+        return;
+    }
+    // Not (or no longer) in a window: the item simply lets the document go.
+    m_closing = true;
+    if (item)
+        item->deleteLater();
+}
+
+bool Vx5Document::canCloseDocument()
+{
+    if (!m_isDocumentEdited)
+        return true;
+    askToSave(nullptr);
+    return false;
+}
+
+void Vx5Document::askToSave(Vx5Continuation continuation)
+{
+    makeFirstResponder();
+    platform::AlertSpec spec;
+    spec.title = localizedString(
+        QStringLiteral("Do you want to save changes to this document before closing?"), true);
+    spec.message = localizedString(QStringLiteral("If you don't save, your changes will be lost."),
+                                   true);
+    spec.buttons = {localizedString(QStringLiteral("Save"), true),
+                    localizedString(QStringLiteral("Don't Save"), true),
+                    localizedString(QStringLiteral("Cancel"), true)};
+    spec.window = window();
+    QPointer<Vx5Document> self = this;
+    platform::Alert::beginSheet(spec, [self, continuation](int answer) {
+        if (!self) {
+            if (continuation)
+                continuation(false);
+            return;
+        }
+        switch (answer) {
+        case 0: // Save, then close; the save road calls the continuation
+            self->saveDocument(true, true, continuation);
+            break;
+        case 1: // Don't Save
+            self->close();
+            if (continuation)
+                continuation(true);
+            break;
+        default: // Cancel
+            if (continuation)
+                continuation(false);
+            break;
+        }
+    });
+}
+
+void Vx5Document::willCloseTabViewItem(Vx6TabViewItem *)
+{
+    m_closing = true;
+    m_didOpenTimer.stop();
+    m_shortMessageTimer.stop();
+    Vx5Document::setTransientDocument(nullptr); // any closed tab ends the transient role
+}
+
+void Vx5Document::didCloseTabViewItem(Vx6TabViewItem *)
+{
+}
+
+bool Vx5Document::isEditedExternally(const QDateTime &date) const
+{
+    if (isUntitled())
+        return false;
+    const QDateTime onDisk = date.isValid() ? date : fileModifiedDate();
+    return onDisk.isValid() && m_fileModDate.isValid() && onDisk != m_fileModDate;
+}
+
+void Vx5Document::saveAllEnumeration(bool goOn)
+{
+    if (!goOn)
+        return;
+    // Saved documents are no longer edited, so the next call finds the next one.
+    Vx5Document *document = lastEditedDocument();
+    if (document)
+        document->saveDocument(true, false, [](bool saved) {
+            if (saved)
+                Vx5Document::saveAllEnumeration(true);
+        });
+}
+
+void Vx5Document::reviewChangesAndQuitEnumeration(bool goOn)
+{
+    auto *controller = Vx5DocumentController::sharedDocumentController();
+    if (!goOn) {
+        controller->replyToApplicationShouldTerminate(false);
+        return;
+    }
+    if (Vx5Document *document = lastEditedDocument())
+        document->askToSave(&Vx5Document::reviewChangesAndQuitEnumeration);
+    else
+        controller->replyToApplicationShouldTerminate(true);
+}
+
+void Vx5Document::reviewChangesAndCloseEnumeration(bool goOn)
+{
+    if (!goOn)
+        return;
+    if (Vx5Document *document = lastEditedDocument())
+        document->askToSave(&Vx5Document::reviewChangesAndCloseEnumeration);
+}

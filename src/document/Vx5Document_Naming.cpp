@@ -1,0 +1,165 @@
+// Names of documents: renaming, display names and the numbering of untitled documents.
+#include "document/Vx5Document.h"
+
+#include "app/Vx5DocumentController.h"
+#include "platform/Localization.h"
+#include "platform/UserDefaults.h"
+#include "windows/Vx6TabViewItem.h"
+#include "windows/Vx6TabbedWindow.h"
+#include "windows/Vx6WindowController.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+namespace {
+quint32 gUntitledRunCounter = 0;
+
+QString extensionOf(const QString &path)
+{
+    return QFileInfo(path).suffix();
+}
+} // namespace
+
+QString localizedString(const QString &string, bool localize)
+{
+    return localize ? platform::localizedString(QString(), string) : string;
+}
+
+QString documentTypeName(int typeCode, bool localize)
+{
+    static const QHash<int, QString> names = {
+        {Vx5TypeRTF, QStringLiteral("Rich Text (RTF)")},
+        {Vx5TypeRTFD, QStringLiteral("Rich Text with Graphics")},
+        {Vx5TypeHTMLSource, QStringLiteral("HTML Document")},
+        {Vx5TypeSimpleText, QStringLiteral("SimpleText Document")},
+        {Vx5TypeOldOwnFormat, QStringLiteral("Vellox4.0 Document")},
+        {Vx5TypePlainText, QStringLiteral("Plain Text")},
+        {Vx5TypeWord, QStringLiteral("MS Word Document")},
+        {Vx5TypeTextClipping, QStringLiteral("Text Clipping")},
+        {Vx5TypeWordXML, QStringLiteral("MS Word XML")},
+        {Vx5TypeHTMLRich, QStringLiteral("Rich Text (HTML)")},
+        {Vx5TypeWebArchive, QStringLiteral("Web Archive")},
+        {Vx5TypeOfficeOpenXML, QStringLiteral("MS Word 2007")},
+        {Vx5TypeOpenDocument, QStringLiteral("Open Document")},
+    };
+    return localizedString(names.value(typeCode, QStringLiteral("Unknown Document Type")), localize);
+}
+
+void Vx5Document::setDocumentName(const QString &path, bool updateIcon)
+{
+    Vx6TabbedWindow *window = m_windowController ? m_windowController->tabbedWindow() : nullptr;
+    if (path.isEmpty()) {
+        const QString name = untitledDocumentName(true);
+        m_documentName.clear();
+        if (m_tabViewItem)
+            m_tabViewItem->setLabel(name);
+        applyTitleToWindow();
+        return;
+    }
+    const bool samePath = path == m_documentName;
+    m_documentName = m_revertFileName = cleanedUpPath(path);
+    if (window && samePath && updateIcon && m_windowController->currentDocument() == this)
+        window->setWindowFilePath(QString()); // forces the title icon to be drawn again
+    if (m_tabViewItem) {
+        m_tabViewItem->setLabel(displayName());
+        m_tabViewItem->setToolTip(m_documentName);
+    }
+    applyTitleToWindow();
+    // The colouring set is chosen by the name here once language sets exist.
+}
+
+QString Vx5Document::displayName() const
+{
+    if (isUntitled())
+        return m_tabViewItem ? m_tabViewItem->label() : QString();
+    const QString name = QFileInfo(m_documentName).fileName();
+    return name.isEmpty() ? m_documentName : name;
+}
+
+QString Vx5Document::uniqueDisplayName() const
+{
+    const QString name = displayName();
+    if (isUntitled())
+        return name;
+    for (Vx5Document *other : Vx5DocumentController::sharedDocumentController()->documents()) {
+        if (other != this && other->displayName() == name) {
+            // The form used wherever a file is listed: name, two blanks, an em dash, the folder.
+            const QFileInfo info(m_documentName);
+            return info.fileName() + QStringLiteral("  \u2014  ") + info.absolutePath();
+        }
+    }
+    return name;
+}
+
+QString Vx5Document::untitledDocumentName(bool withExtension)
+{
+    auto &defaults = platform::UserDefaults::standard();
+    const QDate storedDate = defaults.dateForKey(QStringLiteral("Vx6UntitleTodayDate")).date();
+    qint64 dailyCount =
+        storedDate.isValid() ? defaults.integerForKey(QStringLiteral("Vx6UntitleTodayNum")) : 0;
+    const QDateTime now = QDateTime::currentDateTime();
+    if (m_untitledDocNumber == 0) {
+        // A new day starts the count again; the whole date is compared, not only the day of year.
+        if (storedDate != now.date())
+            dailyCount = 0;
+        m_untitledDocNumber = ++gUntitledRunCounter;
+        ++dailyCount;
+        defaults.setInteger(QStringLiteral("Vx6UntitleTodayNum"), dailyCount);
+        defaults.setDate(QStringLiteral("Vx6UntitleTodayDate"), now);
+    }
+
+    const qint64 nameType = defaults.integerForKey(QStringLiteral("Vx5NewDocumentNameType"));
+    const QDate d = now.date();
+    const QTime t = now.time();
+    QString base;
+    switch (nameType) {
+    case 1:
+        base = QString::asprintf("%02d%02d%02d-%02d%02d%02d", d.year() % 100, d.month(), d.day(),
+                                 t.hour(), t.minute(), t.second());
+        break;
+    case 2:
+        base = QString::asprintf("%04d-%02d-%02d", d.year(), d.month(), d.day());
+        break;
+    case 3:
+        base = QLocale().toString(d, QLocale::ShortFormat);
+        break;
+    case 4:
+        base = QLocale().toString(d, QLocale::LongFormat);
+        break;
+    default:
+        base = platform::localizedString(QStringLiteral("LaunchTime"), QStringLiteral("Untitled"));
+        if (m_untitledDocNumber > 1)
+            base = QStringLiteral("%1 %2").arg(base).arg(m_untitledDocNumber);
+        break;
+    }
+    if (nameType >= 1 && nameType <= 4) {
+        base += QString::asprintf("-%03lld", static_cast<long long>(dailyCount));
+        m_untitledDocNumber = quint32(dailyCount);
+    }
+
+    if (withExtension) {
+        QString extension;
+        if (isRichText())
+            extension = QStringLiteral("rtf"); // "rtfd" once rich text can hold attachments
+        else if (defaults.boolForKey(QStringLiteral("Vx5AppendTxtExtension")))
+            extension = QStringLiteral("txt");
+        if (!extension.isEmpty())
+            base += QLatin1Char('.') + extension;
+    }
+    return base;
+}
+
+void Vx5Document::changeToUntitledDocument()
+{
+    QString name = untitledDocumentName(false);
+    const QString extension = extensionOf(m_documentName);
+    if (!extension.isEmpty())
+        name += QLatin1Char('.') + extension;
+    makeFirstResponder();
+    if (m_tabViewItem)
+        m_tabViewItem->setLabel(name);
+    m_documentName.clear();
+    m_revertFileName.clear();
+    applyTitleToWindow();
+    setDocumentEdited(true);
+}

@@ -1,0 +1,5 @@
+#pragma once
+#include <QString>
+namespace platform {
+QString localizedString(const QString &table, const QString &key);
+}

@@ -1,0 +1,126 @@
+#include "windows/Vx6TabbedWindow.h"
+
+#include "windows/Vx6TabView.h"
+#include "windows/Vx6WindowController.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+
+namespace {
+QList<Vx6TabbedWindow *> &windowOrder()
+{
+    static QList<Vx6TabbedWindow *> order;
+    return order;
+}
+} // namespace
+
+Vx6TabbedWindow::Vx6TabbedWindow()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setCentralWidget(new Vx6TabView(this));
+}
+
+Vx6TabbedWindow::~Vx6TabbedWindow()
+{
+    windowOrder().removeAll(this);
+    // The controller goes first, while the tab view it drives still exists.
+    tabView()->setDelegate(nullptr);
+    delete m_windowController;
+}
+
+QList<Vx6TabbedWindow *> Vx6TabbedWindow::orderedWindows()
+{
+    QList<Vx6TabbedWindow *> shown;
+    for (Vx6TabbedWindow *window : windowOrder()) {
+        if (window->isVisible())
+            shown.append(window);
+    }
+    return shown;
+}
+
+Vx6TabbedWindow *Vx6TabbedWindow::mainWindow()
+{
+    if (auto *active = qobject_cast<Vx6TabbedWindow *>(QApplication::activeWindow()))
+        return active;
+    const QList<Vx6TabbedWindow *> windows = orderedWindows();
+    return windows.isEmpty() ? nullptr : windows.first();
+}
+
+Vx6TabView *Vx6TabbedWindow::tabView() const
+{
+    return static_cast<Vx6TabView *>(centralWidget());
+}
+
+void Vx6TabbedWindow::orderFront()
+{
+    windowOrder().removeAll(this);
+    windowOrder().prepend(this);
+}
+
+void Vx6TabbedWindow::makeKeyAndOrderFront()
+{
+    show();
+    raise();
+    activateWindow();
+    orderFront();
+}
+
+void Vx6TabbedWindow::performClose()
+{
+    if (m_windowController && tabView()->numberOfTabViewItems() > 1) {
+        m_windowController->performCloseTab();
+        return;
+    }
+    askToCloseWindow();
+}
+
+void Vx6TabbedWindow::performCloseAllTab()
+{
+    askToCloseWindow();
+}
+
+void Vx6TabbedWindow::askToCloseWindow()
+{
+    if (!m_windowController || m_windowController->windowShouldClose())
+        closeForGood();
+}
+
+void Vx6TabbedWindow::closeForGood()
+{
+    m_closingForGood = true;
+    windowOrder().removeAll(this);
+    close();
+}
+
+void Vx6TabbedWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_closingForGood) {
+        if (m_windowController)
+            m_windowController->windowWillClose();
+        event->accept();
+        return;
+    }
+    // The title-bar close button: the same road as the Close command.
+    event->ignore();
+    performClose();
+}
+
+void Vx6TabbedWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !m_windowController)
+        return;
+    if (isActiveWindow()) {
+        orderFront();
+        m_windowController->windowDidBecomeMain();
+    } else {
+        m_windowController->windowDidResignMain();
+    }
+}
+
+void Vx6TabbedWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!windowOrder().contains(this))
+        orderFront();
+}

@@ -1,0 +1,49 @@
+// A document window. Windows keep their own front-to-back order, because the window system
+// does not tell it; activating or ordering a window front moves it to the front of that list.
+#pragma once
+
+#include <QMainWindow>
+
+class Vx6WindowController;
+class Vx6TabView;
+
+class Vx6TabbedWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    Vx6TabbedWindow();
+    ~Vx6TabbedWindow() override;
+
+    // Document windows from the front-most to the back-most, shown ones only.
+    static QList<Vx6TabbedWindow *> orderedWindows();
+    // The main window: the active document window, else the front-most one.
+    static Vx6TabbedWindow *mainWindow();
+
+    Vx6WindowController *windowController() const { return m_windowController; }
+    void setWindowController(Vx6WindowController *controller) { m_windowController = controller; }
+    Vx6TabView *tabView() const;
+
+    void makeKeyAndOrderFront();
+    // The Close command: closes the selected tab, or the window when it has one tab.
+    void performClose();
+    // Closes the window with all its tabs, asking about edited documents.
+    void performCloseAllTab();
+    // Closes the window without asking anything more; its tabs must be gone or settled.
+    void closeForGood();
+
+    bool needSizeToFitToolbar() const { return m_needSizeToFitToolbar; }
+    void setNeedSizeToFitToolbar(bool need) { m_needSizeToFitToolbar = need; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void orderFront();
+    void askToCloseWindow();
+
+    Vx6WindowController *m_windowController = nullptr;
+    bool m_closingForGood = false;
+    bool m_needSizeToFitToolbar = true;
+};

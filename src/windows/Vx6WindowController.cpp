@@ -1,0 +1,421 @@
+#include "windows/Vx6WindowController.h"
+
+#include "app/Vx5DocumentController.h"
+#include "app/Vx5MainMenu.h"
+#include "document/Vx5Document.h"
+#include "platform/Alert.h"
+#include "platform/UserDefaults.h"
+#include "platform/Localization.h"
+#include "windows/Vx6TabViewItem.h"
+#include "windows/Vx6TabbedWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+QPoint gCascadePoint;
+constexpr int kCascadeStep = 22;
+
+bool alwaysShowTabBar()
+{
+    return platform::UserDefaults::standard().boolForKey(QStringLiteral("Vx6AlwaysShowTabBar"));
+}
+} // namespace
+
+Vx6WindowController::Vx6WindowController()
+{
+    m_window = new Vx6TabbedWindow;
+    setParent(m_window); // the window owns its controller
+    m_window->setWindowController(this);
+    tabView()->setDelegate(this);
+    tabView()->setHideForSingleTab(!alwaysShowTabBar());
+    connect(tabView(), &Vx6TabView::addTabButtonClicked, this, [this] { addNewTab(true); });
+    connect(tabView(), &Vx6TabView::emptyBarDoubleClicked, this, [this] { addNewTab(false); });
+    Vx5MainMenu::installInWindow(m_window, this);
+
+    m_closingTimer.setSingleShot(true);
+    m_closingTimer.setInterval(0);
+    connect(&m_closingTimer, &QTimer::timeout, this, &Vx6WindowController::closeAllTabStep);
+
+    const auto &defaults = platform::UserDefaults::standard();
+    m_window->resize(int(defaults.doubleForKey(QStringLiteral("Vx5WindowWidth"))),
+                     int(defaults.doubleForKey(QStringLiteral("Vx5WindowHeight"))));
+    cascadeWindow();
+}
+
+Vx6WindowController::~Vx6WindowController()
+{
+    m_closingTimer.stop();
+    if (m_window) {
+        m_window->tabView()->setDelegate(nullptr);
+        m_window->setWindowController(nullptr);
+    }
+}
+
+void Vx6WindowController::resetCascadePoint()
+{
+    gCascadePoint = QPoint();
+}
+
+void Vx6WindowController::cascadeWindow()
+{
+    if (gCascadePoint.isNull()) {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        gCascadePoint = area.topLeft() + QPoint(kCascadeStep, kCascadeStep);
+    }
+    m_window->move(gCascadePoint);
+    gCascadePoint += QPoint(kCascadeStep, kCascadeStep);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen && !screen->availableGeometry().contains(gCascadePoint + QPoint(200, 200)))
+        gCascadePoint = screen->availableGeometry().topLeft() + QPoint(kCascadeStep, kCascadeStep);
+}
+
+Vx6TabView *Vx6WindowController::tabView() const
+{
+    return m_window ? m_window->tabView() : nullptr;
+}
+
+Vx5Document *Vx6WindowController::currentDocument() const
+{
+    Vx6TabViewItem *item = tabView() ? tabView()->selectedTabViewItem() : nullptr;
+    return item ? item->identifier() : nullptr;
+}
+
+QList<Vx5Document *> Vx6WindowController::documents() const
+{
+    QList<Vx5Document *> list;
+    if (!tabView())
+        return list;
+    for (Vx6TabViewItem *item : tabView()->tabViewItems()) {
+        if (item->identifier())
+            list.append(item->identifier());
+    }
+    return list;
+}
+
+void Vx6WindowController::addNewTab(bool fromAddButton)
+{
+    auto *controller = Vx5DocumentController::sharedDocumentController();
+    if (fromAddButton)
+        controller->openWithEncodingAccessory(true, true);
+    else
+        controller->createNewTab();
+}
+
+void Vx6WindowController::performCloseTab()
+{
+    tabView()->closeTabViewItemAsking(tabView()->selectedTabViewItem());
+}
+
+void Vx6WindowController::selectLeftTabView()
+{
+    tabView()->selectLeftTab();
+}
+
+void Vx6WindowController::selectRightTabView()
+{
+    tabView()->selectRightTab();
+}
+
+void Vx6WindowController::mergeAllWindows()
+{
+    QList<Vx6TabbedWindow *> windows = Vx6TabbedWindow::orderedWindows();
+    std::reverse(windows.begin(), windows.end()); // back to front
+    for (Vx6TabbedWindow *other : windows) {
+        if (other == m_window || !other->windowController())
+            continue;
+        Vx6TabView *otherTabs = other->tabView();
+        for (int i = otherTabs->numberOfTabViewItems() - 1; i >= 0; --i) {
+            Vx6TabViewItem *item = otherTabs->tabViewItemAtIndex(i);
+            if (!item->identifier())
+                continue;
+            otherTabs->removeTabViewItem(item);
+            if (i == 0) {
+                QPointer<Vx6TabbedWindow> emptied = other;
+                QTimer::singleShot(100, this, [emptied] {
+                    if (emptied)
+                        emptied->closeForGood();
+                });
+            }
+            tabView()->addTabViewItem(item);
+        }
+    }
+}
+
+void Vx6WindowController::moveTabToNewWindow()
+{
+    if (tabView()->numberOfTabViewItems() < 2)
+        return;
+    Vx6TabViewItem *item = tabView()->selectedTabViewItem();
+    Vx6WindowController *target = newWindowController();
+    if (!item || !target)
+        return;
+    tabView()->removeTabViewItem(item);
+    target->tabView()->addTabViewItem(item);
+    target->tabbedWindow()->makeKeyAndOrderFront();
+    if (tabView()->numberOfTabViewItems() == 1)
+        hideTabBarForSingleTabWhenWanted();
+}
+
+void Vx6WindowController::hideTabBarForSingleTabWhenWanted()
+{
+    if (!alwaysShowTabBar())
+        tabView()->setHideForSingleTab(true);
+}
+
+void Vx6WindowController::closeAllTab()
+{
+    closeAllTabStep();
+}
+
+void Vx6WindowController::closeAllTabStep()
+{
+    Vx6TabView *tabs = tabView();
+    if (!tabs)
+        return;
+    for (int i = tabs->numberOfTabViewItems() - 1; i >= 1; --i) {
+        Vx6TabViewItem *item = tabs->tabViewItemAtIndex(i);
+        if (item && item->identifier() && !item->identifier()->isDocumentEdited()) {
+            tabs->selectTabViewItem(item);
+            tabs->closeTabViewItemAsking(item);
+        }
+    }
+    m_closingState = 0;
+    const int count = tabs->numberOfTabViewItems();
+    Vx6TabViewItem *first = tabs->tabViewItemAtIndex(0);
+    if (first && first != m_closingItem) {
+        tabs->selectTabViewItem(first);
+        m_closingItem = first;
+        tabs->closeTabViewItemAsking(first);
+        if (count <= 1) {
+            m_closingItem = nullptr;
+            return;
+        }
+    }
+    if (!m_window || tabView()->numberOfTabViewItems() == 0)
+        return;
+    m_closingState = 1;
+    m_closingTimer.start();
+}
+
+void Vx6WindowController::closeAllTabWithoutSaving()
+{
+    const QList<Vx5Document *> docs = documents();
+    for (auto it = docs.rbegin(); it != docs.rend(); ++it)
+        (*it)->close();
+}
+
+bool Vx6WindowController::windowShouldClose()
+{
+    int edited = 0;
+    for (Vx5Document *document : documents())
+        edited += document->isDocumentEdited() ? 1 : 0;
+    if (edited > 1) {
+        platform::AlertSpec spec;
+        spec.title = platform::localizedString(
+                         QString(),
+                         QStringLiteral("You have %d documents with unsaved changes. Do you want "
+                                        "to review these changes when closing?"))
+                         .replace(QStringLiteral("%d"), QString::number(edited));
+        spec.message = platform::localizedString(
+            QString(), QStringLiteral("If you don't review your documents, all your changes "
+                                      "will be lost."));
+        spec.buttons = {platform::localizedString(QString(), QStringLiteral("Review Changes...")),
+                        platform::localizedString(QString(), QStringLiteral("Discard Changes")),
+                        platform::localizedString(QString(), QStringLiteral("Cancel"))};
+        spec.window = m_window;
+        switch (platform::Alert::runModal(spec)) {
+        case 1:
+            closeAllTabWithoutSaving();
+            return true;
+        case 2:
+            return false;
+        default:
+            break;
+        }
+    }
+    closeAllTab();
+    return false;
+}
+
+void Vx6WindowController::windowWillClose()
+{
+    m_closingTimer.stop();
+    m_closingState = 0;
+}
+
+void Vx6WindowController::windowDidBecomeMain()
+{
+    for (Vx5Document *document : documents())
+        document->becomeMainWindow();
+}
+
+void Vx6WindowController::windowDidResignMain()
+{
+    const auto &defaults = platform::UserDefaults::standard();
+    const bool saveWhenDeselected = defaults.boolForKey(QStringLiteral("Vx6SaveWhenDocDeselected"));
+    for (Vx5Document *document : documents()) {
+        if (saveWhenDeselected && document->isDocumentEdited() && document->canSaveWithoutSheet())
+            document->saveDocument(true, false, nullptr);
+    }
+    const bool otherApplicationActive = QGuiApplication::applicationState() != Qt::ApplicationActive;
+    if (otherApplicationActive && defaults.boolForKey(QStringLiteral("Vx7_EnergySave")) &&
+        isBatteryDriven())
+        Vx5DocumentController::sharedDocumentController()->inValidateAllSpendTimeTimer();
+}
+
+QSizeF Vx6WindowController::windowWillUseFullScreenContentSize(const QSizeF &proposed) const
+{
+    Vx5Document *document = currentDocument();
+    if (!document)
+        return proposed;
+    Vx6FullScreenInputs inputs;
+    inputs.vertical = document->verticalLayoutFlag();
+    inputs.pageView = document->docWindowType() == 1;
+    inputs.docWidthMode = document->docWidthSyncFlag();
+    inputs.docWidth = document->docWidth();
+    inputs.scale = document->scaleFactor();
+    inputs.paper = QSizeF(595, 842); // until printing gives the document's own paper
+    inputs.tabView = tabView()->size();
+    return fullScreenContentSize(inputs, proposed);
+}
+
+QSizeF fullScreenContentSize(const Vx6FullScreenInputs &in, const QSizeF &proposed)
+{
+    const double w = proposed.width();
+    const double h = proposed.height();
+    const double scale = in.scale > 0 ? in.scale : 1;
+    const bool fixedOrPaper = in.docWidthMode == 0 || in.docWidthMode == 2;
+    if (!in.vertical) {
+        if (in.pageView)
+            return QSizeF(float(in.paper.width() * 1.03 / scale), h);
+        if (fixedOrPaper)
+            return QSizeF(float((in.docWidth + 40) * 1.03 / scale), h);
+        if (in.docWidthMode == 1)
+            return QSizeF(in.tabView.width(), h);
+        return QSizeF(w - 500, h);
+    }
+    if (in.pageView)
+        return QSizeF(w - 500, float(in.paper.height() * 1.03 / scale + 25));
+    if (fixedOrPaper)
+        return QSizeF(w - 500, float(in.docWidth * 1.03 / scale + 25));
+    if (in.docWidthMode == 1)
+        return QSizeF(w - 500, in.tabView.height());
+    return QSizeF(w - 500, h);
+}
+
+bool Vx6WindowController::tabViewShouldCloseTabViewItem(Vx6TabViewItem *item)
+{
+    return !item->identifier() || item->identifier()->canCloseDocument();
+}
+
+void Vx6WindowController::tabViewWillCloseTabViewItem(Vx6TabViewItem *item)
+{
+    if (Vx5Document *document = item->identifier())
+        document->willCloseTabViewItem(item);
+    if (tabView()->selectedTabViewItem() == item) {
+        if (tabView()->indexOfTabViewItem(item) == tabView()->numberOfTabViewItems() - 1)
+            selectLeftTabView();
+        else
+            selectRightTabView();
+    }
+}
+
+void Vx6WindowController::tabViewDidCloseTabViewItem(Vx6TabViewItem *item)
+{
+    if (Vx5Document *document = item->identifier())
+        document->didCloseTabViewItem(item);
+    item->deleteLater(); // the tab's owning reference goes, and the document with it
+    const int left = tabView()->numberOfTabViewItems();
+    if (left == 1)
+        hideTabBarForSingleTabWhenWanted();
+    if (left == 0) {
+        m_closingTimer.stop();
+        if (m_window)
+            m_window->closeForGood();
+        return;
+    }
+    if (Vx5Document *current = currentDocument())
+        current->makeFirstResponder();
+}
+
+void Vx6WindowController::tabViewDidSelectTabViewItem(Vx6TabViewItem *item)
+{
+    Vx5Document *document = item->identifier();
+    if (!m_window)
+        return;
+    if (!document) {
+        m_window->setWindowFilePath(QString());
+        m_window->setWindowTitle(item->label());
+        return;
+    }
+    m_window->setWindowFilePath(document->documentName());
+    m_window->setWindowTitle(document->isUntitled() ? item->label() + QStringLiteral("[*]")
+                                                    : document->displayName() +
+                                                          QStringLiteral("[*]"));
+    m_window->setWindowModified(document->isDocumentEdited());
+
+    const auto &defaults = platform::UserDefaults::standard();
+    if (tabView()->numberOfTabViewItems() > 1 &&
+        defaults.boolForKey(QStringLiteral("Vx6SaveWhenDocDeselected"))) {
+        for (Vx5Document *other : documents()) {
+            if (other != document && other->isDocumentEdited() && other->canSaveWithoutSheet())
+                other->saveDocument(true, false, nullptr);
+        }
+    }
+}
+
+void Vx6WindowController::tabViewDidChangeNumberOfTabViewItems()
+{
+    for (Vx5Document *document : documents()) {
+        if (document->windowController() != this)
+            document->setWindowController(this);
+    }
+}
+
+Vx6WindowController *newWindowController()
+{
+    return new Vx6WindowController; // its window is made with it, empty and not shown
+}
+
+Vx6WindowController *activeWindowController()
+{
+    for (Vx6TabbedWindow *window : Vx6TabbedWindow::orderedWindows()) {
+        if (window->windowController())
+            return window->windowController();
+    }
+    return newWindowController();
+}
+
+Vx6WindowController *windowControllerForOpening()
+{
+    const bool alwaysTabs =
+        platform::UserDefaults::standard().boolForKey(QStringLiteral("Vx6AlwaysOpenWithTab"));
+    if (alwaysTabs || Vx5Document::transientDocument())
+        return activeWindowController();
+    return newWindowController();
+}
+
+bool isBatteryDriven(const QString &powerSupplyRoot)
+{
+    // On battery when a battery reports discharging and no mains supply is online.
+    const QDir root(powerSupplyRoot);
+    bool discharging = false;
+    bool mainsOnline = false;
+    for (const QString &name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        auto read = [&](const QString &file) {
+            QFile f(root.filePath(name + QLatin1Char('/') + file));
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed()
+                                               : QString();
+        };
+        const QString type = read(QStringLiteral("type"));
+        if (type == QLatin1String("Battery") && read(QStringLiteral("status")) == "Discharging")
+            discharging = true;
+        if (type == QLatin1String("Mains") && read(QStringLiteral("online")) == QLatin1String("1"))
+            mainsOnline = true;
+    }
+    return discharging && !mainsOnline;
+}

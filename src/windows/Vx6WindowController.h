@@ -1,0 +1,87 @@
+// The controller of one document window: its tab view and tab bar, the window-level commands,
+// the close roads and the window's delegate duties. The window owns its controller.
+#pragma once
+
+#include "windows/Vx6TabView.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSizeF>
+#include <QTimer>
+
+class Vx5Document;
+#include "windows/Vx6TabbedWindow.h"
+
+class Vx6WindowController : public QObject, public Vx6TabViewDelegate
+{
+    Q_OBJECT
+public:
+    Vx6WindowController();
+    ~Vx6WindowController() override;
+
+    Vx6TabbedWindow *tabbedWindow() const { return m_window; }
+    Vx6TabView *tabView() const;
+    Vx5Document *currentDocument() const;
+    QList<Vx5Document *> documents() const;
+    int closingState() const { return m_closingState; }
+    bool currentFullScreenStat() const { return m_currentFullScreenStat; }
+
+    // --- window commands
+    void addNewTab(bool fromAddButton);
+    void performCloseTab();
+    void selectLeftTabView();
+    void selectRightTabView();
+    void mergeAllWindows();
+    void moveTabToNewWindow();
+    void closeAllTab();
+    void closeAllTabWithoutSaving();
+
+    // --- window delegate
+    bool windowShouldClose();
+    void windowWillClose();
+    void windowDidBecomeMain();
+    void windowDidResignMain();
+    QSizeF windowWillUseFullScreenContentSize(const QSizeF &proposed) const;
+
+    // --- tab view delegate
+    bool tabViewShouldCloseTabViewItem(Vx6TabViewItem *item) override;
+    void tabViewWillCloseTabViewItem(Vx6TabViewItem *item) override;
+    void tabViewDidCloseTabViewItem(Vx6TabViewItem *item) override;
+    void tabViewDidSelectTabViewItem(Vx6TabViewItem *item) override;
+    void tabViewDidChangeNumberOfTabViewItems() override;
+
+    // Where the next new window's top-left corner goes; tests reset it.
+    static void resetCascadePoint();
+
+private:
+    void cascadeWindow();
+    void closeAllTabStep();
+    void hideTabBarForSingleTabWhenWanted();
+
+    QPointer<Vx6TabbedWindow> m_window;
+    QPointer<Vx6TabViewItem> m_closingItem;
+    QTimer m_closingTimer;
+    int m_closingState = 0;
+    bool m_currentFullScreenStat = false;
+};
+
+// The three ways every road that makes or opens a document chooses its window.
+Vx6WindowController *newWindowController();
+Vx6WindowController *activeWindowController();
+Vx6WindowController *windowControllerForOpening();
+
+// Whether the machine runs on battery (read from the kernel's power-supply class).
+bool isBatteryDriven(const QString &powerSupplyRoot = QStringLiteral("/sys/class/power_supply"));
+
+// Content size for full screen, by layout, view and document-width mode.
+struct Vx6FullScreenInputs
+{
+    bool vertical = false;
+    bool pageView = false;
+    int docWidthMode = 0;
+    double docWidth = 0;
+    double scale = 1;
+    QSizeF paper;
+    QSizeF tabView;
+};
+QSizeF fullScreenContentSize(const Vx6FullScreenInputs &inputs, const QSizeF &proposed);
