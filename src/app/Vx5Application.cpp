@@ -67,8 +67,7 @@ void Vx5Application::applicationOpenUntitledFile()
 
 void Vx5Application::openFiles(const QStringList &paths)
 {
-    for (const QString &path : paths)
-        Vx5Document::openDocumentWithPath(path, windowControllerForOpening());
+    Vx5DocumentController::sharedDocumentController()->applicationOpenFiles(paths);
 }
 
 void Vx5Application::terminate()

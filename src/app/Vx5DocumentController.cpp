@@ -58,6 +58,9 @@ Vx5DocumentController::Vx5DocumentController()
     gUnitConversionFactor[2] = 72.0f;
     gUnitConversionFactor[3] = 12.0f;
     m_tabToolTipMsg1 = localized(QStringLiteral("Click here to open a document."), QStringLiteral("tabBar"));
+    m_openWaitingTimer.setSingleShot(true);
+    m_openWaitingTimer.setInterval(100);
+    connect(&m_openWaitingTimer, &QTimer::timeout, this, &Vx5DocumentController::openWaitingFiles);
     m_tabToolTipMsg2 =
         localized(QStringLiteral("Double click here to create a new tab."), QStringLiteral("tabBar"));
 }
@@ -176,10 +179,6 @@ void Vx5DocumentController::inValidateAllSpendTimeTimer()
         (*it)->validateSpentTimeTimer(false);
 }
 
-void Vx5DocumentController::initPropertiesFromDefaults()
-{
-    // The open options are reset here once the reading engine is in place.
-}
 
 Vx5Document *Vx5DocumentController::createNewWindow()
 {

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
+#include <QTimer>
 
 class Vx5Document;
 class Vx6TabbedWindow;
@@ -18,6 +19,22 @@ extern QStringList gExcludeExtensionsArray;
 extern bool gShowFileDrawerAtRight;
 extern unsigned gModifierKeyMask;
 extern unsigned gOsVersion;
+
+// The reading switches of the next open, reset from the defaults at the start of every open road.
+struct Vx5OpenOptions
+{
+    bool sniffOrNot = true;
+    quint32 nsEncodingForPlainText = 4;
+    bool ignoreRichTextCommand = false;
+    bool loadVx4AsPlainText = false;
+    bool loadSimpleTextAsPlaintext = false;
+    bool loadHTMLasRichtext = false;
+};
+
+// Whether a file is of a kind the editor does not open as text (a folder, an image, …).
+bool isExcludeFile(const QString &path);
+// The name the file manager shows for a path.
+QString displayName(const QString &path);
 
 class Vx5DocumentController : public QObject
 {
@@ -53,7 +70,26 @@ public:
     void tileDocWindow(int count, bool vertical);
     bool validateMenuItemTag(int tag) const;
     void openWithEncodingAccessory(bool withAccessory, bool withTab);
+
+    // --- opening
     void initPropertiesFromDefaults();
+    const Vx5OpenOptions &openOptions() const { return m_openOptions; }
+    Vx5OpenOptions &openOptions() { return m_openOptions; }
+    bool noteRecentFlag() const { return m_noteRecentFlag; }
+    void setNoteRecentFlag(bool on) { m_noteRecentFlag = on; }
+    // The open-documents request: files from the command line, another start, a drop. While
+    // another request runs, the paths wait and are retried every 0.1 s.
+    void applicationOpenFiles(const QStringList &paths);
+    bool applicationOpenFile(const QString &path, bool forceTabs = false);
+    void openFiles(const QStringList &paths, Vx6WindowController *windowController);
+    Vx5Document *openFile(const QString &path, Vx6WindowController *windowController);
+    bool isOpenBusy() const { return m_openBusy; }
+    // The failure alert of one pass of the event loop.
+    void displayOpenFailureForFiles(const QStringList &paths, bool someSucceeded,
+                                    const QString &title);
+    static QString openFailureMessage(const QStringList &paths, bool someSucceeded);
+    // Set by an encoding question the user cancelled: that file is not reported as failed.
+    static void setOpenCanceled(bool canceled);
 
     // --- quitting
     TerminateReply applicationShouldTerminate();
@@ -76,7 +112,16 @@ private:
     void initExcludeFilesArray();
     void closeAllDocumentsWithoutSaving();
 
+    void openWaitingFiles();
+    void indicateOpenFailure();
+
     QStringList m_launchSteps;
+    Vx5OpenOptions m_openOptions;
+    bool m_noteRecentFlag = true;
+    bool m_openBusy = false;
+    QStringList m_waitingFilesToOpen;
+    QTimer m_openWaitingTimer;
+    QStringList m_openFailures;
     QString m_tabToolTipMsg1;
     QString m_tabToolTipMsg2;
     bool m_terminationPending = false;

@@ -1,10 +1,16 @@
 #include "document/Vx5DocumentSettings.h"
 
+#include "platform/ArchivedColor.h"
 #include "platform/UserDefaults.h"
 
 QColor colorFromDefaultsValue(const QVariant &value, const QColor &fallback)
 {
-    if (value.canConvert<QColor>() && value.metaType().id() == QMetaType::QColor)
+    if (value.metaType().id() == QMetaType::QByteArray) {
+        if (const std::optional<QColor> color = platform::ArchivedColor::unarchive(value.toByteArray()))
+            return *color;
+        return fallback;
+    }
+    if (value.metaType().id() == QMetaType::QColor)
         return value.value<QColor>();
     const QString name = value.toString();
     if (QColor::isValidColorName(name))

@@ -1,5 +1,16 @@
+// User-visible texts looked up in string tables: the dictionary property lists compiled in as
+// ":/strings/<table>.plist". The key is the English text, so a missing table or key shows the
+// key itself. An empty table name means the default table.
 #pragma once
+
 #include <QString>
+
 namespace platform {
+
+inline const QString kDefaultStringTable = QStringLiteral("Localizable");
+
 QString localizedString(const QString &table, const QString &key);
-}
+// From the default table.
+QString localizedString(const QString &key);
+
+} // namespace platform

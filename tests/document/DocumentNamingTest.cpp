@@ -6,6 +6,12 @@
 class DocumentNaming : public EditorFixture
 {
 protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        defaults().setBool(QStringLiteral("Vx5PlainText"), true);
+        defaults().setBool(QStringLiteral("Vx5AppendTxtExtension"), false);
+    }
     platform::UserDefaults &defaults() { return platform::UserDefaults::standard(); }
 };
 

@@ -61,6 +61,7 @@ TEST_F(DocumentSettings, InvisiblesToggles)
 
 TEST_F(DocumentSettings, HyphenationTogglesAndMarksOnlyRichDocumentsEdited)
 {
+    defaults().setBool(QStringLiteral("Vx5PlainText"), true);
     Vx5Document *plain = Vx5Document::openUntitled(false, nullptr);
     plain->toggleHyphenation();
     EXPECT_FLOAT_EQ(plain->hyphenationFactor(), 0.9f);

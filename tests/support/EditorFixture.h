@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Alert.h"
+#include "support/TestSupport.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -3,6 +3,19 @@
 
 #include <QString>
 
+#include <QByteArray>
+#include <ostream>
+
+// Readable QString and QByteArray values in failure messages.
+inline void PrintTo(const QString &string, std::ostream *os)
+{
+    *os << '"' << string.toStdString() << '"';
+}
+inline void PrintTo(const QByteArray &bytes, std::ostream *os)
+{
+    *os << "bytes(" << bytes.toHex(' ').toStdString() << ')';
+}
+
 namespace vxtest {
 // The temporary folder that HOME and the XDG folders point into for this test program.
 QString homePath();

@@ -1,0 +1,171 @@
+// The common road of every file that comes into the editor: open options, the queue of open
+// requests, the receiving window, and one failure report per pass of the event loop.
+#include "app/Vx5DocumentController.h"
+
+#include "document/Vx5Document.h"
+#include "platform/Alert.h"
+#include "platform/Localization.h"
+#include "platform/UserDefaults.h"
+#include "windows/Vx6WindowController.h"
+
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+bool gOpenCanceled = false;
+
+QString localized(const char *key)
+{
+    return platform::localizedString(QString::fromUtf8(key));
+}
+
+// A folder counts as a package when it is a rich-text-with-graphics bundle.
+bool isPackage(const QFileInfo &info)
+{
+    return info.isDir() && info.suffix().compare(QLatin1String("rtfd"), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+QString displayName(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.isEmpty() ? path : name;
+}
+
+bool isExcludeFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !isPackage(info))
+        return true;
+    const QString extension = info.suffix();
+    for (const QString &entry : gExcludeExtensionsArray) {
+        if (!entry.startsWith(QLatin1Char('\'')) &&
+            extension.compare(entry, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void Vx5DocumentController::setOpenCanceled(bool canceled)
+{
+    gOpenCanceled = canceled;
+}
+
+void Vx5DocumentController::initPropertiesFromDefaults()
+{
+    const auto &defaults = platform::UserDefaults::standard();
+    m_openOptions.sniffOrNot = defaults.boolForKey(QStringLiteral("Vx5SniffEncoding"));
+    m_openOptions.nsEncodingForPlainText =
+        quint32(defaults.integerForKey(QStringLiteral("Vx5DefaultEncodingValue")));
+    m_openOptions.ignoreRichTextCommand = defaults.boolForKey(QStringLiteral("Vx5IgnoreRichTextCmd"));
+    m_openOptions.loadVx4AsPlainText = defaults.boolForKey(QStringLiteral("Vx5OpenVx4AsPlainText"));
+    m_openOptions.loadSimpleTextAsPlaintext =
+        defaults.boolForKey(QStringLiteral("Vx5OpenSimpleTextAsPlainText"));
+    m_openOptions.loadHTMLasRichtext = defaults.boolForKey(QStringLiteral("Vx5OpenHTMLAsRichText"));
+}
+
+void Vx5DocumentController::applicationOpenFiles(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return;
+    if (m_openBusy) {
+        m_waitingFilesToOpen += paths;
+        if (!m_openWaitingTimer.isActive())
+            m_openWaitingTimer.start();
+        return;
+    }
+    m_openBusy = true;
+    // With several files, the ones after the first may go into the first one's window as tabs;
+    // the choice is passed along rather than written into the defaults for the duration.
+    const bool restAsTabs =
+        platform::UserDefaults::standard().boolForKey(QStringLiteral("Vx6OpenMultiFilesWithTab"));
+    for (int i = 0; i < paths.size(); ++i)
+        applicationOpenFile(paths.at(i), i > 0 && restAsTabs);
+    m_openBusy = false;
+}
+
+void Vx5DocumentController::openWaitingFiles()
+{
+    if (m_openBusy) {
+        m_openWaitingTimer.start();
+        return;
+    }
+    const QStringList waiting = m_waitingFilesToOpen;
+    m_waitingFilesToOpen.clear();
+    applicationOpenFiles(waiting);
+}
+
+bool Vx5DocumentController::applicationOpenFile(const QString &path, bool forceTabs)
+{
+    const QString cleaned = Vx5Document::cleanedUpPath(path);
+    const QFileInfo info(cleaned);
+    if (info.isDir() && !isPackage(info)) {
+        // A folder opens a new window with an untitled document beside the folder's listing.
+        platform::UserDefaults::standard().setString(QStringLiteral("Vx6LastFileDrawerPath"),
+                                                     cleaned);
+        Vx5Document::openUntitled(true, newWindowController());
+        return true;
+    }
+    m_noteRecentFlag = true;
+    openFile(cleaned, forceTabs ? activeWindowController() : windowControllerForOpening());
+    m_noteRecentFlag = true;
+    return true;
+}
+
+void Vx5DocumentController::openFiles(const QStringList &paths,
+                                      Vx6WindowController *windowController)
+{
+    for (const QString &path : paths)
+        openFile(path, windowController);
+}
+
+Vx5Document *Vx5DocumentController::openFile(const QString &path,
+                                             Vx6WindowController *windowController)
+{
+    initPropertiesFromDefaults();
+    const QString cleaned = Vx5Document::cleanedUpPath(path);
+    gOpenCanceled = false;
+    Vx5Document *document = Vx5Document::openDocumentWithPath(cleaned, windowController);
+    if (!document && !gOpenCanceled) {
+        m_openFailures.append(cleaned);
+        if (m_openFailures.size() == 1)
+            QTimer::singleShot(0, this, &Vx5DocumentController::indicateOpenFailure);
+    }
+    gOpenCanceled = false;
+    return document;
+}
+
+void Vx5DocumentController::indicateOpenFailure()
+{
+    const QStringList failures = m_openFailures;
+    m_openFailures.clear();
+    if (!failures.isEmpty())
+        displayOpenFailureForFiles(failures, true, localized("Vellox X Open Failed."));
+}
+
+QString Vx5DocumentController::openFailureMessage(const QStringList &paths, bool someSucceeded)
+{
+    if (paths.size() == 1)
+        return localized("Couldn't open file %@.").replace(QStringLiteral("%@"),
+                                                           displayName(paths.first()));
+    if (!someSucceeded)
+        return localized("Couldn't open the specified files.");
+    QString message = localized("Couldn't open the following files:");
+    const bool shorten = paths.size() >= 9;
+    const QStringList listed = shorten ? paths.mid(0, 5) : paths;
+    for (const QString &path : listed)
+        message += QStringLiteral("\n  ") + displayName(path);
+    if (shorten)
+        message += QStringLiteral("\n  ") + localized("(And others)");
+    return message;
+}
+
+void Vx5DocumentController::displayOpenFailureForFiles(const QStringList &paths,
+                                                       bool someSucceeded, const QString &title)
+{
+    platform::AlertSpec spec;
+    spec.title = title;
+    spec.message = openFailureMessage(paths, someSucceeded);
+    spec.buttons = {localized("OK")};
+    platform::Alert::runModal(spec);
+}
