@@ -2,10 +2,11 @@
 
 #include "fileio/AttributeAdapter.h"
 #include "fileio/EncodingAdapter.h"
+#include "platform/ExtendedAttributes.h"
 
 namespace {
 
-const char attributeName[] = "user.com.apple.TextEncoding";
+const char *const attributeName = platform::ExtendedAttributes::TextEncodingName;
 
 bool isAllDigits(QStringView text)
 {

@@ -9,7 +9,7 @@
 #include "fileio/JapaneseFixUps.h"
 #include "fileio/LineEndings.h"
 #include "fileio/Vx5EncodingDetector.h"
-#include "fileio/Vx5OpenOptions.h"
+#include "app/Vx5DocumentController.h" // Vx5OpenOptions
 
 #include <QByteArray>
 #include <QDateTime>
