@@ -11,7 +11,7 @@ constexpr CFStringEncoding Roman = 0, Japanese = 1, ChineseTrad = 2, Korean = 3,
 
 const RegisteredEncoding table[] = {
     {0x0100, UnicodeFamily, "UTF-16", "Unicode (UTF-16)", "@unicode"},
-    {0x08000100, UnicodeFamily, "UTF-8", "Unicode (UTF-8)", "UTF-8"},
+    {0x08000100, UnicodeFamily, "UTF-8", "Unicode (UTF-8)", "@utf-8"},
     {0x10000100, UnicodeFamily, "UTF-16BE", "Unicode (UTF-16BE)", "UTF-16BE"},
     {0x14000100, UnicodeFamily, "UTF-16LE", "Unicode (UTF-16LE)", "UTF-16LE"},
     {0x0C000100, UnicodeFamily, "UTF-32", "Unicode (UTF-32)", "UTF-32"},

@@ -5,6 +5,7 @@
 #include "platform/Iso2022JpCodec.h"
 #include "platform/MappingTableCodec.h"
 #include "platform/Utf16Codec.h"
+#include "platform/Utf8Codec.h"
 
 #include <algorithm>
 #include <array>
@@ -54,6 +55,8 @@ std::unique_ptr<TextCodec> makeCodec(const char *name)
     const std::string codec = name;
     if (codec == "@unicode")
         return std::make_unique<Utf16Codec>();
+    if (codec == "@utf-8")
+        return std::make_unique<Utf8Codec>();
     if (codec == "@iso-2022-jp")
         return std::make_unique<Iso2022JpCodec>();
     if (codec == "@mac-japanese")

@@ -29,6 +29,8 @@ ConverterPtr openConverter(const std::string &name, EncodeMode mode)
                               &status);
     } else {
         ucnv_setFallback(converter.get(), true);
+        UErrorCode ignored = U_ZERO_ERROR; // Unicode converters keep their own substitute
+        ucnv_setSubstChars(converter.get(), "?", 1, &ignored);
         ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_SUBSTITUTE, nullptr, nullptr,
                             nullptr, &status);
         ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_SUBSTITUTE, nullptr, nullptr,
@@ -100,25 +102,33 @@ DecodeResult IcuCodec::decode(QByteArrayView bytes) const
     return {text, true, -1};
 }
 
-EncodeResult IcuCodec::encode(QStringView text, EncodeMode mode) const
+UConverter *IcuCodec::converter(EncodeMode mode) const
 {
-    UConverter *converter = cachedConverter(m_name, mode);
-    if (!converter)
-        return {{}, false, 0};
-    QByteArray bytes(text.size() * 2 + 16, Qt::Uninitialized);
+    return cachedConverter(m_name, mode);
+}
+
+qsizetype IcuCodec::appendEncoded(UConverter *converter, QStringView text, QByteArray &bytes)
+{
+    ucnv_resetFromUnicode(converter);
+    const qsizetype start = bytes.size();
     const auto *sourceStart = reinterpret_cast<const UChar *>(text.data());
     const UChar *source = sourceStart;
     const UChar *sourceEnd = source + text.size();
     qsizetype written = 0;
+    qsizetype room = text.size() * 2 + 16;
     for (;;) {
+        if (bytes.capacity() < start + room)
+            bytes.reserve(std::max(start + room, bytes.capacity() * 2));
+        bytes.resize(start + room);
         UErrorCode status = U_ZERO_ERROR;
-        char *target = bytes.data() + written;
+        char *target = bytes.data() + start + written;
         char *targetStart = target;
         ucnv_fromUnicode(converter, &target, bytes.data() + bytes.size(), &source, sourceEnd,
                          nullptr, true, &status);
         written += target - targetStart;
+        bytes.truncate(start + written);
         if (status == U_BUFFER_OVERFLOW_ERROR) {
-            bytes.resize(bytes.size() * 2);
+            room *= 2;
             continue;
         }
         if (U_FAILURE(status)) {
@@ -126,12 +136,21 @@ EncodeResult IcuCodec::encode(QStringView text, EncodeMode mode) const
             int8_t invalidLength = 8;
             UErrorCode ignored = U_ZERO_ERROR;
             ucnv_getInvalidUChars(converter, invalid, &invalidLength, &ignored);
-            const qsizetype index = (source - sourceStart) - invalidLength;
-            return {{}, false, std::max<qsizetype>(0, index)};
+            return std::max<qsizetype>(0, (source - sourceStart) - invalidLength);
         }
-        break;
+        return -1;
     }
-    bytes.truncate(written);
+}
+
+EncodeResult IcuCodec::encode(QStringView text, EncodeMode mode) const
+{
+    UConverter *cnv = converter(mode);
+    if (!cnv)
+        return {{}, false, 0};
+    QByteArray bytes;
+    const qsizetype lost = appendEncoded(cnv, text, bytes);
+    if (lost >= 0)
+        return {{}, false, lost};
     return {bytes, true, -1};
 }
 

@@ -7,6 +7,8 @@
 
 #include <string>
 
+struct UConverter;
+
 namespace platform {
 
 class IcuCodec : public TextCodec
@@ -18,6 +20,12 @@ public:
     EncodeResult encode(QStringView text, EncodeMode mode) const override;
 
     bool opens() const; // whether ICU knows the converter
+
+    // This thread's converter for the mode, reset; nullptr when ICU does not know it.
+    UConverter *converter(EncodeMode mode) const;
+    // Appends the bytes of `text`, starting from the initial state and flushing at the end.
+    // Returns -1, or the index of the first character the encoding cannot hold.
+    static qsizetype appendEncoded(UConverter *converter, QStringView text, QByteArray &bytes);
 
 private:
     std::string m_name;

@@ -11,6 +11,9 @@ DecodeResult Iso2022JpCodec::decode(QByteArrayView bytes) const
 
 EncodeResult Iso2022JpCodec::encode(QStringView text, EncodeMode mode) const
 {
+    UConverter *converter = m_icu.converter(mode);
+    if (!converter)
+        return {{}, false, 0};
     QByteArray bytes;
     bytes.reserve(text.size() * 2);
     for (qsizetype i = 0; i < text.size();) {
@@ -21,10 +24,10 @@ EncodeResult Iso2022JpCodec::encode(QStringView text, EncodeMode mode) const
         } else {
             while (end < text.size() && text[end].unicode() >= 0x80)
                 ++end;
-            const EncodeResult run = m_icu.encode(text.sliced(i, end - i), mode);
-            if (!run.ok)
-                return {{}, false, i + run.errorIndex};
-            bytes.append(run.bytes);
+            const qsizetype lost =
+                IcuCodec::appendEncoded(converter, text.sliced(i, end - i), bytes);
+            if (lost >= 0)
+                return {{}, false, i + lost};
         }
         i = end;
     }

@@ -368,3 +368,27 @@ TEST(Encodings, MacChineseAndKoreanDecodeTheirScripts)
         EXPECT_EQ(hex(Encodings::encode(decoded.text, row.encoding).bytes), hex(row.bytes));
     }
 }
+
+TEST(Encodings, LossyOutputAlwaysDecodes)
+{
+    QString text = QString::fromUtf16(u"a𠮷\u0E01\uAC00\u65E5\u00E9\uFF8A-z");
+    text[text.size() - 2] = QChar(0xD800); // a lone surrogate
+    for (const EncodingInfo &entry : Encodings::available()) {
+        const EncodeResult lossy = Encodings::encode(text, entry.encoding, EncodeMode::Lossy);
+        ASSERT_TRUE(lossy.ok) << entry.name;
+        const DecodeResult decoded = Encodings::decode(lossy.bytes, entry.encoding);
+        EXPECT_TRUE(decoded.ok) << entry.name << " " << hex(lossy.bytes);
+        EXPECT_TRUE(decoded.text.startsWith(u'a') && decoded.text.endsWith(u'z')) << entry.name;
+    }
+}
+
+TEST(Encodings, LoneSurrogatesAreLossInUtf8)
+{
+    QString text = QStringLiteral("ab-c");
+    text[2] = QChar(0xDC00);
+    const EncodeResult strict = Encodings::encode(text, StringEncodings::UTF8);
+    EXPECT_FALSE(strict.ok);
+    EXPECT_EQ(strict.errorIndex, 2);
+    const QString pair = QString::fromUtf16(u"a𠮷");
+    EXPECT_EQ(Encodings::encode(pair, StringEncodings::UTF8).bytes, pair.toUtf8());
+}

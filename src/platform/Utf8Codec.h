@@ -1,0 +1,23 @@
+// UTF-8: strict decoding through ICU; encoding through Qt's fast path once the text is known
+// to hold no lone surrogate (the one thing UTF-8 cannot carry).
+#pragma once
+
+#include "platform/IcuCodec.h"
+
+namespace platform {
+
+class Utf8Codec : public TextCodec
+{
+public:
+    Utf8Codec();
+
+    DecodeResult decode(QByteArrayView bytes) const override;
+    EncodeResult encode(QStringView text, EncodeMode mode) const override;
+
+    static qsizetype firstLoneSurrogate(QStringView text); // -1 when there is none
+
+private:
+    IcuCodec m_icu;
+};
+
+} // namespace platform
