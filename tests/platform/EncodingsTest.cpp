@@ -22,11 +22,6 @@ std::string hex(const QByteArray &bytes)
 
 } // namespace
 
-static void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << text.toStdString();
-}
-
 TEST(Encodings, CocoaAndCoreFoundationNumbers)
 {
     struct Row
