@@ -32,8 +32,8 @@ TypeAndCreator hfsTypeAndCreator(const QString &path)
     if (!info || info->size() < 8)
         return {};
     const auto word = [&info](int at) {
-        return quint32(uchar(info->at(at))) << 24 | quint32(uchar(info->at(at + 1))) << 16
-               | quint32(uchar(info->at(at + 2))) << 8 | quint32(uchar(info->at(at + 3)));
+        return quint32(uchar(info->at(at))) << 24 | quint32(uchar(info->at(at + 1))) << 16 |
+               quint32(uchar(info->at(at + 2))) << 8 | quint32(uchar(info->at(at + 3)));
     };
     return {word(0), word(4)};
 }

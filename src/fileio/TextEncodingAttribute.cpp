@@ -56,6 +56,6 @@ qint64 encodingAtPath(const QString &path, bool traverseLink)
 
 bool setEncoding(quint32 cocoaEncoding, const QString &path, bool traverseLink)
 {
-    return attributes::write(path, attributeName, textEncodingAttributeValue(cocoaEncoding).toUtf8(),
-                             traverseLink);
+    return attributes::write(path, attributeName,
+                             textEncodingAttributeValue(cocoaEncoding).toUtf8(), traverseLink);
 }

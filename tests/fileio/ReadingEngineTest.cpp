@@ -68,7 +68,12 @@ const QByteArray htmlBytes("<!DOCTYPE html>\n<html><body>\xE6\x97\xA5</body></ht
 
 TEST_F(ReadingEngineTest, PlainTextFixturesBothForms)
 {
-    struct Row { const char *file; quint32 encoding; int lineEndings; };
+    struct Row
+    {
+        const char *file;
+        quint32 encoding;
+        int lineEndings;
+    };
     const Row rows[] = {
         {"long-cp932-crlf.txt", encodings::ShiftJISDOS, LineEndingCRLF},
         {"long-sjis-cr.txt", 0x80000001, LineEndingCR},
@@ -81,7 +86,8 @@ TEST_F(ReadingEngineTest, PlainTextFixturesBothForms)
     const QString expected = QString::fromUtf8(fixture("long-utf8.txt"));
     for (const Row &row : rows) {
         const QString path = write(QString(row.file).replace(".txt", ".data"), fixture(row.file));
-        for (const ReadResult &result : {engine.readFromPath(path, false, 0), engine.loadFromPath(path)}) {
+        for (const ReadResult &result :
+             {engine.readFromPath(path, false, 0), engine.loadFromPath(path)}) {
             ASSERT_TRUE(result.ok) << row.file;
             EXPECT_EQ(result.encoding, qint64(row.encoding)) << row.file;
             EXPECT_EQ(result.lineEndings, row.lineEndings) << row.file;
@@ -114,10 +120,11 @@ QByteArray writtenBack(const ReadResult &read, const JapaneseFixUpSwitches &fixU
 
 TEST_F(ReadingEngineTest, JapaneseFilesWriteBackByteForByte)
 {
-    const char *files[] = {"long-cp932-crlf.txt",  "long-cp932-lf.txt",  "long-sjis-cr.txt",
-                           "long-eucjp.txt",       "long-iso2022jp.txt", "long-utf8.txt",
-                           "long-utf8-bom.txt",    "long-utf16le-bom.txt", "long-utf16le-nobom.txt",
-                           "long-utf16be-nobom.txt", "short-cp932.txt", "ascii-eucjp.txt"};
+    const char *files[] = {
+        "long-cp932-crlf.txt",    "long-cp932-lf.txt",    "long-sjis-cr.txt",
+        "long-eucjp.txt",         "long-iso2022jp.txt",   "long-utf8.txt",
+        "long-utf8-bom.txt",      "long-utf16le-bom.txt", "long-utf16le-nobom.txt",
+        "long-utf16be-nobom.txt", "short-cp932.txt",      "ascii-eucjp.txt"};
     ReadingSettings settings = factorySettings();
     settings.fixUps = {true, true, true};
     const Vx5ReadingEngine engine(settings, nullptr, nullptr);
@@ -130,7 +137,8 @@ TEST_F(ReadingEngineTest, JapaneseFilesWriteBackByteForByte)
     }
     for (const char *file : files) {
         const QByteArray bytes = fixture(file);
-        const ReadResult read = engine.readFromPath(write(QString(file) + ".data", bytes), false, 0);
+        const ReadResult read =
+            engine.readFromPath(write(QString(file) + ".data", bytes), false, 0);
         ASSERT_TRUE(read.ok) << file;
         EXPECT_EQ(writtenBack(read, settings.fixUps), bytes) << file;
     }
@@ -169,7 +177,8 @@ TEST_F(ReadingEngineTest, HtmlIsSourceTextUnlessAskedForRich)
 {
     const QString path = write("page.html", htmlBytes);
     const Vx5ReadingEngine engine(factorySettings(), nullptr, nullptr);
-    for (const ReadResult &result : {engine.readFromPath(path, false, 0), engine.loadFromPath(path)}) {
+    for (const ReadResult &result :
+         {engine.readFromPath(path, false, 0), engine.loadFromPath(path)}) {
         ASSERT_TRUE(result.ok);
         EXPECT_EQ(result.documentTypeCode, DocumentTypeHTMLSource);
         EXPECT_FALSE(result.isRichText);
@@ -205,8 +214,7 @@ TEST_F(ReadingEngineTest, RichFormatsFallBackToPlainText)
     EXPECT_FALSE(source.isRichText);
     EXPECT_EQ(ignoring.loadFromPath(write("src.rtf", rtfBytes)).documentTypeCode,
               DocumentTypePlainText);
-    EXPECT_EQ(ignoring.loadFromPath(write("src.data", rtfBytes)).documentTypeCode,
-              DocumentTypeRTF);
+    EXPECT_EQ(ignoring.loadFromPath(write("src.data", rtfBytes)).documentTypeCode, DocumentTypeRTF);
 }
 
 TEST_F(ReadingEngineTest, DecodingFailureIsAnErrorWithTheFileName)
@@ -262,7 +270,8 @@ TEST_F(ReadingEngineTest, RevertPreviewUsesTheGivenEncoding)
 {
     const Vx5ReadingEngine engine(factorySettings(), nullptr, nullptr);
     const QString path = write("e.txt", fixture("short-eucjp.txt"));
-    const ReadResult result = engine.readFromPath2(path, encodings::EUCJP, false, false, false, false);
+    const ReadResult result =
+        engine.readFromPath2(path, encodings::EUCJP, false, false, false, false);
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(result.text, QString::fromUtf8("日本語のテキスト\n"));
     EXPECT_FALSE(engine.readFromPath2(path, encodings::UTF8, false, false, false, false).ok);
@@ -311,7 +320,8 @@ TEST_F(ReadingEngineTest, RichReaderResultsAndPageBreaks)
     FakeRichReaders readers;
     const Vx5ReadingEngine engine(factorySettings(), nullptr, &readers);
     const QString path = write("doc.rtf", rtfBytes);
-    for (const ReadResult &result : {engine.readFromPath(path, false, 0), engine.loadFromPath(path)}) {
+    for (const ReadResult &result :
+         {engine.readFromPath(path, false, 0), engine.loadFromPath(path)}) {
         ASSERT_TRUE(result.ok);
         EXPECT_TRUE(result.isRichText);
         EXPECT_EQ(result.documentTypeCode, DocumentTypeRTF);
@@ -334,7 +344,8 @@ TEST_F(ReadingEngineTest, HtmlAsRichFallsBackToSourceWithoutARichReader)
     settings.openOptions.loadHTMLasRichtext = true;
     const Vx5ReadingEngine engine(settings, nullptr, nullptr);
     const QString path = write("page.html", htmlBytes);
-    for (const ReadResult &result : {engine.readFromPath(path, false, 0), engine.loadFromPath(path)}) {
+    for (const ReadResult &result :
+         {engine.readFromPath(path, false, 0), engine.loadFromPath(path)}) {
         ASSERT_TRUE(result.ok);
         EXPECT_EQ(result.documentTypeCode, DocumentTypeHTMLSource);
         EXPECT_EQ(result.text, QString::fromUtf8(htmlBytes));
