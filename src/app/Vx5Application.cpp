@@ -47,8 +47,7 @@ int Vx5Application::run()
 void Vx5Application::launch(const QStringList &paths)
 {
     auto *controller = Vx5DocumentController::sharedDocumentController();
-    connect(controller, &Vx5DocumentController::terminateNow, this, &QApplication::quit,
-            Qt::UniqueConnection);
+    connect(controller, &Vx5DocumentController::terminateNow, this, [] { QApplication::quit(); });
     controller->applicationWillFinishLaunching();
     if (paths.isEmpty())
         applicationOpenUntitledFile();

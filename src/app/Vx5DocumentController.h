@@ -2,6 +2,8 @@
 // the windows, never kept), the commands that make documents and windows, tiling and quitting.
 #pragma once
 
+#include "fileio/Vx5OpenOptions.h"
+
 #include <QObject>
 #include <QSet>
 #include <QStringList>
@@ -19,17 +21,6 @@ extern QStringList gExcludeExtensionsArray;
 extern bool gShowFileDrawerAtRight;
 extern unsigned gModifierKeyMask;
 extern unsigned gOsVersion;
-
-// The reading switches of the next open, reset from the defaults at the start of every open road.
-struct Vx5OpenOptions
-{
-    bool sniffOrNot = true;
-    quint32 nsEncodingForPlainText = 4;
-    bool ignoreRichTextCommand = false;
-    bool loadVx4AsPlainText = false;
-    bool loadSimpleTextAsPlaintext = false;
-    bool loadHTMLasRichtext = false;
-};
 
 // Whether a file is of a kind the editor does not open as text (a folder, an image, …).
 bool isExcludeFile(const QString &path);

@@ -53,15 +53,7 @@ void Vx5DocumentController::setOpenCanceled(bool canceled)
 
 void Vx5DocumentController::initPropertiesFromDefaults()
 {
-    const auto &defaults = platform::UserDefaults::standard();
-    m_openOptions.sniffOrNot = defaults.boolForKey(QStringLiteral("Vx5SniffEncoding"));
-    m_openOptions.nsEncodingForPlainText =
-        quint32(defaults.integerForKey(QStringLiteral("Vx5DefaultEncodingValue")));
-    m_openOptions.ignoreRichTextCommand = defaults.boolForKey(QStringLiteral("Vx5IgnoreRichTextCmd"));
-    m_openOptions.loadVx4AsPlainText = defaults.boolForKey(QStringLiteral("Vx5OpenVx4AsPlainText"));
-    m_openOptions.loadSimpleTextAsPlaintext =
-        defaults.boolForKey(QStringLiteral("Vx5OpenSimpleTextAsPlainText"));
-    m_openOptions.loadHTMLasRichtext = defaults.boolForKey(QStringLiteral("Vx5OpenHTMLAsRichText"));
+    m_openOptions = Vx5OpenOptions::initPropertiesFromDefaults(platform::UserDefaults::standard());
 }
 
 void Vx5DocumentController::applicationOpenFiles(const QStringList &paths)

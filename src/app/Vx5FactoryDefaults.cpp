@@ -21,8 +21,8 @@ namespace Vx5FactoryDefaults {
 namespace {
 
 // Linux stand-ins for the fonts the table names (see the README's platform notes).
-const QString kMonospacedFont = QStringLiteral("Noto Sans Mono CJK JP");  // for "Monaco"
-const QString kJapaneseSansFont = QStringLiteral("Noto Sans CJK JP");     // for Hiragino Kaku Gothic
+const QString kMonospacedFont = QStringLiteral("Noto Sans Mono CJK JP"); // for "Monaco"
+const QString kJapaneseSansFont = QStringLiteral("Noto Sans CJK JP");    // for Hiragino Kaku Gothic
 
 // Cocoa string-encoding numbers kept in the settings.
 constexpr quint32 kUTF16Encoding = 10;
@@ -85,6 +85,8 @@ QVariantList generalAutoIndex()
                         {"Vx6AutoIndexBoldKey", false}}};
 }
 
+// The table, one key a line, grouped by concern.
+// clang-format off
 QVariantMap editingBehaviour()
 {
     return {
@@ -361,16 +363,17 @@ QVariantMap htmlPreview()
     };
 }
 
+// clang-format on
+
 QVariantMap buildTable()
 {
-    const FontChoice fonts =
-        chooseFactoryFonts(localized("Language"), installedFontEnvironment());
+    const FontChoice fonts = chooseFactoryFonts(localized("Language"), installedFontEnvironment());
     QVariantMap table;
     for (const QVariantMap &part :
          {editingBehaviour(), documentAndView(fonts), ruler(fonts),
-          openingEncodingsAndLineEndings(), savingAndAutosave(), printing(),
-          findAndReplace(fonts), textToolsAndLineBreaking(), completionAndAutoIndex(),
-          applicationWindowsTabsAndDrawers(), htmlPreview()}) {
+          openingEncodingsAndLineEndings(), savingAndAutosave(), printing(), findAndReplace(fonts),
+          textToolsAndLineBreaking(), completionAndAutoIndex(), applicationWindowsTabsAndDrawers(),
+          htmlPreview()}) {
         table.insert(part);
     }
     // Stored as they read back from the settings file: integers as qint64, reals as double.
@@ -393,11 +396,13 @@ void registerFactoryDefaults(platform::UserDefaults &defaults)
 bool storeSetting(platform::UserDefaults &defaults, const QString &key, const QVariant &value)
 {
     using platform::PropertyList;
-    if (PropertyList::isEqual(value, defaults.object(key)))
+    constexpr auto byValue = PropertyList::Numbers::ByValue;
+    if (PropertyList::isEqual(value, defaults.object(key), byValue))
         return false;
     const QVariantMap &factory = factoryDefaults();
     const auto factoryValue = factory.constFind(key);
-    if (factoryValue != factory.cend() && PropertyList::isEqual(value, factoryValue.value()))
+    if (factoryValue != factory.cend() &&
+        PropertyList::isEqual(value, factoryValue.value(), byValue))
         return defaults.removeObject(key);
     return defaults.setObject(key, value);
 }
@@ -430,9 +435,9 @@ FontEnvironment installedFontEnvironment()
 QVariantList factoryEnabledEncodings()
 {
     QVariantList encodings;
-    for (quint32 encoding : {kUTF16Encoding, kUTF8Encoding, kMacRomanEncoding,
-                             kWindowsLatin1Encoding, kMacJapaneseEncoding, kShiftJISEncoding,
-                             kISO2022JPEncoding, kEUCJPEncoding}) {
+    for (quint32 encoding :
+         {kUTF16Encoding, kUTF8Encoding, kMacRomanEncoding, kWindowsLatin1Encoding,
+          kMacJapaneseEncoding, kShiftJISEncoding, kISO2022JPEncoding, kEUCJPEncoding}) {
         encodings.append(number(encoding));
     }
     if (!encodings.contains(number(kDefaultEncoding)))
@@ -443,8 +448,8 @@ QVariantList factoryEnabledEncodings()
 QVariantList factoryEnabledSniffers()
 {
     QVariantList sniffers;
-    for (quint32 encoding : {kUTF16Encoding, kUTF8Encoding, kMacJapaneseEncoding,
-                             kShiftJISEncoding, kISO2022JPEncoding, kEUCJPEncoding}) {
+    for (quint32 encoding : {kUTF16Encoding, kUTF8Encoding, kMacJapaneseEncoding, kShiftJISEncoding,
+                             kISO2022JPEncoding, kEUCJPEncoding}) {
         sniffers.append(number(encoding));
     }
     return sniffers;

@@ -52,8 +52,7 @@ std::optional<QString> ArchiveRecord::string(const QString &key) const
 std::optional<qint64> ArchiveRecord::integer(const QString &key) const
 {
     const QVariant value = m_fields.value(key);
-    return value.typeId() == QMetaType::LongLong ? std::optional(value.toLongLong())
-                                                 : std::nullopt;
+    return value.typeId() == QMetaType::LongLong ? std::optional(value.toLongLong()) : std::nullopt;
 }
 
 std::optional<double> ArchiveRecord::real(const QString &key) const
@@ -97,7 +96,8 @@ ArchiveListResult ArchiveRecord::records(const QString &key, const QString &expe
 {
     const QVariant value = m_fields.value(key);
     if (!value.isValid())
-        return {std::nullopt, ArchiveError::MissingField, QStringLiteral("no field \"%1\"").arg(key)};
+        return {std::nullopt, ArchiveError::MissingField,
+                QStringLiteral("no field \"%1\"").arg(key)};
     if (value.typeId() != QMetaType::QVariantList) {
         return {std::nullopt, ArchiveError::WrongFieldType,
                 QStringLiteral("field \"%1\" is not an array of records").arg(key)};
@@ -156,8 +156,7 @@ QByteArray Archive::write(const ArchiveRecord &root, PropertyListFormat format)
     return PropertyList::toData(archive, format).value_or(QByteArray());
 }
 
-ArchiveResult Archive::read(const QByteArray &data, const QString &expectedClass,
-                            int newestVersion)
+ArchiveResult Archive::read(const QByteArray &data, const QString &expectedClass, int newestVersion)
 {
     const PropertyListReadResult plist = PropertyList::fromData(data);
     if (!plist)

@@ -56,8 +56,7 @@ public:
     std::optional<bool> boolean(const QString &key) const;
     std::optional<QDateTime> date(const QString &key) const;
     std::optional<QByteArray> data(const QString &key) const;
-    ArchiveResult record(const QString &key, const QString &expectedClass,
-                         int newestVersion) const;
+    ArchiveResult record(const QString &key, const QString &expectedClass, int newestVersion) const;
     ArchiveListResult records(const QString &key, const QString &expectedClass,
                               int newestVersion) const;
 

@@ -54,9 +54,8 @@ std::optional<ParagraphText> ArchivedParagraphText::unarchive(const QByteArray &
     const ArchiveListResult tabs = record.records("tabStops", kTabClass, kVersion);
     if (tabs) {
         for (const ArchiveRecord &tab : *tabs.records) {
-            text.tabStops.append(
-                TabStop{tab.real("location").value_or(0),
-                        alignmentFromCode(tab.integer("alignment").value_or(0))});
+            text.tabStops.append(TabStop{tab.real("location").value_or(0),
+                                         alignmentFromCode(tab.integer("alignment").value_or(0))});
         }
     }
     return text;

@@ -274,6 +274,12 @@ bool isUnsignedIntegerType(int typeId)
     }
 }
 
+bool isNumber(const QVariant &normalizedValue)
+{
+    const int type = normalizedValue.typeId();
+    return type == QMetaType::LongLong || type == QMetaType::ULongLong || type == QMetaType::Double;
+}
+
 } // namespace
 
 PropertyListReadResult PropertyList::fromData(const QByteArray &data)
@@ -321,8 +327,8 @@ std::optional<QByteArray> PropertyList::toData(const QVariant &value, PropertyLi
     return data;
 }
 
-bool PropertyList::writeFile(const QString &path, const QVariant &value,
-                             PropertyListFormat format, QString *error)
+bool PropertyList::writeFile(const QString &path, const QVariant &value, PropertyListFormat format,
+                             QString *error)
 {
     const std::optional<QByteArray> data = toData(value, format, error);
     if (!data)
@@ -399,10 +405,12 @@ QVariant PropertyList::normalized(const QVariant &value)
     }
 }
 
-bool PropertyList::isEqual(const QVariant &a, const QVariant &b)
+bool PropertyList::isEqual(const QVariant &a, const QVariant &b, Numbers numbers)
 {
     const QVariant left = normalized(a);
     const QVariant right = normalized(b);
+    if (numbers == Numbers::ByValue && isNumber(left) && isNumber(right))
+        return left == right; // QVariant compares numbers of different types by value
     if (left.typeId() != right.typeId())
         return false;
     switch (left.typeId()) {
@@ -410,8 +418,8 @@ bool PropertyList::isEqual(const QVariant &a, const QVariant &b)
         const QVariantList l = left.toList();
         const QVariantList r = right.toList();
         return l.size() == r.size() &&
-               std::equal(l.begin(), l.end(), r.begin(), [](const auto &x, const auto &y) {
-                   return isEqual(x, y);
+               std::equal(l.begin(), l.end(), r.begin(), [numbers](const auto &x, const auto &y) {
+                   return isEqual(x, y, numbers);
                });
     }
     case QMetaType::QVariantMap: {
@@ -421,7 +429,7 @@ bool PropertyList::isEqual(const QVariant &a, const QVariant &b)
             return false;
         for (auto it = l.cbegin(); it != l.cend(); ++it) {
             const auto other = r.constFind(it.key());
-            if (other == r.cend() || !isEqual(it.value(), other.value()))
+            if (other == r.cend() || !isEqual(it.value(), other.value(), numbers))
                 return false;
         }
         return true;

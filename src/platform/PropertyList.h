@@ -41,7 +41,9 @@ public:
     // QVariantList, QDate -> QDateTime, ...); an invalid QVariant for a value with no plist form.
     static QVariant normalized(const QVariant &value);
     // Deep equality after normalising; unlike QVariant's ==, a bool never equals a number.
-    static bool isEqual(const QVariant &a, const QVariant &b);
+    // ByValue lets an integer equal a real of the same value (28 == 28.0), as settings compare.
+    enum class Numbers { Strict, ByValue };
+    static bool isEqual(const QVariant &a, const QVariant &b, Numbers numbers = Numbers::Strict);
 };
 
 } // namespace platform

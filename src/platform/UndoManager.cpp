@@ -78,7 +78,7 @@ void UndoManager::registerUndo(Action action, QObject *target)
 
 bool UndoManager::undo()
 {
-    closeImplicitGroup();
+    closeEventGroupIfAlone();
     if (!m_openGroups.empty()) {
         qWarning("UndoManager: undo while a group is open");
         return false;
@@ -88,7 +88,7 @@ bool UndoManager::undo()
 
 bool UndoManager::redo()
 {
-    closeImplicitGroup();
+    closeEventGroupIfAlone();
     if (!m_openGroups.empty()) {
         qWarning("UndoManager: redo while a group is open");
         return false;
@@ -175,6 +175,12 @@ void UndoManager::closeImplicitGroup()
     if (m_openGroups.size() > 1)
         qWarning("UndoManager: a group opened during the event was never closed; closing it");
     while (!m_openGroups.empty())
+        endUndoGrouping();
+}
+
+void UndoManager::closeEventGroupIfAlone()
+{
+    if (m_implicitGroupOpen && m_openGroups.size() == 1)
         endUndoGrouping();
 }
 

@@ -82,6 +82,7 @@ private:
     using GroupPtr = std::unique_ptr<Group>;
 
     void closeImplicitGroup();
+    void closeEventGroupIfAlone();
     void scheduleImplicitGroupClose();
     void pushClosedGroup(GroupPtr group);
     void trimToLevels();

@@ -141,13 +141,15 @@ bool UserDefaults::setObject(const QString &key, const QVariant &value)
         return removeObject(key);
     const QVariant stored = PropertyList::normalized(value);
     if (!stored.isValid()) {
-        qWarning("UserDefaults: a value of type %s cannot be stored under \"%s\"",
-                 value.typeName(), qPrintable(key));
+        qWarning("UserDefaults: a value of type %s cannot be stored under \"%s\"", value.typeName(),
+                 qPrintable(key));
         return false;
     }
-    if (PropertyList::isEqual(stored, object(key)))
+    constexpr auto byValue = PropertyList::Numbers::ByValue;
+    if (PropertyList::isEqual(stored, object(key), byValue))
         return false;
-    if (m_registered.contains(key) && PropertyList::isEqual(stored, m_registered.value(key)))
+    if (m_registered.contains(key) &&
+        PropertyList::isEqual(stored, m_registered.value(key), byValue))
         m_persistent.remove(key);
     else
         m_persistent.insert(key, stored);

@@ -1,5 +1,6 @@
 // The application's settings: factory values registered at launch (never stored) under the
 // values the user changed, which persist as an XML property list in the config folder.
+// Used from the main thread.
 #pragma once
 
 #include <QByteArray>
@@ -51,7 +52,8 @@ public:
 
     // Stores a value. Nothing happens when it equals the current value; a value equal to the
     // registered one removes the user's value so the registered one shows through again.
-    // An invalid QVariant removes the key. Returns whether the effective value changed.
+    // Numbers compare by value (28 equals 28.0); a bool is no number. An invalid QVariant
+    // removes the key. Returns whether the effective value changed.
     bool setObject(const QString &key, const QVariant &value);
     bool setBool(const QString &key, bool value) { return setObject(key, value); }
     bool setInteger(const QString &key, qint64 value) { return setObject(key, value); }

@@ -166,7 +166,7 @@ const std::vector<Row> &expectedTable()
         {"Vx5SniffEncoding", Kind::Bool, true},
         {"Vx5AlertNonDefaultEncoding", Kind::Bool, true},
         {"Vx5DefaultEncodingValue", Kind::Unsigned, 4}, // UTF-8 on Linux
-        {"Vx5DefaultLineEndings", Kind::Unsigned, 3}, // LF on Linux (CR elsewhere)
+        {"Vx5DefaultLineEndings", Kind::Unsigned, 3},   // LF on Linux (CR elsewhere)
         {"Vx5EnabledEncodings", Kind::Array, numbers({10, 4, 30, 12, 0x80000001, 8, 21, 3})},
         {"Vx5EnabledSniffers", Kind::Array, numbers({10, 4, 0x80000001, 8, 21, 3})},
         {"Vx5IgnoreRichTextCmd", Kind::Bool, false},

@@ -26,13 +26,13 @@ TEST(ArchivedColorTest, SystemColoursFollowThePalette)
     palette.setColor(QPalette::Base, Qt::darkBlue);
     palette.setColor(QPalette::Text, Qt::yellow);
     palette.setColor(QPalette::Highlight, Qt::magenta);
-    EXPECT_EQ(ArchivedColor::unarchive(ArchivedColor::archive(SystemColor::TextBackground),
-                                       palette),
-              QColor(Qt::darkBlue));
+    EXPECT_EQ(
+        ArchivedColor::unarchive(ArchivedColor::archive(SystemColor::TextBackground), palette),
+        QColor(Qt::darkBlue));
     EXPECT_EQ(ArchivedColor::unarchive(ArchivedColor::archive(SystemColor::Text), palette),
               QColor(Qt::yellow));
-    EXPECT_EQ(ArchivedColor::unarchive(
-                  ArchivedColor::archive(SystemColor::SelectedTextBackground), palette),
+    EXPECT_EQ(ArchivedColor::unarchive(ArchivedColor::archive(SystemColor::SelectedTextBackground),
+                                       palette),
               QColor(Qt::magenta));
 }
 
@@ -44,10 +44,11 @@ TEST(ArchivedColorTest, OtherDataIsNoColour)
 
 TEST(ArchivedParagraphTextTest, RoundTrip)
 {
-    const ParagraphText text{"- %page / %total -", TextAlignment::Center,
-                             WritingDirection::RightToLeft,
-                             {TabStop{28.0, TextAlignment::Left}, TabStop{56.5,
-                                                                          TextAlignment::Right}}};
+    const ParagraphText text{
+        "- %page / %total -",
+        TextAlignment::Center,
+        WritingDirection::RightToLeft,
+        {TabStop{28.0, TextAlignment::Left}, TabStop{56.5, TextAlignment::Right}}};
     EXPECT_EQ(ArchivedParagraphText::unarchive(ArchivedParagraphText::archive(text)), text);
     EXPECT_FALSE(ArchivedParagraphText::unarchive(ArchivedColor::archiveGray(0)));
 }

@@ -31,7 +31,8 @@ TEST(NotificationCenterTest, SenderFilterAndEmptyNameObservesAll)
     QObject other;
     int fromWanted = 0;
     int all = 0;
-    center.addObserver("N", &receiver, [&](const Notification &) { ++fromWanted; }, &wanted);
+    center.addObserver(
+        "N", &receiver, [&](const Notification &) { ++fromWanted; }, &wanted);
     center.addObserver(QString(), &receiver, [&](const Notification &) { ++all; });
     center.post("N", &other);
     center.post("N", &wanted);

@@ -20,6 +20,8 @@ QVariantMap everyKindOfValue(const QDateTime &date)
     return QVariantMap{
         {"string", QStringLiteral("Grüße 日本語 \U00020BB7 <&>")},
         {"emptyString", QString()},
+        {"controlCharacters", QString::fromUtf8("a\x01\x1f\x7f\tb\r\n]]>")},
+        {QString::fromUtf8("key <&> \xE6\x97\xA5"), 1},
         {"integer", QVariant::fromValue(qint64(42))},
         {"negative", QVariant::fromValue(qint64(-5))},
         {"int64Min", QVariant::fromValue(std::numeric_limits<qint64>::min())},
@@ -74,8 +76,8 @@ TEST(PropertyListTest, XmlRoundTripKeepsEveryTypeToTheSecond)
 
 TEST(PropertyListTest, XmlIsReadableText)
 {
-    const auto xml = PropertyList::toData(QVariantMap{{"Vx5TabWidth", 28.0}},
-                                          PropertyListFormat::Xml);
+    const auto xml =
+        PropertyList::toData(QVariantMap{{"Vx5TabWidth", 28.0}}, PropertyListFormat::Xml);
     ASSERT_TRUE(xml);
     EXPECT_TRUE(xml->contains("<key>Vx5TabWidth</key>"));
     EXPECT_TRUE(xml->startsWith("<?xml"));
@@ -98,8 +100,7 @@ TEST(PropertyListTest, ReadsHandWrittenXml)
     const QVariantMap map = result.value->toMap();
     EXPECT_EQ(map.value("a").toULongLong(), 0x9000003E00000000ULL);
     EXPECT_TRUE(PropertyList::isEqual(map.value("b"), QVariantList{true, 1.5, "x"}));
-    EXPECT_EQ(map.value("c").toDateTime(),
-              QDateTime(QDate(2001, 1, 1), QTime(0, 0, 10), Qt::UTC));
+    EXPECT_EQ(map.value("c").toDateTime(), QDateTime(QDate(2001, 1, 1), QTime(0, 0, 10), Qt::UTC));
     EXPECT_EQ(map.value("d").toByteArray(), QByteArray("\x00\x01\x02", 3));
 }
 
@@ -117,8 +118,8 @@ TEST(PropertyListTest, BadInputIsAnErrorValue)
 TEST(PropertyListTest, ValuesWithoutPlistFormAreRefused)
 {
     QString error;
-    EXPECT_FALSE(PropertyList::toData(QVariantMap{{"size", QSize(1, 2)}}, PropertyListFormat::Xml,
-                                      &error));
+    EXPECT_FALSE(
+        PropertyList::toData(QVariantMap{{"size", QSize(1, 2)}}, PropertyListFormat::Xml, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(PropertyList::toData(QVariant(), PropertyListFormat::Binary));
     EXPECT_FALSE(PropertyList::isPropertyListValue(QVariantList{1, QVariant()}));
@@ -153,6 +154,17 @@ TEST(PropertyListTest, EqualityIsStrictAboutKinds)
     EXPECT_FALSE(PropertyList::isEqual("1", 1));
     EXPECT_FALSE(PropertyList::isEqual(QVariantList{1}, QVariantList{1, 2}));
     EXPECT_FALSE(PropertyList::isEqual(QVariantMap{{"a", 1}}, QVariantMap{{"b", 1}}));
+}
+
+TEST(PropertyListTest, EqualityByValueLetsNumbersOfAnyKindMatch)
+{
+    constexpr auto byValue = PropertyList::Numbers::ByValue;
+    EXPECT_TRUE(PropertyList::isEqual(28, 28.0, byValue));
+    EXPECT_TRUE(PropertyList::isEqual(QVariantList{1, 2.5}, QVariantList{1.0, 2.5}, byValue));
+    EXPECT_TRUE(PropertyList::isEqual(QVariantMap{{"a", 3}}, QVariantMap{{"a", 3.0}}, byValue));
+    EXPECT_FALSE(PropertyList::isEqual(28, 28.5, byValue));
+    EXPECT_FALSE(PropertyList::isEqual(true, 1, byValue));
+    EXPECT_FALSE(PropertyList::isEqual("28", 28, byValue));
 }
 
 TEST(PropertyListTest, WriteFileReplacesAtomicallyAndReadsBack)

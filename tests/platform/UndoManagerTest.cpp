@@ -149,6 +149,18 @@ TEST(UndoManagerTest, UndoRefusedWhileAnExplicitGroupIsOpen)
     EXPECT_TRUE(undo.undo());
 }
 
+TEST(UndoManagerTest, GroupLeftOpenInsideTheEventIsClosedAtItsEnd)
+{
+    UndoManager undo;
+    undo.registerUndo([] {});
+    undo.beginUndoGrouping();
+    undo.registerUndo([] {});
+    EXPECT_FALSE(undo.undo()); // an explicit group is open inside the event's group
+    endEvent();
+    EXPECT_EQ(undo.groupingLevel(), 0);
+    EXPECT_EQ(undo.undoCount(), 1);
+}
+
 TEST(UndoManagerTest, DisabledRegistrationIsNestedAndRecordsNothing)
 {
     UndoManager undo;

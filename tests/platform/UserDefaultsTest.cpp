@@ -63,9 +63,15 @@ TEST_F(UserDefaultsTest, ValueEqualToFactoryValueLeavesTheStore)
     ASSERT_TRUE(defaults.setBool("Vx5AutoIndent", false));
     EXPECT_FALSE(defaults.hasUserValue("Vx5AutoIndent"));
     EXPECT_FALSE(defaults.boolForKey("Vx5AutoIndent"));
-    // Equal after normalising: an int 28 is not the factory real 28.0, so it is stored.
+    // Numbers compare by value: an integer 28 is the factory real 28.0.
+    EXPECT_FALSE(defaults.setInteger("Vx5TabWidth", 28));
+    ASSERT_TRUE(defaults.setDouble("Vx5TabWidth", 40.0));
     EXPECT_TRUE(defaults.setInteger("Vx5TabWidth", 28));
-    EXPECT_TRUE(defaults.hasUserValue("Vx5TabWidth"));
+    EXPECT_FALSE(defaults.hasUserValue("Vx5TabWidth"));
+    EXPECT_EQ(defaults.object("Vx5TabWidth").typeId(), QMetaType::Double);
+    // A bool is no number.
+    EXPECT_TRUE(defaults.setInteger("Vx5AutoIndent", 0));
+    EXPECT_TRUE(defaults.hasUserValue("Vx5AutoIndent"));
 }
 
 TEST_F(UserDefaultsTest, SettingTheCurrentValueChangesNothing)

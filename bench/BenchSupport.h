@@ -1,0 +1,99 @@
+// Shared by the benchmark programs: generated texts of a given size and a main that sets up an
+// offscreen Qt application before Google Benchmark runs.
+#pragma once
+
+#include "platform/text/LayoutManager.h"
+#include "platform/text/TextContainer.h"
+#include "platform/text/TextStorage.h"
+#include "platform/text/TextViewBase.h"
+
+#include <QApplication>
+#include <QImage>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace vxbench {
+
+enum class Script { Ascii, Japanese };
+enum class Lines { Short, Long };
+
+// A text of about `megabytes` MB as UTF-8 (ASCII: one byte a character, Japanese: three), in
+// lines of about 60 (short) or 2000 (long) characters. Built once per kind and size.
+inline const QString &text(int megabytes, Script script, Lines lines)
+{
+    static std::map<std::tuple<int, Script, Lines>, QString> cache;
+    const auto key = std::make_tuple(megabytes, script, lines);
+    auto found = cache.find(key);
+    if (found != cache.end())
+        return found->second;
+    const QString piece = script == Script::Ascii
+                              ? QStringLiteral("The quick brown fox jumps over the lazy dog. ")
+                              : QStringLiteral("日本語の文章を組むときは、行頭と行末の規則に従う。");
+    const int bytesPerCharacter = script == Script::Ascii ? 1 : 3;
+    const qsizetype characters = qsizetype(megabytes) * 1024 * 1024 / bytesPerCharacter;
+    const qsizetype lineLength = lines == Lines::Short ? 60 : 2000;
+    QString result;
+    result.reserve(characters);
+    qsizetype column = 0;
+    int counter = 0;
+    while (result.size() < characters) {
+        if (column >= lineLength) {
+            result += QLatin1Char('\n');
+            column = 0;
+            result += QString::number(++counter) + QLatin1Char(' ');
+        }
+        result += piece;
+        column += piece.size();
+    }
+    result.truncate(characters);
+    return cache.emplace(key, std::move(result)).first->second;
+}
+
+inline QFont editorFont()
+{
+    QFont font(QStringLiteral("Noto Sans Mono CJK JP"));
+    font.setPixelSize(14);
+    return font;
+}
+
+// A storage shown by one text view of 800 × 600 points, laid out lazily, no background work.
+struct Editor
+{
+    explicit Editor(const QString &string) : storage(string)
+    {
+        layout.setBackgroundLayoutEnabled(false);
+        layout.setFont(editorFont());
+        layout.setTextContainer(&container);
+        storage.addLayoutManager(&layout);
+        view.resize(800, 600);
+        view.setLayoutManager(&layout);
+    }
+    // Paints what is visible, as a screen update would.
+    void paint()
+    {
+        if (image.size() != view.viewport()->size())
+            image = QImage(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        view.viewport()->render(&image);
+    }
+    platform::TextStorage storage;
+    platform::TextContainer container;
+    platform::LayoutManager layout;
+    platform::TextViewBase view;
+    QImage image;
+};
+
+inline int run(int argc, char **argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace vxbench

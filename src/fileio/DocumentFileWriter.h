@@ -1,0 +1,87 @@
+// Writes a document's text to a file: contents in the chosen format, encoding and line endings,
+// the per-file records, the encoding attribute and the type and creator codes all go into a
+// temporary file beside the target, which then takes the target's place (SafeFileReplace).
+// Either everything is saved or the target is left as it was and the reason comes back.
+#pragma once
+
+#include "fileio/DocumentAttributeRecord.h"
+#include "fileio/OtherAttributeRecord.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+class RichTextWriter;
+namespace platform {
+class SafeFileReplace;
+}
+
+enum SaveResultCode : int {
+    SaveResultSaved = 1,
+    SaveResultReadOnly = 2,           // the target is not writable and overwriting was not allowed
+    SaveResultEncodingCannotHold = 3, // the text has characters the encoding cannot hold
+    SaveResultFolderNotWritable = 4,  // no file can be created in the target's folder
+    SaveResultChangedExternally = 5,  // the document's file changed since it was read or saved
+    SaveResultFailed = 1000,          // anything else; the message says what
+};
+
+struct SaveRequest
+{
+    QString path;          // as the user chose it; symbolic links are followed
+    int documentType = -7; // document type code; plain text for every code without a rich format
+    QString text;          // LF line endings, the Japanese character fix-ups already applied
+    quint32 encoding = 4;  // Cocoa string-encoding number (plain text)
+    int lineEndings = 3;   // 1 CR, 2 CR LF, anything else LF (plain text)
+    bool allowLossyConversion = false; // the user chose to save what the encoding cannot hold
+    bool overwriteOK = false;          // may replace a read-only target, skips the change test
+    bool attachResource = true;        // plain text: write the records (Vx5AttachResourceFork)
+    bool keepBackup = false;           // NOT Vx5DeleteBackupFile
+    bool saveAsWritable = false;       // Vx5SaveAsWritable
+    bool saveAsVLQ5Creator = false;    // Vx5SaveAsVLQ5Creator
+    bool utf8WithBOM = false;          // Vx5SaveUTF8WithBOM
+    bool utf16WithBOM = false;         // Vx5SaveUTF16LEBEWithBOM
+    int labelColor = 0;                // Finder label bits given to a new file
+
+    // For the changed-on-disk test: the document's own file and its date as last read or saved.
+    QString documentName;
+    std::optional<QDateTime> recordedModificationDate;
+
+    // The records to attach; the writer fills in the digest, the save date and the encoding.
+    std::optional<DocumentAttributeRecord> documentAttributes;
+    std::optional<OtherAttributeRecord> otherAttributes;
+};
+
+struct SaveResult
+{
+    int code = SaveResultFailed;
+    QString message;     // why it failed, for the alert; empty when saved
+    QString writtenPath; // the target with links resolved
+    QString digest;      // MD5 of the bytes written (plain text, RTF, HTML); set only when saved
+    QDateTime modificationDate; // of the saved file, for the next changed-on-disk test
+};
+
+class DocumentFileWriter
+{
+public:
+    // `richWriter` produces the rich formats; without one they fail as unsupported.
+    explicit DocumentFileWriter(RichTextWriter *richWriter = nullptr) : m_richWriter(richWriter) {}
+
+    SaveResult saveToPath(const SaveRequest &request) const;
+
+    // The bytes plain text is saved as: line endings converted, encoded, byte-order mark as
+    // asked. nullopt when the encoding cannot hold the text and no loss is allowed.
+    static std::optional<QByteArray> plainTextBytes(const SaveRequest &request);
+    static bool isPlainTextType(int documentType);
+    // The encoding attribute's text: IANA name, ";", Core Foundation number ("UTF-8;134217984").
+    static QString textEncodingAttributeValue(quint32 encoding);
+
+private:
+    static std::optional<QString> attachAttributes(const SaveRequest &request,
+                                                   const platform::SafeFileReplace &replace,
+                                                   const QString &digest);
+    static std::optional<QString>
+    dropCarriedResources(const SaveRequest &request, const QString &temporary, bool recordsWritten);
+
+    RichTextWriter *m_richWriter;
+};

@@ -1,0 +1,33 @@
+#include "fileio/LineEndingConversion.h"
+
+namespace {
+
+bool isSeparator(QChar unit)
+{
+    return unit == u'\n' || unit == u'\r' || unit == QChar(0x2029);
+}
+
+} // namespace
+
+QString ConvertUnicodeLFToOther(const QString &text, int lineEndingCode)
+{
+    const QString separator = lineEndingCode == 1   ? QStringLiteral("\r")
+                              : lineEndingCode == 2 ? QStringLiteral("\r\n")
+                                                    : QStringLiteral("\n");
+    QString result;
+    result.reserve(text.size() + text.size() / 8);
+    const qsizetype size = text.size();
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar unit = text[i];
+        if (!isSeparator(unit))
+            continue;
+        result.append(QStringView(text).mid(runStart, i - runStart));
+        result.append(separator);
+        if (unit == u'\r' && i + 1 < size && text[i + 1] == u'\n')
+            ++i;
+        runStart = i + 1;
+    }
+    result.append(QStringView(text).mid(runStart));
+    return result;
+}

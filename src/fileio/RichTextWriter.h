@@ -1,0 +1,23 @@
+// Produces the bytes of a rich-text format (RTF, HTML, Word …) for the file writer. The
+// document hands in a writer bound to its styled text; until the rich formats are written,
+// the only writer answers that it cannot produce any of them.
+#pragma once
+
+#include <QByteArray>
+
+#include <optional>
+
+class RichTextWriter
+{
+public:
+    virtual ~RichTextWriter() = default;
+    // The file's contents in the format of the document type code, or nullopt when this
+    // writer cannot produce it.
+    virtual std::optional<QByteArray> contents(int documentType) = 0;
+};
+
+class UnsupportedRichTextWriter : public RichTextWriter
+{
+public:
+    std::optional<QByteArray> contents(int) override { return std::nullopt; }
+};

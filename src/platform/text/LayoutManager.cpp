@@ -1,0 +1,588 @@
+#include "platform/text/LayoutManager.h"
+
+#include "platform/text/ParagraphSeparators.h"
+#include "platform/text/TextContainer.h"
+#include "platform/text/TextStorage.h"
+
+#include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace platform {
+
+namespace {
+constexpr int LayoutCacheSize = 256;
+constexpr qint64 BackgroundSliceNanoseconds = 8'000'000;
+
+bool isControlCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 && u != u'\t' && u != u'\n' && u != 0x0C && u != u'\r';
+}
+} // namespace
+
+LayoutManager::LayoutManager(QObject *parent) : QObject(parent), m_layouts(LayoutCacheSize)
+{
+    m_backgroundTimer.setSingleShot(true);
+    m_backgroundTimer.setInterval(0);
+    connect(&m_backgroundTimer, &QTimer::timeout, this, &LayoutManager::layoutInBackground);
+    updateEstimate();
+}
+
+LayoutManager::~LayoutManager()
+{
+    if (m_storage)
+        m_storage->removeLayoutManager(this);
+    if (m_container && m_container->m_layoutManager == this)
+        m_container->m_layoutManager = nullptr;
+}
+
+void LayoutManager::setTextStorage(TextStorage *storage)
+{
+    m_storage = storage;
+    m_rules = storage ? storage->lineBreakRules() : LineBreakRules{};
+    m_index.reset(storage ? QStringView(storage->string()) : QStringView());
+    m_temporary.reset(storage ? storage->length() : 0);
+    m_layouts.clear();
+    m_widestLine = 0;
+    emit layoutInvalidated();
+    scheduleBackgroundLayout();
+    emitUsedHeightIfChanged();
+}
+
+void LayoutManager::textStorageWillBeDestroyed()
+{
+    m_storage = nullptr;
+    m_index.reset(QStringView());
+    m_temporary.reset(0);
+    m_layouts.clear();
+}
+
+void LayoutManager::setTextContainer(TextContainer *container)
+{
+    if (m_container == container)
+        return;
+    if (m_container && m_container->m_layoutManager == this)
+        m_container->m_layoutManager = nullptr;
+    m_container = container;
+    if (container) {
+        if (container->m_layoutManager && container->m_layoutManager != this)
+            container->m_layoutManager->setTextContainer(nullptr);
+        container->m_layoutManager = this;
+    }
+    textContainerChanged();
+}
+
+void LayoutManager::textContainerChanged()
+{
+    invalidateAllLayout();
+}
+
+void LayoutManager::setFont(const QFont &font)
+{
+    m_font = font;
+    invalidateAllLayout();
+}
+
+void LayoutManager::setTabStopDistance(qreal distance)
+{
+    m_tabStopDistance = std::max<qreal>(distance, 0);
+    invalidateAllLayout();
+}
+
+void LayoutManager::setExtraLineSpacing(qreal spacing)
+{
+    m_extraLineSpacing = std::max<qreal>(spacing, 0);
+    invalidateAllLayout();
+}
+
+void LayoutManager::setShowsControlCharacters(bool on)
+{
+    if (on == m_showsControlCharacters)
+        return;
+    m_showsControlCharacters = on;
+    invalidateAllLayout();
+}
+
+void LayoutManager::setBackgroundLayoutEnabled(bool on)
+{
+    m_backgroundEnabled = on;
+    if (on)
+        scheduleBackgroundLayout();
+    else
+        m_backgroundTimer.stop();
+}
+
+qreal LayoutManager::defaultLineHeight() const
+{
+    const QFontMetricsF metrics(m_font);
+    return std::ceil(metrics.ascent() + metrics.descent()) + m_extraLineSpacing;
+}
+
+qreal LayoutManager::containerWidth() const
+{
+    return m_container ? m_container->width() : TextContainer::NoWrapWidth;
+}
+
+qreal LayoutManager::lineFragmentPadding() const
+{
+    return m_container ? m_container->lineFragmentPadding() : 0;
+}
+
+void LayoutManager::updateEstimate()
+{
+    const qreal lineHeight = defaultLineHeight();
+    qreal perCharacter = 0;
+    if (m_container && m_container->wraps())
+        perCharacter = lineHeight * QFontMetricsF(m_font).averageCharWidth() /
+                       m_container->wrapWidth();
+    m_index.setEstimate(lineHeight, perCharacter);
+}
+
+void LayoutManager::invalidateAllLayout()
+{
+    updateEstimate();
+    m_index.setAllUnlaid();
+    m_layouts.clear();
+    m_widestLine = 0;
+    emit layoutInvalidated();
+    scheduleBackgroundLayout();
+    emitUsedHeightIfChanged();
+}
+
+void LayoutManager::invalidateLayoutForCharacterRange(Range range)
+{
+    if (!m_storage)
+        return;
+    Position position = m_index.paragraphContaining(range.location);
+    do {
+        m_index.setUnlaid(position);
+    } while (position.start + m_index.record(position).length <= range.end() &&
+             m_index.advance(position));
+    emit layoutInvalidated();
+    scheduleBackgroundLayout();
+    emitUsedHeightIfChanged();
+}
+
+void LayoutManager::textStorageLineBreakingChanged()
+{
+    m_rules = m_storage ? m_storage->lineBreakRules() : LineBreakRules{};
+    invalidateAllLayout();
+}
+
+void LayoutManager::textStorageEdited(const TextEdit &edit)
+{
+    if (edit.mask & TextEditedCharacters) {
+        const Range old = edit.oldRange();
+        m_index.replace(m_storage->string(), old.location, old.length);
+        m_temporary.replace(old, edit.range.length);
+    } else if (edit.mask & TextEditedAttributes) {
+        invalidateLayoutForCharacterRange(edit.range);
+        emit textEdited(edit);
+        return;
+    }
+    emit textEdited(edit);
+    emit layoutInvalidated();
+    scheduleBackgroundLayout();
+    emitUsedHeightIfChanged();
+}
+
+// Temporary attributes ------------------------------------------------------------------------
+
+Attributes LayoutManager::temporaryAttributesAt(qsizetype index, Range *effectiveRange) const
+{
+    return m_temporary.attributesAt(index, effectiveRange);
+}
+
+void LayoutManager::setTemporaryAttributes(Range range, const Attributes &attributes)
+{
+    m_temporary.setAttributes(range, attributes);
+}
+
+void LayoutManager::addTemporaryAttribute(const QString &name, const QVariant &value, Range range)
+{
+    m_temporary.addAttribute(range, name, value);
+}
+
+void LayoutManager::removeTemporaryAttribute(const QString &name, Range range)
+{
+    m_temporary.removeAttribute(range, name);
+}
+
+// Glyphs and layout state ---------------------------------------------------------------------
+
+qsizetype LayoutManager::numberOfGlyphs() const
+{
+    return m_storage ? m_storage->length() : 0;
+}
+
+qsizetype LayoutManager::characterIndexForGlyphAtIndex(qsizetype glyphIndex) const
+{
+    return std::clamp<qsizetype>(glyphIndex, 0, numberOfGlyphs());
+}
+
+qsizetype LayoutManager::glyphIndexForCharacterAtIndex(qsizetype characterIndex) const
+{
+    return std::clamp<qsizetype>(characterIndex, 0, numberOfGlyphs());
+}
+
+qsizetype LayoutManager::firstUnlaidCharacterIndex() const
+{
+    const qsizetype paragraph = m_index.firstUnlaidParagraph();
+    if (paragraph >= m_index.paragraphCount())
+        return numberOfGlyphs();
+    return m_index.paragraphAt(paragraph).start;
+}
+
+bool LayoutManager::isLayoutComplete() const
+{
+    return m_index.laidParagraphCount() == m_index.paragraphCount();
+}
+
+bool LayoutManager::canLayOut() const
+{
+    // Mid-batch the paragraph index does not match the text yet.
+    return m_storage && !(m_storage->isEditing() && m_storage->pendingEdit().mask != 0) &&
+           m_index.textLength() == m_storage->length();
+}
+
+qsizetype LayoutManager::paragraphTextLength(const Position &paragraph) const
+{
+    const qsizetype length = m_index.record(paragraph).length;
+    if (length > 0 && isParagraphSeparator(m_storage->string()[paragraph.start + length - 1].unicode()))
+        return length - 1;
+    return length;
+}
+
+bool LayoutManager::ensureLaid(const Position &paragraph)
+{
+    if (m_index.record(paragraph).isLaid())
+        return true;
+    if (!canLayOut())
+        return false;
+    layParagraph(paragraph);
+    scheduleCompletionNotice();
+    return true;
+}
+
+void LayoutManager::ensureLaidThrough(qsizetype last)
+{
+    const qsizetype first = m_index.firstUnlaidParagraph();
+    if (first > last || !canLayOut())
+        return;
+    Position position = m_index.paragraphAt(first);
+    do {
+        ensureLaid(position);
+    } while (position.paragraph < last && m_index.advance(position));
+}
+
+void LayoutManager::prepareForCharacter(qsizetype index)
+{
+    if (!m_nonContiguous)
+        ensureLaidThrough(m_index.paragraphContaining(index).paragraph);
+}
+
+void LayoutManager::ensureLayoutForCharacterRange(Range range)
+{
+    if (!m_storage)
+        return;
+    if (!m_nonContiguous) {
+        ensureLaidThrough(m_index.paragraphContaining(range.end()).paragraph);
+        return;
+    }
+    Position position = m_index.paragraphContaining(range.location);
+    do {
+        ensureLaid(position);
+    } while (position.start + m_index.record(position).length <= range.end() &&
+             m_index.advance(position));
+}
+
+void LayoutManager::ensureLayoutUpToCharacterIndex(qsizetype index)
+{
+    if (m_storage)
+        ensureLaidThrough(m_index.paragraphContaining(index).paragraph);
+}
+
+void LayoutManager::ensureLayoutForBoundingRect(const QRectF &rect)
+{
+    if (!m_storage)
+        return;
+    Position position = m_nonContiguous ? laidParagraphAtY(rect.top())
+                                        : m_index.paragraphAt(0);
+    do {
+        if (!ensureLaid(position))
+            return;
+    } while (position.y + m_index.heightOf(m_index.record(position)) < rect.bottom() &&
+             m_index.advance(position));
+}
+
+// The paragraph at y once laid out: laying it out may change its height, so look again.
+ParagraphIndex::Position LayoutManager::laidParagraphAtY(qreal y)
+{
+    if (!m_nonContiguous)
+        ensureLayoutForBoundingRect(QRectF(0, 0, 1, std::max<qreal>(y, 0) + 1));
+    Position position = m_index.paragraphAtY(y);
+    for (int attempt = 0; attempt < 64 && !m_index.record(position).isLaid(); ++attempt) {
+        if (!ensureLaid(position))
+            break;
+        position = m_index.paragraphAtY(y);
+    }
+    return position;
+}
+
+// Laying out one paragraph ----------------------------------------------------------------------
+
+void LayoutManager::layParagraph(const Position &paragraph)
+{
+    std::vector<LineRecord> lines;
+    qreal height = 0;
+    std::unique_ptr<QTextLayout> layout = buildLayout(paragraph, &lines, &height);
+    for (const LineRecord &line : lines)
+        m_widestLine = std::max<qreal>(m_widestLine, line.width);
+    const quint32 id = m_index.record(paragraph).id;
+    m_index.setLaid(paragraph, std::move(lines), height);
+    m_layouts.insert(id, layout.release());
+}
+
+QTextLayout *LayoutManager::layoutForParagraph(const Position &paragraph)
+{
+    if (!ensureLaid(paragraph))
+        return nullptr;
+    const quint32 id = m_index.record(paragraph).id;
+    if (QTextLayout *cached = m_layouts.object(id))
+        return cached;
+    std::vector<LineRecord> lines;
+    qreal height = 0;
+    std::unique_ptr<QTextLayout> layout = buildLayout(paragraph, &lines, &height);
+    QTextLayout *result = layout.get();
+    m_layouts.insert(id, layout.release());
+    return result;
+}
+
+std::unique_ptr<QTextLayout> LayoutManager::buildLayout(const Position &paragraph,
+                                                        std::vector<LineRecord> *lines,
+                                                        qreal *height)
+{
+    const qsizetype length = paragraphTextLength(paragraph);
+    QString text = m_storage->string().mid(paragraph.start, length);
+    // Control characters show as their pictures, or take no room at all (a word joiner: no
+    // width and no break opportunity). Either way one character stays one character.
+    for (QChar &c : text) {
+        if (isControlCharacter(c))
+            c = m_showsControlCharacters ? QChar(0x2400 + c.unicode()) : QChar(0x2060);
+    }
+    auto layout = std::make_unique<QTextLayout>(text, m_font);
+    QTextOption option;
+    const bool wraps = m_container && m_container->wraps();
+    if (!wraps)
+        option.setWrapMode(QTextOption::NoWrap);
+    else if (m_rules.mode == LineBreakMode::WordWrap)
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    else
+        option.setWrapMode(QTextOption::WrapAnywhere);
+    if (m_tabStopDistance > 0)
+        option.setTabStopDistance(m_tabStopDistance);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    const QList<QTextLayout::FormatRange> formats = storageFormats(paragraph.start, length);
+    if (!formats.isEmpty())
+        layout->setFormats(formats);
+    breakLines(*layout, text, lines, height);
+    return layout;
+}
+
+namespace {
+
+// The last line-break opportunity at or before `natural` and after the line start, or -1.
+qsizetype opportunityBefore(QTextBoundaryFinder &finder, qsizetype natural, qsizetype lineStart)
+{
+    finder.setPosition(natural);
+    if (finder.isAtBoundary())
+        return natural;
+    const qsizetype previous = finder.toPreviousBoundary();
+    return previous > lineStart ? previous : -1;
+}
+
+// Re-lays a line so that it holds the characters [start, end). setNumColumns counts glyph
+// clusters, not UTF-16 units, so correct until the count matches; spaces it adds at the end
+// hang on the line, as they would anyway.
+void fitLine(QTextLine &line, const QString &text, qsizetype start, qsizetype end)
+{
+    const qsizetype wanted = end - start;
+    int columns = int(wanted);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        line.setNumColumns(std::max(columns, 1));
+        const qsizetype got = line.textLength();
+        if (got == wanted)
+            return;
+        if (got > wanted) {
+            bool onlySpaces = true;
+            for (qsizetype i = start + wanted; i < start + got && onlySpaces; ++i)
+                onlySpaces = text[i].isSpace();
+            if (onlySpaces)
+                return;
+        }
+        columns += int(wanted - got);
+        if (columns < 1)
+            return;
+    }
+}
+
+} // namespace
+
+void LayoutManager::breakLines(QTextLayout &layout, const QString &text,
+                               std::vector<LineRecord> *lines, qreal *height)
+{
+    const bool wraps = m_container && m_container->wraps();
+    const qreal width = wraps ? m_container->wrapWidth() : TextContainer::NoWrapWidth;
+    const bool useRules = wraps && m_rules.mode == LineBreakMode::JapaneseRules;
+    std::optional<QTextBoundaryFinder> finder;
+    if (useRules)
+        finder.emplace(QTextBoundaryFinder::Line, text);
+    const qreal padding = lineFragmentPadding();
+    const qreal minimumHeight = defaultLineHeight() - m_extraLineSpacing;
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        const qsizetype start = line.textStart();
+        const qsizetype natural = start + line.textLength();
+        if (useRules && natural < text.size() && natural > start &&
+            text[natural - 1] != QChar::LineSeparator) {
+            const qsizetype opportunity = opportunityBefore(*finder, natural, start);
+            const qsizetype end = chooseLineBreak(text, start, natural, opportunity, m_rules);
+            if (end != natural)
+                fitLine(line, text, start, end);
+        }
+        line.setPosition(QPointF(padding, y));
+        const qreal lineHeight =
+            std::ceil(std::max<qreal>(line.height(), minimumHeight)) + m_extraLineSpacing;
+        lines->push_back(LineRecord{qint32(start), qint32(line.textLength()), float(y),
+                                    float(lineHeight), float(line.ascent()),
+                                    float(line.naturalTextWidth())});
+        y += lineHeight;
+    }
+    layout.endLayout();
+    if (lines->empty()) {
+        const QFontMetricsF metrics(m_font);
+        lines->push_back(LineRecord{0, 0, 0, float(defaultLineHeight()), float(metrics.ascent()), 0});
+        y = defaultLineHeight();
+    }
+    *height = y;
+}
+
+QList<QTextLayout::FormatRange> LayoutManager::storageFormats(qsizetype start,
+                                                              qsizetype length) const
+{
+    QList<QTextLayout::FormatRange> formats;
+    m_storage->attributedString().runs().enumerate(
+        Range{start, length}, [&](Range run, const Attributes &attributes) {
+            if (attributes.isEmpty())
+                return true;
+            QTextCharFormat format;
+            const QVariant font = attributes.value(FontAttributeName);
+            if (font.canConvert<QFont>())
+                format.setFont(font.value<QFont>(), QTextCharFormat::FontPropertiesAll);
+            const QVariant foreground = attributes.value(ForegroundColorAttributeName);
+            if (foreground.canConvert<QColor>())
+                format.setForeground(foreground.value<QColor>());
+            const QVariant background = attributes.value(BackgroundColorAttributeName);
+            if (background.canConvert<QColor>())
+                format.setBackground(background.value<QColor>());
+            if (!format.isEmpty())
+                formats.append({int(run.location - start), int(run.length), format});
+            return true;
+        });
+    return formats;
+}
+
+QList<QTextLayout::FormatRange> LayoutManager::temporaryFormats(qsizetype start,
+                                                                qsizetype length) const
+{
+    QList<QTextLayout::FormatRange> formats;
+    if (m_temporary.runCount() <= 1 && m_temporary.attributesAt(0).isEmpty())
+        return formats;
+    m_temporary.enumerate(Range{start, length}, [&](Range run, const Attributes &attributes) {
+        if (attributes.isEmpty())
+            return true;
+        QTextCharFormat format;
+        const QVariant foreground = attributes.value(ForegroundColorAttributeName);
+        if (foreground.canConvert<QColor>())
+            format.setForeground(foreground.value<QColor>());
+        const QVariant background = attributes.value(BackgroundColorAttributeName);
+        if (background.canConvert<QColor>())
+            format.setBackground(background.value<QColor>());
+        if (!format.isEmpty())
+            formats.append({int(run.location - start), int(run.length), format});
+        return true;
+    });
+    return formats;
+}
+
+// Background layout and notices -----------------------------------------------------------------
+
+void LayoutManager::scheduleBackgroundLayout()
+{
+    if (m_backgroundEnabled && m_storage && !isLayoutComplete() && !m_backgroundTimer.isActive())
+        m_backgroundTimer.start();
+}
+
+void LayoutManager::layoutInBackground()
+{
+    if (!m_storage || isLayoutComplete())
+        return;
+    if (!canLayOut()) {
+        m_backgroundTimer.start();
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    Position position = m_index.paragraphAt(m_index.firstUnlaidParagraph());
+    do {
+        if (!m_index.record(position).isLaid())
+            layParagraph(position);
+    } while (clock.nsecsElapsed() < BackgroundSliceNanoseconds && m_index.advance(position));
+    emitCompletionNotice();
+    scheduleBackgroundLayout();
+}
+
+void LayoutManager::scheduleCompletionNotice()
+{
+    if (m_completionNoticePending)
+        return;
+    m_completionNoticePending = true;
+    QMetaObject::invokeMethod(this, &LayoutManager::emitCompletionNotice, Qt::QueuedConnection);
+}
+
+void LayoutManager::emitCompletionNotice()
+{
+    m_completionNoticePending = false;
+    if (!m_storage)
+        return;
+    const bool atEnd = isLayoutComplete();
+    emitUsedHeightIfChanged();
+    emit layoutCompleted(atEnd ? numberOfGlyphs() : firstUnlaidCharacterIndex(), atEnd);
+}
+
+void LayoutManager::emitUsedHeightIfChanged()
+{
+    const qreal height = m_index.totalHeight();
+    if (height == m_lastUsedHeight)
+        return;
+    m_lastUsedHeight = height;
+    emit usedHeightChanged(height);
+}
+
+QRectF LayoutManager::usedRectForTextContainer() const
+{
+    const qreal width = m_container && m_container->wraps()
+                            ? m_container->width()
+                            : m_widestLine + 2 * lineFragmentPadding();
+    return QRectF(0, 0, width, m_index.totalHeight());
+}
+
+} // namespace platform

@@ -1,0 +1,52 @@
+// Where a line of a paragraph ends: word wrap, the Japanese line-breaking rules with hanging
+// characters, or any character. A pure function of the text, so it is tested without fonts.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+namespace platform {
+
+// A set of characters given as a string whose characters are the members.
+class CharacterSet
+{
+public:
+    CharacterSet() = default;
+    explicit CharacterSet(const QString &characters);
+
+    bool contains(char32_t character) const;
+    bool isEmpty() const { return m_members.empty(); }
+
+private:
+    std::vector<char32_t> m_members; // sorted
+};
+
+enum class LineBreakMode {
+    WordWrap = 0,     // the last word-break opportunity that fits
+    JapaneseRules = 1, // the rules below over the four character sets
+    AnyCharacter = 2, // wherever the line is full
+};
+
+struct LineBreakRules
+{
+    LineBreakMode mode = LineBreakMode::WordWrap;
+    CharacterSet mayNotBeginLine; // closing brackets, small kana, full stops …
+    CharacterSet mayNotEndLine;   // opening brackets …
+    CharacterSet hanging;         // may stay at the end of a line past the margin
+    CharacterSet inseparable;     // two of them in a row are never split
+    // For a character that may not end a line: true pulls the next character back onto the
+    // line, false moves the character down to the next line.
+    bool pullNextOntoLine = false;
+};
+
+// The first character of the next line, for a line of `paragraph` starting at lineStart.
+// `natural` is the first character that does not fit in the width (lineStart < natural <
+// paragraph length); `opportunity` is the last word-break opportunity at or before natural, or
+// -1 when there is none. The answer is always in (lineStart, paragraph length] and never splits
+// a surrogate pair, so a line is never empty.
+qsizetype chooseLineBreak(QStringView paragraph, qsizetype lineStart, qsizetype natural,
+                          qsizetype opportunity, const LineBreakRules &rules);
+
+} // namespace platform

@@ -1,0 +1,252 @@
+// The base of every editing text view: a scroll area over one layout manager, with a list of
+// selected ranges (not a single cursor), a blinking caret, input-method composition kept as
+// marked text in the storage, the standard editing commands by name, and typing that undoes
+// as one step until the user does something else.
+//
+// Edits made by the user go through shouldChangeTextInRange / didChangeText, which subclasses
+// override to veto edits, record them elsewhere or react to them.
+#pragma once
+
+#include "platform/Range.h"
+#include "platform/UndoManager.h"
+#include "platform/text/TextViewGeometry.h"
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QHash>
+#include <QKeySequence>
+#include <QPointer>
+#include <QTimer>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+class LayoutManager;
+class TextContainer;
+class TextStorage;
+struct TextEdit;
+
+class TextViewBase : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    explicit TextViewBase(QWidget *parent = nullptr);
+    ~TextViewBase() override;
+
+    // The view shows layoutManager's storage through layoutManager's container; none is owned.
+    void setLayoutManager(LayoutManager *layoutManager);
+    LayoutManager *layoutManager() const { return m_layoutManager; }
+    TextStorage *textStorage() const;
+    TextContainer *textContainer() const;
+    QString string() const;
+
+    const TextViewGeometry &geometry() const { return m_geometry; }
+    qreal scaleFactor() const { return m_geometry.scaleFactor(); }
+    void setScaleFactor(qreal factor);
+    QSizeF textContainerInset() const { return m_geometry.textContainerInset(); }
+    void setTextContainerInset(QSizeF inset);
+
+    // Selection: one or more ranges, sorted and not overlapping; the first is "the" range.
+    QVector<Range> selectedRanges() const { return m_selection; }
+    Range selectedRange() const { return m_selection.isEmpty() ? Range{} : m_selection.first(); }
+    virtual void setSelectedRanges(const QVector<Range> &ranges, bool stillSelecting = false);
+    void setSelectedRange(Range range) { setSelectedRanges({range}); }
+
+    bool isEditable() const { return m_editable; }
+    void setEditable(bool on) { m_editable = on; }
+    bool isSelectable() const { return m_selectable; }
+    void setSelectable(bool on) { m_selectable = on; }
+
+    // Undo: the document's manager (not owned). allowsUndo false records nothing.
+    UndoManager *undoManager() const { return m_undoManager; }
+    void setUndoManager(UndoManager *manager);
+    bool allowsUndo() const { return m_allowsUndo; }
+    void setAllowsUndo(bool on) { m_allowsUndo = on; }
+    // Ends the current run of typing, so the next keystroke starts a new undo step.
+    void breakUndoCoalescing();
+
+    // User edits. insertText replaces every selected range (typing, coalesced for undo);
+    // replaceCharacters is one undoable replacement of a range. Both answer whether they ran.
+    virtual bool insertText(const QString &text);
+    bool replaceCharacters(Range range, const QString &text);
+    virtual bool shouldChangeTextInRange(Range range, const QString &replacement);
+    virtual void didChangeText();
+
+    // Commands by name ("moveLeft", "deleteBackward", "insertNewline", …), for key bindings.
+    bool doCommandBySelector(const QString &name);
+    bool hasCommand(const QString &name) const { return m_commands.contains(name); }
+    QStringList commandNames() const { return m_commands.keys(); }
+    // The command a key press runs when no key binding of the editor claims it.
+    virtual QString commandForKeyEvent(const QKeyEvent *event) const;
+
+    // Input method composition, held as marked text inside the storage.
+    bool hasMarkedText() const { return m_markedRange.location != NotFound; }
+    Range markedRange() const { return hasMarkedText() ? m_markedRange : Range{NotFound, 0}; }
+    void setMarkedText(const QString &text, Range selectionInMarkedText);
+    void unmarkText();
+
+    // The caret and drawing.
+    QColor insertionPointColor() const { return m_caretColor; }
+    void setInsertionPointColor(const QColor &color);
+    QColor selectionColor() const { return m_selectionColor; }
+    void setSelectionColor(const QColor &color);
+    QColor backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(const QColor &color);
+    // Caret rectangle before a character, in container coordinates.
+    QRectF insertionPointRect(qsizetype index) const;
+    bool isCaretVisible() const { return m_caretOn; }
+
+    // Scrolling and coordinates.
+    QRectF visibleContainerRect() const { return m_geometry.visibleContainerRect(); }
+    void scrollRangeToVisible(Range range);
+    void scrollContainerRectToVisible(const QRectF &rect);
+    void scrollToContainerPoint(QPointF point);
+    qsizetype characterIndexForViewportPoint(QPointF point) const;
+    // Re-reads the text size and the viewport into the geometry and the scroll bars.
+    void updateGeometryModel();
+
+    // The kill buffer that yank inserts.
+    QString killBuffer() const { return m_killBuffer; }
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+    // The standard commands; all are also reachable by name.
+public slots:
+    void moveLeft();
+    void moveRight();
+    void moveUp();
+    void moveDown();
+    void moveForward() { moveRight(); }
+    void moveBackward() { moveLeft(); }
+    void moveWordLeft();
+    void moveWordRight();
+    void moveToBeginningOfLine();
+    void moveToEndOfLine();
+    void moveToBeginningOfParagraph();
+    void moveToEndOfParagraph();
+    void moveToBeginningOfDocument();
+    void moveToEndOfDocument();
+    void pageUp();
+    void pageDown();
+    void moveLeftAndModifySelection();
+    void moveRightAndModifySelection();
+    void moveUpAndModifySelection();
+    void moveDownAndModifySelection();
+    void moveWordLeftAndModifySelection();
+    void moveWordRightAndModifySelection();
+    void moveToBeginningOfLineAndModifySelection();
+    void moveToEndOfLineAndModifySelection();
+    void moveToBeginningOfParagraphAndModifySelection();
+    void moveToEndOfParagraphAndModifySelection();
+    void moveToBeginningOfDocumentAndModifySelection();
+    void moveToEndOfDocumentAndModifySelection();
+    void pageUpAndModifySelection();
+    void pageDownAndModifySelection();
+    void selectAll();
+    void selectLine();
+    void selectParagraph();
+    void selectWord();
+    void deleteBackward();
+    void deleteForward();
+    void deleteWordBackward();
+    void deleteWordForward();
+    void deleteToBeginningOfLine();
+    void deleteToEndOfLine();
+    void deleteToBeginningOfParagraph();
+    void deleteToEndOfParagraph();
+    void transpose();
+    void yank();
+    void insertNewline();
+    void insertLineBreak();
+    void insertParagraphSeparator();
+    void insertTab();
+    void insertBacktab();
+    void scrollPageUp();
+    void scrollPageDown();
+    void scrollToBeginningOfDocument();
+    void scrollToEndOfDocument();
+    void centerSelectionInVisibleArea();
+    void cut();
+    void copy();
+    void paste();
+    void undo();
+    void redo();
+
+signals:
+    void selectionChanged();
+    void textChanged();
+
+protected:
+    // Moves every selected range: `to` gives the new end of the moving side; extending keeps the
+    // anchor. Ranges that meet are merged.
+    using Mover = std::function<qsizetype(qsizetype position)>;
+    void moveSelection(const Mover &to, bool extend);
+    // Deletes every selected range; empty ranges first become what `extent` gives.
+    void deleteSelection(const std::function<Range(qsizetype position)> &extent,
+                         bool toKillBuffer = false);
+    qsizetype positionOfWordLeft(qsizetype position) const;
+    qsizetype positionOfWordRight(qsizetype position) const;
+    Range lineRangeAt(qsizetype position) const;
+    Range paragraphRangeAt(qsizetype position, bool withSeparator = true) const;
+    qsizetype positionOnAdjacentLine(qsizetype position, int lines);
+    void registerCommands();
+    void addCommand(const QString &name, void (TextViewBase::*command)());
+
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    // Paints the text of a container rect; subclasses draw more before or after.
+    virtual void drawText(QPainter *painter, const QRectF &containerRect);
+    virtual void drawInsertionPoint(QPainter *painter, const QRectF &rect);
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+    virtual void textStorageDidProcessEditing(const TextEdit &edit);
+
+private:
+    struct TypingRun;
+    void applyReplacements(const QVector<Range> &ranges, const QVector<QString> &texts,
+                           bool typing);
+    void registerUndoForReplacement(Range newRange, const QString &oldText);
+    void restartCaretBlink();
+    void blinkCaret();
+    void updateScrollBars();
+    QRect viewportRectForContainerRect(const QRectF &rect) const;
+    void invalidateSelectionDisplay();
+    QVector<Range> normalized(QVector<Range> ranges) const;
+
+    LayoutManager *m_layoutManager = nullptr;
+    QPointer<UndoManager> m_undoManager;
+    TextViewGeometry m_geometry;
+    QVector<Range> m_selection{Range{}};
+    QVector<qsizetype> m_anchors{0};
+    Range m_markedRange{NotFound, 0};
+    std::shared_ptr<TypingRun> m_typing;
+    QHash<QString, std::function<void()>> m_commands;
+    QString m_killBuffer;
+    QColor m_caretColor = Qt::black;
+    QColor m_selectionColor = QColor(181, 213, 255);
+    QColor m_backgroundColor = Qt::white;
+    QTimer m_caretTimer;
+    qreal m_goalX = -1;
+    qsizetype m_dragAnchor = 0;
+    bool m_editable = true;
+    bool m_selectable = true;
+    bool m_allowsUndo = true;
+    bool m_caretOn = false;
+    bool m_dragging = false;
+    bool m_inCommand = false;
+    bool m_ownEdit = false;
+};
+
+} // namespace platform

@@ -1,0 +1,119 @@
+#include "platform/text/TextViewGeometry.h"
+
+#include <algorithm>
+
+namespace platform {
+
+void TextViewGeometry::setScaleFactor(qreal factor)
+{
+    m_scale = std::clamp<qreal>(factor > 0 ? factor : 1.0, 0.01, 100.0);
+    clampScroll();
+}
+
+void TextViewGeometry::setViewportSize(QSizeF size)
+{
+    m_viewport = size.expandedTo(QSizeF(0, 0));
+    clampScroll();
+}
+
+void TextViewGeometry::setContentSize(QSizeF size)
+{
+    m_content = size.expandedTo(QSizeF(0, 0));
+    clampScroll();
+}
+
+QRectF TextViewGeometry::bounds() const
+{
+    const qreal width = std::max(m_content.width() + 2 * m_inset.width(),
+                                 m_viewport.width() * m_scale);
+    const qreal height = std::max(m_content.height() + 2 * m_inset.height(),
+                                  m_viewport.height() * m_scale);
+    return QRectF(0, 0, width, height);
+}
+
+QRectF TextViewGeometry::frame() const
+{
+    const QRectF b = bounds();
+    return QRectF(0, 0, b.width() / m_scale, b.height() / m_scale);
+}
+
+QRectF TextViewGeometry::visibleRect() const
+{
+    return QRectF(m_scroll * m_scale, m_viewport * m_scale);
+}
+
+QPointF TextViewGeometry::maximumScrollOffset() const
+{
+    const QRectF f = frame();
+    return QPointF(std::max<qreal>(0, f.width() - m_viewport.width()),
+                   std::max<qreal>(0, f.height() - m_viewport.height()));
+}
+
+void TextViewGeometry::setScrollOffset(QPointF offset)
+{
+    m_scroll = offset;
+    clampScroll();
+}
+
+void TextViewGeometry::clampScroll()
+{
+    const QPointF most = maximumScrollOffset();
+    m_scroll = QPointF(std::clamp<qreal>(m_scroll.x(), 0, most.x()),
+                       std::clamp<qreal>(m_scroll.y(), 0, most.y()));
+}
+
+QPointF TextViewGeometry::viewportToBounds(QPointF point) const
+{
+    return (point + m_scroll) * m_scale;
+}
+
+QPointF TextViewGeometry::boundsToViewport(QPointF point) const
+{
+    return point / m_scale - m_scroll;
+}
+
+QPointF TextViewGeometry::viewportToContainer(QPointF point) const
+{
+    return viewportToBounds(point) - QPointF(m_inset.width(), m_inset.height());
+}
+
+QPointF TextViewGeometry::containerToViewport(QPointF point) const
+{
+    return boundsToViewport(point + QPointF(m_inset.width(), m_inset.height()));
+}
+
+QRectF TextViewGeometry::containerToViewport(const QRectF &rect) const
+{
+    return QRectF(containerToViewport(rect.topLeft()), rect.size() / m_scale);
+}
+
+QRectF TextViewGeometry::visibleContainerRect() const
+{
+    return visibleRect().translated(-m_inset.width(), -m_inset.height());
+}
+
+qreal TextViewGeometry::trackingContainerWidth() const
+{
+    return std::max<qreal>(1, m_viewport.width() * m_scale - 2 * m_inset.width());
+}
+
+QPointF TextViewGeometry::scrollOffsetToReveal(const QRectF &containerRect) const
+{
+    const QRectF target = containerRect.translated(m_inset.width(), m_inset.height());
+    const QRectF visible = visibleRect();
+    qreal x = visible.left();
+    qreal y = visible.top();
+    if (target.right() > visible.right())
+        x = target.right() - visible.width();
+    if (target.left() < x)
+        x = target.left();
+    if (target.bottom() > visible.bottom())
+        y = target.bottom() - visible.height();
+    if (target.top() < y)
+        y = target.top();
+    const QPointF most = maximumScrollOffset();
+    return QPointF(std::clamp<qreal>(x / m_scale, 0, most.x()),
+                   std::clamp<qreal>(y / m_scale, 0, most.y()));
+}
+
+} // namespace platform

@@ -1,0 +1,67 @@
+// Where a text view's text sits on screen: its bounds (text points), its frame (screen
+// points), the visible part and the zoom, as a plain value that tests can drive without a
+// window. The zoom is a scale factor of text points per screen point: 2 shows the text at 50%.
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+
+namespace platform {
+
+class TextViewGeometry
+{
+public:
+    qreal scaleFactor() const { return m_scale; }
+    // Non-positive or absurd factors are clamped into [0.01, 100].
+    void setScaleFactor(qreal factor);
+
+    // Space between the view's edges and the text container, in text points.
+    QSizeF textContainerInset() const { return m_inset; }
+    void setTextContainerInset(QSizeF inset) { m_inset = inset; }
+
+    // The on-screen area that shows the view (the scroll area's viewport), in screen points.
+    QSizeF viewportSize() const { return m_viewport; }
+    void setViewportSize(QSizeF size);
+
+    // The size the text needs (container used rect), in text points, insets excluded.
+    QSizeF contentSize() const { return m_content; }
+    void setContentSize(QSizeF size);
+
+    // The view's own coordinate space, in text points: at least the visible area.
+    QRectF bounds() const;
+    // The view's extent in screen points: the bounds divided by the scale factor.
+    QRectF frame() const;
+    // The part of the bounds shown in the viewport.
+    QRectF visibleRect() const;
+
+    // Scroll offset in screen points (the scroll bars' values), clamped to what the frame
+    // allows.
+    QPointF scrollOffset() const { return m_scroll; }
+    void setScrollOffset(QPointF offset);
+    QPointF maximumScrollOffset() const;
+
+    // Conversions between viewport points, bounds (text points) and container coordinates.
+    QPointF viewportToBounds(QPointF point) const;
+    QPointF boundsToViewport(QPointF point) const;
+    QPointF viewportToContainer(QPointF point) const;
+    QPointF containerToViewport(QPointF point) const;
+    QRectF containerToViewport(const QRectF &rect) const;
+    QRectF visibleContainerRect() const;
+
+    // The container width that fills the viewport, for a container tracking the view width.
+    qreal trackingContainerWidth() const;
+    // The scroll offset that brings a container rect into view with the least movement.
+    QPointF scrollOffsetToReveal(const QRectF &containerRect) const;
+
+private:
+    void clampScroll();
+
+    qreal m_scale = 1.0;
+    QSizeF m_inset{0, 0};
+    QSizeF m_viewport{0, 0};
+    QSizeF m_content{0, 0};
+    QPointF m_scroll{0, 0};
+};
+
+} // namespace platform

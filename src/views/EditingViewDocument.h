@@ -1,0 +1,86 @@
+// What the window view's panes and text views ask of the document they show. The document
+// implements it; every answer has a plain default so a document can grow into it.
+#pragma once
+
+#include "platform/Range.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+
+namespace platform {
+class UndoManager;
+}
+class Vx5TextView;
+
+class EditingViewDocument
+{
+public:
+    virtual ~EditingViewDocument() = default;
+
+    // View settings.
+    virtual float scaleFactor() const { return 1.0f; }
+    virtual int docWidthSyncFlag() const { return 1; }
+    virtual float docWidth() const { return 600.0f; }
+    virtual void setDocWidth(float width) { Q_UNUSED(width); }
+    virtual bool verticalLayoutFlag() const { return false; }
+    virtual bool isRichText() const { return false; }
+    virtual bool isEditable() const { return true; }
+    virtual bool rulerVisible() const { return false; }
+    virtual int rulerUnit() const { return 0; }
+    virtual void setRulerUnit(int unit) { Q_UNUSED(unit); }
+    virtual int lineNumberWidth() const { return 40; }
+    virtual bool lineNumberVisible() const { return true; }
+    virtual bool allowsNonContiguousLayout() const { return false; }
+    virtual float hyphenationFactor() const { return 0.0f; }
+    virtual bool showsControlCharacters() const { return false; }
+    virtual int showsInvisibles() const { return 0; }
+    virtual QColor markColor() const { return QColor(Qt::gray); }
+    virtual QColor backColor() const { return QColor(Qt::white); }
+    virtual QColor insertPointColor() const { return QColor(Qt::black); }
+    virtual QColor selectionColor() const { return QColor(0xB5, 0xD5, 0xFF); }
+    // The font of plain text (the document's default text attributes for plain text).
+    virtual QFont plainTextFont() const { return QFont(QStringLiteral("Noto Sans Mono CJK JP")); }
+
+    // Typing switches.
+    virtual bool autoIndent() const { return true; }
+    virtual bool spacesForTab() const { return false; }
+    virtual int revertDocumentType() const { return -7; } // -4: HTML as source text
+    virtual bool isXHTML() const { return false; }
+
+    // Commands the panes' controls send.
+    virtual void setLineNumberMode(int mode) { Q_UNUSED(mode); }
+    virtual void setNumberVisible(bool visible) { Q_UNUSED(visible); }
+    virtual void scaleMenuSelected(float factor) { Q_UNUSED(factor); }
+    virtual void rulerButtonClicked() {}
+    virtual void toggleEditable() {}
+    virtual void redrawTabBar() {}
+
+    // Edit events, deferred passes and the selection pass.
+    virtual void postponeLazyUpdate() {}
+    virtual void doRecoloring() {}
+    virtual void doWrappedLineIndentRange(platform::Range range) { Q_UNUSED(range); }
+    virtual void doSeparateJapaneseAndEnglish(platform::Range range) { Q_UNUSED(range); }
+    virtual bool isDocumentEdited() const { return false; }
+    virtual void setDocumentEdited(bool edited) { Q_UNUSED(edited); }
+    virtual void textViewDidChangeSelection(Vx5TextView *view,
+                                            const QList<platform::Range> &ranges)
+    {
+        Q_UNUSED(view);
+        Q_UNUSED(ranges);
+    }
+    virtual void setPrevTextView(Vx5TextView *view) { Q_UNUSED(view); }
+    virtual platform::UndoManager *undoManager() const { return nullptr; }
+
+    // Word completion and text tools.
+    virtual bool isAutoCompletion() const { return false; }
+    virtual void startCompletionTimer() {}
+    virtual void stopCompletionTimer() {}
+    virtual void setCompletionInsertionIndex(qsizetype index) { Q_UNUSED(index); }
+    // Replaces the tabs of the range by spaces as one undoable change.
+    virtual void doTabToSpaceForRange(platform::Range range) { Q_UNUSED(range); }
+
+    // Autosave backups.
+    virtual int keyStrokesAfterBackup() const { return 0; }
+    virtual void saveBackup() {}
+};

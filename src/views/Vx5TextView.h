@@ -1,0 +1,187 @@
+// The editing text view of one pane of the window view. Besides the base's editing it runs
+// an idle tick that does what must wait until layout has settled (queued selections, the
+// document's deferred passes, autosave backups, the timeout of a held first key stroke), and
+// it looks every key stroke up in the current key-binding set before ordinary key handling.
+#pragma once
+
+#include "platform/text/TextViewBase.h"
+#include "views/KeyStrokeInterpreter.h"
+#include "views/Vx5LineTables.h"
+
+#include <QPointF>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <limits>
+#include <memory>
+
+class EditingViewDocument;
+class Vx5SplitView;
+class Vx5TextScrollView;
+
+class Vx5TextView : public platform::TextViewBase
+{
+    Q_OBJECT
+public:
+    // The largest float as x: no scroll position given.
+    static constexpr qreal noScrollPosition = std::numeric_limits<float>::max();
+    static constexpr int spendTimeInterval = 100;   // ms, from set-up
+    static constexpr int restartedInterval = 200;   // ms, after the window becomes main again
+    static constexpr quint64 autosaveQuietTicks = 180;
+
+    explicit Vx5TextView(QWidget *parent = nullptr);
+    ~Vx5TextView() override;
+
+    // Called once by the pane after the view is built.
+    void setupWithTextStorage(platform::TextStorage *storage,
+                              platform::LayoutManager *layoutManager,
+                              Vx5TextScrollView *textScrollView, Vx5SplitView *splitView);
+    // Stops timers and observers; afterwards the view only paints like the base.
+    void myFinalize();
+    bool myFinalized() const { return m_finalized; }
+
+    Vx5SplitView *splitView() const;
+    Vx5TextScrollView *textScrollView() const;
+    EditingViewDocument *document() const;
+
+    // Idle tick and its timer.
+    void spendTime();
+    // Starts a 0.2 s repeating tick when none runs (on), or stops it (off).
+    void validateSpentTimeTimer(bool on);
+    bool isSpendTimeTimerRunning() const { return m_spendTimeTimer.isActive(); }
+    int spendTimeTimerInterval() const { return m_spendTimeTimer.interval(); }
+
+    // Layout state the tick waits for.
+    bool validLayout() const { return m_validLayout; }
+    bool isInProcessEditing() const { return m_inProcessEditing; }
+    void setInProcessEditing(bool on);
+    bool isLayoutSettled() const { return m_validLayout && !m_inProcessEditing; }
+
+    // Requests the document queues for the tick.
+    void setSelectionChangeRequest(const QVector<platform::Range> &ranges, QPointF scrollPosition,
+                                   bool findIndicator);
+    void clearSelectionChangeRequest();
+    bool hasSelectionChangeRequest() const { return m_selectionChangeRequest; }
+    void requestToSeparateJapaneseAndEnglish(platform::Range range);
+    bool separateJapaneseAndEnglishRequest() const { return m_separateRequest; }
+    platform::Range rangeForSeparateJapaneseAndEnglishRequest() const { return m_separateRange; }
+    void setWrappedLineIndentRequest(platform::Range range);
+    void claerWrappedLineIndentRequest() { m_wrappedLineIndentRequest = 0; }
+    void setClearDocumentEditedRequest(bool on) { m_clearDocumentEditedRequest = on; }
+    void setUpdateNumberView(bool on);
+    bool updateNumberView() const;
+    void setLineInfoInvalidLocation(qsizetype index);
+    qsizetype lineInfoInvalidLocation() const;
+    // The visual-line and paragraph tables of this view (none before set-up).
+    Vx5LineTables *lineTables() const { return m_lineTables.get(); }
+    void setRulerVisibleLater() { m_rulerVisibleRequest = true; }
+
+    // Selections, clamped into the text.
+    void setSelectedRangesSafely(const QVector<platform::Range> &ranges);
+    void setMultiSelectionChange(const QVector<platform::Range> &ranges, QPointF scrollPosition);
+    void setSelectionChange(platform::Range range, QPointF scrollPosition);
+    void setSelectedRangeClamped(platform::Range range);
+
+    // The ruler's caret marker follows the caret: moved once the caret's line is laid out, and
+    // again when the layout changes while the caret stays, never by a timer that runs on.
+    using RulerLineMover = std::function<void(qreal from, qreal to)>;
+    void setRulerLineMover(RulerLineMover mover) { m_rulerLineMover = std::move(mover); }
+    void updateCaretMarkerForRanges(const QVector<platform::Range> &ranges);
+    bool isRulerCaretTimerActive() const { return m_rulerCaretTimer.isActive(); }
+    qreal caretMarkerLocation() const { return m_oldCaretMarkerLocation; }
+
+    // Ruler and number strip switches kept for the panes.
+    bool rulerVisible() const { return m_rulerVisible; }
+    void setRulerVisible(bool visible);
+    bool numberVisible() const { return m_numberVisible; }
+    void setNumberVisible(bool visible);
+    bool isRichText() const { return m_richText; }
+    void setRichText(bool rich) { m_richText = rich; }
+
+    // Key-binding state, for the pane and tests.
+    const views::KeyStrokeInterpreter &keyStrokeInterpreter() const { return m_keys; }
+    bool insertsNextKeyLiterally() const { return m_inputControlKey; }
+    qsizetype completionPartialWordLength() const;
+
+    // Replaces every tab of the range by the spaces that fill its laid-out width, as one
+    // undoable change, and selects the converted text. What a document's tab-to-space
+    // conversion can use.
+    void convertTabsToSpaces(platform::Range range);
+
+public slots:
+    // Commands this view adds to or changes in the base's set.
+    void insertNewline();
+    void insertTab();
+    void insertPageBreak();
+    void insertControlCode();
+    void insertNewlineIgnoringFieldEditor();
+    void cancelOperation();
+
+signals:
+    // The line tables were rebuilt: the number strips redraw.
+    void lineTablesRebuilt();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool event(QEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    void registerOwnCommands();
+    void performBoundCommand(const QString &command, QKeyEvent *event);
+    void handToPlatform(QKeyEvent *event);
+    void releaseHeldStroke();
+    void runCompletionTrigger(char16_t character);
+    void applyQueuedSelection();
+    void runDeferredPasses();
+    void considerAutosave();
+    void updateTickActivity();
+    void noteLayoutCompleted(qsizetype upTo, bool atEnd);
+    void noteLayoutInvalidated();
+    Vx5LineTables::Hooks lineTableHooks();
+    void setRulerCaret();
+    void moveCaretMarkerTo(qreal location);
+    void trySafeSelection();
+    QVector<platform::Range> clampedRanges(QVector<platform::Range> ranges) const;
+
+    QPointer<Vx5SplitView> m_splitView;
+    QPointer<Vx5TextScrollView> m_textScrollView;
+    QTimer m_spendTimeTimer;
+    bool m_spendTimeWanted = false;
+    bool m_finalized = false;
+    bool m_validLayout = false;
+    bool m_inProcessEditing = false;
+    bool m_numberVisible = true;
+    bool m_rulerVisible = false;
+    bool m_richText = false;
+    bool m_rulerVisibleRequest = false;
+    std::unique_ptr<Vx5LineTables> m_lineTables;
+
+    bool m_selectionChangeRequest = false;
+    bool m_findIndicatorRequest = false;
+    QVector<platform::Range> m_newSelectedRanges;
+    QPointF m_newScrollPosition{noScrollPosition, 0};
+    int m_wrappedLineIndentRequest = 0;
+    platform::Range m_wrappedLineIndentRange;
+    bool m_separateRequest = false;
+    platform::Range m_separateRange;
+    bool m_clearDocumentEditedRequest = false;
+
+    views::KeyStrokeInterpreter m_keys;
+    std::unique_ptr<QKeyEvent> m_eventSuspended;
+    bool m_inputControlKey = false;
+    bool m_atokUndoFixing = false;
+    Qt::KeyboardModifiers m_currentKeyModifiers;
+
+    QTimer m_rulerCaretTimer;
+    qsizetype m_newCaretCharIndex = -1;
+    qreal m_oldCaretMarkerLocation = -1.0;
+    RulerLineMover m_rulerLineMover;
+
+    QTimer m_safeSelectionTimer;
+    QVector<platform::Range> m_safeSelectionRanges;
+};
