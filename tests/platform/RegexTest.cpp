@@ -1,5 +1,7 @@
 #include "platform/Regex.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -7,11 +9,6 @@
 using platform::NotFound;
 using platform::Range;
 using platform::Regex;
-
-static void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << text.toStdString();
-}
 
 namespace {
 
