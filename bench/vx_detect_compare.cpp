@@ -81,9 +81,9 @@ int main(int argc, char **argv)
         oursRight += oursOk;
         theirsRight += theirsOk;
         std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%.1f\t%.1f\t%.1f\n", qPrintable(path),
-                    qPrintable(expected), qPrintable(ours), qPrintable(theirs.isEmpty() ? "-" : theirs),
-                    oursOk ? "ok" : "WRONG", theirsOk ? "ok" : "WRONG", detectMs, decodeMs,
-                    uchardetMs);
+                    qPrintable(expected), qPrintable(ours),
+                    qPrintable(theirs.isEmpty() ? "-" : theirs), oursOk ? "ok" : "WRONG",
+                    theirsOk ? "ok" : "WRONG", detectMs, decodeMs, uchardetMs);
     }
     std::printf("right\tours %d of %d\tuchardet %d of %d\n", oursRight, argc - 1, theirsRight,
                 argc - 1);

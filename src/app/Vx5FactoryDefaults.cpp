@@ -20,7 +20,7 @@ namespace Vx5FactoryDefaults {
 
 namespace {
 
-// Linux stand-ins for the fonts the table names (see the README's platform notes).
+// Stand-ins for the fonts the table names that Linux desktops lack.
 const QString kMonospacedFont = QStringLiteral("Noto Sans Mono CJK JP"); // for "Monaco"
 const QString kJapaneseSansFont = QStringLiteral("Noto Sans CJK JP");    // for Hiragino Kaku Gothic
 

@@ -415,6 +415,8 @@ void Vx5Document::displayShortMessage(const QString &message, const QColor &colo
     m_shortMessageTimer.stop();
     m_shortMessage = message;
     m_shortMessageColor = color;
+    if (m_splitView)
+        m_splitView->displayShortMessage(message, color);
     if (eraseAfter > 0)
         m_shortMessageTimer.start(int(eraseAfter * 1000));
 }
@@ -424,6 +426,8 @@ void Vx5Document::eraseShortMessage()
     m_shortMessageTimer.stop();
     m_shortMessage.clear();
     m_shortMessageColor = QColor();
+    if (m_splitView)
+        m_splitView->displayShortMessage(QString());
 }
 
 void Vx5Document::becomeMainWindow()
@@ -433,7 +437,8 @@ void Vx5Document::becomeMainWindow()
 
 void Vx5Document::validateSpentTimeTimer(bool on)
 {
-    Q_UNUSED(on); // the editing view's idle timer is switched here once the view is in place
+    if (m_splitView)
+        m_splitView->validateSpentTimeTimer(on);
 }
 
 // --- file facts

@@ -45,8 +45,8 @@ bool hasUnpairedSurrogate(const unsigned char *bytes, qsizetype length, bool lit
 {
     bool expectLow = false;
     for (qsizetype i = 0; i + 1 < length; i += 2) {
-        const unsigned unit = littleEndian ? bytes[i] | bytes[i + 1] << 8
-                                           : bytes[i] << 8 | bytes[i + 1];
+        const unsigned unit =
+            littleEndian ? bytes[i] | bytes[i + 1] << 8 : bytes[i] << 8 | bytes[i + 1];
         const bool high = unit >= 0xD800 && unit <= 0xDBFF;
         const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
         if (expectLow != low)
@@ -108,8 +108,8 @@ Utf16ByteOrder possibleUTF16ByteOrder(const char *bytes, qsizetype length)
         order = Utf16ByteOrder::LittleEndian;
     else if (zeroHighBE > 2 * zeroHighLE)
         order = Utf16ByteOrder::BigEndian;
-    if (order != Utf16ByteOrder::None
-        && hasUnpairedSurrogate(data, end, order == Utf16ByteOrder::LittleEndian))
+    if (order != Utf16ByteOrder::None &&
+        hasUnpairedSurrogate(data, end, order == Utf16ByteOrder::LittleEndian))
         return Utf16ByteOrder::None;
     return order;
 }

@@ -7,8 +7,8 @@ namespace {
 
 bool startsWithIgnoringCase(QByteArrayView data, QByteArrayView prefix)
 {
-    return data.size() >= prefix.size()
-           && QByteArrayView(data.first(prefix.size())).compare(prefix, Qt::CaseInsensitive) == 0;
+    return data.size() >= prefix.size() &&
+           QByteArrayView(data.first(prefix.size())).compare(prefix, Qt::CaseInsensitive) == 0;
 }
 
 // The bytes after a UTF-8 mark and leading white space.
@@ -51,8 +51,8 @@ int documentTypeCodeForFormat(const QString &format, int unchanged)
 QString documentTypeFromFileName(const QString &path, bool loadHTMLasRichtext)
 {
     static const QStringList htmlExtensions = {"html", "shtml", "htm", "shtm"};
-    static const QStringList plainTextExtensions = {"txt", "c",   "h",   "m",   "plist", "css",
-                                                    "js",  "tex", "cgi", "pl",  "pm",    "php",
+    static const QStringList plainTextExtensions = {"txt",  "c",     "h",   "m",  "plist", "css",
+                                                    "js",   "tex",   "cgi", "pl", "pm",    "php",
                                                     "php3", "phtml", "inc", "log"};
     if (loadHTMLasRichtext)
         return QString();
@@ -66,7 +66,8 @@ QString documentTypeFromFileName(const QString &path, bool loadHTMLasRichtext)
 
 QString documentFormatOfContents(const QByteArray &contents)
 {
-    const QByteArrayView head = QByteArrayView(contents).first(std::min<qsizetype>(contents.size(), 4096));
+    const QByteArrayView head =
+        QByteArrayView(contents).first(std::min<qsizetype>(contents.size(), 4096));
     const QByteArrayView text = withoutLeadingSpace(contents);
     if (text.startsWith("{\\rtf"))
         return DocumentFormat::RTF;

@@ -60,7 +60,8 @@ std::optional<QString> decode(const QByteArray &bytes, quint32 cocoa)
 Encoded encode(const QString &text, quint32 cocoa, bool allowLossy)
 {
     if (!allowLossy) {
-        platform::EncodeResult strict = Encodings::encode(text, cocoa, platform::EncodeMode::Strict);
+        platform::EncodeResult strict =
+            Encodings::encode(text, cocoa, platform::EncodeMode::Strict);
         return {strict.ok ? std::move(strict.bytes) : QByteArray(), strict.ok};
     }
     platform::EncodeResult lossy = Encodings::encode(text, cocoa, platform::EncodeMode::Lossy);

@@ -37,8 +37,8 @@ QList<qsizetype> graphemeBoundaries(const QString &text)
 bool sequenceSurvives(QStringView original, QStringView back)
 {
     if (original.size() != back.size())
-        return original.toString().normalized(QString::NormalizationForm_KC)
-               == back.toString().normalized(QString::NormalizationForm_KC);
+        return original.toString().normalized(QString::NormalizationForm_KC) ==
+               back.toString().normalized(QString::NormalizationForm_KC);
     for (qsizetype i = 0; i < original.size(); ++i) {
         if (original.at(i) != back.at(i) && original.at(i) != QChar(0xFFFC))
             return false;

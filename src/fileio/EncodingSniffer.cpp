@@ -23,15 +23,24 @@ bool startsWith(const char *bytes, qsizetype length, const char *mark, qsizetype
 
 EncodingSniffer::EncodingSniffer()
     : m_rows{{
-          {0x0100, 0, kindAny},          {0x08000100, 0, kindAny},
-          {0x0001, 0x0001, kindCR},      {0x0420, 0x0001, kindCRLF},
-          {0x0820, 0x0820, kindAny},     {0x0920, 0x0920, kindAny},
-          {0x0002, 0x0002, kindCR},      {0x0423, 0x0002, kindCRLF},
-          {0x0931, 0x0931, kindAny},     {0x0A03, 0x0A03, kindAny},
-          {0x0003, 0x0003, kindCR},      {0x0422, 0x0003, kindCRLF},
-          {0x0840, 0x0840, kindAny},     {0x0940, 0x0940, kindAny},
-          {0x0019, 0x0019, kindCR},      {0x0421, 0x0019, kindCRLF},
-          {0x0930, 0x0930, kindAny},     {0x0A06, 0x0A03, kindAny},
+          {0x0100, 0, kindAny},
+          {0x08000100, 0, kindAny},
+          {0x0001, 0x0001, kindCR},
+          {0x0420, 0x0001, kindCRLF},
+          {0x0820, 0x0820, kindAny},
+          {0x0920, 0x0920, kindAny},
+          {0x0002, 0x0002, kindCR},
+          {0x0423, 0x0002, kindCRLF},
+          {0x0931, 0x0931, kindAny},
+          {0x0A03, 0x0A03, kindAny},
+          {0x0003, 0x0003, kindCR},
+          {0x0422, 0x0003, kindCRLF},
+          {0x0840, 0x0840, kindAny},
+          {0x0940, 0x0940, kindAny},
+          {0x0019, 0x0019, kindCR},
+          {0x0421, 0x0019, kindCRLF},
+          {0x0930, 0x0930, kindAny},
+          {0x0A06, 0x0A03, kindAny},
       }}
 {
 }
@@ -55,7 +64,8 @@ QList<quint32> EncodingSniffer::enabledSniffers() const
 {
     QList<quint32> sniffers;
     for (const SnifferRow &row : m_rows) {
-        if (row.enabled && row.sniffer != 0 && (sniffers.isEmpty() || sniffers.last() != row.sniffer))
+        if (row.enabled && row.sniffer != 0 &&
+            (sniffers.isEmpty() || sniffers.last() != row.sniffer))
             sniffers.append(row.sniffer);
     }
     return sniffers;
@@ -92,25 +102,26 @@ int EncodingSniffer::sniffWithEnabledEncodings(const char *bytes, qsizetype leng
     const QList<TrialCount> counts = sniffTextEncoding(bytes, length, sniffers);
     QList<quint32> candidates = plausibleCandidates(counts, bytes, length);
     const quint32 first = counts.isEmpty() ? 0 : counts.first().sniffer;
-    if (isPossibleUTF8(bytes, length) && utf8On && candidates.size() <= 1 && first != cfISO2022JP
-        && first != cfISO2022KR)
+    if (isPossibleUTF8(bytes, length) && utf8On && candidates.size() <= 1 && first != cfISO2022JP &&
+        first != cfISO2022KR)
         candidates.append(cfUTF8);
     if (candidates.isEmpty())
         return SniffNothingFound;
     markRows(candidates);
     if (!lineEndingFilter)
         return int(candidates.size());
-    const int code = m_lineEndingForFilter >= 0 ? m_lineEndingForFilter
-                                                : SniffLineBreakType(bytes, length);
+    const int code =
+        m_lineEndingForFilter >= 0 ? m_lineEndingForFilter : SniffLineBreakType(bytes, length);
     return filterByLineEnding(code);
 }
 
 QList<quint32> EncodingSniffer::plausibleCandidates(const QList<TrialCount> &counts,
-                                                   const char *bytes, qsizetype length) const
+                                                    const char *bytes, qsizetype length) const
 {
     QList<quint32> plausible;
     for (int i = 0; i < counts.size(); ++i) {
-        if (counts.at(i).errors != 0 || (i > 0 && counts.at(i).features < counts.at(i - 1).features))
+        if (counts.at(i).errors != 0 ||
+            (i > 0 && counts.at(i).features < counts.at(i - 1).features))
             break;
         plausible.append(counts.at(i).sniffer);
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "fileio/ByteTests.h"
+#include "fileio/TrialDecoder.h"
 
 #include <QList>
 #include <QtGlobal>
@@ -16,7 +17,7 @@ struct SnifferRow
     quint32 sniffer;    // the trial that stands for it; 0 for none
     int lineEndingKind; // 1 CR (Mac), 2 CRLF (DOS), 3 any
     bool enabled = false;
-    int hit = -1;       // 1 hit, 0 enabled but not hit, -1 disabled
+    int hit = -1; // 1 hit, 0 enabled but not hit, -1 disabled
 };
 
 // Results of sniffWithEnabledEncodings besides the number of rows hit.
@@ -50,7 +51,7 @@ public:
 private:
     int hitRow(int row);
     QList<quint32> enabledSniffers() const;
-    QList<quint32> plausibleCandidates(const QList<struct TrialCount> &counts, const char *bytes,
+    QList<quint32> plausibleCandidates(const QList<TrialCount> &counts, const char *bytes,
                                        qsizetype length) const;
     void markRows(const QList<quint32> &candidates);
     int filterByLineEnding(int code);

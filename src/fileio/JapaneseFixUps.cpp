@@ -9,8 +9,8 @@ namespace {
 
 bool isLegacyJapanese(quint32 cf)
 {
-    return cf == cfMacJapanese || cf == cfDOSJapanese || cf == cfShiftJIS || cf == cfShiftJISX0213
-           || (cf >= cfISO2022JP && cf <= 0x0823) || cf == cfEUCJP;
+    return cf == cfMacJapanese || cf == cfDOSJapanese || cf == cfShiftJIS ||
+           cf == cfShiftJISX0213 || (cf >= cfISO2022JP && cf <= 0x0823) || cf == cfEUCJP;
 }
 
 bool sharesYenWithBackSlash(quint32 cf)
@@ -41,7 +41,8 @@ int replaceAll(QString &text, char16_t from, char16_t to)
 
 } // namespace
 
-JapaneseFixUpSwitches JapaneseFixUpSwitches::fromUserDefaults(const platform::UserDefaults &defaults)
+JapaneseFixUpSwitches
+JapaneseFixUpSwitches::fromUserDefaults(const platform::UserDefaults &defaults)
 {
     return {defaults.boolForKey(QStringLiteral("Vx5_ConvertFullWidthTidle")),
             defaults.boolForKey(QStringLiteral("Vx5ConvertYenToBackSlash")),
@@ -64,8 +65,8 @@ int replaceYenToBackSlash(QString &text, quint32 encoding, const JapaneseFixUpSw
 
 int replaceBackSlashToYen(QString &text, quint32 encoding, const JapaneseFixUpSwitches &on)
 {
-    if (!on.yenToBackSlash || !sharesYenWithBackSlash(cfFromCocoa(encoding))
-        || !holds(encoding, 0x00A5))
+    if (!on.yenToBackSlash || !sharesYenWithBackSlash(cfFromCocoa(encoding)) ||
+        !holds(encoding, 0x00A5))
         return 0;
     return replaceAll(text, u'\\', 0x00A5);
 }
@@ -79,14 +80,14 @@ int replaceOverlineToTilde(QString &text, quint32 encoding, const JapaneseFixUpS
 
 int replaceTildeToOverline(QString &text, quint32 encoding, const JapaneseFixUpSwitches &on)
 {
-    if (!on.overlineToTilde || !sharesOverlineWithTilde(cfFromCocoa(encoding))
-        || !holds(encoding, 0x203E))
+    if (!on.overlineToTilde || !sharesOverlineWithTilde(cfFromCocoa(encoding)) ||
+        !holds(encoding, 0x203E))
         return 0;
     return replaceAll(text, u'~', 0x203E);
 }
 
 int applyReadingFixUps(QString &text, quint32 encoding, const JapaneseFixUpSwitches &on)
 {
-    return replaceYenToBackSlash(text, encoding, on) + replaceOverlineToTilde(text, encoding, on)
-           + replaceUnsafeCharacters(text, encoding, on);
+    return replaceYenToBackSlash(text, encoding, on) + replaceOverlineToTilde(text, encoding, on) +
+           replaceUnsafeCharacters(text, encoding, on);
 }

@@ -58,8 +58,8 @@ QString relativePathForBasePath(const QString &target, const QString &basePath)
     const QStringList targetParts = pathComponents(target);
     const QStringList baseParts = pathComponents(basePath);
     qsizetype shared = 0;
-    while (shared < targetParts.size() && shared < baseParts.size()
-           && targetParts.at(shared) == baseParts.at(shared))
+    while (shared < targetParts.size() && shared < baseParts.size() &&
+           targetParts.at(shared) == baseParts.at(shared))
         ++shared;
     if (shared == 0)
         return target;

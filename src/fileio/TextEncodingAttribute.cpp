@@ -2,10 +2,11 @@
 
 #include "fileio/AttributeAdapter.h"
 #include "fileio/EncodingAdapter.h"
+#include "platform/ExtendedAttributes.h"
 
 namespace {
 
-const char attributeName[] = "user.com.apple.TextEncoding";
+const char *const attributeName = platform::ExtendedAttributes::TextEncodingName;
 
 bool isAllDigits(QStringView text)
 {
@@ -55,6 +56,6 @@ qint64 encodingAtPath(const QString &path, bool traverseLink)
 
 bool setEncoding(quint32 cocoaEncoding, const QString &path, bool traverseLink)
 {
-    return attributes::write(path, attributeName, textEncodingAttributeValue(cocoaEncoding).toUtf8(),
-                             traverseLink);
+    return attributes::write(path, attributeName,
+                             textEncodingAttributeValue(cocoaEncoding).toUtf8(), traverseLink);
 }

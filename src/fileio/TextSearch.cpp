@@ -11,8 +11,8 @@ constexpr Range notFound{NotFound, 0};
 
 bool isAlphanumeric(char16_t unit)
 {
-    return unit < 0x80 && ((unit >= u'0' && unit <= u'9') || (unit >= u'a' && unit <= u'z')
-                           || (unit >= u'A' && unit <= u'Z'));
+    return unit < 0x80 && ((unit >= u'0' && unit <= u'9') || (unit >= u'a' && unit <= u'z') ||
+                           (unit >= u'A' && unit <= u'Z'));
 }
 
 Range clampedToText(const QString &text, Range range)
@@ -32,10 +32,11 @@ bool acceptedByWordRule(const QString &text, Range match, int wordMode)
     return wordMode == WordModeStart || word.length == match.length;
 }
 
-Range searchBetween(const QString &text, const QString &needle, unsigned options,
-                    qsizetype start, qsizetype end)
+Range searchBetween(const QString &text, const QString &needle, unsigned options, qsizetype start,
+                    qsizetype end)
 {
-    return rangeOfString(text, needle, options | LiteralSearch, {start, std::max<qsizetype>(end - start, 0)});
+    return rangeOfString(text, needle, options | LiteralSearch,
+                         {start, std::max<qsizetype>(end - start, 0)});
 }
 
 } // namespace
@@ -100,8 +101,9 @@ Range findString(const QString &text, const QString &needle, Range searchRange, 
 
 bool isMachString(const QString &text, const QString &needle, Range range, unsigned options)
 {
-    return rangeOfString(text, needle, options | LiteralSearch, range) == clampedToText(text, range)
-           && range.length > 0;
+    return rangeOfString(text, needle, options | LiteralSearch, range) ==
+               clampedToText(text, range) &&
+           range.length > 0;
 }
 
 Range findString(const QString &text, const QString &needle, Range selectedRange, unsigned options,
@@ -143,7 +145,8 @@ Range wordRangeForProposedRange(const QString &text, Range range)
 Range wordRangeForCompletion(const QString &text, Range range)
 {
     range = clampedToText(text, range);
-    qsizetype end = (range.location == 0 && range.length == 0) ? 0 : std::max<qsizetype>(range.end() - 1, 0);
+    qsizetype end =
+        (range.location == 0 && range.length == 0) ? 0 : std::max<qsizetype>(range.end() - 1, 0);
     while (end < text.size() && isCompletionWordComponent(text.at(end).unicode()))
         ++end;
     return {range.location, end > range.location ? end - range.location : range.length};

@@ -31,7 +31,8 @@ platform::Range findString(const QString &text, const QString &needle, platform:
 bool isMachString(const QString &text, const QString &needle, platform::Range range,
                   unsigned options);
 platform::Range findString(const QString &text, const QString &needle,
-                           platform::Range selectedRange, unsigned options, int wordMode, bool wrap);
+                           platform::Range selectedRange, unsigned options, int wordMode,
+                           bool wrap);
 
 platform::Range wordRangeForProposedRange(const QString &text, platform::Range range);
 platform::Range wordRangeForCompletion(const QString &text, platform::Range range);

@@ -115,11 +115,9 @@ TrialCount trial(const QByteArray &bytes, quint32 sniffer)
 QList<quint32> sniffersOfGuessedName(const QByteArray &name)
 {
     static const QList<std::pair<QByteArray, QList<quint32>>> names = {
-        {"SHIFT_JIS", {0x0001}},       {"EUC-JP", {0x0920}},
-        {"ISO-2022-JP", {0x0820}},     {"BIG5", {0x0A03, 0x0002}},
-        {"EUC-TW", {0x0931}},          {"EUC-KR", {0x0940, 0x0003}},
-        {"UHC", {0x0940, 0x0003}},     {"ISO-2022-KR", {0x0840}},
-        {"GB18030", {0x0930, 0x0019}},
+        {"SHIFT_JIS", {0x0001}},    {"EUC-JP", {0x0920}},      {"ISO-2022-JP", {0x0820}},
+        {"BIG5", {0x0A03, 0x0002}}, {"EUC-TW", {0x0931}},      {"EUC-KR", {0x0940, 0x0003}},
+        {"UHC", {0x0940, 0x0003}},  {"ISO-2022-KR", {0x0840}}, {"GB18030", {0x0930, 0x0019}},
     };
     for (const auto &[guessed, sniffers] : names) {
         if (name.compare(guessed, Qt::CaseInsensitive) == 0)
@@ -147,8 +145,7 @@ QList<TrialCount> sniffTextEncoding(const char *bytes, qsizetype length,
 
 QList<quint32> guessedSniffersOfLongText(const char *bytes, qsizetype length)
 {
-    const std::unique_ptr<uchardet, void (*)(uchardet_t)> guesser(uchardet_new(),
-                                                                   uchardet_delete);
+    const std::unique_ptr<uchardet, void (*)(uchardet_t)> guesser(uchardet_new(), uchardet_delete);
     if (!guesser || uchardet_handle_data(guesser.get(), bytes, size_t(length)) != 0)
         return {};
     uchardet_data_end(guesser.get());

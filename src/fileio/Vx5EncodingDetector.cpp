@@ -118,8 +118,8 @@ qint64 Vx5EncodingDetector::askOrDecide(const EncodingSniffer &sniffer, int resu
         return m_settings.defaultEncoding;
     if (hits.size() == 1) {
         const quint32 found = cocoaOfHit(hits.first(), sniffer);
-        const bool ask = cfFromCocoa(found) != defaultCF && m_settings.alertNonDefaultEncoding
-                         && (flags & SniffConfirmNonDefault) && m_questions;
+        const bool ask = cfFromCocoa(found) != defaultCF && m_settings.alertNonDefaultEncoding &&
+                         (flags & SniffConfirmNonDefault) && m_questions;
         if (!ask)
             return found;
         const qint64 answer = m_questions->showSniffConfirm(fileName, cfFromCocoa(found), data);

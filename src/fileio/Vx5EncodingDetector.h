@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class EncodingSniffer;
 class Vx5EncodingQuestions;
 namespace platform {
 class UserDefaults;
@@ -24,8 +25,8 @@ enum SniffDialogFlag : int {
 
 struct DetectionSettings
 {
-    QList<quint32> enabledSniffers;   // Vx5EnabledSniffers, Cocoa numbers
-    quint32 defaultEncoding = 4;      // Vx5DefaultEncodingValue
+    QList<quint32> enabledSniffers;      // Vx5EnabledSniffers, Cocoa numbers
+    quint32 defaultEncoding = 4;         // Vx5DefaultEncodingValue
     bool alertNonDefaultEncoding = true; // Vx5AlertNonDefaultEncoding
 
     static DetectionSettings fromUserDefaults(const platform::UserDefaults &defaults);
@@ -40,17 +41,19 @@ public:
     // The encoding kept in the file's own record when that record fits these contents, or -1.
     using RecordedEncoding = std::function<qint64(const QString &path, const QByteArray &contents)>;
 
-    explicit Vx5EncodingDetector(DetectionSettings settings, Vx5EncodingQuestions *questions = nullptr);
+    explicit Vx5EncodingDetector(DetectionSettings settings,
+                                 Vx5EncodingQuestions *questions = nullptr);
 
     void setRecordedEncoding(RecordedEncoding source) { m_recordedEncoding = std::move(source); }
 
     // Cocoa encoding of the file, or -1 when the user cancelled a question.
     qint64 sniffEncodingData(const QString &path, const QByteArray &contents, int flags) const;
     // The same from the bytes alone.
-    qint64 sniffEncodingFromNSData(const QByteArray &data, int flags, const QString &fileName) const;
+    qint64 sniffEncodingFromNSData(const QByteArray &data, int flags,
+                                   const QString &fileName) const;
 
 private:
-    qint64 askOrDecide(const class EncodingSniffer &sniffer, int result, const QByteArray &data,
+    qint64 askOrDecide(const EncodingSniffer &sniffer, int result, const QByteArray &data,
                        int flags, const QString &fileName) const;
 
     DetectionSettings m_settings;

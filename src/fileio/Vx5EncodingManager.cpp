@@ -56,8 +56,8 @@ Vx5EncodingManager::Vx5EncodingManager(platform::UserDefaults &defaults,
 
 QList<quint32> Vx5EncodingManager::factoryEnabledEncodings()
 {
-    QList<quint32> list = cocoaNumbersOf({0x0100, 0x08000100, 0x0000, 0x0500, 0x0001, 0x0420,
-                                          0x0820, 0x0920});
+    QList<quint32> list =
+        cocoaNumbersOf({0x0100, 0x08000100, 0x0000, 0x0500, 0x0001, 0x0420, 0x0820, 0x0920});
     if (!list.contains(systemDefaultEncoding))
         list.append(systemDefaultEncoding);
     return list;
@@ -75,7 +75,8 @@ QVariantMap Vx5EncodingManager::factoryDefaults()
         {QStringLiteral("Vx5EnabledSniffers"), toVariantList(factoryEnabledSniffers())},
         {QStringLiteral("Vx5SniffEncoding"), true},
         {QStringLiteral("Vx5AlertNonDefaultEncoding"), true},
-        {QStringLiteral("Vx5DefaultEncodingValue"), QVariant::fromValue<qulonglong>(systemDefaultEncoding)},
+        {QStringLiteral("Vx5DefaultEncodingValue"),
+         QVariant::fromValue<qulonglong>(systemDefaultEncoding)},
         {QStringLiteral("Vx5DefaultLineEndings"), int(LineEndingLF)},
         {QStringLiteral("Vx5ConvertYenToBackSlash"), false},
         {QStringLiteral("Vx5ConvertOverlineToTilde"), false},

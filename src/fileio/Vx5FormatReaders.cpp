@@ -7,8 +7,8 @@ RichTextRead UnsupportedFormatReaders::readRichText(const QString &, const QByte
 {
     RichTextRead read;
     read.format = documentFormatOfContents(contents);
-    // Plain text and HTML need no rich reader: the plain-text loader reads them.
-    read.ok = read.format == DocumentFormat::PlainText || read.format == DocumentFormat::HTML;
+    // Plain text needs no rich reader; everything else is unread (HTML falls back to its source).
+    read.ok = read.format == DocumentFormat::PlainText;
     return read;
 }
 

@@ -10,9 +10,9 @@
 
 struct RichTextRead
 {
-    QString format;             // what the file is (DocumentFormat), known even when unread
-    bool ok = false;            // the reader could read it
-    QString text;               // the text read (attributes are the rich readers' to add)
+    QString format;  // what the file is (DocumentFormat), known even when unread
+    bool ok = false; // the reader could read it
+    QString text;    // the text read (attributes are the rich readers' to add)
     QVariantMap documentAttributes;
 };
 

@@ -41,6 +41,13 @@ ReadResult unsupported(ReadResult result)
                    QStringLiteral("This document format cannot be read yet."));
 }
 
+ReadResult decodingFailure(ReadResult result)
+{
+    return failure(std::move(result), QStringLiteral("Failed to convert to unicode."),
+                   QStringLiteral("Original text contains illegal codes that can't be converted "
+                                  "to unicode."));
+}
+
 // The byte-order mark the file starts with, for the encodings that have one.
 bool startsWithByteOrderMark(const QByteArray &contents, qint64 encoding)
 {
@@ -127,8 +134,8 @@ Vx5ReadingEngine::FileFacts Vx5ReadingEngine::factsOf(const QString &path) const
     return facts;
 }
 
-qint64 Vx5ReadingEngine::detectOrDefault(const QString &path, const QByteArray &contents,
-                                         int flags, bool detect) const
+qint64 Vx5ReadingEngine::detectOrDefault(const QString &path, const QByteArray &contents, int flags,
+                                         bool detect) const
 {
     if (!detect)
         return m_settings.openOptions.nsEncodingForPlainText;
@@ -143,13 +150,6 @@ void Vx5ReadingEngine::adoptDecodedText(const QByteArray &contents, const QStrin
     applyReadingFixUps(result.text, quint32(result.encoding), m_settings.fixUps);
     result.isRichText = false;
     result.ok = true;
-}
-
-static ReadResult decodingFailure(ReadResult result)
-{
-    return failure(std::move(result), QStringLiteral("Failed to convert to unicode."),
-                   QStringLiteral("Original text contains illegal codes that can't be converted "
-                                  "to unicode."));
 }
 
 bool Vx5ReadingEngine::loadPlainTextRepresentation(const QByteArray &contents,
@@ -179,8 +179,8 @@ bool Vx5ReadingEngine::loadPlainTextRepresentation(const QByteArray &contents,
 
 bool Vx5ReadingEngine::loadDocumentPlainText(const QByteArray &contents, ReadResult &result) const
 {
-    result.encoding = detectOrDefault(result.path, contents, SniffAllDialogs,
-                                      m_settings.openOptions.sniffOrNot);
+    result.encoding =
+        detectOrDefault(result.path, contents, SniffAllDialogs, m_settings.openOptions.sniffOrNot);
     if (result.encoding == -1) {
         result.cancelled = true;
         return false;
@@ -227,19 +227,20 @@ void Vx5ReadingEngine::applyRichRead(const RichTextRead &read, bool cleanUpUnles
     result.ok = true;
 }
 
+// What the rich reader could not read is loaded as plain text; HTML that could not be read as
+// rich text is read as its source.
 QString Vx5ReadingEngine::formatAfterRead(const RichTextRead &read, const ReadSwitches &switches)
 {
     if (read.ok || goesToPlainLoader(read.format, switches))
         return read.format;
-    // What the rich reader could not read is loaded as plain text.
     return DocumentFormat::PlainText;
 }
 
 bool Vx5ReadingEngine::goesToPlainLoader(const QString &format, const ReadSwitches &switches)
 {
-    return format == DocumentFormat::PlainText
-           || (switches.ignoreRich && format == DocumentFormat::RTF)
-           || (!switches.htmlAsRich && format == DocumentFormat::HTML);
+    return format == DocumentFormat::PlainText ||
+           (switches.ignoreRich && format == DocumentFormat::RTF) ||
+           (!switches.htmlAsRich && format == DocumentFormat::HTML);
 }
 
 ReadResult Vx5ReadingEngine::readFromPath(const QString &path, bool forcePlain, int withGUI) const
@@ -300,9 +301,11 @@ ReadResult Vx5ReadingEngine::readAnyFile(const QString &givenPath,
                          ? documentTypeFromFileName(result.path, switches.htmlAsRich)
                          : QString();
     RichTextRead rich{format, true, {}, {}};
+    ReadSwitches effective = switches;
     if (format.isEmpty()) {
         rich = m_readers->readRichText(result.path, facts.contents, readerEncoding);
-        format = formatAfterRead(rich, switches);
+        effective.htmlAsRich = switches.htmlAsRich && rich.ok;
+        format = formatAfterRead(rich, effective);
     }
     if (result.hfsFileType == simpleTextType)
         format = DocumentFormat::SimpleText;
@@ -325,7 +328,7 @@ ReadResult Vx5ReadingEngine::readAnyFile(const QString &givenPath,
         // Without a styled-text reader a SimpleText file is read for its plain text.
         format = DocumentFormat::PlainText;
     }
-    if (goesToPlainLoader(format, switches)) {
+    if (goesToPlainLoader(format, effective)) {
         if (!facts.regular)
             return unreadable(std::move(result));
         loadPlainTextRepresentation(facts.contents, format, result.path, switches.withGUI, result);
@@ -360,21 +363,21 @@ ReadResult Vx5ReadingEngine::loadFromPath(const QString &path) const
     ReadSwitches switches;
     switches.ignoreRich = options.ignoreRichTextCommand;
     switches.htmlAsRich = options.loadHTMLasRichtext;
-    const bool readRTFAsSource = options.ignoreRichTextCommand && facts.regular
-                                 && QFileInfo(path).suffix() == QStringLiteral("rtf");
+    const bool readRTFAsSource = options.ignoreRichTextCommand && facts.regular &&
+                                 QFileInfo(path).suffix() == QStringLiteral("rtf");
     QString format;
     RichTextRead rich;
-    if (facts.regular
-        && documentTypeFromFileName(path, options.loadHTMLasRichtext) == DocumentFormat::HTML) {
+    if (facts.regular &&
+        documentTypeFromFileName(path, options.loadHTMLasRichtext) == DocumentFormat::HTML) {
         format = DocumentFormat::HTML;
     } else if (readRTFAsSource) {
         format = DocumentFormat::PlainText;
     } else {
-        const qint64 characterEncoding =
-            options.sniffOrNot && facts.regular
-                ? m_detector.sniffEncodingData(path, facts.contents, 0)
-                : qint64(options.nsEncodingForPlainText);
+        const qint64 characterEncoding = options.sniffOrNot && facts.regular
+                                             ? m_detector.sniffEncodingData(path, facts.contents, 0)
+                                             : qint64(options.nsEncodingForPlainText);
         rich = m_readers->readRichText(path, facts.contents, characterEncoding);
+        switches.htmlAsRich = switches.htmlAsRich && rich.ok;
         format = formatAfterRead(rich, switches);
         result.documentAttributes = rich.documentAttributes;
     }

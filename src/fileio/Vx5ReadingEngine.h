@@ -6,10 +6,10 @@
 // plain text and HTML source through Vx5FormatReaders.
 #pragma once
 
+#include "app/Vx5DocumentController.h" // Vx5OpenOptions
 #include "fileio/JapaneseFixUps.h"
 #include "fileio/LineEndings.h"
 #include "fileio/Vx5EncodingDetector.h"
-#include "fileio/Vx5OpenOptions.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -21,14 +21,16 @@
 
 class Vx5EncodingQuestions;
 class Vx5FormatReaders;
+struct LegacyRead;
+struct RichTextRead;
 
 struct ReadingSettings
 {
     Vx5OpenOptions openOptions;
     DetectionSettings detection;
     JapaneseFixUpSwitches fixUps;
-    bool sniffEncoding = true;              // Vx5SniffEncoding, read directly by readFromPath
-    int defaultLineEndings = LineEndingLF;  // Vx5DefaultLineEndings
+    bool sniffEncoding = true;             // Vx5SniffEncoding, read directly by readFromPath
+    int defaultLineEndings = LineEndingLF; // Vx5DefaultLineEndings
 
     static ReadingSettings fromUserDefaults(const platform::UserDefaults &defaults,
                                             const Vx5OpenOptions &openOptions);
@@ -36,7 +38,7 @@ struct ReadingSettings
 
 struct ReadError
 {
-    QString title;   // "Failed to convert to unicode." and the like
+    QString title; // "Failed to convert to unicode." and the like
     QString message;
     QString fileName;
 };
@@ -47,12 +49,12 @@ struct ReadResult
     bool cancelled = false; // the user cancelled an encoding question: no error to report
     ReadError error;        // when neither ok nor cancelled
 
-    QString path;           // the file read (cleaned up and resolved by readFromPath)
-    QString text;           // line endings are LF
+    QString path; // the file read (cleaned up and resolved by readFromPath)
+    QString text; // line endings are LF
     bool isRichText = true;
     int documentTypeCode = -1;
-    QString fileType;       // the format string (DocumentFormat)
-    qint64 encoding = -1;   // Cocoa number; -1 for rich text
+    QString fileType;     // the format string (DocumentFormat)
+    qint64 encoding = -1; // Cocoa number; -1 for rich text
     int lineEndings = LineEndingNone;
     bool hadByteOrderMark = false; // the file began with its Unicode encoding's mark
     bool convertedDocument = false;
@@ -99,12 +101,12 @@ private:
         bool ignoreRich = false;
         bool htmlAsRich = false;
         bool forcePlain = false;
-        bool detectFirst = false;      // detect (without dialogs) before the format is known
-        qint64 readerEncoding = -1;    // the encoding the rich reader is given for plain text
-        qint64 loaderEncoding = -1;    // the encoding the plain loader starts from
+        bool detectFirst = false;   // detect (without dialogs) before the format is known
+        qint64 readerEncoding = -1; // the encoding the rich reader is given for plain text
+        qint64 loaderEncoding = -1; // the encoding the plain loader starts from
         int withGUI = 0;
     };
-    static QString formatAfterRead(const struct RichTextRead &read, const ReadSwitches &switches);
+    static QString formatAfterRead(const RichTextRead &read, const ReadSwitches &switches);
     static bool goesToPlainLoader(const QString &format, const ReadSwitches &switches);
     ReadResult readAnyFile(const QString &path, const ReadSwitches &switches) const;
     FileFacts factsOf(const QString &path) const;
@@ -114,8 +116,8 @@ private:
     qint64 detectOrDefault(const QString &path, const QByteArray &contents, int flags,
                            bool detect) const;
     bool loadDocumentPlainText(const QByteArray &contents, ReadResult &result) const;
-    bool readWithLegacyReader(const struct LegacyRead &read, ReadResult &result) const;
-    void applyRichRead(const struct RichTextRead &read, bool cleanUpUnlessAuthor,
+    bool readWithLegacyReader(const LegacyRead &read, ReadResult &result) const;
+    void applyRichRead(const RichTextRead &read, bool cleanUpUnlessAuthor,
                        ReadResult &result) const;
 
     ReadingSettings m_settings;

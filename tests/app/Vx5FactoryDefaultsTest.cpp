@@ -366,7 +366,7 @@ TEST(Vx5FactoryDefaultsTest, TableUsesTheFontsOfThisInstallation)
     EXPECT_FALSE(fonts.fixedFontName.isEmpty());
 }
 
-TEST(Vx5FactoryDefaultsTest, ColoursAreArchivedAsSpecified)
+TEST(Vx5FactoryDefaultsTest, ColoursAreArchivedWithTheirSpaces)
 {
     QPalette palette;
     palette.setColor(QPalette::Base, QColor(1, 2, 3));

@@ -16,17 +16,17 @@ Utf16ByteOrder utf16(const QByteArray &bytes)
 TEST(ByteTests, Utf8ValidationChecksEverySequence)
 {
     EXPECT_TRUE(utf8("plain ascii"));
-    EXPECT_TRUE(utf8("\xE6\x97\xA5\xE6\x9C\xAC"));         // 日本
-    EXPECT_TRUE(utf8("\xF0\xA0\xAE\xB7"));                 // U+20BB7, four bytes
-    EXPECT_TRUE(utf8("\xE6\x97"));                         // cut off at the end of a prefix
-    EXPECT_FALSE(utf8("\xE6\x41\xA5"));                    // bad second byte
-    EXPECT_FALSE(utf8("\xE6\x97\x41"));                    // bad third byte
-    EXPECT_FALSE(utf8("\xF0\xA0\x41\xB7"));                // bad third byte of four
-    EXPECT_FALSE(utf8("\xC0\xAF"));                        // overlong
-    EXPECT_FALSE(utf8("\xED\xA0\x80"));                    // surrogate
-    EXPECT_FALSE(utf8("\xF5\x80\x80\x80"));                // beyond U+10FFFF
-    EXPECT_FALSE(utf8("a\x80"));                           // stray continuation byte
-    EXPECT_FALSE(utf8("\x93\xFA\x96\x7B"));                // Shift_JIS 日本
+    EXPECT_TRUE(utf8("\xE6\x97\xA5\xE6\x9C\xAC")); // 日本
+    EXPECT_TRUE(utf8("\xF0\xA0\xAE\xB7"));         // U+20BB7, four bytes
+    EXPECT_TRUE(utf8("\xE6\x97"));                 // cut off at the end of a prefix
+    EXPECT_FALSE(utf8("\xE6\x41\xA5"));            // bad second byte
+    EXPECT_FALSE(utf8("\xE6\x97\x41"));            // bad third byte
+    EXPECT_FALSE(utf8("\xF0\xA0\x41\xB7"));        // bad third byte of four
+    EXPECT_FALSE(utf8("\xC0\xAF"));                // overlong
+    EXPECT_FALSE(utf8("\xED\xA0\x80"));            // surrogate
+    EXPECT_FALSE(utf8("\xF5\x80\x80\x80"));        // beyond U+10FFFF
+    EXPECT_FALSE(utf8("a\x80"));                   // stray continuation byte
+    EXPECT_FALSE(utf8("\x93\xFA\x96\x7B"));        // Shift_JIS 日本
 }
 
 TEST(ByteTests, Utf16WithoutMarkFindsByteOrder)
@@ -36,7 +36,8 @@ TEST(ByteTests, Utf16WithoutMarkFindsByteOrder)
     // Japanese without ASCII, the line feed shows the order.
     EXPECT_EQ(utf16(QByteArray("\xE5\x65\x2C\x67\n\0", 6)), Utf16ByteOrder::LittleEndian);
     EXPECT_EQ(utf16("no nul bytes at all"), Utf16ByteOrder::None);
-    EXPECT_EQ(utf16(QByteArray("\x00\xD8\x41\x00\n\x00", 6)), Utf16ByteOrder::None); // lone surrogate
+    EXPECT_EQ(utf16(QByteArray("\x00\xD8\x41\x00\n\x00", 6)),
+              Utf16ByteOrder::None); // lone surrogate
 }
 
 TEST(ByteTests, HighBytesAndShiftJis)

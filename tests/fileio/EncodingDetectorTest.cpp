@@ -62,7 +62,11 @@ const QByteArray shiftJISText("\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x83\x65\x83\x4C\
 
 TEST(EncodingDetector, JapaneseFixturesWithoutDialogs)
 {
-    struct Row { const char *file; quint32 expected; };
+    struct Row
+    {
+        const char *file;
+        quint32 expected;
+    };
     const Row rows[] = {
         {"long-cp932-crlf.txt", encodings::ShiftJISDOS},
         {"long-cp932-lf.txt", encodings::ShiftJISDOS},
@@ -95,7 +99,11 @@ TEST(EncodingDetector, JapaneseFixturesWithoutDialogs)
 
 TEST(EncodingDetector, ChineseAndKoreanWhenTheirRowsAreOn)
 {
-    struct Row { const char *file; quint32 cf; };
+    struct Row
+    {
+        const char *file;
+        quint32 cf;
+    };
     const Row rows[] = {{"big5.txt", 0x0A03}, {"gb2312.txt", 0x0930}, {"euckr.txt", 0x0940}};
     for (const Row &row : rows) {
         DetectionSettings settings = factorySettings();
@@ -109,8 +117,8 @@ TEST(EncodingDetector, ChineseAndKoreanWhenTheirRowsAreOn)
     DetectionSettings everyRow = factorySettings();
     everyRow.enabledSniffers = Vx5EncodingManager::allAvailableSniffers();
     const Vx5EncodingDetector detector(everyRow);
-    const Row all[] = {{"big5.txt", 0x0A03},       {"gb2312.txt", 0x0930},
-                       {"euckr.txt", 0x0940},      {"long-eucjp.txt", 0x0920},
+    const Row all[] = {{"big5.txt", 0x0A03},        {"gb2312.txt", 0x0930},
+                       {"euckr.txt", 0x0940},       {"long-eucjp.txt", 0x0920},
                        {"ascii-eucjp.txt", 0x0920}, {"long-cp932-crlf.txt", 0x0420}};
     for (const Row &row : all)
         EXPECT_EQ(detector.sniffEncodingFromNSData(fixture(row.file), 0, row.file),
@@ -122,7 +130,8 @@ TEST(EncodingDetector, EmptyAndAsciiNeedNoQuestion)
 {
     FakeQuestions questions;
     const Vx5EncodingDetector detector(factorySettings(), &questions);
-    EXPECT_EQ(detector.sniffEncodingFromNSData({}, SniffAllDialogs, "a.txt"), qint64(encodings::UTF8));
+    EXPECT_EQ(detector.sniffEncodingFromNSData({}, SniffAllDialogs, "a.txt"),
+              qint64(encodings::UTF8));
     EXPECT_EQ(detector.sniffEncodingFromNSData("ascii\n", SniffAllDialogs, "a.txt"),
               qint64(encodings::ASCII));
     EXPECT_TRUE(questions.asked.isEmpty());
@@ -132,7 +141,8 @@ TEST(EncodingDetector, AsciiPrefixDoesNotHideLaterJapanese)
 {
     const QByteArray data = QByteArray(600000, 'a') + "\n" + shiftJISText;
     const Vx5EncodingDetector detector(factorySettings());
-    EXPECT_EQ(detector.sniffEncodingFromNSData(data, 0, "long.txt"), qint64(encodings::ShiftJISDOS));
+    EXPECT_EQ(detector.sniffEncodingFromNSData(data, 0, "long.txt"),
+              qint64(encodings::ShiftJISDOS));
 }
 
 TEST(EncodingDetector, DialogFlags)
@@ -142,7 +152,8 @@ TEST(EncodingDetector, DialogFlags)
     const Vx5EncodingDetector detector(factorySettings(), &questions);
 
     // One hit that is not the default: confirmed only with bit 2.
-    EXPECT_EQ(detector.sniffEncodingFromNSData(shiftJISText, 3, "s.txt"), qint64(encodings::ShiftJISDOS));
+    EXPECT_EQ(detector.sniffEncodingFromNSData(shiftJISText, 3, "s.txt"),
+              qint64(encodings::ShiftJISDOS));
     EXPECT_TRUE(questions.asked.isEmpty());
     EXPECT_EQ(detector.sniffEncodingFromNSData(shiftJISText, 4, "s.txt"), qint64(encodings::EUCJP));
     EXPECT_EQ(questions.asked, QString("confirm:s.txt"));

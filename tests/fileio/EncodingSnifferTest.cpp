@@ -1,5 +1,5 @@
-#include "fileio/EncodingAdapter.h"
 #include "fileio/EncodingSniffer.h"
+#include "fileio/EncodingAdapter.h"
 #include "fileio/Vx5EncodingManager.h"
 
 #include <gtest/gtest.h>
@@ -50,8 +50,18 @@ TEST(EncodingSniffer, TableHasEighteenRowsInOrder)
 
 TEST(EncodingSniffer, MarksAndAscii)
 {
-    EXPECT_EQ(sniff(QByteArray("\xFF\xFE" "a\0", 4), factory).hits, QList<quint32>{0x0100});
-    EXPECT_EQ(sniff(QByteArray("\xFE\xFF\0" "a", 4), factory).hits, QList<quint32>{0x0100});
+    EXPECT_EQ(sniff(QByteArray("\xFF\xFE"
+                               "a\0",
+                               4),
+                    factory)
+                  .hits,
+              QList<quint32>{0x0100});
+    EXPECT_EQ(sniff(QByteArray("\xFE\xFF\0"
+                               "a",
+                               4),
+                    factory)
+                  .hits,
+              QList<quint32>{0x0100});
     EncodingSniffer bigEndian;
     bigEndian.enableRows(factory);
     bigEndian.sniffWithEnabledEncodings("\xFE\xFF\0a", 4, true);
@@ -75,7 +85,11 @@ TEST(EncodingSniffer, Utf16WithoutMarkBeatsTheTrials)
 
 TEST(EncodingSniffer, LineEndingsChooseBetweenMacAndDos)
 {
-    struct Row { QByteArray lineEnd; QList<quint32> hits; };
+    struct Row
+    {
+        QByteArray lineEnd;
+        QList<quint32> hits;
+    };
     const Row rows[] = {
         {"\r\n", {0x0420}},
         {"\n", {0x0420}}, // LF is native here: DOS Japanese

@@ -1,6 +1,6 @@
+#include "fileio/JapaneseFixUps.h"
 #include "fileio/EncodingAdapter.h"
 #include "fileio/EncodingFitness.h"
-#include "fileio/JapaneseFixUps.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,15 @@ const JapaneseFixUpSwitches allOn{true, true, true};
 
 TEST(JapaneseFixUps, FullWidthTildeOnlyFromLegacyJapanese)
 {
-    struct Row { quint32 encoding; int replaced; };
+    struct Row
+    {
+        quint32 encoding;
+        int replaced;
+    };
     const Row rows[] = {
-        {encodings::ShiftJISDOS, 1}, {encodings::EUCJP, 1}, {encodings::ISO2022JP, 1},
-        {macJapanese, 1},            {encodings::UTF8, 0},  {encodings::Unicode, 0},
+        {encodings::ShiftJISDOS, 1}, {encodings::EUCJP, 1},
+        {encodings::ISO2022JP, 1},   {macJapanese, 1},
+        {encodings::UTF8, 0},        {encodings::Unicode, 0},
     };
     for (const Row &row : rows) {
         QString text = QString::fromUtf8("a\uFF5Eb");
@@ -28,10 +33,17 @@ TEST(JapaneseFixUps, FullWidthTildeOnlyFromLegacyJapanese)
 
 TEST(JapaneseFixUps, YenAndOverline)
 {
-    struct Row { quint32 encoding; bool yen; bool overline; };
+    struct Row
+    {
+        quint32 encoding;
+        bool yen;
+        bool overline;
+    };
     const Row rows[] = {
-        {encodings::ShiftJISDOS, true, false}, {macJapanese, true, false},
-        {shiftJIS, true, true},                {encodings::UTF8, false, false},
+        {encodings::ShiftJISDOS, true, false},
+        {macJapanese, true, false},
+        {shiftJIS, true, true},
+        {encodings::UTF8, false, false},
         {encodings::EUCJP, false, false},
     };
     for (const Row &row : rows) {
@@ -59,16 +71,20 @@ TEST(EncodingFitness, IncompatibleCharacters)
               QStringList({QString::fromUtf8("\u00E9"), QString::fromUtf8("\u65E5"),
                            QString::fromUtf8("\u672C"), QString::fromUtf8("\u00E9")}));
     EXPECT_TRUE(incompatibleCharactersForTextEncoding(text, encodings::UTF8).isEmpty());
-    EXPECT_TRUE(canBeConvertedToEncoding2(QString::fromUtf8("\u65E5\u672C"), encodings::ShiftJISDOS, {}));
-    EXPECT_FALSE(canBeConvertedToEncoding2(QString::fromUtf8("\U00020BB7"), encodings::ShiftJISDOS, {}));
+    EXPECT_TRUE(
+        canBeConvertedToEncoding2(QString::fromUtf8("\u65E5\u672C"), encodings::ShiftJISDOS, {}));
+    EXPECT_FALSE(
+        canBeConvertedToEncoding2(QString::fromUtf8("\U00020BB7"), encodings::ShiftJISDOS, {}));
 }
 
 TEST(EncodingFitness, PercentEscaping)
 {
-    EXPECT_EQ(URLStringInEncoding("a b%\x10<\n", encodings::UTF8, 1), QByteArray("a%20b%\x10%3C%0D"));
+    EXPECT_EQ(URLStringInEncoding("a b%\x10<\n", encodings::UTF8, 1),
+              QByteArray("a%20b%\x10%3C%0D"));
     EXPECT_EQ(URLStringInEncoding("\n", encodings::UTF8, 2), QByteArray("%0D%0A"));
     EXPECT_EQ(URLStringInEncoding("\n", encodings::UTF8, 3), QByteArray("%0A"));
-    EXPECT_EQ(URLStringInEncoding(QString::fromUtf8("\u00E9"), encodings::UTF8, 3), QByteArray("%C3%A9"));
+    EXPECT_EQ(URLStringInEncoding(QString::fromUtf8("\u00E9"), encodings::UTF8, 3),
+              QByteArray("%C3%A9"));
 }
 
 TEST(EncodingFitness, NamesRoundTrip)

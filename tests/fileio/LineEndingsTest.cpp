@@ -4,11 +4,15 @@
 
 TEST(LineEndings, CountedInBytes)
 {
-    struct Row { QByteArray bytes; int expected; };
+    struct Row
+    {
+        QByteArray bytes;
+        int expected;
+    };
     const Row rows[] = {
-        {"a\rb\rc\r\nd", LineEndingCR},          // two lone CR beat one CRLF
-        {"a\rb\nc", LineEndingCR},               // a tie goes to CR
-        {"a\r\nb\nc", LineEndingCRLF},           // a tie goes to CRLF before LF
+        {"a\rb\rc\r\nd", LineEndingCR}, // two lone CR beat one CRLF
+        {"a\rb\nc", LineEndingCR},      // a tie goes to CR
+        {"a\r\nb\nc", LineEndingCRLF},  // a tie goes to CRLF before LF
         {"no line break", LineEndingNone},
         {"", LineEndingNone},
         {QByteArray("\r\0\n\0", 4), LineEndingCRLF}, // UTF-16 little-endian CRLF
@@ -21,14 +25,15 @@ TEST(LineEndings, CountedInBytes)
 
 TEST(LineEndings, CountedInText)
 {
-    struct Row { QString text; int expected; };
+    struct Row
+    {
+        QString text;
+        int expected;
+    };
     const Row rows[] = {
-        {"a\rb\rc\r\nd", LineEndingCR},
-        {"a\rb\nc", LineEndingCR},
-        {"a\r\nb\nc", LineEndingCRLF},
-        {"a\nb\n", LineEndingLF},
-        {"none", LineEndingNone},
-        {QString(21, u'\n') + QString(30, u'\r'), LineEndingLF},
+        {"a\rb\rc\r\nd", LineEndingCR}, {"a\rb\nc", LineEndingCR},
+        {"a\r\nb\nc", LineEndingCRLF},  {"a\nb\n", LineEndingLF},
+        {"none", LineEndingNone},       {QString(21, u'\n') + QString(30, u'\r'), LineEndingLF},
     };
     for (const Row &row : rows)
         EXPECT_EQ(lineEndingType(row.text), row.expected) << row.text.toStdString();

@@ -11,23 +11,23 @@ TEST(PathHelpers, DisplayFileNameRoundTrip)
     EXPECT_EQ(display, QString::fromUtf8("notes.txt  \u2014  /home/me"));
     EXPECT_EQ(fileNameFromDisplayFileName(display), QString("notes.txt"));
     EXPECT_EQ(fileNameFromDisplayFileName("plain name"), QString("plain name"));
-    const QString folderWithSeparator =
-        QString::fromUtf8("a.txt  \u2014  /x  \u2014  y");
+    const QString folderWithSeparator = QString::fromUtf8("a.txt  \u2014  /x  \u2014  y");
     EXPECT_EQ(fileNameFromDisplayFileName(folderWithSeparator), QString("a.txt"));
 }
 
 TEST(PathHelpers, RelativePaths)
 {
-    struct Row { const char *target, *base, *expected; };
+    struct Row
+    {
+        const char *target, *base, *expected;
+    };
     const Row rows[] = {
-        {"/a/x/y", "/a/b/c", "../../x/y"},
-        {"/a/b/c/d", "/a/b", "c/d"},
-        {"/a/b", "/a/b", ""},
-        {"/a", "/a/b/c", "../../"},
-        {"x/y", "/a/b", "x/y"},
+        {"/a/x/y", "/a/b/c", "../../x/y"}, {"/a/b/c/d", "/a/b", "c/d"}, {"/a/b", "/a/b", ""},
+        {"/a", "/a/b/c", "../../"},        {"x/y", "/a/b", "x/y"},
     };
     for (const Row &row : rows)
-        EXPECT_EQ(relativePathForBasePath(row.target, row.base), QString(row.expected)) << row.target;
+        EXPECT_EQ(relativePathForBasePath(row.target, row.base), QString(row.expected))
+            << row.target;
 }
 
 TEST(PathHelpers, CleanedUpAndResolvedPaths)

@@ -3,6 +3,7 @@
 #include "fileio/PathHelpers.h"
 #include "fileio/Vx5EncodingManager.h"
 #include "fileio/Vx5EncodingQuestions.h"
+#include "fileio/Vx5FormatReaders.h"
 #include "fileio/Vx5ReadingEngine.h"
 #include "support/TestSupport.h"
 
@@ -67,7 +68,12 @@ const QByteArray htmlBytes("<!DOCTYPE html>\n<html><body>\xE6\x97\xA5</body></ht
 
 TEST_F(ReadingEngineTest, PlainTextFixturesBothForms)
 {
-    struct Row { const char *file; quint32 encoding; int lineEndings; };
+    struct Row
+    {
+        const char *file;
+        quint32 encoding;
+        int lineEndings;
+    };
     const Row rows[] = {
         {"long-cp932-crlf.txt", encodings::ShiftJISDOS, LineEndingCRLF},
         {"long-sjis-cr.txt", 0x80000001, LineEndingCR},
@@ -80,7 +86,8 @@ TEST_F(ReadingEngineTest, PlainTextFixturesBothForms)
     const QString expected = QString::fromUtf8(fixture("long-utf8.txt"));
     for (const Row &row : rows) {
         const QString path = write(QString(row.file).replace(".txt", ".data"), fixture(row.file));
-        for (const ReadResult &result : {engine.readFromPath(path, false, 0), engine.loadFromPath(path)}) {
+        for (const ReadResult &result :
+             {engine.readFromPath(path, false, 0), engine.loadFromPath(path)}) {
             ASSERT_TRUE(result.ok) << row.file;
             EXPECT_EQ(result.encoding, qint64(row.encoding)) << row.file;
             EXPECT_EQ(result.lineEndings, row.lineEndings) << row.file;
@@ -113,10 +120,11 @@ QByteArray writtenBack(const ReadResult &read, const JapaneseFixUpSwitches &fixU
 
 TEST_F(ReadingEngineTest, JapaneseFilesWriteBackByteForByte)
 {
-    const char *files[] = {"long-cp932-crlf.txt",  "long-cp932-lf.txt",  "long-sjis-cr.txt",
-                           "long-eucjp.txt",       "long-iso2022jp.txt", "long-utf8.txt",
-                           "long-utf8-bom.txt",    "long-utf16le-bom.txt", "long-utf16le-nobom.txt",
-                           "long-utf16be-nobom.txt", "short-cp932.txt", "ascii-eucjp.txt"};
+    const char *files[] = {
+        "long-cp932-crlf.txt",    "long-cp932-lf.txt",    "long-sjis-cr.txt",
+        "long-eucjp.txt",         "long-iso2022jp.txt",   "long-utf8.txt",
+        "long-utf8-bom.txt",      "long-utf16le-bom.txt", "long-utf16le-nobom.txt",
+        "long-utf16be-nobom.txt", "short-cp932.txt",      "ascii-eucjp.txt"};
     ReadingSettings settings = factorySettings();
     settings.fixUps = {true, true, true};
     const Vx5ReadingEngine engine(settings, nullptr, nullptr);
@@ -129,7 +137,8 @@ TEST_F(ReadingEngineTest, JapaneseFilesWriteBackByteForByte)
     }
     for (const char *file : files) {
         const QByteArray bytes = fixture(file);
-        const ReadResult read = engine.readFromPath(write(QString(file) + ".data", bytes), false, 0);
+        const ReadResult read =
+            engine.readFromPath(write(QString(file) + ".data", bytes), false, 0);
         ASSERT_TRUE(read.ok) << file;
         EXPECT_EQ(writtenBack(read, settings.fixUps), bytes) << file;
     }
@@ -168,7 +177,8 @@ TEST_F(ReadingEngineTest, HtmlIsSourceTextUnlessAskedForRich)
 {
     const QString path = write("page.html", htmlBytes);
     const Vx5ReadingEngine engine(factorySettings(), nullptr, nullptr);
-    for (const ReadResult &result : {engine.readFromPath(path, false, 0), engine.loadFromPath(path)}) {
+    for (const ReadResult &result :
+         {engine.readFromPath(path, false, 0), engine.loadFromPath(path)}) {
         ASSERT_TRUE(result.ok);
         EXPECT_EQ(result.documentTypeCode, DocumentTypeHTMLSource);
         EXPECT_FALSE(result.isRichText);
@@ -204,8 +214,7 @@ TEST_F(ReadingEngineTest, RichFormatsFallBackToPlainText)
     EXPECT_FALSE(source.isRichText);
     EXPECT_EQ(ignoring.loadFromPath(write("src.rtf", rtfBytes)).documentTypeCode,
               DocumentTypePlainText);
-    EXPECT_EQ(ignoring.loadFromPath(write("src.data", rtfBytes)).documentTypeCode,
-              DocumentTypeRTF);
+    EXPECT_EQ(ignoring.loadFromPath(write("src.data", rtfBytes)).documentTypeCode, DocumentTypeRTF);
 }
 
 TEST_F(ReadingEngineTest, DecodingFailureIsAnErrorWithTheFileName)
@@ -261,7 +270,8 @@ TEST_F(ReadingEngineTest, RevertPreviewUsesTheGivenEncoding)
 {
     const Vx5ReadingEngine engine(factorySettings(), nullptr, nullptr);
     const QString path = write("e.txt", fixture("short-eucjp.txt"));
-    const ReadResult result = engine.readFromPath2(path, encodings::EUCJP, false, false, false, false);
+    const ReadResult result =
+        engine.readFromPath2(path, encodings::EUCJP, false, false, false, false);
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(result.text, QString::fromUtf8("日本語のテキスト\n"));
     EXPECT_FALSE(engine.readFromPath2(path, encodings::UTF8, false, false, false, false).ok);
@@ -281,4 +291,63 @@ TEST_F(ReadingEngineTest, TypeAndCreatorAndClippings)
     EXPECT_EQ(result.hfsFileCreator, 0x4D414353u);
     EXPECT_EQ(result.documentTypeCode, DocumentTypeTextClipping);
     EXPECT_FALSE(result.ok); // no clipping reader yet
+}
+
+namespace {
+
+// A rich reader that reads RTF (as the text "A LF FF B") and the attributes it is told to give.
+class FakeRichReaders : public UnsupportedFormatReaders
+{
+public:
+    QVariantMap attributes;
+    RichTextRead readRichText(const QString &path, const QByteArray &contents,
+                              qint64 encoding) override
+    {
+        RichTextRead read = UnsupportedFormatReaders::readRichText(path, contents, encoding);
+        if (read.format == DocumentFormat::RTF) {
+            read.ok = true;
+            read.text = "A\n\fB";
+            read.documentAttributes = attributes;
+        }
+        return read;
+    }
+};
+
+} // namespace
+
+TEST_F(ReadingEngineTest, RichReaderResultsAndPageBreaks)
+{
+    FakeRichReaders readers;
+    const Vx5ReadingEngine engine(factorySettings(), nullptr, &readers);
+    const QString path = write("doc.rtf", rtfBytes);
+    for (const ReadResult &result :
+         {engine.readFromPath(path, false, 0), engine.loadFromPath(path)}) {
+        ASSERT_TRUE(result.ok);
+        EXPECT_TRUE(result.isRichText);
+        EXPECT_EQ(result.documentTypeCode, DocumentTypeRTF);
+        EXPECT_EQ(result.encoding, -1);
+        EXPECT_EQ(result.text, QString("A\fB"));
+    }
+    readers.attributes = {{"NSAuthorDocumentAttribute", "me"}, {"CocoaRTFVersion", 1038}};
+    EXPECT_EQ(engine.readFromPath(path, false, 0).text, QString("A\n\fB"));
+    EXPECT_EQ(engine.loadFromPath(path).text, QString("A\n\fB"));
+    readers.attributes = {{"CocoaRTFVersion", 100}, {"Converted", -1}};
+    const ReadResult lossy = engine.loadFromPath(path);
+    EXPECT_EQ(lossy.text, QString("A\fB"));
+    EXPECT_TRUE(lossy.lossy);
+    EXPECT_FALSE(lossy.convertedDocument);
+}
+
+TEST_F(ReadingEngineTest, HtmlAsRichFallsBackToSourceWithoutARichReader)
+{
+    ReadingSettings settings = factorySettings();
+    settings.openOptions.loadHTMLasRichtext = true;
+    const Vx5ReadingEngine engine(settings, nullptr, nullptr);
+    const QString path = write("page.html", htmlBytes);
+    for (const ReadResult &result :
+         {engine.readFromPath(path, false, 0), engine.loadFromPath(path)}) {
+        ASSERT_TRUE(result.ok);
+        EXPECT_EQ(result.documentTypeCode, DocumentTypeHTMLSource);
+        EXPECT_EQ(result.text, QString::fromUtf8(htmlBytes));
+    }
 }

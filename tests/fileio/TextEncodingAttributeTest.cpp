@@ -1,5 +1,5 @@
-#include "fileio/EncodingAdapter.h"
 #include "fileio/TextEncodingAttribute.h"
+#include "fileio/EncodingAdapter.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,17 +10,21 @@
 TEST(TextEncodingAttribute, ValuesReadAndWritten)
 {
     EXPECT_EQ(textEncodingAttributeValue(encodings::UTF8), QString("UTF-8;134217984"));
-    struct Row { const char *value; qint64 expected; };
+    struct Row
+    {
+        const char *value;
+        qint64 expected;
+    };
     const Row rows[] = {
         {"SHIFT_JIS;2561", qint64(encodings::cocoaFromCF(0x0A01))},
         {"UTF-8;134217984", encodings::UTF8},
         {"EUC-JP;2336", encodings::EUCJP},
-        {"UTF-8;12x", -1},     // not all digits: ignored
+        {"UTF-8;12x", -1}, // not all digits: ignored
         {"UTF-8;", -1},
         {"UTF-8;-4", -1},
         {"UTF-8", encodings::UTF8}, // a name alone is taken when known
         {"nonsense", -1},
-        {"X;99999", -1},       // a number no codec stands for
+        {"X;99999", -1}, // a number no codec stands for
     };
     for (const Row &row : rows)
         EXPECT_EQ(encodingFromTextEncodingAttributeValue(row.value), row.expected) << row.value;

@@ -19,7 +19,8 @@ TEST(TextSearch, WordModes)
               (Range{0, 3}));
     // Japanese counts as word characters.
     EXPECT_EQ(findString(QString::fromUtf8("東京都"), QString::fromUtf8("東京"), Range{0, 3}, 0,
-                         WordModeWhole).location,
+                         WordModeWhole)
+                  .location,
               NotFound);
 }
 
