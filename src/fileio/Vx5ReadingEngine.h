@@ -6,10 +6,10 @@
 // plain text and HTML source through Vx5FormatReaders.
 #pragma once
 
-#include "fileio/Vx5OpenOptions.h"
 #include "fileio/JapaneseFixUps.h"
 #include "fileio/LineEndings.h"
 #include "fileio/Vx5EncodingDetector.h"
+#include "fileio/Vx5OpenOptions.h"
 
 #include <QByteArray>
 #include <QDateTime>
