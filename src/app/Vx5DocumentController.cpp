@@ -296,23 +296,13 @@ Vx5DocumentController::TerminateReply Vx5DocumentController::applicationShouldTe
 {
     const QList<Vx5Document *> docs = documents();
     // The start-up documents list is written here whatever the answer (with the open road).
-    int edited = 0;
-    for (Vx5Document *document : docs)
-        edited += document->isDocumentEdited() ? 1 : 0;
+    const int edited = countEditedDocuments(docs);
     if (edited == 0) {
         closeAllDocumentsWithoutSaving();
         return TerminateNow;
     }
     if (edited > 1) {
-        platform::AlertSpec spec;
-        spec.title = localized(QStringLiteral("You have %d documents with unsaved changes. Do you want to "
-                                       "review these changes when closing?"))
-                         .replace(QStringLiteral("%d"), QString::number(edited));
-        spec.message =
-            localized(QStringLiteral("If you don't review your documents, all your changes will be lost."));
-        spec.buttons = {localized(QStringLiteral("Review Changes...")),
-                        localized(QStringLiteral("Discard Changes")), localized(QStringLiteral("Cancel"))};
-        const int answer = platform::Alert::runModal(spec);
+        const int answer = askToReviewEditedDocuments(edited, nullptr);
         if (answer == 2)
             return TerminateCancel;
         if (answer == 1) {

@@ -52,6 +52,12 @@ QString documentTypeName(int typeCode, bool localize = true);
 // The string from the default string table when localize is set, else the string itself.
 QString localizedString(const QString &string, bool localize);
 
+// How many of the documents have unsaved changes.
+int countEditedDocuments(const QList<class Vx5Document *> &documents);
+// The question before closing several edited documents at once (a window, or quitting):
+// 0 review them one by one, 1 discard all changes, 2 cancel.
+int askToReviewEditedDocuments(int editedCount, QWidget *window);
+
 // A continuation: true goes on with the next document, false stops.
 using Vx5Continuation = std::function<void(bool)>;
 

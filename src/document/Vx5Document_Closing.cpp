@@ -27,6 +27,28 @@ Vx5Document *lastEditedDocument()
 }
 } // namespace
 
+int countEditedDocuments(const QList<Vx5Document *> &documents)
+{
+    return int(std::count_if(documents.begin(), documents.end(),
+                             [](Vx5Document *document) { return document->isDocumentEdited(); }));
+}
+
+int askToReviewEditedDocuments(int editedCount, QWidget *window)
+{
+    platform::AlertSpec spec;
+    spec.title = localizedString(QStringLiteral("You have %d documents with unsaved changes. Do "
+                                                "you want to review these changes when closing?"),
+                                 true)
+                     .replace(QStringLiteral("%d"), QString::number(editedCount));
+    spec.message = localizedString(
+        QStringLiteral("If you don't review your documents, all your changes will be lost."), true);
+    spec.buttons = {localizedString(QStringLiteral("Review Changes..."), true),
+                    localizedString(QStringLiteral("Discard Changes"), true),
+                    localizedString(QStringLiteral("Cancel"), true)};
+    spec.window = window;
+    return platform::Alert::runModal(spec);
+}
+
 void Vx5Document::close()
 {
     if (m_closing)

@@ -210,24 +210,9 @@ void Vx6WindowController::closeAllTabWithoutSaving()
 
 bool Vx6WindowController::windowShouldClose()
 {
-    int edited = 0;
-    for (Vx5Document *document : documents())
-        edited += document->isDocumentEdited() ? 1 : 0;
+    const int edited = countEditedDocuments(documents());
     if (edited > 1) {
-        platform::AlertSpec spec;
-        spec.title = platform::localizedString(
-                         QString(),
-                         QStringLiteral("You have %d documents with unsaved changes. Do you want "
-                                        "to review these changes when closing?"))
-                         .replace(QStringLiteral("%d"), QString::number(edited));
-        spec.message = platform::localizedString(
-            QString(), QStringLiteral("If you don't review your documents, all your changes "
-                                      "will be lost."));
-        spec.buttons = {platform::localizedString(QString(), QStringLiteral("Review Changes...")),
-                        platform::localizedString(QString(), QStringLiteral("Discard Changes")),
-                        platform::localizedString(QString(), QStringLiteral("Cancel"))};
-        spec.window = m_window;
-        switch (platform::Alert::runModal(spec)) {
+        switch (askToReviewEditedDocuments(edited, m_window)) {
         case 1:
             closeAllTabWithoutSaving();
             return true;
