@@ -72,11 +72,15 @@ void installInWindow(Vx6TabbedWindow *window, Vx6WindowController *windowControl
             [] { controller()->closeAll(); });
     addItem(file, "Save", QKeySequence::Save, 100400, [wc] {
         if (Vx5Document *document = wc ? wc->currentDocument() : nullptr)
-            document->saveDocument(true, false, nullptr);
+            document->saveDocument();
     });
     addItem(file, "Save As...", QKeySequence::SaveAs, 100410, [wc] {
         if (Vx5Document *document = wc ? wc->currentDocument() : nullptr)
             document->saveDocumentAs();
+    });
+    addItem(file, "Save To...", QKeySequence(), 100415, [wc] {
+        if (Vx5Document *document = wc ? wc->currentDocument() : nullptr)
+            document->saveDocumentTo();
     });
     addItem(file, "Save All", QKeySequence(QStringLiteral("Ctrl+Alt+S")), 100420,
             [] { controller()->saveAll(); });

@@ -2,6 +2,8 @@
 // document owns its text storage, undo manager and editing view.
 #pragma once
 
+#include "document/DocumentSaveInfo.h"
+#include "document/SavePanelRequest.h"
 #include "document/Vx5DocumentSettings.h"
 #include "platform/Range.h"
 #include "views/EditingViewDocument.h"
@@ -20,11 +22,13 @@
 namespace platform {
 class UndoManager;
 class TextViewBase;
+struct AlertSpec;
 }
 class QWidget;
 #include "views/Vx5SplitView.h"
 class Vx5TextStorage;
 struct ReadResult;
+struct SaveResult;
 #include "windows/Vx6WindowController.h"
 
 class Vx6TabViewItem;
@@ -218,16 +222,43 @@ public:
     bool doRevert();
 
     // --- saving
+    // Menu commands: Save; Save As (asks for a name and takes it); Save To (writes a copy and
+    // keeps the document's own file).
+    void saveDocument() { saveDocument(false, true, false); }
+    void saveDocumentAs() { saveDocument(true, true, false); }
+    void saveDocumentTo() { saveDocument(true, false, false); }
+    // Every save starts here. whenDone (may be empty) is called once with true after a
+    // successful save and with false when the save was cancelled or failed; a save asked for
+    // while one of the document's sheets is up is ignored and whenDone is not called.
+    void saveDocument(bool askForName, bool rememberName, bool shouldClose,
+                      Vx5Continuation whenDone = nullptr);
+    // Steps of the save road, also used by the autosave copy and by chains of saves: the name
+    // (the save panel when needed), then the writer and its alerts. For a copy give
+    // rememberName false: the document's identity and edited state stay as they are.
+    void getDocumentNameAndSave(std::shared_ptr<DocumentSaveInfo> info);
+    void doSaveWithName(std::shared_ptr<DocumentSaveInfo> info, bool overwriteOK);
+    // The save panel's check of a chosen path; false (after telling the user) keeps it up.
+    bool panelIsValidFilename(const QString &path);
+    // One of the save road's panels, sheets or alerts is up on the document window.
+    bool hasSheet() const;
+    // Saving needs no question and no panel (a named, writable file the encoding can hold).
     bool canSaveWithoutSheet() const;
-    void saveDocument(bool rememberName, bool shouldClose, Vx5Continuation whenDone);
-    // Save As: asks for a path, then saves there and takes the name.
-    void saveDocumentAs(Vx5Continuation whenDone = nullptr);
-    // Writes the document to a path; false (after telling the user) when it could not.
-    bool writeToPath(const QString &path, bool rememberName);
-    // Chooses the path of a save; tests answer it instead of a file dialog.
-    using SavePanelResponder = std::function<QString(Vx5Document *)>;
+    // The name the save panel proposes.
+    QString displayNameWithExtension() const;
+    // The folder the open and save panels start in, and the one they last used in this run.
+    static QString openSavePanelDirectory();
+    static void setLastOpenSavePanelDirectory(const QString &path);
+    // Tests answer the save panel instead of a person; nullptr goes back to the real panel.
+    using SavePanelResponder =
+        std::function<SavePanelResult(Vx5Document *, const SavePanelRequest &)>;
     static void setSavePanelResponder(SavePanelResponder responder);
     QString md5DigestString() const { return m_md5DigestString; }
+    // What the reader found: the file came from a format the editor does not write, or lost
+    // formatting on the way in.
+    bool isConvertedDocument() const { return m_convertedDocument; }
+    void setConvertedDocument(bool converted) { m_convertedDocument = converted; }
+    bool isLossy() const { return m_lossy; }
+    void setLossy(bool lossy) { m_lossy = lossy; }
 
     // Continuations over all open documents: save every edited one; review before quitting;
     // review before closing every window (the application keeps running).
@@ -249,7 +280,23 @@ private:
     bool initWithPath2(const QString &path, Vx6WindowController *windowController);
     bool loadFromPath(const QString &path);
     void applyReadResult(const ReadResult &result);
-    QString chooseSavePath();
+    // The save road's steps and sheets.
+    void prepareRichTextSave(const std::shared_ptr<DocumentSaveInfo> &info);
+    void preparePlainTextSave(const std::shared_ptr<DocumentSaveInfo> &info);
+    void askFormatQuestion(const std::shared_ptr<DocumentSaveInfo> &info, int question,
+                           const QString &formatName);
+    void didEndFormatWarningSheet(const std::shared_ptr<DocumentSaveInfo> &info, int answer);
+    void showUnsupportedCharSheet(const std::shared_ptr<DocumentSaveInfo> &info);
+    SavePanelRequest savePanelRequest(const std::shared_ptr<DocumentSaveInfo> &info);
+    QString proposedFileName(const QString &proposedName) const;
+    void didEndSaveSheet(const std::shared_ptr<DocumentSaveInfo> &info,
+                         const SavePanelResult &result);
+    void showSaveErrorAlert(const std::shared_ptr<DocumentSaveInfo> &info, int code,
+                            bool overwriteOK, const QString &reason);
+    void didSave(const std::shared_ptr<DocumentSaveInfo> &info, const SaveResult &result);
+    void beginSaveAlert(const std::shared_ptr<DocumentSaveInfo> &info,
+                        const platform::AlertSpec &spec, std::function<void(int)> didEnd);
+    bool hasAttachments() const;
     void awakeFromNib();
     void didDocumentOpened();
     void setInitialState();
@@ -282,6 +329,9 @@ private:
     quint32 m_revertLineEndings = 3;
     int m_revertDocumentType = Vx5TypePlainText;
     QString m_md5DigestString;
+    bool m_convertedDocument = false;
+    bool m_lossy = false;
+    bool m_hasSheet = false; // a save panel, sheet or alert of the save road is up
 
     int m_changeCount = 0;
     bool m_isDocumentEdited = false;

@@ -95,7 +95,7 @@ void Vx5Document::askToSave(Vx5Continuation continuation)
         }
         switch (answer) {
         case 0: // Save, then close; the save road calls the continuation
-            self->saveDocument(true, true, continuation);
+            self->saveDocument(false, true, true, continuation);
             break;
         case 1: // Don't Save
             self->close();
@@ -137,7 +137,7 @@ void Vx5Document::saveAllEnumeration(bool goOn)
     // Saved documents are no longer edited, so the next call finds the next one.
     Vx5Document *document = lastEditedDocument();
     if (document)
-        document->saveDocument(true, false, [](bool saved) {
+        document->saveDocument(false, true, false, [](bool saved) {
             if (saved)
                 Vx5Document::saveAllEnumeration(true);
         });

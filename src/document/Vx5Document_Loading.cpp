@@ -47,6 +47,8 @@ void Vx5Document::applyReadResult(const ReadResult &result)
     m_fileType = result.fileType;
     m_fileModDate = result.fileModificationDate;
     m_md5DigestString = result.md5DigestString;
+    m_convertedDocument = result.convertedDocument;
+    m_lossy = result.lossy;
 }
 
 bool Vx5Document::doRevert()

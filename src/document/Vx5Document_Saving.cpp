@@ -1,22 +1,93 @@
-// The save road of a document: the path, the writer, and what a saved document becomes.
+// The save road of a document: from a save command through the questions about the format and
+// the encoding, the save panel and the writer's alerts to what a saved document becomes. One
+// DocumentSaveInfo travels through all steps; the step that ends the road calls whenDone once.
 #include "document/Vx5Document.h"
 
+#include "document/Vx5SavePanel.h"
+#include "document/Vx5UnsupportedCharSheet.h"
 #include "fileio/DocumentFileWriter.h"
+#include "fileio/EncodingFitness.h"
+#include "fileio/JapaneseFixUps.h"
+#include "fileio/Vx5EncodingManager.h"
 #include "platform/Alert.h"
+#include "platform/Encodings.h"
+#include "platform/FinderInfo.h"
+#include "platform/Localization.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
+#include "platform/text/TextViewBase.h"
 #include "views/Vx5TextStorage.h"
 #include "windows/Vx6TabbedWindow.h"
 
-#include <QFileDialog>
+#include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 
+using Info = std::shared_ptr<DocumentSaveInfo>;
+
 namespace {
+
+constexpr quint32 kUnicode = 10;
+constexpr quint32 kUTF8 = 4;
+
+enum FormatQuestion { Q1NewFormat = 1, Q2Converted, Q3RTFD, Q4Lossy };
+
+platform::UserDefaults &defaults()
+{
+    return platform::UserDefaults::standard();
+}
+
+QString localized(const char *text)
+{
+    return platform::localizedString(QString::fromUtf8(text));
+}
+
+// Fills each "%@" of the format with the next argument.
+QString fill(QString format, const QStringList &arguments)
+{
+    qsizetype from = 0;
+    for (const QString &argument : arguments) {
+        const qsizetype at = format.indexOf(QStringLiteral("%@"), from);
+        if (at < 0)
+            break;
+        format.replace(at, 2, argument);
+        from = at + argument.size();
+    }
+    return format;
+}
+
+QString encodingName(quint32 encoding)
+{
+    return platform::localizedString(platform::Encodings::name(encoding));
+}
+
+QString withExtension(const QString &path, const QString &extension)
+{
+    const QFileInfo info(path);
+    const QString base =
+        info.suffix().isEmpty() ? path : path.left(path.size() - info.suffix().size() - 1);
+    return base + QLatin1Char('.') + extension;
+}
+
+bool canHold(const QString &text, quint32 encoding)
+{
+    return canBeConvertedToEncoding2(text, encoding,
+                                     JapaneseFixUpSwitches::fromUserDefaults(defaults()));
+}
+
 Vx5Document::SavePanelResponder &savePanelResponder()
 {
     static Vx5Document::SavePanelResponder responder;
     return responder;
 }
+
+// Ends the road: whenDone is called once, whatever calls this afterwards.
+void finishSave(const Info &info, bool saved)
+{
+    if (auto whenDone = std::exchange(info->whenDone, nullptr))
+        whenDone(saved);
+}
+
 } // namespace
 
 void Vx5Document::setSavePanelResponder(SavePanelResponder responder)
@@ -24,77 +95,432 @@ void Vx5Document::setSavePanelResponder(SavePanelResponder responder)
     savePanelResponder() = std::move(responder);
 }
 
-bool Vx5Document::canSaveWithoutSheet() const
+// --- step S and P: the entry and the preparation
+
+void Vx5Document::saveDocument(bool askForName, bool rememberName, bool shouldClose,
+                               Vx5Continuation whenDone)
 {
-    return !isUntitled() && DocumentFileWriter::isPlainTextType(m_revertDocumentType);
+    if (hasSheet())
+        return; // one save at a time; the caller hears nothing of an ignored save
+    auto info = std::make_shared<DocumentSaveInfo>();
+    info->savePath = m_documentName;
+    info->proposedName = displayNameWithExtension();
+    info->sourcePath = m_revertFileName;
+    info->askForName = askForName;
+    info->rememberName = rememberName;
+    info->shouldClose = shouldClose;
+    info->whenDone = std::move(whenDone);
+    info->attachResource = defaults().boolForKey(QStringLiteral("Vx5AttachResourceFork"));
+    if (!isUntitled()) {
+        if (const auto finderInfo = platform::FinderInfo::read(m_documentName))
+            info->labelColor = finderInfo->flags() & platform::FinderInfo::LabelColorMask;
+    }
+    if (isRichText())
+        prepareRichTextSave(info);
+    else
+        preparePlainTextSave(info);
 }
 
-QString Vx5Document::chooseSavePath()
+bool Vx5Document::hasAttachments() const
 {
-    if (savePanelResponder())
-        return savePanelResponder()(this);
-    const QString folder = isUntitled() ? potentialSaveDirectory()
-                                        : QFileInfo(m_documentName).absolutePath();
-    const QString name = isUntitled() ? displayName() : QFileInfo(m_documentName).fileName();
-    return QFileDialog::getSaveFileName(window(), localizedString(QStringLiteral("Save"), true),
-                                        folder + QLatin1Char('/') + name);
+    return isRichText() && string().contains(QChar(0xFFFC));
 }
 
-void Vx5Document::saveDocument(bool rememberName, bool shouldClose, Vx5Continuation whenDone)
+void Vx5Document::prepareRichTextSave(const Info &info)
 {
-    QString path = isUntitled() ? chooseSavePath() : m_documentName;
-    const bool saved = !path.isEmpty() && writeToPath(path, rememberName);
-    if (saved && shouldClose)
-        close();
-    if (whenDone)
-        whenDone(saved);
+    const bool rtfdName = QFileInfo(info->savePath).suffix() == QLatin1String("rtfd");
+    if (rtfdName) {
+        info->saveType = Vx5TypeRTFD;
+        info->accessoryKind = DocumentSaveInfo::AccessoryPackage;
+        getDocumentNameAndSave(info);
+        return;
+    }
+    const int revertType = m_revertDocumentType;
+    if (hasAttachments()) {
+        info->saveType = revertType == Vx5TypeWebArchive ? Vx5TypeWebArchive : Vx5TypeRTFD;
+        info->accessoryKind = DocumentSaveInfo::AccessoryPackage;
+    } else if (revertType == Vx5TypeRTFD || revertType == Vx5TypeWebArchive) {
+        info->saveType = revertType;
+        info->accessoryKind = DocumentSaveInfo::AccessoryPackage;
+    } else {
+        const QList<int> keptTypes = {Vx5TypeWord, Vx5TypeWordXML, Vx5TypeHTMLRich,
+                                      Vx5TypeOfficeOpenXML, Vx5TypeOpenDocument};
+        info->saveType = keptTypes.contains(revertType) ? revertType : int(Vx5TypeRTF);
+        info->accessoryKind = DocumentSaveInfo::AccessoryRichText;
+    }
+
+    const bool oldFormat = m_openFileDocumentType == Vx5TypeOldOwnFormat ||
+                           m_openFileDocumentType == Vx5TypeSimpleText;
+    const QString newFormat = info->saveType == Vx5TypeRTFD
+                                  ? localized("rich text with graphics (RTFD)")
+                                  : localized("rich text (RTF)");
+    if (info->askForName)
+        getDocumentNameAndSave(info);
+    else if (m_convertedDocument || oldFormat)
+        askFormatQuestion(info, oldFormat ? Q1NewFormat : Q2Converted, newFormat);
+    else if (info->saveType == Vx5TypeRTFD && !info->savePath.isEmpty()) {
+        info->convertToRTFD = true;
+        askFormatQuestion(info, Q3RTFD, QString());
+    } else if (m_lossy)
+        askFormatQuestion(info, Q4Lossy, QString());
+    else
+        getDocumentNameAndSave(info);
 }
 
-void Vx5Document::saveDocumentAs(Vx5Continuation whenDone)
+void Vx5Document::preparePlainTextSave(const Info &info)
 {
-    const QString path = chooseSavePath();
-    const bool saved = !path.isEmpty() && writeToPath(path, true);
-    if (whenDone)
-        whenDone(saved);
+    info->accessoryKind = DocumentSaveInfo::AccessoryPlainText;
+    info->saveEncoding = m_openNSEncoding;
+    info->saveLineEndings = m_openLineEndings;
+    info->saveType = m_revertDocumentType;
+    if (m_openFileDocumentType == Vx5TypeTextClipping) {
+        // A clipping is saved as plain text, always under a name the user gives.
+        info->saveType = Vx5TypePlainText;
+        info->hasUnsupportedCharacters = true;
+        if (info->askForName)
+            getDocumentNameAndSave(info);
+        else
+            askFormatQuestion(info, Q2Converted, QStringLiteral("plain text"));
+        return;
+    }
+    const QString text = string();
+    if (info->saveEncoding != DocumentSaveInfo::EncodingNotChosen) {
+        if (canHold(text, info->saveEncoding)) {
+            getDocumentNameAndSave(info);
+            return;
+        }
+        info->hasUnsupportedCharacters = true;
+    }
+    // A suggestion: the default encoding, else the first offered one that holds the text.
+    const quint32 defaultEncoding =
+        quint32(defaults().integerForKey(QStringLiteral("Vx5DefaultEncodingValue")));
+    quint32 suggestion = kUnicode;
+    if (defaultEncoding != DocumentSaveInfo::EncodingNotChosen && canHold(text, defaultEncoding)) {
+        suggestion = defaultEncoding;
+    } else {
+        for (quint32 encoding : Vx5EncodingManager::sharedInstance().enabledEncodings()) {
+            if (encoding != defaultEncoding && encoding != kUnicode && encoding != kUTF8 &&
+                canHold(text, encoding)) {
+                suggestion = encoding;
+                break;
+            }
+        }
+    }
+    info->saveEncoding = suggestion;
+    if (info->hasUnsupportedCharacters)
+        showUnsupportedCharSheet(info);
+    else
+        getDocumentNameAndSave(info);
 }
 
-bool Vx5Document::writeToPath(const QString &path, bool rememberName)
+// --- questions Q1 to Q4
+
+void Vx5Document::askFormatQuestion(const Info &info, int question, const QString &formatName)
 {
-    const auto &defaults = platform::UserDefaults::standard();
+    platform::AlertSpec spec;
+    spec.window = window();
+    switch (question) {
+    case Q1NewFormat:
+        spec.title = localized("Please supply a new name.");
+        spec.message =
+            fill(localized("Vellox X does not save %@ format; document will be saved as %@ "
+                           "instead, with a new name."),
+                 {m_openFileDocumentType == Vx5TypeOldOwnFormat ? localized("Old Vellox4")
+                                                                : localized("SimpleText"),
+                  formatName});
+        spec.buttons = {localized("OK"), localized("Cancel")};
+        break;
+    case Q2Converted:
+        spec.title = localized("Please supply a new name.");
+        spec.message =
+            fill(localized("Document was converted from a format which Vellox X cannot save. "
+                           "It will be saved as %@ instead, with a new name."),
+                 {formatName});
+        spec.buttons = {localized("OK"), localized("Cancel")};
+        break;
+    case Q3RTFD:
+        spec.title = localized("Are you sure you want to save using RTFD format?");
+        spec.message =
+            localized("This document contains graphics and will be saved using RTFD (RTF with "
+                      "graphics) format. RTFD documents are not compatible with some "
+                      "applications. Save anyway?");
+        // With the RTFD name taken, the only way on is the panel.
+        if (QFileInfo::exists(withExtension(info->savePath, QStringLiteral("rtfd"))))
+            spec.buttons = {localized("Save"), localized("Cancel")};
+        else
+            spec.buttons = {localized("Save with new name"), localized("Cancel"),
+                            localized("Save")};
+        break;
+    default:
+        spec.title = localized("Are you sure you want to overwrite the document?");
+        spec.message =
+            localized("Overwriting this document might cause you to lose some of the original "
+                      "formatting.  Would you like to save the document using a new name?");
+        spec.buttons = {localized("Save with new name"), localized("Cancel"),
+                        localized("Overwrite")};
+        break;
+    }
+    beginSaveAlert(info, spec,
+                   [this, info](int answer) { didEndFormatWarningSheet(info, answer); });
+}
+
+void Vx5Document::didEndFormatWarningSheet(const Info &info, int answer)
+{
+    switch (answer) {
+    case 0: // ask for a name
+        info->convertToRTFD = false;
+        info->savePath.clear();
+        getDocumentNameAndSave(info);
+        break;
+    case 2: // keep the name ("Save", "Overwrite")
+        if (info->convertToRTFD) {
+            info->replacedFileName = info->savePath;
+            info->savePath = withExtension(info->savePath, QStringLiteral("rtfd"));
+        }
+        getDocumentNameAndSave(info);
+        break;
+    default: // Cancel
+        finishSave(info, false);
+        break;
+    }
+}
+
+// --- Q5: characters the encoding cannot hold
+
+void Vx5Document::showUnsupportedCharSheet(const Info &info)
+{
+    auto *sheet = new Vx5UnsupportedCharSheet(window());
+    sheet->setTitle(
+        fill(localized("Document contains some characters not supported in its original %@ "
+                       "encoding. If you dare to save with original encoding, these "
+                       "characters will be replaced with '?'."),
+             {encodingName(m_openNSEncoding)}));
+    sheet->setComment(fill(localized("You are encouraged to choose another encoding (such as %@)."),
+                           {encodingName(info->saveEncoding)}));
+    sheet->setButtonTitle(
+        fill(localized("Save with %@ Encoding"), {encodingName(m_openNSEncoding)}));
+    m_hasSheet = true;
+    QPointer<Vx5Document> self = this;
+    sheet->begin([self, info](Vx5UnsupportedCharSheet::Action action) {
+        if (!self) {
+            finishSave(info, false);
+            return;
+        }
+        self->m_hasSheet = false;
+        switch (action) {
+        case Vx5UnsupportedCharSheet::ForceToSave:
+            info->saveEncoding = self->m_openNSEncoding;
+            info->hasUnsupportedCharacters = false;
+            info->allowLossyConversion = true;
+            self->getDocumentNameAndSave(info);
+            break;
+        case Vx5UnsupportedCharSheet::OtherEncoding:
+            self->getDocumentNameAndSave(info); // the panel shows the suggestion
+            break;
+        case Vx5UnsupportedCharSheet::EncodingCheck:
+            // The whole text is selected for the encoding compatibility list, which lists
+            // and marks the characters the encoding cannot hold.
+            if (platform::TextViewBase *view = self->firstTextView())
+                view->setSelectedRange({0, self->string().size()});
+            finishSave(info, false);
+            break;
+        default:
+            finishSave(info, false);
+            break;
+        }
+    });
+}
+
+// --- step N and D: the name and the save panel
+
+void Vx5Document::getDocumentNameAndSave(Info info)
+{
+    if (!info->savePath.isEmpty() && !info->hasUnsupportedCharacters && !info->askForName) {
+        doSaveWithName(info, defaults().boolForKey(QStringLiteral("Vx5OverwriteReadOnly")));
+        return;
+    }
+    if (!m_potentialSaveDirectory.isEmpty())
+        setLastOpenSavePanelDirectory(m_potentialSaveDirectory);
+    const SavePanelRequest request = savePanelRequest(info);
+    showWindow();
+    m_hasSheet = true;
+    QPointer<Vx5Document> self = this;
+    auto didEnd = [self, info](const SavePanelResult &result) {
+        if (!self) {
+            finishSave(info, false);
+            return;
+        }
+        self->m_hasSheet = false;
+        self->didEndSaveSheet(info, result);
+    };
+    auto isValid = [self](const QString &path) {
+        return !self || self->panelIsValidFilename(path);
+    };
+    if (SavePanelResponder responder = savePanelResponder()) {
+        SavePanelResult result;
+        do // a refused name keeps the panel up, as the real panel does
+            result = responder(this, request);
+        while (result.accepted && !isValid(result.path));
+        didEnd(result);
+        return;
+    }
+    Vx5SavePanel::begin(request, window(), isValid, didEnd);
+}
+
+void Vx5Document::didEndSaveSheet(const Info &info, const SavePanelResult &result)
+{
+    if (!result.accepted || result.path.isEmpty()) {
+        finishSave(info, false);
+        return;
+    }
+    m_potentialSaveDirectory.clear();
+    info->savePath = result.path;
+    info->hideExtension = result.hideExtension ? DocumentSaveInfo::HideExtensionYes
+                                               : DocumentSaveInfo::HideExtensionNo;
+    defaults().setString(QStringLiteral("Vx5LastSavePanelFolder"),
+                         QFileInfo(result.path).absolutePath());
+    if (info->accessoryKind == DocumentSaveInfo::AccessoryPlainText) {
+        // A lossy save was chosen for one encoding only.
+        info->allowLossyConversion =
+            info->allowLossyConversion && result.encoding == info->saveEncoding;
+        info->saveEncoding = result.encoding;
+        info->saveLineEndings = result.lineEndings;
+        info->attachResource = result.attachResource;
+    }
+    // The rich formats keep the type chosen before the panel until their accessories exist.
+    doSaveWithName(info, defaults().boolForKey(QStringLiteral("Vx5OverwriteReadOnly")));
+}
+
+// --- step W: writing
+
+void Vx5Document::doSaveWithName(Info info, bool overwriteOK)
+{
     SaveRequest request;
-    request.path = path;
-    request.documentType = isRichText() ? m_revertDocumentType : Vx5TypePlainText;
-    if (m_revertDocumentType == Vx5TypeHTMLSource)
-        request.documentType = Vx5TypeHTMLSource;
+    request.path = info->savePath;
+    request.documentType = info->saveType;
+    request.encoding = info->saveEncoding;
+    request.lineEndings = int(info->saveLineEndings);
     request.text = string();
-    request.encoding = m_revertEncoding;
-    request.lineEndings = int(m_revertLineEndings);
-    request.attachResource = defaults.boolForKey(QStringLiteral("Vx5AttachResourceFork"));
-    request.keepBackup = !defaults.boolForKey(QStringLiteral("Vx5DeleteBackupFile"));
-    request.saveAsWritable = defaults.boolForKey(QStringLiteral("Vx5SaveAsWritable"));
-    request.utf8WithBOM = defaults.boolForKey(QStringLiteral("Vx5SaveUTF8WithBOM"));
-    request.utf16WithBOM = defaults.boolForKey(QStringLiteral("Vx5SaveUTF16LEBEWithBOM"));
+    if (DocumentFileWriter::isPlainTextType(info->saveType)) {
+        const auto fixUps = JapaneseFixUpSwitches::fromUserDefaults(defaults());
+        replaceBackSlashToYen(request.text, info->saveEncoding, fixUps);
+        replaceTildeToOverline(request.text, info->saveEncoding, fixUps);
+    }
+    request.allowLossyConversion = info->allowLossyConversion;
+    request.overwriteOK = overwriteOK;
+    request.attachResource = info->attachResource;
+    request.keepBackup = !defaults().boolForKey(QStringLiteral("Vx5DeleteBackupFile"));
+    request.saveAsWritable = defaults().boolForKey(QStringLiteral("Vx5SaveAsWritable"));
+    request.saveAsVLQ5Creator = defaults().boolForKey(QStringLiteral("Vx5SaveAsVLQ5Creator"));
+    request.utf8WithBOM = defaults().boolForKey(QStringLiteral("Vx5SaveUTF8WithBOM"));
+    request.utf16WithBOM = defaults().boolForKey(QStringLiteral("Vx5SaveUTF16LEBEWithBOM"));
+    request.labelColor = info->labelColor;
     request.documentName = m_documentName;
-    if (m_fileModDate.isValid() && !isUntitled() &&
-        cleanedUpPath(path) == cleanedUpPath(m_documentName))
+    if (m_fileModDate.isValid())
         request.recordedModificationDate = m_fileModDate;
 
     const SaveResult result = DocumentFileWriter().saveToPath(request);
-    if (result.code != SaveResultSaved) {
-        platform::AlertSpec spec;
-        spec.title = localizedString(QStringLiteral("Couldn't save the document."), true);
-        spec.message = result.message;
-        spec.window = window();
-        platform::Alert::runModal(spec);
-        return false; // the document stays edited and its file as it was
+    if (result.code == SaveResultSaved)
+        didSave(info, result);
+    else
+        showSaveErrorAlert(info, result.code, overwriteOK, result.message);
+}
+
+void Vx5Document::showSaveErrorAlert(const Info &info, int code, bool overwriteOK,
+                                     const QString &reason)
+{
+    platform::AlertSpec spec;
+    spec.window = window();
+    spec.title = localized("Couldn't Save");
+    if (code == SaveResultReadOnly && !overwriteOK) {
+        spec.message = fill(localized("Couldn't save document as %@ because the file is read-only. "
+                                      "Attempt to overwrite?"),
+                            {info->savePath});
+        spec.buttons = {localized("Don't overwrite"), localized("Overwrite")};
+    } else if (code == SaveResultChangedExternally && !overwriteOK) {
+        spec.title =
+            localized("The file has been changed by another application since you opened or "
+                      "saved it.");
+        spec.message = localized("Saving might cause you to lose some changes. Save anyway?");
+        spec.buttons = {localized("Don't Save"), localized("Save")};
+    } else if (code == SaveResultFolderNotWritable) {
+        const QString folder = QFileInfo(info->savePath).absolutePath();
+        spec.message =
+            fill(localized("The folder %@ is not writable."), {QFileInfo(folder).fileName()});
+        spec.buttons = {localized("OK")};
+    } else {
+        spec.message = fill(localized("Couldn't save document as %@."), {info->savePath});
+        if (!reason.isEmpty())
+            spec.message += QStringLiteral("\n\n") + reason; // what went wrong, for the user
+        spec.buttons = {localized("OK")};
     }
-    if (rememberName) {
-        m_md5DigestString = result.digest;
+    beginSaveAlert(info, spec, [this, info](int answer) {
+        if (answer == 1) // "Overwrite" or "Save": again, overwriting allowed
+            doSaveWithName(info, true);
+        else
+            finishSave(info, false); // the document stays edited, its file as it was
+    });
+}
+
+// --- step A: after a successful write
+
+void Vx5Document::didSave(const Info &info, const SaveResult &result)
+{
+    if (!info->replacedFileName.isEmpty() && info->replacedFileName != info->savePath)
+        QFile::moveToTrash(info->replacedFileName); // a failure here does not undo the save
+    if (info->rememberName) {
+        m_convertedDocument = false;
+        m_openFileDocumentType = m_revertDocumentType = info->saveType;
+        m_openNSEncoding = m_revertEncoding = info->saveEncoding;
+        m_openLineEndings = m_revertLineEndings = info->saveLineEndings;
         m_fileModDate = result.modificationDate;
-        setDocumentName(result.writtenPath.isEmpty() ? path : result.writtenPath, true);
+        m_dateModified = result.modificationDate.toMSecsSinceEpoch() / 1000.0;
+        m_md5DigestString = result.digest;
+        setDocumentName(info->savePath, true);
         setDocumentEdited(false);
-        if (!defaults.boolForKey(QStringLiteral("Vx5DontClearUndoWhenSaving")))
+        setLastOpenSavePanelDirectory(QFileInfo(info->savePath).absolutePath());
+        if (!defaults().boolForKey(QStringLiteral("Vx5DontClearUndoWhenSaving")))
             m_undoManager->removeAllActions();
+        // The document's autosave copy is cleared here; external editors and the relay
+        // companion are told of the save here too.
+    } else if (!isUntitled() && result.writtenPath == cleanedUpPath(m_documentName)) {
+        // A copy over the document's own file: the next save must not take it for a change
+        // made by another application.
+        m_fileModDate = result.modificationDate;
+        m_md5DigestString = result.digest;
     }
-    return true;
+    QPointer<Vx5Document> self = this;
+    finishSave(info, true);
+    if (self && info->shouldClose)
+        self->close();
+}
+
+// --- sheets of the road
+
+void Vx5Document::beginSaveAlert(const Info &info, const platform::AlertSpec &spec,
+                                 std::function<void(int)> didEnd)
+{
+    m_hasSheet = true;
+    QPointer<Vx5Document> self = this;
+    platform::Alert::beginSheet(spec, [self, info, didEnd](int answer) {
+        if (!self) {
+            finishSave(info, false);
+            return;
+        }
+        self->m_hasSheet = false;
+        didEnd(answer);
+    });
+}
+
+bool Vx5Document::hasSheet() const
+{
+    if (m_hasSheet)
+        return true;
+    QWidget *window = m_windowController ? m_windowController->tabbedWindow() : nullptr;
+    if (!window)
+        return false;
+    const QList<QDialog *> dialogs = window->findChildren<QDialog *>();
+    return std::any_of(dialogs.begin(), dialogs.end(), [](QDialog *dialog) {
+        return dialog->isVisible() && dialog->windowModality() == Qt::WindowModal;
+    });
 }

@@ -244,7 +244,7 @@ void Vx6WindowController::windowDidResignMain()
     const bool saveWhenDeselected = defaults.boolForKey(QStringLiteral("Vx6SaveWhenDocDeselected"));
     for (Vx5Document *document : documents()) {
         if (saveWhenDeselected && document->isDocumentEdited() && document->canSaveWithoutSheet())
-            document->saveDocument(true, false, nullptr);
+            document->saveDocument();
     }
     const bool otherApplicationActive = QGuiApplication::applicationState() != Qt::ApplicationActive;
     if (otherApplicationActive && defaults.boolForKey(QStringLiteral("Vx7_EnergySave")) &&
@@ -348,7 +348,7 @@ void Vx6WindowController::tabViewDidSelectTabViewItem(Vx6TabViewItem *item)
         defaults.boolForKey(QStringLiteral("Vx6SaveWhenDocDeselected"))) {
         for (Vx5Document *other : documents()) {
             if (other != document && other->isDocumentEdited() && other->canSaveWithoutSheet())
-                other->saveDocument(true, false, nullptr);
+                other->saveDocument();
         }
     }
 }

@@ -22,6 +22,19 @@ protected:
         Vx5Document::setSavePanelResponder(nullptr);
         EditorFixture::TearDown();
     }
+    // A save panel answer that takes the path with the encoding and line endings it proposed.
+    static Vx5Document::SavePanelResponder acceptingPath(const QString &path)
+    {
+        return [path](Vx5Document *, const SavePanelRequest &request) {
+            SavePanelResult result;
+            result.accepted = true;
+            result.path = path;
+            result.encoding = request.encoding;
+            result.lineEndings = request.lineEndings;
+            result.attachResource = request.attachResource;
+            return result;
+        };
+    }
     static QByteArray contentsOf(const QString &path)
     {
         QFile file(path);
@@ -43,9 +56,9 @@ TEST_F(MainRoad, TypeIntoANewDocumentAndSaveIt)
     EXPECT_TRUE(QTest::qWaitFor([&] { return document->isDocumentEdited(); }, 2000));
 
     const QString path = temporaryFolder() + QStringLiteral("/saved.txt");
-    Vx5Document::setSavePanelResponder([&](Vx5Document *) { return path; });
+    Vx5Document::setSavePanelResponder(acceptingPath(path));
     bool saved = false;
-    document->saveDocument(true, false, [&](bool ok) { saved = ok; });
+    document->saveDocument(false, true, false, [&](bool ok) { saved = ok; });
     EXPECT_TRUE(saved);
     EXPECT_EQ(contentsOf(path), QByteArray("hello\nworld"));
     EXPECT_FALSE(document->isDocumentEdited());
@@ -65,7 +78,7 @@ TEST_F(MainRoad, OpenedFileKeepsItsEncodingAndLineEndingsWhenSavedAgain)
     EXPECT_EQ(document->openLineEndings(), 2u);
     EXPECT_FALSE(document->isDocumentEdited());
 
-    document->saveDocument(true, false, nullptr);
+    document->saveDocument();
     EXPECT_EQ(contentsOf(path), bytes);
 }
 
@@ -75,14 +88,14 @@ TEST_F(MainRoad, FailedSaveKeepsTheDocumentEditedAndTellsTheUser)
     document->textStorage()->replaceCharacters({0, 0}, QStringLiteral("unsaved work"));
     document->setDocumentEdited(true);
     const QString path = temporaryFolder() + QStringLiteral("/no such folder/x.txt");
-    Vx5Document::setSavePanelResponder([&](Vx5Document *) { return path; });
+    Vx5Document::setSavePanelResponder(acceptingPath(path));
     bool saved = true;
-    document->saveDocument(true, false, [&](bool ok) { saved = ok; });
+    document->saveDocument(false, true, false, [&](bool ok) { saved = ok; });
     EXPECT_FALSE(saved);
     EXPECT_TRUE(document->isDocumentEdited());
     EXPECT_TRUE(document->isUntitled());
     EXPECT_FALSE(QFileInfo::exists(path));
-    EXPECT_EQ(alertTitles(), QStringList{QStringLiteral("Couldn't save the document.")});
+    EXPECT_EQ(alertTitles(), QStringList{QStringLiteral("Couldn't Save")});
 }
 
 TEST_F(MainRoad, SaveFromTheCloseQuestionClosesTheDocument)
@@ -92,7 +105,7 @@ TEST_F(MainRoad, SaveFromTheCloseQuestionClosesTheDocument)
     document->textStorage()->replaceCharacters({0, 0}, QStringLiteral("keep"));
     document->setDocumentEdited(true);
     const QString path = temporaryFolder() + QStringLiteral("/closed.txt");
-    Vx5Document::setSavePanelResponder([&](Vx5Document *) { return path; });
+    Vx5Document::setSavePanelResponder(acceptingPath(path));
     answerAlerts({0}); // Save
     document->windowController()->performCloseTab();
     settle();

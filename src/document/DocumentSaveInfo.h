@@ -1,0 +1,40 @@
+// The record of one save. It is made when a save starts and travels through every question,
+// panel and alert of that save; the step that ends the save calls whenDone once and drops it.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+struct DocumentSaveInfo
+{
+    // The accessory the save panel shows, decided by the kind of document being saved.
+    enum AccessoryKind : int {
+        AccessoryNotChosen = 0,
+        AccessoryPlainText = 1,
+        AccessoryRichText = 2,
+        AccessoryPackage = 3, // RTFD or web archive
+    };
+    // Whether the file's extension is hidden after the save.
+    enum HideExtension : int { HideExtensionYes = 1, HideExtensionNo = 2, HideExtensionKeep = 3 };
+    static constexpr quint32 EncodingNotChosen = 0xFFFFFFFF;
+
+    QString savePath;     // the target; empty while the save panel has to ask for one
+    QString proposedName; // the name the save panel proposes
+    QString sourcePath;   // the file the document was read from; the panel starts in its folder
+    quint32 saveEncoding = EncodingNotChosen; // Cocoa string encoding
+    quint32 saveLineEndings = 3;              // 1 CR, 2 CR LF, 3 LF
+    int saveType = -7;                        // document type code
+    bool hasUnsupportedCharacters = false; // the encoding cannot hold the text: the panel is shown
+    bool allowLossyConversion = false;     // the user chose to save in it anyway
+    int accessoryKind = AccessoryNotChosen;
+    bool rememberName = true;           // the document takes the saved file as its own
+    bool shouldClose = false;           // the document closes after a successful save
+    bool askForName = false;            // the save panel is always shown (Save As, Save To)
+    bool attachResource = true;         // write the per-file records of plain text
+    std::function<void(bool)> whenDone; // true after a successful save, false otherwise
+    int hideExtension = HideExtensionKeep;
+    bool convertToRTFD = false; // the RTFD question may save under the name with "rtfd"
+    QString replacedFileName;   // the previous file when the target became the "rtfd" name
+    int labelColor = 0;         // Finder label bits given to the saved file
+};

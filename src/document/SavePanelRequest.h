@@ -1,0 +1,48 @@
+// What the save panel is shown with and what it answers. The panel itself (Vx5SavePanel) is a
+// file dialog with an accessory; tests answer the same request with a responder instead.
+#pragma once
+
+#include "fileio/JapaneseFixUps.h"
+
+#include <QList>
+#include <QString>
+
+struct SavePanelRequest
+{
+    QString title;             // "Save Plain Text", "Save RTF" or "Save RTFD"
+    QString directory;         // the folder the panel starts in
+    QString fileName;          // the name it proposes
+    QString requiredExtension; // empty: any name
+    bool allowsOtherExtensions = true;
+    int accessoryKind = 0; // DocumentSaveInfo::AccessoryKind; only plain text has an accessory yet
+
+    // The plain-text accessory.
+    QList<quint32> encodings;         // the encoding pop-up's items, in menu order
+    QList<quint32> disabledEncodings; // items that cannot hold the text
+    quint32 encoding = 0;             // the item selected
+    quint32 lineEndings = 3;          // 1 CR, 2 CR LF, 3 LF
+    bool attachResource = true;
+};
+
+struct SavePanelResult
+{
+    bool accepted = false;
+    QString path;
+    quint32 encoding = 0;
+    quint32 lineEndings = 3;
+    bool hideExtension = false;
+    bool attachResource = true;
+};
+
+// Disabling every item that cannot hold the text means encoding the whole text once per item;
+// at or above this many items × characters the pop-up leaves every item enabled.
+constexpr qint64 kEncodingTestLimit = 5000000;
+
+// The items of the encoding pop-up to disable for the text: those that cannot hold it, except
+// Unicode, UTF-8 and non-lossy ASCII (which hold anything); none when items × length reaches the
+// limit.
+QList<quint32> encodingsThatCannotHold(const QList<quint32> &items, const QString &text,
+                                       const JapaneseFixUpSwitches &fixUps);
+
+// The pop-up's items: the offered encodings, with the selected one added in front when missing.
+QList<quint32> encodingPopUpItems(const QList<quint32> &offered, quint32 selected);

@@ -1,0 +1,202 @@
+// What the save panel shows and accepts, and the small services around saving: the folder the
+// panels start in, the name proposed for a document and whether it can be saved silently.
+#include "document/Vx5Document.h"
+
+#include "app/Vx5DocumentController.h"
+#include "fileio/DocumentFileWriter.h"
+#include "fileio/EncodingFitness.h"
+#include "fileio/TextHelpers.h"
+#include "fileio/Vx5EncodingManager.h"
+#include "platform/Alert.h"
+#include "platform/FileFlags.h"
+#include "platform/Localization.h"
+#include "platform/UserDefaults.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString gLastOpenSavePanelDirectory; // the folder the last open or save panel used in this run
+
+platform::UserDefaults &defaults()
+{
+    return platform::UserDefaults::standard();
+}
+
+QString localized(const char *text)
+{
+    return platform::localizedString(QString::fromUtf8(text));
+}
+
+// The extension of a rich-text type code, as proposed and as required by the panel.
+QString richExtension(int type)
+{
+    switch (type) {
+    case Vx5TypeRTFD:
+        return QStringLiteral("rtfd");
+    case Vx5TypeWord:
+        return QStringLiteral("doc");
+    case Vx5TypeWordXML:
+        return QStringLiteral("xml");
+    case Vx5TypeHTMLRich:
+        return QStringLiteral("html");
+    case Vx5TypeWebArchive:
+        return QStringLiteral("webarchive");
+    case Vx5TypeOfficeOpenXML:
+        return QStringLiteral("docx");
+    case Vx5TypeOpenDocument:
+        return QStringLiteral("odt");
+    default:
+        return QStringLiteral("rtf");
+    }
+}
+
+QString replacingExtension(const QString &name, const QString &extension)
+{
+    const QString suffix = QFileInfo(name).suffix();
+    const QString base = suffix.isEmpty() ? name : name.left(name.size() - suffix.size() - 1);
+    return base + QLatin1Char('.') + extension;
+}
+
+} // namespace
+
+// --- the folder the panels start in
+
+QString Vx5Document::openSavePanelDirectory()
+{
+    QString candidate;
+    const bool followsMainWindow =
+        defaults().boolForKey(QStringLiteral("Vx5OpenPanelFollowsMainWindow"));
+    Vx5Document *mainDocument =
+        followsMainWindow ? Vx5DocumentController::sharedDocumentController()->currentDocument()
+                          : nullptr;
+    if (mainDocument && !mainDocument->isUntitled())
+        candidate = QFileInfo(mainDocument->documentName()).absolutePath();
+    else if (!followsMainWindow || mainDocument)
+        candidate = gLastOpenSavePanelDirectory;
+    if (candidate.isEmpty())
+        candidate = defaults().stringForKey(QStringLiteral("Vx5LastSavePanelFolder"));
+    if (!candidate.isEmpty() && QFileInfo(candidate).isDir())
+        return candidate;
+    return QDir::homePath() + QStringLiteral("/Documents");
+}
+
+void Vx5Document::setLastOpenSavePanelDirectory(const QString &path)
+{
+    gLastOpenSavePanelDirectory = path;
+}
+
+// --- the proposed name
+
+QString Vx5Document::displayNameWithExtension() const
+{
+    const QString name = displayName();
+    const QString extension = QFileInfo(isUntitled() ? name : m_documentName).suffix();
+    if (isRichText()) {
+        if (hasAttachments()) {
+            if (extension == QLatin1String("rtfd"))
+                return name;
+            return replacingExtension(name, m_revertDocumentType == Vx5TypeWebArchive
+                                                ? QStringLiteral("webarchive")
+                                                : QStringLiteral("rtfd"));
+        }
+        return replacingExtension(name, richExtension(m_revertDocumentType));
+    }
+    if (extension.isEmpty() && defaults().boolForKey(QStringLiteral("Vx5AppendTxtExtension")))
+        return name + QStringLiteral(".txt");
+    return name;
+}
+
+// --- saving without any sheet
+
+bool Vx5Document::canSaveWithoutSheet() const
+{
+    if (isUntitled())
+        return false;
+    const QFileInfo file(m_documentName);
+    // The mode's write bits, whoever the user is: root may write anything.
+    const QFile::Permissions writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (platform::isImmutable(m_documentName) || !(file.permissions() & writeBits))
+        return false;
+    if (isRichText()) {
+        if (m_convertedDocument || m_openFileDocumentType == Vx5TypeOldOwnFormat ||
+            m_openFileDocumentType == Vx5TypeSimpleText)
+            return false;
+        const bool package = hasAttachments() || m_revertDocumentType == Vx5TypeWebArchive ||
+                             m_revertDocumentType == Vx5TypeRTFD;
+        if (package && file.suffix() != QLatin1String("rtfd"))
+            return false;
+        return !m_lossy;
+    }
+    return m_openFileDocumentType != Vx5TypeTextClipping &&
+           m_openNSEncoding != DocumentSaveInfo::EncodingNotChosen &&
+           canBeConvertedToEncoding2(string(), m_openNSEncoding,
+                                     JapaneseFixUpSwitches::fromUserDefaults(defaults()));
+}
+
+// --- the save panel
+
+SavePanelRequest Vx5Document::savePanelRequest(const std::shared_ptr<DocumentSaveInfo> &info)
+{
+    SavePanelRequest request;
+    const int type = info->saveType;
+    if (!DocumentFileWriter::isPlainTextType(type)) {
+        const bool package = type == Vx5TypeRTFD || type == Vx5TypeWebArchive;
+        request.title = package ? localized("Save RTFD") : localized("Save RTF");
+        request.requiredExtension = richExtension(type);
+        request.allowsOtherExtensions = type == Vx5TypeHTMLRich;
+        info->accessoryKind =
+            package ? DocumentSaveInfo::AccessoryPackage : DocumentSaveInfo::AccessoryRichText;
+    } else {
+        request.title = localized("Save Plain Text");
+        QString extension = QFileInfo(info->savePath).suffix();
+        if (extension.isEmpty())
+            extension = QFileInfo(info->proposedName).suffix();
+        if (defaults().boolForKey(QStringLiteral("Vx5UseOriginalExtension")))
+            request.requiredExtension = extension;
+        info->accessoryKind = DocumentSaveInfo::AccessoryPlainText;
+        const QList<quint32> offered = Vx5EncodingManager::sharedInstance().enabledEncodings();
+        request.encoding = info->saveEncoding == DocumentSaveInfo::EncodingNotChosen
+                               ? offered.value(0, 4)
+                               : info->saveEncoding;
+        request.encodings = encodingPopUpItems(offered, request.encoding);
+        request.disabledEncodings = encodingsThatCannotHold(
+            request.encodings, string(), JapaneseFixUpSwitches::fromUserDefaults(defaults()));
+        request.lineEndings = info->saveLineEndings;
+        request.attachResource = info->attachResource;
+    }
+    request.accessoryKind = info->accessoryKind;
+    request.directory = info->sourcePath.isEmpty() ? openSavePanelDirectory()
+                                                   : QFileInfo(info->sourcePath).absolutePath();
+    request.fileName = proposedFileName(info->proposedName);
+    return request;
+}
+
+QString Vx5Document::proposedFileName(const QString &proposedName) const
+{
+    const QString untitled =
+        platform::localizedString(QStringLiteral("LaunchTime"), QStringLiteral("Untitled"));
+    const QString extension = QFileInfo(proposedName).suffix();
+    if (proposedName.startsWith(untitled) && (isRichText() || extension == QLatin1String("txt"))) {
+        const QString head = headLine(string());
+        if (!head.isEmpty())
+            return extension.isEmpty() ? head : head + QLatin1Char('.') + extension;
+    }
+    if (m_remoteURL.isValid())
+        return QFileInfo(proposedName).fileName();
+    return proposedName;
+}
+
+bool Vx5Document::panelIsValidFilename(const QString &path)
+{
+    // An existing folder is never replaced by a document: it would lose the folder's contents.
+    if (!QFileInfo(path).isDir())
+        return true;
+    platform::AlertSpec spec;
+    spec.title = localized("A folder with the same name already exists.");
+    spec.message = localized("A document cannot replace a folder. Please choose another name.");
+    spec.buttons = {localized("OK")};
+    platform::Alert::runModal(spec);
+    return false;
+}

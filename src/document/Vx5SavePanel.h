@@ -1,0 +1,37 @@
+// The save panel: a file dialog (the portable one, so that it can carry the accessory) shown
+// window-modal on the document window. A name the validator refuses keeps the panel up.
+#pragma once
+
+#include "document/SavePanelRequest.h"
+
+#include <QFileDialog>
+
+#include <functional>
+
+class Vx5SaveAccessoryView;
+
+class Vx5SavePanel : public QFileDialog
+{
+    Q_OBJECT
+public:
+    using Validator = std::function<bool(const QString &path)>;
+    using DidEnd = std::function<void(const SavePanelResult &)>;
+
+    // Opens the panel on the window (application-modal without one); didEnd is called once,
+    // when the panel closes, and the panel deletes itself afterwards.
+    static void begin(const SavePanelRequest &request, QWidget *window, Validator isValidFilename,
+                      DidEnd didEnd);
+
+    Vx5SavePanel(const SavePanelRequest &request, QWidget *parent, Validator isValidFilename);
+    SavePanelResult answer() const;
+
+    void accept() override;
+
+private:
+    QString chosenPath() const;
+
+    Validator m_isValidFilename;
+    Vx5SaveAccessoryView *m_accessory = nullptr;
+    QString m_requiredExtension;
+    bool m_allowsOtherExtensions = true;
+};
