@@ -594,3 +594,39 @@ TEST_F(SaveRoad, RichTextPanelRequiresTheExtensionOfTheFormat)
     EXPECT_FALSE(panels[0].allowsOtherExtensions);
     EXPECT_EQ(panels[0].fileName, QStringLiteral("rich.rtf"));
 }
+
+// --- plain-text formats
+
+TEST_F(SaveRoad, HtmlSourceIsSavedAsPlainTextAndKeepsItsType)
+{
+    Vx5Document *document = open(QStringLiteral("page.html"), "<p>a</p>\n");
+    ASSERT_TRUE(document);
+    ASSERT_FALSE(document->isRichText());
+    ASSERT_EQ(document->revertDocumentType(), Vx5TypeHTMLSource);
+    append(document, QStringLiteral("<p>b</p>\n"));
+    Done done;
+    save(document, done);
+    EXPECT_TRUE(done.saved);
+    EXPECT_TRUE(panels.empty());
+    EXPECT_EQ(readBytes(path(QStringLiteral("page.html"))), "<p>a</p>\n<p>b</p>\n");
+    EXPECT_EQ(document->revertDocumentType(), Vx5TypeHTMLSource);
+}
+
+TEST_F(SaveRoad, TextClippingIsSavedAsPlainTextUnderANewName)
+{
+    Vx5Document *document = open(QStringLiteral("clip.txt"), "clipped\n");
+    document->setOpenFileDocumentType(Vx5TypeTextClipping);
+    panelAnswers.push_back({true, path(QStringLiteral("clip saved.txt"))});
+    Done done;
+    save(document, done);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, QStringLiteral("Please supply a new name."));
+    EXPECT_TRUE(alerts[0].message.endsWith(QLatin1String("saved as plain text instead, with a new "
+                                                         "name.")))
+        << alerts[0].message.toStdString();
+    EXPECT_EQ(panels.size(), 1u);
+    EXPECT_TRUE(done.saved);
+    EXPECT_EQ(readBytes(path(QStringLiteral("clip saved.txt"))), "clipped\n");
+    EXPECT_EQ(document->openFileDocumentType(), Vx5TypePlainText); // asks no more
+    EXPECT_TRUE(document->canSaveWithoutSheet());
+}
