@@ -2,6 +2,7 @@
 // and Save To, the rich-text questions, the undo rule and the completion called once per save.
 #include "SaveRoadFixture.h"
 
+#include "document/Vx5SavePanel.h"
 #include "platform/Localization.h"
 #include "platform/UndoManager.h"
 #include "views/Vx5TextView.h"
@@ -629,4 +630,30 @@ TEST_F(SaveRoad, TextClippingIsSavedAsPlainTextUnderANewName)
     EXPECT_EQ(readBytes(path(QStringLiteral("clip saved.txt"))), "clipped\n");
     EXPECT_EQ(document->openFileDocumentType(), Vx5TypePlainText); // asks no more
     EXPECT_TRUE(document->canSaveWithoutSheet());
+}
+
+// --- the real panel
+
+TEST_F(SaveRoad, RealPanelIsAWindowModalSheetOfTheDocumentWindow)
+{
+    Vx5Document::setSavePanelResponder(nullptr);
+    QDir::home().mkpath(QStringLiteral("Documents")); // where the panel starts
+    Vx5Document *document = untitled(QStringLiteral("real panel"));
+    Done done;
+    save(document, done);
+    auto *panel = document->window()->findChild<Vx5SavePanel *>();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(document->hasSheet());
+    EXPECT_EQ(panel->selectedFiles().value(0), QDir(Vx5Document::openSavePanelDirectory())
+                                                   .filePath(QStringLiteral("real "
+                                                                            "panel.txt")));
+    panel->selectFile(path(QStringLiteral("real.txt")));
+    panel->accept();
+    settle();
+    EXPECT_EQ(done.calls, 1);
+    EXPECT_TRUE(done.saved);
+    EXPECT_FALSE(document->hasSheet());
+    EXPECT_EQ(readBytes(path(QStringLiteral("real.txt"))), "real panel");
 }
