@@ -127,7 +127,8 @@ void Vx5Document::saveBackup()
 {
     m_keyStrokesAfterBackup = 0;
     auto *controller = Vx5DocumentController::sharedDocumentController();
-    if (m_didOpenTimer.isActive() || !controller->ownsBackupList())
+    // Nothing while opening, nor once closing has discarded the changes.
+    if (m_didOpenTimer.isActive() || m_closing || !controller->ownsBackupList())
         return;
     displayShortMessage(localizedString(QStringLiteral("backuping..."), true), QColor(), 0);
     if (!m_backupInfo) {

@@ -204,7 +204,9 @@ TEST_F(StartUpDocuments, LaunchWithADocumentInModeOneAlsoOpensThePreviousRuns)
     setMode(1);
     writeList({{makeFile("previous.txt")}});
     controller()->applicationOpenFiles({makeFile("given.txt")});
-    controller()->openLastOpenedFile();
+    controller()->applicationDidFinishLaunching();
+    const QStringList lastSteps = {"didFinishLaunching", "checkBackups", "openLastOpenedFile"};
+    EXPECT_EQ(controller()->launchSteps().mid(controller()->launchSteps().size() - 3), lastSteps);
     EXPECT_EQ(controller()->countDocuments(), 2);
     EXPECT_FALSE(QFileInfo::exists(listPath()));
 }
