@@ -100,17 +100,26 @@ TEST_F(StartUpDocuments, QuitInModeOneWithOnlyUntitledDocumentsWritesNone)
     EXPECT_FALSE(QFileInfo::exists(listPath()));
 }
 
-TEST_F(StartUpDocuments, AWindowListsOnlyItsSavedDocumentsInTabOrder)
+TEST_F(StartUpDocuments, OneSavedAndTwoUntitledTabsGiveAOnePathElement)
 {
     setMode(1);
-    Vx5Document *saved = openSaved("saved.txt", nullptr);
-    Vx6WindowController *windowController = saved->windowController();
+    Vx5Document::openUntitled(false, nullptr);
+    Vx6WindowController *windowController = controller()->documents().first()->windowController();
+    openSaved("saved.txt", windowController);
     Vx5Document::openUntitled(false, windowController);
-    Vx5Document::openUntitled(false, windowController);
-    openSaved("last.txt", windowController);
     controller()->saveLastDocumentsConfiguration();
-    const QList<QStringList> expected = {
-        {cleaned(temporaryFolder() + "/saved.txt"), cleaned(temporaryFolder() + "/last.txt")}};
+    const QList<QStringList> expected = {{cleaned(temporaryFolder() + "/saved.txt")}};
+    EXPECT_EQ(writtenList(), expected);
+}
+
+TEST_F(StartUpDocuments, AWindowListsItsSavedDocumentsInTabOrder)
+{
+    setMode(1);
+    Vx5Document *first = openSaved("b-first.txt", nullptr);
+    openSaved("a-second.txt", first->windowController());
+    controller()->saveLastDocumentsConfiguration();
+    const QList<QStringList> expected = {{cleaned(temporaryFolder() + "/b-first.txt"),
+                                          cleaned(temporaryFolder() + "/a-second.txt")}};
     EXPECT_EQ(writtenList(), expected);
 }
 
