@@ -30,11 +30,14 @@ int Vx5Application::run()
 
     m_singleInstance = new Vx5SingleInstance(Vx5SingleInstance::defaultServiceName(),
                                              QDBusConnection::sessionBus(), this);
-    if (!m_singleInstance->becomePrimary()) {
+    const bool primary = m_singleInstance->becomePrimary();
+    if (!primary) {
         if (m_singleInstance->handOver(paths))
-            return 0;
+            return 0; // before anything touches the support folder or the backup list
         qWarning("Another Vellox X is running but did not answer; starting on our own.");
     }
+    Vx5DocumentController::sharedDocumentController()->setOwnsBackupList(
+        ownsBackupList(primary, m_singleInstance->isBusAvailable()));
     connect(m_singleInstance, &Vx5SingleInstance::openRequested, this, &Vx5Application::openFiles);
     connect(m_singleInstance, &Vx5SingleInstance::activateRequested, this, [] {
         if (auto *document = Vx5DocumentController::sharedDocumentController()->currentDocument())
@@ -50,18 +53,17 @@ void Vx5Application::launch(const QStringList &paths)
     connect(controller, &Vx5DocumentController::terminateNow, this, [] { QApplication::quit(); });
     controller->applicationWillFinishLaunching();
     if (paths.isEmpty())
-        applicationOpenUntitledFile();
+        controller->applicationOpenUntitledFile();
     else
         openFiles(paths);
     controller->applicationDidFinishLaunching();
 }
 
-void Vx5Application::applicationOpenUntitledFile()
+bool Vx5Application::ownsBackupList(bool ownsServiceName, bool busAvailable)
 {
-    const qint64 mode =
-        platform::UserDefaults::standard().integerForKey(QStringLiteral("Vx5StartUpMode"));
-    if (mode == 0)
-        Vx5Document::openUntitled(true, nullptr);
+    // Without a session bus there is no other editor to share with; with one, only the owner
+    // of the name may offer, write and list autosave copies.
+    return ownsServiceName || !busAvailable;
 }
 
 void Vx5Application::openFiles(const QStringList &paths)

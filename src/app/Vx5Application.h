@@ -22,7 +22,10 @@ public:
     // Opens files given by the command line or by another start of the editor.
     void openFiles(const QStringList &paths);
 
+    // Whether this editor owns the crash-recovery list: it owns the single-instance name, or
+    // there is no session bus to share it on.
+    static bool ownsBackupList(bool ownsServiceName, bool busAvailable);
+
 private:
-    void applicationOpenUntitledFile();
     Vx5SingleInstance *m_singleInstance = nullptr;
 };

@@ -101,6 +101,10 @@ void Vx5DocumentController::applicationWillFinishLaunching()
 void Vx5DocumentController::applicationDidFinishLaunching()
 {
     noteLaunchStep(QStringLiteral("didFinishLaunching"));
+    checkBackups();
+    noteLaunchStep(QStringLiteral("checkBackups"));
+    openLastOpenedFile();
+    noteLaunchStep(QStringLiteral("openLastOpenedFile"));
 }
 
 void Vx5DocumentController::initDefaults()
@@ -294,8 +298,9 @@ void Vx5DocumentController::tileDocWindow(int count, bool vertical)
 
 Vx5DocumentController::TerminateReply Vx5DocumentController::applicationShouldTerminate()
 {
+    // The start-up documents list is written whatever the answer.
+    saveLastDocumentsConfiguration();
     const QList<Vx5Document *> docs = documents();
-    // The start-up documents list is written here whatever the answer (with the open road).
     const int edited = countEditedDocuments(docs);
     if (edited == 0) {
         closeAllDocumentsWithoutSaving();

@@ -2,6 +2,7 @@
 // the windows, never kept), the commands that make documents and windows, tiling and quitting.
 #pragma once
 
+#include "document/Vx5BackupInfo.h"
 #include "fileio/Vx5OpenOptions.h"
 
 #include <QObject>
@@ -82,6 +83,32 @@ public:
     // Set by an encoding question the user cancelled: that file is not reported as failed.
     static void setOpenCanceled(bool canceled);
 
+    // --- crash recovery: the records of the documents that have an autosave copy
+    Vx5BackupInfo::List &backupInfoArray() { return m_backupInfoArray; }
+    // Writes "backups/backupList.data" atomically from the list; a failure keeps the previous
+    // file and is only logged. False when nothing was written.
+    bool saveBackupInfoArray();
+    static QString backupListPath();
+    // At launch: offers the documents a crashed run left in the list.
+    void checkBackups();
+    // Only the editor that owns the single-instance name owns the backup list: another one
+    // neither offers, writes nor lists autosave copies.
+    bool ownsBackupList() const { return m_ownsBackupList; }
+    void setOwnsBackupList(bool owns) { m_ownsBackupList = owns; }
+
+    // --- start-up documents
+    // "Vx6lastOpenFiles.plist": per window, back-most first, the paths of its saved documents in
+    // tab order. Written at quit in start-up mode 1, read (and removed) at the next launch.
+    static QString lastDocumentsConfigurationPath();
+    void saveLastDocumentsConfiguration();
+    bool recoverLastDocumentsConfiguration();
+    // The launch without files to open: an untitled transient document (mode 0), the previous
+    // run's documents or else an untitled one (mode 1), nothing (other modes).
+    bool applicationOpenUntitledFile();
+    // The end of the launch: in mode 1 the previous run's documents, beside those the launch
+    // opened.
+    void openLastOpenedFile();
+
     // --- quitting
     TerminateReply applicationShouldTerminate();
     // The answer of a review that ended after applicationShouldTerminate returned "later".
@@ -106,6 +133,12 @@ private:
     void openWaitingFiles();
     void indicateOpenFailure();
 
+    std::optional<Vx5BackupInfo::List> readBackupList() const;
+    bool askToRecoverBackups(int count) const;
+    QStringList recoverBackups(const Vx5BackupInfo::List &list);
+    Vx5Document *recoverBackup(const Vx5BackupInfo &info);
+    void reportUnrecoveredBackups(const QStringList &names) const;
+
     QStringList m_launchSteps;
     Vx5OpenOptions m_openOptions;
     bool m_noteRecentFlag = true;
@@ -116,6 +149,8 @@ private:
     QString m_tabToolTipMsg1;
     QString m_tabToolTipMsg2;
     bool m_terminationPending = false;
+    Vx5BackupInfo::List m_backupInfoArray;
+    bool m_ownsBackupList = true;
 };
 
 // Whether a character is in the Japanese or the Latin set fixed at launch.

@@ -29,6 +29,8 @@ Vx5Document::Vx5Document()
 {
     m_settings = Vx5DocumentSettings::fromDefaults(platform::UserDefaults::standard(), 5.0f, 0);
     m_textStorage->setDocument(this);
+    connect(m_textStorage.get(), &platform::TextStorage::didProcessEditing, this,
+            &Vx5Document::noteEditForBackup);
     m_textStorage->setWrappingMode(m_settings.wordWrappingMode);
     m_openFileDocumentType = m_revertDocumentType =
         m_settings.plainTextFlag ? Vx5TypePlainText : Vx5TypeRTF;
@@ -53,6 +55,7 @@ Vx5Document::~Vx5Document()
     m_shortMessageTimer.stop();
     if (gTransientDocument == this)
         gTransientDocument = nullptr;
+    clearBackup();
 }
 
 Vx5Document *Vx5Document::createAttached(const QString &path,

@@ -4,6 +4,7 @@
 
 #include "document/DocumentSaveInfo.h"
 #include "document/SavePanelRequest.h"
+#include "document/Vx5BackupInfo.h"
 #include "document/Vx5DocumentSettings.h"
 #include "platform/Range.h"
 #include "views/EditingViewDocument.h"
@@ -260,6 +261,20 @@ public:
     bool isLossy() const { return m_lossy; }
     void setLossy(bool lossy) { m_lossy = lossy; }
 
+    // --- autosave copies for crash recovery
+    // Edits since the last copy; the text views' idle tick asks for a copy past an interval.
+    int keyStrokesAfterBackup() const override { return m_keyStrokesAfterBackup; }
+    // Writes the autosave copy now (not while the document is still opening) and lists it.
+    void saveBackup() override;
+    // Writes the copy in the document's format; false (after telling the user) when it failed,
+    // and the record then keeps naming the previous copy.
+    bool doSaveBackup();
+    // Removes the copy and its record: after a save that takes the name, at close, when freed.
+    void clearBackup();
+    std::shared_ptr<Vx5BackupInfo> backupInfo() const { return m_backupInfo; }
+    // A document recovered from a copy takes that copy's record over.
+    void adoptBackupInfo(const std::shared_ptr<Vx5BackupInfo> &info);
+
     // Continuations over all open documents: save every edited one; review before quitting;
     // review before closing every window (the application keeps running).
     static void saveAllEnumeration(bool goOn);
@@ -305,6 +320,7 @@ private:
     void undoManagerChangeUndone();
     void applyTitleToWindow();
     void releaseTabItem();
+    void noteEditForBackup();
 
     QPointer<Vx6WindowController> m_windowController;
     Vx6TabViewItem *m_tabViewItem = nullptr;
@@ -342,6 +358,9 @@ private:
     QRect m_initialWindowFrame;
     platform::Range m_initialSelectedRange;
     int m_requestToShowDrawer = -1;
+
+    int m_keyStrokesAfterBackup = 0;
+    std::shared_ptr<Vx5BackupInfo> m_backupInfo;
 
     QTimer m_didOpenTimer;
     QTimer m_shortMessageTimer;

@@ -11,6 +11,7 @@ const QString kRootKey = QStringLiteral("$root");
 const QString kClassKey = QStringLiteral("$class");
 const QString kVersionKey = QStringLiteral("$version");
 const QString kFieldsKey = QStringLiteral("$fields");
+const QString kValuesKey = QStringLiteral("$values");
 constexpr qint64 kFormat = 1;
 
 ArchiveResult failure(ArchiveError error, const QString &message)
@@ -114,9 +115,12 @@ ArchiveListResult ArchiveRecord::records(const QString &key, const QString &expe
 
 QVariantMap ArchiveRecord::toPropertyList() const
 {
-    return QVariantMap{{kClassKey, m_className},
-                       {kVersionKey, QVariant::fromValue(qint64(m_version))},
-                       {kFieldsKey, m_fields}};
+    QVariantMap map{{kClassKey, m_className},
+                    {kVersionKey, QVariant::fromValue(qint64(m_version))},
+                    {kFieldsKey, m_fields}};
+    if (!m_values.isEmpty())
+        map.insert(kValuesKey, m_values);
+    return map;
 }
 
 ArchiveResult ArchiveRecord::fromPropertyList(const QVariant &value, const QString &expectedClass,
@@ -126,9 +130,10 @@ ArchiveResult ArchiveRecord::fromPropertyList(const QVariant &value, const QStri
     const QVariant className = map.value(kClassKey);
     const QVariant version = map.value(kVersionKey);
     const QVariant fields = map.value(kFieldsKey);
+    const QVariant values = map.value(kValuesKey, QVariantList());
     if (value.typeId() != QMetaType::QVariantMap || className.typeId() != QMetaType::QString ||
         version.typeId() != QMetaType::LongLong || fields.typeId() != QMetaType::QVariantMap ||
-        version.toLongLong() < 0) {
+        values.typeId() != QMetaType::QVariantList || version.toLongLong() < 0) {
         return failure(ArchiveError::NotAnArchive, QStringLiteral("not an archived record"));
     }
     if (className.toString() != expectedClass) {
@@ -145,6 +150,7 @@ ArchiveResult ArchiveRecord::fromPropertyList(const QVariant &value, const QStri
     }
     ArchiveRecord record(expectedClass, int(version.toLongLong()));
     record.m_fields = fields.toMap();
+    record.m_values = values.toList();
     return {record, ArchiveError::None, QString()};
 }
 

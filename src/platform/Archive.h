@@ -1,6 +1,7 @@
 // Typed, versioned archives of records on property lists (binary when written; binary or XML
 // when read). A record names its class and version and holds typed fields: string, integer,
-// real, bool, date, data, a nested record or an array of records. Reading never builds objects
+// real, bool, date, data, a nested record or an array of records (the keyed form), and may
+// also hold values read back by position (the non-keyed form). Reading never builds objects
 // by the name found in the data: the reader names the class it expects and the newest version
 // it understands, and gets an error value for anything else.
 #pragma once
@@ -49,6 +50,11 @@ public:
 
     bool contains(const QString &key) const { return m_fields.contains(key); }
 
+    // The non-keyed form: property-list values in the order they were written, read back by
+    // position (a nested record goes in as its toPropertyList()).
+    void appendValue(const QVariant &value) { m_values.append(value); }
+    const QVariantList &values() const { return m_values; }
+
     // Empty when the field is missing or of another type (a real also reads an integer).
     std::optional<QString> string(const QString &key) const;
     std::optional<qint64> integer(const QString &key) const;
@@ -69,6 +75,7 @@ private:
     QString m_className;
     int m_version;
     QVariantMap m_fields;
+    QVariantList m_values;
 };
 
 struct ArchiveResult

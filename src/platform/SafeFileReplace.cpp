@@ -273,7 +273,8 @@ QString SafeFileReplace::temporaryFileName(const QString &targetPath)
                                                     .arg(seconds)
                                                     .arg(++sequence)
                                                     .arg(extension);
-        if (!exists(candidate))
+        // A target named in this same pattern must not be taken for its own temporary file.
+        if (candidate != targetPath && !exists(candidate))
             return candidate;
     }
 }

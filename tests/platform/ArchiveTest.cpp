@@ -108,3 +108,31 @@ TEST(ArchiveTest, TypedFieldsDoNotConvert)
     EXPECT_FALSE(root.date("missing"));
     EXPECT_EQ(root.real("count"), -3.0); // an integer is a valid real
 }
+
+TEST(ArchiveTest, NonKeyedValuesReadBackInTheirOrder)
+{
+    ArchiveRecord root("Pair", 1);
+    root.appendValue(QStringLiteral("first"));
+    root.appendValue(QDateTime(QDate(2021, 1, 2), QTime(3, 4, 5), Qt::UTC));
+    root.appendValue(bookmark("one", 10).toPropertyList());
+
+    for (const PropertyListFormat format : {PropertyListFormat::Binary, PropertyListFormat::Xml}) {
+        const platform::ArchiveResult read = Archive::read(Archive::write(root, format), "Pair", 1);
+        ASSERT_TRUE(read) << qPrintable(read.message);
+        const QVariantList values = read.record->values();
+        ASSERT_EQ(values.size(), 3);
+        EXPECT_EQ(values.at(0).toString(), QStringLiteral("first"));
+        EXPECT_EQ(values.at(1).toDateTime(), QDateTime(QDate(2021, 1, 2), QTime(3, 4, 5), Qt::UTC));
+        const platform::ArchiveResult nested =
+            ArchiveRecord::fromPropertyList(values.at(2), "Bookmark", 2);
+        ASSERT_TRUE(nested);
+        EXPECT_EQ(nested.record->integer("location"), 10);
+    }
+}
+
+TEST(ArchiveTest, ValuesThatAreNotAnArrayAreRefused)
+{
+    QVariantMap map = ArchiveRecord("Pair", 1).toPropertyList();
+    map.insert(QStringLiteral("$values"), QStringLiteral("not a list"));
+    EXPECT_EQ(ArchiveRecord::fromPropertyList(map, "Pair", 1).error, ArchiveError::NotAnArchive);
+}

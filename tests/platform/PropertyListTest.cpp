@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <limits>
+#include <sys/resource.h>
 
 using platform::PropertyList;
 using platform::PropertyListFormat;
@@ -176,4 +178,29 @@ TEST(PropertyListTest, WriteFileReplacesAtomicallyAndReadsBack)
     ASSERT_TRUE(result);
     EXPECT_EQ(result.value->toMap().value("k").toString(), "v");
     EXPECT_FALSE(PropertyList::readFile(dir.filePath("missing.plist")));
+}
+
+TEST(PropertyListTest, AShortWriteKeepsThePreviousFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.plist");
+    ASSERT_TRUE(PropertyList::writeFile(path, QVariantMap{{"k", "v"}}, PropertyListFormat::Xml));
+    const QVariantMap large{{"k", QString(4000, QLatin1Char('x'))}};
+
+    // A file-size limit makes the write stop short, as a full disk would, even for root.
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old;
+    limit.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const bool written = PropertyList::writeFile(path, large, PropertyListFormat::Xml);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, handler);
+
+    EXPECT_FALSE(written);
+    const auto result = PropertyList::readFile(path);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result.value->toMap().value("k").toString(), "v");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"list.plist"});
 }

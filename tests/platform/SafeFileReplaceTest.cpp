@@ -74,6 +74,18 @@ TEST_F(SafeFileReplaceTest, TemporaryNamesAreFreshAndBesideTheTarget)
     EXPECT_TRUE(SafeFileReplace::temporaryFileName(path("plain")).endsWith("."));
 }
 
+TEST_F(SafeFileReplaceTest, ANewTargetNamedLikeATemporaryFileIsNeverItsOwnTemporary)
+{
+    // The next temporary name, taken as the name of a file that does not exist yet.
+    const QString before = SafeFileReplace::temporaryFileName(path("copy.txt"));
+    const QString base = QFileInfo(before).completeBaseName();
+    const int sequence = base.section('-', 2).toInt();
+    const QString target =
+        path(base.section('-', 0, 1) + "-" + QString::number(sequence + 1) + ".txt");
+    EXPECT_FALSE(SafeFileReplace::replaceContents(target, "contents", {}));
+    EXPECT_EQ(readBytes(target), "contents");
+}
+
 TEST_F(SafeFileReplaceTest, ReplacesContentsAndLeavesNothingElse)
 {
     for (bool exchange : {true, false}) {

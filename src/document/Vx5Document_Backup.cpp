@@ -1,0 +1,194 @@
+// Autosave copies: after enough edits and a pause in typing the text views ask the document to
+// write a copy of itself into the support folder's "backups" folder, listed in the controller's
+// backup list so that a crashed run's work can be recovered at the next launch.
+#include "document/Vx5Document.h"
+
+#include "app/Vx5DocumentController.h"
+#include "fileio/DocumentFileWriter.h"
+#include "fileio/EncodingFitness.h"
+#include "platform/Alert.h"
+#include "platform/UserDefaults.h"
+#include "windows/Vx6TabbedWindow.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+constexpr quint32 kUnknownEncoding = 0xFFFFFFFF;
+constexpr quint32 kUnicodeEncoding = 10;
+
+struct BackupFormat
+{
+    int documentType;
+    QString extension;
+};
+
+// The document's extension: of its file when it has one, else of its display name.
+QString documentExtension(const QString &documentName, const QString &displayName)
+{
+    return QFileInfo(documentName.isEmpty() ? displayName : documentName).suffix();
+}
+
+// Rich text keeps its own format, except that text with attachments needs a package.
+BackupFormat richBackupFormat(int revertType, bool hasAttachments, const QString &extension)
+{
+    if (revertType == Vx5TypeWebArchive)
+        return {Vx5TypeWebArchive, QStringLiteral("webarchive")};
+    if (hasAttachments)
+        return {Vx5TypeRTFD, QStringLiteral("rtfd")};
+    switch (revertType) {
+    case Vx5TypeWord:
+        return {Vx5TypeWord, QStringLiteral("doc")};
+    case Vx5TypeWordXML:
+        return {Vx5TypeWordXML, QStringLiteral("xml")};
+    case Vx5TypeHTMLRich:
+        return {Vx5TypeHTMLRich, extension.isEmpty() ? QStringLiteral("html") : extension};
+    case Vx5TypeOfficeOpenXML:
+        return {Vx5TypeOfficeOpenXML, QStringLiteral("docx")};
+    case Vx5TypeOpenDocument:
+        return {Vx5TypeOpenDocument, QStringLiteral("odt")};
+    default:
+        return {Vx5TypeRTF, QStringLiteral("rtf")};
+    }
+}
+
+// The path with the extension of its file name replaced.
+QString withExtension(const QString &path, const QString &extension)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot > 0 ? name.left(dot) : name;
+    return info.path() + QLatin1Char('/') + base + QLatin1Char('.') + extension;
+}
+
+// A copy is a file, or a folder for a package format.
+void removeCopy(const QString &path)
+{
+    if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
+        QDir(path).removeRecursively();
+    else
+        QFile::remove(path);
+}
+
+bool windowHasSheet(const QWidget *window)
+{
+    if (!window)
+        return false;
+    const QList<QDialog *> dialogs = window->findChildren<QDialog *>(Qt::FindDirectChildrenOnly);
+    return std::any_of(dialogs.cbegin(), dialogs.cend(), [](const QDialog *dialog) {
+        return dialog->isVisible() && dialog->windowModality() == Qt::WindowModal;
+    });
+}
+
+void reportFailedCopy(const QString &path, QWidget *window)
+{
+    platform::AlertSpec spec;
+    spec.title = localizedString(QStringLiteral("Couldn't Save"), true);
+    spec.message = localizedString(QStringLiteral("Couldn't save document as %@."), true)
+                       .replace(QStringLiteral("%@"), path);
+    spec.buttons = {localizedString(QStringLiteral("OK"), true)};
+    spec.window = window;
+    platform::Alert::beginSheet(spec, nullptr);
+}
+
+// The copy goes through the file writer like a save, with overwriting allowed, no "~" backup of
+// its own and the per-file records attached; the document's identity does not change.
+SaveResult writeBackupCopy(const QString &path, const BackupFormat &format, const QString &text,
+                           quint32 encoding, quint32 lineEndings)
+{
+    SaveRequest request;
+    request.path = path;
+    request.documentType = format.documentType;
+    request.text = text;
+    request.encoding = encoding;
+    request.lineEndings = int(lineEndings);
+    request.overwriteOK = true;
+    request.keepBackup = false;
+    request.attachResource = true;
+    request.labelColor = 0;
+    return DocumentFileWriter().saveToPath(request);
+}
+} // namespace
+
+void Vx5Document::noteEditForBackup()
+{
+    if (isEditable() && m_isDocumentAwaken)
+        ++m_keyStrokesAfterBackup;
+    else
+        m_keyStrokesAfterBackup = 0;
+}
+
+void Vx5Document::saveBackup()
+{
+    m_keyStrokesAfterBackup = 0;
+    auto *controller = Vx5DocumentController::sharedDocumentController();
+    // Nothing while opening, nor once closing has discarded the changes.
+    if (m_didOpenTimer.isActive() || m_closing || !controller->ownsBackupList())
+        return;
+    displayShortMessage(localizedString(QStringLiteral("backuping..."), true), QColor(), 0);
+    if (!m_backupInfo) {
+        m_backupInfo = std::make_shared<Vx5BackupInfo>(this);
+        controller->backupInfoArray().append(m_backupInfo);
+    }
+    if (doSaveBackup())
+        m_backupInfo->updateLastSavedDate();
+    controller->saveBackupInfoArray();
+    eraseShortMessage();
+}
+
+bool Vx5Document::doSaveBackup()
+{
+    if (!m_backupInfo || windowHasSheet(window()))
+        return false;
+    const QString text = string();
+    const QString extension = documentExtension(m_documentName, displayName());
+    BackupFormat format{Vx5TypePlainText, extension.isEmpty() ? QStringLiteral("txt") : extension};
+    quint32 encoding = m_openNSEncoding;
+    if (isRichText()) {
+        format = richBackupFormat(m_revertDocumentType, text.contains(QChar(0xFFFC)), extension);
+    } else if (encoding == kUnknownEncoding ||
+               !canBeConvertedToEncoding2(
+                   text, encoding,
+                   JapaneseFixUpSwitches::fromUserDefaults(platform::UserDefaults::standard()))) {
+        encoding = kUnicodeEncoding;
+    }
+
+    const QString oldPath = m_backupInfo->backupName();
+    const QString path = withExtension(oldPath, format.extension);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const SaveResult result = writeBackupCopy(path, format, text, encoding, m_openLineEndings);
+    if (result.code != SaveResultSaved) {
+        reportFailedCopy(path, window());
+        return false; // the record keeps naming the previous copy, which is still there
+    }
+    if (path != oldPath)
+        removeCopy(oldPath);
+    m_backupInfo->setOriginalName(m_documentName);
+    m_backupInfo->setBackupName(path);
+    return true;
+}
+
+void Vx5Document::clearBackup()
+{
+    if (!m_backupInfo)
+        return;
+    const std::shared_ptr<Vx5BackupInfo> info = std::move(m_backupInfo);
+    m_backupInfo.reset();
+    removeCopy(info->backupName());
+    auto *controller = Vx5DocumentController::sharedDocumentController();
+    controller->backupInfoArray().removeAll(info);
+    controller->saveBackupInfoArray();
+}
+
+void Vx5Document::adoptBackupInfo(const std::shared_ptr<Vx5BackupInfo> &info)
+{
+    clearBackup();
+    m_backupInfo = info;
+    if (m_backupInfo)
+        m_backupInfo->setDocument(this);
+}
