@@ -39,7 +39,8 @@ QList<Vx5AnchorRun> anchorRuns(const platform::AttributedString &text, Range wit
         const auto anchor = Vx5Anchor::fromVariant(attributes.value(Vx5Anchor::attributeName()));
         if (!anchor)
             return true;
-        if (!runs.isEmpty() && runs.last().anchor == *anchor && runs.last().range.end() == range.location)
+        if (!runs.isEmpty() && runs.last().anchor == *anchor &&
+            runs.last().range.end() == range.location)
             runs.last().range.length += range.length; // runs split by other attributes
         else
             runs.append({*anchor, range});

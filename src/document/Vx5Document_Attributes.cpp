@@ -38,15 +38,13 @@ std::optional<QDateTime> knownDate(const QDateTime &date)
     return date.isValid() ? std::optional(date) : std::nullopt;
 }
 
-template <typename T, typename Apply>
-void ifPresent(const std::optional<T> &value, Apply apply)
+template <typename T, typename Apply> void ifPresent(const std::optional<T> &value, Apply apply)
 {
     if (value)
         apply(*value);
 }
 
-template <typename T>
-void copyIfPresent(const std::optional<T> &value, T &target)
+template <typename T> void copyIfPresent(const std::optional<T> &value, T &target)
 {
     if (value)
         target = *value;
@@ -66,7 +64,8 @@ bool askToRestoreBookmarks()
         QStringLiteral("Saved Bookmarks may not match correct locations because this File has "
                        "been modified with other than Vellox."),
         true);
-    spec.message = localizedString(QStringLiteral("Are you going to restore Bookmarks anyway?"), true);
+    spec.message =
+        localizedString(QStringLiteral("Are you going to restore Bookmarks anyway?"), true);
     spec.buttons = {localizedString(QStringLiteral("Clear Bookmarks"), true),
                     localizedString(QStringLiteral("Restore Bookmarks"), true)};
     return platform::Alert::runModal(spec) == 1;

@@ -15,8 +15,7 @@ platform::Range clampedInto(platform::Range range, qsizetype length)
 }
 } // namespace
 
-void Vx5Document::jumpToCharRange(platform::Range range, QPointF scrollPosition,
-                                  bool findIndicator)
+void Vx5Document::jumpToCharRange(platform::Range range, QPointF scrollPosition, bool findIndicator)
 {
     if (m_textStorage->length() == 0 || !m_splitView)
         return;

@@ -15,10 +15,10 @@ struct LinkKeys
 
 const LinkKeys kSequential{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
                            QStringLiteral("3"), QStringLiteral("4")};
-const LinkKeys kKeyed{QStringLiteral("Vx5LinkMark_documentName"),
-                      QStringLiteral("Vx5LinkMark_documentAlias"),
-                      QStringLiteral("Vx5LinkMark_markName"),
-                      QStringLiteral("Vx5LinkMark_identifier"), QStringLiteral("Vx5LinkMark_range")};
+const LinkKeys kKeyed{
+    QStringLiteral("Vx5LinkMark_documentName"), QStringLiteral("Vx5LinkMark_documentAlias"),
+    QStringLiteral("Vx5LinkMark_markName"), QStringLiteral("Vx5LinkMark_identifier"),
+    QStringLiteral("Vx5LinkMark_range")};
 const QString kArrayClass = QStringLiteral("Vx5LinkBookMarkArray");
 const QString kArrayObjects = QStringLiteral("objects");
 
@@ -117,8 +117,8 @@ QList<Vx5LinkBookMark> linkBookMarkArray(const platform::AttributedString &text)
     QList<Vx5LinkBookMark> links;
     text.runs().enumerate(Range{0, text.length()}, [&](Range range,
                                                        const platform::Attributes &attributes) {
-        auto link = Vx5LinkBookMark::fromVariant(
-            attributes.value(Vx5LinkBookMark::linkAttributeName()));
+        auto link =
+            Vx5LinkBookMark::fromVariant(attributes.value(Vx5LinkBookMark::linkAttributeName()));
         if (!link)
             return true;
         // Runs cut apart by other attributes still make one link.

@@ -24,8 +24,7 @@ QString tr(const char *text)
 } // namespace
 
 Vx5RevertSheet::Vx5RevertSheet(QWidget *parent)
-    : QDialog(parent),
-      m_ignoreRich(new QCheckBox(tr("Ignore rich text commands"), this)),
+    : QDialog(parent), m_ignoreRich(new QCheckBox(tr("Ignore rich text commands"), this)),
       m_loadVx4AsPlain(new QCheckBox(tr("Open older Vellox documents as plain text"), this)),
       m_loadSimpleTextAsPlain(new QCheckBox(tr("Open SimpleText documents as plain text"), this)),
       m_loadHTMLAsRich(new QCheckBox(tr("Open HTML as rich text"), this)),
@@ -44,7 +43,8 @@ Vx5RevertSheet::Vx5RevertSheet(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_message);
     layout->addWidget(m_encoding);
-    for (QCheckBox *box : {m_ignoreRich, m_loadVx4AsPlain, m_loadSimpleTextAsPlain, m_loadHTMLAsRich}) {
+    for (QCheckBox *box :
+         {m_ignoreRich, m_loadVx4AsPlain, m_loadSimpleTextAsPlain, m_loadHTMLAsRich}) {
         layout->addWidget(box);
         connect(box, &QCheckBox::toggled, this, &Vx5RevertSheet::updatePreView);
     }
@@ -102,9 +102,9 @@ void Vx5RevertSheet::setupWithDocument(Vx5Document *document)
     }
     fillEncodings();
     selectEncoding(document->revertEncoding());
-    m_message->setText(tr("Revert to saved version of \"%@\".")
-                           .replace(QStringLiteral("%@"),
-                                    QFileInfo(document->revertFileName()).fileName()));
+    m_message->setText(
+        tr("Revert to saved version of \"%@\".")
+            .replace(QStringLiteral("%@"), QFileInfo(document->revertFileName()).fileName()));
     updatePreView();
 }
 

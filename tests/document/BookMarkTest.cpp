@@ -23,7 +23,8 @@ std::unique_ptr<Vx5BookMark> node(double identifier, const QString &name, Range 
 std::unique_ptr<Vx5BookMark> sampleTree()
 {
     auto root = Vx5BookMark::makeRoot();
-    Vx5BookMark *a = root->addChildBookMark(node(1700000000.25, QStringLiteral("Chapter A"), {0, 9}));
+    Vx5BookMark *a =
+        root->addChildBookMark(node(1700000000.25, QStringLiteral("Chapter A"), {0, 9}));
     a->addChildBookMark(node(1700000001.5, QString::fromUtf8("見出し A1"), {10, 4}));
     Vx5BookMark *a2 = a->addChildBookMark(node(1700000002.75, QStringLiteral("A2"), {20, 0}));
     a2->addChildBookMark(node(1700000003.0, QStringLiteral("A2a"), {70000, 3}));
@@ -86,10 +87,12 @@ TEST_P(BookMarkArchive, DraggedNodesReadBackAsAnArray)
 TEST_P(BookMarkArchive, LinkMarksReadBackWithAndWithoutAlias)
 {
     const QList<Vx5LinkBookMark> links{
-        link(QStringLiteral("notes.txt"), QByteArray(), QStringLiteral("Intro"), 1700000000.5, {3, 5}),
+        link(QStringLiteral("notes.txt"), QByteArray(), QStringLiteral("Intro"), 1700000000.5,
+             {3, 5}),
         link(QString::fromUtf8("他の.txt"), QByteArray("../other/他の.txt"), QString(), 0, {40, 2}),
     };
-    const auto back = Vx5LinkBookMark::unarchiveArray(Vx5LinkBookMark::archiveArray(links, GetParam()));
+    const auto back =
+        Vx5LinkBookMark::unarchiveArray(Vx5LinkBookMark::archiveArray(links, GetParam()));
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, links);
 }
@@ -100,15 +103,18 @@ INSTANTIATE_TEST_SUITE_P(BothForms, BookMarkArchive,
 TEST(BookMarkArchiveLayout, FixedFieldsHaveTheirByteOrder)
 {
     EXPECT_EQ(Vx5ArchiveFields::rangeBytes({1, 0x0203}), QByteArray("\0\0\0\x01\0\0\x02\x03", 8));
-    EXPECT_EQ(Vx5ArchiveFields::rangeBytes({NotFound, 0}), QByteArray("\x7f\xff\xff\xff\0\0\0\0", 8));
+    EXPECT_EQ(Vx5ArchiveFields::rangeBytes({NotFound, 0}),
+              QByteArray("\x7f\xff\xff\xff\0\0\0\0", 8));
     EXPECT_EQ(Vx5ArchiveFields::identifierBytes(1.0), QByteArray("\0\0\0\0\0\0\xf0\x3f", 8));
     EXPECT_FALSE(Vx5ArchiveFields::rangeFromBytes(QByteArray(7, '\0')));
 }
 
 TEST(BookMarkArchiveLayout, LinkWithoutAliasIsWrittenAsOneZeroByte)
 {
-    const Vx5LinkBookMark own = link(QStringLiteral("a"), QByteArray(), QStringLiteral("m"), 2, {0, 1});
-    EXPECT_EQ(own.toRecord(Vx5ArchiveForm::Sequential).data(QStringLiteral("1")), QByteArray(1, '\0'));
+    const Vx5LinkBookMark own =
+        link(QStringLiteral("a"), QByteArray(), QStringLiteral("m"), 2, {0, 1});
+    EXPECT_EQ(own.toRecord(Vx5ArchiveForm::Sequential).data(QStringLiteral("1")),
+              QByteArray(1, '\0'));
     EXPECT_EQ(own.toRecord(Vx5ArchiveForm::Keyed).data(QStringLiteral("Vx5LinkMark_documentAlias")),
               QByteArray(1, '\0'));
 }
@@ -118,8 +124,8 @@ TEST(BookMarkArchiveLayout, DataThatIsNoTreeGivesNothing)
     const auto tree = sampleTree();
     QByteArray damaged = tree->toArchive();
     damaged.truncate(damaged.size() / 2);
-    for (const QByteArray &data : {QByteArray(), QByteArray("not an archive"), damaged,
-                                   Vx5LinkBookMark::archiveArray({})}) {
+    for (const QByteArray &data :
+         {QByteArray(), QByteArray("not an archive"), damaged, Vx5LinkBookMark::archiveArray({})}) {
         EXPECT_FALSE(Vx5BookMark::fromArchive(data));
     }
     EXPECT_FALSE(Vx5LinkBookMark::unarchiveArray(tree->toArchive()));
@@ -185,9 +191,9 @@ TEST(BookMarkPlaces, AnchorsFollowEditsAndComeBackFromTheTree)
     root->restoreAnchorsTo(storage);
     EXPECT_EQ(Vx5Anchors::anchorRuns(storage.attributedString()).size(), 2);
 
-    storage.replaceCharacters({0, 0}, QStringLiteral("big "));        // before both
-    storage.replaceCharacters({22, 0}, QStringLiteral("ly"));          // at the end of "second"
-    storage.replaceCharacters({10, 5}, QString());                     // "world" deleted
+    storage.replaceCharacters({0, 0}, QStringLiteral("big ")); // before both
+    storage.replaceCharacters({22, 0}, QStringLiteral("ly"));  // at the end of "second"
+    storage.replaceCharacters({10, 5}, QString());             // "world" deleted
     root->updateLocationFor(storage.attributedString());
     EXPECT_EQ(root->childAt(0)->range(), (Range{NotFound, 0}));
     EXPECT_EQ(root->childAt(1)->range(), (Range{11, 8}));
@@ -205,8 +211,10 @@ TEST(BookMarkPlaces, AnchorsFollowEditsAndComeBackFromTheTree)
 TEST(BookMarkPlaces, LinksFollowEditsAndAreCollectedInTextOrder)
 {
     platform::TextStorage storage(QStringLiteral("see Intro and Other here"));
-    const Vx5LinkBookMark intro = link(QStringLiteral("a.txt"), {}, QStringLiteral("Intro"), 5, {4, 5});
-    const Vx5LinkBookMark other = link(QStringLiteral("b.txt"), "alias", QStringLiteral("Other"), 0, {14, 5});
+    const Vx5LinkBookMark intro =
+        link(QStringLiteral("a.txt"), {}, QStringLiteral("Intro"), 5, {4, 5});
+    const Vx5LinkBookMark other =
+        link(QStringLiteral("b.txt"), "alias", QStringLiteral("Other"), 0, {14, 5});
     Vx5LinkBookMarks::setLinkBookMarks(storage, {other, intro, link({}, {}, {}, 1, {20, 99})});
     storage.replaceCharacters({0, 0}, QStringLiteral(">> "));
     storage.addAttribute({9, 3}, QStringLiteral("colour"), 1); // splits the "Intro" run

@@ -117,8 +117,14 @@ TEST_F(DocumentRecords, ViewSettingsBuiltFromOneDocumentApplyToTheNext)
          }},
         {"spaces for tab", [](Vx5Document &d) { d.setSpacesForTab(true); },
          [](const Vx5Document &d) { return d.spacesForTab(); }},
-        {"colours", [](Vx5Document &d) { d.setForeColor(QColor(1, 2, 3)); d.setBackColor(QColor(250, 240, 230)); },
-         [](const Vx5Document &d) { return d.foreColor() == QColor(1, 2, 3) && d.backColor() == QColor(250, 240, 230); }},
+        {"colours",
+         [](Vx5Document &d) {
+             d.setForeColor(QColor(1, 2, 3));
+             d.setBackColor(QColor(250, 240, 230));
+         },
+         [](const Vx5Document &d) {
+             return d.foreColor() == QColor(1, 2, 3) && d.backColor() == QColor(250, 240, 230);
+         }},
         {"ruler", [](Vx5Document &d) { d.setRulerVisible(true); },
          [](const Vx5Document &d) { return d.rulerVisible(); }},
         {"read only", [](Vx5Document &d) { d.setEditable(false); },
@@ -130,7 +136,8 @@ TEST_F(DocumentRecords, ViewSettingsBuiltFromOneDocumentApplyToTheNext)
     };
     for (const SettingsCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = makeFile(QStringLiteral("%1.txt").arg(QString::fromLatin1(c.name)), kText);
+        const QString path =
+            makeFile(QStringLiteral("%1.txt").arg(QString::fromLatin1(c.name)), kText);
         Vx5Document *source = Vx5Document::openUntitled(false, nullptr);
         c.change(*source);
         EXPECT_TRUE(c.holds(*source));
@@ -189,7 +196,8 @@ TEST_F(DocumentRecords, OpenAppliesOnlyARecordThatStillDescribesTheFile)
     };
     for (const ValidityCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = makeFile(QStringLiteral("%1.txt").arg(QString::fromLatin1(c.name)), kText);
+        const QString path =
+            makeFile(QStringLiteral("%1.txt").arg(QString::fromLatin1(c.name)), kText);
         OtherAttributeRecord other;
         other.tabWidth = 77;
         if (c.digest == ValidityCase::Equal)
@@ -221,7 +229,8 @@ protected:
     {
         const QString path = makeFile(name, kText);
         auto root = Vx5BookMark::makeRoot();
-        root->addChildBookMark(std::make_unique<Vx5BookMark>(42.5, QStringLiteral("second"), Range{11, 6}));
+        root->addChildBookMark(
+            std::make_unique<Vx5BookMark>(42.5, QStringLiteral("second"), Range{11, 6}));
         OtherAttributeRecord other = validRecordFor(path);
         other.savedDate = dateOf(path).addSecs(-secondsAgo);
         other.rootBookMark = root->toArchive();
@@ -266,32 +275,40 @@ TEST_F(DocumentBookmarks, FileSavedWithinTenSecondsRestoresWithoutAsking)
 
 // --- save and reopen
 
+// Shift_JIS with CR LF: after an edit, a save and a reopen the bytes are the old ones plus the
+// edit, and the selection, the scroll position, the bookmarks and the links are back.
 TEST_F(DocumentRecords, SavedRecordsBringSelectionScrollBookmarksAndLinksBack)
 {
-    QByteArray longText;
+    const QByteArray line = "\x8d\x73 "; // "行 " in Shift_JIS
+    QByteArray bytes;
     for (int i = 0; i < 200; ++i)
-        longText += "line " + QByteArray::number(i) + "\n";
-    const QString path = makeFile(QStringLiteral("round trip.txt"), longText);
+        bytes += line + QByteArray::number(i) + "\r\n";
+    const QString path = makeFile(QStringLiteral("round trip.txt"), bytes);
     Vx5Document *document = open(path);
     ASSERT_TRUE(document);
+    ASSERT_EQ(document->openLineEndings(), 2u);
+    const qsizetype second = document->string().indexOf(QString::fromUtf8("行 1\n"));
+    const qsizetype third = document->string().indexOf(QString::fromUtf8("行 2\n"));
     document->setTabWidth(56);
-    document->textStorage()->addAttribute({7, 6}, Vx5Anchor::attributeName(),
-                                          Vx5Anchor{7.25, QStringLiteral("line 1")}.toVariant());
+    document->textStorage()->addAttribute({second, 3}, Vx5Anchor::attributeName(),
+                                          Vx5Anchor{7.25, QString::fromUtf8("行 1")}.toVariant());
     document->rootBookMark()->addChildBookMark(
-        std::make_unique<Vx5BookMark>(7.25, QStringLiteral("line 1"), Range{7, 6}));
+        std::make_unique<Vx5BookMark>(7.25, QString::fromUtf8("行 1"), Range{second, 3}));
     Vx5LinkBookMark link;
-    link.markName = QStringLiteral("line 1");
+    link.markName = QString::fromUtf8("行 1");
     link.identifier = 7.25;
-    link.range = {14, 6};
+    link.range = {third, 3};
     document->setLinkBookMarks({link});
     document->textStorage()->replaceCharacters({0, 0}, QStringLiteral("NEW\n")); // moves both
 
     auto *view = document->splitView()->focusTextView();
     view->setSelectedRange({400, 12});
-    view->scrollToContainerPoint(QPointF(0, 600));
+    view->scrollRangeToVisible({400, 12});
     const QPointF scroll = document->currentScrollPosition();
+    ASSERT_GT(scroll.y(), 0);
     const SaveResult saved = saveWithRecords(document, path);
     ASSERT_EQ(saved.code, SaveResultSaved) << saved.message.toStdString();
+    EXPECT_EQ(filetest::readBytes(path), "NEW\r\n" + bytes);
     document->close();
     settle();
 
@@ -302,13 +319,13 @@ TEST_F(DocumentRecords, SavedRecordsBringSelectionScrollBookmarksAndLinksBack)
     EXPECT_EQ(reopened->initialSelectedRange(), (Range{400, 12}));
     EXPECT_EQ(reopened->initialScrollPosition(), scroll);
     EXPECT_TRUE(appliedSelection(reopened, {400, 12}));
+    EXPECT_EQ(reopened->currentScrollPosition(), scroll);
     ASSERT_EQ(reopened->rootBookMark()->childCount(), 1);
-    EXPECT_EQ(reopened->rootBookMark()->childAt(0)->range(), (Range{11, 6}));
-    EXPECT_EQ(reopened->findRangeOfBookMark(7.25), (Range{11, 6}));
-    EXPECT_EQ(reopened->string().mid(11, 6), QStringLiteral("line 1"));
+    EXPECT_EQ(reopened->rootBookMark()->childAt(0)->range(), (Range{second + 4, 3}));
+    EXPECT_EQ(reopened->findRangeOfBookMark(7.25), (Range{second + 4, 3}));
     const QList<Vx5LinkBookMark> links = reopened->linkBookMarkArray();
     ASSERT_EQ(links.size(), 1);
-    EXPECT_EQ(links[0].range, (Range{18, 6}));
+    EXPECT_EQ(links[0].range, (Range{third + 4, 3}));
     EXPECT_EQ(reopened->md5DigestString(), saved.digest);
 }
 
@@ -351,8 +368,8 @@ TEST_F(DocumentRecords, StoredWindowSizeAppliesOnlyToAWindowOfItsOwn)
     ASSERT_TRUE(a);
     EXPECT_EQ(a->window()->size(), QSize(640, 480));
     EXPECT_EQ(a->initialWindowFrame().topLeft(), QPoint(33, 44));
-    Vx5Document *b = Vx5DocumentController::sharedDocumentController()->openFile(
-        second, a->windowController());
+    Vx5Document *b =
+        Vx5DocumentController::sharedDocumentController()->openFile(second, a->windowController());
     ASSERT_TRUE(b);
     EXPECT_EQ(b->window(), a->window());
     EXPECT_EQ(a->window()->size(), QSize(640, 480));

@@ -26,7 +26,8 @@ using platform::Range;
 
 namespace {
 // "日本語テキスト" in Shift_JIS, then an ASCII line.
-const QByteArray kShiftJIS("\x93\xfa\x96\x7b\x8c\xea\x83\x65\x83\x4c\x83\x58\x83\x67\nsecond line\n");
+const QByteArray
+    kShiftJIS("\x93\xfa\x96\x7b\x8c\xea\x83\x65\x83\x4c\x83\x58\x83\x67\nsecond line\n");
 } // namespace
 
 class Revert : public EditorFixture
@@ -94,8 +95,8 @@ TEST_F(Revert, RestoresTheStoredSelectionOnlyWhenTheSettingsSaySo)
         SCOPED_TRACE(c.saveWindowAttributes);
         platform::UserDefaults::standard().setInteger(QStringLiteral("Vx5SaveWindowAttributes"),
                                                       c.saveWindowAttributes);
-        const QString path =
-            makeFile(QStringLiteral("sel%1.txt").arg(c.saveWindowAttributes), "first line\nsecond line\n");
+        const QString path = makeFile(QStringLiteral("sel%1.txt").arg(c.saveWindowAttributes),
+                                      "first line\nsecond line\n");
         storeSelection(path, {12, 4});
         Vx5Document *document = open(path);
         ASSERT_TRUE(document);
