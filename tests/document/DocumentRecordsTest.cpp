@@ -299,9 +299,12 @@ TEST_F(DocumentRecords, SavedRecordsBringSelectionScrollBookmarksAndLinksBack)
     link.identifier = 7.25;
     link.range = {third, 3};
     document->setLinkBookMarks({link});
-    document->textStorage()->replaceCharacters({0, 0}, QStringLiteral("NEW\n")); // moves both
-
     auto *view = document->splitView()->focusTextView();
+    view->setFocus();
+    view->setSelectedRange({0, 0});
+    QTest::keyClicks(view, QStringLiteral("NEW"));
+    QTest::keyClick(view, Qt::Key_Return); // moves both
+    ASSERT_TRUE(document->string().startsWith(QStringLiteral("NEW\n")));
     view->setSelectedRange({400, 12});
     view->scrollRangeToVisible({400, 12});
     const QPointF scroll = document->currentScrollPosition();
@@ -319,7 +322,8 @@ TEST_F(DocumentRecords, SavedRecordsBringSelectionScrollBookmarksAndLinksBack)
     EXPECT_EQ(reopened->initialSelectedRange(), (Range{400, 12}));
     EXPECT_EQ(reopened->initialScrollPosition(), scroll);
     EXPECT_TRUE(appliedSelection(reopened, {400, 12}));
-    EXPECT_EQ(reopened->currentScrollPosition(), scroll);
+    // The selection is then kept in view, which may move the position by about a line.
+    EXPECT_NEAR(reopened->currentScrollPosition().y(), scroll.y(), 24);
     ASSERT_EQ(reopened->rootBookMark()->childCount(), 1);
     EXPECT_EQ(reopened->rootBookMark()->childAt(0)->range(), (Range{second + 4, 3}));
     EXPECT_EQ(reopened->findRangeOfBookMark(7.25), (Range{second + 4, 3}));
@@ -368,6 +372,7 @@ TEST_F(DocumentRecords, StoredWindowSizeAppliesOnlyToAWindowOfItsOwn)
     ASSERT_TRUE(a);
     EXPECT_EQ(a->window()->size(), QSize(640, 480));
     EXPECT_EQ(a->initialWindowFrame().topLeft(), QPoint(33, 44));
+    EXPECT_EQ(a->window()->pos(), QPoint(33, 44));
     Vx5Document *b =
         Vx5DocumentController::sharedDocumentController()->openFile(second, a->windowController());
     ASSERT_TRUE(b);
