@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 
 namespace {
 QList<Vx6TabbedWindow *> &windowOrder()
@@ -17,6 +18,7 @@ QList<Vx6TabbedWindow *> &windowOrder()
 Vx6TabbedWindow::Vx6TabbedWindow()
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setAcceptDrops(true);
     setCentralWidget(new Vx6TabView(this));
 }
 
@@ -123,4 +125,39 @@ void Vx6TabbedWindow::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!windowOrder().contains(this))
         orderFront();
+}
+
+// Drops that no view inside the window takes (the tab bar, or a view that refuses files) come
+// here; the controller decides what they mean.
+bool Vx6TabbedWindow::answerDrag(QDropEvent *event)
+{
+    const bool fromInside = event->source() != nullptr;
+    const Qt::DropAction action =
+        m_windowController ? m_windowController->dragOperation(event->mimeData(), fromInside)
+                           : Qt::IgnoreAction;
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(action);
+    event->accept();
+    return true;
+}
+
+void Vx6TabbedWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    answerDrag(event);
+}
+
+void Vx6TabbedWindow::dragMoveEvent(QDragMoveEvent *event)
+{
+    answerDrag(event);
+}
+
+void Vx6TabbedWindow::dropEvent(QDropEvent *event)
+{
+    if (!answerDrag(event))
+        return;
+    if (!m_windowController->performDrop(event->mimeData(), event->source() != nullptr))
+        event->ignore();
 }

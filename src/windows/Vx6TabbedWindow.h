@@ -38,9 +38,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void orderFront();
+    bool answerDrag(QDropEvent *event);
     void askToCloseWindow();
 
     Vx6WindowController *m_windowController = nullptr;

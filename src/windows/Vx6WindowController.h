@@ -36,6 +36,11 @@ public:
     void closeAllTab();
     void closeAllTabWithoutSaving();
 
+    // --- drops on the window: files open as tabs here, text becomes a new untitled tab.
+    // fromInside: the drag started in this application.
+    Qt::DropAction dragOperation(const class QMimeData *data, bool fromInside) const;
+    bool performDrop(const class QMimeData *data, bool fromInside);
+
     // --- window delegate
     bool windowShouldClose();
     void windowWillClose();
@@ -57,6 +62,8 @@ private:
     void cascadeWindow();
     void closeAllTabStep();
     void hideTabBarForSingleTabWhenWanted();
+    void moveDocumentHere(Vx5Document *document);
+    bool openDroppedText(const QString &text);
 
     QPointer<Vx6TabbedWindow> m_window;
     QPointer<Vx6TabViewItem> m_closingItem;
