@@ -17,25 +17,26 @@
 #include <QVBoxLayout>
 
 namespace {
-QString tr(const char *text)
+QString localized(const char *text)
 {
     return localizedString(QString::fromUtf8(text), true);
 }
 } // namespace
 
 Vx5RevertSheet::Vx5RevertSheet(QWidget *parent)
-    : QDialog(parent), m_ignoreRich(new QCheckBox(tr("Ignore rich text commands"), this)),
-      m_loadVx4AsPlain(new QCheckBox(tr("Open older Vellox documents as plain text"), this)),
-      m_loadSimpleTextAsPlain(new QCheckBox(tr("Open SimpleText documents as plain text"), this)),
-      m_loadHTMLAsRich(new QCheckBox(tr("Open HTML as rich text"), this)),
+    : QDialog(parent), m_ignoreRich(new QCheckBox(localized("Ignore rich text commands"), this)),
+      m_loadVx4AsPlain(new QCheckBox(localized("Open older Vellox documents as plain text"), this)),
+      m_loadSimpleTextAsPlain(
+          new QCheckBox(localized("Open SimpleText documents as plain text"), this)),
+      m_loadHTMLAsRich(new QCheckBox(localized("Open HTML as rich text"), this)),
       m_encoding(new QComboBox(this)), m_message(new QLabel(this)),
       m_preview(new QPlainTextEdit(this))
 {
     setWindowModality(Qt::WindowModal);
     m_preview->setReadOnly(true);
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *revert = buttons->addButton(tr("Revert"), QDialogButtonBox::AcceptRole);
-    QPushButton *cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton *revert = buttons->addButton(localized("Revert"), QDialogButtonBox::AcceptRole);
+    QPushButton *cancel = buttons->addButton(localized("Cancel"), QDialogButtonBox::RejectRole);
     revert->setDefault(true);
     connect(revert, &QPushButton::clicked, this, &Vx5RevertSheet::revertClicked);
     connect(cancel, &QPushButton::clicked, this, &Vx5RevertSheet::cancelClicked);
@@ -103,7 +104,7 @@ void Vx5RevertSheet::setupWithDocument(Vx5Document *document)
     fillEncodings();
     selectEncoding(document->revertEncoding());
     m_message->setText(
-        tr("Revert to saved version of \"%@\".")
+        localized("Revert to saved version of \"%@\".")
             .replace(QStringLiteral("%@"), QFileInfo(document->revertFileName()).fileName()));
     updatePreView();
 }
