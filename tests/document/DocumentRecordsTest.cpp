@@ -379,3 +379,34 @@ TEST_F(DocumentRecords, StoredWindowSizeAppliesOnlyToAWindowOfItsOwn)
     EXPECT_EQ(b->window(), a->window());
     EXPECT_EQ(a->window()->size(), QSize(640, 480));
 }
+
+TEST_F(DocumentRecords, ValuesWithoutTheirSubsystemYetTravelBackIntoTheNextSave)
+{
+    const QString path = makeFile(QStringLiteral("carried.txt"), kText);
+    OtherAttributeRecord other = validRecordFor(path);
+    other.toolbarVisible = false;
+    other.drawerState = 2;
+    other.fileDrawerPath = QStringLiteral("/some/folder");
+    other.header = QByteArray("archived header");
+    other.ruledPaper2 = QByteArray("archived ruled paper");
+    other.printScaleFactor = 0.75;
+    DocumentAttributeRecord document;
+    document.paperSize = QSizeF(595, 842);
+    document.leftMargin = 36;
+    storeRecords(path, other, document);
+
+    Vx5Document *opened = open(path);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->requestToShowDrawer(), 2);
+    EXPECT_EQ(opened->requestToFileDrawer(), QStringLiteral("/some/folder"));
+    const OtherAttributeRecord back = opened->otherAttributes();
+    EXPECT_EQ(back.toolbarVisible, false);
+    EXPECT_EQ(back.drawerState, 2);
+    EXPECT_EQ(back.fileDrawerPath, QStringLiteral("/some/folder"));
+    EXPECT_EQ(back.header, QByteArray("archived header"));
+    EXPECT_EQ(back.ruledPaper2, QByteArray("archived ruled paper"));
+    EXPECT_EQ(back.printScaleFactor, 0.75);
+    const DocumentAttributeRecord backDocument = opened->documentAttributes();
+    EXPECT_EQ(backDocument.paperSize, QSizeF(595, 842));
+    EXPECT_EQ(backDocument.leftMargin, 36.0);
+}
