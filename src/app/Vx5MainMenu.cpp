@@ -4,6 +4,7 @@
 #include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
 #include "platform/Localization.h"
+#include "platform/UserDefaults.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
 
@@ -42,6 +43,16 @@ void validateMenu(QMenu *menu)
     }
 }
 } // namespace
+
+namespace Vx5DocumentMenuValidation {
+void validateRevertItem(QAction *item, const Vx5Document *document)
+{
+    const bool simple = platform::UserDefaults::standard().boolForKey(
+        QStringLiteral("Vx5OpenSimpleRever"));
+    item->setText(tr(simple ? "Revert" : "Revert..."));
+    item->setEnabled(document && !document->revertFileName().isEmpty());
+}
+} // namespace Vx5DocumentMenuValidation
 
 namespace Vx5MainMenu {
 
@@ -84,6 +95,13 @@ void installInWindow(Vx6TabbedWindow *window, Vx6WindowController *windowControl
     });
     addItem(file, "Save All", QKeySequence(QStringLiteral("Ctrl+Alt+S")), 100420,
             [] { controller()->saveAll(); });
+    QAction *revert = addItem(file, "Revert...", QKeySequence(), 110900, [wc] {
+        if (Vx5Document *document = wc ? wc->currentDocument() : nullptr)
+            document->revertDocumentToSaved();
+    });
+    QObject::connect(file, &QMenu::aboutToShow, revert, [wc, revert] {
+        Vx5DocumentMenuValidation::validateRevertItem(revert, wc ? wc->currentDocument() : nullptr);
+    });
     file->addSeparator();
     addItem(file, "Quit Vellox X", QKeySequence::Quit, 100900, [] {
         if (auto *app = qobject_cast<Vx5Application *>(QCoreApplication::instance()))

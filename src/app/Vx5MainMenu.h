@@ -6,9 +6,15 @@ class QAction;
 class QMenuBar;
 class Vx6TabbedWindow;
 class Vx6WindowController;
+class Vx5Document;
 
 namespace Vx5MainMenu {
 void installInWindow(Vx6TabbedWindow *window, Vx6WindowController *controller);
 // The action carrying a tag in a window's menus, or nullptr.
 QAction *actionWithTag(QMenuBar *menuBar, int tag);
 } // namespace Vx5MainMenu
+
+namespace Vx5DocumentMenuValidation {
+// "Revert..." (or "Revert" when Vx5OpenSimpleRever is on), enabled for a document with a file.
+void validateRevertItem(QAction *item, const Vx5Document *document);
+} // namespace Vx5DocumentMenuValidation

@@ -38,6 +38,8 @@ Vx5Document::Vx5Document()
                                                                    : 0xFFFFFFFF;
     m_openLineEndings = m_revertLineEndings = m_settings.lineEndings;
     m_initialWindowFrame = QRect(10000000, 10000000, 0, 0);
+    m_initialScrollPosition = QPointF(Vx5TextView::noScrollPosition, Vx5TextView::noScrollPosition);
+    m_rootBookMark = Vx5BookMark::makeRoot();
     m_dateModified = QDateTime::currentMSecsSinceEpoch() / 1000.0;
 
     m_didOpenTimer.setSingleShot(true);
@@ -122,6 +124,9 @@ bool Vx5Document::initWithPath2(const QString &path, Vx6WindowController *window
 void Vx5Document::awakeFromNib()
 {
     Vx6TabView *tabView = m_windowController->tabView();
+    // The file's records may change the settings the editing view is built with.
+    applyOpenOtherAttribute();
+    applyOpenDocumenAttribute();
     m_splitView = new Vx5SplitView(m_textStorage.get(), this);
     m_splitView->setObjectName(QStringLiteral("editingView"));
     m_tabViewItem->setView(m_splitView);
@@ -236,7 +241,8 @@ void Vx5Document::setInitialState()
         if (m_initialWindowFrame.x() != 10000000 && m_initialWindowFrame.y() != 10000000)
             window->move(m_initialWindowFrame.topLeft());
     }
-    // Selection and scroll position (bit 4) are applied once the editing view can take them.
+    if (saveAttributes & 4)
+        jumpToCharRange(m_initialSelectedRange, m_initialScrollPosition, false);
 }
 
 // --- finding documents

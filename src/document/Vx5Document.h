@@ -5,12 +5,17 @@
 #include "document/DocumentSaveInfo.h"
 #include "document/SavePanelRequest.h"
 #include "document/Vx5BackupInfo.h"
+#include "document/Vx5BookMark.h"
 #include "document/Vx5DocumentSettings.h"
+#include "document/Vx5LinkBookMark.h"
+#include "fileio/DocumentAttributeRecord.h"
+#include "fileio/OtherAttributeRecord.h"
 #include "platform/Range.h"
 #include "views/EditingViewDocument.h"
 #include "views/Vx5TextStorageOwner.h"
 
 #include <QDateTime>
+#include <QPointF>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -19,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform {
 class UndoManager;
@@ -33,6 +39,9 @@ struct SaveResult;
 #include "windows/Vx6WindowController.h"
 
 class Vx6TabViewItem;
+class Vx5RevertSheet;
+struct SaveRequest;
+struct Vx5OpenOptions;
 
 // Document type codes: the format a document was read as or is saved in.
 enum Vx5DocumentType : int {
@@ -284,6 +293,61 @@ public:
     // --- opening requests applied when opening finishes
     QRect initialWindowFrame() const { return m_initialWindowFrame; }
     platform::Range initialSelectedRange() const { return m_initialSelectedRange; }
+    QPointF initialScrollPosition() const { return m_initialScrollPosition; }
+    int requestToShowDrawer() const { return m_requestToShowDrawer; }
+    bool requestToShowBookmarks() const { return m_requestToShowBookmarks; }
+    QString requestToFileDrawer() const { return m_requestToFileDrawer; }
+
+    // --- per-file records (Vx5Document_Attributes.cpp)
+    // Whether the records in the fork of the file at path describe the file as last read.
+    bool isValidResource(const QString &path) const;
+    void loadDocumentAttributeFromResourceFork(const QString &path);
+    void loadOtherAttributeFromResourceFork(const QString &path, int documentType);
+    const std::optional<DocumentAttributeRecord> &openDocumentAttribute() const
+    {
+        return m_openDocumentAttribute;
+    }
+    const std::optional<OtherAttributeRecord> &openOtherAttribute() const
+    {
+        return m_openOtherAttribute;
+    }
+    // Applied once the file is read, before the editing view is built: view settings, the
+    // initial selection and window place, bookmarks and links; then window size, zoom and the
+    // document information.
+    void applyOpenOtherAttribute();
+    void applyOpenDocumenAttribute();
+    // Replaces the bookmark tree and links by those of the held record; asks first when the
+    // file's date is more than 10 s away from the record's save date.
+    void recoverBookmarkAndLinks();
+    DocumentAttributeRecord documentAttributes() const;
+    OtherAttributeRecord otherAttributes() const;
+    // Fills the request's two records for the writer, by request.documentType (set it first).
+    // Changes nothing on the document.
+    void attachAttributeRecords(SaveRequest &request) const;
+
+    // --- bookmarks and links
+    Vx5BookMark *rootBookMark() const { return m_rootBookMark.get(); }
+    void setRootBookMark(std::unique_ptr<Vx5BookMark> root);
+    QList<Vx5LinkBookMark> linkBookMarkArray() const;
+    void setLinkBookMarks(const QList<Vx5LinkBookMark> &links);
+    platform::Range findRangeOfBookMark(double identifier) const;
+
+    // --- selection and scrolling (Vx5Document_TextQueries.cpp)
+    // Selects the range and scrolls to the point (x = Vx5TextView::noScrollPosition: the
+    // range is scrolled into view) once the focused view's layout has settled.
+    void jumpToCharRange(platform::Range range, QPointF scrollPosition, bool findIndicator);
+    // The top-left corner of the focused view's visible part of the text.
+    QPointF currentScrollPosition() const;
+
+    // --- revert (Vx5Document_Revert.cpp)
+    // The Revert command: the revert sheet, or at once when Vx5OpenSimpleRever is on or the
+    // document's path is no regular file.
+    void revertDocumentToSaved();
+    Vx5RevertSheet *revertSheet() const;
+    // Re-reads the file with the given options; false (after telling the user) when the read
+    // fails, and then the text, the edited state and undo stay as they were.
+    bool revertWithOptions(const Vx5OpenOptions &options);
+    void revertSelectedRange();
 
 signals:
     void editedStateChanged(bool edited);
@@ -294,6 +358,11 @@ private:
     static Vx5Document *createAttached(const QString &path, Vx6WindowController *windowController);
     bool initWithPath2(const QString &path, Vx6WindowController *windowController);
     bool loadFromPath(const QString &path);
+    bool loadFromPath(const QString &path, const Vx5OpenOptions &options, ReadResult &result);
+    void loadAttributeRecords(const QString &path, const ReadResult &result);
+    bool isValidRecord(const OtherAttributeRecord &record) const;
+    void applyWindowSize(const std::optional<QSizeF> &storedSize);
+    void tellRevertFailure(const ReadResult &result);
     void applyReadResult(const ReadResult &result);
     // The save road's steps and sheets.
     void prepareRichTextSave(const std::shared_ptr<DocumentSaveInfo> &info);
@@ -357,7 +426,18 @@ private:
 
     QRect m_initialWindowFrame;
     platform::Range m_initialSelectedRange;
+    QPointF m_initialScrollPosition;
     int m_requestToShowDrawer = -1;
+    bool m_requestToShowBookmarks = false;
+    QString m_requestToFileDrawer;
+
+    // Per-file records: the other attributes stay held until the document goes; what the
+    // editor has no subsystem for yet is carried back into the next save.
+    std::optional<DocumentAttributeRecord> m_openDocumentAttribute;
+    std::optional<OtherAttributeRecord> m_openOtherAttribute;
+    DocumentAttributeRecord m_carriedDocumentAttributes;
+    std::unique_ptr<Vx5BookMark> m_rootBookMark;
+    QPointer<QObject> m_revertSheet; // a Vx5RevertSheet, made on first use
 
     int m_keyStrokesAfterBackup = 0;
     std::shared_ptr<Vx5BackupInfo> m_backupInfo;

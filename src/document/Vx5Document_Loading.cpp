@@ -1,13 +1,11 @@
-// Reading a document's file into its text storage.
+// Reading a document's file into its text storage, with the records kept beside it.
 #include "document/Vx5Document.h"
 
 #include "app/Vx5DocumentController.h"
 #include "fileio/Vx5ReadingEngine.h"
-#include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
+#include "platform/text/AttributedString.h"
 #include "views/Vx5TextStorage.h"
-
-#include <QFileInfo>
 
 namespace {
 ReadResult readFile(const QString &path, const Vx5OpenOptions &options)
@@ -22,21 +20,33 @@ ReadResult readFile(const QString &path, const Vx5OpenOptions &options)
 
 bool Vx5Document::loadFromPath(const QString &path)
 {
-    const ReadResult result =
-        readFile(path, Vx5DocumentController::sharedDocumentController()->openOptions());
+    ReadResult result;
+    return loadFromPath(path, Vx5DocumentController::sharedDocumentController()->openOptions(),
+                        result);
+}
+
+// The reading engine has set the digest and the file date before the records are tested.
+bool Vx5Document::loadFromPath(const QString &path, const Vx5OpenOptions &options,
+                               ReadResult &result)
+{
+    result = readFile(path, options);
     if (!result.ok) {
         if (result.cancelled)
             Vx5DocumentController::setOpenCanceled(true);
         return false;
     }
     applyReadResult(result);
+    loadAttributeRecords(path, result);
     return true;
 }
 
 void Vx5Document::applyReadResult(const ReadResult &result)
 {
+    // The new text starts without attributes: anchors and links of an earlier text (revert)
+    // must not spread over it.
     m_textStorage->beginEditing();
-    m_textStorage->setString(result.text);
+    m_textStorage->replaceCharacters(platform::Range{0, m_textStorage->length()},
+                                     platform::AttributedString(result.text));
     m_textStorage->endEditing();
     m_settings.plainTextFlag = !result.isRichText;
     m_openFileDocumentType = m_revertDocumentType = result.documentTypeCode;
@@ -49,20 +59,4 @@ void Vx5Document::applyReadResult(const ReadResult &result)
     m_md5DigestString = result.md5DigestString;
     m_convertedDocument = result.convertedDocument;
     m_lossy = result.lossy;
-}
-
-bool Vx5Document::doRevert()
-{
-    // Read with the encoding the document was read or saved in; a failed read keeps the text,
-    // the edited state and undo.
-    Vx5OpenOptions options = Vx5DocumentController::sharedDocumentController()->openOptions();
-    options.sniffOrNot = false;
-    options.nsEncodingForPlainText = m_revertEncoding;
-    const ReadResult result = readFile(m_revertFileName, options);
-    if (!result.ok)
-        return false;
-    applyReadResult(result);
-    m_undoManager->removeAllActions();
-    setDocumentEdited(false);
-    return true;
 }

@@ -1,0 +1,150 @@
+#include "document/Vx5RevertSheet.h"
+
+#include "app/Vx5DocumentController.h"
+#include "document/Vx5Document.h"
+#include "fileio/Vx5EncodingManager.h"
+#include "fileio/Vx5ReadingEngine.h"
+#include "platform/Encodings.h"
+#include "platform/UserDefaults.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QString localized(const char *text)
+{
+    return localizedString(QString::fromUtf8(text), true);
+}
+} // namespace
+
+Vx5RevertSheet::Vx5RevertSheet(QWidget *parent)
+    : QDialog(parent), m_ignoreRich(new QCheckBox(localized("Ignore rich text commands"), this)),
+      m_loadVx4AsPlain(new QCheckBox(localized("Open older Vellox documents as plain text"), this)),
+      m_loadSimpleTextAsPlain(
+          new QCheckBox(localized("Open SimpleText documents as plain text"), this)),
+      m_loadHTMLAsRich(new QCheckBox(localized("Open HTML as rich text"), this)),
+      m_encoding(new QComboBox(this)), m_message(new QLabel(this)),
+      m_preview(new QPlainTextEdit(this))
+{
+    setWindowModality(Qt::WindowModal);
+    m_preview->setReadOnly(true);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *revert = buttons->addButton(localized("Revert"), QDialogButtonBox::AcceptRole);
+    QPushButton *cancel = buttons->addButton(localized("Cancel"), QDialogButtonBox::RejectRole);
+    revert->setDefault(true);
+    connect(revert, &QPushButton::clicked, this, &Vx5RevertSheet::revertClicked);
+    connect(cancel, &QPushButton::clicked, this, &Vx5RevertSheet::cancelClicked);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_message);
+    layout->addWidget(m_encoding);
+    for (QCheckBox *box :
+         {m_ignoreRich, m_loadVx4AsPlain, m_loadSimpleTextAsPlain, m_loadHTMLAsRich}) {
+        layout->addWidget(box);
+        connect(box, &QCheckBox::toggled, this, &Vx5RevertSheet::updatePreView);
+    }
+    layout->addWidget(m_preview, 1);
+    layout->addWidget(buttons);
+    connect(m_encoding, &QComboBox::activated, this, &Vx5RevertSheet::updatePreView);
+}
+
+void Vx5RevertSheet::fillEncodings()
+{
+    const QSignalBlocker blocker(m_encoding);
+    m_encoding->clear();
+    for (const quint32 encoding : Vx5EncodingManager::sharedInstance().enabledEncodings())
+        m_encoding->addItem(platform::Encodings::name(encoding), encoding);
+}
+
+void Vx5RevertSheet::selectEncoding(quint32 encoding)
+{
+    int index = m_encoding->findData(encoding);
+    if (index < 0 && platform::Encodings::isAvailable(encoding)) {
+        m_encoding->addItem(platform::Encodings::name(encoding), encoding);
+        index = m_encoding->count() - 1;
+    }
+    const QSignalBlocker blocker(m_encoding);
+    m_encoding->setCurrentIndex(index);
+}
+
+quint32 Vx5RevertSheet::selectedEncoding() const
+{
+    return m_encoding->currentData().toUInt();
+}
+
+QString Vx5RevertSheet::message() const
+{
+    return m_message->text();
+}
+
+QString Vx5RevertSheet::previewText() const
+{
+    return m_preview->toPlainText();
+}
+
+void Vx5RevertSheet::setupWithDocument(Vx5Document *document)
+{
+    m_document = document;
+    const auto &defaults = platform::UserDefaults::standard();
+    const std::pair<QCheckBox *, const char *> switches[] = {
+        {m_ignoreRich, "Vx5IgnoreRichTextCmd"},
+        {m_loadVx4AsPlain, "Vx5OpenVx4AsPlainText"},
+        {m_loadSimpleTextAsPlain, "Vx5OpenSimpleTextAsPlainText"},
+        {m_loadHTMLAsRich, "Vx5OpenHTMLAsRichText"}};
+    for (const auto &[box, key] : switches) {
+        const QSignalBlocker blocker(box);
+        box->setChecked(defaults.boolForKey(QString::fromLatin1(key)));
+    }
+    fillEncodings();
+    selectEncoding(document->revertEncoding());
+    m_message->setText(
+        localized("Revert to saved version of \"%@\".")
+            .replace(QStringLiteral("%@"), QFileInfo(document->revertFileName()).fileName()));
+    updatePreView();
+}
+
+Vx5OpenOptions Vx5RevertSheet::chosenOptions() const
+{
+    Vx5OpenOptions options = Vx5DocumentController::sharedDocumentController()->openOptions();
+    options.sniffOrNot = false;
+    options.nsEncodingForPlainText = selectedEncoding();
+    options.ignoreRichTextCommand = m_ignoreRich->isChecked();
+    options.loadVx4AsPlainText = m_loadVx4AsPlain->isChecked();
+    options.loadSimpleTextAsPlaintext = m_loadSimpleTextAsPlain->isChecked();
+    options.loadHTMLasRichtext = m_loadHTMLAsRich->isChecked();
+    return options;
+}
+
+void Vx5RevertSheet::updatePreView()
+{
+    if (!m_document)
+        return;
+    const Vx5OpenOptions options = chosenOptions();
+    const Vx5ReadingEngine engine(
+        ReadingSettings::fromUserDefaults(platform::UserDefaults::standard(), options), nullptr,
+        nullptr);
+    const ReadResult read = engine.readFromPath2(
+        m_document->documentName(), options.nsEncodingForPlainText, options.ignoreRichTextCommand,
+        options.loadVx4AsPlainText, options.loadSimpleTextAsPlaintext, options.loadHTMLasRichtext);
+    m_preview->setPlainText(read.ok ? read.text.left(PreviewLength) : QStringLiteral("????"));
+}
+
+void Vx5RevertSheet::cancelClicked()
+{
+    done(1);
+}
+
+// The sheet ends before the work, so a failure alert does not sit on top of it.
+void Vx5RevertSheet::revertClicked()
+{
+    const Vx5OpenOptions options = chosenOptions();
+    done(1);
+    if (m_document)
+        m_document->revertWithOptions(options);
+}
