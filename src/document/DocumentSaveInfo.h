@@ -37,4 +37,5 @@ struct DocumentSaveInfo
     bool convertToRTFD = false; // the RTFD question may save under the name with "rtfd"
     QString replacedFileName;   // the previous file when the target became the "rtfd" name
     int labelColor = 0;         // Finder label bits given to the saved file
+    bool isBackupCopy = false;  // an autosave copy: never a "~" backup of its own
 };

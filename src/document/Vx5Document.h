@@ -246,7 +246,8 @@ public:
     // (the save panel when needed), then the writer and its alerts. For a copy give
     // rememberName false: the document's identity and edited state stay as they are.
     void getDocumentNameAndSave(std::shared_ptr<DocumentSaveInfo> info);
-    void doSaveWithName(std::shared_ptr<DocumentSaveInfo> info, bool overwriteOK);
+    // Writes; true when the file was written at once (a failure leaves its alert up).
+    bool doSaveWithName(std::shared_ptr<DocumentSaveInfo> info, bool overwriteOK);
     // The save panel's check of a chosen path; false (after telling the user) keeps it up.
     bool panelIsValidFilename(const QString &path);
     // One of the save road's panels, sheets or alerts is up on the document window.

@@ -4,18 +4,14 @@
 #include "document/Vx5Document.h"
 
 #include "app/Vx5DocumentController.h"
-#include "fileio/DocumentFileWriter.h"
 #include "fileio/EncodingFitness.h"
 #include "platform/Alert.h"
 #include "platform/UserDefaults.h"
-#include "windows/Vx6TabbedWindow.h"
 
-#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 
 namespace {
 constexpr quint32 kUnknownEncoding = 0xFFFFFFFF;
@@ -75,44 +71,6 @@ void removeCopy(const QString &path)
         QFile::remove(path);
 }
 
-bool windowHasSheet(const QWidget *window)
-{
-    if (!window)
-        return false;
-    const QList<QDialog *> dialogs = window->findChildren<QDialog *>(Qt::FindDirectChildrenOnly);
-    return std::any_of(dialogs.cbegin(), dialogs.cend(), [](const QDialog *dialog) {
-        return dialog->isVisible() && dialog->windowModality() == Qt::WindowModal;
-    });
-}
-
-void reportFailedCopy(const QString &path, QWidget *window)
-{
-    platform::AlertSpec spec;
-    spec.title = localizedString(QStringLiteral("Couldn't Save"), true);
-    spec.message = localizedString(QStringLiteral("Couldn't save document as %@."), true)
-                       .replace(QStringLiteral("%@"), path);
-    spec.buttons = {localizedString(QStringLiteral("OK"), true)};
-    spec.window = window;
-    platform::Alert::beginSheet(spec, nullptr);
-}
-
-// The copy goes through the file writer like a save, with overwriting allowed, no "~" backup of
-// its own and the per-file records attached; the document's identity does not change.
-SaveResult writeBackupCopy(const QString &path, const BackupFormat &format, const QString &text,
-                           quint32 encoding, quint32 lineEndings)
-{
-    SaveRequest request;
-    request.path = path;
-    request.documentType = format.documentType;
-    request.text = text;
-    request.encoding = encoding;
-    request.lineEndings = int(lineEndings);
-    request.overwriteOK = true;
-    request.keepBackup = false;
-    request.attachResource = true;
-    request.labelColor = 0;
-    return DocumentFileWriter().saveToPath(request);
-}
 } // namespace
 
 void Vx5Document::noteEditForBackup()
@@ -143,7 +101,7 @@ void Vx5Document::saveBackup()
 
 bool Vx5Document::doSaveBackup()
 {
-    if (!m_backupInfo || windowHasSheet(window()))
+    if (!m_backupInfo || hasSheet())
         return false;
     const QString text = string();
     const QString extension = documentExtension(m_documentName, displayName());
@@ -161,11 +119,18 @@ bool Vx5Document::doSaveBackup()
     const QString oldPath = m_backupInfo->backupName();
     const QString path = withExtension(oldPath, format.extension);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const SaveResult result = writeBackupCopy(path, format, text, encoding, m_openLineEndings);
-    if (result.code != SaveResultSaved) {
-        reportFailedCopy(path, window());
-        return false; // the record keeps naming the previous copy, which is still there
-    }
+    // The copy goes through the save road's writing step like a save, with overwriting allowed
+    // and the per-file records attached; the document's identity does not change.
+    auto info = std::make_shared<DocumentSaveInfo>();
+    info->savePath = info->sourcePath = path;
+    info->proposedName = QFileInfo(path).fileName();
+    info->saveType = format.documentType;
+    info->saveEncoding = encoding;
+    info->saveLineEndings = m_openLineEndings;
+    info->rememberName = false;
+    info->isBackupCopy = true;
+    if (!doSaveWithName(info, true))
+        return false; // reported; the record keeps naming the previous copy, still there
     if (path != oldPath)
         removeCopy(oldPath);
     m_backupInfo->setOriginalName(m_documentName);

@@ -393,7 +393,7 @@ void Vx5Document::didEndSaveSheet(const Info &info, const SavePanelResult &resul
 
 // --- step W: writing
 
-void Vx5Document::doSaveWithName(Info info, bool overwriteOK)
+bool Vx5Document::doSaveWithName(Info info, bool overwriteOK)
 {
     SaveRequest request;
     request.path = info->savePath;
@@ -409,7 +409,8 @@ void Vx5Document::doSaveWithName(Info info, bool overwriteOK)
     request.allowLossyConversion = info->allowLossyConversion;
     request.overwriteOK = overwriteOK;
     request.attachResource = info->attachResource;
-    request.keepBackup = !defaults().boolForKey(QStringLiteral("Vx5DeleteBackupFile"));
+    request.keepBackup =
+        !info->isBackupCopy && !defaults().boolForKey(QStringLiteral("Vx5DeleteBackupFile"));
     request.saveAsWritable = defaults().boolForKey(QStringLiteral("Vx5SaveAsWritable"));
     request.saveAsVLQ5Creator = defaults().boolForKey(QStringLiteral("Vx5SaveAsVLQ5Creator"));
     request.utf8WithBOM = defaults().boolForKey(QStringLiteral("Vx5SaveUTF8WithBOM"));
@@ -418,12 +419,15 @@ void Vx5Document::doSaveWithName(Info info, bool overwriteOK)
     request.documentName = m_documentName;
     if (m_fileModDate.isValid())
         request.recordedModificationDate = m_fileModDate;
+    attachAttributeRecords(request);
 
     const SaveResult result = DocumentFileWriter().saveToPath(request);
-    if (result.code == SaveResultSaved)
-        didSave(info, result);
-    else
+    if (result.code != SaveResultSaved) {
         showSaveErrorAlert(info, result.code, overwriteOK, result.message);
+        return false;
+    }
+    didSave(info, result);
+    return true;
 }
 
 void Vx5Document::showSaveErrorAlert(const Info &info, int code, bool overwriteOK,
@@ -481,8 +485,8 @@ void Vx5Document::didSave(const Info &info, const SaveResult &result)
         setLastOpenSavePanelDirectory(QFileInfo(info->savePath).absolutePath());
         if (!defaults().boolForKey(QStringLiteral("Vx5DontClearUndoWhenSaving")))
             m_undoManager->removeAllActions();
-        // The document's autosave copy is cleared here; external editors and the relay
-        // companion are told of the save here too.
+        clearBackup(); // the saved file now holds what the copy was kept for
+        // External editors and the relay companion are told of the save here.
     } else if (!isUntitled() && result.writtenPath == cleanedUpPath(m_documentName)) {
         // A copy over the document's own file: the next save must not take it for a change
         // made by another application.

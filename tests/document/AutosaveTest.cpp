@@ -226,14 +226,13 @@ TEST_F(Autosave, DontSaveAtTheCloseQuestionDiscardsTheCopy)
     EXPECT_TRUE(listedRecords().isEmpty());
 }
 
-// Enabled once the save road clears the copy after a save that takes the name.
-TEST_F(Autosave, DISABLED_ASaveThatTakesTheNameRemovesTheCopy)
+TEST_F(Autosave, ASaveThatTakesTheNameRemovesTheCopy)
 {
     Vx5Document *document = openDocument(QStringLiteral("a.txt"));
     typeAndPause(document, QStringLiteral("abcdef"));
     const QString copy = document->backupInfo()->backupName();
     bool saved = false;
-    document->saveDocument(true, false, [&](bool ok) { saved = ok; });
+    document->saveDocument(false, true, false, [&](bool ok) { saved = ok; });
     ASSERT_TRUE(saved);
     EXPECT_FALSE(document->backupInfo());
     EXPECT_FALSE(QFileInfo::exists(copy));

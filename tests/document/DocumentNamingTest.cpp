@@ -22,8 +22,9 @@ TEST_F(DocumentNaming, RunNumberedNamesStartPlainAndCountOn)
     Vx5Document *second = Vx5Document::openUntitled(false, nullptr);
     const quint32 firstNumber = first->untitledDocNumber();
     ASSERT_EQ(second->untitledDocNumber(), firstNumber + 1);
-    if (firstNumber == 1)
+    if (firstNumber == 1) {
         EXPECT_EQ(first->displayName(), QStringLiteral("Untitled"));
+    }
     EXPECT_EQ(second->displayName(), QStringLiteral("Untitled %1").arg(firstNumber + 1));
     second->close();
     settle();

@@ -59,8 +59,9 @@ protected:
                              const std::optional<DocumentAttributeRecord> &document = {})
     {
         ASSERT_FALSE(ResourceForkAttributes::saveOtherAttribute(path, other));
-        if (document)
+        if (document) {
             ASSERT_FALSE(ResourceForkAttributes::saveDocumentAttribute(path, *document));
+        }
     }
 
     static QString digestOf(const QString &path) { return digestMD5For(filetest::readBytes(path)); }
@@ -73,20 +74,6 @@ protected:
         record.md5Digest = digestOf(path);
         record.savedDate = dateOf(path);
         return record;
-    }
-
-    // Saves the document the way the save road does, records attached.
-    static SaveResult saveWithRecords(Vx5Document *document, const QString &path)
-    {
-        SaveRequest request;
-        request.path = path;
-        request.documentType = -7;
-        request.text = document->string();
-        request.encoding = document->revertEncoding();
-        request.lineEndings = int(document->revertLineEndings());
-        request.attachResource = true;
-        document->attachAttributeRecords(request);
-        return DocumentFileWriter().saveToPath(request);
     }
 };
 
@@ -277,6 +264,8 @@ TEST_F(DocumentBookmarks, FileSavedWithinTenSecondsRestoresWithoutAsking)
 
 // Shift_JIS with CR LF: after an edit, a save and a reopen the bytes are the old ones plus the
 // edit, and the selection, the scroll position, the bookmarks and the links are back.
+// The whole road: a Shift_JIS file with CR LF opened, edited by typing, saved with the Save
+// command, closed and opened again.
 TEST_F(DocumentRecords, SavedRecordsBringSelectionScrollBookmarksAndLinksBack)
 {
     const QByteArray line = "\x8d\x73 "; // "行 " in Shift_JIS
@@ -287,6 +276,7 @@ TEST_F(DocumentRecords, SavedRecordsBringSelectionScrollBookmarksAndLinksBack)
     Vx5Document *document = open(path);
     ASSERT_TRUE(document);
     ASSERT_EQ(document->openLineEndings(), 2u);
+    const quint32 encoding = document->openNSEncoding();
     const qsizetype second = document->string().indexOf(QString::fromUtf8("行 1\n"));
     const qsizetype third = document->string().indexOf(QString::fromUtf8("行 2\n"));
     document->setTabWidth(56);
@@ -309,15 +299,20 @@ TEST_F(DocumentRecords, SavedRecordsBringSelectionScrollBookmarksAndLinksBack)
     view->scrollRangeToVisible({400, 12});
     const QPointF scroll = document->currentScrollPosition();
     ASSERT_GT(scroll.y(), 0);
-    const SaveResult saved = saveWithRecords(document, path);
-    ASSERT_EQ(saved.code, SaveResultSaved) << saved.message.toStdString();
+    bool saved = false;
+    document->saveDocument(false, true, false, [&](bool ok) { saved = ok; });
+    ASSERT_TRUE(saved) << alertTitles().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(document->isDocumentEdited());
     EXPECT_EQ(filetest::readBytes(path), "NEW\r\n" + bytes);
+    const QString digest = document->md5DigestString();
     document->close();
     settle();
 
     Vx5Document *reopened = open(path);
     ASSERT_TRUE(reopened);
     EXPECT_TRUE(alertTitles().isEmpty());
+    EXPECT_EQ(reopened->openNSEncoding(), encoding);
+    EXPECT_EQ(reopened->openLineEndings(), 2u);
     EXPECT_EQ(reopened->tabWidth(), 56);
     EXPECT_EQ(reopened->initialSelectedRange(), (Range{400, 12}));
     EXPECT_EQ(reopened->initialScrollPosition(), scroll);
@@ -330,7 +325,7 @@ TEST_F(DocumentRecords, SavedRecordsBringSelectionScrollBookmarksAndLinksBack)
     const QList<Vx5LinkBookMark> links = reopened->linkBookMarkArray();
     ASSERT_EQ(links.size(), 1);
     EXPECT_EQ(links[0].range, (Range{third + 4, 3}));
-    EXPECT_EQ(reopened->md5DigestString(), saved.digest);
+    EXPECT_EQ(reopened->md5DigestString(), digest);
 }
 
 TEST_F(DocumentRecords, AttachingRecordsChangesNothingOnTheDocument)

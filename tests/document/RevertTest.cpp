@@ -51,7 +51,7 @@ protected:
         view->setFocus();
         view->setSelectedRange(Range{document->textStorage()->length(), 0});
         QTest::keyClicks(view, text);
-        QTest::qWaitFor([&] { return document->isDocumentEdited(); }, 2000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return document->isDocumentEdited(); }, 2000));
     }
 
     static void storeSelection(const QString &path, Range range)

@@ -118,8 +118,9 @@ TEST_F(SafeFileReplaceTest, ModeOwnerAttributesAndAclSurvive)
     const QString target = makeFile("letter.txt", "old");
     ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
     const bool root = ::geteuid() == 0;
-    if (root)
+    if (root) {
         ASSERT_EQ(::chown(QFile::encodeName(target).constData(), 1234, 5678), 0);
+    }
     ASSERT_TRUE(setAttribute(target, "user.note", "kept"));
     const bool hasAcl = setAttribute(target, "system.posix_acl_access", accessAcl());
     const struct stat before = fileStatus(target);
@@ -139,8 +140,9 @@ TEST_F(SafeFileReplaceTest, ModeOwnerAttributesAndAclSurvive)
         EXPECT_EQ(after.st_uid, before.st_uid);
         EXPECT_EQ(after.st_gid, before.st_gid);
         EXPECT_EQ(attribute(target, "user.note"), QByteArray("kept"));
-        if (hasAcl)
+        if (hasAcl) {
             EXPECT_EQ(attribute(target, "system.posix_acl_access"), accessAcl());
+        }
     }
 }
 

@@ -105,8 +105,9 @@ TEST_F(UnsupportedCharSheet, EachButtonEndsTheSaveAsItSays)
             EXPECT_TRUE(panels[0].disabledEncodings.contains(kShiftJIS));
             EXPECT_EQ(document->openNSEncoding(), kUTF8);
         }
-        if (QLatin1String(c.button) == QLatin1String("encodingCheckButton"))
+        if (QLatin1String(c.button) == QLatin1String("encodingCheckButton")) {
             EXPECT_EQ(document->selectedRange().length, document->string().size());
+        }
         document->setDocumentEdited(false);
         document->close();
         settle();
