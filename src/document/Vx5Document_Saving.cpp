@@ -320,8 +320,11 @@ void Vx5Document::showUnsupportedCharSheet(const Info &info)
         case Vx5UnsupportedCharSheet::EncodingCheck:
             // The whole text is selected for the encoding compatibility list, which lists
             // and marks the characters the encoding cannot hold.
-            if (platform::TextViewBase *view = self->firstTextView())
+            if (platform::TextViewBase *view = self->firstTextView()) {
+                if (self->m_splitView) // a selection still queued from opening must not win
+                    self->m_splitView->clearSelectionChangeRequest();
                 view->setSelectedRange({0, self->string().size()});
+            }
             finishSave(info, false);
             break;
         default:
