@@ -3,6 +3,7 @@
 
 #include "app/Vx5DocumentController.h"
 #include "fileio/Vx5ReadingEngine.h"
+#include "fileio/Vx5RichTextReaders.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/AttributedString.h"
 #include "views/Vx5TextStorage.h"
@@ -12,7 +13,8 @@ ReadResult readFile(const QString &path, const Vx5OpenOptions &options)
 {
     const ReadingSettings settings =
         ReadingSettings::fromUserDefaults(platform::UserDefaults::standard(), options);
-    Vx5ReadingEngine engine(settings, nullptr, nullptr);
+    Vx5RichTextReaders readers;
+    Vx5ReadingEngine engine(settings, nullptr, &readers);
     engine.setExcludeTest(&isExcludeFile);
     return engine.loadFromPath(path);
 }

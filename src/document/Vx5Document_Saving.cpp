@@ -8,6 +8,7 @@
 #include "fileio/DocumentFileWriter.h"
 #include "fileio/EncodingFitness.h"
 #include "fileio/JapaneseFixUps.h"
+#include "fileio/RtfWriter.h"
 #include "fileio/Vx5EncodingManager.h"
 #include "platform/Alert.h"
 #include "platform/Encodings.h"
@@ -424,7 +425,8 @@ bool Vx5Document::doSaveWithName(Info info, bool overwriteOK)
         request.recordedModificationDate = m_fileModDate;
     attachAttributeRecords(request);
 
-    const SaveResult result = DocumentFileWriter().saveToPath(request);
+    RtfWriter rtf = RtfWriter::withRichFont(request.text, defaults());
+    const SaveResult result = DocumentFileWriter(&rtf).saveToPath(request);
     if (result.code != SaveResultSaved) {
         showSaveErrorAlert(info, result.code, overwriteOK, result.message);
         return false;

@@ -4,6 +4,7 @@
 #include "document/Vx5Document.h"
 #include "fileio/Vx5EncodingManager.h"
 #include "fileio/Vx5ReadingEngine.h"
+#include "fileio/Vx5RichTextReaders.h"
 #include "platform/Encodings.h"
 #include "platform/UserDefaults.h"
 
@@ -126,9 +127,10 @@ void Vx5RevertSheet::updatePreView()
     if (!m_document)
         return;
     const Vx5OpenOptions options = chosenOptions();
+    Vx5RichTextReaders readers;
     const Vx5ReadingEngine engine(
         ReadingSettings::fromUserDefaults(platform::UserDefaults::standard(), options), nullptr,
-        nullptr);
+        &readers);
     const ReadResult read = engine.readFromPath2(
         m_document->documentName(), options.nsEncodingForPlainText, options.ignoreRichTextCommand,
         options.loadVx4AsPlainText, options.loadSimpleTextAsPlaintext, options.loadHTMLasRichtext);

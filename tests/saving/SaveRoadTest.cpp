@@ -495,7 +495,8 @@ TEST_F(SaveRoad, RichTextQuestionsLeadToThePanelOrEndTheSave)
         QStringList buttons;
         int answer;
         int panels;      // panels shown after the answer
-        int writeAlerts; // alerts after the question (rich formats are not written yet)
+        int writeAlerts; // alerts after the question (RTFD is not written yet)
+        bool saved = false;
     };
     const QString ok = QStringLiteral("OK"), cancel = QStringLiteral("Cancel");
     const QString newName = QStringLiteral("Save with new name");
@@ -552,7 +553,8 @@ TEST_F(SaveRoad, RichTextQuestionsLeadToThePanelOrEndTheSave)
          {newName, cancel, QStringLiteral("Overwrite")},
          2,
          0,
-         1},
+         0,
+         true},
         {"lossy, Cancel",
          [](SaveRoad &, Vx5Document *d) { d->setLossy(true); },
          "Are you sure you want to overwrite the document?",
@@ -577,8 +579,8 @@ TEST_F(SaveRoad, RichTextQuestionsLeadToThePanelOrEndTheSave)
         EXPECT_EQ(int(panels.size()), c.panels);
         EXPECT_EQ(int(alerts.size()) - 1, c.writeAlerts);
         EXPECT_EQ(done.calls, 1);
-        EXPECT_FALSE(done.saved);
-        EXPECT_EQ(readBytes(path(QStringLiteral("doc.rtf"))), "{\\rtf1 rich}");
+        EXPECT_EQ(done.saved, c.saved);
+        EXPECT_EQ(readBytes(path(QStringLiteral("doc.rtf"))) == "{\\rtf1 rich}", !c.saved);
         QDir(path(QStringLiteral("doc.rtfd"))).removeRecursively();
     }
 }

@@ -1,0 +1,31 @@
+// Writes a document's text as RTF: one font, one size, paragraphs as \par, every character
+// outside ASCII as a Unicode escape so the file reads the same under any code page.
+#pragma once
+
+#include "fileio/RichTextWriter.h"
+
+#include <QString>
+
+namespace platform {
+class UserDefaults;
+}
+
+class RtfWriter : public RichTextWriter
+{
+public:
+    RtfWriter(QString text, QString fontName, double pointSize);
+    // The text in the rich-text font of the preferences ("Vx5RichFontName", "Vx5RichFontSize").
+    static RtfWriter withRichFont(QString text, const platform::UserDefaults &defaults);
+
+    // RTF for the RTF type code; nullopt for every other format.
+    std::optional<QByteArray> contents(int documentType) override;
+
+    QByteArray rtfDocument() const;
+    // The RTF of a piece of text: control characters, braces, tabs and paragraphs escaped.
+    static QByteArray escapedText(const QString &text);
+
+private:
+    QString m_text;
+    QString m_fontName;
+    double m_pointSize;
+};
