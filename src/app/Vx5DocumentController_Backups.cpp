@@ -116,11 +116,15 @@ QStringList Vx5DocumentController::recoverBackups(const Vx5BackupInfo::List &lis
 Vx5Document *Vx5DocumentController::recoverBackup(const Vx5BackupInfo &info)
 {
     initPropertiesFromDefaults();
+    // A file this launch already opened keeps its one document; the recovered text then comes
+    // back untitled, so that two documents never save over the same file.
+    const bool nameTaken =
+        !info.originlName().isEmpty() && Vx5Document::documentForPath(info.originlName());
     Vx5Document *document =
         Vx5Document::openDocumentWithPath(info.backupName(), windowControllerForOpening());
     if (!document)
         return nullptr;
-    if (info.originlName().isEmpty()) {
+    if (info.originlName().isEmpty() || nameTaken) {
         document->changeToUntitledDocument();
     } else {
         document->setDocumentName(info.originlName(), true);

@@ -9,6 +9,7 @@
 #include "windows/Vx6WindowController.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -67,7 +68,11 @@ void installInWindow(Vx6TabbedWindow *window, Vx6WindowController *windowControl
     addItem(file, "New Tab", QKeySequence(QStringLiteral("Ctrl+T")), 100150,
             [] { controller()->createNewTab(); });
     addItem(file, "Open...", QKeySequence::Open, 100200, [win] {
-        const QStringList paths = QFileDialog::getOpenFileNames(win, tr("Open"));
+        const QStringList paths = QFileDialog::getOpenFileNames(
+            win, tr("Open"), Vx5Document::openSavePanelDirectory());
+        if (paths.isEmpty())
+            return;
+        Vx5Document::setLastOpenSavePanelDirectory(QFileInfo(paths.first()).absolutePath());
         controller()->applicationOpenFiles(paths);
     });
     file->addSeparator();

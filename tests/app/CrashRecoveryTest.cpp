@@ -204,6 +204,29 @@ TEST_F(CrashRecovery, RecoverOpensEachDocumentEditedAsRecorded)
     EXPECT_EQ(listedRecords().first()->backupName(), untitled->backupName());
 }
 
+TEST_F(CrashRecovery, ACopyOfAFileAlreadyOpenComesBackUntitled)
+{
+    const QString original = makeFile("open.txt", "on disk\n");
+    Vx5Document *open = controller()->openFile(original, nullptr);
+    ASSERT_TRUE(open);
+    leaveCopy(original, "recovered work\n");
+    leaveList();
+
+    answerAlerts({0}); // Recover
+    controller()->checkBackups();
+    settle(250);
+
+    ASSERT_EQ(controller()->documents().size(), 2);
+    EXPECT_EQ(Vx5Document::documentForPath(original), open);
+    EXPECT_EQ(open->string(), QStringLiteral("on disk\n"));
+    Vx5Document *recovered = controller()->documents().value(0) == open
+                                 ? controller()->documents().value(1)
+                                 : controller()->documents().value(0);
+    EXPECT_TRUE(recovered->isUntitled());
+    EXPECT_TRUE(recovered->isDocumentEdited());
+    EXPECT_EQ(recovered->string(), QStringLiteral("recovered work\n"));
+}
+
 TEST_F(CrashRecovery, ARecoveredDocumentsNextCopyReplacesItsOld)
 {
     const auto named = leaveCopy(makeFile("a.txt", "old\n"), "recovered\n");
