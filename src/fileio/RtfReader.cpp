@@ -317,6 +317,12 @@ private:
     // Runs of bytes are decoded together, so double-byte characters stay whole.
     void flushBytes()
     {
+        // Every code page read here is ASCII below 0x80; most runs need no converter.
+        if (std::all_of(m_bytes.cbegin(), m_bytes.cend(), [](char c) { return uchar(c) < 0x80; })) {
+            m_text += QString::fromLatin1(m_bytes);
+            m_bytes.clear();
+            return;
+        }
         QByteArrayView rest(m_bytes);
         while (!rest.isEmpty()) {
             const platform::DecodeResult decoded = Encodings::decode(rest, m_encoding);
