@@ -14,6 +14,8 @@ struct RichTextRead
     bool ok = false; // the reader could read it
     QString text;    // the text read (attributes are the rich readers' to add)
     QVariantMap documentAttributes;
+    // The reader puts no line feed of its own before a page break, so none is removed.
+    bool keepsLineFeedsBeforePageBreaks = false;
 };
 
 struct LegacyRead

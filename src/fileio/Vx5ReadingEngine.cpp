@@ -217,9 +217,10 @@ void Vx5ReadingEngine::applyRichRead(const RichTextRead &read, bool cleanUpUnles
     result.text = read.text;
     result.documentAttributes = read.documentAttributes;
     const bool keepLineFeeds =
-        cleanUpUnlessAuthor
-            ? read.documentAttributes.contains(QStringLiteral("NSAuthorDocumentAttribute"))
-            : read.documentAttributes.value(QStringLiteral("CocoaRTFVersion")).toDouble() > 102;
+        read.keepsLineFeedsBeforePageBreaks ||
+        (cleanUpUnlessAuthor
+             ? read.documentAttributes.contains(QStringLiteral("NSAuthorDocumentAttribute"))
+             : read.documentAttributes.value(QStringLiteral("CocoaRTFVersion")).toDouble() > 102);
     if (!keepLineFeeds)
         removeLFBeforePageBreak(result.text);
     result.isRichText = true;

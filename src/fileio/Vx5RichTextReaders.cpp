@@ -10,6 +10,7 @@ RichTextRead Vx5RichTextReaders::readRichText(const QString &path, const QByteAr
         return m_others.readRichText(path, contents, characterEncoding);
     RichTextRead read;
     read.format = DocumentFormat::RTF;
+    read.keepsLineFeedsBeforePageBreaks = true; // "\par\page" is a line feed and a page break
     const std::optional<QString> text = RtfReader::plainText(contents);
     read.ok = text.has_value();
     read.text = text.value_or(QString());

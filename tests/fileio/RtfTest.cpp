@@ -184,12 +184,13 @@ TEST(RtfReader, RejectsWhatIsNotRtf)
     }
 }
 
+// Also: a line feed before a page break survives the round trip.
 TEST(RtfReader, ReadersHandRtfToTheEngineAndLeaveOtherFormats)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString rtfPath = folder.filePath(QStringLiteral("letter.rtf"));
-    RtfWriter writer(fromUtf8("Dear \u4f50\u85e4,\n{ok}\n"), QStringLiteral("Serif"), 12);
+    RtfWriter writer(fromUtf8("Dear \u4f50\u85e4,\n{ok}\n\fpage two\n"), QStringLiteral("Serif"), 12);
     DocumentFileWriter fileWriter(&writer);
     SaveRequest request;
     request.path = rtfPath;
@@ -205,7 +206,7 @@ TEST(RtfReader, ReadersHandRtfToTheEngineAndLeaveOtherFormats)
     EXPECT_TRUE(loaded.isRichText);
     EXPECT_EQ(loaded.documentTypeCode, DocumentTypeRTF);
     EXPECT_EQ(loaded.fileType, DocumentFormat::RTF);
-    EXPECT_EQ(loaded.text, fromUtf8("Dear \u4f50\u85e4,\n{ok}\n"));
+    EXPECT_EQ(loaded.text, fromUtf8("Dear \u4f50\u85e4,\n{ok}\n\fpage two\n"));
     EXPECT_EQ(engine.readFromPath(rtfPath, false, 0).text, loaded.text);
 
     const RichTextRead plain = readers.readRichText(QString(), "just text", -1);
