@@ -1,5 +1,6 @@
 #include "app/Vx5FactoryDefaults.h"
 
+#include "fileio/Vx5EncodingManager.h"
 #include "pageview/Vx6RuledPaper.h"
 #include "platform/ArchivedColor.h"
 #include "platform/ArchivedParagraphText.h"
@@ -25,14 +26,7 @@ const QString kMonospacedFont = QStringLiteral("Noto Sans Mono CJK JP"); // for 
 const QString kJapaneseSansFont = QStringLiteral("Noto Sans CJK JP");    // for Hiragino Kaku Gothic
 
 // Cocoa string-encoding numbers kept in the settings.
-constexpr quint32 kUTF16Encoding = 10;
 constexpr quint32 kUTF8Encoding = 4;
-constexpr quint32 kMacRomanEncoding = 30;
-constexpr quint32 kWindowsLatin1Encoding = 12;
-constexpr quint32 kMacJapaneseEncoding = 0x80000001;
-constexpr quint32 kShiftJISEncoding = 8;
-constexpr quint32 kISO2022JPEncoding = 21;
-constexpr quint32 kEUCJPEncoding = 3;
 // UTF-8 is this platform's default encoding for 8-bit text.
 constexpr quint32 kDefaultEncoding = kUTF8Encoding;
 // Line-ending codes: 1 CR, 2 CRLF, 3 LF; LF is this platform's convention.
@@ -432,26 +426,20 @@ FontEnvironment installedFontEnvironment()
     };
 }
 
+// The encoding manager owns the factory lists; the defaults hold them as numbers.
 QVariantList factoryEnabledEncodings()
 {
     QVariantList encodings;
-    for (quint32 encoding :
-         {kUTF16Encoding, kUTF8Encoding, kMacRomanEncoding, kWindowsLatin1Encoding,
-          kMacJapaneseEncoding, kShiftJISEncoding, kISO2022JPEncoding, kEUCJPEncoding}) {
+    for (quint32 encoding : Vx5EncodingManager::factoryEnabledEncodings())
         encodings.append(number(encoding));
-    }
-    if (!encodings.contains(number(kDefaultEncoding)))
-        encodings.append(number(kDefaultEncoding));
     return encodings;
 }
 
 QVariantList factoryEnabledSniffers()
 {
     QVariantList sniffers;
-    for (quint32 encoding : {kUTF16Encoding, kUTF8Encoding, kMacJapaneseEncoding, kShiftJISEncoding,
-                             kISO2022JPEncoding, kEUCJPEncoding}) {
+    for (quint32 encoding : Vx5EncodingManager::factoryEnabledSniffers())
         sniffers.append(number(encoding));
-    }
     return sniffers;
 }
 
