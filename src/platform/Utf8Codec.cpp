@@ -1,11 +1,20 @@
 #include "platform/Utf8Codec.h"
 
+#include <QStringDecoder>
+
 namespace platform {
 
 Utf8Codec::Utf8Codec() : m_icu("UTF-8") {}
 
 DecodeResult Utf8Codec::decode(QByteArrayView bytes) const
 {
+    // Qt's decoder is several times faster and as strict (overlongs, surrogates and bytes
+    // beyond U+10FFFF are errors); only a text with an error goes to ICU, which says where.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                       QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (!decoder.hasError())
+        return {std::move(text), true, -1};
     return m_icu.decode(bytes);
 }
 

@@ -1,5 +1,6 @@
-// UTF-8: strict decoding through ICU; encoding through Qt's fast path once the text is known
-// to hold no lone surrogate (the one thing UTF-8 cannot carry).
+// UTF-8: strict decoding through Qt's fast path, with ICU locating the first bad byte of a text
+// that has one; encoding through Qt's fast path once the text is known to hold no lone
+// surrogate (the one thing UTF-8 cannot carry).
 #pragma once
 
 #include "platform/IcuCodec.h"
