@@ -1,5 +1,7 @@
 #include "platform/IcuCodec.h"
 
+#include "platform/LargeBuffer.h"
+
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
@@ -72,7 +74,7 @@ DecodeResult IcuCodec::decode(QByteArrayView bytes) const
     UConverter *converter = cachedConverter(m_name, EncodeMode::Strict);
     if (!converter)
         return {{}, false, 0};
-    QString text(bytes.size() + 16, Qt::Uninitialized);
+    QString text = largeUninitializedString(bytes.size() + 16);
     const char *source = bytes.data();
     const char *sourceEnd = source + bytes.size();
     qsizetype written = 0;
@@ -98,7 +100,7 @@ DecodeResult IcuCodec::decode(QByteArrayView bytes) const
         }
         break;
     }
-    text.truncate(written);
+    truncateLargeString(text, written);
     return {text, true, -1};
 }
 

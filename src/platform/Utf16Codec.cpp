@@ -1,5 +1,7 @@
 #include "platform/Utf16Codec.h"
 
+#include "platform/LargeBuffer.h"
+
 #include <QtEndian>
 
 namespace platform {
@@ -29,7 +31,7 @@ DecodeResult Utf16Codec::decode(QByteArrayView bytes) const
     } else {
         bigEndian = looksBigEndian(bytes);
     }
-    QString text(bytes.size() / 2, Qt::Uninitialized);
+    QString text = largeUninitializedString(bytes.size() / 2);
     auto *units = reinterpret_cast<char16_t *>(text.data());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const uchar *pair = reinterpret_cast<const uchar *>(bytes.data()) + 2 * i;

@@ -1,5 +1,7 @@
 #include "platform/Utf8Codec.h"
 
+#include "platform/LargeBuffer.h"
+
 #include <QStringDecoder>
 
 namespace platform {
@@ -12,9 +14,12 @@ DecodeResult Utf8Codec::decode(QByteArrayView bytes) const
     // beyond U+10FFFF are errors); only a text with an error goes to ICU, which says where.
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
                                                        QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (!decoder.hasError())
+    QString text = largeUninitializedString(decoder.requiredSpace(bytes.size()));
+    QChar *end = decoder.appendToBuffer(text.data(), bytes);
+    if (!decoder.hasError()) {
+        truncateLargeString(text, end - text.constData());
         return {std::move(text), true, -1};
+    }
     return m_icu.decode(bytes);
 }
 

@@ -392,3 +392,22 @@ TEST(Encodings, LoneSurrogatesAreLossInUtf8)
     const QString pair = QString::fromUtf16(u"a𠮷");
     EXPECT_EQ(Encodings::encode(pair, StringEncodings::UTF8).bytes, pair.toUtf8());
 }
+
+// Texts of many megabytes take the large-buffer road (huge pages, the unused tail given back).
+TEST(Encodings, LargeTextsDecodeWhole)
+{
+    QString text(3 * 1024 * 1024, u'\u3042');
+    for (qsizetype i = 79; i < text.size(); i += 80)
+        text[i] = u'\n';
+    text.append(u"end \U0001F600");
+    const QString withoutEmoji = text.first(text.size() - 2) + u'?'; // what EUC-JP can hold
+    for (StringEncoding encoding :
+         {StringEncodings::UTF8, StringEncodings::UTF16LittleEndian, StringEncodings::JapaneseEUC}) {
+        const QString &expected = encoding == StringEncodings::JapaneseEUC ? withoutEmoji : text;
+        const EncodeResult encoded = Encodings::encode(text, encoding, EncodeMode::Lossy);
+        const DecodeResult decoded = Encodings::decode(encoded.bytes, encoding);
+        ASSERT_TRUE(decoded.ok) << encoding;
+        EXPECT_TRUE(decoded.text == expected) << encoding; // no dump of megabytes on failure
+        EXPECT_LT(decoded.text.capacity() - decoded.text.size(), 8 * 1024 * 1024) << encoding;
+    }
+}
