@@ -24,7 +24,6 @@ const QString kKeyName = QStringLiteral("Vx5Bookmark_displayName");
 const QString kKeyChildren = QStringLiteral("Vx5Bookmark_children");
 const QString kKeyRange = QStringLiteral("Vx5Bookmark_range");
 const QString kArrayClass = QStringLiteral("Vx5BookMarkArray");
-const QString kArrayObjects = QStringLiteral("objects");
 
 // Deeper trees are refused rather than read with unbounded recursion.
 constexpr int kMaxDepth = 256;
@@ -285,19 +284,14 @@ QByteArray Vx5BookMark::archiveArray(const QList<const Vx5BookMark *> &nodes, Vx
     QList<ArchiveRecord> records;
     for (const Vx5BookMark *node : nodes)
         records.append(node->toRecord(form));
-    ArchiveRecord array(kArrayClass, Version);
-    array.setRecords(kArrayObjects, records);
-    return platform::Archive::write(array);
+    return platform::Archive::writeList(kArrayClass, records, Version);
 }
 
 std::optional<std::vector<std::unique_ptr<Vx5BookMark>>>
 Vx5BookMark::unarchiveArray(const QByteArray &data)
 {
-    const platform::ArchiveResult archive = platform::Archive::read(data, kArrayClass, Version);
-    if (!archive)
-        return std::nullopt;
     const platform::ArchiveListResult records =
-        archive.record->records(kArrayObjects, className(), Version);
+        platform::Archive::readList(data, kArrayClass, className(), Version);
     if (!records)
         return std::nullopt;
     std::vector<std::unique_ptr<Vx5BookMark>> nodes;

@@ -20,7 +20,6 @@ const LinkKeys kKeyed{
     QStringLiteral("Vx5LinkMark_markName"), QStringLiteral("Vx5LinkMark_identifier"),
     QStringLiteral("Vx5LinkMark_range")};
 const QString kArrayClass = QStringLiteral("Vx5LinkBookMarkArray");
-const QString kArrayObjects = QStringLiteral("objects");
 
 // An alias is stored as its bytes; "none" as the one byte 0.
 QByteArray aliasBytes(const QByteArray &alias)
@@ -79,18 +78,13 @@ QByteArray Vx5LinkBookMark::archiveArray(const QList<Vx5LinkBookMark> &links, Vx
     QList<ArchiveRecord> records;
     for (const Vx5LinkBookMark &link : links)
         records.append(link.toRecord(form));
-    ArchiveRecord array(kArrayClass, Version);
-    array.setRecords(kArrayObjects, records);
-    return platform::Archive::write(array);
+    return platform::Archive::writeList(kArrayClass, records, Version);
 }
 
 std::optional<QList<Vx5LinkBookMark>> Vx5LinkBookMark::unarchiveArray(const QByteArray &data)
 {
-    const platform::ArchiveResult archive = platform::Archive::read(data, kArrayClass, Version);
-    if (!archive)
-        return std::nullopt;
     const platform::ArchiveListResult records =
-        archive.record->records(kArrayObjects, className(), Version);
+        platform::Archive::readList(data, kArrayClass, className(), Version);
     if (!records)
         return std::nullopt;
     QList<Vx5LinkBookMark> links;

@@ -179,4 +179,21 @@ ArchiveResult Archive::read(const QByteArray &data, const QString &expectedClass
     return ArchiveRecord::fromPropertyList(archive.value(kRootKey), expectedClass, newestVersion);
 }
 
+QByteArray Archive::writeList(const QString &arrayClass, const QList<ArchiveRecord> &records,
+                             int version)
+{
+    ArchiveRecord array(arrayClass, version);
+    array.setRecords(QStringLiteral("objects"), records);
+    return write(array);
+}
+
+ArchiveListResult Archive::readList(const QByteArray &data, const QString &arrayClass,
+                                    const QString &itemClass, int newestVersion)
+{
+    const ArchiveResult archive = read(data, arrayClass, newestVersion);
+    if (!archive)
+        return {std::nullopt, archive.error, archive.message};
+    return archive.record->records(QStringLiteral("objects"), itemClass, newestVersion);
+}
+
 } // namespace platform

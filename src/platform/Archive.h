@@ -103,6 +103,12 @@ public:
                             PropertyListFormat format = PropertyListFormat::Binary);
     static ArchiveResult read(const QByteArray &data, const QString &expectedClass,
                               int newestVersion);
+
+    // A list of records of one class, archived as the "objects" of one array record.
+    static QByteArray writeList(const QString &arrayClass, const QList<ArchiveRecord> &records,
+                                int version);
+    static ArchiveListResult readList(const QByteArray &data, const QString &arrayClass,
+                                      const QString &itemClass, int newestVersion);
 };
 
 } // namespace platform
