@@ -33,7 +33,7 @@ Vx5Document::Vx5Document()
             &Vx5Document::noteEditForBackup);
     m_textStorage->setWrappingMode(m_settings.wordWrappingMode);
     m_openFileDocumentType = m_revertDocumentType =
-        m_settings.plainTextFlag ? Vx5TypePlainText : Vx5TypeRTF;
+        m_settings.plainTextFlag ? DocumentTypePlainText : DocumentTypeRTF;
     m_openNSEncoding = m_revertEncoding = m_settings.plainTextFlag ? m_settings.defaultEncoding
                                                                    : 0xFFFFFFFF;
     m_openLineEndings = m_revertLineEndings = m_settings.lineEndings;
@@ -456,13 +456,13 @@ QDateTime Vx5Document::fileModifiedDate() const
 {
     if (isUntitled())
         return {};
-    const QString path = m_openFileDocumentType == Vx5TypeRTFD
+    const QString path = m_openFileDocumentType == DocumentTypeRTFD
                              ? m_documentName + QStringLiteral("/TXT.rtf")
                              : m_documentName;
     const QFileInfo info(path);
     if (!info.exists())
         return {};
-    return m_openFileDocumentType == Vx5TypeRTFD ? info.birthTime() : info.lastModified();
+    return m_openFileDocumentType == DocumentTypeRTFD ? info.birthTime() : info.lastModified();
 }
 
 QString Vx5Document::potentialSaveDirectory() const

@@ -9,6 +9,7 @@
 #include "document/Vx5DocumentSettings.h"
 #include "document/Vx5LinkBookMark.h"
 #include "fileio/DocumentAttributeRecord.h"
+#include "fileio/DocumentTypes.h"
 #include "fileio/OtherAttributeRecord.h"
 #include "platform/Range.h"
 #include "views/EditingViewDocument.h"
@@ -42,24 +43,6 @@ class Vx6TabViewItem;
 class Vx5RevertSheet;
 struct SaveRequest;
 struct Vx5OpenOptions;
-
-// Document type codes: the format a document was read as or is saved in.
-enum Vx5DocumentType : int {
-    Vx5TypeNone = -1,
-    Vx5TypeRTF = -2,
-    Vx5TypeRTFD = -3,
-    Vx5TypeHTMLSource = -4,
-    Vx5TypeSimpleText = -5,
-    Vx5TypeOldOwnFormat = -6,
-    Vx5TypePlainText = -7,
-    Vx5TypeWord = -8,
-    Vx5TypeTextClipping = -9,
-    Vx5TypeWordXML = -10,
-    Vx5TypeHTMLRich = -11,
-    Vx5TypeWebArchive = -12,
-    Vx5TypeOfficeOpenXML = -13,
-    Vx5TypeOpenDocument = -14,
-};
 
 // The name of a document type code, localized when asked.
 QString documentTypeName(int typeCode, bool localize = true);
@@ -408,12 +391,12 @@ private:
     double m_dateModified = 0;
     QString m_potentialSaveDirectory;
 
-    int m_openFileDocumentType = Vx5TypePlainText;
+    int m_openFileDocumentType = DocumentTypePlainText;
     quint32 m_openNSEncoding = 4;
     quint32 m_openLineEndings = 3;
     quint32 m_revertEncoding = 4;
     quint32 m_revertLineEndings = 3;
-    int m_revertDocumentType = Vx5TypePlainText;
+    int m_revertDocumentType = DocumentTypePlainText;
     QString m_md5DigestString;
     bool m_convertedDocument = false;
     bool m_lossy = false;

@@ -73,8 +73,8 @@ bool askToRestoreBookmarks()
 
 bool opensInPageViewByDefault(int documentType)
 {
-    return documentType == Vx5TypeWordXML || documentType == Vx5TypeOfficeOpenXML ||
-           documentType == Vx5TypeOpenDocument;
+    return documentType == DocumentTypeWordXML || documentType == DocumentTypeOfficeOpenXML ||
+           documentType == DocumentTypeOpenDocument;
 }
 
 } // namespace
@@ -105,7 +105,7 @@ void Vx5Document::loadOtherAttributeFromResourceFork(const QString &path, int do
 {
     m_openOtherAttribute.reset();
     const QString forkFile =
-        ResourceForkAttributes::forkFilePath(path, documentType == Vx5TypeRTFD);
+        ResourceForkAttributes::forkFilePath(path, documentType == DocumentTypeRTFD);
     std::optional<OtherAttributeRecord> record =
         ResourceForkAttributes::loadOtherAttribute(forkFile);
     if (record && isValidRecord(*record))
@@ -215,7 +215,7 @@ void Vx5Document::applyOpenDocumenAttribute()
     s.hyphenationFactor = float(r.hyphenationFactor.value_or(0));
     copyIfPresent(r.backgroundColor, s.backColor);
     // Paper and margins wait for the print settings; they travel back with the next save.
-    if (m_openFileDocumentType != Vx5TypeWord)
+    if (m_openFileDocumentType != DocumentTypeWord)
         m_carriedDocumentAttributes.paperSize = r.paperSize;
     m_carriedDocumentAttributes.leftMargin = r.leftMargin;
     m_carriedDocumentAttributes.rightMargin = r.rightMargin;

@@ -32,23 +32,23 @@ QString documentExtension(const QString &documentName, const QString &displayNam
 // Rich text keeps its own format, except that text with attachments needs a package.
 BackupFormat richBackupFormat(int revertType, bool hasAttachments, const QString &extension)
 {
-    if (revertType == Vx5TypeWebArchive)
-        return {Vx5TypeWebArchive, QStringLiteral("webarchive")};
+    if (revertType == DocumentTypeWebArchive)
+        return {DocumentTypeWebArchive, QStringLiteral("webarchive")};
     if (hasAttachments)
-        return {Vx5TypeRTFD, QStringLiteral("rtfd")};
+        return {DocumentTypeRTFD, QStringLiteral("rtfd")};
     switch (revertType) {
-    case Vx5TypeWord:
-        return {Vx5TypeWord, QStringLiteral("doc")};
-    case Vx5TypeWordXML:
-        return {Vx5TypeWordXML, QStringLiteral("xml")};
-    case Vx5TypeHTMLRich:
-        return {Vx5TypeHTMLRich, extension.isEmpty() ? QStringLiteral("html") : extension};
-    case Vx5TypeOfficeOpenXML:
-        return {Vx5TypeOfficeOpenXML, QStringLiteral("docx")};
-    case Vx5TypeOpenDocument:
-        return {Vx5TypeOpenDocument, QStringLiteral("odt")};
+    case DocumentTypeWord:
+        return {DocumentTypeWord, QStringLiteral("doc")};
+    case DocumentTypeWordXML:
+        return {DocumentTypeWordXML, QStringLiteral("xml")};
+    case DocumentTypeHTMLRich:
+        return {DocumentTypeHTMLRich, extension.isEmpty() ? QStringLiteral("html") : extension};
+    case DocumentTypeOfficeOpenXML:
+        return {DocumentTypeOfficeOpenXML, QStringLiteral("docx")};
+    case DocumentTypeOpenDocument:
+        return {DocumentTypeOpenDocument, QStringLiteral("odt")};
     default:
-        return {Vx5TypeRTF, QStringLiteral("rtf")};
+        return {DocumentTypeRTF, QStringLiteral("rtf")};
     }
 }
 
@@ -105,7 +105,7 @@ bool Vx5Document::doSaveBackup()
         return false;
     const QString text = string();
     const QString extension = documentExtension(m_documentName, displayName());
-    BackupFormat format{Vx5TypePlainText, extension.isEmpty() ? QStringLiteral("txt") : extension};
+    BackupFormat format{DocumentTypePlainText, extension.isEmpty() ? QStringLiteral("txt") : extension};
     quint32 encoding = m_openNSEncoding;
     if (isRichText()) {
         format = richBackupFormat(m_revertDocumentType, text.contains(QChar(0xFFFC)), extension);

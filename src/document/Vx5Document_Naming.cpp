@@ -28,19 +28,19 @@ QString localizedString(const QString &string, bool localize)
 QString documentTypeName(int typeCode, bool localize)
 {
     static const QHash<int, QString> names = {
-        {Vx5TypeRTF, QStringLiteral("Rich Text (RTF)")},
-        {Vx5TypeRTFD, QStringLiteral("Rich Text with Graphics")},
-        {Vx5TypeHTMLSource, QStringLiteral("HTML Document")},
-        {Vx5TypeSimpleText, QStringLiteral("SimpleText Document")},
-        {Vx5TypeOldOwnFormat, QStringLiteral("Vellox4.0 Document")},
-        {Vx5TypePlainText, QStringLiteral("Plain Text")},
-        {Vx5TypeWord, QStringLiteral("MS Word Document")},
-        {Vx5TypeTextClipping, QStringLiteral("Text Clipping")},
-        {Vx5TypeWordXML, QStringLiteral("MS Word XML")},
-        {Vx5TypeHTMLRich, QStringLiteral("Rich Text (HTML)")},
-        {Vx5TypeWebArchive, QStringLiteral("Web Archive")},
-        {Vx5TypeOfficeOpenXML, QStringLiteral("MS Word 2007")},
-        {Vx5TypeOpenDocument, QStringLiteral("Open Document")},
+        {DocumentTypeRTF, QStringLiteral("Rich Text (RTF)")},
+        {DocumentTypeRTFD, QStringLiteral("Rich Text with Graphics")},
+        {DocumentTypeHTMLSource, QStringLiteral("HTML Document")},
+        {DocumentTypeSimpleText, QStringLiteral("SimpleText Document")},
+        {DocumentTypeOldOwnFormat, QStringLiteral("Vellox4.0 Document")},
+        {DocumentTypePlainText, QStringLiteral("Plain Text")},
+        {DocumentTypeWord, QStringLiteral("MS Word Document")},
+        {DocumentTypeTextClipping, QStringLiteral("Text Clipping")},
+        {DocumentTypeWordXML, QStringLiteral("MS Word XML")},
+        {DocumentTypeHTMLRich, QStringLiteral("Rich Text (HTML)")},
+        {DocumentTypeWebArchive, QStringLiteral("Web Archive")},
+        {DocumentTypeOfficeOpenXML, QStringLiteral("MS Word 2007")},
+        {DocumentTypeOpenDocument, QStringLiteral("Open Document")},
     };
     return localizedString(names.value(typeCode, QStringLiteral("Unknown Document Type")), localize);
 }

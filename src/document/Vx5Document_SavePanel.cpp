@@ -33,19 +33,19 @@ QString localized(const char *text)
 QString richExtension(int type)
 {
     switch (type) {
-    case Vx5TypeRTFD:
+    case DocumentTypeRTFD:
         return QStringLiteral("rtfd");
-    case Vx5TypeWord:
+    case DocumentTypeWord:
         return QStringLiteral("doc");
-    case Vx5TypeWordXML:
+    case DocumentTypeWordXML:
         return QStringLiteral("xml");
-    case Vx5TypeHTMLRich:
+    case DocumentTypeHTMLRich:
         return QStringLiteral("html");
-    case Vx5TypeWebArchive:
+    case DocumentTypeWebArchive:
         return QStringLiteral("webarchive");
-    case Vx5TypeOfficeOpenXML:
+    case DocumentTypeOfficeOpenXML:
         return QStringLiteral("docx");
-    case Vx5TypeOpenDocument:
+    case DocumentTypeOpenDocument:
         return QStringLiteral("odt");
     default:
         return QStringLiteral("rtf");
@@ -97,7 +97,7 @@ QString Vx5Document::displayNameWithExtension() const
         if (hasAttachments()) {
             if (extension == QLatin1String("rtfd"))
                 return name;
-            return replacingExtension(name, m_revertDocumentType == Vx5TypeWebArchive
+            return replacingExtension(name, m_revertDocumentType == DocumentTypeWebArchive
                                                 ? QStringLiteral("webarchive")
                                                 : QStringLiteral("rtfd"));
         }
@@ -120,16 +120,16 @@ bool Vx5Document::canSaveWithoutSheet() const
     if (platform::isImmutable(m_documentName) || !(file.permissions() & writeBits))
         return false;
     if (isRichText()) {
-        if (m_convertedDocument || m_openFileDocumentType == Vx5TypeOldOwnFormat ||
-            m_openFileDocumentType == Vx5TypeSimpleText)
+        if (m_convertedDocument || m_openFileDocumentType == DocumentTypeOldOwnFormat ||
+            m_openFileDocumentType == DocumentTypeSimpleText)
             return false;
-        const bool package = hasAttachments() || m_revertDocumentType == Vx5TypeWebArchive ||
-                             m_revertDocumentType == Vx5TypeRTFD;
+        const bool package = hasAttachments() || m_revertDocumentType == DocumentTypeWebArchive ||
+                             m_revertDocumentType == DocumentTypeRTFD;
         if (package && file.suffix() != QLatin1String("rtfd"))
             return false;
         return !m_lossy;
     }
-    return m_openFileDocumentType != Vx5TypeTextClipping &&
+    return m_openFileDocumentType != DocumentTypeTextClipping &&
            m_openNSEncoding != DocumentSaveInfo::EncodingNotChosen &&
            canBeConvertedToEncoding2(string(), m_openNSEncoding,
                                      JapaneseFixUpSwitches::fromUserDefaults(defaults()));
@@ -142,10 +142,10 @@ SavePanelRequest Vx5Document::savePanelRequest(const std::shared_ptr<DocumentSav
     SavePanelRequest request;
     const int type = info->saveType;
     if (!DocumentFileWriter::isPlainTextType(type)) {
-        const bool package = type == Vx5TypeRTFD || type == Vx5TypeWebArchive;
+        const bool package = type == DocumentTypeRTFD || type == DocumentTypeWebArchive;
         request.title = package ? localized("Save RTFD") : localized("Save RTF");
         request.requiredExtension = richExtension(type);
-        request.allowsOtherExtensions = type == Vx5TypeHTMLRich;
+        request.allowsOtherExtensions = type == DocumentTypeHTMLRich;
         info->accessoryKind =
             package ? DocumentSaveInfo::AccessoryPackage : DocumentSaveInfo::AccessoryRichText;
     } else {

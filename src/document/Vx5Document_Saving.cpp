@@ -131,35 +131,35 @@ void Vx5Document::prepareRichTextSave(const Info &info)
 {
     const bool rtfdName = QFileInfo(info->savePath).suffix() == QLatin1String("rtfd");
     if (rtfdName) {
-        info->saveType = Vx5TypeRTFD;
+        info->saveType = DocumentTypeRTFD;
         info->accessoryKind = DocumentSaveInfo::AccessoryPackage;
         getDocumentNameAndSave(info);
         return;
     }
     const int revertType = m_revertDocumentType;
     if (hasAttachments()) {
-        info->saveType = revertType == Vx5TypeWebArchive ? Vx5TypeWebArchive : Vx5TypeRTFD;
+        info->saveType = revertType == DocumentTypeWebArchive ? DocumentTypeWebArchive : DocumentTypeRTFD;
         info->accessoryKind = DocumentSaveInfo::AccessoryPackage;
-    } else if (revertType == Vx5TypeRTFD || revertType == Vx5TypeWebArchive) {
+    } else if (revertType == DocumentTypeRTFD || revertType == DocumentTypeWebArchive) {
         info->saveType = revertType;
         info->accessoryKind = DocumentSaveInfo::AccessoryPackage;
     } else {
-        const QList<int> keptTypes = {Vx5TypeWord, Vx5TypeWordXML, Vx5TypeHTMLRich,
-                                      Vx5TypeOfficeOpenXML, Vx5TypeOpenDocument};
-        info->saveType = keptTypes.contains(revertType) ? revertType : int(Vx5TypeRTF);
+        const QList<int> keptTypes = {DocumentTypeWord, DocumentTypeWordXML, DocumentTypeHTMLRich,
+                                      DocumentTypeOfficeOpenXML, DocumentTypeOpenDocument};
+        info->saveType = keptTypes.contains(revertType) ? revertType : int(DocumentTypeRTF);
         info->accessoryKind = DocumentSaveInfo::AccessoryRichText;
     }
 
-    const bool oldFormat = m_openFileDocumentType == Vx5TypeOldOwnFormat ||
-                           m_openFileDocumentType == Vx5TypeSimpleText;
-    const QString newFormat = info->saveType == Vx5TypeRTFD
+    const bool oldFormat = m_openFileDocumentType == DocumentTypeOldOwnFormat ||
+                           m_openFileDocumentType == DocumentTypeSimpleText;
+    const QString newFormat = info->saveType == DocumentTypeRTFD
                                   ? localized("rich text with graphics (RTFD)")
                                   : localized("rich text (RTF)");
     if (info->askForName)
         getDocumentNameAndSave(info);
     else if (m_convertedDocument || oldFormat)
         askFormatQuestion(info, oldFormat ? Q1NewFormat : Q2Converted, newFormat);
-    else if (info->saveType == Vx5TypeRTFD && !info->savePath.isEmpty()) {
+    else if (info->saveType == DocumentTypeRTFD && !info->savePath.isEmpty()) {
         info->convertToRTFD = true;
         askFormatQuestion(info, Q3RTFD, QString());
     } else if (m_lossy)
@@ -174,9 +174,9 @@ void Vx5Document::preparePlainTextSave(const Info &info)
     info->saveEncoding = m_openNSEncoding;
     info->saveLineEndings = m_openLineEndings;
     info->saveType = m_revertDocumentType;
-    if (m_openFileDocumentType == Vx5TypeTextClipping) {
+    if (m_openFileDocumentType == DocumentTypeTextClipping) {
         // A clipping is saved as plain text, always under a name the user gives.
-        info->saveType = Vx5TypePlainText;
+        info->saveType = DocumentTypePlainText;
         info->hasUnsupportedCharacters = true;
         if (info->askForName)
             getDocumentNameAndSave(info);
@@ -226,7 +226,7 @@ void Vx5Document::askFormatQuestion(const Info &info, int question, const QStrin
         spec.message =
             fill(localized("Vellox X does not save %@ format; document will be saved as %@ "
                            "instead, with a new name."),
-                 {m_openFileDocumentType == Vx5TypeOldOwnFormat ? localized("Old Vellox4")
+                 {m_openFileDocumentType == DocumentTypeOldOwnFormat ? localized("Old Vellox4")
                                                                 : localized("SimpleText"),
                   formatName});
         spec.buttons = {localized("OK"), localized("Cancel")};

@@ -438,7 +438,7 @@ TEST_F(SaveRoad, CanSaveWithoutSheetOnlyWhenNothingNeedsAsking)
         {"encoding unknown", [](SaveRoad &, Vx5Document *d) { d->setOpenNSEncoding(kUnknown); },
          false},
         {"text clipping",
-         [](SaveRoad &, Vx5Document *d) { d->setOpenFileDocumentType(Vx5TypeTextClipping); },
+         [](SaveRoad &, Vx5Document *d) { d->setOpenFileDocumentType(DocumentTypeTextClipping); },
          false},
     };
     for (const Case &c : cases) {
@@ -469,7 +469,7 @@ TEST_F(SaveRoad, CanSaveRichTextWithoutSheetUnlessItMustAsk)
         {"lossy", [](Vx5Document *d) { d->setLossy(true); }, false},
         {"converted", [](Vx5Document *d) { d->setConvertedDocument(true); }, false},
         {"older own format",
-         [](Vx5Document *d) { d->setOpenFileDocumentType(Vx5TypeOldOwnFormat); }, false},
+         [](Vx5Document *d) { d->setOpenFileDocumentType(DocumentTypeOldOwnFormat); }, false},
         {"attachment in an RTF file",
          [](Vx5Document *d) { SaveRoadFixture::append(d, QString(QChar(0xFFFC))); }, false},
     };
@@ -503,14 +503,14 @@ TEST_F(SaveRoad, RichTextQuestionsLeadToThePanelOrEndTheSave)
     const QString saveButton = QStringLiteral("Save");
     const Case cases[] = {
         {"older own format, OK",
-         [](SaveRoad &, Vx5Document *d) { d->setOpenFileDocumentType(Vx5TypeOldOwnFormat); },
+         [](SaveRoad &, Vx5Document *d) { d->setOpenFileDocumentType(DocumentTypeOldOwnFormat); },
          "Please supply a new name.",
          {ok, cancel},
          0,
          1,
          0},
         {"SimpleText, Cancel",
-         [](SaveRoad &, Vx5Document *d) { d->setOpenFileDocumentType(Vx5TypeSimpleText); },
+         [](SaveRoad &, Vx5Document *d) { d->setOpenFileDocumentType(DocumentTypeSimpleText); },
          "Please supply a new name.",
          {ok, cancel},
          1,
@@ -605,20 +605,20 @@ TEST_F(SaveRoad, HtmlSourceIsSavedAsPlainTextAndKeepsItsType)
     Vx5Document *document = open(QStringLiteral("page.html"), "<p>a</p>\n");
     ASSERT_TRUE(document);
     ASSERT_FALSE(document->isRichText());
-    ASSERT_EQ(document->revertDocumentType(), Vx5TypeHTMLSource);
+    ASSERT_EQ(document->revertDocumentType(), DocumentTypeHTMLSource);
     append(document, QStringLiteral("<p>b</p>\n"));
     Done done;
     save(document, done);
     EXPECT_TRUE(done.saved);
     EXPECT_TRUE(panels.empty());
     EXPECT_EQ(readBytes(path(QStringLiteral("page.html"))), "<p>a</p>\n<p>b</p>\n");
-    EXPECT_EQ(document->revertDocumentType(), Vx5TypeHTMLSource);
+    EXPECT_EQ(document->revertDocumentType(), DocumentTypeHTMLSource);
 }
 
 TEST_F(SaveRoad, TextClippingIsSavedAsPlainTextUnderANewName)
 {
     Vx5Document *document = open(QStringLiteral("clip.txt"), "clipped\n");
-    document->setOpenFileDocumentType(Vx5TypeTextClipping);
+    document->setOpenFileDocumentType(DocumentTypeTextClipping);
     panelAnswers.push_back({true, path(QStringLiteral("clip saved.txt"))});
     Done done;
     save(document, done);
@@ -630,7 +630,7 @@ TEST_F(SaveRoad, TextClippingIsSavedAsPlainTextUnderANewName)
     EXPECT_EQ(panels.size(), 1u);
     EXPECT_TRUE(done.saved);
     EXPECT_EQ(readBytes(path(QStringLiteral("clip saved.txt"))), "clipped\n");
-    EXPECT_EQ(document->openFileDocumentType(), Vx5TypePlainText); // asks no more
+    EXPECT_EQ(document->openFileDocumentType(), DocumentTypePlainText); // asks no more
     EXPECT_TRUE(document->canSaveWithoutSheet());
 }
 
