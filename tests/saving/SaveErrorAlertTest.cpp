@@ -8,16 +8,6 @@ using filetest::readBytes;
 using filetest::UnwritableGuard;
 using filetest::writeBytes;
 
-namespace {
-void touchLater(const QString &path, const QByteArray &contents)
-{
-    writeBytes(path, contents);
-    QFile file(path);
-    file.open(QIODevice::ReadWrite);
-    file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
-}
-} // namespace
-
 class SaveErrorAlert : public SaveRoadFixture
 {
 };

@@ -10,6 +10,8 @@
 #include "support/FileTestHelpers.h"
 #include "views/Vx5TextStorage.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QSignalSpy>
 
 #include <deque>
@@ -81,6 +83,16 @@ public:
     static platform::UserDefaults &defaults() { return platform::UserDefaults::standard(); }
 
     QString path(const QString &name) const { return temporaryFolder() + QLatin1Char('/') + name; }
+
+    // Another application writes the file: new contents, a modification date a minute ahead.
+    static void touchLater(const QString &path, const QByteArray &contents)
+    {
+        filetest::writeBytes(path, contents);
+        QFile file(path);
+        file.open(QIODevice::ReadWrite);
+        file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                         QFileDevice::FileModificationTime);
+    }
 
     // Opens a file as a document and waits until opening has finished.
     Vx5Document *open(const QString &name, const QByteArray &bytes)

@@ -264,21 +264,13 @@ TEST_F(SaveRoad, WhenDoneIsCalledExactlyOncePerSave)
          1, true},
         {"error alert declined",
          [](SaveRoad &t, Vx5Document *) {
-             filetest::writeBytes(t.path(QStringLiteral("doc.txt")), "other\n");
-             QFile file(t.path(QStringLiteral("doc.txt")));
-             file.open(QIODevice::ReadWrite);
-             file.setFileTime(QDateTime::currentDateTime().addSecs(60),
-                              QFileDevice::FileModificationTime);
+             touchLater(t.path(QStringLiteral("doc.txt")), "other\n");
              t.alertAnswers = {0};
          },
          1, false},
         {"error alert retried",
          [](SaveRoad &t, Vx5Document *) {
-             filetest::writeBytes(t.path(QStringLiteral("doc.txt")), "other\n");
-             QFile file(t.path(QStringLiteral("doc.txt")));
-             file.open(QIODevice::ReadWrite);
-             file.setFileTime(QDateTime::currentDateTime().addSecs(60),
-                              QFileDevice::FileModificationTime);
+             touchLater(t.path(QStringLiteral("doc.txt")), "other\n");
              t.alertAnswers = {1};
          },
          1, true},
