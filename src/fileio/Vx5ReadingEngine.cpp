@@ -48,6 +48,15 @@ ReadResult decodingFailure(ReadResult result)
                                   "to unicode."));
 }
 
+// The contents decoded in the result's encoding; on failure the result says why.
+std::optional<QString> decodeContents(const QByteArray &contents, ReadResult &result)
+{
+    std::optional<QString> decoded = encodings::decode(contents, quint32(result.encoding));
+    if (!decoded)
+        result = decodingFailure(std::move(result));
+    return decoded;
+}
+
 // The byte-order mark the file starts with, for the encodings that have one.
 bool startsWithByteOrderMark(const QByteArray &contents, qint64 encoding)
 {
@@ -168,11 +177,9 @@ bool Vx5ReadingEngine::loadPlainTextRepresentation(const QByteArray &contents,
             return false;
         }
     }
-    const auto decoded = encodings::decode(contents, quint32(result.encoding));
-    if (!decoded) {
-        result = decodingFailure(std::move(result));
+    const auto decoded = decodeContents(contents, result);
+    if (!decoded)
         return false;
-    }
     adoptDecodedText(contents, *decoded, result);
     return true;
 }
@@ -185,11 +192,9 @@ bool Vx5ReadingEngine::loadDocumentPlainText(const QByteArray &contents, ReadRes
         result.cancelled = true;
         return false;
     }
-    const auto decoded = encodings::decode(contents, quint32(result.encoding));
-    if (!decoded) {
-        result = decodingFailure(std::move(result));
+    const auto decoded = decodeContents(contents, result);
+    if (!decoded)
         return false;
-    }
     result.lineEndings = lineEndingType(*decoded);
     if (result.lineEndings == LineEndingNone)
         result.lineEndings = m_settings.defaultLineEndings;

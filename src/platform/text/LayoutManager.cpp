@@ -475,6 +475,19 @@ void LayoutManager::breakLines(QTextLayout &layout, const QString &text,
     *height = y;
 }
 
+namespace {
+// The text and background colours of a run, as drawing formats.
+void addColours(const Attributes &attributes, QTextCharFormat &format)
+{
+    const QVariant foreground = attributes.value(ForegroundColorAttributeName);
+    if (foreground.canConvert<QColor>())
+        format.setForeground(foreground.value<QColor>());
+    const QVariant background = attributes.value(BackgroundColorAttributeName);
+    if (background.canConvert<QColor>())
+        format.setBackground(background.value<QColor>());
+}
+} // namespace
+
 QList<QTextLayout::FormatRange> LayoutManager::storageFormats(qsizetype start,
                                                               qsizetype length) const
 {
@@ -487,12 +500,7 @@ QList<QTextLayout::FormatRange> LayoutManager::storageFormats(qsizetype start,
             const QVariant font = attributes.value(FontAttributeName);
             if (font.canConvert<QFont>())
                 format.setFont(font.value<QFont>(), QTextCharFormat::FontPropertiesAll);
-            const QVariant foreground = attributes.value(ForegroundColorAttributeName);
-            if (foreground.canConvert<QColor>())
-                format.setForeground(foreground.value<QColor>());
-            const QVariant background = attributes.value(BackgroundColorAttributeName);
-            if (background.canConvert<QColor>())
-                format.setBackground(background.value<QColor>());
+            addColours(attributes, format);
             if (!format.isEmpty())
                 formats.append({int(run.location - start), int(run.length), format});
             return true;
@@ -510,12 +518,7 @@ QList<QTextLayout::FormatRange> LayoutManager::temporaryFormats(qsizetype start,
         if (attributes.isEmpty())
             return true;
         QTextCharFormat format;
-        const QVariant foreground = attributes.value(ForegroundColorAttributeName);
-        if (foreground.canConvert<QColor>())
-            format.setForeground(foreground.value<QColor>());
-        const QVariant background = attributes.value(BackgroundColorAttributeName);
-        if (background.canConvert<QColor>())
-            format.setBackground(background.value<QColor>());
+        addColours(attributes, format);
         if (!format.isEmpty())
             formats.append({int(run.location - start), int(run.length), format});
         return true;
