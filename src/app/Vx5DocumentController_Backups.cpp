@@ -15,12 +15,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace {
-QString localized(const char *key)
-{
-    return platform::localizedString(QString::fromUtf8(key));
-}
+using platform::localized;
 
+namespace {
 // How a record is named to the user: its document's file, or its copy for an untitled one.
 QString nameForUser(const Vx5BackupInfo &info)
 {

@@ -11,13 +11,10 @@
 #include <QFileInfo>
 #include <QTimer>
 
+using platform::localized;
+
 namespace {
 bool gOpenCanceled = false;
-
-QString localized(const char *key)
-{
-    return platform::localizedString(QString::fromUtf8(key));
-}
 
 // A folder counts as a package when it is a rich-text-with-graphics bundle.
 bool isPackage(const QFileInfo &info)

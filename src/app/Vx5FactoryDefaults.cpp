@@ -15,6 +15,7 @@
 
 using platform::ArchivedColor;
 using platform::ArchivedParagraphText;
+using platform::localized;
 using platform::SystemColor;
 
 namespace Vx5FactoryDefaults {
@@ -40,11 +41,6 @@ QVariant number(quint32 value)
 QVariant flags64(quint64 value)
 {
     return QVariant::fromValue(value);
-}
-
-QString localized(const char *key)
-{
-    return platform::localizedString(QString::fromLatin1(key));
 }
 
 QByteArray archivedHeader()

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+using platform::localized;
+
 namespace {
 
 QString gLastOpenSavePanelDirectory; // the folder the last open or save panel used in this run
@@ -22,11 +24,6 @@ QString gLastOpenSavePanelDirectory; // the folder the last open or save panel u
 platform::UserDefaults &defaults()
 {
     return platform::UserDefaults::standard();
-}
-
-QString localized(const char *text)
-{
-    return platform::localizedString(QString::fromUtf8(text));
 }
 
 // The extension of a rich-text type code, as proposed and as required by the panel.

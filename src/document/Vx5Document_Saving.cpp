@@ -24,6 +24,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+using platform::localized;
+
 using Info = std::shared_ptr<DocumentSaveInfo>;
 
 namespace {
@@ -36,11 +38,6 @@ enum FormatQuestion { Q1NewFormat = 1, Q2Converted, Q3RTFD, Q4Lossy };
 platform::UserDefaults &defaults()
 {
     return platform::UserDefaults::standard();
-}
-
-QString localized(const char *text)
-{
-    return platform::localizedString(QString::fromUtf8(text));
 }
 
 // Fills each "%@" of the format with the next argument.

@@ -6,6 +6,7 @@
 #include "fileio/Vx5ReadingEngine.h"
 #include "fileio/Vx5RichTextReaders.h"
 #include "platform/Encodings.h"
+#include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 
 #include <QCheckBox>
@@ -17,12 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-QString localized(const char *text)
-{
-    return localizedString(QString::fromUtf8(text), true);
-}
-} // namespace
+using platform::localized;
 
 Vx5RevertSheet::Vx5RevertSheet(QWidget *parent)
     : QDialog(parent), m_ignoreRich(new QCheckBox(localized("Ignore rich text commands"), this)),

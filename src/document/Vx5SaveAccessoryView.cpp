@@ -9,12 +9,7 @@
 #include <QFormLayout>
 #include <QStandardItemModel>
 
-namespace {
-QString localized(const char *text)
-{
-    return platform::localizedString(QString::fromUtf8(text));
-}
-} // namespace
+using platform::localized;
 
 Vx5SaveAccessoryView::Vx5SaveAccessoryView(const SavePanelRequest &request, QWidget *parent)
     : QWidget(parent), m_popupEncoding(new QComboBox(this)),

@@ -7,12 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-QString localized(const char *text)
-{
-    return platform::localizedString(QString::fromUtf8(text));
-}
-} // namespace
+using platform::localized;
 
 Vx5UnsupportedCharSheet::Vx5UnsupportedCharSheet(QWidget *window)
     : QDialog(window), m_titleString(new QLabel(this)), m_commentString(new QLabel(this))

@@ -12,5 +12,10 @@ inline const QString kDefaultStringTable = QStringLiteral("Localizable");
 QString localizedString(const QString &table, const QString &key);
 // From the default table.
 QString localizedString(const QString &key);
+// From the default table, for a key written in the source.
+inline QString localized(const char *key)
+{
+    return localizedString(QString::fromUtf8(key));
+}
 
 } // namespace platform
