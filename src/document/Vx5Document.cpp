@@ -1,6 +1,7 @@
 #include "document/Vx5Document.h"
 
 #include "app/Vx5DocumentController.h"
+#include "fileio/PathHelpers.h"
 #include "platform/Alert.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
@@ -249,11 +250,7 @@ void Vx5Document::setInitialState()
 
 QString Vx5Document::cleanedUpPath(const QString &path)
 {
-    const QString resolved = QFileInfo(path).canonicalFilePath();
-    if (resolved.isEmpty())
-        return path.isEmpty() ? path : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    const QString standardized = QDir::cleanPath(resolved);
-    return standardized.isEmpty() ? resolved : standardized;
+    return ::cleanedUpPath(path);
 }
 
 Vx5Document *Vx5Document::documentForPath(const QString &path)

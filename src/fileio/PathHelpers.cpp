@@ -26,7 +26,7 @@ QString cleanedUpPath(const QString &path)
 {
     const QString resolved = QFileInfo(path).canonicalFilePath();
     if (resolved.isEmpty())
-        return path.isEmpty() ? path : QDir::cleanPath(path);
+        return path.isEmpty() ? path : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     return resolved;
 }
 

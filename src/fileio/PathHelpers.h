@@ -5,8 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
-// The path with symbolic links resolved and "." and ".." removed; the path unchanged when it
-// cannot be resolved (a missing file).
+// The absolute path with symbolic links resolved and "." and ".." removed; for a path that
+// cannot be resolved (a missing file), the absolute path cleaned of "." and "..".
 QString cleanedUpPath(const QString &path);
 
 // The item a path leads to once every symbolic link on the way is followed: the path itself for
