@@ -5,7 +5,7 @@
 
 #include "app/Vx5DocumentController.h"
 #include "fileio/EncodingFitness.h"
-#include "platform/Alert.h"
+#include "fileio/PathHelpers.h"
 #include "platform/UserDefaults.h"
 
 #include <QDir>
@@ -32,34 +32,18 @@ QString documentExtension(const QString &documentName, const QString &displayNam
 // Rich text keeps its own format, except that text with attachments needs a package.
 BackupFormat richBackupFormat(int revertType, bool hasAttachments, const QString &extension)
 {
+    int type = DocumentTypeRTF;
     if (revertType == DocumentTypeWebArchive)
-        return {DocumentTypeWebArchive, QStringLiteral("webarchive")};
-    if (hasAttachments)
-        return {DocumentTypeRTFD, QStringLiteral("rtfd")};
-    switch (revertType) {
-    case DocumentTypeWord:
-        return {DocumentTypeWord, QStringLiteral("doc")};
-    case DocumentTypeWordXML:
-        return {DocumentTypeWordXML, QStringLiteral("xml")};
-    case DocumentTypeHTMLRich:
-        return {DocumentTypeHTMLRich, extension.isEmpty() ? QStringLiteral("html") : extension};
-    case DocumentTypeOfficeOpenXML:
-        return {DocumentTypeOfficeOpenXML, QStringLiteral("docx")};
-    case DocumentTypeOpenDocument:
-        return {DocumentTypeOpenDocument, QStringLiteral("odt")};
-    default:
-        return {DocumentTypeRTF, QStringLiteral("rtf")};
-    }
-}
-
-// The path with the extension of its file name replaced.
-QString withExtension(const QString &path, const QString &extension)
-{
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString base = dot > 0 ? name.left(dot) : name;
-    return info.path() + QLatin1Char('/') + base + QLatin1Char('.') + extension;
+        type = DocumentTypeWebArchive;
+    else if (hasAttachments)
+        type = DocumentTypeRTFD;
+    else if (revertType == DocumentTypeWord || revertType == DocumentTypeWordXML ||
+             revertType == DocumentTypeHTMLRich || revertType == DocumentTypeOfficeOpenXML ||
+             revertType == DocumentTypeOpenDocument)
+        type = revertType;
+    if (type == DocumentTypeHTMLRich && !extension.isEmpty())
+        return {type, extension}; // HTML keeps the document's own extension
+    return {type, richTextExtension(type)};
 }
 
 // A copy is a file, or a folder for a package format.
@@ -117,7 +101,7 @@ bool Vx5Document::doSaveBackup()
     }
 
     const QString oldPath = m_backupInfo->backupName();
-    const QString path = withExtension(oldPath, format.extension);
+    const QString path = pathWithExtension(oldPath, format.extension);
     QDir().mkpath(QFileInfo(path).absolutePath());
     // The copy goes through the save road's writing step like a save, with overwriting allowed
     // and the per-file records attached; the document's identity does not change.

@@ -5,6 +5,7 @@
 #include "app/Vx5DocumentController.h"
 #include "fileio/DocumentFileWriter.h"
 #include "fileio/EncodingFitness.h"
+#include "fileio/PathHelpers.h"
 #include "fileio/TextHelpers.h"
 #include "fileio/Vx5EncodingManager.h"
 #include "platform/Alert.h"
@@ -24,36 +25,6 @@ QString gLastOpenSavePanelDirectory; // the folder the last open or save panel u
 platform::UserDefaults &defaults()
 {
     return platform::UserDefaults::standard();
-}
-
-// The extension of a rich-text type code, as proposed and as required by the panel.
-QString richExtension(int type)
-{
-    switch (type) {
-    case DocumentTypeRTFD:
-        return QStringLiteral("rtfd");
-    case DocumentTypeWord:
-        return QStringLiteral("doc");
-    case DocumentTypeWordXML:
-        return QStringLiteral("xml");
-    case DocumentTypeHTMLRich:
-        return QStringLiteral("html");
-    case DocumentTypeWebArchive:
-        return QStringLiteral("webarchive");
-    case DocumentTypeOfficeOpenXML:
-        return QStringLiteral("docx");
-    case DocumentTypeOpenDocument:
-        return QStringLiteral("odt");
-    default:
-        return QStringLiteral("rtf");
-    }
-}
-
-QString replacingExtension(const QString &name, const QString &extension)
-{
-    const QString suffix = QFileInfo(name).suffix();
-    const QString base = suffix.isEmpty() ? name : name.left(name.size() - suffix.size() - 1);
-    return base + QLatin1Char('.') + extension;
 }
 
 } // namespace
@@ -94,11 +65,11 @@ QString Vx5Document::displayNameWithExtension() const
         if (hasAttachments()) {
             if (extension == QLatin1String("rtfd"))
                 return name;
-            return replacingExtension(name, m_revertDocumentType == DocumentTypeWebArchive
+            return pathWithExtension(name, m_revertDocumentType == DocumentTypeWebArchive
                                                 ? QStringLiteral("webarchive")
                                                 : QStringLiteral("rtfd"));
         }
-        return replacingExtension(name, richExtension(m_revertDocumentType));
+        return pathWithExtension(name, richTextExtension(m_revertDocumentType));
     }
     if (extension.isEmpty() && defaults().boolForKey(QStringLiteral("Vx5AppendTxtExtension")))
         return name + QStringLiteral(".txt");
@@ -141,7 +112,7 @@ SavePanelRequest Vx5Document::savePanelRequest(const std::shared_ptr<DocumentSav
     if (!DocumentFileWriter::isPlainTextType(type)) {
         const bool package = type == DocumentTypeRTFD || type == DocumentTypeWebArchive;
         request.title = package ? localized("Save RTFD") : localized("Save RTF");
-        request.requiredExtension = richExtension(type);
+        request.requiredExtension = richTextExtension(type);
         request.allowsOtherExtensions = type == DocumentTypeHTMLRich;
         info->accessoryKind =
             package ? DocumentSaveInfo::AccessoryPackage : DocumentSaveInfo::AccessoryRichText;

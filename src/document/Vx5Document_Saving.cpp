@@ -8,6 +8,7 @@
 #include "fileio/DocumentFileWriter.h"
 #include "fileio/EncodingFitness.h"
 #include "fileio/JapaneseFixUps.h"
+#include "fileio/PathHelpers.h"
 #include "fileio/RtfWriter.h"
 #include "fileio/Vx5EncodingManager.h"
 #include "platform/Alert.h"
@@ -57,14 +58,6 @@ QString fill(QString format, const QStringList &arguments)
 QString encodingName(quint32 encoding)
 {
     return platform::localizedString(platform::Encodings::name(encoding));
-}
-
-QString withExtension(const QString &path, const QString &extension)
-{
-    const QFileInfo info(path);
-    const QString base =
-        info.suffix().isEmpty() ? path : path.left(path.size() - info.suffix().size() - 1);
-    return base + QLatin1Char('.') + extension;
 }
 
 bool canHold(const QString &text, quint32 encoding)
@@ -243,7 +236,7 @@ void Vx5Document::askFormatQuestion(const Info &info, int question, const QStrin
                       "graphics) format. RTFD documents are not compatible with some "
                       "applications. Save anyway?");
         // With the RTFD name taken, the only way on is the panel.
-        if (QFileInfo::exists(withExtension(info->savePath, QStringLiteral("rtfd"))))
+        if (QFileInfo::exists(pathWithExtension(info->savePath, QStringLiteral("rtfd"))))
             spec.buttons = {localized("Save"), localized("Cancel")};
         else
             spec.buttons = {localized("Save with new name"), localized("Cancel"),
@@ -273,7 +266,7 @@ void Vx5Document::didEndFormatWarningSheet(const Info &info, int answer)
     case 2: // keep the name ("Save", "Overwrite")
         if (info->convertToRTFD) {
             info->replacedFileName = info->savePath;
-            info->savePath = withExtension(info->savePath, QStringLiteral("rtfd"));
+            info->savePath = pathWithExtension(info->savePath, QStringLiteral("rtfd"));
         }
         getDocumentNameAndSave(info);
         break;

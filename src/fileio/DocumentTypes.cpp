@@ -87,3 +87,25 @@ QString documentFormatOfContents(const QByteArray &contents)
         return DocumentFormat::HTML;
     return DocumentFormat::PlainText;
 }
+
+QString richTextExtension(int documentType)
+{
+    switch (documentType) {
+    case DocumentTypeRTFD:
+        return QStringLiteral("rtfd");
+    case DocumentTypeWord:
+        return QStringLiteral("doc");
+    case DocumentTypeWordXML:
+        return QStringLiteral("xml");
+    case DocumentTypeHTMLRich:
+        return QStringLiteral("html");
+    case DocumentTypeWebArchive:
+        return QStringLiteral("webarchive");
+    case DocumentTypeOfficeOpenXML:
+        return QStringLiteral("docx");
+    case DocumentTypeOpenDocument:
+        return QStringLiteral("odt");
+    default:
+        return QStringLiteral("rtf");
+    }
+}

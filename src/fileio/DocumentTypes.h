@@ -38,6 +38,10 @@ inline const QString OpenDocument = QStringLiteral("NSOpenDocument");
 // The code of a format string; `unchanged` for a string the table does not know.
 int documentTypeCodeForFormat(const QString &format, int unchanged);
 
+// The file extension of a rich-text type code ("rtfd", "doc", "xml", "html", "webarchive",
+// "docx", "odt"); "rtf" for every other code.
+QString richTextExtension(int documentType);
+
 // The format the file name alone decides: HTML for "html", "shtml", "htm", "shtm", plain text for
 // "txt", "c", "h", "m", "plist", "css", "js", "tex", "cgi", "pl", "pm", "php", "php3", "phtml",
 // "inc", "log" (case ignored); empty for any other name, and always when HTML is read as rich text.

@@ -30,6 +30,14 @@ QString cleanedUpPath(const QString &path)
     return resolved;
 }
 
+QString pathWithExtension(const QString &path, const QString &extension)
+{
+    const qsizetype nameStart = path.lastIndexOf(QLatin1Char('/')) + 1;
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot > nameStart ? path.left(dot) : path;
+    return base + QLatin1Char('.') + extension;
+}
+
 QString resolveAliasFile(const QString &path)
 {
     const QFileInfo info(path);

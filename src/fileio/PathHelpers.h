@@ -9,6 +9,10 @@
 // cannot be resolved (a missing file), the absolute path cleaned of "." and "..".
 QString cleanedUpPath(const QString &path);
 
+// The path with the extension of its file name replaced (added when it has none; a leading dot
+// of a hidden file's name is no extension).
+QString pathWithExtension(const QString &path, const QString &extension);
+
 // The item a path leads to once every symbolic link on the way is followed: the path itself for
 // a plain file or folder, the target for a link, an empty string for a missing path or a broken
 // link.

@@ -285,8 +285,9 @@ TEST_F(DocumentFileWriterTest, KeepsOrRemovesTheBackup)
         request.keepBackup = keep;
         ASSERT_EQ(save(request).code, SaveResultSaved);
         EXPECT_EQ(QFile::exists(path("doc~.txt")), keep);
-        if (keep)
+        if (keep) {
             EXPECT_EQ(readBytes(path("doc~.txt")), "first");
+        }
     }
 }
 

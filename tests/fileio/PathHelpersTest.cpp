@@ -48,6 +48,26 @@ TEST(PathHelpers, CleanedUpAndResolvedPaths)
     EXPECT_TRUE(resolveAliasFile(dir.path() + "/broken").isEmpty());
 }
 
+TEST(PathHelpers, ExtensionReplaced)
+{
+    const struct
+    {
+        const char *path;
+        const char *expected;
+    } cases[] = {
+        {"/a/letter.rtf", "/a/letter.rtfd"},
+        {"/a/letter", "/a/letter.rtfd"},
+        {"/a.d/letter", "/a.d/letter.rtfd"},
+        {"/a/.hidden", "/a/.hidden.rtfd"},
+        {"/a/x.tar.gz", "/a/x.tar.rtfd"},
+        {"letter.txt", "letter.rtfd"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(pathWithExtension(QString::fromUtf8(c.path), QStringLiteral("rtfd")),
+                  QString::fromUtf8(c.expected))
+            << c.path;
+}
+
 TEST(PathHelpers, Md5Digest)
 {
     EXPECT_EQ(digestMD5For(QByteArray()), QString("d41d8cd98f00b204e9800998ecf8427e"));
