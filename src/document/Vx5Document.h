@@ -237,6 +237,8 @@ public:
     bool hasSheet() const;
     // Saving needs no question and no panel (a named, writable file the encoding can hold).
     bool canSaveWithoutSheet() const;
+    // Whether the encoding holds the whole text, with the Japanese fix-ups the user chose.
+    bool canHoldText(quint32 encoding) const;
     // The name the save panel proposes.
     QString displayNameWithExtension() const;
     // The folder the open and save panels start in, and the one they last used in this run.

@@ -4,9 +4,7 @@
 #include "document/Vx5Document.h"
 
 #include "app/Vx5DocumentController.h"
-#include "fileio/EncodingFitness.h"
 #include "fileio/PathHelpers.h"
-#include "platform/UserDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,10 +91,7 @@ bool Vx5Document::doSaveBackup()
     quint32 encoding = m_openNSEncoding;
     if (isRichText()) {
         format = richBackupFormat(m_revertDocumentType, text.contains(QChar(0xFFFC)), extension);
-    } else if (encoding == kUnknownEncoding ||
-               !canBeConvertedToEncoding2(
-                   text, encoding,
-                   JapaneseFixUpSwitches::fromUserDefaults(platform::UserDefaults::standard()))) {
+    } else if (encoding == kUnknownEncoding || !canHoldText(encoding)) {
         encoding = kUnicodeEncoding;
     }
 

@@ -99,7 +99,12 @@ bool Vx5Document::canSaveWithoutSheet() const
     }
     return m_openFileDocumentType != DocumentTypeTextClipping &&
            m_openNSEncoding != DocumentSaveInfo::EncodingNotChosen &&
-           canBeConvertedToEncoding2(string(), m_openNSEncoding,
+           canHoldText(m_openNSEncoding);
+}
+
+bool Vx5Document::canHoldText(quint32 encoding) const
+{
+    return canBeConvertedToEncoding2(string(), encoding,
                                      JapaneseFixUpSwitches::fromUserDefaults(defaults()));
 }
 

@@ -60,12 +60,6 @@ QString encodingName(quint32 encoding)
     return platform::localizedString(platform::Encodings::name(encoding));
 }
 
-bool canHold(const QString &text, quint32 encoding)
-{
-    return canBeConvertedToEncoding2(text, encoding,
-                                     JapaneseFixUpSwitches::fromUserDefaults(defaults()));
-}
-
 Vx5Document::SavePanelResponder &savePanelResponder()
 {
     static Vx5Document::SavePanelResponder responder;
@@ -174,9 +168,8 @@ void Vx5Document::preparePlainTextSave(const Info &info)
             askFormatQuestion(info, Q2Converted, QStringLiteral("plain text"));
         return;
     }
-    const QString text = string();
     if (info->saveEncoding != DocumentSaveInfo::EncodingNotChosen) {
-        if (canHold(text, info->saveEncoding)) {
+        if (canHoldText(info->saveEncoding)) {
             getDocumentNameAndSave(info);
             return;
         }
@@ -186,12 +179,12 @@ void Vx5Document::preparePlainTextSave(const Info &info)
     const quint32 defaultEncoding =
         quint32(defaults().integerForKey(QStringLiteral("Vx5DefaultEncodingValue")));
     quint32 suggestion = kUnicode;
-    if (defaultEncoding != DocumentSaveInfo::EncodingNotChosen && canHold(text, defaultEncoding)) {
+    if (defaultEncoding != DocumentSaveInfo::EncodingNotChosen && canHoldText(defaultEncoding)) {
         suggestion = defaultEncoding;
     } else {
         for (quint32 encoding : Vx5EncodingManager::sharedInstance().enabledEncodings()) {
             if (encoding != defaultEncoding && encoding != kUnicode && encoding != kUTF8 &&
-                canHold(text, encoding)) {
+                canHoldText(encoding)) {
                 suggestion = encoding;
                 break;
             }
