@@ -133,16 +133,21 @@ void Vx6WindowController::mergeAllWindows()
             if (!item->identifier())
                 continue;
             otherTabs->removeTabViewItem(item);
-            if (i == 0) {
-                QPointer<Vx6TabbedWindow> emptied = other;
-                QTimer::singleShot(100, this, [emptied] {
-                    if (emptied)
-                        emptied->closeForGood();
-                });
-            }
+            if (i == 0)
+                closeEmptiedWindowSoon(other);
             tabView()->addTabViewItem(item);
         }
     }
+}
+
+// A window left without tabs by a move goes 0.1 s later, once the move has settled.
+void Vx6WindowController::closeEmptiedWindowSoon(Vx6TabbedWindow *window)
+{
+    QPointer<Vx6TabbedWindow> emptied = window;
+    QTimer::singleShot(100, this, [emptied] {
+        if (emptied)
+            emptied->closeForGood();
+    });
 }
 
 void Vx6WindowController::moveTabToNewWindow()

@@ -63,6 +63,7 @@ private:
     void closeAllTabStep();
     void hideTabBarForSingleTabWhenWanted();
     void moveDocumentHere(Vx5Document *document);
+    void closeEmptiedWindowSoon(Vx6TabbedWindow *window);
     bool openDroppedText(const QString &text);
 
     QPointer<Vx6TabbedWindow> m_window;

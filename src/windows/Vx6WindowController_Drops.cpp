@@ -10,8 +10,6 @@
 #include "windows/Vx6TabViewItem.h"
 
 #include <QMimeData>
-#include <QPointer>
-#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -65,13 +63,8 @@ void Vx6WindowController::moveDocumentHere(Vx5Document *document)
     if (!source || source == this || !item)
         return;
     source->tabView()->removeTabViewItem(item);
-    if (source->tabView()->numberOfTabViewItems() == 0) {
-        QPointer<Vx6TabbedWindow> emptied = source->tabbedWindow();
-        QTimer::singleShot(100, this, [emptied] {
-            if (emptied)
-                emptied->closeForGood();
-        });
-    }
+    if (source->tabView()->numberOfTabViewItems() == 0)
+        closeEmptiedWindowSoon(source->tabbedWindow());
     tabView()->addTabViewItem(item);
     tabView()->selectTabViewItem(item);
 }
