@@ -149,7 +149,8 @@ void Vx5Document::didDocumentOpened()
 {
     setEditable(m_settings.editable);
     makeFirstResponder();
-    setDocumentEdited(m_initialDocumentEditedState);
+    // An edit made while opening finished (typing, dropped text) keeps the document edited.
+    setDocumentEdited(m_initialDocumentEditedState || m_changeCount != 0);
     emit didOpen();
 }
 

@@ -2,6 +2,7 @@
 #include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
 #include "platform/UserDefaults.h"
+#include "platform/text/TextViewBase.h"
 #include "support/EditorFixture.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
@@ -111,4 +112,14 @@ TEST_F(MainRoad, SaveFromTheCloseQuestionClosesTheDocument)
     settle();
     EXPECT_TRUE(watched.isNull());
     EXPECT_EQ(contentsOf(path), QByteArray("keep"));
+}
+
+TEST_F(MainRoad, AnEditWhileOpeningFinishesKeepsTheDocumentEdited)
+{
+    Vx5Document *document = Vx5Document::openUntitled(false, nullptr);
+    platform::TextViewBase *view = document->firstTextView();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->replaceCharacters({0, 0}, QStringLiteral("early words")));
+    settle(300); // past the end of opening
+    EXPECT_TRUE(document->isDocumentEdited());
 }
