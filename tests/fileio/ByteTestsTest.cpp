@@ -1,5 +1,7 @@
 #include "fileio/ByteTests.h"
 
+#include <QByteArray>
+
 #include <gtest/gtest.h>
 
 namespace {

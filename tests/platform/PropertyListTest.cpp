@@ -1,6 +1,9 @@
 #include "platform/PropertyList.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QSize>
+#include <QTemporaryDir>
 #include <QStringList>
 #include <QTimeZone>
 #include <QVariantList>

@@ -1,6 +1,7 @@
 #include "platform/text/LineBreakRules.h"
 
 #include <QChar>
+#include <QList>
 
 #include <algorithm>
 
