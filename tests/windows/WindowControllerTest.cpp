@@ -8,8 +8,12 @@
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
 
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 class WindowController : public EditorFixture
 {
@@ -18,8 +22,16 @@ protected:
     Vx6WindowController *windowWithTabs(int n)
     {
         Vx6WindowController *controller = newWindowController();
-        for (int i = 0; i < n; ++i)
-            Vx5Document::openUntitled(false, controller);
+        // Each document selects its own tab when it finishes opening; let that happen first.
+        std::vector<std::unique_ptr<QSignalSpy>> opened;
+        for (int i = 0; i < n; ++i) {
+            Vx5Document *document = Vx5Document::openUntitled(false, controller);
+            opened.push_back(std::make_unique<QSignalSpy>(document, &Vx5Document::didOpen));
+        }
+        for (auto &spy : opened) {
+            if (spy->isEmpty())
+                spy->wait(5000);
+        }
         controller->tabView()->selectTabViewItemAtIndex(0);
         return controller;
     }
