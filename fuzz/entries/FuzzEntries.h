@@ -11,6 +11,7 @@
 #include "fileio/Vx5ReadingEngine.h"
 #include "platform/AppleDouble.h"
 #include "platform/Archive.h"
+#include "platform/ArchivedParagraphText.h"
 #include "platform/PropertyList.h"
 #include "platform/Regex.h"
 #include "platform/ResourceFile.h"
@@ -49,6 +50,7 @@ inline void archive(const QByteArray &input)
         }
     }
     platform::Archive::readList(input, "Array", "Item", 1);
+    platform::ArchivedParagraphText::unarchive(input);
 }
 
 inline void records(const QByteArray &input)

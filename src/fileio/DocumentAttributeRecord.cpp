@@ -7,7 +7,8 @@
 namespace {
 
 constexpr double MaxExtent = 100000; // points or pixels: window, paper and margins
-constexpr double MaxZoom = 100000;   // percent
+constexpr double MinZoom = 1;        // percent; 0 stands for none
+constexpr double MaxZoom = 100000;
 
 bool isWithinRange(const DocumentAttributeRecord &r)
 {
@@ -15,6 +16,7 @@ bool isWithinRange(const DocumentAttributeRecord &r)
            isWithin(r.hyphenationFactor, 0.0, 1.0) && isWithin(r.leftMargin, 0.0, MaxExtent) &&
            isWithin(r.rightMargin, 0.0, MaxExtent) && isWithin(r.bottomMargin, 0.0, MaxExtent) &&
            isWithin(r.topMargin, 0.0, MaxExtent) && isWithin(r.viewZoom, 0.0, MaxZoom) &&
+           (!r.viewZoom || *r.viewZoom == 0 || *r.viewZoom >= MinZoom) &&
            isWithin(r.textLength, qint64(0), std::numeric_limits<qint64>::max());
 }
 

@@ -8,7 +8,8 @@ constexpr double MaxExtent = 100000;       // points or pixels: widths, window o
 constexpr double MaxScroll = 1e12;         // pixels into a very long document
 constexpr double MaxIndent = 10000;        // characters
 constexpr double MaxFontSize = 10000;      // points
-constexpr double MaxScale = 100;           // print scale factor
+constexpr double MinScale = 0.01;          // print scale factor
+constexpr double MaxScale = 100;
 constexpr int MaxLineNumberWidth = 10000;  // pixels
 constexpr qint64 MaxEncoding = 0xFFFFFFFF; // encoding numbers are 32-bit; -1 is none
 
@@ -22,7 +23,7 @@ bool isWithinRange(const OtherAttributeRecord &r)
            isWithin(r.monoStyleFontSize, 0.0, MaxFontSize) &&
            isWithin(r.lineSpacing, -MaxExtent, MaxExtent) &&
            isWithin(r.tabWidth, 0.0, MaxExtent) &&
-           isWithin(r.printScaleFactor, 0.0, MaxScale) &&
+           isWithin(r.printScaleFactor, MinScale, MaxScale) &&
            isWithin(r.lineNumberWidth, 0, MaxLineNumberWidth);
 }
 

@@ -47,6 +47,7 @@ TEST(HostileRecords, OtherAttributesOutOfRangeAreIgnored)
         {"infinite document width", [](auto &r) { r.docWidth = Infinity; }},
         {"negative tab width", [](auto &r) { r.tabWidth = -4; }},
         {"huge font size", [](auto &r) { r.monoStyleFontSize = 1e9; }},
+        {"zero print scale", [](auto &r) { r.printScaleFactor = 0; }},
         {"NaN line spacing", [](auto &r) { r.lineSpacing = NaN; }},
         {"huge line number width", [](auto &r) { r.lineNumberWidth = 100000000; }},
         {"negative selection", [](auto &r) { r.selectedRange = platform::Range{-5, 2}; }},
@@ -86,6 +87,7 @@ TEST(HostileRecords, DocumentAttributesOutOfRangeAreIgnored)
         {"NaN margin", [](auto &r) { r.leftMargin = NaN; }},
         {"NaN zoom", [](auto &r) { r.viewZoom = NaN; }},
         {"huge zoom", [](auto &r) { r.viewZoom = 1e30; }},
+        {"vanishing zoom", [](auto &r) { r.viewZoom = 1e-300; }},
         {"hyphenation beyond one", [](auto &r) { r.hyphenationFactor = 7; }},
         {"negative text length", [](auto &r) { r.textLength = -1; }},
     };
