@@ -108,9 +108,8 @@ inline void regex(const QByteArray &input)
         return;
     const platform::Range whole{0, subject.size()};
     int count = 0;
-    regex.enumerateMatches(subject, whole, [&](const platform::RegexMatch &) {
-        return ++count < 1000;
-    });
+    regex.enumerateMatches(subject, whole,
+                           [&](const platform::RegexMatch &) { return ++count < 1000; });
     if (const auto match = regex.firstMatch(subject))
         regex.replaceAll(subject, whole, QStringLiteral("[$1\\0]"));
 }
@@ -122,8 +121,12 @@ struct Target
 };
 
 inline constexpr Target kTargets[] = {
-    {"property_list", propertyList}, {"archive", archive}, {"records", records},
-    {"resource_fork", resourceFork}, {"rtf", rtf},         {"encoding", encoding},
+    {"property_list", propertyList},
+    {"archive", archive},
+    {"records", records},
+    {"resource_fork", resourceFork},
+    {"rtf", rtf},
+    {"encoding", encoding},
     {"regex", regex},
 };
 

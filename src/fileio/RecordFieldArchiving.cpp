@@ -35,14 +35,14 @@ double colorComponent(const ArchiveRecord &color, const char *key, double fallba
 
 bool isWithin(const std::optional<QSizeF> &value, double low, double high)
 {
-    return !value || (value->width() >= low && value->width() <= high &&
-                      value->height() >= low && value->height() <= high);
+    return !value || (value->width() >= low && value->width() <= high && value->height() >= low &&
+                      value->height() <= high);
 }
 
 bool isWithin(const std::optional<QPointF> &value, double low, double high)
 {
-    return !value || (value->x() >= low && value->x() <= high && value->y() >= low &&
-                      value->y() <= high);
+    return !value ||
+           (value->x() >= low && value->x() <= high && value->y() >= low && value->y() <= high);
 }
 
 void RecordFieldWriter::operator()(const QString &key, const std::optional<int> &value)
@@ -196,10 +196,9 @@ void RecordFieldReader::operator()(const QString &key, std::optional<QColor> &va
 {
     value.reset();
     if (const auto color = nested(key, ColorClass)) {
-        value = QColor::fromRgbF(float(colorComponent(*color, "red", 0)),
-                                 float(colorComponent(*color, "green", 0)),
-                                 float(colorComponent(*color, "blue", 0)),
-                                 float(colorComponent(*color, "alpha", 1)));
+        value = QColor::fromRgbF(
+            float(colorComponent(*color, "red", 0)), float(colorComponent(*color, "green", 0)),
+            float(colorComponent(*color, "blue", 0)), float(colorComponent(*color, "alpha", 1)));
     }
 }
 

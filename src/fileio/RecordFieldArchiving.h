@@ -66,8 +66,7 @@ private:
 };
 
 // Whether a present value lies within [low, high]; a missing one always does.
-template <typename T>
-bool isWithin(const std::optional<T> &value, T low, T high)
+template <typename T> bool isWithin(const std::optional<T> &value, T low, T high)
 {
     return !value || (*value >= low && *value <= high);
 }

@@ -89,8 +89,8 @@ private:
         const quint64 count = readUInt(trailer + 8, 8);
         m_top = readUInt(trailer + 16, 8);
         const quint64 table = readUInt(trailer + 24, 8);
-        if (m_offsetSize < 1 || m_offsetSize > 8 || m_refSize < 1 || m_refSize > 8 ||
-            count == 0 || count > quint64(m_size) || m_top >= count || table > quint64(trailer))
+        if (m_offsetSize < 1 || m_offsetSize > 8 || m_refSize < 1 || m_refSize > 8 || count == 0 ||
+            count > quint64(m_size) || m_top >= count || table > quint64(trailer))
             return false;
         m_count = qint64(count);
         m_table = qint64(table);

@@ -50,7 +50,10 @@ TEST(HostileRecords, OtherAttributesOutOfRangeAreIgnored)
         {"zero print scale", [](auto &r) { r.printScaleFactor = 0; }},
         {"NaN line spacing", [](auto &r) { r.lineSpacing = NaN; }},
         {"huge line number width", [](auto &r) { r.lineNumberWidth = 100000000; }},
-        {"negative selection", [](auto &r) { r.selectedRange = platform::Range{-5, 2}; }},
+        {"negative selection",
+         [](auto &r) {
+             r.selectedRange = platform::Range{-5, 2};
+         }},
         {"encoding beyond 32 bits", [](auto &r) { r.encoding = qint64(1) << 40; }},
     };
     for (const auto &c : cases) {

@@ -27,8 +27,8 @@ TEST(HostileArchives, ColourComponentsAreClampedAndNaNCountsAsZero)
     record.setReal("green", Infinity);
     record.setReal("blue", -7);
     record.setReal("alpha", NaN);
-    const auto color = platform::ArchivedColor::unarchive(platform::Archive::write(record),
-                                                          QPalette());
+    const auto color =
+        platform::ArchivedColor::unarchive(platform::Archive::write(record), QPalette());
     ASSERT_TRUE(color);
     EXPECT_TRUE(color->isValid());
     EXPECT_EQ(color->rgba(), QColor::fromRgbF(0, 1, 0, 0).rgba());

@@ -148,8 +148,8 @@ TEST(HostilePropertyListTest, SharedReferencesThatMultiplyAreRefused)
 TEST(HostilePropertyListTest, SharedReferencesWithinTheLimitRead)
 {
     const QByteArray leaf = utf16String("shared");
-    const auto result = PropertyList::fromData(
-        binaryPlist({container(char(0xA0), {1, 1, 1}), leaf}));
+    const auto result =
+        PropertyList::fromData(binaryPlist({container(char(0xA0), {1, 1, 1}), leaf}));
     ASSERT_TRUE(result) << result.error.toStdString();
     EXPECT_EQ(result.value->toList(), QVariantList({"shared", "shared", "shared"}));
 }

@@ -54,8 +54,8 @@ QByteArray fork(const QByteArray &data, const QList<TypeEntry> &types,
     }
     const quint32 dataLength = declaredDataLength < 0 ? quint32(data.size()) : declaredDataLength;
     QByteArray header;
-    for (quint32 value : {256u, 256u + quint32(data.size()), dataLength,
-                          28u + quint32(typeList.size())})
+    for (quint32 value :
+         {256u, 256u + quint32(data.size()), dataLength, 28u + quint32(typeList.size())})
         append32(header, value);
     QByteArray map = header + QByteArray(8, '\0');
     append16(map, 28);
@@ -88,7 +88,8 @@ TEST(HostileResourceFork, TypesSharingOneReferenceListAreRefused)
     // 2000 types, each of them the same 1000 references to one entry: two million resources.
     QList<TypeEntry> types(2000, {"TYPE", 1000, 2 + 2000 * 8});
     const QList<Reference> references(1000, {0});
-    EXPECT_FALSE(ResourceFile::fromBytes(fork(dataEntry(QByteArray(1000, 'x')), types, references)));
+    EXPECT_FALSE(
+        ResourceFile::fromBytes(fork(dataEntry(QByteArray(1000, 'x')), types, references)));
 }
 
 TEST(HostileResourceFork, ReferencesSharingOneDataEntryAreRefused)
