@@ -113,14 +113,19 @@ void Vx5Document::loadOtherAttributeFromResourceFork(const QString &path, int do
 }
 
 // Plain text takes both records from the fork; rich text only the other attributes (its own
-// reader gives the document attributes).
+// reader gives the document attributes). The fork is read once for both.
 void Vx5Document::loadAttributeRecords(const QString &path, const ReadResult &result)
 {
-    if (result.isRichText)
-        m_openDocumentAttribute.reset();
-    else
-        loadDocumentAttributeFromResourceFork(path);
-    loadOtherAttributeFromResourceFork(path, result.documentTypeCode);
+    m_openDocumentAttribute.reset();
+    m_openOtherAttribute.reset();
+    const QString forkFile =
+        ResourceForkAttributes::forkFilePath(path, result.documentTypeCode == DocumentTypeRTFD);
+    ResourceForkAttributes::Records records = ResourceForkAttributes::loadRecords(forkFile);
+    if (!records.other || !isValidRecord(*records.other))
+        return;
+    if (!result.isRichText)
+        m_openDocumentAttribute = std::move(records.document);
+    m_openOtherAttribute = std::move(records.other);
 }
 
 // --- applying at open
@@ -147,7 +152,7 @@ void Vx5Document::applyOpenOtherAttribute()
         copyIfPresent(r.scrollPosition, m_initialScrollPosition);
         copyIfPresent(r.wrappedLineIndentFlag, s.wrappedLineIndentFlag);
         ifPresent(r.wrappedLineIndentValue, [&](double value) {
-            s.wrappedLineIndentValue = qint8(std::clamp(int(value), -128, 127));
+            s.wrappedLineIndentValue = qint8(std::clamp(value, -128.0, 127.0));
         });
         ifPresent(r.wordWrappingMode, [&](int mode) { setWordWrappingMode(mode); });
         if (r.drawerState)

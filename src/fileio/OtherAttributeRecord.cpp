@@ -2,6 +2,31 @@
 
 #include "fileio/RecordFieldArchiving.h"
 
+namespace {
+
+constexpr double MaxExtent = 100000;  // points or pixels: widths, window origin
+constexpr double MaxScroll = 1e12;    // pixels into a very long document
+constexpr double MaxIndent = 10000;   // characters
+constexpr double MaxFontSize = 10000; // points
+constexpr double MinScale = 0.01;     // print scale factor
+constexpr double MaxScale = 100;
+constexpr int MaxLineNumberWidth = 10000;  // pixels
+constexpr qint64 MaxEncoding = 0xFFFFFFFF; // encoding numbers are 32-bit; -1 is none
+
+bool isWithinRange(const OtherAttributeRecord &r)
+{
+    return isWithin(r.docWidth, 0.0, MaxExtent) && isWithin(r.encoding, qint64(-1), MaxEncoding) &&
+           isWithin(r.windowOrigin, -MaxExtent, MaxExtent) &&
+           isWithin(r.scrollPosition, -MaxScroll, MaxScroll) &&
+           isWithin(r.wrappedLineIndentValue, -MaxIndent, MaxIndent) &&
+           isWithin(r.monoStyleFontSize, 0.0, MaxFontSize) &&
+           isWithin(r.lineSpacing, -MaxExtent, MaxExtent) && isWithin(r.tabWidth, 0.0, MaxExtent) &&
+           isWithin(r.printScaleFactor, MinScale, MaxScale) &&
+           isWithin(r.lineNumberWidth, 0, MaxLineNumberWidth);
+}
+
+} // namespace
+
 QByteArray OtherAttributeRecord::toArchive() const
 {
     platform::ArchiveRecord record(className(), Version);
@@ -15,6 +40,9 @@ std::optional<OtherAttributeRecord> OtherAttributeRecord::fromArchive(const QByt
     if (!archive)
         return std::nullopt;
     OtherAttributeRecord result;
-    visitFields(result, RecordFieldReader(*archive.record));
+    RecordFieldReader reader(*archive.record);
+    visitFields(result, reader);
+    if (!reader.valuesAreUsable() || !isWithinRange(result))
+        return std::nullopt;
     return result;
 }

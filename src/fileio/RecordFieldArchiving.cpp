@@ -1,5 +1,9 @@
 #include "fileio/RecordFieldArchiving.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 using platform::ArchiveRecord;
 
 namespace {
@@ -9,6 +13,8 @@ const QString SizeClass = QStringLiteral("Size");
 const QString PointClass = QStringLiteral("Point");
 const QString RangeClass = QStringLiteral("Range");
 const QString StringClass = QStringLiteral("String");
+// Far beyond any text this editor holds, and far from overflowing when added to.
+constexpr qint64 MaxRangeEnd = qint64(1) << 48;
 
 ArchiveRecord pair(const QString &className, const char *first, double a, const char *second,
                    double b)
@@ -19,7 +25,25 @@ ArchiveRecord pair(const QString &className, const char *first, double a, const 
     return record;
 }
 
+double colorComponent(const ArchiveRecord &color, const char *key, double fallback)
+{
+    const double value = color.real(key).value_or(fallback);
+    return std::isnan(value) ? fallback : std::clamp(value, 0.0, 1.0);
+}
+
 } // namespace
+
+bool isWithin(const std::optional<QSizeF> &value, double low, double high)
+{
+    return !value || (value->width() >= low && value->width() <= high && value->height() >= low &&
+                      value->height() <= high);
+}
+
+bool isWithin(const std::optional<QPointF> &value, double low, double high)
+{
+    return !value ||
+           (value->x() >= low && value->x() <= high && value->y() >= low && value->y() <= high);
+}
 
 void RecordFieldWriter::operator()(const QString &key, const std::optional<int> &value)
 {
@@ -118,10 +142,23 @@ std::optional<ArchiveRecord> RecordFieldReader::nested(const QString &key,
     return m_record.record(key, className, 1).record;
 }
 
+double RecordFieldReader::finite(const std::optional<double> &value) const
+{
+    if (value && !std::isfinite(*value))
+        m_usable = false;
+    return m_usable ? value.value_or(0) : 0;
+}
+
 void RecordFieldReader::operator()(const QString &key, std::optional<int> &value) const
 {
     const auto number = m_record.integer(key);
-    value = number ? std::optional<int>(int(*number)) : std::nullopt;
+    value.reset();
+    if (!number)
+        return;
+    if (*number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())
+        m_usable = false;
+    else
+        value = int(*number);
 }
 
 void RecordFieldReader::operator()(const QString &key, std::optional<qint64> &value) const
@@ -132,6 +169,7 @@ void RecordFieldReader::operator()(const QString &key, std::optional<qint64> &va
 void RecordFieldReader::operator()(const QString &key, std::optional<double> &value) const
 {
     value = m_record.real(key);
+    finite(value);
 }
 
 void RecordFieldReader::operator()(const QString &key, std::optional<bool> &value) const
@@ -159,8 +197,8 @@ void RecordFieldReader::operator()(const QString &key, std::optional<QColor> &va
     value.reset();
     if (const auto color = nested(key, ColorClass)) {
         value = QColor::fromRgbF(
-            float(color->real("red").value_or(0)), float(color->real("green").value_or(0)),
-            float(color->real("blue").value_or(0)), float(color->real("alpha").value_or(1)));
+            float(colorComponent(*color, "red", 0)), float(colorComponent(*color, "green", 0)),
+            float(colorComponent(*color, "blue", 0)), float(colorComponent(*color, "alpha", 1)));
     }
 }
 
@@ -168,22 +206,26 @@ void RecordFieldReader::operator()(const QString &key, std::optional<QSizeF> &va
 {
     value.reset();
     if (const auto size = nested(key, SizeClass))
-        value = QSizeF(size->real("width").value_or(0), size->real("height").value_or(0));
+        value = QSizeF(finite(size->real("width")), finite(size->real("height")));
 }
 
 void RecordFieldReader::operator()(const QString &key, std::optional<QPointF> &value) const
 {
     value.reset();
     if (const auto point = nested(key, PointClass))
-        value = QPointF(point->real("x").value_or(0), point->real("y").value_or(0));
+        value = QPointF(finite(point->real("x")), finite(point->real("y")));
 }
 
 void RecordFieldReader::operator()(const QString &key, std::optional<platform::Range> &value) const
 {
     value.reset();
-    if (const auto range = nested(key, RangeClass))
+    if (const auto range = nested(key, RangeClass)) {
         value = platform::Range{range->integer("location").value_or(0),
                                 range->integer("length").value_or(0)};
+        if (value->location < 0 || value->length < 0 || value->length > MaxRangeEnd ||
+            value->location > MaxRangeEnd - value->length)
+            m_usable = false;
+    }
 }
 
 void RecordFieldReader::operator()(const QString &key, std::optional<QStringList> &value) const

@@ -34,10 +34,15 @@ private:
     platform::ArchiveRecord &m_record;
 };
 
+// Reading also judges what it reads: whoever made the file made its records, so a real that is
+// not finite, an integer beyond int for an int field or a negative range make the record
+// unusable. Colour components are clamped instead.
 class RecordFieldReader
 {
 public:
     explicit RecordFieldReader(const platform::ArchiveRecord &record) : m_record(record) {}
+
+    bool valuesAreUsable() const { return m_usable; }
 
     void operator()(const QString &key, std::optional<int> &value) const;
     void operator()(const QString &key, std::optional<qint64> &value) const;
@@ -55,5 +60,15 @@ public:
 private:
     std::optional<platform::ArchiveRecord> nested(const QString &key,
                                                   const QString &className) const;
+    double finite(const std::optional<double> &value) const;
     const platform::ArchiveRecord &m_record;
+    mutable bool m_usable = true;
 };
+
+// Whether a present value lies within [low, high]; a missing one always does.
+template <typename T> bool isWithin(const std::optional<T> &value, T low, T high)
+{
+    return !value || (*value >= low && *value <= high);
+}
+bool isWithin(const std::optional<QSizeF> &value, double low, double high);
+bool isWithin(const std::optional<QPointF> &value, double low, double high);

@@ -11,6 +11,33 @@ namespace {
 
 constexpr qint64 ValidityWindowMs = 10000;
 
+void logIgnoredRecord()
+{
+    qWarning("ResourceForkAttributes: a damaged or out-of-range per-file record was ignored");
+}
+
+template <typename Record>
+std::optional<Record> decode(const platform::ResourceFile &fork, platform::FourCharCode type)
+{
+    const platform::Resource *resource = fork.resource(type, ResourceForkAttributes::RecordId);
+    if (!resource)
+        return std::nullopt;
+    std::optional<Record> record = Record::fromArchive(resource->data);
+    if (!record)
+        logIgnoredRecord();
+    return record;
+}
+
+ResourceForkAttributes::Records recordsOf(const std::optional<platform::ResourceFile> &fork)
+{
+    if (!fork) {
+        logIgnoredRecord();
+        return {};
+    }
+    return {decode<DocumentAttributeRecord>(*fork, ResourceForkAttributes::DocumentAttributeType),
+            decode<OtherAttributeRecord>(*fork, ResourceForkAttributes::OtherAttributeType)};
+}
+
 bool isPackage(const QString &path)
 {
     return QFileInfo(path).isDir();
@@ -34,17 +61,25 @@ std::optional<QDateTime> ResourceForkAttributes::fileDate(const QString &path, b
     return date;
 }
 
+ResourceForkAttributes::Records ResourceForkAttributes::loadRecords(const QString &path)
+{
+    return recordsOf(ResourceForkStore::read(path));
+}
+
+ResourceForkAttributes::Records ResourceForkAttributes::recordsFromFork(const QByteArray &forkBytes)
+{
+    return recordsOf(platform::ResourceFile::fromBytes(forkBytes));
+}
+
 std::optional<DocumentAttributeRecord>
 ResourceForkAttributes::loadDocumentAttribute(const QString &path)
 {
-    const auto data = ResourceForkStore::resourceData(path, DocumentAttributeType, RecordId);
-    return data ? DocumentAttributeRecord::fromArchive(*data) : std::nullopt;
+    return loadRecords(path).document;
 }
 
 std::optional<OtherAttributeRecord> ResourceForkAttributes::loadOtherAttribute(const QString &path)
 {
-    const auto data = ResourceForkStore::resourceData(path, OtherAttributeType, RecordId);
-    return data ? OtherAttributeRecord::fromArchive(*data) : std::nullopt;
+    return loadRecords(path).other;
 }
 
 std::optional<platform::FileError>

@@ -28,6 +28,16 @@ public:
     // (for an RTFD package, the creation date of its "TXT.rtf"); nullopt when unknown.
     static std::optional<QDateTime> fileDate(const QString &path, bool isRTFDPackage);
 
+    struct Records
+    {
+        std::optional<DocumentAttributeRecord> document;
+        std::optional<OtherAttributeRecord> other;
+    };
+    // Both records from one reading of the fork. A damaged fork or record, or one holding values
+    // out of range, counts as missing (and is logged).
+    static Records loadRecords(const QString &path);
+    static Records recordsFromFork(const QByteArray &forkBytes);
+
     // nullopt when the file has no such record or it cannot be read.
     static std::optional<DocumentAttributeRecord> loadDocumentAttribute(const QString &path);
     static std::optional<OtherAttributeRecord> loadOtherAttribute(const QString &path);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace platform {
 
@@ -30,7 +31,8 @@ constexpr std::array kSystemColors{
 
 double component(const ArchiveRecord &record, const QString &key)
 {
-    return std::clamp(record.real(key).value_or(0.0), 0.0, 1.0);
+    const double value = record.real(key).value_or(0.0);
+    return std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
 }
 
 std::optional<QColor> systemColor(const ArchiveRecord &record, const QPalette &palette)

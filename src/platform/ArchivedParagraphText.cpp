@@ -11,6 +11,13 @@ namespace {
 const QString kTextClass = QStringLiteral("ParagraphText");
 const QString kTabClass = QStringLiteral("TabStop");
 constexpr int kVersion = 1;
+constexpr double kMaxTabLocation = 1e6; // points
+
+// A tab stop the layout can place: its location came from whoever made the file.
+bool isPlaceable(double location)
+{
+    return location >= 0 && location <= kMaxTabLocation; // false for NaN too
+}
 
 TextAlignment alignmentFromCode(qint64 code)
 {
@@ -54,8 +61,11 @@ std::optional<ParagraphText> ArchivedParagraphText::unarchive(const QByteArray &
     const ArchiveListResult tabs = record.records("tabStops", kTabClass, kVersion);
     if (tabs) {
         for (const ArchiveRecord &tab : *tabs.records) {
-            text.tabStops.append(TabStop{tab.real("location").value_or(0),
-                                         alignmentFromCode(tab.integer("alignment").value_or(0))});
+            const double location = tab.real("location").value_or(0);
+            if (isPlaceable(location)) {
+                text.tabStops.append(
+                    TabStop{location, alignmentFromCode(tab.integer("alignment").value_or(0))});
+            }
         }
     }
     return text;

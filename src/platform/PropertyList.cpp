@@ -1,5 +1,7 @@
 #include "platform/PropertyList.h"
 
+#include "platform/PropertyListScan.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -81,9 +83,9 @@ QString fromUtf8AndFree(char *text)
     return result;
 }
 
-QVariant toVariant(plist_t node);
+QVariant toVariant(plist_t node, int depth);
 
-QVariant dictToVariant(plist_t node)
+QVariant dictToVariant(plist_t node, int depth)
 {
     QVariantMap map;
     plist_dict_iter iter = nullptr;
@@ -95,7 +97,7 @@ QVariant dictToVariant(plist_t node)
         if (!key)
             break;
         const QString name = fromUtf8AndFree(key);
-        const QVariant converted = toVariant(value);
+        const QVariant converted = toVariant(value, depth + 1);
         if (!converted.isValid()) {
             std::free(iter);
             return {};
@@ -106,13 +108,13 @@ QVariant dictToVariant(plist_t node)
     return map;
 }
 
-QVariant arrayToVariant(plist_t node)
+QVariant arrayToVariant(plist_t node, int depth)
 {
     QVariantList list;
     const uint32_t count = plist_array_get_size(node);
     list.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
-        const QVariant converted = toVariant(plist_array_get_item(node, i));
+        const QVariant converted = toVariant(plist_array_get_item(node, i), depth + 1);
         if (!converted.isValid())
             return {};
         list.append(converted);
@@ -138,13 +140,23 @@ QVariant dateToVariant(plist_t node)
     return kReferenceDate.addMSecs(msecs);
 }
 
-QVariant toVariant(plist_t node)
+// A string may hold U+0000, so it is taken with its length (plist_get_string_val asserts).
+QString stringValue(plist_t node)
 {
+    uint64_t length = 0;
+    const char *text = plist_get_string_ptr(node, &length);
+    return text ? QString::fromUtf8(text, qsizetype(length)) : QString();
+}
+
+QVariant toVariant(plist_t node, int depth)
+{
+    if (depth > PropertyListScan::MaxDepth)
+        return {};
     switch (plist_get_node_type(node)) {
     case PLIST_DICT:
-        return dictToVariant(node);
+        return dictToVariant(node, depth);
     case PLIST_ARRAY:
-        return arrayToVariant(node);
+        return arrayToVariant(node, depth);
     case PLIST_BOOLEAN: {
         uint8_t value = 0;
         plist_get_bool_val(node, &value);
@@ -157,11 +169,8 @@ QVariant toVariant(plist_t node)
         plist_get_real_val(node, &value);
         return value;
     }
-    case PLIST_STRING: {
-        char *text = nullptr;
-        plist_get_string_val(node, &text);
-        return fromUtf8AndFree(text);
-    }
+    case PLIST_STRING:
+        return stringValue(node);
     case PLIST_DATE:
         return dateToVariant(node);
     case PLIST_DATA: {
@@ -286,10 +295,12 @@ PropertyListReadResult PropertyList::fromData(const QByteArray &data)
 {
     if (data.isEmpty())
         return {std::nullopt, QStringLiteral("the property list is empty")};
+    if (const QString problem = PropertyListScan::problem(data); !problem.isEmpty())
+        return {std::nullopt, problem};
     PlistPtr root = parse(data);
     if (!root)
         return {std::nullopt, QStringLiteral("not a property list, or a damaged one")};
-    QVariant value = toVariant(root.get());
+    QVariant value = toVariant(root.get(), 0);
     if (!value.isValid())
         return {std::nullopt, QStringLiteral("the property list holds an unknown kind of value")};
     return {std::move(value), QString()};

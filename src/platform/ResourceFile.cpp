@@ -3,6 +3,8 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -72,30 +74,86 @@ QByteArray headerBytes(const ForkHeader &header)
     return out;
 }
 
-std::optional<Resource> readReference(const Reader &in, const ForkHeader &header, qint64 reference,
-                                      qint64 nameList, FourCharCode type)
+// Parts of the fork as [start, end) byte ranges: no two reference lists and no two data entries
+// may share bytes, so the resources and their total size are bounded by the fork's own size.
+using Span = std::pair<qint64, qint64>;
+
+bool overlaps(std::vector<Span> spans)
 {
-    if (!in.has(reference, ReferenceSize))
+    std::sort(spans.begin(), spans.end());
+    for (size_t i = 1; i < spans.size(); ++i) {
+        if (spans[i].first < spans[i - 1].second)
+            return true;
+    }
+    return false;
+}
+
+bool contains(const Span &area, qint64 offset, qint64 length)
+{
+    return offset >= area.first && length >= 0 && offset + length <= area.second;
+}
+
+struct ForkLayout
+{
+    Span data;
+    Span map;
+    qint64 nameList = 0;
+};
+
+struct TypeEntry
+{
+    FourCharCode type = 0;
+    Span references;
+};
+
+// Reads a reference without its data; `dataSpan` receives where the data entry lies.
+std::optional<Resource> readReference(const Reader &in, const ForkLayout &fork, qint64 reference,
+                                      FourCharCode type, Span &dataSpan)
+{
+    if (!contains(fork.map, reference, ReferenceSize))
         return std::nullopt;
     Resource resource;
     resource.type = type;
     resource.id = std::int16_t(in.u16(reference));
     resource.attributes = in.u8(reference + 4);
-    const qint64 data = qint64(header.dataOffset) + in.u24(reference + 5);
-    if (!in.has(data, 4) || data + 4 > qint64(header.dataOffset) + header.dataLength)
+    const qint64 data = fork.data.first + in.u24(reference + 5);
+    if (!contains(fork.data, data, 4))
         return std::nullopt;
     const quint32 length = in.u32(data);
-    if (!in.has(data + 4, length))
+    if (!contains(fork.data, data + 4, length))
         return std::nullopt;
-    resource.data = in.bytes(data + 4, length);
+    dataSpan = {data, data + 4 + length};
     const quint16 nameOffset = in.u16(reference + 2);
     if (nameOffset != NoName) {
-        const qint64 name = nameList + nameOffset;
-        if (!in.has(name, 1) || !in.has(name + 1, in.u8(name)))
+        const qint64 name = fork.nameList + nameOffset;
+        if (!contains(fork.map, name, 1) || !contains(fork.map, name + 1, in.u8(name)))
             return std::nullopt;
         resource.name = in.bytes(name + 1, in.u8(name));
     }
     return resource;
+}
+
+// The type entries and where their reference lists lie; nullopt when lists share bytes.
+std::optional<std::vector<TypeEntry>> readTypeList(const Reader &in, const ForkLayout &fork,
+                                                   qint64 typeList)
+{
+    const int typeCount = (in.u16(typeList) + 1) & 0xFFFF;
+    std::vector<TypeEntry> types;
+    std::vector<Span> lists;
+    for (int t = 0; t < typeCount; ++t) {
+        const qint64 entry = typeList + 2 + qint64(t) * TypeEntrySize;
+        if (!contains(fork.map, entry, TypeEntrySize))
+            return std::nullopt;
+        const qint64 count = in.u16(entry + 4) + 1;
+        const qint64 references = typeList + in.u16(entry + 6);
+        if (!contains(fork.map, references, count * ReferenceSize))
+            return std::nullopt;
+        types.push_back({in.u32(entry), {references, references + count * ReferenceSize}});
+        lists.push_back(types.back().references);
+    }
+    if (overlaps(lists))
+        return std::nullopt;
+    return types;
 }
 
 } // namespace
@@ -112,27 +170,34 @@ std::optional<ResourceFile> ResourceFile::fromBytes(const QByteArray &bytes)
     if (!in.has(header.dataOffset, header.dataLength) ||
         !in.has(header.mapOffset, header.mapLength) || header.mapLength < MapHeaderSize + 2)
         return std::nullopt;
+    ForkLayout fork;
+    fork.data = {header.dataOffset, qint64(header.dataOffset) + header.dataLength};
+    fork.map = {header.mapOffset, qint64(header.mapOffset) + header.mapLength};
     const qint64 map = header.mapOffset;
     file.m_mapAttributes = in.u16(map + 22);
     const qint64 typeList = map + in.u16(map + 24);
-    const qint64 nameList = map + in.u16(map + 26);
-    if (!in.has(typeList, 2))
+    fork.nameList = map + in.u16(map + 26);
+    if (!contains(fork.map, typeList, 2))
         return std::nullopt;
-    const int typeCount = (in.u16(typeList) + 1) & 0xFFFF;
-    for (int t = 0; t < typeCount; ++t) {
-        const qint64 entry = typeList + 2 + qint64(t) * TypeEntrySize;
-        if (!in.has(entry, TypeEntrySize))
-            return std::nullopt;
-        const FourCharCode type = in.u32(entry);
-        const int count = in.u16(entry + 4) + 1;
-        const qint64 references = typeList + in.u16(entry + 6);
-        for (int r = 0; r < count; ++r) {
-            auto resource =
-                readReference(in, header, references + qint64(r) * ReferenceSize, nameList, type);
+    const std::optional<std::vector<TypeEntry>> types = readTypeList(in, fork, typeList);
+    if (!types)
+        return std::nullopt;
+    std::vector<Span> dataSpans;
+    for (const TypeEntry &entry : *types) {
+        for (qint64 r = entry.references.first; r < entry.references.second; r += ReferenceSize) {
+            Span span;
+            auto resource = readReference(in, fork, r, entry.type, span);
             if (!resource)
                 return std::nullopt;
             file.m_resources.push_back(std::move(*resource));
+            dataSpans.push_back(span);
         }
+    }
+    if (overlaps(dataSpans))
+        return std::nullopt;
+    for (size_t i = 0; i < dataSpans.size(); ++i) {
+        const Span &span = dataSpans[i];
+        file.m_resources[i].data = in.bytes(span.first + 4, span.second - span.first - 4);
     }
     return file;
 }
