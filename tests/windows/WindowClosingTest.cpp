@@ -22,6 +22,7 @@
 namespace {
 constexpr int kClose = 100300;
 constexpr int kCloseWindow = 100310;
+constexpr int kCloseAll = 100320;
 
 // Counts the firings of the close-all sequence's step timer, wherever they go.
 class ClosingTimerCounter : public QObject
@@ -195,4 +196,23 @@ TEST_F(WindowClosing, CancelInARealSheetEndsTheSequence)
     settle(50);
     EXPECT_TRUE(window->findChild<QMessageBox *>());
     EXPECT_EQ(controller->closingState(), 1);
+}
+
+TEST_F(WindowClosing, TheCloseAllCommandEndsAtCancel)
+{
+    Vx6WindowController *first = windowWithTabs(2, {1});
+    Vx6WindowController *second = windowWithTabs(2, {0});
+    const QList<Vx5Document *> edited = {documentAt(first, 1), documentAt(second, 0)};
+    ClosingTimerCounter timers;
+    answerAlerts({2}); // Cancel in the first save question
+    trigger(second->tabbedWindow(), kCloseAll);
+    settle(100);
+
+    EXPECT_EQ(alertTitles(),
+              QStringList{"Do you want to save changes to this document before closing?"});
+    EXPECT_EQ(first->documents() + second->documents(), edited)
+        << "the unedited documents closed, the edited ones stay";
+    EXPECT_EQ(first->closingState(), 0);
+    EXPECT_EQ(second->closingState(), 0);
+    EXPECT_EQ(timers.count, 0);
 }
