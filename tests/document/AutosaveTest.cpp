@@ -2,6 +2,7 @@
 // it in "backupList.data"; closing or freeing the document removes both.
 #include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
+#include "platform/Alert.h"
 #include "platform/Encodings.h"
 #include "platform/TickClock.h"
 #include "platform/UserDefaults.h"
@@ -307,3 +308,21 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    false}),
     [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(Autosave, AQuestionOnTheWindowHoldsTheCopyBackAndKeepsTheEditsCounted)
+{
+    Vx5Document *document = openDocument(QStringLiteral("a.txt"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(document->window()));
+    Vx5TextView *view = document->splitView()->firstTextView();
+    view->setSelectedRange(platform::Range{document->string().size(), 0});
+    QTest::keyClicks(view, QStringLiteral("abcdef"));
+    platform::Alert::setResponder(nullptr); // the close question as a real sheet
+    document->askToSave(nullptr);
+    settle(50);
+    ASSERT_TRUE(document->hasSheet());
+
+    document->saveBackup(); // what the stopped tick asks for
+    EXPECT_FALSE(document->backupInfo());
+    EXPECT_FALSE(QFileInfo::exists(Vx5DocumentController::backupListPath()));
+    EXPECT_EQ(document->keyStrokesAfterBackup(), 6);
+}
