@@ -65,18 +65,12 @@ Vx5Document *Vx5Document::createAttached(const QString &path,
                                          Vx6WindowController *windowController)
 {
     auto *document = new Vx5Document;
-    Vx5Document *transient = doesExistTransientDocument() ? gTransientDocument.data() : nullptr;
-    if (transient && !path.isEmpty()) {
-        // The file takes the place of the untouched untitled document, in that document's window.
+    const QPointer<Vx5Document> transient =
+        doesExistTransientDocument() && !path.isEmpty() ? gTransientDocument.data() : nullptr;
+    // The file goes into the untouched untitled document's window and takes its place once it
+    // has been read; a file that cannot be read leaves the untitled document where it was.
+    if (transient)
         windowController = transient->windowController();
-        Vx6TabViewItem *item = transient->tabViewItem();
-        if (windowController && item && item->identifier() == transient &&
-            windowController->tabView()->indexOfTabViewItem(item) >= 0) {
-            windowController->tabView()->removeTabViewItem(item);
-            delete item;
-        }
-        gTransientDocument = nullptr;
-    }
     if (!windowController)
         windowController = newWindowController();
 
@@ -88,7 +82,7 @@ Vx5Document *Vx5Document::createAttached(const QString &path,
     auto *item = new Vx6TabViewItem(document);
     document->m_tabViewItem = item;
     document->m_windowController = windowController;
-    if (!document->initWithPath2(path, windowController)) {
+    if (!document->initWithPath2(path, windowController, transient)) {
         if (tabView->indexOfTabViewItem(item) < 0)
             delete item;
         if (windowController->tabView()->numberOfTabViewItems() == 0 &&
@@ -99,7 +93,24 @@ Vx5Document *Vx5Document::createAttached(const QString &path,
     return document;
 }
 
-bool Vx5Document::initWithPath2(const QString &path, Vx6WindowController *windowController)
+void Vx5Document::releaseTransientDocument(const QPointer<Vx5Document> &transient)
+{
+    // Touched while the file was read (an edit, a resize, a closed tab): it stays beside it.
+    if (!transient || gTransientDocument.data() != transient.data() ||
+        !doesExistTransientDocument())
+        return;
+    gTransientDocument = nullptr;
+    Vx6WindowController *windowController = transient->windowController();
+    Vx6TabViewItem *item = transient->tabViewItem();
+    if (windowController && item && item->identifier() == transient.data() &&
+        windowController->tabView()->indexOfTabViewItem(item) >= 0) {
+        windowController->tabView()->removeTabViewItem(item);
+        delete item;
+    }
+}
+
+bool Vx5Document::initWithPath2(const QString &path, Vx6WindowController *windowController,
+                                const QPointer<Vx5Document> &transient)
 {
     Vx6TabbedWindow *window = windowController->tabbedWindow();
     const QString oldFilePath = window->windowFilePath();
@@ -114,6 +125,7 @@ bool Vx5Document::initWithPath2(const QString &path, Vx6WindowController *window
             return false;
         }
     }
+    releaseTransientDocument(transient);
     setDocumentEdited(false);
     awakeFromNib();
     setDocumentName(path);
@@ -147,10 +159,15 @@ void Vx5Document::awakeFromNib()
 
 void Vx5Document::didDocumentOpened()
 {
+    // Applying the editable flag marks the document edited; that mark is part of opening, not
+    // a touch by the user, so an untouched untitled document stays the one a file replaces.
+    const bool wasTransient = isTransientDocument();
     setEditable(m_settings.editable);
     makeFirstResponder();
     // An edit made while opening finished (typing, dropped text) keeps the document edited.
     setDocumentEdited(m_initialDocumentEditedState || m_changeCount != 0);
+    if (wasTransient && !m_isDocumentEdited)
+        gTransientDocument = this;
     emit didOpen();
 }
 

@@ -342,7 +342,10 @@ signals:
 private:
     Vx5Document(); // the first stage: text storage, undo manager, settings
     static Vx5Document *createAttached(const QString &path, Vx6WindowController *windowController);
-    bool initWithPath2(const QString &path, Vx6WindowController *windowController);
+    // transient: the untitled document the file replaces once it has been read, or nullptr.
+    bool initWithPath2(const QString &path, Vx6WindowController *windowController,
+                       const QPointer<Vx5Document> &transient = nullptr);
+    static void releaseTransientDocument(const QPointer<Vx5Document> &transient);
     bool loadFromPath(const QString &path);
     bool loadFromPath(const QString &path, const Vx5OpenOptions &options, ReadResult &result);
     void loadAttributeRecords(const QString &path, const ReadResult &result);

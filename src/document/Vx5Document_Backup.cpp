@@ -65,6 +65,10 @@ void Vx5Document::noteEditForBackup()
 
 void Vx5Document::saveBackup()
 {
+    // A question on the window (it also stops the tick) holds the copy back; the edits stay
+    // counted, so the copy follows once the question is answered.
+    if (hasSheet() && !m_closing)
+        return;
     m_keyStrokesAfterBackup = 0;
     auto *controller = Vx5DocumentController::sharedDocumentController();
     // Nothing while opening, nor once closing has discarded the changes.

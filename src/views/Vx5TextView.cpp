@@ -167,14 +167,25 @@ void Vx5TextView::updateTickActivity()
     if (shouldRun && !m_spendTimeTimer.isActive())
         m_spendTimeTimer.start();
     else if (!shouldRun)
-        m_spendTimeTimer.stop();
+        stopTick();
+}
+
+void Vx5TextView::stopTick()
+{
+    if (!m_spendTimeTimer.isActive())
+        return;
+    m_spendTimeTimer.stop();
+    // No tick runs until the view is shown in an active window again, which may be long after
+    // a crash: a copy the tick would have written after the pause in typing is written now.
+    if (!m_finalized && !m_inProcessEditing && isBackupDue())
+        document()->saveBackup();
 }
 
 void Vx5TextView::validateSpentTimeTimer(bool on)
 {
     if (!on) {
         m_spendTimeWanted = false;
-        m_spendTimeTimer.stop();
+        stopTick();
         return;
     }
     if (m_spendTimeWanted && m_spendTimeTimer.isActive())
@@ -262,15 +273,20 @@ void Vx5TextView::runDeferredPasses()
     }
 }
 
-void Vx5TextView::considerAutosave()
+bool Vx5TextView::isBackupDue() const
 {
     EditingViewDocument *doc = document();
     if (!doc || !defaultsBool(QStringLiteral("Vx5AutoSaveMode"), false) || hasMarkedText())
-        return;
+        return false;
     const qint64 interval = defaultsInteger(QStringLiteral("Vx5AutoSaveInterval"), 180);
-    if (doc->keyStrokesAfterBackup() > interval
-        && platform::TickClock::ticks() > m_keys.lastKeyinTime() + autosaveQuietTicks)
-        doc->saveBackup();
+    return doc->keyStrokesAfterBackup() > interval;
+}
+
+void Vx5TextView::considerAutosave()
+{
+    const bool quiet = platform::TickClock::ticks() > m_keys.lastKeyinTime() + autosaveQuietTicks;
+    if (quiet && isBackupDue())
+        document()->saveBackup();
 }
 
 void Vx5TextView::noteLayoutCompleted(qsizetype upTo, bool atEnd)

@@ -139,6 +139,10 @@ private:
     void applyQueuedSelection();
     void runDeferredPasses();
     void considerAutosave();
+    // Autosave is on and more edits than its interval wait for a copy.
+    bool isBackupDue() const;
+    // Stops the idle tick, writing the copy it would have written.
+    void stopTick();
     void updateTickActivity();
     void noteLayoutCompleted(qsizetype upTo, bool atEnd);
     void noteLayoutInvalidated();

@@ -96,15 +96,17 @@ void Vx6TabbedWindow::closeForGood()
 
 void Vx6TabbedWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_closingForGood) {
-        if (m_windowController)
-            m_windowController->windowWillClose();
-        event->accept();
+    // The title-bar close button: the same road as the Close command. When that road decides
+    // to close the window, its own close() is refused while this one runs: this one closes.
+    if (!m_closingForGood)
+        performClose();
+    if (!m_closingForGood) {
+        event->ignore();
         return;
     }
-    // The title-bar close button: the same road as the Close command.
-    event->ignore();
-    performClose();
+    if (m_windowController)
+        m_windowController->windowWillClose();
+    event->accept();
 }
 
 void Vx6TabbedWindow::changeEvent(QEvent *event)

@@ -35,6 +35,7 @@ Vx6WindowController::Vx6WindowController()
     connect(tabView(), &Vx6TabView::emptyBarDoubleClicked, this, [this] { addNewTab(false); });
     Vx5MainMenu::installInWindow(m_window, this);
 
+    m_closingTimer.setObjectName(QStringLiteral("closingTimer"));
     m_closingTimer.setSingleShot(true);
     m_closingTimer.setInterval(0);
     connect(&m_closingTimer, &QTimer::timeout, this, &Vx6WindowController::closeAllTabStep);
@@ -173,11 +174,17 @@ void Vx6WindowController::hideTabBarForSingleTabWhenWanted()
 
 void Vx6WindowController::closeAllTab()
 {
+    if (m_closingItem)
+        return; // its question is up; the sequence goes on from its answer
     closeAllTabStep();
 }
 
+// Unedited tabs close at once; the first edited one asks, and the sequence waits for that
+// question's answer: a closed tab goes on to the next step, Cancel ends the sequence.
 void Vx6WindowController::closeAllTabStep()
 {
+    m_closingState = 0;
+    m_closingItem = nullptr;
     Vx6TabView *tabs = tabView();
     if (!tabs)
         return;
@@ -188,22 +195,45 @@ void Vx6WindowController::closeAllTabStep()
             tabs->closeTabViewItemAsking(item);
         }
     }
-    m_closingState = 0;
-    const int count = tabs->numberOfTabViewItems();
     Vx6TabViewItem *first = tabs->tabViewItemAtIndex(0);
-    if (first && first != m_closingItem) {
-        tabs->selectTabViewItem(first);
-        m_closingItem = first;
-        tabs->closeTabViewItemAsking(first);
-        if (count <= 1) {
-            m_closingItem = nullptr;
-            return;
-        }
-    }
-    if (!m_window || tabView()->numberOfTabViewItems() == 0)
+    if (!first)
         return;
+    tabs->selectTabViewItem(first);
+    Vx5Document *document = first->identifier();
+    if (!document || !document->isDocumentEdited()) {
+        const bool more = tabs->numberOfTabViewItems() > 1;
+        tabs->closeTabViewItemAsking(first);
+        if (more)
+            scheduleCloseAllStep();
+        return;
+    }
+    m_closingItem = first;
+    m_closingState = 1;
+    QPointer<Vx6WindowController> self = this;
+    document->askToSave([self](bool goOn) {
+        if (!self)
+            return;
+        self->m_closingItem = nullptr;
+        if (goOn)
+            self->scheduleCloseAllStep();
+        else
+            self->endCloseAll();
+    });
+}
+
+void Vx6WindowController::scheduleCloseAllStep()
+{
+    if (!m_window || !tabView() || tabView()->numberOfTabViewItems() == 0)
+        return endCloseAll();
     m_closingState = 1;
     m_closingTimer.start();
+}
+
+void Vx6WindowController::endCloseAll()
+{
+    m_closingTimer.stop();
+    m_closingItem = nullptr;
+    m_closingState = 0;
 }
 
 void Vx6WindowController::closeAllTabWithoutSaving()
@@ -215,6 +245,8 @@ void Vx6WindowController::closeAllTabWithoutSaving()
 
 bool Vx6WindowController::windowShouldClose()
 {
+    if (tabView()->numberOfTabViewItems() == 0)
+        return true; // nothing to ask about, and no tab whose closing would close the window
     const int edited = countEditedDocuments(documents());
     if (edited > 1) {
         switch (askToReviewEditedDocuments(edited, m_window)) {
@@ -233,8 +265,7 @@ bool Vx6WindowController::windowShouldClose()
 
 void Vx6WindowController::windowWillClose()
 {
-    m_closingTimer.stop();
-    m_closingState = 0;
+    endCloseAll();
 }
 
 void Vx6WindowController::windowDidBecomeMain()

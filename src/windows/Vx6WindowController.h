@@ -61,6 +61,8 @@ public:
 private:
     void cascadeWindow();
     void closeAllTabStep();
+    void scheduleCloseAllStep();
+    void endCloseAll();
     void hideTabBarForSingleTabWhenWanted();
     void moveDocumentHere(Vx5Document *document);
     void closeEmptiedWindowSoon(Vx6TabbedWindow *window);

@@ -2,6 +2,7 @@
 // it in "backupList.data"; closing or freeing the document removes both.
 #include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
+#include "platform/Alert.h"
 #include "platform/Encodings.h"
 #include "platform/TickClock.h"
 #include "platform/UserDefaults.h"
@@ -237,4 +238,91 @@ TEST_F(Autosave, ASaveThatTakesTheNameRemovesTheCopy)
     EXPECT_FALSE(document->backupInfo());
     EXPECT_FALSE(QFileInfo::exists(copy));
     EXPECT_TRUE(listedRecords().isEmpty());
+}
+
+struct SwitchCase
+{
+    const char *label;
+    const char *typed;
+    // Takes the user away from the document: another window or another tab comes forward.
+    std::function<void(Vx5Document *)> switchAway;
+    bool copyWritten;
+};
+
+class AutosaveSwitch : public Autosave, public ::testing::WithParamInterface<SwitchCase>
+{
+};
+
+TEST_P(AutosaveSwitch, SwitchingAwayRightAfterTypingWritesThePendingCopy)
+{
+    const SwitchCase &c = GetParam();
+    Vx5Document *document = openDocument(QStringLiteral("a.txt"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(document->window()));
+    Vx5TextView *view = document->splitView()->firstTextView();
+    ASSERT_TRUE(view->isSpendTimeTimerRunning());
+    view->setSelectedRange(platform::Range{document->string().size(), 0});
+    QTest::keyClicks(view, QString::fromUtf8(c.typed)); // no pause: the tick keeps waiting
+    view->spendTime();
+    ASSERT_FALSE(document->backupInfo());
+
+    c.switchAway(document);
+    settle(50);
+
+    EXPECT_FALSE(view->isSpendTimeTimerRunning());
+    const QStringList copies = QDir(Vx5BackupInfo::backupsFolderPath())
+                                   .entryList({QStringLiteral("*.txt")}, QDir::Files);
+    if (!c.copyWritten) {
+        EXPECT_TRUE(copies.isEmpty());
+        EXPECT_FALSE(document->backupInfo());
+        return;
+    }
+    ASSERT_EQ(copies.size(), 1);
+    const QString copy = Vx5BackupInfo::backupsFolderPath() + QLatin1Char('/') + copies.first();
+    EXPECT_EQ(contentsOf(copy), QByteArray("text\n") + c.typed);
+    const Vx5BackupInfo::List listed = listedRecords();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.first()->backupName(), copy);
+    EXPECT_EQ(listed.first()->originlName(), document->documentName());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, AutosaveSwitch,
+    ::testing::Values(
+        SwitchCase{"anotherWindow", "abcdef",
+                   [](Vx5Document *document) {
+                       Vx5Document *other = Vx5Document::openUntitled(false, nullptr);
+                       ASSERT_TRUE(QTest::qWaitForWindowActive(other->window()));
+                       ASSERT_FALSE(document->window()->isActiveWindow());
+                   },
+                   true},
+        SwitchCase{"anotherTab", "abcdef",
+                   [](Vx5Document *document) {
+                       Vx5Document::openUntitled(false, document->windowController());
+                       ASSERT_FALSE(document->firstTextView()->isVisible());
+                   },
+                   true},
+        SwitchCase{"notPastTheInterval", "abcde",
+                   [](Vx5Document *) {
+                       Vx5Document *other = Vx5Document::openUntitled(false, nullptr);
+                       ASSERT_TRUE(QTest::qWaitForWindowActive(other->window()));
+                   },
+                   false}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(Autosave, AQuestionOnTheWindowHoldsTheCopyBackAndKeepsTheEditsCounted)
+{
+    Vx5Document *document = openDocument(QStringLiteral("a.txt"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(document->window()));
+    Vx5TextView *view = document->splitView()->firstTextView();
+    view->setSelectedRange(platform::Range{document->string().size(), 0});
+    QTest::keyClicks(view, QStringLiteral("abcdef"));
+    platform::Alert::setResponder(nullptr); // the close question as a real sheet
+    document->askToSave(nullptr);
+    settle(50);
+    ASSERT_TRUE(document->hasSheet());
+
+    document->saveBackup(); // what the stopped tick asks for
+    EXPECT_FALSE(document->backupInfo());
+    EXPECT_FALSE(QFileInfo::exists(Vx5DocumentController::backupListPath()));
+    EXPECT_EQ(document->keyStrokesAfterBackup(), 6);
 }
