@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -174,6 +175,20 @@ TEST(TextViewBase, KilledTextIsYankedBack)
     e.view.setSelectedRange(Range{0, 0});
     e.view.doCommandBySelector(QStringLiteral("yank"));
     EXPECT_EQ(e.text(), QStringLiteral(" worldhello"));
+}
+
+TEST(TextViewBase, AltWithALetterIsLeftToTheMenuBar)
+{
+    Editor e(QStringLiteral("abc"));
+    e.view.setSelectedRange(Range{3, 0});
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_F, Qt::AltModifier, QStringLiteral("f"));
+    override.ignore(); // as the shortcut map sends it
+    QCoreApplication::sendEvent(&e.view, &override);
+    EXPECT_FALSE(override.isAccepted());
+    QTest::keyClick(&e.view, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(e.text(), QStringLiteral("abc"));
+    QTest::keyClick(&e.view, Qt::Key_Left, Qt::AltModifier); // a key with a command stays here
+    EXPECT_EQ(e.view.selectedRange(), (Range{2, 0}));
 }
 
 TEST(TextViewBase, KeysRunTheirCommands)
