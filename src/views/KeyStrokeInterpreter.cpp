@@ -47,7 +47,8 @@ KeyStrokeInterpreter::Decision KeyStrokeInterpreter::strokeArrived(
     return {wasHolding ? Decision::ReplayHeldAndCurrent : Decision::HandToPlatform, {}};
 }
 
-bool KeyStrokeInterpreter::takesStroke(KeyStroke stroke, const KeyBindingDictionary &bindings) const
+bool KeyStrokeInterpreter::takesStroke(KeyStroke stroke,
+                                       const KeyBindingDictionary &bindings) const
 {
     const QString keyset = (m_holding ? m_held.keyset() : QString()) + stroke.keyset();
     return !commandFor(bindings, keyset).isEmpty() || (!m_holding && isFirstKey(bindings, stroke));

@@ -344,7 +344,9 @@ TEST(TextViewBase, SelectingTextSetsThePrimarySelectionNotTheClipboard)
          "wor"},
         {"select all", [](Editor &e) { e.key(Qt::Key_A, Qt::ControlModifier); }, "hello world"},
         {"double-click",
-         [](Editor &e) { QTest::mouseDClick(e.view.viewport(), Qt::LeftButton, {}, pointBefore(e, 8)); },
+         [](Editor &e) {
+             QTest::mouseDClick(e.view.viewport(), Qt::LeftButton, {}, pointBefore(e, 8));
+         },
          "world"},
         {"several ranges",
          [](Editor &e) { e.view.setSelectedRanges({Range{0, 1}, Range{6, 1}}); }, "h\nw"},

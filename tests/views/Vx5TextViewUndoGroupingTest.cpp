@@ -36,11 +36,11 @@ QVector<Input> inputsOf(const QString &script)
         case u'→': inputs.append(Input{Qt::Key_Right}); break;
         case u'⌫': inputs.append(Input{Qt::Key_Backspace}); break;
         case u'⌦': inputs.append(Input{Qt::Key_Delete}); break;
-        case u'⏎': inputs.append(Input{Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")}); break;
+        case u'⏎': inputs.append(Input{Qt::Key_Return, {}, QStringLiteral("\r")}); break;
         case u'⎘': inputs.append(Input{Qt::Key_V, Qt::ControlModifier}); break;
         case u'◂': inputs.append(Input{Qt::Key_unknown, Qt::NoModifier, {}, true}); break;
         default:
-            inputs.append(Input{Qt::Key(QChar(c).toUpper().unicode()), Qt::NoModifier, QString(c)});
+            inputs.append(Input{Qt::Key(c.toUpper().unicode()), {}, QString(c)});
         }
     }
     return inputs;
@@ -109,6 +109,7 @@ const UndoCase undoCases[] = {
     {"ab◂cd", {"cdab", "ab", ""}},
     {"ab→cd", {"abcd", "ab", ""}},
     {"x⌫⌫", {"", "x", ""}},
+    {"ab←←⌦⌦c", {"c", "", "ab", ""}},
     {"one⏎tw⌫wo⏎←←←⌫⎘ree",
      {"one\nPreewo\n", "one\nPwo\n", "one\nwo\n", "one\ntwo\n", "one\nt", "one\ntw", ""}},
 };
