@@ -29,6 +29,10 @@ public:
     void endUndoGrouping();
     int groupingLevel() const { return int(m_openGroups.size()); }
     bool groupsByEvent() const { return m_groupsByEvent; }
+    // Closes the group an earlier event opened, when it is the only one open. Input that
+    // arrives in a burst is handled within one turn of the event loop; calling this as each
+    // user event begins keeps every event its own undo step all the same.
+    void closeEventGroup() { closeEventGroupIfAlone(); }
     void setGroupsByEvent(bool on) { m_groupsByEvent = on; }
 
     // Records how to reverse a change. While undoing, the action goes to the redo stack; while

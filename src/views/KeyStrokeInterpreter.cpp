@@ -47,6 +47,13 @@ KeyStrokeInterpreter::Decision KeyStrokeInterpreter::strokeArrived(
     return {wasHolding ? Decision::ReplayHeldAndCurrent : Decision::HandToPlatform, {}};
 }
 
+bool KeyStrokeInterpreter::takesStroke(KeyStroke stroke,
+                                       const KeyBindingDictionary &bindings) const
+{
+    const QString keyset = (m_holding ? m_held.keyset() : QString()) + stroke.keyset();
+    return !commandFor(bindings, keyset).isEmpty() || (!m_holding && isFirstKey(bindings, stroke));
+}
+
 bool KeyStrokeInterpreter::heldStrokeExpired(quint64 now) const
 {
     return m_holding && now - m_heldTime > holdTicks;

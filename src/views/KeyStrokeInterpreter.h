@@ -30,6 +30,9 @@ public:
     // tick count, which also becomes lastKeyinTime().
     Decision strokeArrived(KeyStroke stroke, const KeyBindingDictionary &bindings, quint64 now);
 
+    // Whether strokeArrived would perform or hold the stroke rather than hand it on.
+    bool takesStroke(KeyStroke stroke, const KeyBindingDictionary &bindings) const;
+
     bool holdsStroke() const { return m_holding; }
     KeyStroke heldStroke() const { return m_held; }
     // True once more than holdTicks have passed since the held stroke arrived.

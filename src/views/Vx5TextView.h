@@ -124,6 +124,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool takesKeyBeforeShortcuts(const QKeyEvent *key) const override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     bool event(QEvent *event) override;

@@ -77,6 +77,21 @@ void Vx5TextView::keyPressEvent(QKeyEvent *event)
     }
 }
 
+bool Vx5TextView::takesKeyBeforeShortcuts(const QKeyEvent *key) const
+{
+    if (platform::TextViewBase::takesKeyBeforeShortcuts(key) || m_inputControlKey)
+        return true;
+    // An Alt stroke that a key binding takes is the view's; any other reaches the menu bar.
+    if (!(key->modifiers() & Qt::AltModifier) || hasMarkedText() || m_atokUndoFixing)
+        return false;
+    KeyStroke stroke = KeyStroke::fromKeyEvent(key->key(), key->modifiers(), key->text());
+    if (stroke.character == 0)
+        return false;
+    if (EditingViewDocument *doc = document(); doc && doc->verticalLayoutFlag())
+        stroke.character = views::rotatedForVerticalLayout(stroke.character);
+    return m_keys.takesStroke(stroke, views::KeyBindingSource::current());
+}
+
 void Vx5TextView::performBoundCommand(const QString &command, QKeyEvent *event)
 {
     if (command == atokUndoFixing) {

@@ -1,5 +1,6 @@
 #include "platform/text/TextViewBase.h"
 
+#include "platform/PrimarySelection.h"
 #include "platform/UndoManager.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
@@ -8,8 +9,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace platform;
 
@@ -61,8 +65,13 @@ TEST(TextViewBase, TypingInsertsAtTheCaretAndUndoesAsOneStep)
     EXPECT_EQ(e.view.selectedRange(), (Range{4, 0}));
     e.key(Qt::Key_Backspace);
     EXPECT_EQ(e.text(), QStringLiteral("aXYbc"));
+    // Deleting after typing is a step of its own.
+    e.undo.undo();
+    EXPECT_EQ(e.text(), QStringLiteral("aXYZbc"));
     e.undo.undo();
     EXPECT_EQ(e.text(), QStringLiteral("abc"));
+    e.undo.redo();
+    EXPECT_EQ(e.text(), QStringLiteral("aXYZbc"));
     e.undo.redo();
     EXPECT_EQ(e.text(), QStringLiteral("aXYbc"));
 }
@@ -166,6 +175,20 @@ TEST(TextViewBase, KilledTextIsYankedBack)
     e.view.setSelectedRange(Range{0, 0});
     e.view.doCommandBySelector(QStringLiteral("yank"));
     EXPECT_EQ(e.text(), QStringLiteral(" worldhello"));
+}
+
+TEST(TextViewBase, AltWithALetterIsLeftToTheMenuBar)
+{
+    Editor e(QStringLiteral("abc"));
+    e.view.setSelectedRange(Range{3, 0});
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_F, Qt::AltModifier, QStringLiteral("f"));
+    override.ignore(); // as the shortcut map sends it
+    QCoreApplication::sendEvent(&e.view, &override);
+    EXPECT_FALSE(override.isAccepted());
+    QTest::keyClick(&e.view, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(e.text(), QStringLiteral("abc"));
+    QTest::keyClick(&e.view, Qt::Key_Left, Qt::AltModifier); // a key with a command stays here
+    EXPECT_EQ(e.view.selectedRange(), (Range{2, 0}));
 }
 
 TEST(TextViewBase, KeysRunTheirCommands)
@@ -280,6 +303,114 @@ TEST(TextViewBase, PaintsOffscreenWithoutAWindowSystem)
         for (int x = 0; x < image.width(); ++x)
             dark += qGray(image.pixel(x, y)) < 128;
     EXPECT_GT(dark, 20);
+}
+
+// Lets the primary selection work inside the process where the display keeps none.
+struct PrimarySelectionStandIn
+{
+    PrimarySelectionStandIn() { PrimarySelection::setStandInEnabled(true); }
+    ~PrimarySelectionStandIn() { PrimarySelection::setStandInEnabled(false); }
+};
+
+QPoint pointBefore(Editor &e, qsizetype index)
+{
+    const QRectF caret = e.layout.insertionPointRectForCharacterIndex(index);
+    return e.view.geometry().containerToViewport(caret.center()).toPoint() + QPoint(1, 0);
+}
+
+TEST(TextViewBase, SelectingTextSetsThePrimarySelectionNotTheClipboard)
+{
+    struct Case
+    {
+        const char *how;
+        std::function<void(Editor &)> select;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"drag",
+         [](Editor &e) {
+             QTest::mousePress(e.view.viewport(), Qt::LeftButton, {}, pointBefore(e, 0));
+             QTest::mouseMove(e.view.viewport(), pointBefore(e, 3));
+             QTest::mouseMove(e.view.viewport(), pointBefore(e, 5));
+             QTest::mouseRelease(e.view.viewport(), Qt::LeftButton, {}, pointBefore(e, 5));
+         },
+         "hello"},
+        {"shift+arrows",
+         [](Editor &e) {
+             e.view.setSelectedRange(Range{6, 0});
+             for (int i = 0; i < 3; ++i)
+                 e.key(Qt::Key_Right, Qt::ShiftModifier);
+         },
+         "wor"},
+        {"select all", [](Editor &e) { e.key(Qt::Key_A, Qt::ControlModifier); }, "hello world"},
+        {"double-click",
+         [](Editor &e) {
+             QTest::mouseDClick(e.view.viewport(), Qt::LeftButton, {}, pointBefore(e, 8));
+         },
+         "world"},
+        {"several ranges",
+         [](Editor &e) { e.view.setSelectedRanges({Range{0, 1}, Range{6, 1}}); }, "h\nw"},
+    };
+    PrimarySelectionStandIn standIn;
+    for (const Case &c : cases) {
+        Editor e(QStringLiteral("hello world"));
+        PrimarySelection::setText(QStringLiteral("before"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("clipboard"));
+        c.select(e);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(PrimarySelection::text(), c.expected) << c.how;
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("clipboard")) << c.how;
+    }
+}
+
+TEST(TextViewBase, ACaretAloneLeavesThePrimarySelection)
+{
+    PrimarySelectionStandIn standIn;
+    Editor e(QStringLiteral("hello world"));
+    PrimarySelection::setText(QStringLiteral("kept"));
+    QTest::mouseClick(e.view.viewport(), Qt::LeftButton, {}, pointBefore(e, 4));
+    e.key(Qt::Key_Right);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(PrimarySelection::text(), QStringLiteral("kept"));
+}
+
+TEST(TextViewBase, MiddleClickPastesThePrimarySelectionAtTheClickPoint)
+{
+    PrimarySelectionStandIn standIn;
+    Editor e(QStringLiteral("one two"));
+    e.view.setSelectedRange(Range{0, 3});
+    QCoreApplication::processEvents();
+    PrimarySelection::setText(QStringLiteral("X"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("clipboard"));
+    QTest::mouseClick(e.view.viewport(), Qt::MiddleButton, {}, pointBefore(e, 4));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(e.text(), QStringLiteral("one Xtwo"));
+    EXPECT_EQ(e.view.selectedRange(), (Range{5, 0}));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("clipboard"));
+    e.type(QStringLiteral("y"));
+    e.undo.undo();
+    EXPECT_EQ(e.text(), QStringLiteral("one Xtwo"));
+    e.undo.undo();
+    EXPECT_EQ(e.text(), QStringLiteral("one two"));
+}
+
+TEST(TextViewBase, MiddleClickChangesNothingWithoutTextOrEditing)
+{
+    PrimarySelectionStandIn standIn;
+    struct Case
+    {
+        const char *primary;
+        bool editable;
+    } cases[] = {{"", true}, {"X", false}};
+    for (const Case &c : cases) {
+        Editor e(QStringLiteral("one two"));
+        e.view.setEditable(c.editable);
+        PrimarySelection::setText(QString::fromUtf8(c.primary));
+        QTest::mouseClick(e.view.viewport(), Qt::MiddleButton, {}, pointBefore(e, 4));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(e.text(), QStringLiteral("one two")) << c.primary;
+        EXPECT_FALSE(e.undo.canUndo());
+    }
 }
 
 } // namespace

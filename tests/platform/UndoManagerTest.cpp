@@ -79,6 +79,37 @@ TEST(UndoManagerTest, OneEventIsOneUndoStep)
     EXPECT_FALSE(undo.canRedo());
 }
 
+TEST(UndoManagerTest, EventsInOneLoopTurnAreStepsWhenEachClosesTheLastOnesGroup)
+{
+    UndoManager undo;
+    ChangeCounter counter(undo);
+    TextModel model{undo, {}};
+    model.append("a");
+    undo.closeEventGroup();
+    model.append("b");
+    model.append("c");
+    undo.closeEventGroup();
+    EXPECT_EQ(counter.changeCount, 2);
+    endEvent();
+    EXPECT_EQ(undo.undoCount(), 2);
+    ASSERT_TRUE(undo.undo());
+    EXPECT_EQ(model.text, "a");
+}
+
+TEST(UndoManagerTest, ClosingTheEventGroupLeavesAnExplicitGroupOpen)
+{
+    UndoManager undo;
+    TextModel model{undo, {}};
+    undo.beginUndoGrouping();
+    model.append("a");
+    undo.closeEventGroup();
+    EXPECT_EQ(undo.groupingLevel(), 1);
+    model.append("b");
+    undo.endUndoGrouping();
+    ASSERT_TRUE(undo.undo());
+    EXPECT_EQ(model.text, "");
+}
+
 TEST(UndoManagerTest, UndoClosesTheOpenEventGroupFirst)
 {
     UndoManager undo;

@@ -15,11 +15,13 @@
 namespace platform {
 
 // The run of typing that the next keystroke may extend: `inserted` is the span the run has
-// put into the text (in today's coordinates) and `original` what stood there before.
+// put into the text (in today's coordinates) and `original` what stood there before. A run
+// either types or deletes; a switch between the two starts a new run.
 struct TextViewBase::TypingRun
 {
     Range inserted;
     QString original;
+    bool deleting = false;
 };
 
 namespace {
@@ -143,6 +145,12 @@ void TextViewBase::breakUndoCoalescing()
     m_typing.reset();
 }
 
+void TextViewBase::beginUserEvent()
+{
+    if (m_undoManager)
+        m_undoManager->closeEventGroup();
+}
+
 // Selection ---------------------------------------------------------------------------------
 
 QVector<Range> TextViewBase::normalized(QVector<Range> ranges) const
@@ -187,6 +195,8 @@ void TextViewBase::setSelectedRanges(const QVector<Range> &ranges, bool)
     m_anchors = anchors;
     restartCaretBlink();
     viewport()->update();
+    if (changed && !m_dragging)
+        schedulePrimarySelectionUpdate();
     if (changed)
         emit selectionChanged();
 }
@@ -291,7 +301,9 @@ void TextViewBase::applyReplacements(const QVector<Range> &ranges, const QVector
     }
     const Range range = ranges.first();
     const QString replaced = storage->string().mid(range.location, range.length);
-    const bool extends = m_typing && range.location <= m_typing->inserted.end() &&
+    const bool deleting = texts.first().isEmpty();
+    const bool extends = m_typing && m_typing->deleting == deleting &&
+                         range.location <= m_typing->inserted.end() &&
                          range.end() >= m_typing->inserted.location;
     if (extends) {
         TypingRun &run = *m_typing;
@@ -304,8 +316,8 @@ void TextViewBase::applyReplacements(const QVector<Range> &ranges, const QVector
         run.original = before + run.original + after;
         run.inserted = Range{united.location, united.length + texts.first().size() - range.length};
     } else {
-        m_typing = std::make_shared<TypingRun>(TypingRun{Range{range.location, texts.first().size()},
-                                                         replaced});
+        m_typing = std::make_shared<TypingRun>(
+            TypingRun{Range{range.location, texts.first().size()}, replaced, deleting});
         QPointer<TextStorage> storagePointer = storage;
         QPointer<UndoManager> undoPointer = undo;
         QPointer<TextViewBase> self = this;
@@ -627,6 +639,12 @@ void TextViewBase::focusOutEvent(QFocusEvent *event)
 
 void TextViewBase::mousePressEvent(QMouseEvent *event)
 {
+    beginUserEvent();
+    if (event->button() == Qt::MiddleButton && m_selectable) {
+        setFocus(Qt::MouseFocusReason);
+        pastePrimarySelectionAt(event->position());
+        return;
+    }
     if (event->button() != Qt::LeftButton || !m_selectable) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
@@ -668,6 +686,8 @@ void TextViewBase::mouseMoveEvent(QMouseEvent *event)
 
 void TextViewBase::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (m_dragging)
+        schedulePrimarySelectionUpdate();
     m_dragging = false;
     QAbstractScrollArea::mouseReleaseEvent(event);
 }

@@ -67,6 +67,9 @@ public:
     void setAllowsUndo(bool on) { m_allowsUndo = on; }
     // Ends the current run of typing, so the next keystroke starts a new undo step.
     void breakUndoCoalescing();
+    // Called as each key, click or input-method event begins: what an earlier event recorded
+    // becomes its own undo step even when events come faster than the event loop turns.
+    void beginUserEvent();
 
     // User edits. insertText replaces every selected range (typing, coalesced for undo);
     // replaceCharacters is one undoable replacement of a range. Both answer whether they ran.
@@ -81,6 +84,8 @@ public:
     QStringList commandNames() const { return m_commands.keys(); }
     // The command a key press runs when no key binding of the editor claims it.
     virtual QString commandForKeyEvent(const QKeyEvent *event) const;
+    // Whether the view wants the key before the window's shortcuts and menu mnemonics do.
+    virtual bool takesKeyBeforeShortcuts(const QKeyEvent *key) const;
 
     // Input method composition, held as marked text inside the storage.
     bool hasMarkedText() const { return m_markedRange.location != NotFound; }
@@ -110,6 +115,10 @@ public:
 
     // The kill buffer that yank inserts.
     QString killBuffer() const { return m_killBuffer; }
+    // The text of every non-empty selected range, one line feed between pieces.
+    QString selectedText() const;
+    // Inserts the X11 primary selection at a viewport point, as a middle click does.
+    void pastePrimarySelectionAt(QPointF viewportPoint);
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -217,6 +226,9 @@ private:
     struct TypingRun;
     void applyReplacements(const QVector<Range> &ranges, const QVector<QString> &texts,
                            bool typing);
+    void insertPastedText(const QString &text);
+    void schedulePrimarySelectionUpdate();
+    void updatePrimarySelection();
     void registerUndoForReplacement(Range newRange, const QString &oldText);
     void restartCaretBlink();
     void blinkCaret();
@@ -247,6 +259,7 @@ private:
     bool m_dragging = false;
     bool m_inCommand = false;
     bool m_ownEdit = false;
+    bool m_primaryUpdatePending = false;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 // The standard editing commands, reachable by name so that key bindings can call them.
 #include "platform/text/TextViewBase.h"
 
+#include "platform/PrimarySelection.h"
 #include "platform/UndoManager.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/ParagraphSeparators.h"
@@ -16,6 +17,10 @@
 namespace platform {
 
 namespace {
+
+// A key with one of these held types nothing.
+constexpr Qt::KeyboardModifiers typingExcludedModifiers =
+    Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier;
 
 // Classes of characters a word is made of; a word is a run of one class.
 enum class CharacterClass { Separator, Latin, Hiragana, Katakana, Ideograph, Other };
@@ -690,15 +695,21 @@ void TextViewBase::centerSelectionInVisibleArea()
 
 // Clipboard and undo ---------------------------------------------------------------------------
 
-void TextViewBase::copy()
+QString TextViewBase::selectedText() const
 {
     QStringList pieces;
     for (const Range &range : m_selection) {
         if (!range.isEmpty())
             pieces.append(string().mid(range.location, range.length));
     }
-    if (!pieces.isEmpty())
-        QGuiApplication::clipboard()->setText(pieces.join(QLatin1Char('\n')));
+    return pieces.join(QLatin1Char('\n'));
+}
+
+void TextViewBase::copy()
+{
+    const QString text = selectedText();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
 }
 
 void TextViewBase::cut()
@@ -710,12 +721,47 @@ void TextViewBase::cut()
 
 void TextViewBase::paste()
 {
-    const QString text = QGuiApplication::clipboard()->text();
+    insertPastedText(QGuiApplication::clipboard()->text());
+}
+
+// A paste is an undo step of its own, also amid typing that has not yet let the loop turn.
+void TextViewBase::insertPastedText(const QString &text)
+{
     if (text.isEmpty() || !textStorage())
         return;
     m_typing.reset();
+    beginUserEvent();
     applyReplacements(m_selection, QVector<QString>(m_selection.size(), text), false);
     scrollRangeToVisible(selectedRange());
+}
+
+void TextViewBase::pastePrimarySelectionAt(QPointF viewportPoint)
+{
+    if (!textStorage() || !PrimarySelection::isAvailable())
+        return;
+    const QString text = PrimarySelection::text();
+    if (text.isEmpty() || !m_editable)
+        return;
+    setSelectedRanges({Range{characterIndexForViewportPoint(viewportPoint), 0}});
+    insertPastedText(text);
+}
+
+// The primary selection follows what is selected once the loop turns, so a burst of
+// selection changes (a drag, a held Shift+arrow) copies the text once.
+void TextViewBase::schedulePrimarySelectionUpdate()
+{
+    if (m_primaryUpdatePending || !PrimarySelection::isAvailable())
+        return;
+    m_primaryUpdatePending = true;
+    QMetaObject::invokeMethod(this, &TextViewBase::updatePrimarySelection, Qt::QueuedConnection);
+}
+
+void TextViewBase::updatePrimarySelection()
+{
+    m_primaryUpdatePending = false;
+    const QString text = selectedText();
+    if (!text.isEmpty())
+        PrimarySelection::setText(text);
 }
 
 void TextViewBase::undo()
@@ -809,8 +855,19 @@ QString TextViewBase::commandForKeyEvent(const QKeyEvent *event) const
     return QString();
 }
 
+bool TextViewBase::takesKeyBeforeShortcuts(const QKeyEvent *key) const
+{
+    // Alt with a letter is left to the menu bar's mnemonics, as on the rest of the desktop.
+    const bool plainText = !key->text().isEmpty() && key->text().at(0).isPrint() &&
+                           !(key->modifiers() & typingExcludedModifiers);
+    return plainText ||
+           (!commandForKeyEvent(key).isEmpty() && !(key->modifiers() & Qt::ControlModifier));
+}
+
 bool TextViewBase::event(QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)
+        beginUserEvent();
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
@@ -818,15 +875,10 @@ bool TextViewBase::event(QEvent *event)
             return true;
         }
     }
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const bool plainText = !key->text().isEmpty() && key->text().at(0).isPrint() &&
-                               !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-        if (plainText || (!commandForKeyEvent(key).isEmpty() &&
-                          !(key->modifiers() & Qt::ControlModifier))) {
-            event->accept();
-            return true;
-        }
+    if (event->type() == QEvent::ShortcutOverride &&
+        takesKeyBeforeShortcuts(static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
     }
     return QAbstractScrollArea::event(event);
 }
@@ -844,7 +896,7 @@ void TextViewBase::keyPressEvent(QKeyEvent *event)
     }
     const QString text = event->text();
     if (!text.isEmpty() && text.at(0).isPrint() &&
-        !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+        !(event->modifiers() & typingExcludedModifiers)) {
         if (m_editable)
             insertText(text);
         event->accept();
