@@ -18,6 +18,11 @@ QString tooDeep()
     return QStringLiteral("the property list is nested too deeply");
 }
 
+QString tooMany()
+{
+    return QStringLiteral("the property list holds too many values");
+}
+
 constexpr qsizetype NoConstruct = -2;
 
 // Skips a construct that holds no elements; returns the index after it, NoConstruct if none
@@ -106,7 +111,8 @@ private:
         m_top = readUInt(trailer + 16, 8);
         const quint64 table = readUInt(trailer + 24, 8);
         if (m_offsetSize < 1 || m_offsetSize > 8 || m_refSize < 1 || m_refSize > 8 || count == 0 ||
-            count > quint64(m_size) || m_top >= count || table > quint64(trailer))
+            count > quint64(std::min(m_size, PropertyListScan::MaxNodes)) || m_top >= count ||
+            table > quint64(trailer))
             return false;
         m_count = qint64(count);
         m_table = qint64(table);
@@ -241,7 +247,7 @@ private:
         if (height[m_top] > PropertyListScan::MaxDepth)
             return tooDeep();
         if (nodes[m_top] > PropertyListScan::MaxNodes)
-            return QStringLiteral("the property list holds too many values");
+            return tooMany();
         return {};
     }
 
@@ -268,6 +274,7 @@ QString PropertyListScan::xmlProblem(const QByteArray &data)
     if (data.contains('\0'))
         return QStringLiteral("the property list holds a zero byte");
     int depth = 0;
+    qint64 elements = 0;
     qsizetype at = data.indexOf('<');
     while (at >= 0 && at < data.size()) {
         const qsizetype skipped = skipNonElement(data, at);
@@ -280,6 +287,8 @@ QString PropertyListScan::xmlProblem(const QByteArray &data)
         }
         if (data[at + 1] == '/')
             depth = std::max(0, depth - 1);
+        else if (++elements > MaxNodes)
+            return tooMany();
         else if (data[end - 1] != '/' && ++depth > MaxDepth + 2) // <plist> and a leaf
             return tooDeep();
         at = data.indexOf('<', end);

@@ -146,6 +146,16 @@ TEST(HostilePropertyListTest, SharedReferencesThatMultiplyAreRefused)
     EXPECT_NE(result.error.indexOf("too many"), -1) << result.error.toStdString();
 }
 
+TEST(HostilePropertyListTest, MoreValuesThanTheLimitAreRefusedInXml)
+{
+    QByteArray xml = "<plist><array>";
+    for (qint64 i = 0; i <= PropertyListScan::MaxNodes; ++i)
+        xml += "<true/>";
+    const auto result = PropertyList::fromData(xml + "</array></plist>");
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.indexOf("too many"), -1) << result.error.toStdString();
+}
+
 TEST(HostilePropertyListTest, SharedReferencesWithinTheLimitRead)
 {
     const QByteArray leaf = utf16String("shared");
