@@ -18,8 +18,15 @@ QString tooDeep()
     return QStringLiteral("the property list is nested too deeply");
 }
 
-// Skips a construct that holds no elements; returns the index after it, or -1 if none starts
-// at `at`.
+QString tooMany()
+{
+    return QStringLiteral("the property list holds too many values");
+}
+
+constexpr qsizetype NoConstruct = -2;
+
+// Skips a construct that holds no elements; returns the index after it, NoConstruct if none
+// starts at `at`, or -1 if it never ends.
 qsizetype skipNonElement(const QByteArray &data, qsizetype at)
 {
     static const struct
@@ -30,8 +37,22 @@ qsizetype skipNonElement(const QByteArray &data, qsizetype at)
     for (const auto &skipped : kSkipped) {
         if (QByteArrayView(data).sliced(at).startsWith(skipped.open)) {
             const qsizetype end = data.indexOf(skipped.close, at + qsizetype(strlen(skipped.open)));
-            return end < 0 ? data.size() : end + qsizetype(strlen(skipped.close));
+            return end < 0 ? end : end + qsizetype(strlen(skipped.close));
         }
+    }
+    return NoConstruct;
+}
+
+// The '>' that ends the tag at `at`: libplist reads a '>' inside a double-quoted attribute value
+// as part of the value.
+qsizetype tagEnd(const QByteArray &data, qsizetype at)
+{
+    bool quoted = false;
+    for (qsizetype i = at + 1; i < data.size(); ++i) {
+        if (data[i] == '"')
+            quoted = !quoted;
+        else if (data[i] == '>' && !quoted)
+            return i;
     }
     return -1;
 }
@@ -90,7 +111,8 @@ private:
         m_top = readUInt(trailer + 16, 8);
         const quint64 table = readUInt(trailer + 24, 8);
         if (m_offsetSize < 1 || m_offsetSize > 8 || m_refSize < 1 || m_refSize > 8 || count == 0 ||
-            count > quint64(m_size) || m_top >= count || table > quint64(trailer))
+            count > quint64(std::min(m_size, PropertyListScan::MaxNodes)) || m_top >= count ||
+            table > quint64(trailer))
             return false;
         m_count = qint64(count);
         m_table = qint64(table);
@@ -225,7 +247,7 @@ private:
         if (height[m_top] > PropertyListScan::MaxDepth)
             return tooDeep();
         if (nodes[m_top] > PropertyListScan::MaxNodes)
-            return QStringLiteral("the property list holds too many values");
+            return tooMany();
         return {};
     }
 
@@ -252,18 +274,21 @@ QString PropertyListScan::xmlProblem(const QByteArray &data)
     if (data.contains('\0'))
         return QStringLiteral("the property list holds a zero byte");
     int depth = 0;
+    qint64 elements = 0;
     qsizetype at = data.indexOf('<');
     while (at >= 0 && at < data.size()) {
         const qsizetype skipped = skipNonElement(data, at);
-        if (skipped >= 0) {
+        const qsizetype end = skipped == NoConstruct ? tagEnd(data, at) : skipped;
+        if (end < 0)
+            return QStringLiteral("the property list ends inside a tag");
+        if (skipped != NoConstruct) {
             at = data.indexOf('<', skipped);
             continue;
         }
-        const qsizetype end = data.indexOf('>', at);
-        if (end < 0)
-            break;
         if (data[at + 1] == '/')
             depth = std::max(0, depth - 1);
+        else if (++elements > MaxNodes)
+            return tooMany();
         else if (data[end - 1] != '/' && ++depth > MaxDepth + 2) // <plist> and a leaf
             return tooDeep();
         at = data.indexOf('<', end);

@@ -65,11 +65,11 @@ QByteArray nestedArrays(int depth)
     return binaryPlist(objects);
 }
 
-QByteArray nestedXml(int depth, const QByteArray &between = {})
+QByteArray nestedXml(int depth, const QByteArray &between = {}, const QByteArray &open = "<array>")
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\">";
     for (int i = 0; i < depth; ++i)
-        xml += "<array>" + between;
+        xml += open + between;
     xml += "<true/>";
     for (int i = 0; i < depth; ++i)
         xml += "</array>";
@@ -107,6 +107,7 @@ TEST(HostilePropertyListTest, DeepNestingIsRefusedInEitherForm)
         {"xml", nestedXml(20000)},
         {"xml, closing tags hidden in comments", nestedXml(20000, "<!-- </array> -->")},
         {"xml, closing tags in CDATA", nestedXml(20000, "<![CDATA[</array>]]>")},
+        {"xml, tags that look closed by an attribute", nestedXml(20000, {}, "<array a=\"/>\">")},
     };
     for (const auto &c : cases) {
         const auto result = PropertyList::fromData(c.data);
@@ -141,6 +142,16 @@ TEST(HostilePropertyListTest, SharedReferencesThatMultiplyAreRefused)
         objects.append(container(char(0xA0), {i + 1, i + 1}));
     objects.append(QByteArray(1, 0x09));
     const auto result = PropertyList::fromData(binaryPlist(objects));
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.indexOf("too many"), -1) << result.error.toStdString();
+}
+
+TEST(HostilePropertyListTest, MoreValuesThanTheLimitAreRefusedInXml)
+{
+    QByteArray xml = "<plist><array>";
+    for (qint64 i = 0; i <= PropertyListScan::MaxNodes; ++i)
+        xml += "<true/>";
+    const auto result = PropertyList::fromData(xml + "</array></plist>");
     EXPECT_FALSE(result);
     EXPECT_NE(result.error.indexOf("too many"), -1) << result.error.toStdString();
 }
