@@ -88,8 +88,8 @@ protected:
     {
         view->setSelectedRange(Range{0, 0}); // the caret away from the line ends
         const QImage image = view->viewport()->grab().toImage();
-        const qreal containerLeft = view->geometry().textContainerInset().width() -
-                                    view->geometry().scrollOffset().x();
+        const qreal containerLeft =
+            view->geometry().textContainerInset().width() - view->geometry().scrollOffset().x();
         const qreal lineEnd =
             containerLeft + view->layoutManager()->textContainer()->width() - padding;
         const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
@@ -119,7 +119,8 @@ TEST_F(JapaneseTyping, FiveCharacterLinesKeepTheHangingCellInsideTheView)
     EditorFixture::settle();
 
     EXPECT_EQ(document->string(), QStringLiteral("あいうえお。かきくけこさ。たち「つ」くカーキ"));
-    EXPECT_EQ(lineTexts().join(u'|'), QStringLiteral("あいうえお。|かきくけこ|さ。たち|「つ」く|カーキ"));
+    EXPECT_EQ(lineTexts().join(u'|'),
+              QStringLiteral("あいうえお。|かきくけこ|さ。たち|「つ」く|カーキ"));
     ASSERT_GT(view->viewport()->width(), view->layoutManager()->textContainer()->width() + 40);
     EXPECT_EQ(inkColumnsPastTheLineEnd(), 0);
 }

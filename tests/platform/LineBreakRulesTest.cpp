@@ -112,8 +112,7 @@ TEST(LineBreakRules, JapaneseRulesNeverBreakPastTheWidth)
     for (bool option : {false, true}) {
         for (qsizetype start = 0; start < text.size(); ++start) {
             for (qsizetype natural = start + 1; natural < text.size(); ++natural) {
-                EXPECT_LE(chooseLineBreak(text, start, natural, -1, rules(Rules, option)),
-                          natural)
+                EXPECT_LE(chooseLineBreak(text, start, natural, -1, rules(Rules, option)), natural)
                     << start << " " << natural;
             }
         }

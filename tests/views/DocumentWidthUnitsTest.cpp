@@ -19,12 +19,12 @@ struct UnitCase
 };
 
 const UnitCase unitCases[] = {
-    {3, 1, 12, 80, 10 + 81 * 12}, // one more character for the hanging cell
-    {3, 0, 12, 80, 10 + 80 * 12},
-    {3, 2, 12, 80, 10 + 80 * 12},
-    {0, 1, 1, 465, 475},
-    {2, 1, 72, 2, 10 + 144},
-    {1, 1, 28.35, 10, 10 + 283.5},
+    {3, 1, 12, 80, 10 + 81 * 12},  // one more character for the hanging cell
+    {3, 0, 12, 80, 10 + 80 * 12},  // word wrap: no correction
+    {3, 2, 12, 80, 10 + 80 * 12},  // any character: none either
+    {0, 1, 1, 465, 475},           // points
+    {2, 1, 72, 2, 10 + 144},       // inches
+    {1, 1, 28.35, 10, 10 + 283.5}, // centimetres
 };
 
 TEST(DocumentWidthUnits, ConvertsBothWaysWithTheCharacterCorrection)
@@ -50,7 +50,8 @@ TEST(DocumentWidthUnits, FiveCharactersHoldFiveKanaAndAHangingFullStop)
     const DocumentWidthUnits units{JapaneseLayout::padding, JapaneseLayout::cell(), 3, 1};
     const qreal width = units.storedWidth(5);
     JapaneseLayout plain(QStringLiteral("あいうえおかきくけこさしすせそたち"), width, false);
-    EXPECT_EQ(plain.lineTexts().join(u'|'), QStringLiteral("あいうえお|かきくけこ|さしすせそ|たち"));
+    EXPECT_EQ(plain.lineTexts().join(u'|'),
+              QStringLiteral("あいうえお|かきくけこ|さしすせそ|たち"));
     JapaneseLayout hanging(QStringLiteral("あいうえお。かきくけこ、さ"), width, false);
     EXPECT_EQ(hanging.lineTexts().join(u'|'), QStringLiteral("あいうえお。|かきくけこ、|さ"));
     EXPECT_EQ(hanging.inkColumnsPastTheLineEnd(), 0);

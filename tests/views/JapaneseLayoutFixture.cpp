@@ -53,13 +53,12 @@ JapaneseLayout::JapaneseLayout(const QString &text, qreal containerWidth, bool e
 QStringList JapaneseLayout::lineTexts()
 {
     QStringList lines;
-    layout.enumerateLineFragments(platform::Range{0, storage.length()},
-                                  [&](const platform::LineFragment &fragment) {
-                                      lines << storage.string().mid(
-                                          fragment.characterRange.location,
+    layout.enumerateLineFragments(
+        platform::Range{0, storage.length()}, [&](const platform::LineFragment &fragment) {
+            lines << storage.string().mid(fragment.characterRange.location,
                                           fragment.characterRange.length);
-                                      return true;
-                                  });
+            return true;
+        });
     return lines;
 }
 
