@@ -32,6 +32,7 @@ const BreakingCase breakingCases[] = {
     {"an ellipsis stays together", u"あいうえ……か", false, u"あいうえ|……か"},
     {"an ideographic space takes the sixth cell", u"あいうえお\u3000かき", false,
      u"あいうえお\u3000|かき"},
+    {"a space takes the sixth cell", u"あいうえお かき", false, u"あいうえお |かき"},
     {"an ideographic space past the sixth cell does not hang", u"あいうえおか\u3000き", false,
      u"あいうえお|か\u3000き"},
     {"a space past the sixth cell does not hang", u"あいうえおか きく", false,
@@ -59,6 +60,16 @@ TEST_P(JapaneseLineBreaking, BreaksAndKeepsTheInkInsideTheLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, JapaneseLineBreaking, ::testing::ValuesIn(breakingCases));
+
+TEST(JapaneseLineBreakingModes, AnyCharacterFillsTheCellTheRulesKeepFree)
+{
+    const QString text = QStringLiteral("あいうえおかきくけこさしす");
+    JapaneseLayout layout(text, JapaneseLayout::widthOfCells(6), false);
+    EXPECT_EQ(layout.lineTexts().join(u'|'), QStringLiteral("あいうえお|かきくけこ|さしす"));
+    layout.storage.setWrappingMode(2);
+    EXPECT_EQ(layout.lineTexts().join(u'|'), QStringLiteral("あいうえおか|きくけこさし|す"));
+    EXPECT_EQ(layout.inkColumnsPastTheLineEnd(), 0);
+}
 
 TEST(JapaneseLineBreakingInk, TheInkOfTheLastCellIsSeen)
 {
