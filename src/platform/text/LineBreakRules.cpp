@@ -43,8 +43,8 @@ qsizetype startOfWordEndingAt(QStringView text, qsizetype end, qsizetype lineSta
     return i;
 }
 
-// A mode-1 line keeps its last cell free: an ordinary break carries the character that would
-// fill it to the next line, and only a character that hangs, or one the end-kinsoku option
+// Under the rules a line keeps its last cell free: an ordinary break carries the character that
+// would fill it to the next line; only a character that hangs, or one the end-kinsoku option
 // pulls back, takes that cell. So e is where the line would end at full width.
 qsizetype japaneseRulesBreak(QStringView text, qsizetype lineStart, qsizetype natural,
                              qsizetype opportunity, const LineBreakRules &rules)
