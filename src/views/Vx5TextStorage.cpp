@@ -150,13 +150,15 @@ qsizetype Vx5TextStorage::lineBreakBeforeIndex(qsizetype index, Range range) con
     range = range.intersection(Range{0, length()});
     if (range.isEmpty())
         return range.location;
+    // The range ends just after the first character that does not fit; the rules read nothing
+    // outside it.
     const QString line = string().mid(range.location, range.length);
-    const qsizetype natural = std::clamp<qsizetype>(index - range.location, 1, line.size());
+    const qsizetype natural = line.size() - 1;
     qsizetype opportunity = -1;
-    if (m_wrappingMode != 2) {
+    if (m_wrappingMode != 2 && natural > 0) {
         QTextBoundaryFinder finder(QTextBoundaryFinder::Line, line);
-        finder.setPosition(natural);
-        opportunity = finder.isAtBoundary() ? natural : finder.toPreviousBoundary();
+        finder.setPosition(std::clamp<qsizetype>(index - range.location, 0, natural));
+        opportunity = finder.isAtBoundary() ? finder.position() : finder.toPreviousBoundary();
     }
     return range.location +
            platform::chooseLineBreak(line, 0, natural, opportunity, lineBreakRules());

@@ -38,7 +38,10 @@ public:
     // Inserts text and normalises its line endings in the same batch.
     void replaceCharactersNormalizingLineEndings(platform::Range range, const QString &string);
 
-    // The break for a line of range whose first character that does not fit is index.
+    // The first character of the next line for a line laid out over range, whose last
+    // character is the first one that does not fit; index bounds the word-break opportunity
+    // looked for. Any-character mode answers range end - 1, the Japanese rules one earlier for
+    // an ordinary break, keeping the line's last cell for a character that hangs.
     qsizetype lineBreakBeforeIndex(qsizetype index, platform::Range range) const;
     platform::LineBreakRules lineBreakRules() const override;
 

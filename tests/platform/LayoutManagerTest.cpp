@@ -98,14 +98,19 @@ TEST(LayoutManager, JapaneseRulesKeepPunctuationOffTheLineStart)
     f.storage.rules.mode = LineBreakMode::JapaneseRules;
     f.storage.rules.hanging = CharacterSet(QStringLiteral("。"));
     const qreal cell = QFontMetricsF(testFont()).horizontalAdvance(QChar(0x3042));
-    // Five kana fit: every natural break would carry the full stop to the next line.
-    f.container.setWidth(5 * cell + 2 * f.container.lineFragmentPadding() + 1);
+    // Five kana and the cell kept for a hanging character.
+    const qreal padding = f.container.lineFragmentPadding();
+    f.container.setWidth(6 * cell + 2 * padding + 1);
     f.storage.invalidateLineBreaking();
     const std::vector<Range> lines = linesOf(f.layout);
     ASSERT_GT(lines.size(), 10u);
-    for (const Range &line : lines)
+    for (const Range &line : lines) {
         EXPECT_NE(text[line.location], QChar(0x3002)) << "line at " << line.location;
-    EXPECT_EQ(lines[0].length, 6); // the full stop hangs past the margin
+        EXPECT_EQ(line.length, 6) << "line at " << line.location;
+        const QVector<QRectF> last = f.layout.rectsForCharacterRange(Range{line.end() - 1, 1});
+        ASSERT_EQ(last.size(), 1);
+        EXPECT_LE(last[0].right(), f.container.width() - padding) << "line at " << line.location;
+    }
 }
 
 TEST(LayoutManager, AnyCharacterModeBreaksInsideWords)

@@ -37,31 +37,38 @@ constexpr auto Word = LineBreakMode::WordWrap;
 constexpr auto Rules = LineBreakMode::JapaneseRules;
 constexpr auto Any = LineBreakMode::AnyCharacter;
 
+// `natural` is the first character that does not fit: in the rules mode the character before
+// it fills the line's last cell, which an ordinary break leaves free.
 const BreakCase cases[] = {
     {"word wrap takes the opportunity", u"hello world", 0, 8, 6, Word, false, 6},
     {"word wrap without opportunity breaks where full", u"helloworld", 0, 8, -1, Word, false, 8},
     {"word wrap ignores an opportunity at the line start", u"hello world", 0, 8, 0, Word, false, 8},
     {"any character breaks where full", u"hello world", 0, 8, 6, Any, false, 8},
     {"any character ignores the rules", u"あいう。えお", 0, 3, 3, Any, false, 3},
-    {"hanging punctuation stays on the line", u"あいう。えお", 0, 3, -1, Rules, false, 4},
-    {"ideographic space hangs", u"あいう\u3000えお", 0, 3, -1, Rules, false, 4},
-    {"space hangs", u"あいう えお", 0, 3, -1, Rules, false, 4},
-    {"may not begin a line takes the one before down", u"あいう）えお", 0, 3, -1, Rules, false, 2},
-    {"small kana may not begin a line", u"あいきょう", 0, 3, -1, Rules, false, 2},
-    {"may not end a line, option off: it moves down", u"あい（うえ", 0, 3, -1, Rules, false, 2},
-    {"may not end a line, option on: next pulled back", u"あい（うえ", 0, 3, -1, Rules, true, 4},
-    {"inseparable pair stays together", u"あい……う", 0, 3, -1, Rules, false, 2},
-    {"one inseparable character alone breaks", u"あい…うえ", 0, 3, -1, Rules, false, 3},
-    {"plain Japanese breaks where full", u"あいうえお", 0, 3, 3, Rules, false, 3},
-    {"Latin word walks back to its first letter", u"日本語foo_bar2", 0, 7, -1, Rules, false, 3},
-    {"Latin full stop stays on the line", u"日本語abc.def", 0, 6, -1, Rules, false, 7},
+    {"plain Japanese leaves the last cell free", u"あいうえお", 0, 3, 3, Rules, false, 2},
+    {"hanging punctuation takes the last cell", u"あいう。えお", 0, 4, -1, Rules, false, 4},
+    {"punctuation past the last cell does not hang", u"あいう。えお", 0, 3, 3, Rules, false, 2},
+    {"ideographic space takes the last cell", u"あいう\u3000えお", 0, 4, -1, Rules, false, 4},
+    {"space takes the last cell", u"あいう えお", 0, 4, -1, Rules, false, 4},
+    {"may not begin a line takes the one before down", u"あいう）えお", 0, 4, -1, Rules, false, 2},
+    {"long vowel mark goes down with its kana", u"あいカーお", 0, 4, -1, Rules, false, 2},
+    {"small kana may not begin a line", u"あいきょう", 0, 4, -1, Rules, false, 2},
+    {"a run of marks is checked one step only", u"あいうーーー", 2, 5, -1, Rules, false, 3},
+    {"may not end a line, option off: it moves down", u"あい（うえ", 0, 4, -1, Rules, false, 2},
+    {"may not end a line, option on: next pulled back", u"あい（うえ", 0, 4, -1, Rules, true, 4},
+    {"inseparable pair stays together", u"あい……う", 0, 4, -1, Rules, false, 2},
+    {"one inseparable character alone breaks", u"あい…うえ", 0, 4, -1, Rules, false, 3},
+    {"Latin word walks back to its first letter", u"日本語foo_bar2", 0, 8, -1, Rules, false, 3},
+    {"Latin word after kana without opportunity", u"あfoo_bar2", 0, 6, -1, Rules, false, 1},
+    {"Latin full stop stays on the line", u"日本語abc.def", 0, 7, -1, Rules, false, 7},
     {"opportunity before Latin is used unchanged", u"日本語 hello world", 0, 14, 10, Rules, false,
      10},
     {"a word filling the line breaks where full", u"abcdefgh", 0, 5, -1, Rules, false, 5},
-    {"never at or before the line start", u"あ）い", 0, 1, -1, Rules, false, 1},
-    {"never at or before a later line start", u"ああ）いう", 1, 2, -1, Rules, false, 2},
-    {"never inside a surrogate pair", u"あ\U00020BB7）い", 0, 3, -1, Rules, false, 1},
-    {"rules apply after a line start", u"ああああ。い", 2, 4, -1, Rules, false, 5},
+    {"never at the line start for one cell", u"あ）い", 0, 1, -1, Rules, false, 1},
+    {"never at or before the line start", u"あ）い", 0, 2, -1, Rules, false, 1},
+    {"never at or before a later line start", u"ああ）いう", 1, 3, -1, Rules, false, 2},
+    {"never inside a surrogate pair", u"あ\U00020BB7）い", 0, 4, -1, Rules, false, 1},
+    {"rules apply after a line start", u"ああああ。い", 2, 5, -1, Rules, false, 5},
     {"natural at the end gives the end", u"あいう", 0, 3, -1, Rules, false, 3},
     {"natural before the start is clamped", u"あいう", 1, 0, -1, Word, false, 2},
 };
@@ -94,6 +101,19 @@ TEST(LineBreakRules, EveryBreakLeavesAtLeastOneCharacter)
                     EXPECT_GT(end, start);
                     EXPECT_LE(end, text.size());
                 }
+            }
+        }
+    }
+}
+
+TEST(LineBreakRules, JapaneseRulesNeverBreakPastTheWidth)
+{
+    const QString text = QStringLiteral("）」。、ーっ（「…‥ abc　日本");
+    for (bool option : {false, true}) {
+        for (qsizetype start = 0; start < text.size(); ++start) {
+            for (qsizetype natural = start + 1; natural < text.size(); ++natural) {
+                EXPECT_LE(chooseLineBreak(text, start, natural, -1, rules(Rules, option)), natural)
+                    << start << " " << natural;
             }
         }
     }

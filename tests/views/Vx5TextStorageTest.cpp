@@ -143,10 +143,14 @@ TEST(Vx5TextStorage, WrappingModeChoosesTheRulesFromTheDefaults)
     EXPECT_TRUE(rules.pullNextOntoLine);
     storage.setWrappingMode(2);
     EXPECT_EQ(storage.lineBreakRules().mode, platform::LineBreakMode::AnyCharacter);
+    // The range runs to just after the first character that does not fit.
     storage.setString(QStringLiteral("あいう。え"));
-    EXPECT_EQ(storage.lineBreakBeforeIndex(3, Range{0, 5}), 3);
+    EXPECT_EQ(storage.lineBreakBeforeIndex(3, Range{0, 5}), 4);
+    EXPECT_EQ(storage.lineBreakBeforeIndex(2, Range{0, 3}), 2);
     storage.setWrappingMode(1);
-    EXPECT_EQ(storage.lineBreakBeforeIndex(3, Range{0, 5}), 4); // the full stop hangs
+    EXPECT_EQ(storage.lineBreakBeforeIndex(4, Range{0, 5}), 4); // the full stop hangs
+    EXPECT_EQ(storage.lineBreakBeforeIndex(3, Range{0, 4}), 2); // う's cell is kept free
+    EXPECT_EQ(storage.lineBreakBeforeIndex(3, Range{2, 2}), 3); // never at the range start
 }
 
 TEST(Vx5TextStorage, ChangingTheModeRelaysOutItsViews)

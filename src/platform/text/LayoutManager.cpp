@@ -407,6 +407,40 @@ qsizetype opportunityBefore(QTextBoundaryFinder &finder, qsizetype natural, qsiz
     return previous > lineStart ? previous : -1;
 }
 
+// The font a character of the layout is drawn in.
+QFont fontAt(const QTextLayout &layout, qsizetype index)
+{
+    for (const QTextLayout::FormatRange &range : layout.formats()) {
+        if (index >= range.start && index < range.start + range.length &&
+            range.format.font().resolveMask() != 0)
+            return range.format.font().resolve(layout.font());
+    }
+    return layout.font();
+}
+
+// QTextLayout keeps trailing spaces on a line even past the width, and counts none of them in
+// its text width. The rules need the first character that does not fit, so that a space they
+// keep at the line end stays inside it: walk the trailing spaces with their advances.
+qsizetype firstCharacterPastWidth(const QTextLayout &layout, const QTextLine &line,
+                                  const QString &text, qsizetype laid, qreal width)
+{
+    qsizetype first = laid;
+    while (first > line.textStart() && text[first - 1].isSpace())
+        --first;
+    const qreal distance = layout.textOption().tabStopDistance();
+    const qreal tabStop = distance > 0 ? distance : 80; // QTextLayout's own default
+    qreal x = line.naturalTextWidth();
+    for (qsizetype i = first; i < laid; ++i) {
+        if (text[i] == QLatin1Char('\t'))
+            x = (std::floor(x / tabStop) + 1) * tabStop;
+        else
+            x += QFontMetricsF(fontAt(layout, i)).horizontalAdvance(text[i]);
+        if (x > width)
+            return std::max<qsizetype>(i, line.textStart() + 1);
+    }
+    return laid;
+}
+
 // Re-lays a line so that it holds the characters [start, end). setNumColumns counts glyph
 // clusters, not UTF-16 units, so correct until the count matches; spaces it adds at the end
 // hang on the line, as they would anyway.
@@ -450,12 +484,13 @@ void LayoutManager::breakLines(QTextLayout &layout, const QString &text,
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
         const qsizetype start = line.textStart();
-        const qsizetype natural = start + line.textLength();
-        if (useRules && natural < text.size() && natural > start &&
-            text[natural - 1] != QChar::LineSeparator) {
+        const qsizetype laid = start + line.textLength();
+        if (useRules && laid < text.size() && laid > start &&
+            text[laid - 1] != QChar::LineSeparator) {
+            const qsizetype natural = firstCharacterPastWidth(layout, line, text, laid, width);
             const qsizetype opportunity = opportunityBefore(*finder, natural, start);
             const qsizetype end = chooseLineBreak(text, start, natural, opportunity, m_rules);
-            if (end != natural)
+            if (end != laid)
                 fitLine(line, text, start, end);
         }
         line.setPosition(QPointF(padding, y));

@@ -43,6 +43,9 @@ qsizetype startOfWordEndingAt(QStringView text, qsizetype end, qsizetype lineSta
     return i;
 }
 
+// Under the rules a line keeps its last cell free: an ordinary break carries the character that
+// would fill it to the next line; only a character that hangs, or one the end-kinsoku option
+// pulls back, takes that cell. So e is where the line would end at full width.
 qsizetype japaneseRulesBreak(QStringView text, qsizetype lineStart, qsizetype natural,
                              qsizetype opportunity, const LineBreakRules &rules)
 {
@@ -51,22 +54,25 @@ qsizetype japaneseRulesBreak(QStringView text, qsizetype lineStart, qsizetype na
         isBelowArabic(text[opportunity].unicode()))
         return opportunity;
 
-    const char16_t carried = text[natural].unicode(); // would begin the next line
+    const qsizetype e = natural;
+    const char16_t carried = text[e - 1].unicode(); // the character in the last cell
     if (rules.hanging.contains(carried) || carried == 0x3000 || carried == 0x0020)
-        return natural + 1;
+        return e;
     if (isBelowArabic(carried)) {
-        const qsizetype wordStart = startOfWordEndingAt(text, natural + 1, lineStart);
-        // A word filling the whole line cannot move down; break inside it.
-        return wordStart > lineStart ? wordStart : natural;
+        const qsizetype wordStart = startOfWordEndingAt(text, e, lineStart);
+        // A word filling the whole line cannot move down; it is broken where the line is full.
+        return wordStart > lineStart ? wordStart : e;
     }
     if (rules.mayNotBeginLine.contains(carried))
-        return natural - 1;
-    const char16_t last = text[natural - 1].unicode(); // would end this line
+        return e - 2;
+    if (e - 2 < lineStart)
+        return e - 1;
+    const char16_t last = text[e - 2].unicode(); // would end this line
     if (rules.mayNotEndLine.contains(last))
-        return rules.pullNextOntoLine ? natural + 1 : natural - 1;
+        return rules.pullNextOntoLine ? e : e - 2;
     if (rules.inseparable.contains(last) && rules.inseparable.contains(carried))
-        return natural - 1;
-    return natural;
+        return e - 2;
+    return e - 1;
 }
 
 // Keeps a break inside the paragraph, after at least one character, off a surrogate pair.

@@ -34,7 +34,7 @@ struct LineBreakRules
     LineBreakMode mode = LineBreakMode::WordWrap;
     CharacterSet mayNotBeginLine; // closing brackets, small kana, full stops …
     CharacterSet mayNotEndLine;   // opening brackets …
-    CharacterSet hanging;         // may stay at the end of a line past the margin
+    CharacterSet hanging;         // may take the last cell of a line, kept free for it
     CharacterSet inseparable;     // two of them in a row are never split
     // For a character that may not end a line: true pulls the next character back onto the
     // line, false moves the character down to the next line.
@@ -44,8 +44,10 @@ struct LineBreakRules
 // The first character of the next line, for a line of `paragraph` starting at lineStart.
 // `natural` is the first character that does not fit in the width (lineStart < natural <
 // paragraph length); `opportunity` is the last word-break opportunity at or before natural, or
-// -1 when there is none. The answer is always in (lineStart, paragraph length] and never splits
-// a surrogate pair, so a line is never empty.
+// -1 when there is none. Any-character mode breaks at natural. The Japanese rules keep the last
+// cell that fits free for a character that hangs there, so their ordinary break is one
+// character earlier. The answer lies in (lineStart, paragraph length], at or before natural
+// when natural is inside the paragraph, never splits a surrogate pair, so no line is empty.
 qsizetype chooseLineBreak(QStringView paragraph, qsizetype lineStart, qsizetype natural,
                           qsizetype opportunity, const LineBreakRules &rules);
 
