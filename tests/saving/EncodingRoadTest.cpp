@@ -21,6 +21,7 @@ using filetest::readBytes;
 namespace {
 
 constexpr int kSaveTag = 100400;
+constexpr int kSaveAsTag = 100410;
 
 QByteArray encoded(const QString &text, quint32 encoding)
 {
@@ -281,4 +282,39 @@ TEST_F(EncodingRoad, HalfWidthKatakanaInShiftJISIsReadAsKana)
                              "\uff76\uff80\uff76\uff85\n"));
     EXPECT_EQ(document->openNSEncoding(), quint32(encodings::ShiftJISDOS));
     closeAll(document);
+}
+
+TEST_F(EncodingRoad, JapaneseAndUnicodeFilesComeBackByteForByteFromSaveAs)
+{
+    const char *files[] = {"long-cp932-crlf.txt",
+                           "long-cp932-lf.txt",
+                           "long-sjis-cr.txt",
+                           "long-eucjp.txt",
+                           "long-iso2022jp.txt",
+                           "long-utf8.txt",
+                           "long-utf8-bom.txt",
+                           "long-utf16le-bom.txt",
+                           "long-utf16le-nobom.txt",
+                           "long-utf16be-nobom.txt",
+                           "short-cp932.txt",
+                           "ascii-eucjp.txt",
+                           "halfwidth-katakana-sjis.txt"};
+    for (const char *file : files) {
+        SCOPED_TRACE(file);
+        const QByteArray bytes = readBytes(vxtest::dataPath(QStringLiteral("fileio/") + file));
+        const QString name = QString::fromLatin1(file);
+        Vx5Document *document = open(name, bytes);
+        ASSERT_TRUE(document);
+        // Save As with what the panel proposes, so the bytes are surely written anew.
+        const QString copy = path(QStringLiteral("copy-") + name);
+        panelAnswers.push_back({true, copy});
+        QAction *saveAs = Vx5MainMenu::actionWithTag(document->window()->menuBar(), kSaveAsTag);
+        ASSERT_TRUE(saveAs);
+        saveAs->trigger();
+        EXPECT_EQ(panels.size(), 1u);
+        panels.clear();
+        EXPECT_TRUE(alerts.empty());
+        EXPECT_EQ(readBytes(copy), bytes);
+        closeAll(document);
+    }
 }
