@@ -5,6 +5,7 @@
 #include "document/Vx5BackupInfo.h"
 #include "fileio/Vx5OpenOptions.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
@@ -76,12 +77,16 @@ public:
     void openFiles(const QStringList &paths, Vx6WindowController *windowController);
     Vx5Document *openFile(const QString &path, Vx6WindowController *windowController);
     bool isOpenBusy() const { return m_openBusy; }
-    // The failure alert of one pass of the event loop.
+    // The failure alert of one pass of the event loop; reasons, by path, say why a file failed.
     void displayOpenFailureForFiles(const QStringList &paths, bool someSucceeded,
-                                    const QString &title);
-    static QString openFailureMessage(const QStringList &paths, bool someSucceeded);
+                                    const QString &title,
+                                    const QHash<QString, QString> &reasons = {});
+    static QString openFailureMessage(const QStringList &paths, bool someSucceeded,
+                                      const QHash<QString, QString> &reasons = {});
     // Set by an encoding question the user cancelled: that file is not reported as failed.
     static void setOpenCanceled(bool canceled);
+    // Set by the reader of a file that could not be opened: why, for the failure alert.
+    static void setOpenFailureReason(const QString &reason);
 
     // --- crash recovery: the records of the documents that have an autosave copy
     Vx5BackupInfo::List &backupInfoArray() { return m_backupInfoArray; }

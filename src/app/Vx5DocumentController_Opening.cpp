@@ -4,22 +4,43 @@
 
 #include "document/Vx5Document.h"
 #include "platform/Alert.h"
+#include "platform/FinderInfo.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "windows/Vx6WindowController.h"
 
 #include <QFileInfo>
 #include <QTimer>
+#include <QtEndian>
+
+#include <utility>
 
 using platform::localized;
 
 namespace {
 bool gOpenCanceled = false;
+QString gOpenFailureReason;                  // of the file being opened
+QHash<QString, QString> gOpenFailureReasons; // of the failures waiting for their report
 
 // A folder counts as a package when it is a rich-text-with-graphics bundle.
 bool isPackage(const QFileInfo &info)
 {
     return info.isDir() && info.suffix().compare(QLatin1String("rtfd"), Qt::CaseInsensitive) == 0;
+}
+
+// An entry in single quotes ("'JPEG'") names an HFS type code; any other entry names none (0).
+platform::FourCharCode quotedTypeCode(const QString &entry)
+{
+    if (!entry.startsWith(QLatin1Char('\'')) || entry.size() < 5)
+        return 0;
+    const QByteArray code = entry.mid(1, 4).toLatin1();
+    return qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(code.constData()));
+}
+
+platform::FourCharCode hfsType(const QString &path)
+{
+    const std::optional<platform::FinderInfo> info = platform::FinderInfo::read(path);
+    return info ? info->type() : 0;
 }
 } // namespace
 
@@ -35,9 +56,12 @@ bool isExcludeFile(const QString &path)
     if (info.isDir() && !isPackage(info))
         return true;
     const QString extension = info.suffix();
+    const platform::FourCharCode type = info.exists() ? hfsType(path) : 0;
     for (const QString &entry : gExcludeExtensionsArray) {
-        if (!entry.startsWith(QLatin1Char('\'')) &&
-            extension.compare(entry, Qt::CaseInsensitive) == 0)
+        const platform::FourCharCode entryType = quotedTypeCode(entry);
+        if (entryType == 0 && extension.compare(entry, Qt::CaseInsensitive) == 0)
+            return true;
+        if (type != 0 && type == entryType)
             return true;
     }
     return false;
@@ -46,6 +70,11 @@ bool isExcludeFile(const QString &path)
 void Vx5DocumentController::setOpenCanceled(bool canceled)
 {
     gOpenCanceled = canceled;
+}
+
+void Vx5DocumentController::setOpenFailureReason(const QString &reason)
+{
+    gOpenFailureReason = reason;
 }
 
 void Vx5DocumentController::initPropertiesFromDefaults()
@@ -114,9 +143,12 @@ Vx5Document *Vx5DocumentController::openFile(const QString &path,
     initPropertiesFromDefaults();
     const QString cleaned = Vx5Document::cleanedUpPath(path);
     gOpenCanceled = false;
+    gOpenFailureReason.clear();
     Vx5Document *document = Vx5Document::openDocumentWithPath(cleaned, windowController);
     if (!document && !gOpenCanceled) {
         m_openFailures.append(cleaned);
+        if (!gOpenFailureReason.isEmpty())
+            gOpenFailureReasons.insert(cleaned, gOpenFailureReason);
         if (m_openFailures.size() == 1)
             QTimer::singleShot(0, this, &Vx5DocumentController::indicateOpenFailure);
     }
@@ -126,35 +158,45 @@ Vx5Document *Vx5DocumentController::openFile(const QString &path,
 
 void Vx5DocumentController::indicateOpenFailure()
 {
-    const QStringList failures = m_openFailures;
-    m_openFailures.clear();
+    const QStringList failures = std::exchange(m_openFailures, {});
+    const QHash<QString, QString> reasons = std::exchange(gOpenFailureReasons, {});
     if (!failures.isEmpty())
-        displayOpenFailureForFiles(failures, true, localized("Vellox X Open Failed."));
+        displayOpenFailureForFiles(failures, true, localized("Vellox X Open Failed."), reasons);
 }
 
-QString Vx5DocumentController::openFailureMessage(const QStringList &paths, bool someSucceeded)
+QString Vx5DocumentController::openFailureMessage(const QStringList &paths, bool someSucceeded,
+                                                  const QHash<QString, QString> &reasons)
 {
-    if (paths.size() == 1)
-        return localized("Couldn't open file %@.").replace(QStringLiteral("%@"),
-                                                           displayName(paths.first()));
+    if (paths.size() == 1) {
+        QString message = localized("Couldn't open file %@.")
+                              .replace(QStringLiteral("%@"), displayName(paths.first()));
+        const QString reason = reasons.value(paths.first());
+        return reason.isEmpty() ? message : message + QStringLiteral("\n\n") + reason;
+    }
     if (!someSucceeded)
         return localized("Couldn't open the specified files.");
     QString message = localized("Couldn't open the following files:");
     const bool shorten = paths.size() >= 9;
     const QStringList listed = shorten ? paths.mid(0, 5) : paths;
-    for (const QString &path : listed)
+    for (const QString &path : listed) {
         message += QStringLiteral("\n  ") + displayName(path);
+        // The first line of a reason is its summary ("Failed to convert to unicode.").
+        const QString reason = reasons.value(path).section(QLatin1Char('\n'), 0, 0);
+        if (!reason.isEmpty())
+            message += QStringLiteral(" (") + reason + QLatin1Char(')');
+    }
     if (shorten)
         message += QStringLiteral("\n  ") + localized("(And others)");
     return message;
 }
 
-void Vx5DocumentController::displayOpenFailureForFiles(const QStringList &paths,
-                                                       bool someSucceeded, const QString &title)
+void Vx5DocumentController::displayOpenFailureForFiles(const QStringList &paths, bool someSucceeded,
+                                                       const QString &title,
+                                                       const QHash<QString, QString> &reasons)
 {
     platform::AlertSpec spec;
     spec.title = title;
-    spec.message = openFailureMessage(paths, someSucceeded);
+    spec.message = openFailureMessage(paths, someSucceeded, reasons);
     spec.buttons = {localized("OK")};
     platform::Alert::runModal(spec);
 }

@@ -353,6 +353,8 @@ private:
     void applyWindowSize(const std::optional<QSizeF> &storedSize);
     void tellRevertFailure(const ReadResult &result);
     void applyReadResult(const ReadResult &result);
+    // The mark a save in this encoding keeps: the file's own when it was read or saved in it.
+    std::optional<bool> fileByteOrderMark(quint32 encoding) const;
     // The save road's steps and sheets.
     void prepareRichTextSave(const std::shared_ptr<DocumentSaveInfo> &info);
     void preparePlainTextSave(const std::shared_ptr<DocumentSaveInfo> &info);
@@ -367,6 +369,7 @@ private:
     void showSaveErrorAlert(const std::shared_ptr<DocumentSaveInfo> &info, int code,
                             bool overwriteOK, const QString &reason);
     void didSave(const std::shared_ptr<DocumentSaveInfo> &info, const SaveResult &result);
+    void endTypingRuns();
     void beginSaveAlert(const std::shared_ptr<DocumentSaveInfo> &info,
                         const platform::AlertSpec &spec, std::function<void(int)> didEnd);
     bool hasAttachments() const;
@@ -402,6 +405,8 @@ private:
     quint32 m_revertEncoding = 4;
     quint32 m_revertLineEndings = 3;
     int m_revertDocumentType = DocumentTypePlainText;
+    quint32 m_byteOrderMarkEncoding = 0xFFFFFFFF; // the encoding the file was read or saved in
+    bool m_fileByteOrderMark = false;             // and whether it began with its mark then
     QString m_md5DigestString;
     bool m_convertedDocument = false;
     bool m_lossy = false;

@@ -4,6 +4,7 @@
 #include "app/Vx5DocumentController.h"
 #include "fileio/Vx5ReadingEngine.h"
 #include "fileio/Vx5RichTextReaders.h"
+#include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/AttributedString.h"
 #include "views/Vx5TextStorage.h"
@@ -17,6 +18,17 @@ ReadResult readFile(const QString &path, const Vx5OpenOptions &options)
     Vx5ReadingEngine engine(settings, nullptr, &readers);
     engine.setExcludeTest(&isExcludeFile);
     return engine.loadFromPath(path);
+}
+
+// The reader's summary and explanation, one per line, in the user's language.
+QString failureReason(const ReadError &error)
+{
+    QStringList lines;
+    for (const QString &line : {error.title, error.message}) {
+        if (!line.isEmpty())
+            lines.append(platform::localizedString(line));
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 } // namespace
 
@@ -35,6 +47,8 @@ bool Vx5Document::loadFromPath(const QString &path, const Vx5OpenOptions &option
     if (!result.ok) {
         if (result.cancelled)
             Vx5DocumentController::setOpenCanceled(true);
+        else
+            Vx5DocumentController::setOpenFailureReason(failureReason(result.error));
         return false;
     }
     applyReadResult(result);
@@ -54,6 +68,8 @@ void Vx5Document::applyReadResult(const ReadResult &result)
     m_openFileDocumentType = m_revertDocumentType = result.documentTypeCode;
     if (result.encoding >= 0)
         m_openNSEncoding = m_revertEncoding = quint32(result.encoding);
+    m_byteOrderMarkEncoding = result.isRichText ? 0xFFFFFFFF : quint32(result.encoding);
+    m_fileByteOrderMark = result.hadByteOrderMark;
     if (result.lineEndings > 0)
         m_openLineEndings = m_revertLineEndings = quint32(result.lineEndings);
     m_fileType = result.fileType;

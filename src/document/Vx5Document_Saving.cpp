@@ -18,7 +18,10 @@
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/TextViewBase.h"
+#include "views/Vx5SingleTextView.h"
+#include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
+#include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
 
 #include <QDialog>
@@ -402,6 +405,7 @@ bool Vx5Document::doSaveWithName(Info info, bool overwriteOK)
     request.saveAsVLQ5Creator = defaults().boolForKey(QStringLiteral("Vx5SaveAsVLQ5Creator"));
     request.utf8WithBOM = defaults().boolForKey(QStringLiteral("Vx5SaveUTF8WithBOM"));
     request.utf16WithBOM = defaults().boolForKey(QStringLiteral("Vx5SaveUTF16LEBEWithBOM"));
+    request.byteOrderMark = fileByteOrderMark(info->saveEncoding);
     request.labelColor = info->labelColor;
     request.documentName = m_documentName;
     if (m_fileModDate.isValid())
@@ -416,6 +420,25 @@ bool Vx5Document::doSaveWithName(Info info, bool overwriteOK)
     }
     didSave(info, result);
     return true;
+}
+
+// Keys typed after a save must not join the typing run begun before it: that run registers no
+// new change, so the document would look saved while it is not.
+void Vx5Document::endTypingRuns()
+{
+    if (!m_splitView)
+        return;
+    for (Vx5SingleTextView *pane : m_splitView->textViewArray()) {
+        if (Vx5TextView *view = pane->textView())
+            view->breakUndoCoalescing();
+    }
+}
+
+std::optional<bool> Vx5Document::fileByteOrderMark(quint32 encoding) const
+{
+    if (encoding != m_byteOrderMarkEncoding)
+        return std::nullopt;
+    return m_fileByteOrderMark;
 }
 
 void Vx5Document::showSaveErrorAlert(const Info &info, int code, bool overwriteOK,
@@ -468,8 +491,12 @@ void Vx5Document::didSave(const Info &info, const SaveResult &result)
         m_fileModDate = result.modificationDate;
         m_dateModified = result.modificationDate.toMSecsSinceEpoch() / 1000.0;
         m_md5DigestString = result.digest;
+        m_byteOrderMarkEncoding =
+            isRichText() ? DocumentSaveInfo::EncodingNotChosen : info->saveEncoding;
+        m_fileByteOrderMark = result.byteOrderMark;
         setDocumentName(info->savePath, true);
         setDocumentEdited(false);
+        endTypingRuns();
         setLastOpenSavePanelDirectory(QFileInfo(info->savePath).absolutePath());
         if (!defaults().boolForKey(QStringLiteral("Vx5DontClearUndoWhenSaving")))
             m_undoManager->removeAllActions();

@@ -1,6 +1,7 @@
 #include "fileio/DocumentFileWriter.h"
 
 #include "fileio/DocumentTypes.h"
+#include "fileio/EncodingAdapter.h"
 #include "fileio/LineEndingConversion.h"
 #include "fileio/PathHelpers.h"
 #include "fileio/ResourceForkAttributes.h"
@@ -154,11 +155,13 @@ std::optional<QByteArray> DocumentFileWriter::plainTextBytes(const SaveRequest &
     }
     QByteArray bytes = encoded.bytes;
     namespace E = platform::StringEncodings;
-    if (request.encoding == E::UTF8 && request.utf8WithBOM)
+    const bool utf8Mark = request.byteOrderMark.value_or(request.utf8WithBOM);
+    const bool utf16Mark = request.byteOrderMark.value_or(request.utf16WithBOM);
+    if (request.encoding == E::UTF8 && utf8Mark)
         prependMark(bytes, "\xEF\xBB\xBF", 3, true);
-    else if (request.encoding == E::UTF16BigEndian && request.utf16WithBOM)
+    else if (request.encoding == E::UTF16BigEndian && utf16Mark)
         prependMark(bytes, "\xFE\xFF", 2, false);
-    else if (request.encoding == E::UTF16LittleEndian && request.utf16WithBOM)
+    else if (request.encoding == E::UTF16LittleEndian && utf16Mark)
         prependMark(bytes, "\xFF\xFE", 2, false);
     return bytes;
 }
@@ -207,6 +210,8 @@ SaveResult DocumentFileWriter::saveToPath(const SaveRequest &request) const
     result.code = SaveResultSaved;
     result.writtenPath = *target;
     result.digest = digest;
+    result.byteOrderMark =
+        isPlainTextType(type) && encodings::startsWithByteOrderMark(*bytes, request.encoding);
     result.modificationDate = QFileInfo(*target).lastModified();
     return result;
 }

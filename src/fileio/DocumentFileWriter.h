@@ -41,6 +41,9 @@ struct SaveRequest
     bool saveAsVLQ5Creator = false;    // Vx5SaveAsVLQ5Creator
     bool utf8WithBOM = false;          // Vx5SaveUTF8WithBOM
     bool utf16WithBOM = false;         // Vx5SaveUTF16LEBEWithBOM
+    // The mark of a file read in this encoding: it keeps or lacks one whatever the two settings
+    // above (which decide for new files and a change of encoding) say.
+    std::optional<bool> byteOrderMark;
     int labelColor = 0;                // Finder label bits given to a new file
 
     // For the changed-on-disk test: the document's own file and its date as last read or saved.
@@ -58,6 +61,7 @@ struct SaveResult
     QString message;     // why it failed, for the alert; empty when saved
     QString writtenPath; // the target with links resolved
     QString digest;      // MD5 of the bytes written (plain text, RTF, HTML); set only when saved
+    bool byteOrderMark = false; // the plain text written begins with its encoding's mark
     QDateTime modificationDate; // of the saved file, for the next changed-on-disk test
 };
 

@@ -57,6 +57,22 @@ std::optional<QString> decode(const QByteArray &bytes, quint32 cocoa)
     return std::move(result.text);
 }
 
+bool startsWithByteOrderMark(const QByteArray &bytes, quint32 cocoa)
+{
+    switch (cocoa) {
+    case UTF8:
+        return bytes.startsWith("\xEF\xBB\xBF");
+    case Unicode:
+        return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    case UTF16LittleEndian:
+        return bytes.startsWith("\xFF\xFE");
+    case UTF16BigEndian:
+        return bytes.startsWith("\xFE\xFF");
+    default:
+        return false;
+    }
+}
+
 Encoded encode(const QString &text, quint32 cocoa, bool allowLossy)
 {
     if (!allowLossy) {

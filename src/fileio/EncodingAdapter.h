@@ -66,6 +66,10 @@ struct Encoded
     QByteArray bytes;
     bool lossless = true; // no character had to be substituted
 };
+// Whether the bytes begin with the byte-order mark of the encoding (false for encodings without
+// one; Unicode takes either order).
+bool startsWithByteOrderMark(const QByteArray &bytes, quint32 cocoa);
+
 // The bytes of the text; characters the encoding lacks become its substitute when allowLossy,
 // else bytes stays empty and lossless is false.
 Encoded encode(const QString &text, quint32 cocoa, bool allowLossy);

@@ -56,42 +56,68 @@ bool isHangulSyllable(char16_t unit)
     return inRange(unit, 0xAC00, 0xD7A3);
 }
 
-// Kana weigh double for Japanese, so that Japanese misread as a neighbour's ideographs scores
-// lower than read right; Korean gains for hangul that end a word, since Korean, unlike its
-// neighbours, puts spaces between words. Ideographs weigh the same in every language (ties go to
-// the outside guesser, then to table order). Characters that text in the language hardly ever
-// holds (half-width kana, private use, C1 controls) count against it.
-int characterWeight(char16_t unit, char16_t next, Script script)
+bool isHalfWidthKana(char16_t unit)
+{
+    return inRange(unit, 0xFF61, 0xFF9F);
+}
+
+// Half-width letters that take the voiced or semi-voiced mark after them (ｳ, ｶ to ﾄ, ﾊ to ﾎ).
+bool takesVoicedMark(char16_t unit)
+{
+    return unit == 0xFF73 || inRange(unit, 0xFF76, 0xFF84) || inRange(unit, 0xFF8A, 0xFF8E);
+}
+
+// Weights of characters, in eighths of an ideograph. Ideographs weigh the same in every language
+// (ties go to the outside guesser, then to table order). Kana weigh double for Japanese, so that
+// Japanese misread as a neighbour's ideographs scores lower than read right; Korean gains for
+// hangul that end a word, since Korean, unlike its neighbours, puts spaces between words. The
+// bytes of two half-width kana are also one EUC-JP or Big5 ideograph, so a half-width kana
+// weighs a little less than half an ideograph; a voiced mark after a letter that takes one is
+// what real half-width text holds and misread ideographs seldom do, so it weighs more than an
+// ideograph. Characters that text in the language hardly ever holds (private use, C1 controls)
+// count against it.
+constexpr int ideographWeight = 8;
+constexpr int kanaWeight = 16;
+constexpr int halfWidthKanaWeight = 3;
+constexpr int voicedMarkWeight = 12;
+constexpr int unlikelyWeight = -16;
+
+int characterWeight(char16_t previous, char16_t unit, char16_t next, Script script)
 {
     if (unit < 0x80)
         return 0;
     const bool ideograph = inRange(unit, 0x4E00, 0x9FFF) || inRange(unit, 0x3400, 0x4DBF);
     const bool punctuation = inRange(unit, 0x3000, 0x303F) || inRange(unit, 0xFF01, 0xFF5E);
     if (inRange(unit, 0x80, 0x9F) || inRange(unit, 0xE000, 0xF8FF) || unit == 0xFFFD)
-        return -2;
+        return unlikelyWeight;
     switch (script) {
     case Script::Japanese:
         if (inRange(unit, 0x3041, 0x30FF))
-            return 2;
-        if (inRange(unit, 0xFF61, 0xFF9F))
-            return -1;
+            return kanaWeight;
+        if ((unit == 0xFF9E || unit == 0xFF9F) && takesVoicedMark(previous))
+            return voicedMarkWeight;
+        if (isHalfWidthKana(unit))
+            return halfWidthKanaWeight;
         break;
     case Script::Korean:
-        if (isHangulSyllable(unit))
-            return next == u' ' || next == u'\n' || next == u'\r' || next == u'.' ? 2 : 1;
+        if (isHangulSyllable(unit)) {
+            const bool endsWord = next == u' ' || next == u'\n' || next == u'\r' || next == u'.';
+            return endsWord ? kanaWeight : ideographWeight;
+        }
         break;
     case Script::Chinese:
         break;
     }
-    return ideograph || punctuation ? 1 : 0;
+    return ideograph || punctuation ? ideographWeight : 0;
 }
 
 int featureCount(const QString &text, Script script)
 {
     int weight = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t previous = i > 0 ? text.at(i - 1).unicode() : u'\n';
         const char16_t next = i + 1 < text.size() ? text.at(i + 1).unicode() : u'\n';
-        weight += characterWeight(text.at(i).unicode(), next, script);
+        weight += characterWeight(previous, text.at(i).unicode(), next, script);
     }
     return std::max(weight, 0);
 }

@@ -104,8 +104,8 @@ qint64 Vx5EncodingDetector::askOrDecide(const EncodingSniffer &sniffer, int resu
                                         const QString &fileName) const
 {
     const quint32 defaultCF = cfFromCocoa(m_settings.defaultEncoding);
-    if (result == SniffOnlyASCII)
-        return ASCII;
+    if (result == SniffOnlyASCII) // UTF-8 holds ASCII: such a default keeps what is typed later
+        return m_settings.defaultEncoding == UTF8 ? UTF8 : ASCII;
     if (result == SniffNothingFound) {
         if ((flags & SniffAskWhenNothingFound) && m_questions) {
             const qint64 answer = m_questions->showFailedToSniff(fileName, data);

@@ -4,6 +4,7 @@
 #include "fileio/DocumentTypes.h"
 #include "fileio/EncodingAdapter.h"
 #include "fileio/PathHelpers.h"
+#include "fileio/ResourceForkAttributes.h"
 #include "fileio/Vx5FormatReaders.h"
 #include "platform/UserDefaults.h"
 
@@ -57,23 +58,6 @@ std::optional<QString> decodeContents(const QByteArray &contents, ReadResult &re
     return decoded;
 }
 
-// The byte-order mark the file starts with, for the encodings that have one.
-bool startsWithByteOrderMark(const QByteArray &contents, qint64 encoding)
-{
-    switch (encoding) {
-    case encodings::UTF8:
-        return contents.startsWith("\xEF\xBB\xBF");
-    case encodings::Unicode:
-        return contents.startsWith("\xFF\xFE") || contents.startsWith("\xFE\xFF");
-    case encodings::UTF16LittleEndian:
-        return contents.startsWith("\xFF\xFE");
-    case encodings::UTF16BigEndian:
-        return contents.startsWith("\xFE\xFF");
-    default:
-        return false;
-    }
-}
-
 // A rich reader leaves a line feed before each page break; the page break alone ends the line.
 void removeLFBeforePageBreak(QString &text)
 {
@@ -114,6 +98,7 @@ Vx5ReadingEngine::Vx5ReadingEngine(ReadingSettings settings, Vx5EncodingQuestion
     : m_settings(std::move(settings)), m_questions(questions), m_readers(readers),
       m_detector(m_settings.detection, questions), m_isExcludeFile(isDefaultExcluded)
 {
+    m_detector.setRecordedEncoding(&ResourceForkAttributes::encodingFromResourceFork);
     if (!m_readers) {
         m_ownReaders = std::make_unique<UnsupportedFormatReaders>();
         m_readers = m_ownReaders.get();
@@ -154,7 +139,8 @@ qint64 Vx5ReadingEngine::detectOrDefault(const QString &path, const QByteArray &
 void Vx5ReadingEngine::adoptDecodedText(const QByteArray &contents, const QString &decoded,
                                         ReadResult &result) const
 {
-    result.hadByteOrderMark = startsWithByteOrderMark(contents, result.encoding);
+    result.hadByteOrderMark =
+        encodings::startsWithByteOrderMark(contents, quint32(result.encoding));
     result.text = normalizeLineEndings(decoded);
     applyReadingFixUps(result.text, quint32(result.encoding), m_settings.fixUps);
     result.isRichText = false;

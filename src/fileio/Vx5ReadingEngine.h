@@ -77,6 +77,8 @@ public:
     ~Vx5ReadingEngine();
 
     void setExcludeTest(ExcludeTest test) { m_isExcludeFile = std::move(test); }
+    // The encoding kept in the file's own record (its resource fork or "._" sidecar) comes first;
+    // this replaces where it is looked up.
     void setRecordedEncoding(Vx5EncodingDetector::RecordedEncoding source);
 
     // withGUI is the detection's flag word: 0 no dialogs, 7 all of them.

@@ -1,6 +1,7 @@
 // The open road: the queue of requests, the receiving window, folders, one failure report.
 #include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
+#include "platform/FinderInfo.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
 #include "windows/Vx6TabView.h"
@@ -8,7 +9,9 @@
 #include "windows/Vx6WindowController.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 class Opening : public EditorFixture
 {
@@ -38,8 +41,7 @@ TEST(OpenFailureMessage, ListsAtMostFiveOfNineOrMore)
 
 TEST_F(Opening, FailuresOfOnePassAreReportedInOneAlert)
 {
-    controller()->applicationOpenFiles({temporaryFolder() + "/missing1.txt",
-                                        makeFile("good.txt"),
+    controller()->applicationOpenFiles({temporaryFolder() + "/missing1.txt", makeFile("good.txt"),
                                         temporaryFolder() + "/missing2.txt"});
     EXPECT_TRUE(alertTitles().isEmpty()); // reported once the pass is over
     settle(20);
@@ -56,7 +58,8 @@ TEST_F(Opening, RequestsArrivingWhileBusyWaitAndOpenAfterwards)
     document->setDocumentEdited(true);
     QFile file(first);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                     QFileDevice::FileModificationTime);
     file.close();
 
     // Reopening the changed, edited file asks a question; a request arriving meanwhile waits.
@@ -117,4 +120,35 @@ TEST(ExcludeFile, ByExtensionAndFolder)
     for (const Row &row : rows)
         EXPECT_EQ(isExcludeFile(dir.filePath(row.name)), row.excluded) << row.name;
     EXPECT_TRUE(isExcludeFile(dir.path()));
+}
+
+TEST(ExcludeFile, ByQuotedHFSType)
+{
+    Vx5DocumentController::sharedDocumentController();
+    if (gExcludeExtensionsArray.isEmpty())
+        Vx5DocumentController::sharedDocumentController()->applicationWillFinishLaunching();
+    QTemporaryDir dir;
+    struct Row
+    {
+        const char *name;
+        const char *type; // empty: no Finder information
+        bool excluded;
+    };
+    const Row rows[] = {
+        {"scan", "JPEG", true},       {"movie.txt", "MooV", true}, {"doc.pdf2", "PDF ", true},
+        {"notes.txt", "TEXT", false}, {"plain", "", false},        {"odd.txt", "jpeg", false},
+        {"sheet.txt", "XLS8", true},  {"clip", "clpp", true},
+    };
+    for (const Row &row : rows) {
+        const QString path = dir.filePath(row.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        if (*row.type) {
+            platform::FinderInfo info;
+            info.setType(qFromBigEndian<quint32>(row.type));
+            ASSERT_FALSE(platform::FinderInfo::write(path, info));
+        }
+        EXPECT_EQ(isExcludeFile(path), row.excluded) << row.name;
+    }
 }

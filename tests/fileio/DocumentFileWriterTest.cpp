@@ -89,6 +89,46 @@ TEST_F(DocumentFileWriterTest, PlainTextInEveryEncodingAndLineEnding)
     }
 }
 
+TEST_F(DocumentFileWriterTest, TheFilesOwnMarkOverridesTheSettings)
+{
+    namespace E = platform::StringEncodings;
+    struct Row
+    {
+        quint32 encoding;
+        std::optional<bool> fileMark;
+        bool settings;
+        QByteArray bytes;
+    };
+    const Row rows[] = {
+        {E::UTF8, true, false,
+         "\xEF\xBB\xBF"
+         "a"},
+        {E::UTF8, false, true, "a"},
+        {E::UTF8, std::nullopt, true,
+         "\xEF\xBB\xBF"
+         "a"},
+        {E::UTF16BigEndian, true, false, QByteArray("\xFE\xFF\0a", 4)},
+        {E::UTF16BigEndian, false, true, QByteArray("\0a", 2)},
+        {E::UTF16LittleEndian, true, false,
+         QByteArray("\xFF\xFE"
+                    "a\0",
+                    4)},
+        {E::UTF16LittleEndian, std::nullopt, false, QByteArray("a\0", 2)},
+        {E::ShiftJIS, true, true, "a"}, // no mark to keep
+    };
+    for (const Row &row : rows) {
+        SaveRequest request = this->request("out.txt", "a");
+        request.encoding = row.encoding;
+        request.utf8WithBOM = request.utf16WithBOM = row.settings;
+        request.byteOrderMark = row.fileMark;
+        const SaveResult result = save(request);
+        ASSERT_EQ(result.code, SaveResultSaved) << result.message.toStdString();
+        EXPECT_EQ(readBytes(path("out.txt")), row.bytes) << row.encoding;
+        EXPECT_EQ(result.byteOrderMark, row.bytes.size() > 2 && row.encoding != E::ShiftJIS)
+            << row.encoding;
+    }
+}
+
 TEST_F(DocumentFileWriterTest, WritesTheEncodingAttributeAndCodes)
 {
     const SaveResult result = save(request("new.txt", "text"));

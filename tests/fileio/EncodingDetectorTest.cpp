@@ -86,6 +86,8 @@ TEST(EncodingDetector, JapaneseFixturesWithoutDialogs)
         {"ascii-cp932.txt", encodings::ShiftJISDOS},
         {"ascii-eucjp.txt", encodings::EUCJP},
         {"ascii-utf8.txt", encodings::UTF8},
+        // Half-width katakana, which EUC-JP would also decode (as kanji).
+        {"halfwidth-katakana-sjis.txt", encodings::ShiftJISDOS},
     };
     const Vx5EncodingDetector detector(factorySettings());
     for (const Row &row : rows) {
@@ -94,6 +96,28 @@ TEST(EncodingDetector, JapaneseFixturesWithoutDialogs)
             << row.file;
         // Whatever is detected decodes.
         EXPECT_TRUE(encodings::decode(data, row.expected).has_value()) << row.file;
+    }
+}
+
+TEST(EncodingDetector, HalfWidthKatakanaAndEucKanjiShareBytes)
+{
+    struct Row
+    {
+        QString text;
+        quint32 encoding; // written in, and expected back
+    };
+    const Row rows[] = {
+        {QStringLiteral("\uff8a\uff9f\uff7f\uff7a\uff9d\n"), encodings::ShiftJISDOS}, // ﾊﾟｿｺﾝ
+        {QStringLiteral("\uff83\uff9e\uff70\uff80\n"), encodings::ShiftJISDOS}, // ﾃﾞｰﾀ
+        {QStringLiteral("\u5c71\u7530\u592a\u90ce\n"), encodings::EUCJP},       // 山田太郎
+        {QStringLiteral("\u6771\u4eac\u306e\u753a\n"), encodings::EUCJP},       // 東京の町
+    };
+    const Vx5EncodingDetector detector(factorySettings());
+    for (const Row &row : rows) {
+        const QByteArray bytes = encodings::encode(row.text, row.encoding, false).bytes;
+        ASSERT_FALSE(bytes.isEmpty());
+        EXPECT_EQ(detector.sniffEncodingFromNSData(bytes, 0, "k.txt"), qint64(row.encoding))
+            << row.text.toStdString();
     }
 }
 
@@ -132,7 +156,13 @@ TEST(EncodingDetector, EmptyAndAsciiNeedNoQuestion)
     const Vx5EncodingDetector detector(factorySettings(), &questions);
     EXPECT_EQ(detector.sniffEncodingFromNSData({}, SniffAllDialogs, "a.txt"),
               qint64(encodings::UTF8));
+    // UTF-8 holds ASCII: where it is the default, pure ASCII is taken as UTF-8.
     EXPECT_EQ(detector.sniffEncodingFromNSData("ascii\n", SniffAllDialogs, "a.txt"),
+              qint64(encodings::UTF8));
+    DetectionSettings shiftJISDefault = factorySettings();
+    shiftJISDefault.defaultEncoding = encodings::ShiftJISDOS;
+    const Vx5EncodingDetector other(shiftJISDefault, &questions);
+    EXPECT_EQ(other.sniffEncodingFromNSData("ascii\n", SniffAllDialogs, "a.txt"),
               qint64(encodings::ASCII));
     EXPECT_TRUE(questions.asked.isEmpty());
 }

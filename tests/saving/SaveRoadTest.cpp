@@ -651,3 +651,31 @@ TEST_F(SaveRoad, RealPanelIsAWindowModalSheetOfTheDocumentWindow)
     EXPECT_FALSE(document->hasSheet());
     EXPECT_EQ(readBytes(path(QStringLiteral("real.txt"))), "real panel");
 }
+
+// --- typing after a save
+
+TEST_F(SaveRoad, KeysTypedRightAfterASaveMarkTheDocumentEdited)
+{
+    for (const bool keepUndo : {false, true}) {
+        SCOPED_TRACE(keepUndo);
+        defaults().setBool(QStringLiteral("Vx5DontClearUndoWhenSaving"), keepUndo);
+        Vx5Document *document = open(QStringLiteral("typed.txt"), "");
+        auto *view = document->splitView()->firstTextView();
+        view->setFocus();
+        QTest::keyClicks(view, QStringLiteral("ab"));
+        for (int i = 0; i < 100 && !document->isDocumentEdited(); ++i)
+            settle(20);
+        document->saveDocument();
+        ASSERT_FALSE(document->isDocumentEdited());
+        QTest::keyClicks(view, QStringLiteral("cd")); // the same run of typing, to the user
+        for (int i = 0; i < 100 && !document->isDocumentEdited(); ++i)
+            settle(20);
+        EXPECT_TRUE(document->isDocumentEdited());
+        ASSERT_TRUE(document->undoManager()->canUndo());
+        document->undoManager()->undo();
+        EXPECT_EQ(document->string(), QStringLiteral("ab")); // what was saved
+        EXPECT_FALSE(document->isDocumentEdited());
+        document->close();
+        settle();
+    }
+}
