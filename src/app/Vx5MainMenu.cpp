@@ -55,6 +55,71 @@ void validateRevertItem(QAction *item, const Vx5Document *document)
 }
 } // namespace Vx5DocumentMenuValidation
 
+namespace Vx5DocumentMenuValidation {
+void validateViewItems(QMenu *menu, const Vx5Document *document)
+{
+    for (QAction *item : menu->actions()) {
+        if (item->menu())
+            validateViewItems(item->menu(), document);
+        item->setEnabled(item->menu() || document);
+        if (!document)
+            continue;
+        switch (item->data().toInt()) {
+        case 130200:
+            item->setText(tr(document->rulerVisible() ? "Hide Ruler" : "Show Ruler"));
+            break;
+        case 130400:
+            item->setText(tr(document->showsControlCharacters() ? "Hide ControlCharacters"
+                                                                : "Show ControlCharacters"));
+            break;
+        case 131005:
+            item->setText(tr(document->showsInvisibles() & 0xFF ? "Hide Them" : "Show Them"));
+            break;
+        case 140600:
+            item->setText(tr(document->isEditable() ? "Prevent Editing" : "Allow Editing"));
+            break;
+        default:
+            break;
+        }
+    }
+}
+} // namespace Vx5DocumentMenuValidation
+
+namespace {
+// Runs a command on the document of the window's selected tab.
+template <typename Command>
+auto onDocument(QPointer<Vx6WindowController> wc, Command command)
+{
+    return [wc, command] {
+        if (Vx5Document *document = wc ? wc->currentDocument() : nullptr)
+            command(document);
+    };
+}
+
+void installViewMenu(QMenuBar *bar, QPointer<Vx6WindowController> wc)
+{
+    QMenu *view = bar->addMenu(tr("&View"));
+    addItem(view, "Zoom In", QKeySequence::ZoomIn, 130910,
+            onDocument(wc, [](Vx5Document *d) { d->dispScaleUp(); }));
+    addItem(view, "Zoom Out", QKeySequence::ZoomOut, 130920,
+            onDocument(wc, [](Vx5Document *d) { d->dispScaleDown(); }));
+    view->addSeparator();
+    addItem(view, "Show Ruler", QKeySequence(), 130200,
+            onDocument(wc, [](Vx5Document *d) { d->rulerButtonClicked(); }));
+    addItem(view, "Show ControlCharacters", QKeySequence(), 130400,
+            onDocument(wc, [](Vx5Document *d) { d->toggleShowsControlCharacters(); }));
+    QMenu *invisibles = view->addMenu(tr("Invisible Characters"));
+    addItem(invisibles, "Show Them", QKeySequence(), 131005,
+            onDocument(wc, [](Vx5Document *d) { d->toggleInvisibles(); }));
+    view->addSeparator();
+    addItem(view, "Prevent Editing", QKeySequence(), 140600,
+            onDocument(wc, [](Vx5Document *d) { d->toggleEditable(); }));
+    QObject::connect(view, &QMenu::aboutToShow, view, [view, wc] {
+        Vx5DocumentMenuValidation::validateViewItems(view, wc ? wc->currentDocument() : nullptr);
+    });
+}
+} // namespace
+
 namespace Vx5MainMenu {
 
 void installInWindow(Vx6TabbedWindow *window, Vx6WindowController *windowController)
@@ -112,6 +177,8 @@ void installInWindow(Vx6TabbedWindow *window, Vx6WindowController *windowControl
         if (auto *app = qobject_cast<Vx5Application *>(QCoreApplication::instance()))
             app->terminate();
     });
+
+    installViewMenu(bar, wc);
 
     QMenu *windows = bar->addMenu(tr("&Window"));
     addItem(windows, "Select Previous Tab", QKeySequence(QStringLiteral("Ctrl+PgUp")), 150100,

@@ -130,6 +130,7 @@ void Vx5Document::awakeFromNib()
     applyOpenDocumenAttribute();
     m_splitView = new Vx5SplitView(m_textStorage.get(), this);
     m_splitView->setObjectName(QStringLiteral("editingView"));
+    applySettingsToEditingView();
     m_tabViewItem->setView(m_splitView);
     if (doesExistTransientDocument() &&
         !platform::UserDefaults::standard().boolForKey(QStringLiteral("Vx6AlwaysShowTabBar")))
@@ -149,6 +150,8 @@ void Vx5Document::didDocumentOpened()
 {
     setEditable(m_settings.editable);
     makeFirstResponder();
+    if (m_splitView && m_settings.docWindowType == 0)
+        m_splitView->setNumberMenuEnabled(true);
     // An edit made while opening finished (typing, dropped text) keeps the document edited.
     setDocumentEdited(m_initialDocumentEditedState || m_changeCount != 0);
     emit didOpen();

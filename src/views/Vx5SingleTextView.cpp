@@ -88,6 +88,7 @@ void Vx5SingleTextView::buildLayoutManager()
     if (doc) {
         m_layoutManager->setAllowsNonContiguousLayout(doc->allowsNonContiguousLayout());
         m_layoutManager->setShowsControlCharacters(doc->showsControlCharacters());
+        layoutManager->setHyphenationFactor(doc->hyphenationFactor());
         layoutManager->setInvisibles(doc->showsInvisibles());
         layoutManager->setInvisibleColor(doc->markColor());
         if (!doc->isRichText())

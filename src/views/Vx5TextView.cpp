@@ -107,6 +107,7 @@ void Vx5TextView::setupWithTextStorage(platform::TextStorage *storage,
         // Only the first pane starts with the document's ruler; later panes start without.
         const bool firstPane = !m_splitView || !m_splitView->firstTextView();
         m_rulerVisible = firstPane && doc->rulerVisible();
+        m_rulerUnit = doc->rulerUnit();
     }
     m_validLayout = layoutManager && layoutManager->isLayoutComplete();
     if (layoutManager) {
