@@ -410,3 +410,22 @@ TEST_F(DocumentZoom, TheMiddleCharacterStaysInView)
         EXPECT_TRUE(view->visibleContainerRect().intersects(caret)) << title.toStdString();
     }
 }
+
+TEST_F(DocumentZoom, TheDocumentsFactorShowsInNewPanesAndNewDocuments)
+{
+    Vx5Document *plain = openDocument(QStringLiteral("HHHH"));
+    const QRect original = inkBox(shot(panes(plain).first()->textView()));
+    plain->window()->close();
+    settle();
+
+    defaults().setDouble(QStringLiteral("Vx5ScaleOfView"), 0.5);
+    Vx5Document *document = openDocument(QStringLiteral("HHHH"));
+    EXPECT_EQ(popUp(document)->currentText(), QStringLiteral("200%"));
+    Vx5SingleTextView *lower = split(document);
+    for (Vx5SingleTextView *pane : panes(document)) {
+        pane->textView()->setSelectedRanges({platform::Range{0, 0}});
+        const QRect ink = inkBox(shot(pane->textView()));
+        EXPECT_NEAR(double(ink.width()) / original.width(), 2.0, 0.24);
+    }
+    EXPECT_EQ(lower->textScrollView()->scaleMenu()->currentText(), QStringLiteral("200%"));
+}
