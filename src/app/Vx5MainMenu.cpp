@@ -5,6 +5,7 @@
 #include "document/Vx5Document.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
+#include "views/Vx5SplitView.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
 
@@ -55,6 +56,25 @@ void validateRevertItem(QAction *item, const Vx5Document *document)
 }
 } // namespace Vx5DocumentMenuValidation
 
+namespace {
+// The check marks of the number and ruler-unit items, read from the editing view's state.
+bool isViewItemChecked(int tag, const Vx5Document &document)
+{
+    const Vx5SplitView *view = document.splitView();
+    const bool numbers = view ? view->numberVisible() : document.lineNumberVisible();
+    const int numberMode = view ? view->numberMode() : document.lineNumberMode();
+    switch (tag) {
+    case 130301: return !numbers;
+    case 130302: return numbers && document.lineNumberWidth() == 24;
+    case 130303: return numbers && document.lineNumberWidth() == 40;
+    case 130601: case 130602: case 130603: case 130604:
+        return document.rulerUnit() == tag - 130601;
+    case 130701: case 130702: return numberMode == tag - 130701;
+    default: return false;
+    }
+}
+} // namespace
+
 namespace Vx5DocumentMenuValidation {
 void validateViewItems(QMenu *menu, const Vx5Document *document)
 {
@@ -78,9 +98,15 @@ void validateViewItems(QMenu *menu, const Vx5Document *document)
         case 140600:
             item->setText(tr(document->isEditable() ? "Prevent Editing" : "Allow Editing"));
             break;
+        case 140700:
+            item->setText(tr(document->hyphenationFactor() > 0 ? "Disallow Hyphenation"
+                                                               : "Allow Hyphenation"));
+            break;
         default:
             break;
         }
+        if (item->isCheckable())
+            item->setChecked(isViewItemChecked(item->data().toInt(), *document));
     }
 }
 } // namespace Vx5DocumentMenuValidation
@@ -111,9 +137,30 @@ void installViewMenu(QMenuBar *bar, QPointer<Vx6WindowController> wc)
     QMenu *invisibles = view->addMenu(tr("Invisible Characters"));
     addItem(invisibles, "Show Them", QKeySequence(), 131005,
             onDocument(wc, [](Vx5Document *d) { d->toggleInvisibles(); }));
+    QMenu *units = view->addMenu(tr("Ruler Unit"));
+    const char *unitTitles[] = {"Points", "Centimeters", "Inches", "Characters"};
+    for (int unit = 0; unit < 4; ++unit) {
+        addItem(units, unitTitles[unit], QKeySequence(), 130601 + unit,
+                onDocument(wc, [unit](Vx5Document *d) { d->rulerToUnit(unit); }))
+            ->setCheckable(true);
+    }
+    QMenu *numbers = view->addMenu(tr("Line Numbers"));
+    addItem(numbers, "Hide", QKeySequence(), 130301,
+            onDocument(wc, [](Vx5Document *d) { d->hideLineNumbers(); }))->setCheckable(true);
+    addItem(numbers, "Narrow", QKeySequence(), 130302,
+            onDocument(wc, [](Vx5Document *d) { d->showNumbersInNarrow(); }))->setCheckable(true);
+    addItem(numbers, "Wide", QKeySequence(), 130303,
+            onDocument(wc, [](Vx5Document *d) { d->showNumbersInWide(); }))->setCheckable(true);
+    numbers->addSeparator();
+    addItem(numbers, "Line", QKeySequence(), 130701,
+            onDocument(wc, [](Vx5Document *d) { d->setLineNumberMode(0); }))->setCheckable(true);
+    addItem(numbers, "Paragraph", QKeySequence(), 130702,
+            onDocument(wc, [](Vx5Document *d) { d->setLineNumberMode(1); }))->setCheckable(true);
     view->addSeparator();
     addItem(view, "Prevent Editing", QKeySequence(), 140600,
             onDocument(wc, [](Vx5Document *d) { d->toggleEditable(); }));
+    addItem(view, "Allow Hyphenation", QKeySequence(), 140700,
+            onDocument(wc, [](Vx5Document *d) { d->toggleHyphenation(); }));
     QObject::connect(view, &QMenu::aboutToShow, view, [view, wc] {
         Vx5DocumentMenuValidation::validateViewItems(view, wc ? wc->currentDocument() : nullptr);
     });

@@ -321,6 +321,58 @@ TEST_F(DocumentViewSettings, BackgroundColourFillsEveryPane)
     }
 }
 
+TEST_F(DocumentViewSettings, ControlCharactersShowAsPictures)
+{
+    Vx5Document *document = openDocument(QStringLiteral("a\u0001\u0002\u0003b"));
+    document->setShowsControlCharacters(false);
+    Vx5TextView *view = panes(document).first()->textView();
+    const QRect hidden = inkBox(shot(view));
+    menuItem(document, 130400)->trigger();
+    EXPECT_TRUE(document->showsControlCharacters());
+    EXPECT_GT(inkBox(shot(view)).width(), hidden.width() + 20);
+    EXPECT_EQ(menuItem(document, 130400)->text(), QStringLiteral("Hide ControlCharacters"));
+}
+
+TEST_F(DocumentViewSettings, RulerUnitAndNumberItemsOfTheViewMenu)
+{
+    Vx5Document *document = openDocument(QStringLiteral("text\n"));
+    split(document);
+    menuItem(document, 130603)->trigger(); // Inches
+    EXPECT_EQ(document->rulerUnit(), 2);
+    EXPECT_TRUE(document->splitView()->rulerVisible());
+    for (Vx5SingleTextView *pane : panes(document))
+        EXPECT_EQ(pane->textView()->rulerUnit(), 2);
+    EXPECT_TRUE(menuItem(document, 130603)->isChecked());
+    EXPECT_FALSE(menuItem(document, 130601)->isChecked());
+
+    struct Row
+    {
+        int tag;
+        bool visible;
+        int width;
+    };
+    for (const Row &row : {Row{130303, true, 40}, Row{130302, true, 24}, Row{130301, false, 24}}) {
+        menuItem(document, row.tag)->trigger();
+        settle(20);
+        EXPECT_TRUE(menuItem(document, row.tag)->isChecked()) << row.tag;
+        EXPECT_EQ(document->splitView()->numberVisible(), row.visible) << row.tag;
+        for (Vx5SingleTextView *pane : panes(document)) {
+            EXPECT_EQ(pane->numberScrollView()->isVisible(), row.visible) << row.tag;
+            if (row.visible)
+                EXPECT_EQ(pane->numberScrollView()->width(), row.width) << row.tag;
+        }
+    }
+    menuItem(document, 130702)->trigger(); // Paragraph
+    for (Vx5SingleTextView *pane : panes(document))
+        EXPECT_EQ(pane->numberMode(), 1);
+    EXPECT_TRUE(menuItem(document, 130702)->isChecked());
+    EXPECT_FALSE(menuItem(document, 130701)->isChecked());
+
+    menuItem(document, 140700)->trigger();
+    EXPECT_EQ(panes(document).last()->layoutManager()->hyphenationFactor(), 0.9f);
+    EXPECT_EQ(menuItem(document, 140700)->text(), QStringLiteral("Disallow Hyphenation"));
+}
+
 class DocumentZoom : public DocumentViewSettings
 {
 protected:
