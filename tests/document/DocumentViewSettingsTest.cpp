@@ -14,6 +14,8 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMenuBar>
 #include <QTest>
@@ -271,11 +273,21 @@ TEST_F(DocumentViewSettings, PreventEditingLocksEveryPaneAndShowsTheLock)
         QTest::keyClick(pane->textView(), Qt::Key_Return);
     }
     EXPECT_EQ(document->string(), QStringLiteral("abcx"));
+    // Neither undo nor paste changes a locked text.
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    lower->setFocus();
+    QTest::keyClick(lower, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(lower, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(lower, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(document->string(), QStringLiteral("abcx"));
     EXPECT_EQ(menuItem(document, 140600)->text(), QStringLiteral("Allow Editing"));
 
-    // Unlocking asks nothing; locking from the menu asks again.
+    // Unlocking asks nothing and undo works again; locking from the menu asks again.
     menuItem(document, 140600)->trigger();
     EXPECT_TRUE(document->isEditable());
+    lower->setFocus();
+    QTest::keyClick(lower, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(document->string(), QStringLiteral("abc")); // the refused undo is still there
     EXPECT_EQ(alertTitles().count(QStringLiteral("Prevent Editing")), 2);
     EXPECT_EQ(toggle->property("imageName").toString(), QStringLiteral("editable"));
     answerAlerts({0});
@@ -284,7 +296,7 @@ TEST_F(DocumentViewSettings, PreventEditingLocksEveryPaneAndShowsTheLock)
     EXPECT_FALSE(document->isEditable());
     lower->setFocus();
     QTest::keyClicks(lower, QStringLiteral("q"));
-    EXPECT_EQ(document->string(), QStringLiteral("abcx"));
+    EXPECT_EQ(document->string(), QStringLiteral("abc"));
 }
 
 TEST_F(DocumentViewSettings, InvisiblesArePaintedInTheMarkColour)
