@@ -192,6 +192,10 @@ public:
     void setShowsControlCharacters(bool show);
     void setBackColor(const QColor &color);
     void setMarkColor(const QColor &color);
+    void setInsertPointColor(const QColor &color);
+    void setSelectionColor(const QColor &color);
+    // Only the page view draws numbers in their own colour.
+    void setNumberColor(const QColor &color) { m_settings.numberColor = color; }
     void setLineNumberMode(int mode) override;
     // The font of new text in the plain or rich mode: the opened file's plain-text font, else
     // Vx5PlainFontName or Vx5RichFontName at its size from the user defaults.

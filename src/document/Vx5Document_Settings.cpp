@@ -129,6 +129,20 @@ void Vx5Document::setMarkColor(const QColor &color)
         m_splitView->setMarkColor(color);
 }
 
+void Vx5Document::setInsertPointColor(const QColor &color)
+{
+    m_settings.insertPointColor = color;
+    if (m_splitView)
+        m_splitView->setInsertPointColor(color);
+}
+
+void Vx5Document::setSelectionColor(const QColor &color)
+{
+    m_settings.selectionColor = color;
+    if (m_splitView)
+        m_splitView->setSelectionColor(color);
+}
+
 void Vx5Document::setLineNumberMode(int mode)
 {
     // Numbering visual lines needs the whole layout.
