@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -496,4 +497,26 @@ TEST_F(DocumentZoom, TheDocumentsFactorShowsInNewPanesAndNewDocuments)
         EXPECT_NEAR(double(ink.width()) / original.width(), 2.0, 0.24);
     }
     EXPECT_EQ(lower->textScrollView()->scaleMenu()->currentText(), QStringLiteral("200%"));
+}
+
+TEST_F(DocumentZoom, WrappingToTheWindowWrapsTheLargerTextWithinIt)
+{
+    defaults().setInteger(QStringLiteral("Vx5DocWidthType"), 1);
+    QString text;
+    for (int word = 0; word < 12; ++word)
+        text += QStringLiteral("word ");
+    Vx5Document *document = openDocument(text);
+    Vx5TextView *view = panes(document).first()->textView();
+    view->setSelectedRanges({platform::Range{0, 0}});
+    const QRect original = inkBox(shot(view));
+    choose(popUp(document), QStringLiteral("200%"));
+    view->scrollRangeToVisible(platform::Range{0, 0});
+    const QImage zoomed = shot(view);
+    const QRect ink = inkBox(zoomed);
+    EXPECT_LE(ink.right(), zoomed.width() - 1);
+    EXPECT_GT(original.height(), 40); // two lines at least
+    // Twice as high, and more lines than before.
+    EXPECT_GT(ink.height(), original.height() * 2.5);
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible() &&
+                 view->horizontalScrollBar()->maximum() > 0);
 }
