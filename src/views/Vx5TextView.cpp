@@ -65,6 +65,21 @@ void Vx5TextView::registerOwnCommands()
                static_cast<Command>(&Vx5TextView::insertNewlineIgnoringFieldEditor));
     addCommand(QStringLiteral("cancelOperation"),
                static_cast<Command>(&Vx5TextView::cancelOperation));
+    addCommand(QStringLiteral("undo"), static_cast<Command>(&Vx5TextView::undoIfEditable));
+    addCommand(QStringLiteral("redo"), static_cast<Command>(&Vx5TextView::redoIfEditable));
+}
+
+// A locked document keeps its text: undo and redo wait until editing is allowed again.
+void Vx5TextView::undoIfEditable()
+{
+    if (isEditable())
+        undo();
+}
+
+void Vx5TextView::redoIfEditable()
+{
+    if (isEditable())
+        redo();
 }
 
 Vx5SplitView *Vx5TextView::splitView() const

@@ -120,6 +120,8 @@ public slots:
     void insertControlCode();
     void insertNewlineIgnoringFieldEditor();
     void cancelOperation();
+    void undoIfEditable();
+    void redoIfEditable();
 
 signals:
     // The line tables were rebuilt: the number strips redraw.

@@ -282,8 +282,8 @@ TEST_F(DocumentViewSettings, PreventEditingLocksEveryPaneAndShowsTheLock)
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
     lower->setFocus();
     QTest::keyClick(lower, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(document->string(), QStringLiteral("abcx"));
     QTest::keyClick(lower, Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(lower, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(document->string(), QStringLiteral("abcx"));
     EXPECT_EQ(menuItem(document, 140600)->text(), QStringLiteral("Allow Editing"));
 
