@@ -150,7 +150,7 @@ void Vx5Document::didDocumentOpened()
 {
     setEditable(m_settings.editable);
     makeFirstResponder();
-    if (m_splitView && m_settings.docWindowType == 0)
+    if (m_splitView) // window view
         m_splitView->setNumberMenuEnabled(true);
     // An edit made while opening finished (typing, dropped text) keeps the document edited.
     setDocumentEdited(m_initialDocumentEditedState || m_changeCount != 0);
