@@ -82,6 +82,8 @@ public:
     void setAllowsNonContiguousLayout(bool on) { m_nonContiguous = on; }
     bool backgroundLayoutEnabled() const { return m_backgroundEnabled; }
     void setBackgroundLayoutEnabled(bool on);
+    // Whether background layout will run again on the event loop.
+    bool isBackgroundLayoutPending() const { return m_backgroundTimer.isActive(); }
 
     // Control characters (below U+0020 except TAB, LF, FF, CR) shown as visible pictures.
     bool showsControlCharacters() const { return m_showsControlCharacters; }
