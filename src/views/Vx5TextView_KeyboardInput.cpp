@@ -112,10 +112,12 @@ void Vx5TextView::releaseHeldStroke()
 
 qsizetype Vx5TextView::completionPartialWordLength() const
 {
-    const QString &text = string();
-    const qsizetype end = std::clamp<qsizetype>(selectedRange().location, 0, text.size());
+    const platform::TextStorage *text = textStorage();
+    const qsizetype end =
+        std::clamp<qsizetype>(selectedRange().location, 0, text ? text->length() : 0);
     qsizetype start = end;
-    while (start > 0 && (text.at(start - 1).isLetterOrNumber() || text.at(start - 1) == u'_'))
+    while (start > 0 && (text->characterAt(start - 1).isLetterOrNumber() ||
+                         text->characterAt(start - 1) == u'_'))
         --start;
     return end - start;
 }

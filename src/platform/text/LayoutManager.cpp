@@ -178,7 +178,12 @@ void LayoutManager::textStorageEdited(const TextEdit &edit)
 {
     if (edit.mask & TextEditedCharacters) {
         const Range old = edit.oldRange();
-        m_index.replace(m_storage->string(), old.location, old.length);
+        const TextStorage *storage = m_storage;
+        m_index.replace(
+            [storage](qsizetype from, qsizetype to) {
+                return storage->view(Range{from, to - from});
+            },
+            m_storage->length(), old.location, old.length);
         m_temporary.replace(old, edit.range.length);
     } else if (edit.mask & TextEditedAttributes) {
         invalidateLayoutForCharacterRange(edit.range);
@@ -253,7 +258,8 @@ bool LayoutManager::canLayOut() const
 qsizetype LayoutManager::paragraphTextLength(const Position &paragraph) const
 {
     const qsizetype length = m_index.record(paragraph).length;
-    if (length > 0 && isParagraphSeparator(m_storage->string()[paragraph.start + length - 1].unicode()))
+    if (length > 0 &&
+        isParagraphSeparator(m_storage->characterAt(paragraph.start + length - 1).unicode()))
         return length - 1;
     return length;
 }
@@ -368,7 +374,7 @@ std::unique_ptr<QTextLayout> LayoutManager::buildLayout(const Position &paragrap
                                                         qreal *height)
 {
     const qsizetype length = paragraphTextLength(paragraph);
-    QString text = m_storage->string().mid(paragraph.start, length);
+    QString text = m_storage->mid(paragraph.start, length);
     // Control characters show as their pictures, or take no room at all (a word joiner: no
     // width and no break opportunity). Either way one character stays one character.
     for (QChar &c : text) {
