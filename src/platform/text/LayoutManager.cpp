@@ -17,6 +17,9 @@ namespace platform {
 namespace {
 constexpr int LayoutCacheSize = 256;
 constexpr qint64 BackgroundSliceNanoseconds = 8'000'000;
+// Background layout covers this many characters before and after what was last shown; beyond
+// them heights stay estimated until a view shows that part.
+constexpr qsizetype BackgroundMarginCharacters = 256 * 1024;
 
 bool isControlCharacter(QChar c)
 {
@@ -319,6 +322,7 @@ void LayoutManager::ensureLayoutForBoundingRect(const QRectF &rect)
         return;
     Position position = m_nonContiguous ? laidParagraphAtY(rect.top())
                                         : m_index.paragraphAt(0);
+    noteShown(position.start);
     do {
         if (!ensureLaid(position))
             return;
@@ -540,6 +544,24 @@ void LayoutManager::scheduleBackgroundLayout()
         m_backgroundTimer.start();
 }
 
+void LayoutManager::noteShown(qsizetype characterIndex)
+{
+    const bool moved = characterIndex != m_shownLocation;
+    m_shownLocation = characterIndex;
+    if (moved)
+        scheduleBackgroundLayout();
+}
+
+// What background layout covers: the text around what was shown last (all of a short text).
+Range LayoutManager::backgroundRange() const
+{
+    const qsizetype length = numberOfGlyphs();
+    const qsizetype shown = std::clamp<qsizetype>(m_shownLocation, 0, length);
+    const qsizetype start = std::max<qsizetype>(0, shown - BackgroundMarginCharacters);
+    const qsizetype end = std::min(length, shown + BackgroundMarginCharacters);
+    return Range{start, end - start};
+}
+
 void LayoutManager::layoutInBackground()
 {
     if (!m_storage || isLayoutComplete())
@@ -550,13 +572,24 @@ void LayoutManager::layoutInBackground()
     }
     QElapsedTimer clock;
     clock.start();
-    Position position = m_index.paragraphAt(m_index.firstUnlaidParagraph());
-    do {
+    const Range range = backgroundRange();
+    const qsizetype first = std::max(m_index.firstUnlaidParagraph(),
+                                     m_index.paragraphContaining(range.location).paragraph);
+    Position position = m_index.paragraphAt(first);
+    bool more = false;
+    while (position.start <= range.end()) {
         if (!m_index.record(position).isLaid())
             layParagraph(position);
-    } while (clock.nsecsElapsed() < BackgroundSliceNanoseconds && m_index.advance(position));
+        if (!m_index.advance(position))
+            break;
+        if (clock.nsecsElapsed() >= BackgroundSliceNanoseconds) {
+            more = position.start <= range.end();
+            break;
+        }
+    }
     emitCompletionNotice();
-    scheduleBackgroundLayout();
+    if (more)
+        m_backgroundTimer.start();
 }
 
 void LayoutManager::scheduleCompletionNotice()

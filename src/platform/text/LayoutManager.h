@@ -205,6 +205,8 @@ private:
     Position laidParagraphAtY(qreal y);
     void updateEstimate();
     void layoutInBackground();
+    void noteShown(qsizetype characterIndex);
+    Range backgroundRange() const;
     void scheduleBackgroundLayout();
     void scheduleCompletionNotice();
     void emitCompletionNotice();
@@ -224,6 +226,7 @@ private:
     qreal m_extraLineSpacing = 0;
     qreal m_lastUsedHeight = -1;
     qreal m_widestLine = 0;
+    qsizetype m_shownLocation = 0; // where a view last asked for a screenful
     LineBreakRules m_rules;
     int m_invisiblesMask = 0;
     bool m_nonContiguous = true;
