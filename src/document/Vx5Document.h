@@ -349,7 +349,7 @@ private:
     bool isValidRecord(const OtherAttributeRecord &record) const;
     void applyWindowSize(const std::optional<QSizeF> &storedSize);
     void tellRevertFailure(const ReadResult &result);
-    void applyReadResult(const ReadResult &result);
+    void applyReadResult(ReadResult &result);
     // The save road's steps and sheets.
     void prepareRichTextSave(const std::shared_ptr<DocumentSaveInfo> &info);
     void preparePlainTextSave(const std::shared_ptr<DocumentSaveInfo> &info);

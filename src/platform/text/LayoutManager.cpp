@@ -20,6 +20,8 @@ constexpr qint64 BackgroundSliceNanoseconds = 8'000'000;
 // Background layout covers this many characters before and after what was last shown; beyond
 // them heights stay estimated until a view shows that part.
 constexpr qsizetype BackgroundMarginCharacters = 256 * 1024;
+// Laid-out characters enough to estimate the height of the rest from.
+constexpr qsizetype EstimateSampleCharacters = 64 * 1024;
 
 bool isControlCharacter(QChar c)
 {
@@ -144,6 +146,23 @@ void LayoutManager::updateEstimate()
         perCharacter = lineHeight * QFontMetricsF(m_font).averageCharWidth() /
                        m_container->wrapWidth();
     m_index.setEstimate(lineHeight, perCharacter);
+    m_estimateRefined = false;
+}
+
+// Once enough text is laid out, unlaid paragraphs are estimated from what it took (wide
+// characters, real line heights) instead of the font's average advance.
+void LayoutManager::refineEstimate()
+{
+    if (m_estimateRefined || !m_container || !m_container->wraps())
+        return;
+    const ParagraphIndex::LaidTotals laid = m_index.laidTotals();
+    if (laid.characters < EstimateSampleCharacters)
+        return;
+    const qreal lineHeight = defaultLineHeight();
+    const qreal wrapped = laid.height - lineHeight * qreal(laid.paragraphs);
+    m_index.setEstimate(lineHeight, std::max<qreal>(0, wrapped / qreal(laid.characters)));
+    m_estimateRefined = true;
+    emitUsedHeightIfChanged();
 }
 
 void LayoutManager::invalidateAllLayout()
@@ -587,6 +606,8 @@ void LayoutManager::layoutInBackground()
             break;
         }
     }
+    if (!more)
+        refineEstimate();
     emitCompletionNotice();
     if (more)
         m_backgroundTimer.start();

@@ -204,6 +204,7 @@ private:
     void prepareForCharacter(qsizetype index);
     Position laidParagraphAtY(qreal y);
     void updateEstimate();
+    void refineEstimate();
     void layoutInBackground();
     void noteShown(qsizetype characterIndex);
     Range backgroundRange() const;
@@ -233,6 +234,7 @@ private:
     bool m_backgroundEnabled = true;
     bool m_showsControlCharacters = false;
     bool m_completionNoticePending = false;
+    bool m_estimateRefined = false;
     QTimer m_backgroundTimer;
 };
 

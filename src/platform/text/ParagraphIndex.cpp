@@ -382,4 +382,15 @@ qsizetype ParagraphIndex::laidLineCount() const
     return lines;
 }
 
+ParagraphIndex::LaidTotals ParagraphIndex::laidTotals() const
+{
+    LaidTotals totals;
+    for (const Block &block : m_blocks) {
+        totals.characters += block.characters - block.unlaidCharacters;
+        totals.paragraphs += qsizetype(block.paragraphs.size()) - block.unlaidParagraphs;
+        totals.height += block.laidHeight;
+    }
+    return totals;
+}
+
 } // namespace platform

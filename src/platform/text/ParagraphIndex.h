@@ -105,6 +105,14 @@ public:
     qsizetype firstUnlaidParagraph() const;
     qsizetype laidLineCount() const;
     qsizetype laidParagraphCount() const { return m_paragraphCount - m_unlaidParagraphs; }
+    // What the laid paragraphs hold, from which estimates are refined.
+    struct LaidTotals
+    {
+        qsizetype characters = 0;
+        qsizetype paragraphs = 0;
+        qreal height = 0;
+    };
+    LaidTotals laidTotals() const;
 
 private:
     struct Block
