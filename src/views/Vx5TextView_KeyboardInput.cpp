@@ -152,8 +152,17 @@ void Vx5TextView::insertNewline()
         return;
     }
     QString indentation;
-    if (doc && doc->autoIndent() && !string().isEmpty())
-        indentation = views::AutoIndent::indentationAt(string(), selectedRange().location);
+    const platform::TextStorage *storage = textStorage();
+    if (doc && doc->autoIndent() && storage && storage->length() > 0) {
+        // Only the caret's line is read: a keystroke never needs the whole text.
+        const qsizetype caret =
+            std::clamp<qsizetype>(selectedRange().location, 0, storage->length());
+        qsizetype start = caret;
+        while (start > 0 && storage->characterAt(start - 1) != u'\n')
+            --start;
+        indentation = views::AutoIndent::indentationAt(storage->mid(start, caret - start),
+                                                       caret - start);
+    }
     platform::TextViewBase::insertNewline();
     if (!indentation.isEmpty())
         insertText(indentation);
