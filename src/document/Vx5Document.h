@@ -372,7 +372,7 @@ private:
     bool isValidRecord(const OtherAttributeRecord &record) const;
     void applyWindowSize(const std::optional<QSizeF> &storedSize);
     void tellRevertFailure(const ReadResult &result);
-    void applyReadResult(const ReadResult &result);
+    void applyReadResult(ReadResult &result);
     // The mark a save in this encoding keeps: the file's own when it was read or saved in it.
     std::optional<bool> fileByteOrderMark(quint32 encoding) const;
     // The save road's steps and sheets.

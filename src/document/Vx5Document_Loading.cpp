@@ -9,6 +9,8 @@
 #include "platform/text/AttributedString.h"
 #include "views/Vx5TextStorage.h"
 
+#include <utility>
+
 namespace {
 ReadResult readFile(const QString &path, const Vx5OpenOptions &options)
 {
@@ -56,13 +58,14 @@ bool Vx5Document::loadFromPath(const QString &path, const Vx5OpenOptions &option
     return true;
 }
 
-void Vx5Document::applyReadResult(const ReadResult &result)
+void Vx5Document::applyReadResult(ReadResult &result)
 {
     // The new text starts without attributes: anchors and links of an earlier text (revert)
-    // must not spread over it.
+    // must not spread over it. The storage takes the decoded text over, so the first edit
+    // does not copy it.
     m_textStorage->beginEditing();
     m_textStorage->replaceCharacters(platform::Range{0, m_textStorage->length()},
-                                     platform::AttributedString(result.text));
+                                     platform::AttributedString(std::exchange(result.text, {})));
     m_textStorage->endEditing();
     m_settings.plainTextFlag = !result.isRichText;
     m_openFileDocumentType = m_revertDocumentType = result.documentTypeCode;

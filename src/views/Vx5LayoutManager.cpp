@@ -134,8 +134,8 @@ std::optional<QLineF> Vx5LayoutManager::insertionPointRule(Range glyphRange,
         y = descent != 0 ? rect.top() + descent + 1.5 : rect.bottom();
     else
         y = rect.top() + (rect.height() - descent) + 1.5;
-    const QString &text = textStorage()->string();
-    if (insertionPoint == length && length > 0 && text.back() == QLatin1Char('\n'))
+    if (insertionPoint == length && length > 0 &&
+        textStorage()->characterAt(length - 1) == QLatin1Char('\n'))
         y += rect.height(); // the empty last line
     return QLineF(rect.left(), y, rect.right(), y);
 }
@@ -169,7 +169,7 @@ qreal Vx5LayoutManager::spaceWidth(qsizetype index, const LineFragment &fragment
     if (last)
         return rest;
     const qreal advance = locationForGlyphAtIndex(index + 1).x() - location;
-    if (textStorage()->string()[index] == QChar(0x3000))
+    if (textStorage()->characterAt(index) == QChar(0x3000))
         return advance > 0 ? advance : rest;
     if (advance >= 0)
         return advance;
@@ -181,12 +181,12 @@ void Vx5LayoutManager::drawInvisibleMarks(QPainter *painter, Range glyphRange, Q
 {
     if (invisiblesMask() == 0 || glyphRange.isEmpty())
         return;
-    const QString &text = textStorage()->string();
+    const platform::TextStorage &storage = *textStorage();
     Vx5TextStorageOwner *document = owner();
     const bool vertical = document && document->verticalLayoutFlag();
     const int direction =
-        QStringView(text).mid(lineFragmentForGlyphAtIndex(glyphRange.location).characterRange.location,
-                              std::min<qsizetype>(256, glyphRange.length))
+        storage.mid(lineFragmentForGlyphAtIndex(glyphRange.location).characterRange.location,
+                    std::min<qsizetype>(256, glyphRange.length))
                 .isRightToLeft()
             ? -1
             : 1;
@@ -197,7 +197,7 @@ void Vx5LayoutManager::drawInvisibleMarks(QPainter *painter, Range glyphRange, Q
     enumerateLineFragments(glyphRange, [&](const LineFragment &fragment) {
         const Range characters = fragment.characterRange.intersection(glyphRange);
         for (qsizetype i = characters.location; i < characters.end(); ++i) {
-            const QChar c = text[i];
+            const QChar c = storage.characterAt(i);
             if (!marksCharacter(c))
                 continue;
             const QPointF location = locationForGlyphAtIndex(i);

@@ -121,11 +121,15 @@ quint32 Vx5LineTables::updateParagraphTable(qsizetype from)
     m_paragraphs.resize(hadEntries ? k : 0);
     appendParagraphStart(start);
 
-    const QString &text = storage() ? storage()->string() : QString();
-    const auto *units = reinterpret_cast<const char16_t *>(text.utf16());
-    const qsizetype length = text.size();
-    for (qsizetype i = platform::findParagraphSeparator(units, length, start); i < length;
-         i = platform::findParagraphSeparator(units, length, i + 1)) {
+    // Only the text from the first rebuilt entry on is read.
+    const qsizetype total = storage() ? storage()->length() : 0;
+    const QStringView rest =
+        storage() ? storage()->view(Range{start, total - start}) : QStringView();
+    const auto *units = reinterpret_cast<const char16_t *>(rest.utf16());
+    const qsizetype length = rest.size();
+    for (qsizetype r = platform::findParagraphSeparator(units, length, 0); r < length;
+         r = platform::findParagraphSeparator(units, length, r + 1)) {
+        const qsizetype i = start + r;
         appendParagraphStart(quint32(i + 1));
         if (!canResync || i < resyncFrom)
             continue;
@@ -158,7 +162,6 @@ quint32 Vx5LineTables::updateVisualLineTable(qsizetype from)
     }
     m_lines.resize(line);
     const qsizetype glyphs = m_layoutManager->numberOfGlyphs();
-    const QString &text = storage() ? storage()->string() : QString();
     if (glyph < glyphs) {
         m_layoutManager->enumerateLineFragments(
             Range{glyph, glyphs - glyph}, [&](const platform::LineFragment &fragment) {
@@ -170,7 +173,8 @@ quint32 Vx5LineTables::updateVisualLineTable(qsizetype from)
                                      quint32(characters.length));
                 m_lines.push_back(info);
                 if (characters.length > 0 &&
-                    platform::isParagraphSeparator(text[characters.end() - 1].unicode()))
+                    platform::isParagraphSeparator(
+                        storage()->characterAt(characters.end() - 1).unicode()))
                     ++paragraph;
                 ++line;
                 return true;
@@ -258,7 +262,7 @@ quint32 Vx5LineTables::paraInfoArrayIndexOfCharacter(qsizetype index) const
         return 0;
     const qsizetype length = textLength();
     if (index + 1 >= length) {
-        if (index == length - 1 && storage()->string()[index] == QLatin1Char('\n') && n >= 2)
+        if (index == length - 1 && storage()->characterAt(index) == QLatin1Char('\n') && n >= 2)
             return quint32(n - 2);
         return quint32(n - 1);
     }

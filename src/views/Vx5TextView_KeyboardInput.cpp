@@ -127,10 +127,12 @@ void Vx5TextView::releaseHeldStroke()
 
 qsizetype Vx5TextView::completionPartialWordLength() const
 {
-    const QString &text = string();
-    const qsizetype end = std::clamp<qsizetype>(selectedRange().location, 0, text.size());
+    const platform::TextStorage *text = textStorage();
+    const qsizetype end =
+        std::clamp<qsizetype>(selectedRange().location, 0, text ? text->length() : 0);
     qsizetype start = end;
-    while (start > 0 && (text.at(start - 1).isLetterOrNumber() || text.at(start - 1) == u'_'))
+    while (start > 0 && (text->characterAt(start - 1).isLetterOrNumber() ||
+                         text->characterAt(start - 1) == u'_'))
         --start;
     return end - start;
 }
@@ -165,8 +167,17 @@ void Vx5TextView::insertNewline()
         return;
     }
     QString indentation;
-    if (doc && doc->autoIndent() && !string().isEmpty())
-        indentation = views::AutoIndent::indentationAt(string(), selectedRange().location);
+    const platform::TextStorage *storage = textStorage();
+    if (doc && doc->autoIndent() && storage && storage->length() > 0) {
+        // Only the caret's line is read: a keystroke never needs the whole text.
+        const qsizetype caret =
+            std::clamp<qsizetype>(selectedRange().location, 0, storage->length());
+        qsizetype start = caret;
+        while (start > 0 && storage->characterAt(start - 1) != u'\n')
+            --start;
+        indentation = views::AutoIndent::indentationAt(storage->mid(start, caret - start),
+                                                       caret - start);
+    }
     platform::TextViewBase::insertNewline();
     if (!indentation.isEmpty())
         insertText(indentation);

@@ -17,6 +17,11 @@ namespace platform {
 namespace {
 constexpr int LayoutCacheSize = 256;
 constexpr qint64 BackgroundSliceNanoseconds = 8'000'000;
+// Background layout covers this many characters before and after what was last shown; beyond
+// them heights stay estimated until a view shows that part.
+constexpr qsizetype BackgroundMarginCharacters = 256 * 1024;
+// Laid-out characters enough to estimate the height of the rest from.
+constexpr qsizetype EstimateSampleCharacters = 64 * 1024;
 
 bool isControlCharacter(QChar c)
 {
@@ -141,6 +146,23 @@ void LayoutManager::updateEstimate()
         perCharacter = lineHeight * QFontMetricsF(m_font).averageCharWidth() /
                        m_container->wrapWidth();
     m_index.setEstimate(lineHeight, perCharacter);
+    m_estimateRefined = false;
+}
+
+// Once enough text is laid out, unlaid paragraphs are estimated from what it took (wide
+// characters, real line heights) instead of the font's average advance.
+void LayoutManager::refineEstimate()
+{
+    if (m_estimateRefined || !m_container || !m_container->wraps())
+        return;
+    const ParagraphIndex::LaidTotals laid = m_index.laidTotals();
+    if (laid.characters < EstimateSampleCharacters)
+        return;
+    const qreal lineHeight = defaultLineHeight();
+    const qreal wrapped = laid.height - lineHeight * qreal(laid.paragraphs);
+    m_index.setEstimate(lineHeight, std::max<qreal>(0, wrapped / qreal(laid.characters)));
+    m_estimateRefined = true;
+    emitUsedHeightIfChanged();
 }
 
 void LayoutManager::invalidateAllLayout()
@@ -178,7 +200,12 @@ void LayoutManager::textStorageEdited(const TextEdit &edit)
 {
     if (edit.mask & TextEditedCharacters) {
         const Range old = edit.oldRange();
-        m_index.replace(m_storage->string(), old.location, old.length);
+        const TextStorage *storage = m_storage;
+        m_index.replace(
+            [storage](qsizetype from, qsizetype to) {
+                return storage->view(Range{from, to - from});
+            },
+            m_storage->length(), old.location, old.length);
         m_temporary.replace(old, edit.range.length);
     } else if (edit.mask & TextEditedAttributes) {
         invalidateLayoutForCharacterRange(edit.range);
@@ -253,7 +280,8 @@ bool LayoutManager::canLayOut() const
 qsizetype LayoutManager::paragraphTextLength(const Position &paragraph) const
 {
     const qsizetype length = m_index.record(paragraph).length;
-    if (length > 0 && isParagraphSeparator(m_storage->string()[paragraph.start + length - 1].unicode()))
+    if (length > 0 &&
+        isParagraphSeparator(m_storage->characterAt(paragraph.start + length - 1).unicode()))
         return length - 1;
     return length;
 }
@@ -313,6 +341,7 @@ void LayoutManager::ensureLayoutForBoundingRect(const QRectF &rect)
         return;
     Position position = m_nonContiguous ? laidParagraphAtY(rect.top())
                                         : m_index.paragraphAt(0);
+    noteShown(position.start);
     do {
         if (!ensureLaid(position))
             return;
@@ -368,7 +397,7 @@ std::unique_ptr<QTextLayout> LayoutManager::buildLayout(const Position &paragrap
                                                         qreal *height)
 {
     const qsizetype length = paragraphTextLength(paragraph);
-    QString text = m_storage->string().mid(paragraph.start, length);
+    QString text = m_storage->mid(paragraph.start, length);
     // Control characters show as their pictures, or take no room at all (a word joiner: no
     // width and no break opportunity). Either way one character stays one character.
     for (QChar &c : text) {
@@ -569,6 +598,24 @@ void LayoutManager::scheduleBackgroundLayout()
         m_backgroundTimer.start();
 }
 
+void LayoutManager::noteShown(qsizetype characterIndex)
+{
+    const bool moved = characterIndex != m_shownLocation;
+    m_shownLocation = characterIndex;
+    if (moved)
+        scheduleBackgroundLayout();
+}
+
+// What background layout covers: the text around what was shown last (all of a short text).
+Range LayoutManager::backgroundRange() const
+{
+    const qsizetype length = numberOfGlyphs();
+    const qsizetype shown = std::clamp<qsizetype>(m_shownLocation, 0, length);
+    const qsizetype start = std::max<qsizetype>(0, shown - BackgroundMarginCharacters);
+    const qsizetype end = std::min(length, shown + BackgroundMarginCharacters);
+    return Range{start, end - start};
+}
+
 void LayoutManager::layoutInBackground()
 {
     if (!m_storage || isLayoutComplete())
@@ -579,13 +626,26 @@ void LayoutManager::layoutInBackground()
     }
     QElapsedTimer clock;
     clock.start();
-    Position position = m_index.paragraphAt(m_index.firstUnlaidParagraph());
-    do {
+    const Range range = backgroundRange();
+    const qsizetype first = std::max(m_index.firstUnlaidParagraph(),
+                                     m_index.paragraphContaining(range.location).paragraph);
+    Position position = m_index.paragraphAt(first);
+    bool more = false;
+    while (position.start <= range.end()) {
         if (!m_index.record(position).isLaid())
             layParagraph(position);
-    } while (clock.nsecsElapsed() < BackgroundSliceNanoseconds && m_index.advance(position));
+        if (!m_index.advance(position))
+            break;
+        if (clock.nsecsElapsed() >= BackgroundSliceNanoseconds) {
+            more = position.start <= range.end();
+            break;
+        }
+    }
+    if (!more)
+        refineEstimate();
     emitCompletionNotice();
-    scheduleBackgroundLayout();
+    if (more)
+        m_backgroundTimer.start();
 }
 
 void LayoutManager::scheduleCompletionNotice()

@@ -82,6 +82,8 @@ public:
     void setAllowsNonContiguousLayout(bool on) { m_nonContiguous = on; }
     bool backgroundLayoutEnabled() const { return m_backgroundEnabled; }
     void setBackgroundLayoutEnabled(bool on);
+    // Whether background layout will run again on the event loop.
+    bool isBackgroundLayoutPending() const { return m_backgroundTimer.isActive(); }
 
     // Control characters (below U+0020 except TAB, LF, FF, CR) shown as visible pictures.
     bool showsControlCharacters() const { return m_showsControlCharacters; }
@@ -202,7 +204,10 @@ private:
     void prepareForCharacter(qsizetype index);
     Position laidParagraphAtY(qreal y);
     void updateEstimate();
+    void refineEstimate();
     void layoutInBackground();
+    void noteShown(qsizetype characterIndex);
+    Range backgroundRange() const;
     void scheduleBackgroundLayout();
     void scheduleCompletionNotice();
     void emitCompletionNotice();
@@ -222,12 +227,14 @@ private:
     qreal m_extraLineSpacing = 0;
     qreal m_lastUsedHeight = -1;
     qreal m_widestLine = 0;
+    qsizetype m_shownLocation = 0; // where a view last asked for a screenful
     LineBreakRules m_rules;
     int m_invisiblesMask = 0;
     bool m_nonContiguous = true;
     bool m_backgroundEnabled = true;
     bool m_showsControlCharacters = false;
     bool m_completionNoticePending = false;
+    bool m_estimateRefined = false;
     QTimer m_backgroundTimer;
 };
 

@@ -51,32 +51,39 @@ void ParagraphIndex::reset(QStringView text)
     recountTotals();
 }
 
-std::vector<ParagraphRecord> ParagraphIndex::split(QStringView text, qsizetype from, qsizetype to,
-                                                   bool atTextEnd)
+std::vector<ParagraphRecord> ParagraphIndex::split(QStringView text, bool atTextEnd)
 {
     std::vector<ParagraphRecord> records;
     const char16_t *units = reinterpret_cast<const char16_t *>(text.utf16());
-    qsizetype start = from;
-    forEachParagraphSeparator(units, to, from, [&](qsizetype i) {
+    qsizetype start = 0;
+    forEachParagraphSeparator(units, text.size(), 0, [&](qsizetype i) {
         records.push_back(newRecord(i + 1 - start));
         start = i + 1;
     });
-    if (start < to || atTextEnd)
-        records.push_back(newRecord(to - start));
+    if (start < text.size() || atTextEnd)
+        records.push_back(newRecord(text.size() - start));
     return records;
 }
 
 void ParagraphIndex::replace(QStringView text, qsizetype location, qsizetype oldLength)
 {
+    replace([text](qsizetype from, qsizetype to) { return text.mid(from, to - from); },
+            text.size(), location, oldLength);
+}
+
+void ParagraphIndex::replace(const TextReader &read, qsizetype textLength, qsizetype location,
+                             qsizetype oldLength)
+{
     location = std::clamp<qsizetype>(location, 0, m_textLength);
     oldLength = std::clamp<qsizetype>(oldLength, 0, m_textLength - location);
-    const qsizetype delta = text.size() - m_textLength;
+    const qsizetype delta = textLength - m_textLength;
     const Position first = paragraphContaining(location);
     const Position last = paragraphContaining(location + oldLength);
     const bool lastIsFinal = last.paragraph == m_paragraphCount - 1;
     const qsizetype oldEnd = last.start + record(last.paragraph).length;
+    const qsizetype newEnd = std::min(oldEnd + delta, textLength);
     std::vector<ParagraphRecord> records =
-        split(text, first.start, std::min(oldEnd + delta, text.size()), lastIsFinal);
+        split(read(first.start, newEnd), lastIsFinal);
 
     const Position &a = first;
     const Position &b = last;
@@ -373,6 +380,17 @@ qsizetype ParagraphIndex::laidLineCount() const
     for (const Block &block : m_blocks)
         lines += block.laidLines;
     return lines;
+}
+
+ParagraphIndex::LaidTotals ParagraphIndex::laidTotals() const
+{
+    LaidTotals totals;
+    for (const Block &block : m_blocks) {
+        totals.characters += block.characters - block.unlaidCharacters;
+        totals.paragraphs += qsizetype(block.paragraphs.size()) - block.unlaidParagraphs;
+        totals.height += block.laidHeight;
+    }
+    return totals;
 }
 
 } // namespace platform

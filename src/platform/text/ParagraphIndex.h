@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,6 +62,11 @@ public:
     // Follows an edit: in the old text, oldLength characters at location were replaced; text
     // is the new text. Only the paragraphs touched are re-split and become unlaid.
     void replace(QStringView text, qsizetype location, qsizetype oldLength);
+    // The same, reading only the touched part of the new text: read(from, to) gives its
+    // characters [from, to) as one view.
+    using TextReader = std::function<QStringView(qsizetype from, qsizetype to)>;
+    void replace(const TextReader &read, qsizetype textLength, qsizetype location,
+                 qsizetype oldLength);
 
     qsizetype paragraphCount() const { return m_paragraphCount; }
     qsizetype textLength() const { return m_textLength; }
@@ -99,6 +105,14 @@ public:
     qsizetype firstUnlaidParagraph() const;
     qsizetype laidLineCount() const;
     qsizetype laidParagraphCount() const { return m_paragraphCount - m_unlaidParagraphs; }
+    // What the laid paragraphs hold, from which estimates are refined.
+    struct LaidTotals
+    {
+        qsizetype characters = 0;
+        qsizetype paragraphs = 0;
+        qreal height = 0;
+    };
+    LaidTotals laidTotals() const;
 
 private:
     struct Block
@@ -116,8 +130,7 @@ private:
     void recountTotals();
     void splitLargeBlocks(size_t from, size_t to);
     Position locate(qsizetype paragraph) const;
-    std::vector<ParagraphRecord> split(QStringView text, qsizetype from, qsizetype to,
-                                       bool atTextEnd);
+    std::vector<ParagraphRecord> split(QStringView text, bool atTextEnd);
     ParagraphRecord newRecord(qsizetype length);
 
     std::vector<Block> m_blocks;

@@ -39,8 +39,14 @@ public:
     explicit TextStorage(const QString &string, QObject *parent = nullptr);
     ~TextStorage() override;
 
+    // The whole text contiguous: moves characters after the last edit, so paths that run per
+    // keystroke or per screen read ranges instead (characterAt, mid, view).
     const QString &string() const { return m_text.string(); }
     qsizetype length() const { return m_text.length(); }
+    QChar characterAt(qsizetype index) const { return m_text.characterAt(index); }
+    QString mid(qsizetype location, qsizetype length) const { return m_text.mid(location, length); }
+    // Valid until the next edit or view.
+    QStringView view(Range range) const { return m_text.view(range); }
     const AttributedString &attributedString() const { return m_text; }
 
     // The primitives; every change goes through them.

@@ -38,7 +38,7 @@ void replaceUndoably(QPointer<TextStorage> storage, QPointer<UndoManager> undoMa
     for (qsizetype i = ranges.size() - 1; i >= 0; --i) {
         const Range range = ranges[i].intersection(Range{0, storage->length()});
         ranges[i] = range;
-        replaced[i] = storage->string().mid(range.location, range.length);
+        replaced[i] = storage->mid(range.location, range.length);
         storage->replaceCharacters(range, texts[i]);
     }
     storage->endEditing();
@@ -300,18 +300,18 @@ void TextViewBase::applyReplacements(const QVector<Range> &ranges, const QVector
         return;
     }
     const Range range = ranges.first();
-    const QString replaced = storage->string().mid(range.location, range.length);
+    const QString replaced = storage->mid(range.location, range.length);
     const bool deleting = texts.first().isEmpty();
     const bool extends = m_typing && m_typing->deleting == deleting &&
                          range.location <= m_typing->inserted.end() &&
                          range.end() >= m_typing->inserted.location;
     if (extends) {
         TypingRun &run = *m_typing;
-        const QString before = storage->string().mid(
+        const QString before = storage->mid(
             range.location, std::max<qsizetype>(0, run.inserted.location - range.location));
         const qsizetype afterStart = std::max(run.inserted.end(), range.location);
         const QString after =
-            storage->string().mid(afterStart, std::max<qsizetype>(0, range.end() - afterStart));
+            storage->mid(afterStart, std::max<qsizetype>(0, range.end() - afterStart));
         const Range united = run.inserted.united(range);
         run.original = before + run.original + after;
         run.inserted = Range{united.location, united.length + texts.first().size() - range.length};

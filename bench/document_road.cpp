@@ -1,0 +1,241 @@
+// The user's road: a file on disk opened by the document controller with the factory settings
+// (word wrap, then the Japanese line-breaking mode) to its first painted screen; a keystroke in
+// the opened document; the background layout that follows the first screen; peak memory.
+// The files come from the folder in VX_ROAD_CORPUS (made by scripts/bench-road), named
+// SIZEmb.KIND.txt.
+#include "app/Vx5DocumentController.h"
+#include "document/Vx5Document.h"
+#include "platform/Alert.h"
+#include "platform/UserDefaults.h"
+#include "platform/text/LayoutManager.h"
+#include "platform/text/TextStorage.h"
+#include "platform/text/TextViewBase.h"
+#include "windows/Vx6TabbedWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+double cpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+double peakResidentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void closeEverything()
+{
+    QList<QPointer<Vx6TabbedWindow>> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<Vx6TabbedWindow *>(widget))
+            windows.append(window);
+    }
+    for (const QPointer<Vx6TabbedWindow> &window : windows)
+        delete window.data();
+    Vx5Document::setTransientDocument(nullptr);
+    settle();
+}
+
+void useWrappingMode(int mode)
+{
+    platform::UserDefaults::standard().registerDefaults(
+        {{QStringLiteral("Vx5WordwrappingMode"), mode}});
+}
+
+QImage &screen()
+{
+    static QImage image;
+    return image;
+}
+
+void paint(platform::TextViewBase *view)
+{
+    QWidget *viewport = view->viewport();
+    if (screen().size() != viewport->size())
+        screen() = QImage(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    viewport->render(&screen());
+}
+
+// Opens the file and paints its first screen; the document's first text view.
+platform::TextViewBase *openToFirstScreen(const QString &path)
+{
+    Vx5Document *document =
+        Vx5DocumentController::sharedDocumentController()->openFile(path, nullptr);
+    if (!document || !document->firstTextView())
+        return nullptr;
+    platform::TextViewBase *view = document->firstTextView();
+    paint(view);
+    return view;
+}
+
+bool backgroundLayoutPending(platform::TextViewBase *view)
+{
+    platform::LayoutManager *layout = view->layoutManager();
+    return layout && layout->isBackgroundLayoutPending();
+}
+
+void open(benchmark::State &state, const QString &path, int mode)
+{
+    useWrappingMode(mode);
+    qsizetype characters = 0;
+    for (auto _ : state) {
+        platform::TextViewBase *view = openToFirstScreen(path);
+        if (!view) {
+            state.SkipWithError("the file did not open");
+            break;
+        }
+        state.PauseTiming();
+        characters = view->layoutManager()->textStorage()->length();
+        closeEverything();
+        state.ResumeTiming();
+    }
+    state.counters["characters"] = double(characters);
+}
+
+// CPU time of the open to the first screen, then of the background layout until it stops.
+void background(benchmark::State &state, const QString &path, int mode)
+{
+    useWrappingMode(mode);
+    for (auto _ : state) {
+        const double beforeOpen = cpuSeconds();
+        platform::TextViewBase *view = openToFirstScreen(path);
+        const double afterOpen = cpuSeconds();
+        if (!view) {
+            state.SkipWithError("the file did not open");
+            break;
+        }
+        while (backgroundLayoutPending(view))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const double afterBackground = cpuSeconds();
+        state.counters["open_cpu_ms"] = (afterOpen - beforeOpen) * 1000;
+        state.counters["background_cpu_ms"] = (afterBackground - afterOpen) * 1000;
+        state.PauseTiming();
+        closeEverything();
+        state.ResumeTiming();
+    }
+}
+
+void sendKey(QWidget *view, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, text);
+    QApplication::sendEvent(view, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, text);
+    QApplication::sendEvent(view, &release);
+}
+
+// A typed character at a place in the opened document, with the repaint of the screen.
+void keystroke(benchmark::State &state, const QString &path, double where)
+{
+    useWrappingMode(0);
+    platform::TextViewBase *view = openToFirstScreen(path);
+    if (!view) {
+        state.SkipWithError("the file did not open");
+        return;
+    }
+    view->setFocus();
+    const qsizetype at = qsizetype(where * view->layoutManager()->textStorage()->length());
+    view->setSelectedRange(platform::Range{at, 0});
+    view->scrollRangeToVisible(platform::Range{at, 0});
+    sendKey(view, QStringLiteral("w"));
+    paint(view);
+    for (auto _ : state) {
+        sendKey(view, QStringLiteral("x"));
+        paint(view);
+        benchmark::DoNotOptimize(screen().bits());
+    }
+    closeEverything();
+}
+
+// The highest resident size of a process that opened the file to its first screen.
+void peakMemory(benchmark::State &state, const QString &path)
+{
+    useWrappingMode(0);
+    const double before = peakResidentMegabytes();
+    for (auto _ : state) {
+        if (!openToFirstScreen(path))
+            state.SkipWithError("the file did not open");
+    }
+    state.counters["peak_rss_mb"] = peakResidentMegabytes();
+    state.counters["peak_rss_before_mb"] = before;
+    closeEverything();
+}
+
+void registerBenchmarks(const QDir &corpus)
+{
+    const QStringList files = corpus.entryList({QStringLiteral("*mb.*.txt")}, QDir::Files,
+                                               QDir::Name);
+    for (const QString &file : files) {
+        const QString path = corpus.filePath(file);
+        const std::string name = QFileInfo(file).completeBaseName().toStdString();
+        const bool huge = file.startsWith(QLatin1String("100mb"));
+        for (int mode : {0, 1}) {
+            const std::string suffix = mode == 0 ? "/wrap" : "/mode1";
+            benchmark::RegisterBenchmark(("open/" + name + suffix).c_str(), open, path, mode)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(huge ? 1 : 3);
+            if (huge)
+                benchmark::RegisterBenchmark(("background/" + name + suffix).c_str(), background,
+                                             path, mode)
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(1);
+        }
+        if (file == QLatin1String("100mb.ascii.txt")) {
+            for (const auto &[label, where] :
+                 {std::pair{"start", 0.0}, std::pair{"middle", 0.5}, std::pair{"end", 1.0}})
+                benchmark::RegisterBenchmark(("keystroke/" + name + "/" + label).c_str(),
+                                             keystroke, path, where)
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(30);
+            benchmark::RegisterBenchmark(("memory/" + name).c_str(), peakMemory, path)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The editor's settings of this run stay in a folder of its own.
+    QTemporaryDir settings;
+    setenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit().constData(), 1);
+    QApplication application(argc, argv);
+    auto *controller = Vx5DocumentController::sharedDocumentController();
+    controller->applicationWillFinishLaunching();
+    platform::Alert::setResponder([](const platform::AlertSpec &) { return 0; });
+    const char *corpus = std::getenv("VX_ROAD_CORPUS");
+    registerBenchmarks(QDir(QString::fromLocal8Bit(corpus ? corpus : "build/bench-corpora/road")));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    closeEverything();
+    return 0;
+}
