@@ -140,11 +140,11 @@ void background(benchmark::State &state, const QString &path, int mode)
     }
 }
 
-void sendKey(QWidget *view, const QString &text)
+void sendKey(QWidget *view, const QString &text, int key = Qt::Key_X)
 {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, text);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(view, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(view, &release);
 }
 
@@ -166,6 +166,34 @@ void keystroke(benchmark::State &state, const QString &path, double where)
     for (auto _ : state) {
         sendKey(view, QStringLiteral("x"));
         paint(view);
+        benchmark::DoNotOptimize(screen().bits());
+    }
+    closeEverything();
+}
+
+// Editing as people do at a place: a character typed, deleted with Backspace, the caret moved
+// left and back; each key with the repaint of the screen.
+void editing(benchmark::State &state, const QString &path, double where)
+{
+    useWrappingMode(0);
+    platform::TextViewBase *view = openToFirstScreen(path);
+    if (!view) {
+        state.SkipWithError("the file did not open");
+        return;
+    }
+    view->setFocus();
+    const qsizetype at = qsizetype(where * view->layoutManager()->textStorage()->length());
+    view->setSelectedRange(platform::Range{at + (where > 0 ? 0 : 1), 0});
+    view->scrollRangeToVisible(platform::Range{at, 0});
+    paint(view);
+    for (auto _ : state) {
+        for (const auto &[key, text] : {std::pair{int(Qt::Key_X), QStringLiteral("x")},
+                                        std::pair{int(Qt::Key_Backspace), QString()},
+                                        std::pair{int(Qt::Key_Left), QString()},
+                                        std::pair{int(Qt::Key_Right), QString()}}) {
+            sendKey(view, text, key);
+            paint(view);
+        }
         benchmark::DoNotOptimize(screen().bits());
     }
     closeEverything();
@@ -209,6 +237,12 @@ void registerBenchmarks(const QDir &corpus)
                  {std::pair{"start", 0.0}, std::pair{"middle", 0.5}, std::pair{"end", 1.0}})
                 benchmark::RegisterBenchmark(("keystroke/" + name + "/" + label).c_str(),
                                              keystroke, path, where)
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(30);
+            for (const auto &[label, where] :
+                 {std::pair{"start", 0.0}, std::pair{"middle", 0.5}, std::pair{"end", 1.0}})
+                benchmark::RegisterBenchmark(("editing/" + name + "/" + label).c_str(), editing,
+                                             path, where)
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(30);
             benchmark::RegisterBenchmark(("memory/" + name).c_str(), peakMemory, path)

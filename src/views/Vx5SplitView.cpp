@@ -400,8 +400,9 @@ void Vx5SplitView::splitPane(Vx5SingleTextView *source)
     heights.insert(index + 1, total - heights[index]);
     setSizes(heights);
 
-    const QVector<Range> selection =
-        sourceView->string().isEmpty() ? QVector<Range>{Range{}} : sourceView->selectedRanges();
+    const QVector<Range> selection = sourceView->textStorage()->length() == 0
+                                         ? QVector<Range>{Range{}}
+                                         : sourceView->selectedRanges();
     pane->setNumberMode(source->numberMode());
     pane->layoutManager()->setFont(source->layoutManager()->font());
     pane->textScrollView()->setHideRulerButton(true);

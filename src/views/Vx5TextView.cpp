@@ -414,7 +414,7 @@ void Vx5TextView::setNumberVisible(bool visible)
 
 QVector<Range> Vx5TextView::clampedRanges(QVector<Range> ranges) const
 {
-    const qsizetype length = string().size();
+    const qsizetype length = textStorage() ? textStorage()->length() : 0;
     for (Range &range : ranges) {
         range.location = std::clamp<qsizetype>(range.location, 0, length);
         range.length = std::clamp<qsizetype>(range.length, 0, length - range.location);
@@ -444,7 +444,7 @@ void Vx5TextView::setMultiSelectionChange(const QVector<Range> &ranges, QPointF 
 
 void Vx5TextView::setSelectedRangeClamped(Range range)
 {
-    const qsizetype length = string().size();
+    const qsizetype length = textStorage() ? textStorage()->length() : 0;
     if (range.location < 0 || range.length < 0 || range.end() > length) {
         qWarning().noquote() << QString::asprintf("*** Vx5TextView invalid setSelectedRange: %lld in %lld ",
                                                   qlonglong(range.end()), qlonglong(length));

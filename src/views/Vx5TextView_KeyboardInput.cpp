@@ -223,7 +223,7 @@ void Vx5TextView::convertTabsToSpaces(Range range)
         return;
     range = clampedRanges({range}).first();
     const qreal spaceWidth = QFontMetricsF(layoutManager()->font()).horizontalAdvance(u' ');
-    const QString original = string().mid(range.location, range.length);
+    const QString original = textStorage()->mid(range.location, range.length);
     QString converted;
     for (qsizetype offset = 0; offset < original.size(); ++offset) {
         if (original.at(offset) != u'\t') {

@@ -368,7 +368,7 @@ void TextViewBase::unmarkText()
     if (!hasMarkedText())
         return;
     const Range marked = m_markedRange;
-    const QString text = string().mid(marked.location, marked.length);
+    const QString text = textStorage()->mid(marked.location, marked.length);
     setMarkedText(QString(), Range{});
     m_selection = {Range{marked.location, 0}};
     m_anchors = {marked.location};
@@ -421,13 +421,17 @@ QVariant TextViewBase::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImSurroundingText: {
         const Range paragraph = paragraphRangeAt(caret, false);
         if (query == Qt::ImSurroundingText)
-            return string().mid(paragraph.location, std::min<qsizetype>(paragraph.length, 4096));
+            return !textStorage() ? QString()
+                                  : textStorage()->mid(paragraph.location,
+                                                       std::min<qsizetype>(paragraph.length, 4096));
         const qsizetype anchor = m_anchors.isEmpty() ? caret : m_anchors.first();
         const qsizetype at = query == Qt::ImCursorPosition ? caret : anchor;
         return int(std::clamp<qsizetype>(at - paragraph.location, 0, paragraph.length));
     }
     case Qt::ImCurrentSelection:
-        return string().mid(selectedRange().location, selectedRange().length);
+        return !textStorage()
+                   ? QString()
+                   : textStorage()->mid(selectedRange().location, selectedRange().length);
     case Qt::ImHints:
         return int(Qt::ImhMultiLine);
     default:

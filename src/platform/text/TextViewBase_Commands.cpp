@@ -160,29 +160,29 @@ bool TextViewBase::doCommandBySelector(const QString &name)
 
 qsizetype TextViewBase::positionOfWordRight(qsizetype position) const
 {
-    const QString &text = textStorage()->string();
-    const qsizetype length = text.size();
+    const TextStorage &text = *textStorage();
+    const qsizetype length = text.length();
     qsizetype i = position;
-    while (i < length && classOf(text[i]) == CharacterClass::Separator)
+    while (i < length && classOf(text.characterAt(i)) == CharacterClass::Separator)
         ++i;
     if (i >= length)
         return length;
-    const CharacterClass word = classOf(text[i]);
-    while (i < length && classOf(text[i]) == word)
+    const CharacterClass word = classOf(text.characterAt(i));
+    while (i < length && classOf(text.characterAt(i)) == word)
         ++i;
     return i;
 }
 
 qsizetype TextViewBase::positionOfWordLeft(qsizetype position) const
 {
-    const QString &text = textStorage()->string();
+    const TextStorage &text = *textStorage();
     qsizetype i = position;
-    while (i > 0 && classOf(text[i - 1]) == CharacterClass::Separator)
+    while (i > 0 && classOf(text.characterAt(i - 1)) == CharacterClass::Separator)
         --i;
     if (i <= 0)
         return 0;
-    const CharacterClass word = classOf(text[i - 1]);
-    while (i > 0 && classOf(text[i - 1]) == word)
+    const CharacterClass word = classOf(text.characterAt(i - 1));
+    while (i > 0 && classOf(text.characterAt(i - 1)) == word)
         --i;
     return i;
 }
@@ -199,9 +199,8 @@ Range TextViewBase::paragraphRangeAt(qsizetype position, bool withSeparator) con
     const ParagraphIndex &index = m_layoutManager->paragraphIndex();
     const ParagraphIndex::Position paragraph = index.paragraphContaining(position);
     Range range{paragraph.start, index.record(paragraph).length};
-    const QString &text = textStorage()->string();
     if (!withSeparator && range.length > 0 &&
-        isParagraphSeparator(text[range.end() - 1].unicode()))
+        isParagraphSeparator(textStorage()->characterAt(range.end() - 1).unicode()))
         --range.length;
     return range;
 }
@@ -265,21 +264,24 @@ void TextViewBase::moveSelection(const Mover &to, bool extend)
 }
 
 namespace {
-qsizetype previousCharacter(const QString &text, qsizetype position)
+// These read single characters of the storage: asking for its whole string would close the
+// storage's gap and move the text after it at every key.
+qsizetype previousCharacter(const TextStorage &text, qsizetype position)
 {
     if (position <= 0)
         return 0;
-    if (position >= 2 && text[position - 1].isLowSurrogate() && text[position - 2].isHighSurrogate())
+    if (position >= 2 && text.characterAt(position - 1).isLowSurrogate() &&
+        text.characterAt(position - 2).isHighSurrogate())
         return position - 2;
     return position - 1;
 }
 
-qsizetype nextCharacter(const QString &text, qsizetype position)
+qsizetype nextCharacter(const TextStorage &text, qsizetype position)
 {
-    if (position >= text.size())
-        return text.size();
-    if (position + 1 < text.size() && text[position].isHighSurrogate() &&
-        text[position + 1].isLowSurrogate())
+    if (position >= text.length())
+        return text.length();
+    if (position + 1 < text.length() && text.characterAt(position).isHighSurrogate() &&
+        text.characterAt(position + 1).isLowSurrogate())
         return position + 2;
     return position + 1;
 }
@@ -297,7 +299,7 @@ void TextViewBase::moveLeft()
         setSelectedRanges(carets);
         return;
     }
-    moveSelection([this](qsizetype p) { return previousCharacter(string(), p); }, false);
+    moveSelection([this](qsizetype p) { return previousCharacter(*textStorage(), p); }, false);
 }
 
 void TextViewBase::moveRight()
@@ -311,7 +313,7 @@ void TextViewBase::moveRight()
         setSelectedRanges(carets);
         return;
     }
-    moveSelection([this](qsizetype p) { return nextCharacter(string(), p); }, false);
+    moveSelection([this](qsizetype p) { return nextCharacter(*textStorage(), p); }, false);
 }
 
 void TextViewBase::moveUp()
@@ -335,11 +337,11 @@ void TextViewBase::moveWordRight()
 }
 
 namespace {
-bool endsWithLineEnd(const QString &text, Range line)
+bool endsWithLineEnd(const TextStorage &text, Range line)
 {
     if (line.isEmpty())
         return false;
-    const char16_t last = text[line.end() - 1].unicode();
+    const char16_t last = text.characterAt(line.end() - 1).unicode();
     return isParagraphSeparator(last) || last == 0x2028;
 }
 } // namespace
@@ -354,7 +356,7 @@ void TextViewBase::moveToEndOfLine()
     moveSelection(
         [this](qsizetype p) {
             const Range line = lineRangeAt(p);
-            return endsWithLineEnd(string(), line) ? line.end() - 1 : line.end();
+            return endsWithLineEnd(*textStorage(), line) ? line.end() - 1 : line.end();
         },
         false);
 }
@@ -391,12 +393,12 @@ void TextViewBase::pageDown()
 
 void TextViewBase::moveLeftAndModifySelection()
 {
-    moveSelection([this](qsizetype p) { return previousCharacter(string(), p); }, true);
+    moveSelection([this](qsizetype p) { return previousCharacter(*textStorage(), p); }, true);
 }
 
 void TextViewBase::moveRightAndModifySelection()
 {
-    moveSelection([this](qsizetype p) { return nextCharacter(string(), p); }, true);
+    moveSelection([this](qsizetype p) { return nextCharacter(*textStorage(), p); }, true);
 }
 
 void TextViewBase::moveUpAndModifySelection()
@@ -429,7 +431,7 @@ void TextViewBase::moveToEndOfLineAndModifySelection()
     moveSelection(
         [this](qsizetype p) {
             const Range line = lineRangeAt(p);
-            return endsWithLineEnd(string(), line) ? line.end() - 1 : line.end();
+            return endsWithLineEnd(*textStorage(), line) ? line.end() - 1 : line.end();
         },
         true);
 }
@@ -488,16 +490,16 @@ void TextViewBase::selectWord()
 {
     if (!textStorage())
         return;
-    const QString &text = string();
+    const TextStorage &text = *textStorage();
     const qsizetype at = selectedRange().location;
-    if (at < text.size() && classOf(text[at]) != CharacterClass::Separator) {
+    if (at < text.length() && classOf(text.characterAt(at)) != CharacterClass::Separator) {
         const qsizetype start = positionOfWordLeft(nextCharacter(text, at));
         setSelectedRanges({Range{start, positionOfWordRight(start) - start}});
-    } else if (at > 0 && classOf(text[at - 1]) != CharacterClass::Separator) {
+    } else if (at > 0 && classOf(text.characterAt(at - 1)) != CharacterClass::Separator) {
         const qsizetype start = positionOfWordLeft(at);
         setSelectedRanges({Range{start, at - start}});
     } else {
-        setSelectedRanges({Range{at, at < text.size() ? nextCharacter(text, at) - at : 0}});
+        setSelectedRanges({Range{at, at < text.length() ? nextCharacter(text, at) - at : 0}});
     }
 }
 
@@ -521,7 +523,7 @@ void TextViewBase::deleteSelection(const std::function<Range(qsizetype position)
     if (toKillBuffer) {
         QString killed;
         for (const Range &range : ranges)
-            killed += string().mid(range.location, range.length);
+            killed += textStorage()->mid(range.location, range.length);
         m_killBuffer = killed;
     }
     const QVector<Range> before = m_selection;
@@ -535,14 +537,14 @@ void TextViewBase::deleteSelection(const std::function<Range(qsizetype position)
 void TextViewBase::deleteBackward()
 {
     deleteSelection([this](qsizetype p) {
-        const qsizetype start = previousCharacter(string(), p);
+        const qsizetype start = previousCharacter(*textStorage(), p);
         return Range{start, p - start};
     });
 }
 
 void TextViewBase::deleteForward()
 {
-    deleteSelection([this](qsizetype p) { return Range{p, nextCharacter(string(), p) - p}; });
+    deleteSelection([this](qsizetype p) { return Range{p, nextCharacter(*textStorage(), p) - p}; });
 }
 
 void TextViewBase::deleteWordBackward()
@@ -574,9 +576,9 @@ void TextViewBase::deleteToEndOfLine()
     deleteSelection(
         [this](qsizetype p) {
             const Range line = lineRangeAt(p);
-            qsizetype end = endsWithLineEnd(string(), line) ? line.end() - 1 : line.end();
+            qsizetype end = endsWithLineEnd(*textStorage(), line) ? line.end() - 1 : line.end();
             if (end == p)
-                end = nextCharacter(string(), p);
+                end = nextCharacter(*textStorage(), p);
             return Range{p, end - p};
         },
         true);
@@ -598,7 +600,7 @@ void TextViewBase::deleteToEndOfParagraph()
         [this](qsizetype p) {
             qsizetype end = paragraphRangeAt(p, false).end();
             if (end == p)
-                end = nextCharacter(string(), p);
+                end = nextCharacter(*textStorage(), p);
             return Range{p, end - p};
         },
         true);
@@ -610,7 +612,7 @@ void TextViewBase::transpose()
 {
     if (!textStorage() || m_selection.size() != 1 || !selectedRange().isEmpty())
         return;
-    const QString &text = string();
+    const TextStorage &text = *textStorage();
     qsizetype at = selectedRange().location;
     const Range paragraph = paragraphRangeAt(at, false);
     if (at >= paragraph.end())
@@ -700,7 +702,7 @@ QString TextViewBase::selectedText() const
     QStringList pieces;
     for (const Range &range : m_selection) {
         if (!range.isEmpty())
-            pieces.append(string().mid(range.location, range.length));
+            pieces.append(textStorage()->mid(range.location, range.length));
     }
     return pieces.join(QLatin1Char('\n'));
 }
