@@ -113,14 +113,16 @@ void Vx5Document::loadOtherAttributeFromResourceFork(const QString &path, int do
 }
 
 // Plain text takes both records from the fork; rich text only the other attributes (its own
-// reader gives the document attributes). The fork is read once for both.
+// reader gives the document attributes). The fork is read once, by the reading engine.
 void Vx5Document::loadAttributeRecords(const QString &path, const ReadResult &result)
 {
     m_openDocumentAttribute.reset();
     m_openOtherAttribute.reset();
     const QString forkFile =
         ResourceForkAttributes::forkFilePath(path, result.documentTypeCode == DocumentTypeRTFD);
-    ResourceForkAttributes::Records records = ResourceForkAttributes::loadRecords(forkFile);
+    ResourceForkAttributes::Records records = forkFile == result.forkFile
+                                                  ? result.records
+                                                  : ResourceForkAttributes::loadRecords(forkFile);
     if (!records.other || !isValidRecord(*records.other))
         return;
     if (!result.isRichText)

@@ -50,6 +50,11 @@ QString ResourceForkAttributes::forkFilePath(const QString &path, bool isRTFDPac
     return isRTFDPackage ? path + QStringLiteral("/TXT.rtf") : path;
 }
 
+QString ResourceForkAttributes::forkFilePath(const QString &path)
+{
+    return forkFilePath(path, isPackage(path));
+}
+
 std::optional<QDateTime> ResourceForkAttributes::fileDate(const QString &path, bool isRTFDPackage)
 {
     const QFileInfo info(forkFilePath(path, isRTFDPackage));
@@ -120,12 +125,17 @@ bool ResourceForkAttributes::needsBookmarkQuestion(const OtherAttributeRecord &r
 qint64 ResourceForkAttributes::encodingFromResourceFork(const QString &path,
                                                         const QByteArray &contents)
 {
+    return encodingFromRecords(loadRecords(forkFilePath(path)), path, contents);
+}
+
+qint64 ResourceForkAttributes::encodingFromRecords(const Records &records, const QString &path,
+                                                   const QByteArray &contents)
+{
+    if (!records.other)
+        return -1;
     const bool package = isPackage(path);
-    const auto record = loadOtherAttribute(forkFilePath(path, package));
-    if (!record)
-        return -1;
     const QString digest = package ? QString() : digestMD5For(contents);
-    if (!isValid(*record, digest, fileDate(path, package)))
+    if (!isValid(*records.other, digest, fileDate(path, package)))
         return -1;
-    return record->encoding.value_or(-1);
+    return records.other->encoding.value_or(-1);
 }

@@ -24,6 +24,8 @@ public:
 
     // The file that holds the records: "TXT.rtf" inside an RTFD package, else the file itself.
     static QString forkFilePath(const QString &path, bool isRTFDPackage);
+    // The same, telling a package from a file by looking at the path.
+    static QString forkFilePath(const QString &path);
     // The date the validity rule compares with: the modification date with links followed
     // (for an RTFD package, the creation date of its "TXT.rtf"); nullopt when unknown.
     static std::optional<QDateTime> fileDate(const QString &path, bool isRTFDPackage);
@@ -58,4 +60,7 @@ public:
     // The encoding stored for the file whose bytes are `contents`; -1 when there is no valid
     // record or it holds no encoding.
     static qint64 encodingFromResourceFork(const QString &path, const QByteArray &contents);
+    // The same from records already read from the fork of the file at `path`.
+    static qint64 encodingFromRecords(const Records &records, const QString &path,
+                                      const QByteArray &contents);
 };

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -98,7 +99,9 @@ Vx5ReadingEngine::Vx5ReadingEngine(ReadingSettings settings, Vx5EncodingQuestion
     : m_settings(std::move(settings)), m_questions(questions), m_readers(readers),
       m_detector(m_settings.detection, questions), m_isExcludeFile(isDefaultExcluded)
 {
-    m_detector.setRecordedEncoding(&ResourceForkAttributes::encodingFromResourceFork);
+    m_detector.setRecordedEncoding([this](const QString &path, const QByteArray &contents) {
+        return recordedEncoding(path, contents);
+    });
     if (!m_readers) {
         m_ownReaders = std::make_unique<UnsupportedFormatReaders>();
         m_readers = m_ownReaders.get();
@@ -110,6 +113,13 @@ Vx5ReadingEngine::~Vx5ReadingEngine() = default;
 void Vx5ReadingEngine::setRecordedEncoding(Vx5EncodingDetector::RecordedEncoding source)
 {
     m_detector.setRecordedEncoding(std::move(source));
+}
+
+qint64 Vx5ReadingEngine::recordedEncoding(const QString &path, const QByteArray &contents) const
+{
+    if (m_openingRead && m_openingRead->path == path)
+        return ResourceForkAttributes::encodingFromRecords(m_openingRead->records, path, contents);
+    return ResourceForkAttributes::encodingFromResourceFork(path, contents);
 }
 
 Vx5ReadingEngine::FileFacts Vx5ReadingEngine::factsOf(const QString &path) const
@@ -351,6 +361,10 @@ ReadResult Vx5ReadingEngine::loadFromPath(const QString &path) const
     if (!facts.exists || (facts.regular && !facts.contentsRead))
         return unreadable(std::move(result));
     fillFileFields(facts, result);
+    // Read once here for both the encoding detection and the document that opens the file.
+    result.forkFile = ResourceForkAttributes::forkFilePath(path);
+    result.records = ResourceForkAttributes::loadRecords(result.forkFile);
+    const QScopedValueRollback<const ReadResult *> opening(m_openingRead, &result);
 
     ReadSwitches switches;
     switches.ignoreRich = options.ignoreRichTextCommand;

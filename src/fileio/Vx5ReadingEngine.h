@@ -8,6 +8,7 @@
 
 #include "fileio/JapaneseFixUps.h"
 #include "fileio/LineEndings.h"
+#include "fileio/ResourceForkAttributes.h"
 #include "fileio/Vx5EncodingDetector.h"
 #include "fileio/Vx5OpenOptions.h"
 
@@ -64,6 +65,10 @@ struct ReadResult
     QDateTime fileModificationDate;
     QString md5DigestString; // empty when the path is no regular file
     QVariantMap documentAttributes;
+    // The file's per-file records as loadFromPath read them, once, from forkFile; forkFile is
+    // empty when they were not read.
+    QString forkFile;
+    ResourceForkAttributes::Records records;
 };
 
 class Vx5ReadingEngine
@@ -121,6 +126,7 @@ private:
     bool readWithLegacyReader(const LegacyRead &read, ReadResult &result) const;
     void applyRichRead(const RichTextRead &read, bool cleanUpUnlessAuthor,
                        ReadResult &result) const;
+    qint64 recordedEncoding(const QString &path, const QByteArray &contents) const;
 
     ReadingSettings m_settings;
     Vx5EncodingQuestions *m_questions;
@@ -128,4 +134,6 @@ private:
     std::unique_ptr<Vx5FormatReaders> m_ownReaders;
     Vx5EncodingDetector m_detector;
     ExcludeTest m_isExcludeFile;
+    // The read loadFromPath is making: its records answer the detection's question.
+    mutable const ReadResult *m_openingRead = nullptr;
 };

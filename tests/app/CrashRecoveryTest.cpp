@@ -165,7 +165,8 @@ TEST_F(CrashRecovery, RecoverOpensEachDocumentEditedAsRecorded)
 
     answerAlerts({0}); // Recover
     controller()->checkBackups();
-    settle(250); // past the end of opening, which must not mark them unedited
+    // past the end of opening, which must not mark them unedited
+    ASSERT_TRUE(waitUntilOpened(controller()->documents()));
     ASSERT_EQ(alertTitles(), QStringList{offerTitle(2)});
     const QList<Vx5Document *> docs = controller()->documents();
     ASSERT_EQ(docs.size(), 2);
@@ -214,7 +215,7 @@ TEST_F(CrashRecovery, ACopyOfAFileAlreadyOpenComesBackUntitled)
 
     answerAlerts({0}); // Recover
     controller()->checkBackups();
-    settle(250);
+    ASSERT_TRUE(waitUntilOpened(controller()->documents()));
 
     ASSERT_EQ(controller()->documents().size(), 2);
     EXPECT_EQ(Vx5Document::documentForPath(original), open);
@@ -233,7 +234,7 @@ TEST_F(CrashRecovery, ARecoveredDocumentsNextCopyReplacesItsOld)
     leaveList();
     answerAlerts({0});
     controller()->checkBackups();
-    settle(250);
+    ASSERT_TRUE(waitUntilOpened(controller()->documents())); // no copy is written while opening
     Vx5Document *document = controller()->documents().value(0);
     ASSERT_TRUE(document);
     ASSERT_TRUE(document->backupInfo());

@@ -33,7 +33,7 @@ protected:
         EditorFixture::SetUp();
         Vx5DocumentController::sharedDocumentController()->initPropertiesFromDefaults();
         document = Vx5Document::openUntitled(false, nullptr);
-        settle(250);
+        ASSERT_TRUE(waitUntilOpened({document}));
         window = document->window();
         window->show();
         window->activateWindow();

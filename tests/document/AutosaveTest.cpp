@@ -58,14 +58,16 @@ protected:
             .value_or(Vx5BackupInfo::List());
     }
 
-    // A document opened from a file (or untitled for an empty name), past its opening step.
+    // A document opened from a file (or untitled for an empty name), past its opening step:
+    // until that step has run the document writes no copy.
     Vx5Document *openDocument(const QString &name, const QByteArray &contents = "text\n")
     {
         controller()->initPropertiesFromDefaults();
         Vx5Document *document =
             name.isEmpty() ? Vx5Document::openUntitled(false, nullptr)
                            : Vx5Document::openDocumentWithPath(makeFile(name, contents), nullptr);
-        settle(250);
+        if (document)
+            EXPECT_TRUE(waitUntilOpened({document}));
         return document;
     }
     // Types at the end of the text, then lets three seconds pass and runs the idle tick.
@@ -219,6 +221,7 @@ TEST_F(Autosave, DontSaveAtTheCloseQuestionDiscardsTheCopy)
 {
     Vx5Document *document = openDocument(QStringLiteral("a.txt"));
     typeAndPause(document, QStringLiteral("abcdef"));
+    ASSERT_TRUE(document->backupInfo());
     const QString copy = document->backupInfo()->backupName();
     answerAlerts({1}); // Don't Save
     document->askToSave(nullptr);
@@ -231,6 +234,7 @@ TEST_F(Autosave, ASaveThatTakesTheNameRemovesTheCopy)
 {
     Vx5Document *document = openDocument(QStringLiteral("a.txt"));
     typeAndPause(document, QStringLiteral("abcdef"));
+    ASSERT_TRUE(document->backupInfo());
     const QString copy = document->backupInfo()->backupName();
     bool saved = false;
     document->saveDocument(false, true, false, [&](bool ok) { saved = ok; });

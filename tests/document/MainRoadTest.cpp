@@ -120,6 +120,6 @@ TEST_F(MainRoad, AnEditWhileOpeningFinishesKeepsTheDocumentEdited)
     platform::TextViewBase *view = document->firstTextView();
     ASSERT_TRUE(view);
     ASSERT_TRUE(view->replaceCharacters({0, 0}, QStringLiteral("early words")));
-    settle(300); // past the end of opening
+    ASSERT_TRUE(waitUntilOpened({document}));
     EXPECT_TRUE(document->isDocumentEdited());
 }

@@ -9,8 +9,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 void EditorFixture::SetUp()
 {
@@ -76,4 +81,17 @@ void EditorFixture::settle(int milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     } while (timer.elapsed() < milliseconds);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool EditorFixture::waitUntilOpened(const QList<Vx5Document *> &documents)
+{
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (Vx5Document *document : documents)
+        spies.push_back(std::make_unique<QSignalSpy>(document, &Vx5Document::didOpen));
+    return QTest::qWaitFor(
+        [&] {
+            return std::all_of(spies.begin(), spies.end(),
+                               [](const auto &spy) { return spy->count() > 0; });
+        },
+        5000);
 }

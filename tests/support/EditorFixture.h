@@ -11,6 +11,7 @@
 #include <deque>
 
 class QTemporaryDir;
+class Vx5Document;
 
 class EditorFixture : public ::testing::Test
 {
@@ -28,6 +29,9 @@ protected:
     QString temporaryFolder() const;
     // Runs the event loop until no deferred deletion or zero-time timer is left.
     static void settle(int milliseconds = 0);
+    // Waits until each document has run its did-open step; false when one has not within 5 s.
+    // Call it before the event loop has run since the documents were opened.
+    static bool waitUntilOpened(const QList<Vx5Document *> &documents);
 
 private:
     std::deque<int> m_answers;
