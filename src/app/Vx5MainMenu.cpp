@@ -5,6 +5,7 @@
 #include "document/Vx5Document.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
+#include "views/Vx5SplitView.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
 
@@ -54,6 +55,117 @@ void validateRevertItem(QAction *item, const Vx5Document *document)
     item->setEnabled(document && !document->revertFileName().isEmpty());
 }
 } // namespace Vx5DocumentMenuValidation
+
+namespace {
+// The check marks of the number and ruler-unit items, read from the editing view's state.
+bool isViewItemChecked(int tag, const Vx5Document &document)
+{
+    const Vx5SplitView *view = document.splitView();
+    const bool numbers = view ? view->numberVisible() : document.lineNumberVisible();
+    const int numberMode = view ? view->numberMode() : document.lineNumberMode();
+    switch (tag) {
+    case 130301: return !numbers;
+    case 130302: return numbers && document.lineNumberWidth() == 24;
+    case 130303: return numbers && document.lineNumberWidth() == 40;
+    case 130601: case 130602: case 130603: case 130604:
+        return document.rulerUnit() == tag - 130601;
+    case 130701: case 130702: return numberMode == tag - 130701;
+    default: return false;
+    }
+}
+} // namespace
+
+namespace Vx5DocumentMenuValidation {
+void validateViewItems(QMenu *menu, const Vx5Document *document)
+{
+    for (QAction *item : menu->actions()) {
+        if (item->menu())
+            validateViewItems(item->menu(), document);
+        item->setEnabled(item->menu() || document);
+        if (!document)
+            continue;
+        switch (item->data().toInt()) {
+        case 130200:
+            item->setText(tr(document->rulerVisible() ? "Hide Ruler" : "Show Ruler"));
+            break;
+        case 130400:
+            item->setText(tr(document->showsControlCharacters() ? "Hide ControlCharacters"
+                                                                : "Show ControlCharacters"));
+            break;
+        case 131005:
+            item->setText(tr(document->showsInvisibles() & 0xFF ? "Hide Them" : "Show Them"));
+            break;
+        case 140600:
+            item->setText(tr(document->isEditable() ? "Prevent Editing" : "Allow Editing"));
+            break;
+        case 140700:
+            item->setText(tr(document->hyphenationFactor() > 0 ? "Disallow Hyphenation"
+                                                               : "Allow Hyphenation"));
+            break;
+        default:
+            break;
+        }
+        if (item->isCheckable())
+            item->setChecked(isViewItemChecked(item->data().toInt(), *document));
+    }
+}
+} // namespace Vx5DocumentMenuValidation
+
+namespace {
+// Runs a command on the document of the window's selected tab.
+template <typename Command>
+auto onDocument(QPointer<Vx6WindowController> wc, Command command)
+{
+    return [wc, command] {
+        if (Vx5Document *document = wc ? wc->currentDocument() : nullptr)
+            command(document);
+    };
+}
+
+void installViewMenu(QMenuBar *bar, QPointer<Vx6WindowController> wc)
+{
+    QMenu *view = bar->addMenu(tr("&View"));
+    addItem(view, "Zoom In", QKeySequence::ZoomIn, 130910,
+            onDocument(wc, [](Vx5Document *d) { d->dispScaleUp(); }));
+    addItem(view, "Zoom Out", QKeySequence::ZoomOut, 130920,
+            onDocument(wc, [](Vx5Document *d) { d->dispScaleDown(); }));
+    view->addSeparator();
+    addItem(view, "Show Ruler", QKeySequence(), 130200,
+            onDocument(wc, [](Vx5Document *d) { d->rulerButtonClicked(); }));
+    addItem(view, "Show ControlCharacters", QKeySequence(), 130400,
+            onDocument(wc, [](Vx5Document *d) { d->toggleShowsControlCharacters(); }));
+    QMenu *invisibles = view->addMenu(tr("Invisible Characters"));
+    addItem(invisibles, "Show Them", QKeySequence(), 131005,
+            onDocument(wc, [](Vx5Document *d) { d->toggleInvisibles(); }));
+    QMenu *units = view->addMenu(tr("Ruler Unit"));
+    const char *unitTitles[] = {"Points", "Centimeters", "Inches", "Characters"};
+    for (int unit = 0; unit < 4; ++unit) {
+        addItem(units, unitTitles[unit], QKeySequence(), 130601 + unit,
+                onDocument(wc, [unit](Vx5Document *d) { d->rulerToUnit(unit); }))
+            ->setCheckable(true);
+    }
+    QMenu *numbers = view->addMenu(tr("Line Numbers"));
+    addItem(numbers, "Hide", QKeySequence(), 130301,
+            onDocument(wc, [](Vx5Document *d) { d->hideLineNumbers(); }))->setCheckable(true);
+    addItem(numbers, "Narrow", QKeySequence(), 130302,
+            onDocument(wc, [](Vx5Document *d) { d->showNumbersInNarrow(); }))->setCheckable(true);
+    addItem(numbers, "Wide", QKeySequence(), 130303,
+            onDocument(wc, [](Vx5Document *d) { d->showNumbersInWide(); }))->setCheckable(true);
+    numbers->addSeparator();
+    addItem(numbers, "Line", QKeySequence(), 130701,
+            onDocument(wc, [](Vx5Document *d) { d->setLineNumberMode(0); }))->setCheckable(true);
+    addItem(numbers, "Paragraph", QKeySequence(), 130702,
+            onDocument(wc, [](Vx5Document *d) { d->setLineNumberMode(1); }))->setCheckable(true);
+    view->addSeparator();
+    addItem(view, "Prevent Editing", QKeySequence(), 140600,
+            onDocument(wc, [](Vx5Document *d) { d->toggleEditable(); }));
+    addItem(view, "Allow Hyphenation", QKeySequence(), 140700,
+            onDocument(wc, [](Vx5Document *d) { d->toggleHyphenation(); }));
+    QObject::connect(view, &QMenu::aboutToShow, view, [view, wc] {
+        Vx5DocumentMenuValidation::validateViewItems(view, wc ? wc->currentDocument() : nullptr);
+    });
+}
+} // namespace
 
 namespace Vx5MainMenu {
 
@@ -112,6 +224,8 @@ void installInWindow(Vx6TabbedWindow *window, Vx6WindowController *windowControl
         if (auto *app = qobject_cast<Vx5Application *>(QCoreApplication::instance()))
             app->terminate();
     });
+
+    installViewMenu(bar, wc);
 
     QMenu *windows = bar->addMenu(tr("&Window"));
     addItem(windows, "Select Previous Tab", QKeySequence(QStringLiteral("Ctrl+PgUp")), 150100,

@@ -3,6 +3,7 @@
 #pragma once
 
 class QAction;
+class QMenu;
 class QMenuBar;
 class Vx6TabbedWindow;
 class Vx6WindowController;
@@ -17,4 +18,6 @@ QAction *actionWithTag(QMenuBar *menuBar, int tag);
 namespace Vx5DocumentMenuValidation {
 // "Revert..." (or "Revert" when Vx5OpenSimpleRever is on), enabled for a document with a file.
 void validateRevertItem(QAction *item, const Vx5Document *document);
+// Titles of the toggles in the View menu, from the document's state; all disabled without one.
+void validateViewItems(QMenu *menu, const Vx5Document *document);
 } // namespace Vx5DocumentMenuValidation

@@ -142,6 +142,7 @@ void Vx5Document::awakeFromNib()
     applyOpenDocumenAttribute();
     m_splitView = new Vx5SplitView(m_textStorage.get(), this);
     m_splitView->setObjectName(QStringLiteral("editingView"));
+    applySettingsToEditingView();
     m_tabViewItem->setView(m_splitView);
     if (doesExistTransientDocument() &&
         !platform::UserDefaults::standard().boolForKey(QStringLiteral("Vx6AlwaysShowTabBar")))
@@ -164,6 +165,8 @@ void Vx5Document::didDocumentOpened()
     const bool wasTransient = isTransientDocument();
     setEditable(m_settings.editable);
     makeFirstResponder();
+    if (m_splitView) // window view
+        m_splitView->setNumberMenuEnabled(true);
     // An edit made while opening finished (typing, dropped text) keeps the document edited.
     setDocumentEdited(m_initialDocumentEditedState || m_changeCount != 0);
     if (wasTransient && !m_isDocumentEdited)

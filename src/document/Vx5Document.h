@@ -16,6 +16,7 @@
 #include "views/Vx5TextStorageOwner.h"
 
 #include <QDateTime>
+#include <QFont>
 #include <QPointF>
 #include <QObject>
 #include <QPointer>
@@ -189,8 +190,17 @@ public:
     void setWordWrappingMode(int mode);
     void setShowsInvisibles(int mask);
     void setShowsControlCharacters(bool show);
-    void setBackColor(const QColor &color) { m_settings.backColor = color; }
-    void setMarkColor(const QColor &color) { m_settings.markColor = color; }
+    void setBackColor(const QColor &color);
+    void setMarkColor(const QColor &color);
+    void setInsertPointColor(const QColor &color);
+    void setSelectionColor(const QColor &color);
+    // Only the page view draws numbers in their own colour.
+    void setNumberColor(const QColor &color) { m_settings.numberColor = color; }
+    void setLineNumberMode(int mode) override;
+    // The font of new text in the plain or rich mode: the opened file's plain-text font, else
+    // Vx5PlainFontName or Vx5RichFontName at its size from the user defaults.
+    QFont defaultTextFont(bool rich) const;
+    QFont plainTextFont() const override { return defaultTextFont(false); }
     void setForeColor(const QColor &color) { m_settings.foreColor = color; }
     void toggleAutoIndent() { m_settings.autoIndent = !m_settings.autoIndent; }
     void toggleHyphenation();
@@ -203,6 +213,16 @@ public:
     void showNumbersInWide();
     void showNumbersInNarrow();
     void rulerButtonClicked() { setRulerVisible(!rulerVisible()); }
+    // The ruler-unit commands (0 points, 1 centimetres, 2 inches, 3 characters): the editing
+    // view takes the unit, the document stores it, and the ruler shows.
+    void rulerToUnit(int unit);
+
+    // --- zoom (a factor f shows the text at 100/f per cent)
+    void scaleMenuSelected(float factor) override;
+    void changeScale(float factor);
+    void selectScaleMenuItemOfScale(float factor);
+    void dispScaleUp();
+    void dispScaleDown();
 
     // --- closing
     void close();
@@ -374,6 +394,8 @@ private:
                         const platform::AlertSpec &spec, std::function<void(int)> didEnd);
     bool hasAttachments() const;
     void awakeFromNib();
+    // Hands the settings a new editing view is built without to it.
+    void applySettingsToEditingView();
     void didDocumentOpened();
     void setInitialState();
     void observeUndoManager();

@@ -3,9 +3,14 @@
 
 #include "platform/Alert.h"
 #include "platform/UserDefaults.h"
+#include "platform/text/LayoutManager.h"
+#include "views/ScaleFactorTable.h"
+#include "views/Vx5LayoutManager.h"
+#include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
+#include "views/Vx5TextView.h"
 
-#include <QWidget>
+#include <QFont>
 
 namespace {
 // The bit of the invisibles mask that each item of the Invisibles menu toggles (-1: none).
@@ -42,22 +47,43 @@ QString Vx5Document::rulerUnitName() const
 void Vx5Document::setNumberVisible(bool visible)
 {
     m_settings.lineNumberVisible = visible;
+    if (m_splitView)
+        m_splitView->setNumberVisible(visible);
 }
 
 void Vx5Document::setRulerVisible(bool visible)
 {
+    if (m_splitView)
+        m_splitView->setRulerVisible(visible);
     m_settings.rulerVisible = visible;
+}
+
+void Vx5Document::rulerToUnit(int unit)
+{
+    if (m_splitView) {
+        m_splitView->setRulerUnit(unit);
+        m_splitView->setRulerVisible(true);
+    } else {
+        setRulerUnit(unit);
+    }
+    m_settings.rulerVisible = true;
 }
 
 void Vx5Document::setEditable(bool editable)
 {
-    // The flag itself is kept by the editing view; the change counts as an edit.
+    // The change counts as an edit.
     setDocumentEdited(true);
     m_settings.editable = editable;
+    if (m_splitView)
+        m_splitView->setEditable(editable);
 }
 
 void Vx5Document::setHyphenationFactor(float factor)
 {
+    for (platform::LayoutManager *manager : m_textStorage->layoutManagers()) {
+        if (auto *layoutManager = qobject_cast<Vx5LayoutManager *>(manager))
+            layoutManager->setHyphenationFactor(factor);
+    }
     m_settings.hyphenationFactor = factor;
 }
 
@@ -70,15 +96,94 @@ void Vx5Document::setWordWrappingMode(int mode)
 void Vx5Document::setShowsInvisibles(int mask)
 {
     m_settings.showsInvisibles = mask;
-    if (QWidget *view = editingView())
-        view->update();
+    for (platform::LayoutManager *manager : m_textStorage->layoutManagers()) {
+        if (auto *layoutManager = qobject_cast<Vx5LayoutManager *>(manager))
+            layoutManager->setInvisibles(mask);
+    }
+    if (m_splitView)
+        m_splitView->setInvisibles(mask);
 }
 
 void Vx5Document::setShowsControlCharacters(bool show)
 {
-    m_settings.showsControlCharacters = show;
+    if (show != m_settings.showsControlCharacters) {
+        m_settings.showsControlCharacters = show;
+        if (m_splitView)
+            m_splitView->setShowsControlCharacters(show);
+    }
     // The switch is also the preference for new documents; the store rule drops factory values.
     platform::UserDefaults::standard().setBool(QStringLiteral("Vx5ShowControlCode"), show);
+}
+
+void Vx5Document::setBackColor(const QColor &color)
+{
+    m_settings.backColor = color;
+    if (m_splitView)
+        m_splitView->setBackColor(color);
+}
+
+void Vx5Document::setMarkColor(const QColor &color)
+{
+    m_settings.markColor = color;
+    if (m_splitView)
+        m_splitView->setMarkColor(color);
+}
+
+void Vx5Document::setInsertPointColor(const QColor &color)
+{
+    m_settings.insertPointColor = color;
+    if (m_splitView)
+        m_splitView->setInsertPointColor(color);
+}
+
+void Vx5Document::setSelectionColor(const QColor &color)
+{
+    m_settings.selectionColor = color;
+    if (m_splitView)
+        m_splitView->setSelectionColor(color);
+}
+
+void Vx5Document::setLineNumberMode(int mode)
+{
+    // Numbering visual lines needs the whole layout.
+    const auto &managers = m_textStorage->layoutManagers();
+    if (mode == 0 && allowsNonContiguousLayout() && !managers.empty()) {
+        managers.front()->setAllowsNonContiguousLayout(false);
+        managers.front()->ensureLayoutUpToCharacterIndex(m_textStorage->length());
+    }
+    m_settings.lineNumberUnit = mode;
+    if (!m_splitView)
+        return;
+    m_splitView->setNumberMode(mode);
+    if (Vx5TextView *first = m_splitView->firstTextView())
+        first->setUpdateNumberView(true);
+}
+
+QFont Vx5Document::defaultTextFont(bool rich) const
+{
+    const auto &defaults = platform::UserDefaults::standard();
+    const QString key = rich ? QStringLiteral("Vx5Rich") : QStringLiteral("Vx5Plain");
+    QString family = defaults.stringForKey(key + QStringLiteral("FontName"));
+    double size = defaults.doubleForKey(key + QStringLiteral("FontSize"));
+    if (!rich && m_openOtherAttribute && m_openOtherAttribute->monoStyleFontName &&
+        !m_openOtherAttribute->monoStyleFontName->isEmpty()) {
+        family = *m_openOtherAttribute->monoStyleFontName;
+        size = m_openOtherAttribute->monoStyleFontSize.value_or(size);
+    }
+    QFont font(family);
+    if (size > 0 && size < 1000)
+        font.setPointSizeF(size);
+    return font;
+}
+
+void Vx5Document::applySettingsToEditingView()
+{
+    if (!m_splitView)
+        return;
+    m_splitView->setNumberVisible(m_settings.lineNumberVisible);
+    m_splitView->setNumberMode(m_settings.lineNumberUnit);
+    m_splitView->setRulerUnit(m_settings.rulerUnit);
+    m_splitView->setTypingFont(defaultTextFont(isRichText()));
 }
 
 void Vx5Document::toggleHyphenation()
@@ -136,4 +241,41 @@ void Vx5Document::showNumbersInNarrow()
 {
     m_settings.lineNumberWidth = 24;
     setNumberVisible(true);
+}
+
+void Vx5Document::scaleMenuSelected(float factor)
+{
+    if (factor > 0 && factor != m_settings.scaleFactor)
+        changeScale(factor);
+}
+
+void Vx5Document::changeScale(float factor)
+{
+    if (m_splitView)
+        m_splitView->changeScale(factor);
+    m_settings.scaleFactor = factor;
+}
+
+void Vx5Document::selectScaleMenuItemOfScale(float factor)
+{
+    if (m_splitView)
+        m_splitView->selectScaleMenuItemOfScale(factor);
+}
+
+void Vx5Document::dispScaleUp()
+{
+    if (const std::optional<float> factor =
+            views::ScaleFactorTable::zoomedInFactor(m_settings.scaleFactor)) {
+        changeScale(*factor);
+        selectScaleMenuItemOfScale(*factor);
+    }
+}
+
+void Vx5Document::dispScaleDown()
+{
+    if (const std::optional<float> factor =
+            views::ScaleFactorTable::zoomedOutFactor(m_settings.scaleFactor)) {
+        changeScale(*factor);
+        selectScaleMenuItemOfScale(*factor);
+    }
 }

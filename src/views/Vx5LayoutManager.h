@@ -49,6 +49,9 @@ public:
     bool printInvisibles() const { return m_printInvisibles; }
     void setPrintInvisibles(bool on) { m_printInvisibles = on; }
     void setInvisibleColor(const QColor &color) { setInvisiblesColor(color); }
+    // Kept for the line breaker; the text system does not hyphenate yet.
+    float hyphenationFactor() const { return m_hyphenationFactor; }
+    void setHyphenationFactor(float factor) { m_hyphenationFactor = factor; }
 
     qsizetype characterIndexForGlyphAtIndex(qsizetype glyphIndex) const override;
     void drawGlyphsForGlyphRange(QPainter *painter, platform::Range glyphRange,
@@ -66,4 +69,5 @@ private:
 
     const platform::UserDefaults &m_defaults;
     bool m_printInvisibles = false;
+    float m_hyphenationFactor = 0;
 };

@@ -88,6 +88,7 @@ void Vx5SingleTextView::buildLayoutManager()
     if (doc) {
         m_layoutManager->setAllowsNonContiguousLayout(doc->allowsNonContiguousLayout());
         m_layoutManager->setShowsControlCharacters(doc->showsControlCharacters());
+        layoutManager->setHyphenationFactor(doc->hyphenationFactor());
         layoutManager->setInvisibles(doc->showsInvisibles());
         layoutManager->setInvisibleColor(doc->markColor());
         if (!doc->isRichText())
@@ -193,6 +194,9 @@ void Vx5SingleTextView::setLayoutOrientation(bool vertical)
 void Vx5SingleTextView::setNumberVisible(bool visible)
 {
     m_textView->setNumberVisible(visible);
+    // The narrow and wide commands change the width before they show the strip.
+    if (EditingViewDocument *doc = m_splitView ? m_splitView->document() : nullptr)
+        m_numberColumn->setFixedWidth(doc->lineNumberWidth());
     m_numberColumn->setVisible(visible);
 }
 

@@ -182,6 +182,8 @@ void Vx5SplitView::setRulerUnit(int unit)
 {
     if (m_document)
         m_document->setRulerUnit(unit);
+    for (Vx5SingleTextView *pane : m_panes)
+        pane->textView()->setRulerUnit(unit);
 }
 
 void Vx5SplitView::setTypingFont(const QFont &font)
@@ -391,6 +393,8 @@ void Vx5SplitView::splitPane(Vx5SingleTextView *source)
     m_panes.insert(index + 1, pane);
     if (source->hasHorizontalScroller())
         source->setHasHorizontalScroller(false);
+    // The pane built with the scroller gained it after its build: its pop-up works.
+    pane->numberMenu()->setEnabled(sourceWasBottom);
     const int total = heights.value(index, source->height());
     heights[index] = int(total / (1.0 + newPaneHeightRatio));
     heights.insert(index + 1, total - heights[index]);
@@ -399,6 +403,7 @@ void Vx5SplitView::splitPane(Vx5SingleTextView *source)
     const QVector<Range> selection =
         sourceView->string().isEmpty() ? QVector<Range>{Range{}} : sourceView->selectedRanges();
     pane->setNumberMode(source->numberMode());
+    pane->layoutManager()->setFont(source->layoutManager()->font());
     pane->textScrollView()->setHideRulerButton(true);
     pane->setNumberVisible(sourceView->numberVisible());
     updateCollapseButtons();

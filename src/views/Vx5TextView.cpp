@@ -65,6 +65,21 @@ void Vx5TextView::registerOwnCommands()
                static_cast<Command>(&Vx5TextView::insertNewlineIgnoringFieldEditor));
     addCommand(QStringLiteral("cancelOperation"),
                static_cast<Command>(&Vx5TextView::cancelOperation));
+    addCommand(QStringLiteral("undo"), static_cast<Command>(&Vx5TextView::undoIfEditable));
+    addCommand(QStringLiteral("redo"), static_cast<Command>(&Vx5TextView::redoIfEditable));
+}
+
+// A locked document keeps its text: undo and redo wait until editing is allowed again.
+void Vx5TextView::undoIfEditable()
+{
+    if (isEditable())
+        undo();
+}
+
+void Vx5TextView::redoIfEditable()
+{
+    if (isEditable())
+        redo();
 }
 
 Vx5SplitView *Vx5TextView::splitView() const
@@ -107,6 +122,7 @@ void Vx5TextView::setupWithTextStorage(platform::TextStorage *storage,
         // Only the first pane starts with the document's ruler; later panes start without.
         const bool firstPane = !m_splitView || !m_splitView->firstTextView();
         m_rulerVisible = firstPane && doc->rulerVisible();
+        m_rulerUnit = doc->rulerUnit();
     }
     m_validLayout = layoutManager && layoutManager->isLayoutComplete();
     if (layoutManager) {

@@ -94,6 +94,9 @@ public:
     // Ruler and number strip switches kept for the panes.
     bool rulerVisible() const { return m_rulerVisible; }
     void setRulerVisible(bool visible);
+    // The unit the ruler measures in: 0 points, 1 centimetres, 2 inches, 3 characters.
+    int rulerUnit() const { return m_rulerUnit; }
+    void setRulerUnit(int unit) { m_rulerUnit = unit; }
     bool numberVisible() const { return m_numberVisible; }
     void setNumberVisible(bool visible);
     bool isRichText() const { return m_richText; }
@@ -117,6 +120,8 @@ public slots:
     void insertControlCode();
     void insertNewlineIgnoringFieldEditor();
     void cancelOperation();
+    void undoIfEditable();
+    void redoIfEditable();
 
 signals:
     // The line tables were rebuilt: the number strips redraw.
@@ -162,6 +167,7 @@ private:
     bool m_inProcessEditing = false;
     bool m_numberVisible = true;
     bool m_rulerVisible = false;
+    int m_rulerUnit = 0;
     bool m_richText = false;
     bool m_rulerVisibleRequest = false;
     std::unique_ptr<Vx5LineTables> m_lineTables;
