@@ -22,6 +22,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -148,19 +149,31 @@ void sendKey(QWidget *view, const QString &text, int key = Qt::Key_X)
     QApplication::sendEvent(view, &release);
 }
 
-// A typed character at a place in the opened document, with the repaint of the screen.
-void keystroke(benchmark::State &state, const QString &path, double where)
+// The file opened to its first screen, with the caret at a fraction of its text (a character
+// in from the start, so that a Left key has somewhere to go); null when it did not open.
+platform::TextViewBase *openWithCaretAt(benchmark::State &state, const QString &path, double where)
 {
     useWrappingMode(0);
     platform::TextViewBase *view = openToFirstScreen(path);
     if (!view) {
         state.SkipWithError("the file did not open");
-        return;
+        return nullptr;
     }
     view->setFocus();
-    const qsizetype at = qsizetype(where * view->layoutManager()->textStorage()->length());
+    const qsizetype length = view->layoutManager()->textStorage()->length();
+    const qsizetype at = std::clamp<qsizetype>(qsizetype(where * length), 1, length);
     view->setSelectedRange(platform::Range{at, 0});
     view->scrollRangeToVisible(platform::Range{at, 0});
+    paint(view);
+    return view;
+}
+
+// A typed character at a place in the opened document, with the repaint of the screen.
+void keystroke(benchmark::State &state, const QString &path, double where)
+{
+    platform::TextViewBase *view = openWithCaretAt(state, path, where);
+    if (!view)
+        return;
     sendKey(view, QStringLiteral("w"));
     paint(view);
     for (auto _ : state) {
@@ -175,17 +188,9 @@ void keystroke(benchmark::State &state, const QString &path, double where)
 // left and back; each key with the repaint of the screen.
 void editing(benchmark::State &state, const QString &path, double where)
 {
-    useWrappingMode(0);
-    platform::TextViewBase *view = openToFirstScreen(path);
-    if (!view) {
-        state.SkipWithError("the file did not open");
+    platform::TextViewBase *view = openWithCaretAt(state, path, where);
+    if (!view)
         return;
-    }
-    view->setFocus();
-    const qsizetype at = qsizetype(where * view->layoutManager()->textStorage()->length());
-    view->setSelectedRange(platform::Range{at + (where > 0 ? 0 : 1), 0});
-    view->scrollRangeToVisible(platform::Range{at, 0});
-    paint(view);
     for (auto _ : state) {
         for (const auto &[key, text] : {std::pair{int(Qt::Key_X), QStringLiteral("x")},
                                         std::pair{int(Qt::Key_Backspace), QString()},
