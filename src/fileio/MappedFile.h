@@ -21,7 +21,7 @@ public:
     MappedFile &operator=(MappedFile &&other) = delete;
     ~MappedFile();
 
-    bool ok() const { return m_ok; }         // opened and read without error
+    bool ok() const { return m_ok; } // opened and read without error
     bool isMapped() const { return m_mapped; }
     const QByteArray &bytes() const { return m_bytes; }
 
@@ -29,7 +29,7 @@ private:
     bool mapWhole(qint64 size);
 
     std::unique_ptr<QFile> m_file; // owns the mapping
-    QByteArray m_bytes; // over the mapping, or owning what was read; dies before m_file
+    QByteArray m_bytes;            // over the mapping, or owning what was read; dies before m_file
     bool m_ok = false;
     bool m_mapped = false;
 };

@@ -208,8 +208,7 @@ TEST_F(ReadingEngineTest, LargeFileReadsAsItsBytes)
     for (const ReadResult &result :
          {engine.readFromPath(path, false, 0), engine.loadFromPath(path)}) {
         ASSERT_TRUE(result.ok);
-        EXPECT_EQ(result.text,
-                  QString::fromUtf8("plain line \xE6\x97\xA5\n").repeated(400 * 1000));
+        EXPECT_EQ(result.text, QString::fromUtf8("plain line \xE6\x97\xA5\n").repeated(400 * 1000));
         EXPECT_EQ(result.md5DigestString, digestMD5For(line.repeated(400 * 1000)));
         EXPECT_EQ(result.lineEndings, LineEndingCRLF);
     }
