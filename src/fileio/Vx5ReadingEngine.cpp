@@ -144,6 +144,10 @@ ReadResult Vx5ReadingEngine::withDigest(ReadResult result, FileFacts &facts)
 {
     if (facts.regular && facts.contentsRead)
         result.md5DigestString = facts.digest.value();
+    if (facts.file.changedWhileRead()) // the digest's reading is over: nothing reads it now
+        return failure(std::move(result), QStringLiteral("The file could not be read."),
+                       QStringLiteral("The file was cut short by another application while it "
+                                      "was read."));
     return result;
 }
 

@@ -1,10 +1,12 @@
 #include "fileio/MappedFile.h"
 #include "support/FileTestHelpers.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 TEST(MappedFile, RegularFileIsMappedAndEmptyFileRead)
 {
@@ -64,4 +66,29 @@ TEST(MappedFile, MovedFileKeepsItsBytes)
     const MappedFile second(std::move(first));
     EXPECT_TRUE(second.isMapped());
     EXPECT_EQ(second.bytes(), QByteArray("moved bytes"));
+}
+
+// Another program cuts the file short while it is being read: the pages cut off read as zeros
+// instead of ending the editor, and the reader learns that its bytes are not the file's.
+TEST(MappedFile, TruncationWhileReadingIsNoticedNotFatal)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("log.txt"));
+    const qsizetype size = 4 * 1024 * 1024;
+    filetest::writeBytes(path, QByteArray(size, 'a'));
+    const MappedFile file(path);
+    ASSERT_TRUE(file.isMapped());
+    EXPECT_FALSE(file.changedWhileRead());
+    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 4096), 0);
+
+    qsizetype zeros = 0;
+    for (const char byte : file.bytes())
+        zeros += byte == 0;
+    EXPECT_EQ(file.bytes().at(0), 'a');
+    EXPECT_GT(zeros, 0);
+    EXPECT_TRUE(file.changedWhileRead());
+
+    const MappedFile again(path); // its range may be reused: it starts clean
+    EXPECT_FALSE(again.changedWhileRead());
+    EXPECT_EQ(again.bytes(), QByteArray(4096, 'a'));
 }
