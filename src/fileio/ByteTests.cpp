@@ -1,10 +1,23 @@
 #include "fileio/ByteTests.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 constexpr qsizetype utf16ScanLimit = 2000;
+
+// Whether one of the eight bytes has its high bit set or is ESC.
+bool holdsHighOrEscape(const unsigned char *bytes)
+{
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highs = 0x8080808080808080ULL;
+    quint64 word;
+    std::memcpy(&word, bytes, sizeof word);
+    const quint64 escapes = word ^ (ones * 0x1B);
+    const quint64 zeroByte = (escapes - ones) & ~escapes & highs;
+    return ((word & highs) | zeroByte) != 0;
+}
 
 bool isContinuation(unsigned char byte)
 {
@@ -117,7 +130,14 @@ Utf16ByteOrder possibleUTF16ByteOrder(const char *bytes, qsizetype length)
 qsizetype firstHighASCIIIndex(const char *bytes, qsizetype length)
 {
     const auto *data = reinterpret_cast<const unsigned char *>(bytes);
-    for (qsizetype i = 0; i < length; ++i) {
+    // Eight bytes at a time up to the word holding the first hit: a large file is mostly
+    // plain ASCII, and this scan runs over all of it before decoding.
+    qsizetype i = 0;
+    for (; i + 8 <= length; i += 8) {
+        if (holdsHighOrEscape(data + i))
+            break;
+    }
+    for (; i < length; ++i) {
         if (data[i] >= 0x80 || data[i] == 0x1B)
             return i;
     }

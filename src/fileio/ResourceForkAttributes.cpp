@@ -131,10 +131,16 @@ qint64 ResourceForkAttributes::encodingFromResourceFork(const QString &path,
 qint64 ResourceForkAttributes::encodingFromRecords(const Records &records, const QString &path,
                                                    const QByteArray &contents)
 {
+    return encodingFromRecords(records, path, [&contents] { return digestMD5For(contents); });
+}
+
+qint64 ResourceForkAttributes::encodingFromRecords(const Records &records, const QString &path,
+                                                   const std::function<QString()> &fileDigest)
+{
     if (!records.other)
         return -1;
     const bool package = isPackage(path);
-    const QString digest = package ? QString() : digestMD5For(contents);
+    const QString digest = package ? QString() : fileDigest();
     if (!isValid(*records.other, digest, fileDate(path, package)))
         return -1;
     return records.other->encoding.value_or(-1);

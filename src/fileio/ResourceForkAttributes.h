@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class ResourceForkAttributes
@@ -63,4 +64,7 @@ public:
     // The same from records already read from the fork of the file at `path`.
     static qint64 encodingFromRecords(const Records &records, const QString &path,
                                       const QByteArray &contents);
+    // The same with the file's digest asked for only when a record is there to compare.
+    static qint64 encodingFromRecords(const Records &records, const QString &path,
+                                      const std::function<QString()> &fileDigest);
 };

@@ -1,8 +1,10 @@
 #include "fileio/Vx5ReadingEngine.h"
 
 #include "fileio/AttributeAdapter.h"
+#include "fileio/ContentDigest.h"
 #include "fileio/DocumentTypes.h"
 #include "fileio/EncodingAdapter.h"
+#include "fileio/MappedFile.h"
 #include "fileio/PathHelpers.h"
 #include "fileio/ResourceForkAttributes.h"
 #include "fileio/Vx5FormatReaders.h"
@@ -75,10 +77,20 @@ bool isDefaultExcluded(const QString &path)
 
 struct Vx5ReadingEngine::FileFacts
 {
+    explicit FileFacts(const QFileInfo &info)
+        : exists(info.exists()), regular(info.isFile()),
+          file(regular ? MappedFile(info.filePath()) : MappedFile()), contents(file.bytes()),
+          contentsRead(regular && file.ok()),
+          digest(contentsRead ? ContentDigest(contents) : ContentDigest())
+    {
+    }
+
     bool exists = false;
     bool regular = false;
-    QByteArray contents;
+    MappedFile file;     // outlives contents and the digest, which read its bytes
+    QByteArray contents; // the bytes of file
     bool contentsRead = false;
+    ContentDigest digest;
 };
 
 ReadingSettings ReadingSettings::fromUserDefaults(const platform::UserDefaults &defaults,
@@ -118,24 +130,25 @@ void Vx5ReadingEngine::setRecordedEncoding(Vx5EncodingDetector::RecordedEncoding
 qint64 Vx5ReadingEngine::recordedEncoding(const QString &path, const QByteArray &contents) const
 {
     if (m_openingRead && m_openingRead->path == path)
-        return ResourceForkAttributes::encodingFromRecords(m_openingRead->records, path, contents);
+        return ResourceForkAttributes::encodingFromRecords(
+            m_openingRead->records, path, [this] { return m_openingDigest->value(); });
     return ResourceForkAttributes::encodingFromResourceFork(path, contents);
 }
 
 Vx5ReadingEngine::FileFacts Vx5ReadingEngine::factsOf(const QString &path) const
 {
-    FileFacts facts;
-    const QFileInfo info(path);
-    facts.exists = info.exists();
-    facts.regular = info.isFile();
-    if (facts.regular) {
-        QFile file(path);
-        facts.contentsRead = file.open(QIODevice::ReadOnly);
-        if (facts.contentsRead)
-            facts.contents = file.readAll();
-        facts.contentsRead = facts.contentsRead && file.error() == QFileDevice::NoError;
-    }
-    return facts;
+    return FileFacts(QFileInfo(path));
+}
+
+ReadResult Vx5ReadingEngine::withDigest(ReadResult result, FileFacts &facts)
+{
+    if (facts.regular && facts.contentsRead)
+        result.md5DigestString = facts.digest.value();
+    if (facts.file.changedWhileRead()) // the digest's reading is over: nothing reads it now
+        return failure(std::move(result), QStringLiteral("The file could not be read."),
+                       QStringLiteral("The file was cut short by another application while it "
+                                      "was read."));
+    return result;
 }
 
 qint64 Vx5ReadingEngine::detectOrDefault(const QString &path, const QByteArray &contents, int flags,
@@ -287,10 +300,16 @@ ReadResult Vx5ReadingEngine::readAnyFile(const QString &givenPath,
     if (switches.excludeTest && m_isExcludeFile && m_isExcludeFile(result.path))
         return failure(std::move(result), QStringLiteral("The file could not be read."),
                        QStringLiteral("Files of this kind are not opened as text."));
-    const FileFacts facts = factsOf(result.path);
+    FileFacts facts = factsOf(result.path);
     if (facts.regular && !facts.contentsRead)
         return unreadable(std::move(result));
-    fillFileFields(facts, result);
+    return withDigest(readFacts(std::move(result), facts, switches), facts);
+}
+
+ReadResult Vx5ReadingEngine::readFacts(ReadResult result, const FileFacts &facts,
+                                       const ReadSwitches &switches) const
+{
+    fillFileFields(result);
 
     qint64 readerEncoding = switches.readerEncoding;
     result.encoding = switches.loaderEncoding;
@@ -342,10 +361,8 @@ ReadResult Vx5ReadingEngine::readAnyFile(const QString &givenPath,
     return result;
 }
 
-void Vx5ReadingEngine::fillFileFields(const FileFacts &facts, ReadResult &result) const
+void Vx5ReadingEngine::fillFileFields(ReadResult &result) const
 {
-    if (facts.regular)
-        result.md5DigestString = digestMD5For(facts.contents);
     const attributes::TypeAndCreator hfs = attributes::hfsTypeAndCreator(result.path);
     result.hfsFileType = hfs.type;
     result.hfsFileCreator = hfs.creator;
@@ -354,17 +371,24 @@ void Vx5ReadingEngine::fillFileFields(const FileFacts &facts, ReadResult &result
 
 ReadResult Vx5ReadingEngine::loadFromPath(const QString &path) const
 {
-    const Vx5OpenOptions &options = m_settings.openOptions;
     ReadResult result;
     result.path = path;
-    const FileFacts facts = factsOf(path);
+    FileFacts facts = factsOf(path);
     if (!facts.exists || (facts.regular && !facts.contentsRead))
         return unreadable(std::move(result));
-    fillFileFields(facts, result);
     // Read once here for both the encoding detection and the document that opens the file.
     result.forkFile = ResourceForkAttributes::forkFilePath(path);
     result.records = ResourceForkAttributes::loadRecords(result.forkFile);
+    return withDigest(loadFacts(std::move(result), facts), facts);
+}
+
+ReadResult Vx5ReadingEngine::loadFacts(ReadResult result, FileFacts &facts) const
+{
     const QScopedValueRollback<const ReadResult *> opening(m_openingRead, &result);
+    const QScopedValueRollback<ContentDigest *> openingDigest(m_openingDigest, &facts.digest);
+    const Vx5OpenOptions &options = m_settings.openOptions;
+    const QString path = result.path;
+    fillFileFields(result);
 
     ReadSwitches switches;
     switches.ignoreRich = options.ignoreRichTextCommand;

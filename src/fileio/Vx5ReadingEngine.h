@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+class ContentDigest;
 class Vx5EncodingQuestions;
 class Vx5FormatReaders;
 struct LegacyRead;
@@ -116,8 +117,12 @@ private:
     static QString formatAfterRead(const RichTextRead &read, const ReadSwitches &switches);
     static bool goesToPlainLoader(const QString &format, const ReadSwitches &switches);
     ReadResult readAnyFile(const QString &path, const ReadSwitches &switches) const;
+    ReadResult readFacts(ReadResult result, const FileFacts &facts,
+                         const ReadSwitches &switches) const;
+    ReadResult loadFacts(ReadResult result, FileFacts &facts) const;
     FileFacts factsOf(const QString &path) const;
-    void fillFileFields(const FileFacts &facts, ReadResult &result) const;
+    static ReadResult withDigest(ReadResult result, FileFacts &facts);
+    void fillFileFields(ReadResult &result) const;
     void adoptDecodedText(const QByteArray &contents, const QString &decoded,
                           ReadResult &result) const;
     qint64 detectOrDefault(const QString &path, const QByteArray &contents, int flags,
@@ -136,4 +141,5 @@ private:
     ExcludeTest m_isExcludeFile;
     // The read loadFromPath is making: its records answer the detection's question.
     mutable const ReadResult *m_openingRead = nullptr;
+    mutable ContentDigest *m_openingDigest = nullptr;
 };

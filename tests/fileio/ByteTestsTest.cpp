@@ -42,6 +42,27 @@ TEST(ByteTests, Utf16WithoutMarkFindsByteOrder)
               Utf16ByteOrder::None); // lone surrogate
 }
 
+// The scan takes eight bytes at a time: every place in and between the words, from every start.
+TEST(ByteTests, FirstHighByteAtEveryPlace)
+{
+    for (const char found : {'\x80', '\xFF', '\xE6', '\x1B'}) {
+        for (qsizetype start = 0; start < 8; ++start) {
+            for (qsizetype at = 0; at < 24; ++at) {
+                QByteArray bytes(start + 24, 'a');
+                bytes[start + at] = found;
+                if (at + 1 < 24)
+                    bytes[start + at + 1] = '\x80';
+                EXPECT_EQ(firstHighASCIIIndex(bytes.constData() + start, 24), at)
+                    << int(found) << " " << start << " " << at;
+            }
+        }
+    }
+    // Neighbours of the escape byte and the highest ASCII byte are plain ASCII.
+    const QByteArray plain = QByteArray("\x1A\x1C\x7F\x00\x3B", 5).repeated(5);
+    EXPECT_EQ(firstHighASCIIIndex(plain.constData(), plain.size()), -1);
+    EXPECT_EQ(firstHighASCIIIndex(plain.constData(), 0), -1);
+}
+
 TEST(ByteTests, HighBytesAndShiftJis)
 {
     EXPECT_FALSE(containHighASCII("ascii only", 10));

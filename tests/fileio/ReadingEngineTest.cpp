@@ -1,6 +1,7 @@
 #include "fileio/DocumentTypes.h"
 #include "fileio/EncodingAdapter.h"
 #include "fileio/PathHelpers.h"
+#include "fileio/ResourceForkAttributes.h"
 #include "fileio/Vx5EncodingManager.h"
 #include "fileio/Vx5EncodingQuestions.h"
 #include "fileio/Vx5FormatReaders.h"
@@ -170,6 +171,59 @@ TEST_F(ReadingEngineTest, EmptyFileTakesTheDefaults)
         EXPECT_TRUE(result.text.isEmpty());
         EXPECT_EQ(result.encoding, qint64(encodings::UTF8));
         EXPECT_EQ(result.lineEndings, LineEndingCRLF);
+    }
+}
+
+// Large files have their digest worked out beside the decoding; it is the same digest, and the
+// per-file record is still compared with it.
+TEST_F(ReadingEngineTest, RecordedEncodingNeedsTheFileDigest)
+{
+    const Vx5ReadingEngine engine(factorySettings(), nullptr, nullptr);
+    const QByteArray sizes[] = {QByteArray("\x82\xa0\x82\xa2\n"),
+                                QByteArray("\x82\xa0\x82\xa2\n").repeated(1024 * 1024)};
+    for (const QByteArray &bytes : sizes) {
+        for (const bool recordMatches : {true, false}) {
+            const QString path = write("recorded.txt", bytes);
+            OtherAttributeRecord record;
+            record.encoding = encodings::WindowsLatin1;
+            record.md5Digest = digestMD5For(recordMatches ? bytes : bytes + "x");
+            ASSERT_FALSE(ResourceForkAttributes::saveOtherAttribute(path, record));
+            const ReadResult result = engine.loadFromPath(path);
+            ASSERT_TRUE(result.ok);
+            EXPECT_EQ(result.md5DigestString, digestMD5For(bytes));
+            EXPECT_EQ(result.encoding == qint64(encodings::WindowsLatin1), recordMatches)
+                << bytes.size();
+            if (recordMatches) {
+                EXPECT_EQ(result.text.size(), bytes.size());
+            }
+        }
+    }
+}
+
+TEST_F(ReadingEngineTest, LargeFileReadsAsItsBytes)
+{
+    const Vx5ReadingEngine engine(factorySettings(), nullptr, nullptr);
+    const QByteArray line("plain line \xE6\x97\xA5\r\n");
+    const QString path = write("large.txt", line.repeated(400 * 1000));
+    for (const ReadResult &result :
+         {engine.readFromPath(path, false, 0), engine.loadFromPath(path)}) {
+        ASSERT_TRUE(result.ok);
+        EXPECT_EQ(result.text, QString::fromUtf8("plain line \xE6\x97\xA5\n").repeated(400 * 1000));
+        EXPECT_EQ(result.md5DigestString, digestMD5For(line.repeated(400 * 1000)));
+        EXPECT_EQ(result.lineEndings, LineEndingCRLF);
+    }
+}
+
+// A file of the proc file system cannot be mapped: it is read instead.
+TEST_F(ReadingEngineTest, UnmappableFileIsRead)
+{
+    const Vx5ReadingEngine engine(factorySettings(), nullptr, nullptr);
+    const QString path = QStringLiteral("/proc/self/status");
+    for (const ReadResult &result :
+         {engine.readFromPath(path, false, 0), engine.loadFromPath(path)}) {
+        ASSERT_TRUE(result.ok);
+        EXPECT_TRUE(result.text.startsWith(QStringLiteral("Name:")));
+        EXPECT_EQ(result.md5DigestString.size(), 32);
     }
 }
 

@@ -1,0 +1,24 @@
+#include "fileio/ContentDigest.h"
+
+#include "fileio/PathHelpers.h"
+
+namespace {
+// Below this a thread costs more than the digest it would hide.
+constexpr qsizetype kWorthAThread = 4 * 1024 * 1024;
+} // namespace
+
+ContentDigest::ContentDigest(const QByteArray &bytes)
+{
+    if (bytes.size() < kWorthAThread) {
+        m_value = digestMD5For(bytes);
+        return;
+    }
+    m_pending = std::async(std::launch::async, [bytes] { return digestMD5For(bytes); });
+}
+
+QString ContentDigest::value()
+{
+    if (!m_value && m_pending.valid())
+        m_value = m_pending.get();
+    return m_value.value_or(QString());
+}
