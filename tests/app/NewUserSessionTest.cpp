@@ -158,7 +158,8 @@ protected:
         const QModelIndex index = list->model()->index(item, 0);
         list->scrollTo(index);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-        settle(50);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return popUp->currentText() == title; }, 5000));
+        settle();
     }
 
     void SetUp() override
@@ -364,10 +365,16 @@ TEST_F(NewUserSession, FromLaunchToSavingAFileWithAMark)
     QPointer<Vx5Document> second;
     {
         SCOPED_TRACE("switching to a new window writes the autosave copy into backups");
+        const QList<Vx5Document *> before = controller()->documents();
         trigger(window, kNew);
-        settle(100);
-        second = controller()->currentDocument();
+        for (Vx5Document *document : controller()->documents()) {
+            if (!before.contains(document))
+                second = document;
+        }
         ASSERT_TRUE(second);
+        ASSERT_TRUE(waitUntilOpened({second.data()}));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return controller()->currentDocument() == second; }, 5000));
         ASSERT_NE(second.data(), japanese.data());
         ASSERT_NE(second->window(), window.data());
         ASSERT_TRUE(QTest::qWaitForWindowActive(second->window()));
@@ -390,12 +397,19 @@ TEST_F(NewUserSession, FromLaunchToSavingAFileWithAMark)
         QTest::keyClicks(secondView, QStringLiteral("draft"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return second->isDocumentEdited(); }, 2000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return japanese->isDocumentEdited(); }, 2000));
+        const QString question =
+            QStringLiteral("Do you want to save changes to this document before closing?");
         answerAlerts({2}); // Cancel
         trigger(second->window(), kCloseAll);
-        settle(100);
-        EXPECT_EQ(alertTitles().count(QStringLiteral(
-                      "Do you want to save changes to this document before closing?")),
-                  1);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return alertTitles().contains(question) &&
+                       japanese->windowController()->closingState() == 0 &&
+                       second->windowController()->closingState() == 0;
+            },
+            5000));
+        settle();
+        EXPECT_EQ(alertTitles().count(question), 1);
         ASSERT_FALSE(japanese.isNull());
         ASSERT_FALSE(second.isNull());
         EXPECT_EQ(Vx6TabbedWindow::orderedWindows().size(), 2);
@@ -407,9 +421,11 @@ TEST_F(NewUserSession, FromLaunchToSavingAFileWithAMark)
         SCOPED_TRACE("a UTF-8 file with a mark keeps it through Save");
         const QString path = makeFile(QStringLiteral("marked.txt"), "\xEF\xBB\xBFmarked text\n");
         controller()->applicationOpenFiles({path});
-        settle(300);
-        Vx5Document *marked = controller()->currentDocument();
+        Vx5Document *marked = Vx5Document::documentForPath(path);
         ASSERT_TRUE(marked);
+        ASSERT_TRUE(waitUntilOpened({marked}));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return controller()->currentDocument() == marked; }, 5000));
         ASSERT_EQ(marked->string(), QStringLiteral("marked text\n"));
         Vx5TextView *markedView = marked->splitView()->firstTextView();
         markedView->setFocus();
@@ -417,8 +433,7 @@ TEST_F(NewUserSession, FromLaunchToSavingAFileWithAMark)
         QTest::keyClicks(markedView, QStringLiteral("new "));
         ASSERT_TRUE(QTest::qWaitFor([&] { return marked->isDocumentEdited(); }, 2000));
         trigger(marked->window(), kSave);
-        settle(50);
-        EXPECT_FALSE(marked->isDocumentEdited());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !marked->isDocumentEdited(); }, 5000));
         EXPECT_EQ(filetest::readBytes(path), QByteArray("\xEF\xBB\xBFnew marked text\n"));
     }
 }
