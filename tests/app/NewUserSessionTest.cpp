@@ -124,13 +124,6 @@ void typeKey(QWidget *view, const QString &character)
     QTest::sendKeyEvent(QTest::Click, view, Qt::Key_unknown, character, Qt::NoModifier);
 }
 
-bool waitForOpen(Vx5Document *document)
-{
-    bool opened = false;
-    QObject::connect(document, &Vx5Document::didOpen, document, [&] { opened = true; });
-    return QTest::qWaitFor([&] { return opened; }, 5000);
-}
-
 QByteArray fixture(const QString &name)
 {
     return filetest::readBytes(QStringLiteral(VX_TEST_DATA_DIR "/app/") + name);
@@ -257,10 +250,12 @@ TEST_F(NewUserSession, FromLaunchToSavingAFileWithAMark)
         untitled = controller()->currentDocument();
         ASSERT_TRUE(untitled);
         window = untitled->window();
+        // Watched from here: the did-open step may run while the window becomes active.
+        QSignalSpy opened(untitled.data(), &Vx5Document::didOpen);
         window->show();
         window->activateWindow(); // the user clicks into it
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        ASSERT_TRUE(waitForOpen(untitled));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opened.count() > 0; }, 5000));
         settle(1000); // the user looks at it for a second
         ASSERT_TRUE(Vx5Document::doesExistTransientDocument());
     }

@@ -230,8 +230,7 @@ TEST_F(EncodingRoad, EncodingStoredWithTheFileComesBeforeTheAttributeAndTheBytes
         Vx5Document *document =
             Vx5DocumentController::sharedDocumentController()->openFile(file, nullptr);
         ASSERT_TRUE(document);
-        QSignalSpy opened(document, &Vx5Document::didOpen);
-        opened.wait(2000);
+        EXPECT_TRUE(waitUntilOpened({document}));
         EXPECT_EQ(document->string(), c.expected);
         closeAll(document);
     }
