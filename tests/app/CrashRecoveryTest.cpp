@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -259,7 +260,8 @@ TEST_F(CrashRecovery, ACopyThatFailsToOpenIsReportedOnceAndKept)
 
     answerAlerts({0});
     controller()->checkBackups();
-    settle(250);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alertTitles().size() >= 2; }, 5000));
+    settle();
     ASSERT_EQ(alertTitles().size(), 2);
     EXPECT_EQ(alertTitles().at(1), QStringLiteral("Some documents couldn't be recovered."));
     EXPECT_EQ(controller()->countDocuments(), 1);

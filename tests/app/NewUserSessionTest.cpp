@@ -124,13 +124,6 @@ void typeKey(QWidget *view, const QString &character)
     QTest::sendKeyEvent(QTest::Click, view, Qt::Key_unknown, character, Qt::NoModifier);
 }
 
-bool waitForOpen(Vx5Document *document)
-{
-    bool opened = false;
-    QObject::connect(document, &Vx5Document::didOpen, document, [&] { opened = true; });
-    return QTest::qWaitFor([&] { return opened; }, 5000);
-}
-
 QByteArray fixture(const QString &name)
 {
     return filetest::readBytes(QStringLiteral(VX_TEST_DATA_DIR "/app/") + name);
@@ -158,7 +151,8 @@ protected:
         const QModelIndex index = list->model()->index(item, 0);
         list->scrollTo(index);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-        settle(50);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return popUp->currentText() == title; }, 5000));
+        settle();
     }
 
     void SetUp() override
@@ -256,10 +250,12 @@ TEST_F(NewUserSession, FromLaunchToSavingAFileWithAMark)
         untitled = controller()->currentDocument();
         ASSERT_TRUE(untitled);
         window = untitled->window();
+        // Watched from here: the did-open step may run while the window becomes active.
+        QSignalSpy opened(untitled.data(), &Vx5Document::didOpen);
         window->show();
         window->activateWindow(); // the user clicks into it
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        ASSERT_TRUE(waitForOpen(untitled));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opened.count() > 0; }, 5000));
         settle(1000); // the user looks at it for a second
         ASSERT_TRUE(Vx5Document::doesExistTransientDocument());
     }
@@ -364,10 +360,16 @@ TEST_F(NewUserSession, FromLaunchToSavingAFileWithAMark)
     QPointer<Vx5Document> second;
     {
         SCOPED_TRACE("switching to a new window writes the autosave copy into backups");
+        const QList<Vx5Document *> before = controller()->documents();
         trigger(window, kNew);
-        settle(100);
-        second = controller()->currentDocument();
+        for (Vx5Document *document : controller()->documents()) {
+            if (!before.contains(document))
+                second = document;
+        }
         ASSERT_TRUE(second);
+        ASSERT_TRUE(waitUntilOpened({second.data()}));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return controller()->currentDocument() == second; }, 5000));
         ASSERT_NE(second.data(), japanese.data());
         ASSERT_NE(second->window(), window.data());
         ASSERT_TRUE(QTest::qWaitForWindowActive(second->window()));
@@ -390,12 +392,19 @@ TEST_F(NewUserSession, FromLaunchToSavingAFileWithAMark)
         QTest::keyClicks(secondView, QStringLiteral("draft"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return second->isDocumentEdited(); }, 2000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return japanese->isDocumentEdited(); }, 2000));
+        const QString question =
+            QStringLiteral("Do you want to save changes to this document before closing?");
         answerAlerts({2}); // Cancel
         trigger(second->window(), kCloseAll);
-        settle(100);
-        EXPECT_EQ(alertTitles().count(QStringLiteral(
-                      "Do you want to save changes to this document before closing?")),
-                  1);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return alertTitles().contains(question) &&
+                       japanese->windowController()->closingState() == 0 &&
+                       second->windowController()->closingState() == 0;
+            },
+            5000));
+        settle();
+        EXPECT_EQ(alertTitles().count(question), 1);
         ASSERT_FALSE(japanese.isNull());
         ASSERT_FALSE(second.isNull());
         EXPECT_EQ(Vx6TabbedWindow::orderedWindows().size(), 2);
@@ -407,9 +416,11 @@ TEST_F(NewUserSession, FromLaunchToSavingAFileWithAMark)
         SCOPED_TRACE("a UTF-8 file with a mark keeps it through Save");
         const QString path = makeFile(QStringLiteral("marked.txt"), "\xEF\xBB\xBFmarked text\n");
         controller()->applicationOpenFiles({path});
-        settle(300);
-        Vx5Document *marked = controller()->currentDocument();
+        Vx5Document *marked = Vx5Document::documentForPath(path);
         ASSERT_TRUE(marked);
+        ASSERT_TRUE(waitUntilOpened({marked}));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return controller()->currentDocument() == marked; }, 5000));
         ASSERT_EQ(marked->string(), QStringLiteral("marked text\n"));
         Vx5TextView *markedView = marked->splitView()->firstTextView();
         markedView->setFocus();
@@ -417,8 +428,7 @@ TEST_F(NewUserSession, FromLaunchToSavingAFileWithAMark)
         QTest::keyClicks(markedView, QStringLiteral("new "));
         ASSERT_TRUE(QTest::qWaitFor([&] { return marked->isDocumentEdited(); }, 2000));
         trigger(marked->window(), kSave);
-        settle(50);
-        EXPECT_FALSE(marked->isDocumentEdited());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !marked->isDocumentEdited(); }, 5000));
         EXPECT_EQ(filetest::readBytes(path), QByteArray("\xEF\xBB\xBFnew marked text\n"));
     }
 }

@@ -44,7 +44,7 @@ TEST_F(Opening, FailuresOfOnePassAreReportedInOneAlert)
     controller()->applicationOpenFiles({temporaryFolder() + "/missing1.txt", makeFile("good.txt"),
                                         temporaryFolder() + "/missing2.txt"});
     EXPECT_TRUE(alertTitles().isEmpty()); // reported once the pass is over
-    settle(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !alertTitles().isEmpty(); }, 5000));
     EXPECT_EQ(alertTitles(), QStringList{QStringLiteral("Vellox X Open Failed.")});
     EXPECT_EQ(controller()->countDocuments(), 1);
 }

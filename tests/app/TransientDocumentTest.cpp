@@ -108,7 +108,7 @@ const Road roads[] = {
 class TransientDocument : public EditorFixture, public ::testing::WithParamInterface<Road>
 {
 protected:
-    // Launch in start-up mode 0, and let a second pass so that opening has finished.
+    // Launch in start-up mode 0, and wait until opening has finished.
     Vx5Document *launchWithUntitledDocument()
     {
         platform::UserDefaults::standard().setInteger(QStringLiteral("Vx5StartUpMode"), 0);
@@ -118,7 +118,7 @@ protected:
             return nullptr;
         QSignalSpy opened(untitled, &Vx5Document::didOpen);
         EXPECT_TRUE(opened.wait(5000));
-        settle(200);
+        settle();
         return untitled;
     }
     void skipWithoutBus()
@@ -139,9 +139,10 @@ TEST_P(TransientDocument, AFileOpenedAfterLaunchReplacesTheUntitledDocument)
 
     const QString path = makeFile(QStringLiteral("notes.txt"), "first line\n");
     GetParam().open(window, {path}, FileFate::Stays);
-    settle(200);
 
-    EXPECT_TRUE(untitled.isNull()) << "the untitled document was released";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return untitled.isNull(); }, 5000))
+        << "the untitled document was released";
+    ASSERT_FALSE(window.isNull());
     ASSERT_EQ(Vx6TabbedWindow::orderedWindows().size(), 1);
     EXPECT_EQ(Vx6TabbedWindow::orderedWindows().first(), window.data());
     ASSERT_EQ(window->tabView()->numberOfTabViewItems(), 1);
@@ -160,7 +161,9 @@ TEST_P(TransientDocument, AFileThatCannotBeOpenedLeavesTheUntitledDocumentInItsW
     QPointer<Vx6TabbedWindow> window = untitled->window();
 
     GetParam().open(window, {makeFile(QStringLiteral("gone.txt"))}, FileFate::Vanishes);
-    settle(200);
+    // The failure is reported once the opening pass is over.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !alertTitles().isEmpty(); }, 5000));
+    settle();
 
     EXPECT_EQ(alertTitles(), QStringList{QStringLiteral("Vellox X Open Failed.")});
     ASSERT_FALSE(untitled.isNull());
@@ -171,9 +174,9 @@ TEST_P(TransientDocument, AFileThatCannotBeOpenedLeavesTheUntitledDocumentInItsW
 
     // The next file that opens still takes its place.
     GetParam().open(window, {makeFile(QStringLiteral("next.txt"))}, FileFate::Stays);
-    settle(200);
-    EXPECT_TRUE(untitled.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return untitled.isNull(); }, 5000));
     EXPECT_EQ(Vx6TabbedWindow::orderedWindows().size(), 1);
+    ASSERT_FALSE(window.isNull());
     EXPECT_EQ(window->tabView()->numberOfTabViewItems(), 1);
 }
 
@@ -196,7 +199,9 @@ TEST_F(UntitledDocument, TypingIntoItEndsItsTransientRole)
     ASSERT_TRUE(QTest::qWaitFor([&] { return untitled->isDocumentEdited(); }, 2000));
 
     controller()->applicationOpenFiles({makeFile(QStringLiteral("a.txt"))});
-    settle(50);
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return Vx6TabbedWindow::orderedWindows().size() == 2; }, 5000));
+    settle();
     ASSERT_FALSE(untitled.isNull());
     EXPECT_EQ(untitled->string(), QStringLiteral("x"));
     EXPECT_EQ(Vx6TabbedWindow::orderedWindows().size(), 2) << "the file has a window of its own";

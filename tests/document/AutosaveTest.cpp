@@ -322,8 +322,7 @@ TEST_F(Autosave, AQuestionOnTheWindowHoldsTheCopyBackAndKeepsTheEditsCounted)
     QTest::keyClicks(view, QStringLiteral("abcdef"));
     platform::Alert::setResponder(nullptr); // the close question as a real sheet
     document->askToSave(nullptr);
-    settle(50);
-    ASSERT_TRUE(document->hasSheet());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return document->hasSheet(); }, 5000));
 
     document->saveBackup(); // what the stopped tick asks for
     EXPECT_FALSE(document->backupInfo());

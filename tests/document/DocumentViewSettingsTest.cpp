@@ -96,9 +96,11 @@ protected:
     }
     static Vx5SingleTextView *split(Vx5Document *document, int pane = 0)
     {
+        const qsizetype count = panes(document).size();
         QTest::mouseClick(panes(document).at(pane)->textScrollView()->splitButton(),
                           Qt::LeftButton);
-        settle(50);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panes(document).size() > count; }, 5000));
+        settle();
         return panes(document).at(pane + 1);
     }
     static QAction *menuItem(Vx5Document *document, int tag)
@@ -402,7 +404,8 @@ protected:
         const QModelIndex index = list->model()->index(item, 0);
         list->scrollTo(index);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-        settle(50);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return popUp->currentText() == title; }, 5000));
+        settle();
     }
     static ScalePopUpButton *popUp(Vx5Document *document)
     {
@@ -455,8 +458,8 @@ TEST_F(DocumentZoom, ZoomCommandsStepThroughTheTable)
     // The keys of the menu items reach them from the text view.
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
-    settle(20);
-    EXPECT_EQ(popUp(document)->currentText(), QStringLiteral("100%"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return popUp(document)->currentText() == QStringLiteral("100%"); }, 5000));
     EXPECT_FLOAT_EQ(document->scaleFactor(), 1.0f);
 }
 

@@ -45,9 +45,7 @@ protected:
             QTest::sendKeyEvent(QTest::Click, view, key, QString(c), Qt::NoModifier);
         }
         // The typing group closes, and marks the document edited, on the view's next tick.
-        for (int i = 0; i < 100 && !document->isDocumentEdited(); ++i)
-            settle(20);
-        ASSERT_TRUE(document->isDocumentEdited());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return document->isDocumentEdited(); }, 2000));
     }
 
     // The File menu's Save command of the document's window.
@@ -232,8 +230,7 @@ TEST_F(EncodingRoad, EncodingStoredWithTheFileComesBeforeTheAttributeAndTheBytes
         Vx5Document *document =
             Vx5DocumentController::sharedDocumentController()->openFile(file, nullptr);
         ASSERT_TRUE(document);
-        QSignalSpy opened(document, &Vx5Document::didOpen);
-        opened.wait(2000);
+        EXPECT_TRUE(waitUntilOpened({document}));
         EXPECT_EQ(document->string(), c.expected);
         closeAll(document);
     }
@@ -246,7 +243,7 @@ TEST_F(EncodingRoad, UndecodableFileSaysWhyInTheOpenFailureAlert)
     const QString file = makeFile(QStringLiteral("broken.txt"), "caf\xC3(\n");
     ASSERT_TRUE(setEncoding(encodings::UTF8, file, false));
     EXPECT_FALSE(Vx5DocumentController::sharedDocumentController()->openFile(file, nullptr));
-    settle(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !alerts.empty(); }, 5000));
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts.front().title, QStringLiteral("Vellox X Open Failed."));
     EXPECT_EQ(alerts.front().message,
@@ -262,7 +259,7 @@ TEST_F(EncodingRoad, SeveralFailuresNameTheReasonOfEach)
     const QString missing = temporaryFolder() + QStringLiteral("/missing.txt");
     Vx5DocumentController::sharedDocumentController()->applicationOpenFiles(
         {broken, makeFile(QStringLiteral("good.txt")), missing});
-    settle(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !alerts.empty(); }, 5000));
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts.front().message,
               QStringLiteral("Couldn't open the following files:\n"

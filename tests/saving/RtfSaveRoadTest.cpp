@@ -42,8 +42,7 @@ TEST_F(RtfSaveRoad, NewRichDocumentIsSavedAsRtfAndReopensAsRichText)
     Vx5Document *reopened =
         Vx5DocumentController::sharedDocumentController()->openFile(file, nullptr);
     ASSERT_TRUE(reopened);
-    QSignalSpy opened(reopened, &Vx5Document::didOpen);
-    opened.wait(2000);
+    ASSERT_TRUE(waitUntilOpened({reopened}));
     EXPECT_TRUE(reopened->isRichText());
     EXPECT_EQ(reopened->openFileDocumentType(), int(DocumentTypeRTF));
     EXPECT_EQ(reopened->string(), typed);

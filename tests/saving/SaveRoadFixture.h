@@ -12,7 +12,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QSignalSpy>
 
 #include <deque>
 #include <optional>
@@ -100,8 +99,7 @@ public:
         Vx5Document *document = Vx5DocumentController::sharedDocumentController()->openFile(
             makeFile(name, bytes), nullptr);
         if (document) {
-            QSignalSpy opened(document, &Vx5Document::didOpen);
-            opened.wait(2000);
+            EXPECT_TRUE(waitUntilOpened({document}));
         }
         return document;
     }

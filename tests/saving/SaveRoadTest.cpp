@@ -663,14 +663,11 @@ TEST_F(SaveRoad, KeysTypedRightAfterASaveMarkTheDocumentEdited)
         auto *view = document->splitView()->firstTextView();
         view->setFocus();
         QTest::keyClicks(view, QStringLiteral("ab"));
-        for (int i = 0; i < 100 && !document->isDocumentEdited(); ++i)
-            settle(20);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return document->isDocumentEdited(); }, 2000));
         document->saveDocument();
         ASSERT_FALSE(document->isDocumentEdited());
         QTest::keyClicks(view, QStringLiteral("cd")); // the same run of typing, to the user
-        for (int i = 0; i < 100 && !document->isDocumentEdited(); ++i)
-            settle(20);
-        EXPECT_TRUE(document->isDocumentEdited());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return document->isDocumentEdited(); }, 2000));
         ASSERT_TRUE(document->undoManager()->canUndo());
         document->undoManager()->undo();
         EXPECT_EQ(document->string(), QStringLiteral("ab")); // what was saved

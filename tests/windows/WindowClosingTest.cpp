@@ -57,9 +57,10 @@ protected:
     Vx6WindowController *windowWithTabs(int n, const QList<int> &edited = {})
     {
         Vx6WindowController *controller = newWindowController();
+        QList<Vx5Document *> documents;
         for (int i = 0; i < n; ++i)
-            Vx5Document::openUntitled(false, controller);
-        settle(200); // opening finishes
+            documents.append(Vx5Document::openUntitled(false, controller));
+        EXPECT_TRUE(waitUntilOpened(documents));
         for (int i : edited) {
             Vx5Document *document = documentAt(controller, i);
             document->makeFirstResponder();
@@ -118,7 +119,9 @@ TEST_F(WindowClosing, CancelInTheSaveQuestionEndsTheSequence)
     ClosingTimerCounter timers;
     answerAlerts({0, 2}); // Review Changes..., then Cancel for the first document
     trigger(window, kCloseWindow);
-    settle(100);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return alertTitles().size() == 2 && controller->closingState() == 0; }, 5000));
+    settle();
 
     EXPECT_EQ(alertTitles(),
               (QStringList{"You have 2 documents with unsaved changes. Do you want to review "
@@ -137,7 +140,7 @@ TEST_F(WindowClosing, DontSaveForEachEditedDocumentClosesTheWindow)
     QPointer<Vx6TabbedWindow> window = controller->tabbedWindow();
     answerAlerts({0, 1, 1}); // Review Changes..., Don't Save, Don't Save
     trigger(window, kCloseWindow);
-    settle(100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
     EXPECT_EQ(alertTitles().size(), 3);
     EXPECT_TRUE(window.isNull());
 }
@@ -148,7 +151,7 @@ TEST_F(WindowClosing, TheSequenceWaitsForTheAnswerOfTheSaveSheet)
     QPointer<Vx6TabbedWindow> window = controller->tabbedWindow();
     platform::Alert::setResponder(nullptr); // a real sheet, answered with a click
     trigger(window, kCloseWindow);
-    settle(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->findChild<QMessageBox *>(); }, 5000));
 
     QMessageBox *sheet = window->findChild<QMessageBox *>();
     ASSERT_TRUE(sheet);
@@ -166,8 +169,7 @@ TEST_F(WindowClosing, TheSequenceWaitsForTheAnswerOfTheSaveSheet)
     }
     ASSERT_TRUE(dontSave);
     QTest::mouseClick(dontSave, Qt::LeftButton);
-    settle(100);
-    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
 }
 
 TEST_F(WindowClosing, CancelInARealSheetEndsTheSequence)
@@ -177,7 +179,7 @@ TEST_F(WindowClosing, CancelInARealSheetEndsTheSequence)
     QPointer<Vx5Document> edited = documentAt(controller, 1);
     platform::Alert::setResponder(nullptr);
     trigger(window, kCloseWindow);
-    settle(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->findChild<QMessageBox *>(); }, 5000));
     auto *sheet = window->findChild<QMessageBox *>();
     ASSERT_TRUE(sheet);
     ClosingTimerCounter timers;
@@ -185,7 +187,8 @@ TEST_F(WindowClosing, CancelInARealSheetEndsTheSequence)
         if (button->text() == QStringLiteral("Cancel"))
             QTest::mouseClick(button, Qt::LeftButton);
     }
-    settle(100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->closingState() == 0; }, 5000));
+    settle();
     ASSERT_FALSE(window.isNull());
     EXPECT_EQ(controller->documents(), QList<Vx5Document *>{edited.data()});
     EXPECT_EQ(controller->closingState(), 0);
@@ -193,7 +196,9 @@ TEST_F(WindowClosing, CancelInARealSheetEndsTheSequence)
 
     // Closing the window again asks again.
     trigger(window, kCloseWindow);
-    settle(50);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window->findChild<QMessageBox *>() && controller->closingState() == 1; },
+        5000));
     EXPECT_TRUE(window->findChild<QMessageBox *>());
     EXPECT_EQ(controller->closingState(), 1);
 }
@@ -206,7 +211,13 @@ TEST_F(WindowClosing, TheCloseAllCommandEndsAtCancel)
     ClosingTimerCounter timers;
     answerAlerts({2}); // Cancel in the first save question
     trigger(second->tabbedWindow(), kCloseAll);
-    settle(100);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !alertTitles().isEmpty() && first->closingState() == 0 &&
+                   second->closingState() == 0;
+        },
+        5000));
+    settle();
 
     EXPECT_EQ(alertTitles(),
               QStringList{"Do you want to save changes to this document before closing?"});

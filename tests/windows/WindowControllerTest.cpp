@@ -175,7 +175,9 @@ TEST_F(WindowController, ClosingAWindowWithOneEditedDocumentAsksOnlyAboutIt)
     edited->setDocumentEdited(true);
     answerAlerts({2}); // Cancel in the document's own question
     controller->tabbedWindow()->performCloseAllTab();
-    settle(50);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !alertTitles().isEmpty() && controller->closingState() == 0; }, 5000));
+    settle();
     EXPECT_EQ(alertTitles(),
               QStringList{"Do you want to save changes to this document before closing?"});
     EXPECT_EQ(controller->documents(), QList<Vx5Document *>{edited});

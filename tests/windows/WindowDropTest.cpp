@@ -55,7 +55,9 @@ TEST_F(WindowDrop, FilesFromOutsideOpenAsTabsOfTheWindowTheyWereDroppedOn)
     const QString b = makeFile(QStringLiteral("b.txt"), "beta\n");
 
     EXPECT_TRUE(dropFromOutside(target->tabbedWindow(), filesData({a, b}).get()));
-    settle(300);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return target->tabView()->numberOfTabViewItems() == 3; }, 5000));
+    settle();
 
     ASSERT_EQ(target->tabView()->numberOfTabViewItems(), 3);
     EXPECT_EQ(first->tabView()->numberOfTabViewItems(), 1);
@@ -106,7 +108,8 @@ TEST_F(WindowDrop, AnOpenFileDraggedFromInsideMovesItsTabAndClosesTheEmptiedWind
     EXPECT_EQ(source->dragOperation(data.get(), true), Qt::IgnoreAction); // its own window
     EXPECT_EQ(target->dragOperation(data.get(), true), Qt::MoveAction);
     EXPECT_TRUE(target->performDrop(data.get(), true));
-    settle(300);
+    // The emptied window goes once the move has settled.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sourceWindow.isNull(); }, 5000));
 
     EXPECT_EQ(document->windowController(), target);
     EXPECT_EQ(target->tabView()->numberOfTabViewItems(), 2);
