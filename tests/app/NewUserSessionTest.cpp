@@ -13,6 +13,7 @@
 #include "platform/text/TextContainer.h"
 #include "support/EditorFixture.h"
 #include "support/FileTestHelpers.h"
+#include "support/TextViewInk.h"
 #include "views/DocumentWidthUnits.h"
 #include "views/ScalePopUpButton.h"
 #include "views/Vx5SingleTextView.h"
@@ -36,7 +37,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <cmath>
 #include <unistd.h>
 
 using platform::Range;
@@ -219,20 +219,7 @@ protected:
     static int inkColumnsPastTheLineEnd(Vx5TextView *view)
     {
         view->setSelectedRange(Range{0, 0}); // the caret away from the line ends
-        const QImage image = shot(view);
-        const qreal containerLeft =
-            view->geometry().textContainerInset().width() - view->geometry().scrollOffset().x();
-        const qreal lineEnd =
-            containerLeft + view->layoutManager()->textContainer()->width() - padding;
-        const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
-        int columns = 0;
-        for (int x = int(std::ceil(lineEnd)); x < image.width(); ++x) {
-            bool ink = false;
-            for (int y = 0; y < image.height() && !ink; ++y)
-                ink = image.pixel(x, y) != background;
-            columns += ink;
-        }
-        return columns;
+        return textviewink::columnsPastTheLineEnd(view, shot(view));
     }
 };
 

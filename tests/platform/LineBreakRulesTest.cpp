@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+using platform::chooseLastLineBreak;
 using platform::chooseLineBreak;
 using platform::CharacterSet;
 using platform::LineBreakMode;
@@ -104,6 +105,18 @@ TEST(LineBreakRules, EveryBreakLeavesAtLeastOneCharacter)
             }
         }
     }
+}
+
+TEST(LineBreakRules, TheLastCharacterOfAParagraphInTheKeptCell)
+{
+    EXPECT_EQ(chooseLastLineBreak(u"あいうえおか", 0, -1, rules(Rules)), 5);
+    EXPECT_EQ(chooseLastLineBreak(u"あいうえお。", 0, -1, rules(Rules)), 6);
+    EXPECT_EQ(chooseLastLineBreak(u"あいうえ「か", 0, -1, rules(Rules, true)), 6);
+    EXPECT_EQ(chooseLastLineBreak(u"あいうえ「か", 0, -1, rules(Rules)), 4);
+    EXPECT_EQ(chooseLastLineBreak(u"abcdefghijkl", 0, 12, rules(Rules)), 12);
+    EXPECT_EQ(chooseLastLineBreak(u"あいうabc de", 0, 9, rules(Rules)), 7);
+    EXPECT_EQ(chooseLastLineBreak(u"あいうえおか", 0, -1, rules(LineBreakMode::AnyCharacter)), 6);
+    EXPECT_EQ(chooseLastLineBreak(u"あ", 0, -1, rules(Rules)), 1);
 }
 
 TEST(LineBreakRules, JapaneseRulesNeverBreakPastTheWidth)

@@ -61,6 +61,49 @@ TEST_P(JapaneseLineBreaking, BreaksAndKeepsTheInkInsideTheLine)
 
 INSTANTIATE_TEST_SUITE_P(Table, JapaneseLineBreaking, ::testing::ValuesIn(breakingCases));
 
+struct HalfWidthCase
+{
+    const char *name;
+    const char16_t *text;
+    qreal cells; // the width of the line
+    const char16_t *lines;
+};
+
+// Half-width kana are half a cell wide, so a line can end exactly on the edge of its last cell.
+const HalfWidthCase halfWidthCases[] = {
+    {"half-width kana after a space, six cells", u"かな\u3000カナ ｶﾅ", 6, u"かな\u3000カナ |ｶﾅ"},
+    {"half-width kana after a space, a little more than six cells", u"かな\u3000カナ ｶﾅ", 6.25,
+     u"かな\u3000カナ |ｶﾅ"},
+    {"half-width kana after a space, almost six and a half cells", u"かな\u3000カナ ｶﾅ", 6.45,
+     u"かな\u3000カナ |ｶﾅ"},
+    {"half-width kana after a space that all fit in the width", u"かな\u3000カナ ｶﾅ", 6.6,
+     u"かな\u3000カナ |ｶﾅ"},
+    {"a sixth kana at the paragraph end goes down", u"あいうえおか", 6, u"あいうえお|か"},
+    {"a full stop at the paragraph end hangs", u"あいうえお。", 6, u"あいうえお。"},
+    {"a short last line stays", u"あいうえおかき", 6.6, u"あいうえお|かき"},
+    {"half-width kana after a space, a little less than six cells", u"かな\u3000カナ ｶﾅ", 5.9,
+     u"かな\u3000カナ |ｶﾅ"},
+    {"half-width kana after a space, more of them", u"かな\u3000カナ ｶﾅｶﾅ", 6,
+     u"かな\u3000カナ |ｶﾅｶﾅ"},
+    {"half-width kana after a space in the fifth cell", u"あいうえ ｶﾅｶﾅ", 6, u"あいうえ ｶﾅ|ｶﾅ"},
+};
+
+class JapaneseLineBreakingHalfWidth : public ::testing::TestWithParam<HalfWidthCase>
+{
+};
+
+TEST_P(JapaneseLineBreakingHalfWidth, BreaksAndKeepsTheInkInsideTheLine)
+{
+    const HalfWidthCase &c = GetParam();
+    const qreal width = c.cells * JapaneseLayout::cell() + 2 * JapaneseLayout::padding;
+    JapaneseLayout layout(QString::fromUtf16(c.text), width, false);
+    EXPECT_EQ(layout.lineTexts().join(u'|'), QString::fromUtf16(c.lines)) << c.name;
+    EXPECT_EQ(layout.inkColumnsPastTheLineEnd(), 0) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, JapaneseLineBreakingHalfWidth,
+                         ::testing::ValuesIn(halfWidthCases));
+
 TEST(JapaneseLineBreakingModes, AnyCharacterFillsTheCellTheRulesKeepFree)
 {
     const QString text = QStringLiteral("あいうえおかきくけこさしす");

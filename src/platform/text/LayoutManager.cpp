@@ -495,7 +495,47 @@ void fitLine(QTextLine &line, const QString &text, qsizetype start, qsizetype en
     }
 }
 
+// The rest of the paragraph fits, but the cell the rules keep free may hold its end: the line
+// is taken as full after the first character that reaches into that cell, and the rules decide
+// whether that character stays. Length when nothing reaches into it.
+qsizetype characterInLastCell(const QTextLayout &layout, const QTextLine &line, qsizetype laid,
+                              qreal width)
+{
+    const qreal cell = QFontMetricsF(layout.font()).horizontalAdvance(QChar(0x3042));
+    const qreal lastCellStart = width - cell + 0.5; // half a pixel for rounding
+    for (qsizetype i = line.textStart(); i < laid; ++i) {
+        if (line.cursorToX(int(i + 1)) > lastCellStart)
+            return i;
+    }
+    return laid;
+}
+
 } // namespace
+
+void LayoutManager::applyRules(QTextLayout &layout, QTextLine &line, const QString &text,
+                               QTextBoundaryFinder &finder, qreal width) const
+{
+    const qsizetype start = line.textStart();
+    const qsizetype laid = start + line.textLength();
+    if (laid < text.size()) {
+        const qsizetype natural = firstCharacterPastWidth(layout, line, text, laid, width);
+        const qsizetype opportunity = opportunityBefore(finder, natural, start);
+        const qsizetype end = chooseLineBreak(text, start, natural, opportunity, m_rules);
+        if (end != laid)
+            fitLine(line, text, start, end);
+        return;
+    }
+    const qsizetype inLastCell = characterInLastCell(layout, line, laid, width);
+    if (inLastCell >= laid || text[inLastCell].isSpace())
+        return;
+    const qsizetype natural = inLastCell + 1;
+    const qsizetype opportunity = opportunityBefore(finder, natural, start);
+    const qsizetype end = natural < text.size()
+                              ? chooseLineBreak(text, start, natural, opportunity, m_rules)
+                              : chooseLastLineBreak(text, start, opportunity, m_rules);
+    if (end < natural) // otherwise the rules let that character stay in the cell
+        fitLine(line, text, start, end);
+}
 
 void LayoutManager::breakLines(QTextLayout &layout, const QString &text,
                                std::vector<LineRecord> *lines, qreal *height)
@@ -514,14 +554,8 @@ void LayoutManager::breakLines(QTextLayout &layout, const QString &text,
         line.setLineWidth(width);
         const qsizetype start = line.textStart();
         const qsizetype laid = start + line.textLength();
-        if (useRules && laid < text.size() && laid > start &&
-            text[laid - 1] != QChar::LineSeparator) {
-            const qsizetype natural = firstCharacterPastWidth(layout, line, text, laid, width);
-            const qsizetype opportunity = opportunityBefore(*finder, natural, start);
-            const qsizetype end = chooseLineBreak(text, start, natural, opportunity, m_rules);
-            if (end != laid)
-                fitLine(line, text, start, end);
-        }
+        if (useRules && laid > start && text[laid - 1] != QChar::LineSeparator)
+            applyRules(layout, line, text, *finder, width);
         line.setPosition(QPointF(padding, y));
         const qreal lineHeight =
             std::ceil(std::max<qreal>(line.height(), minimumHeight)) + m_extraLineSpacing;

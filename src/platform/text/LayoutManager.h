@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QVector>
 
+class QTextBoundaryFinder;
+
 #include <functional>
 #include <memory>
 
@@ -196,6 +198,9 @@ private:
                                              std::vector<LineRecord> *lines, qreal *height);
     void breakLines(QTextLayout &layout, const QString &text, std::vector<LineRecord> *lines,
                     qreal *height);
+    // Re-lays a line that the Japanese line-breaking rules end elsewhere.
+    void applyRules(QTextLayout &layout, QTextLine &line, const QString &text,
+                    QTextBoundaryFinder &finder, qreal width) const;
     QList<QTextLayout::FormatRange> storageFormats(qsizetype start, qsizetype length) const;
     QList<QTextLayout::FormatRange> temporaryFormats(qsizetype start, qsizetype length) const;
     // Lays out the paragraph if needed; false while the storage is mid-batch.

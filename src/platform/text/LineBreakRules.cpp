@@ -50,7 +50,7 @@ qsizetype japaneseRulesBreak(QStringView text, qsizetype lineStart, qsizetype na
                              qsizetype opportunity, const LineBreakRules &rules)
 {
     // A word-break opportunity before Latin text is taken as it stands.
-    if (opportunity > lineStart && opportunity <= natural &&
+    if (opportunity > lineStart && opportunity <= natural && opportunity < text.size() &&
         isBelowArabic(text[opportunity].unicode()))
         return opportunity;
 
@@ -110,6 +110,16 @@ qsizetype chooseLineBreak(QStringView paragraph, qsizetype lineStart, qsizetype 
         break;
     }
     return clampedBreak(paragraph, lineStart, position);
+}
+
+qsizetype chooseLastLineBreak(QStringView paragraph, qsizetype lineStart, qsizetype opportunity,
+                              const LineBreakRules &rules)
+{
+    const qsizetype length = paragraph.size();
+    if (rules.mode != LineBreakMode::JapaneseRules || lineStart < 0 || lineStart + 1 >= length)
+        return length;
+    return clampedBreak(paragraph, lineStart,
+                        japaneseRulesBreak(paragraph, lineStart, length, opportunity, rules));
 }
 
 } // namespace platform

@@ -51,4 +51,10 @@ struct LineBreakRules
 qsizetype chooseLineBreak(QStringView paragraph, qsizetype lineStart, qsizetype natural,
                           qsizetype opportunity, const LineBreakRules &rules);
 
+// The same for the last line of a paragraph when its last character takes the cell the Japanese
+// rules keep free: the paragraph length when that character may stay there, else where the
+// line ends instead. Other modes always answer the paragraph length.
+qsizetype chooseLastLineBreak(QStringView paragraph, qsizetype lineStart, qsizetype opportunity,
+                              const LineBreakRules &rules);
+
 } // namespace platform

@@ -1,0 +1,30 @@
+#include "support/TextViewInk.h"
+
+#include "platform/text/LayoutManager.h"
+#include "platform/text/TextContainer.h"
+#include "views/Vx5TextView.h"
+
+#include <QImage>
+
+#include <cmath>
+
+namespace textviewink {
+
+int columnsPastTheLineEnd(Vx5TextView *view, const QImage &image)
+{
+    const qreal containerLeft =
+        view->geometry().textContainerInset().width() - view->geometry().scrollOffset().x();
+    const qreal lineEnd = containerLeft + view->layoutManager()->textContainer()->width() -
+                          platform::TextContainer::DefaultLineFragmentPadding;
+    const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
+    int columns = 0;
+    for (int x = int(std::ceil(lineEnd)); x < image.width(); ++x) {
+        bool ink = false;
+        for (int y = 0; y < image.height() && !ink; ++y)
+            ink = image.pixel(x, y) != background;
+        columns += ink;
+    }
+    return columns;
+}
+
+} // namespace textviewink
