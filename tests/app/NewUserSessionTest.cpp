@@ -85,19 +85,6 @@ void trigger(Vx6TabbedWindow *window, int tag)
     item->trigger();
 }
 
-// The bounding box of the pixels darker than the threshold.
-QRect inkBox(const QImage &image, int threshold = 128)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (qGray(image.pixel(x, y)) < threshold)
-                box = box.united(QRect(x, y, 1, 1));
-        }
-    }
-    return box;
-}
-
 int differingPixels(const QImage &a, const QImage &b)
 {
     if (a.size() != b.size())
@@ -271,17 +258,17 @@ TEST_F(NewUserSession, FromLaunchToSavingAFileWithAMark)
     {
         SCOPED_TRACE("200 % in the zoom pop-up paints the text twice as large");
         view->setSelectedRange(Range{0, 0});
-        const QRect original = inkBox(shot(view));
+        const QRect original = textviewink::inkBox(shot(view));
         ASSERT_FALSE(original.isEmpty());
         ScalePopUpButton *popUp = firstPane(japanese)->textScrollView()->scaleMenu();
         choose(popUp, QStringLiteral("200%"));
         EXPECT_EQ(popUp->currentText(), QStringLiteral("200%"));
         view->scrollRangeToVisible(Range{0, 0});
-        const QRect zoomed = inkBox(shot(view));
+        const QRect zoomed = textviewink::inkBox(shot(view));
         EXPECT_GT(zoomed.height(), original.height() * 1.6);
         EXPECT_GT(zoomed.width(), original.width() * 1.3);
         choose(popUp, QStringLiteral("100%"));
-        EXPECT_NEAR(inkBox(shot(view)).height(), original.height(), 3);
+        EXPECT_NEAR(textviewink::inkBox(shot(view)).height(), original.height(), 3);
     }
 
     {

@@ -4,6 +4,7 @@
 #include "document/Vx5Document.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
+#include "support/TextViewInk.h"
 #include "views/ScalePopUpButton.h"
 #include "views/Vx5LayoutManager.h"
 #include "views/Vx5SingleTextView.h"
@@ -25,19 +26,6 @@
 #include <functional>
 
 namespace {
-
-// The bounding box of the pixels darker than the threshold.
-QRect inkBox(const QImage &image, int threshold = 128)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (qGray(image.pixel(x, y)) < threshold)
-                box = box.united(QRect(x, y, 1, 1));
-        }
-    }
-    return box;
-}
 
 int countPixels(const QImage &image, const std::function<bool(QColor)> &matches)
 {
@@ -345,10 +333,10 @@ TEST_F(DocumentViewSettings, ControlCharactersShowAsPictures)
     Vx5Document *document = openDocument(QStringLiteral("a\u0001\u0002\u0003b"));
     document->setShowsControlCharacters(false);
     Vx5TextView *view = panes(document).first()->textView();
-    const QRect hidden = inkBox(shot(view));
+    const QRect hidden = textviewink::inkBox(shot(view));
     menuItem(document, 130400)->trigger();
     EXPECT_TRUE(document->showsControlCharacters());
-    EXPECT_GT(inkBox(shot(view)).width(), hidden.width() + 20);
+    EXPECT_GT(textviewink::inkBox(shot(view)).width(), hidden.width() + 20);
     EXPECT_EQ(menuItem(document, 130400)->text(), QStringLiteral("Hide ControlCharacters"));
 }
 
@@ -420,7 +408,7 @@ TEST_F(DocumentZoom, ChoosingAPercentagePaintsTheTextAtThatSizeInEveryPane)
     QList<QRect> original;
     for (Vx5SingleTextView *pane : panes(document)) {
         pane->textView()->setSelectedRanges({platform::Range{0, 0}});
-        original.append(inkBox(shot(pane->textView())));
+        original.append(textviewink::inkBox(shot(pane->textView())));
         ASSERT_FALSE(original.last().isEmpty());
     }
     struct Row
@@ -432,7 +420,7 @@ TEST_F(DocumentZoom, ChoosingAPercentagePaintsTheTextAtThatSizeInEveryPane)
         choose(popUp(document), row.title);
         EXPECT_EQ(popUp(document)->currentText(), row.title);
         for (int index = 0; index < panes(document).size(); ++index) {
-            const QRect ink = inkBox(shot(panes(document).at(index)->textView()));
+            const QRect ink = textviewink::inkBox(shot(panes(document).at(index)->textView()));
             EXPECT_NEAR(double(ink.width()) / original[index].width(), row.ratio, 0.12 * row.ratio)
                 << row.title.toStdString() << ", pane " << index;
             EXPECT_NEAR(double(ink.height()) / original[index].height(), row.ratio,
@@ -446,14 +434,14 @@ TEST_F(DocumentZoom, ZoomCommandsStepThroughTheTable)
 {
     Vx5Document *document = openDocument(QStringLiteral("HHHH"));
     Vx5TextView *view = panes(document).first()->textView();
-    const QRect original = inkBox(shot(view));
+    const QRect original = textviewink::inkBox(shot(view));
     menuItem(document, 130910)->trigger(); // Zoom In
     EXPECT_EQ(popUp(document)->currentText(), QStringLiteral("125%"));
-    EXPECT_NEAR(double(inkBox(shot(view)).width()) / original.width(), 1.25, 0.12);
+    EXPECT_NEAR(double(textviewink::inkBox(shot(view)).width()) / original.width(), 1.25, 0.12);
     menuItem(document, 130920)->trigger();
     menuItem(document, 130920)->trigger(); // Zoom Out twice
     EXPECT_EQ(popUp(document)->currentText(), QStringLiteral("75%"));
-    EXPECT_NEAR(double(inkBox(shot(view)).width()) / original.width(), 0.75, 0.1);
+    EXPECT_NEAR(double(textviewink::inkBox(shot(view)).width()) / original.width(), 0.75, 0.1);
 
     // The keys of the menu items reach them from the text view.
     view->setFocus();
@@ -486,7 +474,7 @@ TEST_F(DocumentZoom, TheMiddleCharacterStaysInView)
 TEST_F(DocumentZoom, TheDocumentsFactorShowsInNewPanesAndNewDocuments)
 {
     Vx5Document *plain = openDocument(QStringLiteral("HHHH"));
-    const QRect original = inkBox(shot(panes(plain).first()->textView()));
+    const QRect original = textviewink::inkBox(shot(panes(plain).first()->textView()));
     plain->window()->close();
     settle();
 
@@ -496,7 +484,7 @@ TEST_F(DocumentZoom, TheDocumentsFactorShowsInNewPanesAndNewDocuments)
     Vx5SingleTextView *lower = split(document);
     for (Vx5SingleTextView *pane : panes(document)) {
         pane->textView()->setSelectedRanges({platform::Range{0, 0}});
-        const QRect ink = inkBox(shot(pane->textView()));
+        const QRect ink = textviewink::inkBox(shot(pane->textView()));
         EXPECT_NEAR(double(ink.width()) / original.width(), 2.0, 0.24);
     }
     EXPECT_EQ(lower->textScrollView()->scaleMenu()->currentText(), QStringLiteral("200%"));
@@ -511,11 +499,11 @@ TEST_F(DocumentZoom, WrappingToTheWindowWrapsTheLargerTextWithinIt)
     Vx5Document *document = openDocument(text);
     Vx5TextView *view = panes(document).first()->textView();
     view->setSelectedRanges({platform::Range{0, 0}});
-    const QRect original = inkBox(shot(view));
+    const QRect original = textviewink::inkBox(shot(view));
     choose(popUp(document), QStringLiteral("200%"));
     view->scrollRangeToVisible(platform::Range{0, 0});
     const QImage zoomed = shot(view);
-    const QRect ink = inkBox(zoomed);
+    const QRect ink = textviewink::inkBox(zoomed);
     EXPECT_LE(ink.right(), zoomed.width() - 1);
     EXPECT_GT(original.height(), 40); // two lines at least
     // Twice as high, and more lines than before.

@@ -5,6 +5,7 @@
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
 #include "support/EditorFixture.h"
+#include "support/TextViewInk.h"
 #include "views/DocumentWidthUnits.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
@@ -87,20 +88,7 @@ protected:
     int inkColumnsPastTheLineEnd()
     {
         view->setSelectedRange(Range{0, 0}); // the caret away from the line ends
-        const QImage image = view->viewport()->grab().toImage();
-        const qreal containerLeft =
-            view->geometry().textContainerInset().width() - view->geometry().scrollOffset().x();
-        const qreal lineEnd =
-            containerLeft + view->layoutManager()->textContainer()->width() - padding;
-        const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
-        int columns = 0;
-        for (int x = int(std::ceil(lineEnd)); x < image.width(); ++x) {
-            bool ink = false;
-            for (int y = 0; y < image.height() && !ink; ++y)
-                ink = image.pixel(x, y) != background;
-            columns += ink;
-        }
-        return columns;
+        return textviewink::columnsPastTheLineEnd(view, view->viewport()->grab().toImage());
     }
 
     Vx5Document *document = nullptr;

@@ -27,4 +27,16 @@ int columnsPastTheLineEnd(Vx5TextView *view, const QImage &image)
     return columns;
 }
 
+QRect inkBox(const QImage &image, int threshold)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < threshold)
+                box = box.united(QRect(x, y, 1, 1));
+        }
+    }
+    return box;
+}
+
 } // namespace textviewink

@@ -1,5 +1,7 @@
-// What a text view paints past the right end of its lines.
+// Where a text view's ink lies in a grab: past the right end of its lines, and its bounding box.
 #pragma once
+
+#include <QRect>
 
 class QImage;
 class Vx5TextView;
@@ -9,5 +11,8 @@ namespace textviewink {
 // Columns of `shot`, a grab of the view's viewport, right of the text container's line end
 // that are not background.
 int columnsPastTheLineEnd(Vx5TextView *view, const QImage &shot);
+
+// The bounding box of the pixels darker than the threshold.
+QRect inkBox(const QImage &image, int threshold = 128);
 
 } // namespace textviewink
