@@ -329,3 +329,79 @@ TEST_F(MainMenu, ChoosingAnItemRunsItsCommandOnTheSelectedDocument)
     EXPECT_EQ(document->showsInvisibles() & 0xFF, shown ^ 2);
     EXPECT_EQ(shownItem(document, 131002)->isChecked(), bool(shown & 2) == false);
 }
+
+TEST_F(MainMenu, ShortcutsRunTheirItemsOnTheWindowsDocument)
+{
+    const QString path = makeFile(QStringLiteral("keys.txt"), "one\n");
+    Vx5Document *document = openFile(path);
+    typeAtEnd(document, QStringLiteral("two"));
+    QTest::keyClick(document->window(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !document->isDocumentEdited(); }, 5000));
+    EXPECT_EQ(filetest::readBytes(path), QByteArray("one\ntwo"));
+
+    QTest::keyClick(document->window(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(document->string(), QStringLiteral("one\n"));
+    QTest::keyClick(document->window(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(document->string(), QStringLiteral("one\ntwo"));
+    QTest::keyClick(document->window(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(document->window(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(document->string(), QStringLiteral("one\ntwo"));
+
+    view(document)->setSelectedRange(Range{0, 3});
+    QTest::keyClick(document->window(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("one"));
+}
+
+TEST_F(MainMenu, ADisabledItemsShortcutDoesNothingEvenWhenTheMenuLastShowedItEnabled)
+{
+    const QString path = makeFile(QStringLiteral("keys.txt"), "one\n");
+    Vx5Document *document = openFile(path);
+    typeAtEnd(document, QStringLiteral("two"));
+    EXPECT_TRUE(shownItem(document, 110600)->isEnabled());
+    QTest::keyClick(view(document), Qt::Key_Z, Qt::ControlModifier); // back to unedited
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !document->isDocumentEdited(); }, 2000));
+    ASSERT_TRUE(QFile::remove(path));
+    QTest::keyClick(document->window(), Qt::Key_S, Qt::ControlModifier);
+    settle(50);
+    EXPECT_FALSE(QFile::exists(path)) << "Save is disabled for an unedited, non-empty text";
+    EXPECT_FALSE(Vx5MainMenu::actionWithTag(document->window()->menuBar(), 110600)->isEnabled());
+}
+
+TEST_F(MainMenu, AShortcutWhoseItemTheMenuLastShowedDisabledRunsOnceValid)
+{
+    const QString path = makeFile(QStringLiteral("keys.txt"), "one\n");
+    Vx5Document *document = openFile(path);
+    EXPECT_FALSE(shownItem(document, 110600)->isEnabled());
+    typeAtEnd(document, QStringLiteral("two"));
+    QTest::keyClick(view(document), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !document->isDocumentEdited(); }, 5000));
+    EXPECT_EQ(filetest::readBytes(path), QByteArray("one\ntwo"));
+}
+
+TEST_F(MainMenu, TheStandardKeysOfTheDesktopAreOnTheItems)
+{
+    Vx5Document *document = openUntitled();
+    QMenuBar *bar = document->window()->menuBar();
+    struct Row
+    {
+        int tag;
+        const char *keys;
+    } rows[] = {{110600, "Ctrl+S"}, {100410, "Ctrl+Shift+S"}, {120200, "Ctrl+Shift+Z"},
+                {120200, "Ctrl+Y"},  {100300, "Ctrl+W"},       {100900, "Ctrl+Q"},
+                {120100, "Ctrl+Z"},  {120400, "Ctrl+C"},       {100150, "Ctrl+T"}};
+    for (const Row &row : rows) {
+        QAction *item = Vx5MainMenu::actionWithTag(bar, row.tag);
+        ASSERT_TRUE(item) << row.tag;
+        EXPECT_TRUE(item->shortcuts().contains(QKeySequence(QString::fromLatin1(row.keys))))
+            << row.tag << " " << row.keys;
+    }
+}
+
+TEST_F(MainMenu, TypingStaysTheTextViewsWhateverTheMenusHold)
+{
+    Vx5Document *document = openUntitled();
+    QTest::keyClicks(view(document), QStringLiteral("a\tb"));
+    QTest::keyClick(view(document), Qt::Key_Left);
+    QTest::keyClick(view(document), Qt::Key_Backspace);
+    EXPECT_EQ(document->string(), QStringLiteral("ab"));
+}
