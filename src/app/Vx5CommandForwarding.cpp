@@ -2,11 +2,14 @@
 
 #include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
+#include "views/Vx5SplitView.h"
+#include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMenuBar>
 #include <QMetaMethod>
 #include <QWidget>
 
@@ -30,6 +33,17 @@ int commandIndex(const QMetaObject *meta, const QByteArray &selector, bool withS
     const int index = meta->indexOfMethod(signature.constData());
     return isOwnMethod(meta, index) ? index : -1;
 }
+// The window's focused widget; while the menu bar holds the keyboard (Alt and the arrows), the
+// text view the user was in.
+QWidget *focusedWidget(Vx6WindowController *windowController)
+{
+    QWidget *focus = windowController->tabbedWindow()->focusWidget();
+    if (focus && !qobject_cast<QMenuBar *>(focus))
+        return focus;
+    Vx5Document *document = windowController->currentDocument();
+    Vx5SplitView *view = document ? document->splitView() : nullptr;
+    return view ? view->focusTextView() : focus;
+}
 } // namespace
 
 Vx5CommandForwarding::Vx5CommandForwarding(Vx6WindowController *windowController)
@@ -42,7 +56,7 @@ QList<QObject *> Vx5CommandForwarding::responderChain() const
     QList<QObject *> chain;
     Vx6TabbedWindow *window = m_windowController ? m_windowController->tabbedWindow() : nullptr;
     if (window) {
-        for (QWidget *widget = window->focusWidget(); widget && widget != window;
+        for (QWidget *widget = focusedWidget(m_windowController); widget && widget != window;
              widget = widget->parentWidget())
             chain.append(widget);
         chain.append(window);

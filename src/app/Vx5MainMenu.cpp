@@ -26,7 +26,10 @@ QIcon swatchIcon(const QColor &color)
     QPainter painter(&pixmap);
     painter.setPen(Qt::black);
     painter.drawRect(0, 0, 19, 11);
-    return QIcon(pixmap);
+    painter.end();
+    QIcon icon(pixmap);
+    icon.addPixmap(pixmap, QIcon::Disabled); // the colour stays readable on a disabled item
+    return icon;
 }
 
 void addRows(QMenu *menu, const std::vector<Vx5MenuRow> &rows, Vx6WindowController *controller);

@@ -232,7 +232,7 @@ TEST_F(MainMenu, ColourItemsShowTheirColourAsSwatch)
     for (int tag : tags) {
         QAction *item = Vx5MainMenu::actionWithTag(bar, tag);
         ASSERT_TRUE(item) << tag;
-        const QImage swatch = item->icon().pixmap(20, 12).toImage();
+        const QImage swatch = item->icon().pixmap(QSize(20, 12), QIcon::Disabled).toImage();
         ASSERT_FALSE(swatch.isNull()) << tag;
         EXPECT_EQ(swatch.pixelColor(10, 6).rgb(), Vx5MainMenuItems::menuColorForTag(tag).rgb())
             << tag;
@@ -266,6 +266,12 @@ TEST_F(MainMenu, TheFocusedTextViewAnswersFirstTheDocumentAfterTheWindow)
     };
     for (const Row &row : rows)
         EXPECT_EQ(forwarding.targetForAction(row.command), row.receiver) << row.command;
+
+    // Alt and the arrows give the menu bar the keyboard; the commands still reach the text.
+    document->window()->menuBar()->setFocus();
+    settle();
+    ASSERT_EQ(document->window()->focusWidget(), document->window()->menuBar());
+    EXPECT_EQ(forwarding.targetForAction("paste"), view(document));
 }
 
 TEST_F(MainMenu, WithoutADocumentForwardedItemsAreDisabledAndSendingDoesNothing)
