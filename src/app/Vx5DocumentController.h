@@ -75,6 +75,9 @@ public:
     Q_INVOKABLE void tile2DocVertically(QAction *) { tileDocWindow(2, true); }
     Q_INVOKABLE void tileAllDocHorizontally(QAction *) { tileDocWindow(0, false); }
     Q_INVOKABLE void tileAllDocVertically(QAction *) { tileDocWindow(0, true); }
+    // The help document of the application, or an alert that it is not there yet.
+    Q_INVOKABLE void showHelp(QAction *sender);
+    Q_INVOKABLE void orderFrontStandardAboutPanel(QAction *sender);
     Q_INVOKABLE bool validateMenuItem(QAction *item) const;
 
     // --- opening

@@ -32,6 +32,10 @@ public:
     // The same two as menu commands.
     Q_INVOKABLE void performClose(QAction *) { performClose(); }
     Q_INVOKABLE void performCloseAllTab(QAction *) { performCloseAllTab(); }
+    Q_INVOKABLE void toggleFullScreen(QAction *)
+    {
+        isFullScreen() ? showNormal() : showFullScreen();
+    }
     // Closes the window without asking anything more; its tabs must be gone or settled.
     void closeForGood();
 

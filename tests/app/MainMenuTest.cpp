@@ -411,3 +411,20 @@ TEST_F(MainMenu, TypingStaysTheTextViewsWhateverTheMenusHold)
     QTest::keyClick(view(document), Qt::Key_Backspace);
     EXPECT_EQ(document->string(), QStringLiteral("ab"));
 }
+
+TEST_F(MainMenu, HelpWithoutItsDocumentSaysSoAndFullScreenToggles)
+{
+    Vx5Document *document = openUntitled();
+    shownItem(document, 160100)->trigger();
+    ASSERT_FALSE(alertTitles().isEmpty());
+    EXPECT_EQ(alertTitles().last(), QStringLiteral("Sorry, Help will be ready soon."));
+    shownItem(document, 160200)->trigger();
+    EXPECT_EQ(alertTitles().last(), QStringLiteral("About Vellox X"));
+
+    QAction *fullScreen = shownItem(document, 131800);
+    ASSERT_TRUE(fullScreen->isEnabled());
+    fullScreen->trigger();
+    EXPECT_TRUE(document->window()->isFullScreen());
+    fullScreen->trigger();
+    EXPECT_FALSE(document->window()->isFullScreen());
+}
