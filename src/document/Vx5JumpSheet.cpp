@@ -47,7 +47,8 @@ void Vx5JumpSheet::setupWithDocument(Vx5Document *document)
     Vx5TextView *view = document->splitView() ? document->splitView()->firstTextView() : nullptr;
     const qsizetype location = document->selectedRange().location;
     qsizetype position = location;
-    if (view && view->lineTables() && m_mode == Line)
+    if (view && view->lineTables() && m_mode == Line &&
+        !view->layoutManager()->allowsNonContiguousLayout())
         position = view->lineTables()->lineIndexOfCharacter(location);
     else if (view && view->lineTables() && m_mode == Paragraph)
         position = view->layoutManager()->paragraphIndex().paragraphContaining(location).paragraph;
@@ -64,15 +65,20 @@ bool Vx5JumpSheet::goClicked()
     const qsizetype length = m_document->textStorage()->length();
     const qsizetype wanted =
         std::max<qsizetype>(m_fieldLineNumber->text().trimmed().toLongLong() - 1, 0);
+    m_mode = m_popLineOrPara->currentIndex();
+    platform::LayoutManager *layout = view->layoutManager();
+    if (m_mode == Line && layout->allowsNonContiguousLayout()) {
+        // Visual lines are counted over the whole laid-out text.
+        layout->setAllowsNonContiguousLayout(false);
+        layout->ensureLayoutUpToCharacterIndex(length);
+    }
     quint32 lastLine = 0;
     qsizetype lastParagraph = 0;
-    const platform::ParagraphIndex &paragraphs = view->layoutManager()->paragraphIndex();
-    if (length > 0) {
-        view->layoutManager()->ensureLayoutUpToCharacterIndex(length);
+    const platform::ParagraphIndex &paragraphs = layout->paragraphIndex();
+    if (length > 0 && m_mode == Line)
         lastLine = view->lineTables()->lineIndexOfCharacter(length - 1);
+    if (length > 0)
         lastParagraph = paragraphs.paragraphContaining(length - 1).paragraph;
-    }
-    m_mode = m_popLineOrPara->currentIndex();
     Range range;
     if (m_mode == CharacterPosition && wanted <= length) {
         range = Range{wanted, wanted < length ? 1 : 0};

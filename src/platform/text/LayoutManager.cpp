@@ -466,8 +466,8 @@ void LayoutManager::applyParagraphStyle(QTextOption &option, const ParagraphStyl
                                           : stop.alignment == TextAlignment::Center
                                               ? QTextOption::CenterTab
                                               : QTextOption::LeftTab;
-        // Stops count from the line start, QTextLayout's from the layout's left edge.
-        tabs.append(QTextOption::Tab(stop.location + lineFragmentPadding(), type));
+        // Like the interval, stops count from where the line starts.
+        tabs.append(QTextOption::Tab(stop.location, type));
     }
     option.setTabs(tabs);
     if (style.baseWritingDirection == WritingDirection::RightToLeft)
