@@ -369,8 +369,6 @@ public:
     }
     void setTypingAttributes(const platform::Attributes &attributes);
     void resetTypingAttribute();
-    Q_INVOKABLE void dispScaleUp(QAction *sender);
-    Q_INVOKABLE void dispScaleDown(QAction *sender);
     Q_INVOKABLE void MakePlainOrRichText(QAction *sender);
     // Answer of the question before rich text becomes plain: 1 convert, 0 convert and stop
     // asking, -1 cancel.
@@ -397,26 +395,6 @@ public:
     void changeForeColor(const QColor &color);
     // Several selected ranges: tells the user (when message is set) and answers true.
     bool checkRectanglarSelectionWithMessage(bool message) const;
-
-    // The menu commands of the settings (Vx5Document_SettingsCommands.cpp).
-    Q_INVOKABLE void toggleAutoIndent(QAction *sender);
-    Q_INVOKABLE void toggleHyphenation(QAction *sender);
-    Q_INVOKABLE void toggleEditable(QAction *sender);
-    Q_INVOKABLE void toggleShowsControlCharacters(QAction *sender);
-    Q_INVOKABLE void toggleShowsInvisible(QAction *sender);
-    Q_INVOKABLE void toggleInvisibles(QAction *sender);
-    Q_INVOKABLE void toggleNumberVisible(QAction *sender);
-    Q_INVOKABLE void hideLineNumbers(QAction *sender);
-    Q_INVOKABLE void showNumbersInWide(QAction *sender);
-    Q_INVOKABLE void showNumbersInNarrow(QAction *sender);
-    Q_INVOKABLE void lineUnitToLine(QAction *sender);
-    Q_INVOKABLE void lineUnitToPara(QAction *sender);
-    Q_INVOKABLE void rulerButtonClicked(QAction *sender);
-    Q_INVOKABLE void hideRuler(QAction *sender);
-    Q_INVOKABLE void rulerToPoint(QAction *sender);
-    Q_INVOKABLE void rulerToCm(QAction *sender);
-    Q_INVOKABLE void rulerToInch(QAction *sender);
-    Q_INVOKABLE void rulerToChar(QAction *sender);
 
     // --- sheets (Vx5Document_Sheets.cpp)
     class Vx5SheetController *loadSheetController();

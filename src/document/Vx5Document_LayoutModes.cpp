@@ -110,18 +110,6 @@ void Vx5Document::resetTypingAttribute()
     setTypingAttributes(defaultTextAttributes(isRichText()));
 }
 
-// --- zoom
-
-void Vx5Document::dispScaleUp(QAction *)
-{
-    dispScaleUp();
-}
-
-void Vx5Document::dispScaleDown(QAction *)
-{
-    dispScaleDown();
-}
-
 // --- plain and rich text
 
 void Vx5Document::MakePlainOrRichText(QAction *)
