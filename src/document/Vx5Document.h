@@ -17,6 +17,7 @@
 #include "views/EditingViewDocument.h"
 #include "views/Vx5TextStorageOwner.h"
 
+#include <QAction>
 #include <QDateTime>
 #include <QFont>
 #include <QPointF>
@@ -357,6 +358,37 @@ public:
     // fails, and then the text, the edited state and undo stay as they were.
     bool revertWithOptions(const Vx5OpenOptions &options);
     void revertSelectedRange();
+
+    // --- menu commands by name (the sender may be nullptr) and their validation
+    // (Vx5Document_MenuValidation.cpp)
+    Q_INVOKABLE bool validateMenuItem(QAction *item) const;
+    // "Fixed Width (16.05 cm)": the fixed document width in ruler units.
+    QString fixedWidthTitle() const;
+    Q_INVOKABLE void saveDocument(QAction *) { saveDocument(); }
+    Q_INVOKABLE void saveDocumentAs(QAction *) { saveDocumentAs(); }
+    Q_INVOKABLE void saveDocumentTo(QAction *) { saveDocumentTo(); }
+    Q_INVOKABLE void revertDocumentToSaved(QAction *) { revertDocumentToSaved(); }
+    Q_INVOKABLE void toggleNumberVisible(QAction *) { toggleNumberVisible(); }
+    Q_INVOKABLE void hideLineNumbers(QAction *) { hideLineNumbers(); }
+    Q_INVOKABLE void showNumbersInWide(QAction *) { showNumbersInWide(); }
+    Q_INVOKABLE void showNumbersInNarrow(QAction *) { showNumbersInNarrow(); }
+    Q_INVOKABLE void hideRuler(QAction *) { rulerButtonClicked(); }
+    Q_INVOKABLE void rulerButtonClicked(QAction *) { rulerButtonClicked(); }
+    Q_INVOKABLE void rulerToPoint(QAction *) { rulerToUnit(0); }
+    Q_INVOKABLE void rulerToCm(QAction *) { rulerToUnit(1); }
+    Q_INVOKABLE void rulerToInch(QAction *) { rulerToUnit(2); }
+    Q_INVOKABLE void rulerToChar(QAction *) { rulerToUnit(3); }
+    Q_INVOKABLE void lineUnitToLine(QAction *) { setLineNumberMode(0); }
+    Q_INVOKABLE void lineUnitToPara(QAction *) { setLineNumberMode(1); }
+    Q_INVOKABLE void toggleEditable(QAction *) { toggleEditable(); }
+    Q_INVOKABLE void toggleHyphenation(QAction *) { toggleHyphenation(); }
+    Q_INVOKABLE void toggleShowsControlCharacters(QAction *) { toggleShowsControlCharacters(); }
+    // The item's tag chooses the class of invisibles.
+    Q_INVOKABLE void toggleShowsInvisible(QAction *sender);
+    Q_INVOKABLE void toggleInvisibles(QAction *) { toggleInvisibles(); }
+    Q_INVOKABLE void toggleAutoIndent(QAction *) { toggleAutoIndent(); }
+    Q_INVOKABLE void dispScaleUp(QAction *) { dispScaleUp(); }
+    Q_INVOKABLE void dispScaleDown(QAction *) { dispScaleDown(); }
 
     // --- layout modes (Vx5Document_LayoutModes.cpp)
     // The paragraph style and attributes of new text in the plain or rich mode; the style is
