@@ -108,6 +108,9 @@ public:
     bool insertsNextKeyLiterally() const { return m_inputControlKey; }
     qsizetype completionPartialWordLength() const;
 
+    // Re-reads the text-checking switches and replacements from the user defaults.
+    void didPrefChanged();
+
     // Replaces every tab of the range by the spaces that fill its laid-out width, as one
     // undoable change, and selects the converted text. What a document's tab-to-space
     // conversion can use.
@@ -148,6 +151,9 @@ protected:
 
 private:
     void registerOwnCommands();
+    void setUpTextChecking();
+    void readTextCheckingDefaults();
+    void storeTextCheckingSwitch(platform::TextViewBase::TextChecking which, bool on);
     void performBoundCommand(const QString &command, QKeyEvent *event);
     void handToPlatform(QKeyEvent *event);
     void releaseHeldStroke();

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -871,11 +872,13 @@ bool TextViewBase::event(QEvent *event)
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)
         beginUserEvent();
     if (event->type() == QEvent::KeyPress) {
+        const QScopedValueRollback<bool> typing(m_typingKey, true);
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
             keyPressEvent(key); // keep Tab for the text, not for focus changes
             return true;
         }
+        return QAbstractScrollArea::event(event);
     }
     if (event->type() == QEvent::ShortcutOverride &&
         takesKeyBeforeShortcuts(static_cast<QKeyEvent *>(event))) {
