@@ -20,6 +20,7 @@
 class EditingViewDocument;
 class Vx5SplitView;
 class Vx5TextScrollView;
+class Vx5FindIndicator;
 
 class Vx5TextView : public platform::TextViewBase
 {
@@ -116,6 +117,10 @@ public:
     // conversion can use.
     void convertTabsToSpaces(platform::Range range);
 
+    // A highlight over the range that fades within a second (after a find).
+    void showFindIndicatorForRange(platform::Range range);
+    Vx5FindIndicator *findIndicator() const;
+
 public slots:
     // Commands this view adds to or changes in the base's set.
     void insertNewline();
@@ -211,4 +216,6 @@ private:
 
     QTimer m_safeSelectionTimer;
     QVector<platform::Range> m_safeSelectionRanges;
+
+    QPointer<Vx5FindIndicator> m_findIndicator;
 };
