@@ -5,8 +5,8 @@
 using platform::Attributes;
 using platform::Range;
 
-ReplacementBuilder::ReplacementBuilder(const platform::AttributedString &source, qsizetype start)
-    : m_source(source), m_sourceText(source.string()), m_start(start), m_cursor(start)
+ReplacementBuilder::ReplacementBuilder(const platform::AttributedString &source)
+    : m_source(source), m_sourceText(source.string())
 {
 }
 
@@ -44,6 +44,8 @@ void ReplacementBuilder::appendSource(qsizetype from, qsizetype to)
 
 void ReplacementBuilder::replaceMatch(Range match, QStringView replacement)
 {
+    if (m_count == 0)
+        m_start = m_cursor = match.location;
     appendSource(m_cursor, match.location);
     m_text.append(replacement);
     const qsizetype length = m_sourceText.size();

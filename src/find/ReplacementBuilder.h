@@ -15,14 +15,14 @@
 class ReplacementBuilder
 {
 public:
-    // The span starts at start; source must not change while the builder lives.
-    ReplacementBuilder(const platform::AttributedString &source, qsizetype start);
+    // source must not change while the builder lives.
+    explicit ReplacementBuilder(const platform::AttributedString &source);
 
     // Matches come in text order, none before the end of the previous one.
     void replaceMatch(platform::Range match, QStringView replacement);
 
     int count() const { return m_count; }
-    // From start to the end of the last replaced match.
+    // From the first replaced match to the end of the last; empty before the first.
     platform::Range span() const { return {m_start, m_cursor - m_start}; }
     qsizetype builtLength() const { return m_text.size(); }
     // The new text of span(); the builder is empty afterwards.
@@ -40,8 +40,8 @@ private:
 
     const platform::AttributedString &m_source;
     QStringView m_sourceText;
-    qsizetype m_start;
-    qsizetype m_cursor;
+    qsizetype m_start = 0;
+    qsizetype m_cursor = 0;
     int m_count = 0;
     QString m_text;
     std::vector<Run> m_runs;

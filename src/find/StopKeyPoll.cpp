@@ -2,7 +2,8 @@
 
 #include "app/Vx5KeyState.h"
 
-StopKeyPoll::StopKeyPoll(Check check) : m_check(check ? std::move(check) : Check(CheckStopKey))
+StopKeyPoll::StopKeyPoll(Check check, qint64 intervalMs)
+    : m_check(check ? std::move(check) : Check(CheckStopKey)), m_intervalMs(intervalMs)
 {
 }
 
@@ -10,7 +11,7 @@ bool StopKeyPoll::stopRequested()
 {
     if (m_stopped)
         return true;
-    if (m_sinceLastAsked.isValid() && m_sinceLastAsked.elapsed() < intervalMs)
+    if (m_sinceLastAsked.isValid() && m_sinceLastAsked.elapsed() < m_intervalMs)
         return false;
     m_sinceLastAsked.start();
     m_stopped = m_check();

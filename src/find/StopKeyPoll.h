@@ -10,13 +10,15 @@ class StopKeyPoll
 {
 public:
     using Check = std::function<bool()>;
-    static constexpr qint64 intervalMs = 20;
+    static constexpr qint64 defaultIntervalMs = 20;
 
-    explicit StopKeyPoll(Check check = nullptr); // nullptr: the keyboard's stop key
+    // nullptr: the keyboard's stop key.
+    explicit StopKeyPoll(Check check = nullptr, qint64 intervalMs = defaultIntervalMs);
     bool stopRequested();
 
 private:
     Check m_check;
+    qint64 m_intervalMs;
     QElapsedTimer m_sinceLastAsked;
     bool m_stopped = false;
 };

@@ -32,7 +32,7 @@ AttributedString replacedPlain(const AttributedString &source, const QString &ne
                                const QString &replacement)
 {
     StopKeyPoll stop([] { return false; });
-    ReplacementBuilder builder(source, 0);
+    ReplacementBuilder builder(source);
     enumeratePlainMatches(source.string(), needle, Range{0, source.length()}, 0, WordModeNone,
                           stop, [&](Range match) {
                               builder.replaceMatch(match, replacement);
@@ -62,7 +62,7 @@ TEST(ReplacementBuilder, EmptyMatchesInsertBeforeEachCharacterAndAtTheEnd)
     AttributedString source(QStringLiteral("abc"), blue);
     source.setAttributes(Range{2, 1}, red);
     const Regex regex(QStringLiteral("x*"));
-    ReplacementBuilder builder(source, 0);
+    ReplacementBuilder builder(source);
     StopKeyPoll stop([] { return false; });
     const MatchingEnd end = enumerateRegexMatches(
         source.string(), regex, Range{0, 3}, 0, stop, [&](const platform::RegexMatch &match) {
@@ -81,13 +81,15 @@ TEST(ReplacementBuilder, EmptyMatchesInsertBeforeEachCharacterAndAtTheEnd)
     EXPECT_EQ(result.attributesAt(6), red);
 }
 
-TEST(ReplacementBuilder, SpanEndsAtTheLastReplacedMatch)
+TEST(ReplacementBuilder, SpanRunsFromTheFirstToTheLastReplacedMatch)
 {
     const AttributedString source(QStringLiteral("one two one two one"));
-    ReplacementBuilder builder(source, 4);
-    builder.replaceMatch(Range{8, 3}, u"1");
-    EXPECT_EQ(builder.span(), (Range{4, 7}));
-    EXPECT_EQ(builder.takeResult().string(), QStringLiteral("two 1"));
+    ReplacementBuilder builder(source);
+    EXPECT_EQ(builder.span(), (Range{0, 0}));
+    builder.replaceMatch(Range{4, 3}, u"2");
+    builder.replaceMatch(Range{12, 3}, u"2");
+    EXPECT_EQ(builder.span(), (Range{4, 11}));
+    EXPECT_EQ(builder.takeResult().string(), QStringLiteral("2 one 2"));
 }
 
 TEST(FindMatching, PlainMatchesHonourCaseAndWords)
