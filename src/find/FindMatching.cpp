@@ -29,12 +29,14 @@ MatchingEnd enumerateRegexMatches(QStringView text, const platform::Regex &regex
                                   const std::function<bool(const platform::RegexMatch &)> &visit)
 {
     bool stopped = false;
-    regex.enumerateMatches(
+    const bool completed = regex.enumerateMatches(
         text, range,
         [&](const platform::RegexMatch &match) {
             stopped = stop.stopRequested();
             return !stopped && visit(match);
         },
         searchOptions);
-    return stopped ? MatchingEnd::Stopped : MatchingEnd::Completed;
+    if (stopped)
+        return MatchingEnd::Stopped;
+    return completed ? MatchingEnd::Completed : MatchingEnd::Failed;
 }

@@ -2,9 +2,30 @@
 
 #include "app/Vx5KeyState.h"
 
-StopKeyPoll::StopKeyPoll(Check check, qint64 intervalMs)
-    : m_check(check ? std::move(check) : Check(CheckStopKey)), m_intervalMs(intervalMs)
+namespace {
+StopKeyPoll::Check &standIn()
 {
+    static StopKeyPoll::Check check;
+    return check;
+}
+} // namespace
+
+void StopKeyPoll::setStandIn(Check check)
+{
+    standIn() = std::move(check);
+}
+
+StopKeyPoll::StopKeyPoll(Check check, qint64 intervalMs)
+    : m_check(std::move(check)), m_intervalMs(intervalMs)
+{
+    if (m_check)
+        return;
+    if (standIn()) {
+        m_check = standIn();
+        m_intervalMs = 0;
+    } else {
+        m_check = CheckStopKey;
+    }
 }
 
 bool StopKeyPoll::stopRequested()

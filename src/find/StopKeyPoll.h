@@ -12,9 +12,12 @@ public:
     using Check = std::function<bool()>;
     static constexpr qint64 defaultIntervalMs = 20;
 
-    // nullptr: the keyboard's stop key.
+    // nullptr: the keyboard's stop key, or the stand-in while one is set.
     explicit StopKeyPoll(Check check = nullptr, qint64 intervalMs = defaultIntervalMs);
     bool stopRequested();
+
+    // Tests stand in for the keyboard; a stand-in is asked at every poll. nullptr removes it.
+    static void setStandIn(Check check);
 
 private:
     Check m_check;
