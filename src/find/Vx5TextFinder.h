@@ -215,6 +215,7 @@ public:
     };
 
 private:
+    class UnrecordedStrings;
     void observeActivation();
     void readRegExpSettings();
     void applyStoredOptionsToPanel(const QVariantMap &options);
