@@ -24,6 +24,7 @@
 
 namespace platform {
 
+class CompletionPopup;
 class LayoutManager;
 class TextContainer;
 class TextStorage;
@@ -122,6 +123,19 @@ public:
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+    // Word completion: the list of words for the partial word before the caret, shown under
+    // the caret; moving in it proposes a word (not final), choosing or leaving it ends it
+    // (final; Cancel puts the partial word back).
+    enum class CompletionMovement { Other, Return, Tab, Left, Right, Up, Down, Cancel };
+    Range rangeForUserCompletion() const;
+    virtual QStringList completionsForPartialWordRange(Range range, int *indexOfSelectedItem);
+    virtual void insertCompletion(const QString &word, Range range, CompletionMovement movement,
+                                  bool isFinal);
+    // The words of the view's own text that begin like the partial word.
+    QStringList proposedCompletions(Range range) const;
+    // The list while it is shown, else nullptr.
+    QWidget *completionPopup() const;
+
     // The standard commands; all are also reachable by name.
 public slots:
     void moveLeft();
@@ -183,6 +197,7 @@ public slots:
     void paste();
     void undo();
     void redo();
+    void complete();
 
 signals:
     void selectionChanged();
@@ -260,6 +275,7 @@ private:
     bool m_inCommand = false;
     bool m_ownEdit = false;
     bool m_primaryUpdatePending = false;
+    QPointer<CompletionPopup> m_completionPopup;
 };
 
 } // namespace platform
