@@ -265,13 +265,13 @@ void Vx5FindTextView::insertCompletion(const QString &word, Range range,
             platform::TextViewBase::insertCompletion(word, range, movement, true);
         return;
     }
+    // The rest of the word after the caret joins the selection, so the completion replaces it;
+    // what an earlier proposal put in is selected already.
     const Range widened = widenedForCompletion(range);
-    if (widened.length > range.length) {
-        const Range selected = selectedRange();
-        const qsizetype rest =
-            std::max<qsizetype>(widened.length - selected.length - range.length, 0);
-        setSelectedRange(Range{selected.end(), rest});
-    }
+    const Range selected = selectedRange();
+    if (widened.length > range.length && selected.location == range.end() &&
+        widened.end() > selected.end())
+        setSelectedRange(Range{selected.location, widened.end() - selected.location});
     if (inlineCompletion)
         platform::TextViewBase::insertCompletion(word, range, movement, false);
 }

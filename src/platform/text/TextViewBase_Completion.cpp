@@ -199,12 +199,12 @@ void TextViewBase::insertCompletion(const QString &word, Range range, Completion
 
 QWidget *TextViewBase::completionPopup() const
 {
-    return m_completionPopup;
+    return m_completionPopup && m_completionPopup->isVisible() ? m_completionPopup : nullptr;
 }
 
 void TextViewBase::complete()
 {
-    if (m_completionPopup)
+    if (completionPopup())
         return;
     const Range range = rangeForUserCompletion();
     int selected = 0;
