@@ -344,6 +344,12 @@ public:
     void jumpToCharRange(platform::Range range, QPointF scrollPosition, bool findIndicator);
     // The top-left corner of the focused view's visible part of the text.
     QPointF currentScrollPosition() const;
+    // A fading highlight over the range in the focused view (Vx5Document_FindIndicator.cpp).
+    void showFindIndicatorForRange(platform::Range range);
+
+    // --- text tools (Vx5Document_Tools.cpp)
+    // Asks whether the command (its localized name) may work on the whole text; true for OK.
+    bool wholeDocumentConfirmFor(const QString &commandName);
 
     // --- revert (Vx5Document_Revert.cpp)
     // The Revert command: the revert sheet, or at once when Vx5OpenSimpleRever is on or the

@@ -1,5 +1,7 @@
 #include "platform/Alert.h"
 
+#include "platform/Sound.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -70,7 +72,7 @@ void Alert::setResponder(Responder newResponder)
 
 void Alert::beep()
 {
-    QApplication::beep();
+    Sound::beep();
 }
 
 } // namespace platform

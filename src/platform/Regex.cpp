@@ -169,12 +169,12 @@ Regex::Options Regex::optionsForRange(QStringView text, Range range, Options opt
     return options;
 }
 
-void Regex::enumerateMatches(QStringView text, Range range,
+bool Regex::enumerateMatches(QStringView text, Range range,
                              const std::function<bool(const RegexMatch &)> &visit,
                              Options searchOptions) const
 {
     if (!isValid())
-        return;
+        return true;
     range = clamped(range, text.size());
     const QChar *subject = text.data() + range.location;
     const OnigUChar *start = bytesOf(subject);
@@ -186,8 +186,10 @@ void Regex::enumerateMatches(QStringView text, Range range,
         onig_region_clear(region.get());
         const int found = onig_search(m_compiled->regex, start, end, bytesOf(subject + position),
                                       end, region.get(), options);
+        if (found == ONIG_MISMATCH)
+            return true;
         if (found < 0)
-            return; // no more matches, or the engine gave up
+            return false; // the engine gave up (retry or memory limits)
         RegexMatch match;
         for (int i = 0; i < region->num_regs; ++i) {
             if (region->beg[i] == ONIG_REGION_NOTPOS)
@@ -197,7 +199,7 @@ void Regex::enumerateMatches(QStringView text, Range range,
                                           (region->end[i] - region->beg[i]) / 2});
         }
         if (!visit(match))
-            return;
+            return true;
         const qsizetype matchStart = region->beg[0] / 2;
         const qsizetype matchEnd = region->end[0] / 2;
         position = matchEnd;
@@ -207,19 +209,22 @@ void Regex::enumerateMatches(QStringView text, Range range,
             position += pair ? 2 : 1;
         }
     }
+    return true;
 }
 
 std::optional<RegexMatch> Regex::firstMatch(QStringView text, Range range,
-                                            Options searchOptions) const
+                                            Options searchOptions, bool *engineFailed) const
 {
     std::optional<RegexMatch> first;
-    enumerateMatches(
+    const bool complete = enumerateMatches(
         text, range,
         [&first](const RegexMatch &match) {
             first = match;
             return false;
         },
         searchOptions);
+    if (engineFailed)
+        *engineFailed = !complete;
     return first;
 }
 
@@ -228,16 +233,19 @@ std::optional<RegexMatch> Regex::firstMatch(QStringView text) const
     return firstMatch(text, Range{0, text.size()});
 }
 
-QList<RegexMatch> Regex::allMatches(QStringView text, Range range, Options searchOptions) const
+QList<RegexMatch> Regex::allMatches(QStringView text, Range range, Options searchOptions,
+                                   bool *engineFailed) const
 {
     QList<RegexMatch> matches;
-    enumerateMatches(
+    const bool complete = enumerateMatches(
         text, range,
         [&matches](const RegexMatch &match) {
             matches.append(match);
             return true;
         },
         searchOptions);
+    if (engineFailed)
+        *engineFailed = !complete;
     return matches;
 }
 
@@ -317,7 +325,7 @@ Regex::Replacement Regex::replaceAll(QStringView text, Range range, QStringView 
     QString built = text.first(range.location).toString();
     qsizetype copied = range.location;
     bool badTemplate = false;
-    enumerateMatches(
+    const bool complete = enumerateMatches(
         text, range,
         [&](const RegexMatch &match) {
             const std::optional<QString> expansion =
@@ -335,6 +343,8 @@ Regex::Replacement Regex::replaceAll(QStringView text, Range range, QStringView 
         searchOptions);
     if (badTemplate)
         return {text.toString(), -1};
+    if (!complete)
+        return {text.toString(), EngineFailed};
     built += text.sliced(copied);
     replacement.text = built;
     return replacement;

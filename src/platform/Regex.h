@@ -82,16 +82,19 @@ public:
     static Options optionsForRange(QStringView text, Range range, Options options);
 
     // The first match inside `range` (the range is the subject; offsets are of `text`).
-    // Search options (NotBeginOfLine, NotEndOfLine) may be added per call.
+    // Search options (NotBeginOfLine, NotEndOfLine) may be added per call. When the engine
+    // gives up (its retry or memory limits) the answer is nullopt and *engineFailed is set.
     std::optional<RegexMatch> firstMatch(QStringView text, Range range,
-                                         Options searchOptions = NoOptions) const;
+                                         Options searchOptions = NoOptions,
+                                         bool *engineFailed = nullptr) const;
     std::optional<RegexMatch> firstMatch(QStringView text) const;
-    // Every match inside `range` in text order; `visit` returns false to stop early.
-    void enumerateMatches(QStringView text, Range range,
+    // Every match inside `range` in text order; `visit` returns false to stop early. Answers
+    // false when the engine gave up before the end, so the matches seen may be incomplete.
+    bool enumerateMatches(QStringView text, Range range,
                           const std::function<bool(const RegexMatch &)> &visit,
                           Options searchOptions = NoOptions) const;
-    QList<RegexMatch> allMatches(QStringView text, Range range,
-                                 Options searchOptions = NoOptions) const;
+    QList<RegexMatch> allMatches(QStringView text, Range range, Options searchOptions = NoOptions,
+                                 bool *engineFailed = nullptr) const;
     QList<RegexMatch> allMatches(QStringView text) const;
 
     // The replacement for one match. Perl, Java and Python syntaxes use $0-$9, ${name} and $$;
@@ -106,6 +109,8 @@ public:
         QString text;  // the whole text with the matches in range replaced
         int count = 0; // number of matches replaced; -1 for a bad template
     };
+    // The count of a replacement the engine gave up on; the text is then left as it was.
+    static constexpr int EngineFailed = -2;
     Replacement replaceAll(QStringView text, Range range, QStringView replacementTemplate,
                            Options searchOptions = NoOptions) const;
 

@@ -7,6 +7,7 @@
 #include "views/AutoIndent.h"
 #include "views/EditingViewDocument.h"
 #include "views/KeyBindingSource.h"
+#include "views/Vx5FindIndicator.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextScrollView.h"
 
@@ -267,7 +268,21 @@ void Vx5TextView::applyQueuedSelection()
     const QVector<Range> ranges = m_newSelectedRanges;
     m_newSelectedRanges.clear();
     setMultiSelectionChange(ranges, m_newScrollPosition);
-    m_findIndicatorRequest = false; // the find indicator belongs to the find subsystem
+    if (m_findIndicatorRequest && !ranges.isEmpty())
+        showFindIndicatorForRange(selectedRange());
+    m_findIndicatorRequest = false;
+}
+
+void Vx5TextView::showFindIndicatorForRange(Range range)
+{
+    if (!m_findIndicator)
+        m_findIndicator = new Vx5FindIndicator(this);
+    m_findIndicator->showForRange(range);
+}
+
+Vx5FindIndicator *Vx5TextView::findIndicator() const
+{
+    return m_findIndicator;
 }
 
 void Vx5TextView::runDeferredPasses()

@@ -19,6 +19,7 @@
 class EditingViewDocument;
 class Vx5SplitView;
 class Vx5TextScrollView;
+class Vx5FindIndicator;
 
 class Vx5TextView : public platform::TextViewBase
 {
@@ -112,6 +113,10 @@ public:
     // conversion can use.
     void convertTabsToSpaces(platform::Range range);
 
+    // A highlight over the range that fades within a second (after a find).
+    void showFindIndicatorForRange(platform::Range range);
+    Vx5FindIndicator *findIndicator() const;
+
 public slots:
     // Commands this view adds to or changes in the base's set.
     void insertNewline();
@@ -195,4 +200,6 @@ private:
 
     QTimer m_safeSelectionTimer;
     QVector<platform::Range> m_safeSelectionRanges;
+
+    QPointer<Vx5FindIndicator> m_findIndicator;
 };

@@ -1,0 +1,43 @@
+// What the find model needs of the find panel's controls. The panel implements it; before the
+// panel is loaded the model has none and works on its stored values alone.
+#pragma once
+
+#include "find/Vx5FindOptions.h"
+
+#include <QString>
+
+// The state of the option controls.
+struct Vx5FindControlsState
+{
+    bool ignoreCase = false;
+    bool wrapAround = false;
+    bool backward = false;
+    bool regularExpression = false;
+    int wordItem = 0; // selected item of the word pop-up: 0 none, 1 word start, 2 whole word
+    int scopeTag = 0; // tag of the selected cell of the scope matrix; 42 is the whole text
+};
+
+inline constexpr int kWholeTextScopeTag = 42;
+
+class Vx5FindPanelControls
+{
+public:
+    virtual ~Vx5FindPanelControls() = default;
+
+    virtual Vx5FindControlsState controlsState() const = 0;
+    virtual void setControlsState(const Vx5FindControlsState &state) = 0;
+    virtual void setWordPopUpEnabled(bool enabled) = 0;
+    // The find-next, find-all and replace-all buttons (and the multi-replace button).
+    virtual void setTitles(const Vx5FindTitles &titles) = 0;
+    // The multi-file box; off until the multi-file find exists.
+    virtual bool isMultiFileOn() const { return false; }
+
+    virtual QString findFieldString() const = 0;
+    virtual QString replaceFieldString() const = 0;
+    // Each shows the string with the insertion point at 0.
+    virtual void setFindFieldString(const QString &string) = 0;
+    virtual void setReplaceFieldString(const QString &string) = 0;
+    // After a failed find, so the user can type a new string at once.
+    virtual void selectAllOfFindField() = 0;
+    virtual void showStatus(const QString &message) = 0;
+};

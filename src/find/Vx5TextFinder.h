@@ -1,0 +1,195 @@
+// The one find model behind the find panel, the toolbar fields, the menu commands and scripts:
+// the find and replace strings, the option word, the effective regular-expression settings,
+// the find store shared across the application's activations, and the single find and replace
+// on the focused text view of the front document.
+#pragma once
+
+#include "find/Vx5FindOptions.h"
+#include "platform/Range.h"
+#include "platform/Regex.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QAction;
+class Vx5Document;
+class Vx5FindHistoryRecorder;
+class Vx5FindPanelControls;
+class Vx5TextView;
+namespace platform {
+class TextViewBase;
+class UserDefaults;
+} // namespace platform
+
+class Vx5TextFinder : public QObject
+{
+    Q_OBJECT
+public:
+    // The application's finder over the standard defaults, made on first use, never destroyed.
+    static Vx5TextFinder *sharedInstance();
+    // A finder of its own (tests): reads the find store now; follows the application's
+    // activation only when asked.
+    explicit Vx5TextFinder(platform::UserDefaults &defaults, bool observeActivation = false,
+                           QObject *parent = nullptr);
+    ~Vx5TextFinder() override;
+
+    // --- the panel and the histories (filled in by the find panel)
+    // Loads the find panel once through the installed loader; every caller from outside the
+    // find subsystem sends it before using the finder.
+    void loadUI();
+    using PanelLoader = std::function<void(Vx5TextFinder *finder)>;
+    static void setPanelLoader(PanelLoader loader);
+    // The loaded panel's controls (not owned); nullptr while the panel is not loaded.
+    void setPanelControls(Vx5FindPanelControls *controls) { m_panel = controls; }
+    Vx5FindPanelControls *panelControls() const { return m_panel; }
+    bool isPanelLoaded() const { return m_panel != nullptr; }
+    void setHistoryRecorder(Vx5FindHistoryRecorder *recorder) { m_historyRecorder = recorder; }
+    // Forwarded to the recorder while recordHistory is on.
+    void regsterFindHistoryWithReplace(bool withReplace);
+    void regsterReplaceHistory();
+
+    // --- the option word and the regular-expression settings
+    // Reads the option word from the panel (and stores it in the defaults) or, without the
+    // panel, from the defaults; with bit 0x8 the regular-expression settings too.
+    void getFindConditions();
+    // Keeps the word and shows it in the panel; the defaults are not written.
+    void changeFindOptions(unsigned word);
+    // In regular-expression mode, whether the find string compiles ("Regular Expression
+    // Error!" and a beep when not); true otherwise.
+    bool checkFindConditions();
+    unsigned findOptions() const { return m_findOptions; }
+    // The conditions word, read afresh from the defaults.
+    unsigned findConditions() const;
+    platform::Regex::Options regExpOptions() const { return m_regExpOptions; }
+    qint64 regExpSyntax() const { return m_regExpSyntax; }
+    quint32 regEscapeChar() const { return m_regEscapeChar; }
+    QString escapeCharacter() const { return m_escapeCharacter; }
+    int syntax() const { return m_syntax; }
+    void setEscapeCharacter(char16_t character);
+    void setSyntax(int syntax);
+    // The pattern of the find string compiled with the effective settings, plus extraOptions.
+    platform::Regex compiledFindString(platform::Regex::Options extraOptions = 0) const;
+
+    // --- the find and replace strings
+    QString findString() const { return m_findString; }
+    QString replaceString() const { return m_replaceString; }
+    // Writes the find store when the string changed, then records the find history.
+    void setFindString(const QString &string);
+    void setFindString(const QString &string, bool writeToPasteboard);
+    void setReplaceString(const QString &string);
+    // Both strings, then the pair in the replace history.
+    void setFind(const QString &findString, const QString &replaceString);
+
+    // --- the find store (in place of a find pasteboard)
+    void loadFindStringFromPasteboard();
+    void loadFindStringToPasteboard();
+    void appDidActivate();
+    void appDidDeactivate();
+    // Set while a multi-file operation runs: activation leaves the find string alone.
+    bool busyFlag() const { return m_busyFlag; }
+    void setBusyFlag(bool on) { m_busyFlag = on; }
+
+    // --- status: the panel's status line and, for 5 s, the document's message area
+    void showStatusMessage(const QString &message, Vx5Document *document);
+
+    // --- the target
+    Vx5Document *documentObjectToSearchIn() const;
+    Vx5TextView *textObjectToSearchIn() const;
+    Vx5Document *documentForScriptCommand() const;
+    void setDocumentForScriptCommand(Vx5Document *document);
+    bool recordHistory() const { return m_recordHistory; }
+    void setRecordHistory(bool on) { m_recordHistory = on; }
+    bool lastFindWasSuccessful() const { return m_lastFindWasSuccessful; }
+
+    // --- commands of the menu, the panel and the toolbar (sender may be nullptr)
+    Q_INVOKABLE void findNext(QAction *sender);
+    Q_INVOKABLE void findPrevious(QAction *sender);
+    Q_INVOKABLE void findNextButtonClicked(QAction *sender);
+    Q_INVOKABLE void replace(QAction *sender);
+    Q_INVOKABLE void replaceAndFind(QAction *sender);
+    Q_INVOKABLE void takeFindStringFromSelection(QAction *sender);
+    Q_INVOKABLE void takeReplaceStringFromSelection(QAction *sender);
+    Q_INVOKABLE bool validateMenuItem(QAction *item);
+    // Panel actions that only change state.
+    void toggleFindBackward(bool backwardOn);
+    void regExpCheckBoxClicked(bool regExpOn);
+    void toggleRegExpMode();
+    void scoprMatrixChange();
+
+    // --- the single find and replace
+    bool find(bool forward);
+    bool simpleFind(bool forward);
+    bool regExpFind(bool forward);
+    bool simpleReplace();
+    bool regExpReplace();
+    // The same on a given target (the document may be nullptr).
+    bool simpleFindIn(Vx5Document *document, platform::TextViewBase *view, bool forward);
+    bool regExpFindIn(Vx5Document *document, platform::TextViewBase *view, bool forward);
+    bool simpleReplaceIn(Vx5Document *document, platform::TextViewBase *view);
+    bool regExpReplaceIn(Vx5Document *document, platform::TextViewBase *view);
+    // The next find once the document has done its pending Japanese/English spacing.
+    void waiteFindeNext();
+    void wrapAroundSound();
+
+    // --- programmatic entries: the user's settings are left as they were
+    bool find(const QString &string, unsigned option, bool fromTop, bool record,
+              Vx5Document *document);
+    bool replace(const QString &findString, const QString &replaceString, unsigned option,
+                 bool record, Vx5Document *document, bool scroll);
+
+    // The frame of a programmatic entry: for its lifetime the target document, the recording
+    // flag, the option word and the regular-expression settings are the entry's; the user's
+    // come back when it ends.
+    class ScriptScope
+    {
+    public:
+        // The fixed settings of scripts: negate-single-line (plus ignore case with bit 0x1),
+        // the default syntax and the backslash. record: nullopt leaves recording as it is.
+        ScriptScope(Vx5TextFinder &finder, Vx5Document *document, unsigned optionWord,
+                    std::optional<bool> record);
+        // Settings of the caller's choosing.
+        ScriptScope(Vx5TextFinder &finder, Vx5Document *document, unsigned optionWord,
+                    platform::Regex::Options regExpOptions, qint64 syntax, quint32 escapeCode,
+                    std::optional<bool> record);
+        ~ScriptScope();
+        ScriptScope(const ScriptScope &) = delete;
+        ScriptScope &operator=(const ScriptScope &) = delete;
+
+    private:
+        Vx5TextFinder &m_finder;
+        unsigned m_savedOptions;
+        platform::Regex::Options m_savedRegExpOptions;
+        qint64 m_savedSyntax;
+        quint32 m_savedEscapeCode;
+    };
+
+private:
+    void observeActivation();
+    void readRegExpSettings();
+    void applyStoredOptionsToPanel(const QVariantMap &options);
+    void showFindResult(Vx5Document *document, platform::TextViewBase *view, bool found);
+    void failFind(Vx5Document *document);
+    void bringTargetFront(Vx5Document *document, platform::TextViewBase *view);
+    unsigned optionWordFromPanel() const;
+    QString selectedTextOfTarget() const;
+
+    platform::UserDefaults &m_defaults;
+    QString m_findString;
+    QString m_replaceString;
+    unsigned m_findOptions = 0;
+    platform::Regex::Options m_regExpOptions = platform::Regex::NegateSingleLine;
+    qint64 m_regExpSyntax = 0;
+    quint32 m_regEscapeChar = 92;
+    int m_syntax = platform::Regex::Ruby;
+    QString m_escapeCharacter = QStringLiteral("\\");
+    Vx5FindPanelControls *m_panel = nullptr;
+    Vx5FindHistoryRecorder *m_historyRecorder = nullptr;
+    QPointer<Vx5Document> m_documentForScriptCommand;
+    bool m_busyFlag = false;
+    bool m_lastFindWasSuccessful = false;
+    bool m_recordHistory = true;
+};
