@@ -2,6 +2,7 @@
 
 #include "app/Vx5Application.h"
 #include "app/Vx5DocumentController.h"
+#include "app/Vx5MainMenu_Find.h"
 #include "document/Vx5Document.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -225,6 +226,7 @@ void installInWindow(Vx6TabbedWindow *window, Vx6WindowController *windowControl
             app->terminate();
     });
 
+    installFindMenu(bar);
     installViewMenu(bar, wc);
 
     QMenu *windows = bar->addMenu(tr("&Window"));

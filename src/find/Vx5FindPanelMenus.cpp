@@ -43,7 +43,7 @@ Vx5FindPanelMenus::Vx5FindPanelMenus(Vx5TextFinderPanel *panel, Vx5FindHistory *
     });
 }
 
-void Vx5FindPanelMenus::setRegExpSettingsSource(std::function<Vx5RegExpSettings()> source)
+void Vx5FindPanelMenus::setRegExpSettingsSource(std::function<Vx5StoredRegExpFields()> source)
 {
     m_regExpSettings = std::move(source);
 }
@@ -53,7 +53,7 @@ void Vx5FindPanelMenus::setRegExpCheckBoxClicked(std::function<void()> clicked)
     m_regExpCheckBoxClicked = std::move(clicked);
 }
 
-Vx5RegExpSettings Vx5FindPanelMenus::regExpSettings() const
+Vx5StoredRegExpFields Vx5FindPanelMenus::regExpSettings() const
 {
     if (m_regExpSettings)
         return m_regExpSettings();
@@ -315,7 +315,7 @@ void Vx5FindPanelMenus::saveNewPattern(const QString &name, bool replace)
     Vx5FindItem item(name, find.isEmpty() ? QString() : find,
                      replace ? m_panel->replaceTextField()->string() : QString(),
                      m_panel->optionWord());
-    const Vx5RegExpSettings settings = regExpSettings();
+    const Vx5StoredRegExpFields settings = regExpSettings();
     item.setRegExpOptions(settings.options);
     item.setRegExpSyntax(settings.syntax);
     item.setRegEscapeChar(settings.escapeCharacter);

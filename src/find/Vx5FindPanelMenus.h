@@ -20,7 +20,7 @@ class UserDefaults;
 }
 
 // The regular-expression settings a new entry records.
-struct Vx5RegExpSettings
+struct Vx5StoredRegExpFields
 {
     unsigned options = 0;
     unsigned syntax = 0;
@@ -38,7 +38,7 @@ public:
                       platform::UserDefaults &defaults, QObject *parent = nullptr);
 
     // Where new patterns take their regular-expression settings (the model's current ones).
-    void setRegExpSettingsSource(std::function<Vx5RegExpSettings()> source);
+    void setRegExpSettingsSource(std::function<Vx5StoredRegExpFields()> source);
     // Runs after the regular-expression box is switched on by a built-in expression.
     void setRegExpCheckBoxClicked(std::function<void()> clicked);
 
@@ -75,12 +75,12 @@ private:
     void saveNewPattern(const QString &name, bool replace);
     void insertBuiltIn(const Vx5BuiltInPattern &row, bool replace);
     bool optionKeyHeld() const;
-    Vx5RegExpSettings regExpSettings() const;
+    Vx5StoredRegExpFields regExpSettings() const;
 
     QPointer<Vx5TextFinderPanel> m_panel;
     Vx5FindHistory *m_history;
     platform::UserDefaults &m_defaults;
-    std::function<Vx5RegExpSettings()> m_regExpSettings;
+    std::function<Vx5StoredRegExpFields()> m_regExpSettings;
     std::function<void()> m_regExpCheckBoxClicked;
     QPointer<Vx5AddPatternPanel> m_addPatternPanel;
 };

@@ -1,5 +1,6 @@
 #include "find/Vx5TextFinderPanel.h"
 
+#include "find/Vx5FindOptions.h"
 #include "find/Vx5FindTextView.h"
 #include "find/Vx5RegExpButton.h"
 #include "platform/Alert.h"
@@ -19,6 +20,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 QString tr(const char *key)
@@ -160,47 +162,106 @@ QWidget *Vx5TextFinderPanel::buildButtons()
 
 unsigned Vx5TextFinderPanel::optionWord() const
 {
+    const Vx5FindControlsState state = controlsState();
     unsigned word = 0;
-    const std::pair<QCheckBox *, unsigned> boxes[] = {{m_ignoreCase, IgnoreCase},
-                                                      {m_wrapRound, WrapAround},
-                                                      {m_findBackward, Backward},
-                                                      {m_regExpression, RegularExpression}};
-    for (const auto &[box, bit] : boxes) {
-        if (box->isChecked())
+    const std::pair<bool, unsigned> bits[] = {{state.ignoreCase, IgnoreCase},
+                                              {state.wrapAround, WrapAround},
+                                              {state.backward, Backward},
+                                              {state.regularExpression, RegularExpression},
+                                              {state.wordItem == 1, WordStart},
+                                              {state.wordItem == 2, WholeWord},
+                                              {state.scopeTag == wholeDocumentScopeTag,
+                                               WholeDocument}};
+    for (const auto &[on, bit] : bits) {
+        if (on)
             word |= bit;
     }
-    if (m_findOptionPopup->currentIndex() == 1)
-        word |= WordStart;
-    else if (m_findOptionPopup->currentIndex() == 2)
-        word |= WholeWord;
-    if (m_scope->checkedId() == wholeDocumentScopeTag)
-        word |= WholeDocument;
     return word;
 }
 
 void Vx5TextFinderPanel::showOptionWord(unsigned word)
 {
-    m_ignoreCase->setChecked(word & IgnoreCase);
-    m_wrapRound->setChecked(word & WrapAround);
-    m_findBackward->setChecked(word & Backward);
-    m_regExpression->setState(word & RegularExpression);
-    m_findOptionPopup->setCurrentIndex(word & WordStart ? 1 : word & WholeWord ? 2 : 0);
-    (word & WholeDocument ? m_wholeDocument : m_selection)->setChecked(true);
+    Vx5FindControlsState state;
+    state.ignoreCase = word & IgnoreCase;
+    state.wrapAround = word & WrapAround;
+    state.backward = word & Backward;
+    state.regularExpression = word & RegularExpression;
+    state.wordItem = word & WordStart ? 1 : word & WholeWord ? 2 : 0;
+    state.scopeTag = word & WholeDocument ? wholeDocumentScopeTag : 0;
+    setControlsState(state);
     updateButtonTitles();
     updateWordModeEnabling();
 }
 
 void Vx5TextFinderPanel::updateButtonTitles()
 {
-    m_findNext->setText(m_findBackward->isChecked() ? tr("Find Previous") : tr("Find Next"));
-    const bool whole = m_scope->checkedId() == wholeDocumentScopeTag;
-    m_findAll->setText(whole ? tr("Find All in Document") : tr("Find All in Selection"));
-    m_replaceAll->setText(whole ? tr("Replace All in Document") : tr("Replace All in Selection"));
+    setTitles(findTitlesForOptionWord(optionWord(), isMultiFileOn()));
 }
 
 void Vx5TextFinderPanel::updateWordModeEnabling()
 {
-    m_findOptionPopup->setEnabled(!m_regExpression->isChecked());
+    setWordPopUpEnabled(!m_regExpression->isChecked());
+}
+
+Vx5FindControlsState Vx5TextFinderPanel::controlsState() const
+{
+    Vx5FindControlsState state;
+    state.ignoreCase = m_ignoreCase->isChecked();
+    state.wrapAround = m_wrapRound->isChecked();
+    state.backward = m_findBackward->isChecked();
+    state.regularExpression = m_regExpression->isChecked();
+    state.wordItem = m_findOptionPopup->currentIndex();
+    state.scopeTag = m_scope->checkedId();
+    return state;
+}
+
+void Vx5TextFinderPanel::setControlsState(const Vx5FindControlsState &state)
+{
+    m_ignoreCase->setChecked(state.ignoreCase);
+    m_wrapRound->setChecked(state.wrapAround);
+    m_findBackward->setChecked(state.backward);
+    m_regExpression->setState(state.regularExpression); // every field takes the tint
+    m_findOptionPopup->setCurrentIndex(std::clamp(state.wordItem, 0, 2));
+    (state.scopeTag == wholeDocumentScopeTag ? m_wholeDocument : m_selection)->setChecked(true);
+}
+
+void Vx5TextFinderPanel::setWordPopUpEnabled(bool enabled)
+{
+    m_findOptionPopup->setEnabled(enabled);
+}
+
+void Vx5TextFinderPanel::setTitles(const Vx5FindTitles &titles)
+{
+    m_findNext->setText(titles.findNext);
+    m_findAll->setText(titles.findAll);
+    m_replaceAll->setText(titles.replaceAll);
+}
+
+QString Vx5TextFinderPanel::findFieldString() const
+{
+    return m_findTextField->string();
+}
+
+QString Vx5TextFinderPanel::replaceFieldString() const
+{
+    return m_replaceTextField->string();
+}
+
+void Vx5TextFinderPanel::setFindFieldString(const QString &string)
+{
+    m_findTextField->setString(string);
+    m_findTextField->setSelectedRange(platform::Range{0, 0});
+}
+
+void Vx5TextFinderPanel::setReplaceFieldString(const QString &string)
+{
+    m_replaceTextField->setString(string);
+    m_replaceTextField->setSelectedRange(platform::Range{0, 0});
+}
+
+void Vx5TextFinderPanel::selectAllOfFindField()
+{
+    m_findTextField->setSelectedRange(platform::Range{0, m_findTextField->string().size()});
 }
 
 void Vx5TextFinderPanel::showStatus(const QString &message)
@@ -213,6 +274,9 @@ void Vx5TextFinderPanel::makeKeyAndOrderFront()
     show();
     raise();
     activateWindow();
+    if (QWindow *window = windowHandle())
+        window->requestActivate(); // activateWindow alone leaves tool windows inactive on some
+                                   // platforms
 }
 
 void Vx5TextFinderPanel::orderFront()
@@ -245,11 +309,15 @@ void Vx5TextFinderPanel::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void Vx5TextFinderPanel::showEvent(QShowEvent *event)
+void Vx5TextFinderPanel::changeEvent(QEvent *event)
 {
-    QWidget::showEvent(event);
-    if (!isActiveWindow())
+    QWidget::changeEvent(event);
+    // Becoming the active window on the find tab: the whole find string is selected, ready to
+    // be typed over.
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() ||
+        selectedTabViewIndex() != 1)
         return;
-    if (selectedTabViewIndex() == 1)
-        m_findTextField->setFocus(Qt::OtherFocusReason);
+    m_replaceTextField->setSelectedRange(platform::Range{0, 0});
+    m_findTextField->setFocus(Qt::OtherFocusReason);
+    selectAllOfFindField();
 }

@@ -4,6 +4,8 @@
 // find model decides when.
 #pragma once
 
+#include "find/Vx5FindPanelControls.h"
+
 #include <QWidget>
 
 class QButtonGroup;
@@ -17,21 +19,21 @@ class QToolButton;
 class Vx5FindTextView;
 class Vx5RegExpButton;
 
-class Vx5TextFinderPanel : public QWidget
+class Vx5TextFinderPanel : public QWidget, public Vx5FindPanelControls
 {
     Q_OBJECT
 public:
     // Option bits of the find model's word, as the controls show them.
     enum OptionBit : unsigned {
-        IgnoreCase = 0x1,
-        WrapAround = 0x2,
-        Backward = 0x4,
-        RegularExpression = 0x8,
-        WordStart = 0x10,
-        WholeWord = 0x20,
-        WholeDocument = 0x40,
+        IgnoreCase = FindOption::IgnoreCase,
+        WrapAround = FindOption::WrapAround,
+        Backward = FindOption::Backward,
+        RegularExpression = FindOption::RegularExpression,
+        WordStart = FindOption::WordStart,
+        WholeWord = FindOption::WholeWord,
+        WholeDocument = FindOption::WholeText,
     };
-    static constexpr int wholeDocumentScopeTag = 42;
+    static constexpr int wholeDocumentScopeTag = kWholeTextScopeTag;
 
     explicit Vx5TextFinderPanel(QWidget *parent = nullptr);
     ~Vx5TextFinderPanel() override;
@@ -44,7 +46,18 @@ public:
     void updateButtonTitles();
     // The word-mode menu only works on plain finds.
     void updateWordModeEnabling();
-    void showStatus(const QString &message);
+
+    // What the find model reads and sets.
+    Vx5FindControlsState controlsState() const override;
+    void setControlsState(const Vx5FindControlsState &state) override;
+    void setWordPopUpEnabled(bool enabled) override;
+    void setTitles(const Vx5FindTitles &titles) override;
+    QString findFieldString() const override;
+    QString replaceFieldString() const override;
+    void setFindFieldString(const QString &string) override;
+    void setReplaceFieldString(const QString &string) override;
+    void selectAllOfFindField() override;
+    void showStatus(const QString &message) override;
 
     // Makes the panel the active window and brings it front; orderFront beeps first and does
     // not activate it.
@@ -77,7 +90,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QWidget *buildFindReplaceTab();
