@@ -168,6 +168,7 @@ public:
     };
 
 private:
+    class UnrecordedStrings;
     void observeActivation();
     void readRegExpSettings();
     void applyStoredOptionsToPanel(const QVariantMap &options);

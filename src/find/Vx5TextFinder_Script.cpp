@@ -22,6 +22,47 @@ Regex::Options scriptRegExpOptions(unsigned optionWord)
 }
 } // namespace
 
+// An entry told not to record leaves the user's strings, the find store and the histories as
+// they were.
+class Vx5TextFinder::UnrecordedStrings
+{
+public:
+    UnrecordedStrings(Vx5TextFinder &finder, bool record)
+        : m_finder(finder), m_record(record), m_findString(finder.m_findString),
+          m_replaceString(finder.m_replaceString)
+    {
+    }
+    ~UnrecordedStrings()
+    {
+        if (m_record)
+            return;
+        m_finder.setFindString(m_findString, false);
+        m_finder.setReplaceString(m_replaceString);
+    }
+    void setFindString(const QString &string)
+    {
+        if (m_record)
+            m_finder.setFindString(string);
+        else
+            m_finder.setFindString(string, false);
+    }
+    void setFind(const QString &findString, const QString &replaceString)
+    {
+        if (m_record) {
+            m_finder.setFind(findString, replaceString);
+        } else {
+            m_finder.setFindString(findString, false);
+            m_finder.setReplaceString(replaceString);
+        }
+    }
+
+private:
+    Vx5TextFinder &m_finder;
+    const bool m_record;
+    const QString m_findString;
+    const QString m_replaceString;
+};
+
 Vx5TextFinder::ScriptScope::ScriptScope(Vx5TextFinder &finder, Vx5Document *document,
                                         unsigned optionWord, std::optional<bool> record)
     : ScriptScope(finder, document, optionWord, scriptRegExpOptions(optionWord), 0, kBackslash,
@@ -68,8 +109,9 @@ Vx5TextFinder::ScriptScope::~ScriptScope()
 bool Vx5TextFinder::find(const QString &string, unsigned option, bool fromTop, bool record,
                          Vx5Document *document)
 {
+    UnrecordedStrings strings(*this, record);
     const ScriptScope scope(*this, document, option, record);
-    setFindString(string);
+    strings.setFindString(string);
     Vx5TextView *view = textObjectToSearchIn();
     if (fromTop && view)
         view->setSelectedRange(Range{0, 0});
@@ -83,8 +125,9 @@ bool Vx5TextFinder::replace(const QString &findString, const QString &replaceStr
     qsizetype lengthBefore = 0;
     bool replaced = false;
     {
+        UnrecordedStrings strings(*this, record);
         const ScriptScope scope(*this, document, option, record);
-        setFind(findString, replaceString);
+        strings.setFind(findString, replaceString);
         Vx5TextView *view = textObjectToSearchIn();
         selected = view ? view->selectedRange() : Range{};
         lengthBefore = view && view->textStorage() ? view->textStorage()->length() : 0;

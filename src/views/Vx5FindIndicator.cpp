@@ -56,22 +56,28 @@ void Vx5FindIndicator::tick()
     hide();
 }
 
+// A bubble with the found text drawn again on top, in the view's container coordinates.
 void Vx5FindIndicator::paintEvent(QPaintEvent *)
 {
     platform::LayoutManager *layoutManager = m_view->layoutManager();
     const qreal alpha = opacity();
     if (!layoutManager || alpha <= 0.0 || m_range.length == 0)
         return;
+    const platform::TextViewGeometry &geometry = m_view->geometry();
+    const qreal scale = geometry.scaleFactor();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(alpha);
+    painter.translate(-geometry.scrollOffset());
+    painter.scale(1 / scale, 1 / scale);
+    painter.translate(geometry.textContainerInset().width(),
+                      geometry.textContainerInset().height());
     for (const QRectF &rect : layoutManager->rectsForCharacterRange(m_range)) {
-        const QRectF shown = m_view->geometry().containerToViewport(rect).adjusted(
-            -kMargin, -kMargin / 2, kMargin, kMargin / 2);
         QPainterPath path;
-        path.addRoundedRect(shown, 3.0, 3.0);
-        painter.fillPath(path, QColor(kFill.red(), kFill.green(), kFill.blue(), 150));
+        path.addRoundedRect(rect.adjusted(-kMargin, -kMargin / 2, kMargin, kMargin / 2), 3.0, 3.0);
+        painter.fillPath(path, kFill);
         painter.setPen(QPen(kEdge, 1.0));
         painter.drawPath(path);
     }
+    layoutManager->drawGlyphsForGlyphRange(&painter, m_range, QPointF());
 }
