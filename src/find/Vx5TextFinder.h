@@ -4,6 +4,7 @@
 // on the focused text view of the front document.
 #pragma once
 
+#include "find/RangeArrays.h"
 #include "find/Vx5FindOptions.h"
 #include "platform/Range.h"
 #include "platform/Regex.h"
@@ -11,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 #include <optional>
@@ -19,7 +21,10 @@ class QAction;
 class Vx5Document;
 class Vx5FindHistoryRecorder;
 class Vx5FindPanelControls;
+class Vx5ProgressSheet;
 class Vx5TextView;
+class StopKeyPoll;
+struct ReplaceAllPattern;
 namespace platform {
 class TextViewBase;
 class UserDefaults;
@@ -141,6 +146,48 @@ public:
     bool replace(const QString &findString, const QString &replaceString, unsigned option,
                  bool record, Vx5Document *document, bool scroll);
 
+    // --- find all and replace all (Vx5TextFinder_FindAll.cpp, Vx5TextFinder_ReplaceAll.cpp)
+    Q_INVOKABLE void findeAll(QAction *sender);
+    Q_INVOKABLE void findAllinSelection(QAction *sender);
+    Q_INVOKABLE void findAllinDocument(QAction *sender);
+    Q_INVOKABLE void replaceAll(QAction *sender);
+    Q_INVOKABLE void replaceAllinSelection(QAction *sender);
+    Q_INVOKABLE void replaceAllinDocument(QAction *sender);
+    // Every match of the find string in range of text (the document's, or the file's at path
+    // for a document that is not open) becomes a mark, or a result record for a programmatic
+    // caller. False when there is nothing to search with or the pattern is refused.
+    bool findAllinRange(platform::Range range, const QString &text, Vx5Document *document,
+                        const QString &path);
+    bool findAllinRanges(const RangeArray &ranges, const QString &text, Vx5Document *document,
+                         const QString &path);
+    bool simpleFindAllinRange(platform::Range range, const QString &text, Vx5Document *document,
+                              const QString &path);
+    bool regExpFindAllinRange(platform::Range range, const QString &text, Vx5Document *document,
+                              const QString &path);
+    // Replace all in one range, or in several (ascending) as one undoable change; both make
+    // the progress sheet, which the caller ends.
+    void replaceAllinRange(platform::Range range, Vx5Document *document);
+    void replaceAllinRanges(const RangeArray &ranges, Vx5Document *document);
+    // last: the range is the last piece of the whole operation.
+    void simpleReplaceAllinRange(platform::Range range, Vx5Document *document, bool last);
+    void regExpReplaceAllinRange(platform::Range range, Vx5Document *document, bool last);
+    // Programmatic entries; the user's settings are left as they were.
+    int replaceAll(const QString &findString, const QString &replaceString, unsigned option,
+                   bool record, Vx5Document *document, bool gui);
+    QVariantList findAll(const QString &findString, unsigned option, bool showResults,
+                         bool record, Vx5Document *document);
+    QVariantList findAll(const QString &findString, platform::Range range, unsigned findOption,
+                         platform::Regex::Options regExpOption, qint64 regExpSyntax,
+                         quint32 regEscapeChar, bool showResults, Vx5Document *document);
+    // Matches found or replaced by the current operation, over all its ranges.
+    int multiFileFoundCount() const { return m_multiFileFoundCount; }
+    int replacedCount() const { return m_replacedCount; }
+    Vx5ProgressSheet *replaceProgressSheet() const;
+    // Records {"loc": location + 1, "len": length} of the last programmatic find all.
+    const QVariantList &findAllResultsArray() const { return m_findAllResultsArray; }
+    // The ranges of the last replace all, counted from the end of the text.
+    const RangeArray &resultReplacedRanges() const { return m_resultReplacedRanges; }
+
     // The frame of a programmatic entry: for its lifetime the target document, the recording
     // flag, the option word and the regular-expression settings are the entry's; the user's
     // come back when it ends.
@@ -177,6 +224,20 @@ private:
     void bringTargetFront(Vx5Document *document, platform::TextViewBase *view);
     unsigned optionWordFromPanel() const;
     QString selectedTextOfTarget() const;
+    // Find all and replace all.
+    enum class FindAllScope { Options, Selection, Document };
+    void runFindAllCommand(FindAllScope scope);
+    void reportFindAll(Vx5Document *document, bool searched, bool selectSearchFieldWhenNone);
+    bool findAllMatchesInRange(platform::Range range, const QString &text, Vx5Document *document,
+                               const QString &path, bool regularExpression);
+    void recordFoundMatch(platform::Range match, const QString &text, Vx5Document *document,
+                          const QString &path);
+    void prepareReplaceAll(Vx5Document *document);
+    void replaceAllInPieces(const RangeArray &ranges, Vx5Document *document);
+    void runReplaceAllLoop(platform::Range range, Vx5Document *document, bool last,
+                           const ReplaceAllPattern &pattern);
+    void finishReplaceAll(platform::TextViewBase *view, bool alwaysBringFront);
+    void endProgressSheet();
 
     platform::UserDefaults &m_defaults;
     QString m_findString;
@@ -193,4 +254,11 @@ private:
     bool m_busyFlag = false;
     bool m_lastFindWasSuccessful = false;
     bool m_recordHistory = true;
+    // Find all and replace all.
+    int m_multiFileFoundCount = 0;
+    int m_replacedCount = 0;
+    QPointer<Vx5ProgressSheet> m_replaceProgressSheet;
+    QVariantList m_findAllResultsArray;
+    bool m_showResultsForScriptCommand = false;
+    RangeArray m_resultReplacedRanges;
 };

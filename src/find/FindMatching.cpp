@@ -1,0 +1,42 @@
+#include "find/FindMatching.h"
+
+#include "fileio/TextSearch.h"
+#include "find/StopKeyPoll.h"
+
+using platform::Range;
+
+MatchingEnd enumeratePlainMatches(const QString &text, const QString &needle, Range range,
+                                  unsigned compareOptions, int wordMode, StopKeyPoll &stop,
+                                  const std::function<bool(Range)> &visit)
+{
+    const unsigned options = compareOptions & CaseInsensitiveSearch;
+    const qsizetype end = std::min(range.end(), text.size());
+    qsizetype position = std::max<qsizetype>(range.location, 0);
+    while (position < end) {
+        if (stop.stopRequested())
+            return MatchingEnd::Stopped;
+        const Range match =
+            findString(text, needle, Range{position, end - position}, options, wordMode);
+        if (match.length == 0 || !visit(match))
+            break;
+        position = match.end();
+    }
+    return MatchingEnd::Completed;
+}
+
+MatchingEnd enumerateRegexMatches(QStringView text, const platform::Regex &regex, Range range,
+                                  platform::Regex::Options searchOptions, StopKeyPoll &stop,
+                                  const std::function<bool(const platform::RegexMatch &)> &visit)
+{
+    bool stopped = false;
+    const bool completed = regex.enumerateMatches(
+        text, range,
+        [&](const platform::RegexMatch &match) {
+            stopped = stop.stopRequested();
+            return !stopped && visit(match);
+        },
+        searchOptions);
+    if (stopped)
+        return MatchingEnd::Stopped;
+    return completed ? MatchingEnd::Completed : MatchingEnd::Failed;
+}

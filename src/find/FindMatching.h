@@ -1,0 +1,29 @@
+// The matches of find all and replace all, in text order: literal (ignore case, word modes) or
+// by a regular expression, with the stop key polled before each match.
+#pragma once
+
+#include "platform/Range.h"
+#include "platform/Regex.h"
+
+#include <QString>
+
+#include <functional>
+
+class StopKeyPoll;
+
+enum class MatchingEnd {
+    Completed, // every match was visited, or the visitor ended the walk
+    Stopped,   // the user pressed the stop key
+    Failed,    // the regular-expression engine gave up: the matches seen are not all there are
+};
+
+// compareOptions: CaseInsensitiveSearch or 0; wordMode as in TextSearch.
+MatchingEnd enumeratePlainMatches(const QString &text, const QString &needle,
+                                  platform::Range range, unsigned compareOptions, int wordMode,
+                                  StopKeyPoll &stop,
+                                  const std::function<bool(platform::Range)> &visit);
+
+MatchingEnd enumerateRegexMatches(QStringView text, const platform::Regex &regex,
+                                  platform::Range range, platform::Regex::Options searchOptions,
+                                  StopKeyPoll &stop,
+                                  const std::function<bool(const platform::RegexMatch &)> &visit);
