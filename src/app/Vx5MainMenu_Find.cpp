@@ -47,6 +47,7 @@ bool finderAnswers(const char *selector)
 
 void runCommand(const char *selector, QAction *sender)
 {
+    Vx5FindPanelController::installPanelLoader();
     Vx5TextFinder *finder = Vx5TextFinder::sharedInstance();
     finder->loadUI();
     if (!selector)
@@ -60,7 +61,6 @@ namespace Vx5MainMenu {
 
 QMenu *installFindMenu(QMenuBar *bar)
 {
-    Vx5FindPanelController::installPanelLoader();
     QMenu *find = editMenuOf(bar)->addMenu(tr("Find"));
     find->setObjectName(QStringLiteral("findMenu"));
     const FindCommand commands[] = {

@@ -115,14 +115,8 @@ void Vx5FindPanelController::connectButtons()
     connect(panel->findNextButton(), &QPushButton::clicked, this, command("findNextButtonClicked"));
     connect(panel->replaceButton(), &QPushButton::clicked, this, command("replace"));
     connect(panel->replaceAndFindButton(), &QPushButton::clicked, this, command("replaceAndFind"));
-    connect(panel->findAllButton(), &QPushButton::clicked, this, [this, command] {
-        const bool whole = m_panel->optionWord() & Vx5TextFinderPanel::WholeDocument;
-        command(whole ? "findAllinDocument" : "findAllinSelection")();
-    });
-    connect(panel->replaceAllButton(), &QPushButton::clicked, this, [this, command] {
-        const bool whole = m_panel->optionWord() & Vx5TextFinderPanel::WholeDocument;
-        command(whole ? "replaceAllinDocument" : "replaceAllinSelection")();
-    });
+    connect(panel->findAllButton(), &QPushButton::clicked, this, command("findeAll"));
+    connect(panel->replaceAllButton(), &QPushButton::clicked, this, command("replaceAll"));
     connect(panel->findBackwardChkBox(), &QCheckBox::clicked, this,
             [this](bool on) { m_finder->toggleFindBackward(on); });
     connect(panel->regExpressionChkBox(), &QCheckBox::clicked, this,

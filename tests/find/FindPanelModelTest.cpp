@@ -34,6 +34,13 @@ protected:
         Vx5FindTextView::setRegExpressionToggle([this] { finder().toggleRegExpMode(); });
     }
 
+    void TearDown() override
+    {
+        Vx5TextFinder::setPanelLoader({});
+        Vx5FindTextView::setRegExpressionToggle({});
+        FindFixture::TearDown();
+    }
+
     Vx5TextFinderPanel *panel()
     {
         return Vx5FindPanelController::findPanel(&finder());
