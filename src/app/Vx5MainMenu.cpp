@@ -2,6 +2,7 @@
 
 #include "app/Vx5CommandForwarding.h"
 #include "app/Vx5MainMenuItems.h"
+#include "app/Vx5MainMenu_Find.h"
 #include "app/Vx5MenuKeyEquivalents.h"
 #include "platform/Localization.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -100,7 +101,7 @@ void installInWindow(Vx6TabbedWindow *window, Vx6WindowController *controller)
     QMenuBar *bar = window->menuBar();
     addMenu(bar, Vx5MainMenuItems::fileMenu(), controller);
     QMenu *edit = addMenu(bar, Vx5MainMenuItems::editMenu(), controller);
-    // The Find submenu goes here.
+    installFindMenu(bar);
     addRows(edit, Vx5MainMenuItems::editMenuAfterFind(), controller);
     addMenu(bar, Vx5MainMenuItems::viewMenu(), controller);
     addMenu(bar, Vx5MainMenuItems::formatMenu(), controller);

@@ -29,6 +29,7 @@
 
 namespace platform {
 
+class CompletionPopup;
 class LayoutManager;
 class SpellChecker;
 class TextContainer;
@@ -192,6 +193,19 @@ public:
     void ignoreSpelling(const QString &word);
     void learnSpelling(const QString &word);
 
+    // Word completion: the list of words for the partial word before the caret, shown under
+    // the caret; moving in it proposes a word (not final), choosing or leaving it ends it
+    // (final; Cancel puts the partial word back).
+    enum class CompletionMovement { Other, Return, Tab, Left, Right, Up, Down, Cancel };
+    Range rangeForUserCompletion() const;
+    virtual QStringList completionsForPartialWordRange(Range range, int *indexOfSelectedItem);
+    virtual void insertCompletion(const QString &word, Range range, CompletionMovement movement,
+                                  bool isFinal);
+    // The words of the view's own text that begin like the partial word.
+    QStringList proposedCompletions(Range range) const;
+    // The list while it is shown, else nullptr.
+    QWidget *completionPopup() const;
+
     // The standard commands; all are also reachable by name.
 public slots:
     void moveLeft();
@@ -253,6 +267,7 @@ public slots:
     void paste();
     void undo();
     void redo();
+    void complete();
 
 signals:
     void selectionChanged();
@@ -355,6 +370,8 @@ private:
     QVector<substitutions::TextReplacement> m_replacements =
         substitutions::standardReplacements();
     quint32 m_textChecking = 0; // bit per TextChecking
+
+    QPointer<CompletionPopup> m_completionPopup;
 };
 
 } // namespace platform

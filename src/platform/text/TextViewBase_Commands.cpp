@@ -131,6 +131,7 @@ void TextViewBase::registerCommands()
         {"paste", &TextViewBase::paste},
         {"undo", &TextViewBase::undo},
         {"redo", &TextViewBase::redo},
+        {"complete", &TextViewBase::complete},
     };
     for (const auto &[name, command] : table)
         addCommand(QString::fromLatin1(name), command);

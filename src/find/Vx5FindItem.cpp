@@ -1,0 +1,140 @@
+#include "find/Vx5FindItem.h"
+
+#include <QVariantList>
+
+namespace {
+const QString kListClassName = QStringLiteral("Vx5FindItemArray");
+constexpr int kListVersion = 1;
+const QString kNameKey = QStringLiteral("Vx5FindItem_name");
+const QString kFindStringKey = QStringLiteral("Vx5FindItem_findString");
+const QString kReplaceStringKey = QStringLiteral("Vx5FindItem_replaceString");
+const QString kFindOptionsKey = QStringLiteral("Vx5FindItem_findOptions");
+const QString kRegExpOptionsKey = QStringLiteral("Vx5FindItem_regExpOptions");
+const QString kRegExpSyntaxKey = QStringLiteral("Vx5FindItem_regExpSyntax");
+const QString kRegEscapeCharKey = QStringLiteral("Vx5FindItem_regEscapeChar");
+
+QVariant storedString(const QString &string)
+{
+    return string.isNull() ? QVariant(QByteArray()) : QVariant(string);
+}
+
+// A string, a null string (stored as empty data), or nothing for anything else.
+std::optional<QString> readString(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return value.toString().isNull() ? QStringLiteral("") : value.toString();
+    if (value.typeId() == QMetaType::QByteArray && value.toByteArray().isEmpty())
+        return QString();
+    return std::nullopt;
+}
+
+// The archive holds 32-bit signed values; the item keeps their bits.
+std::optional<unsigned> readWord(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::LongLong)
+        return std::nullopt;
+    const qint64 number = value.toLongLong();
+    if (number < INT32_MIN || number > UINT32_MAX)
+        return std::nullopt;
+    return unsigned(quint32(number));
+}
+
+std::optional<Vx5FindItem> fromNonKeyedRecord(const platform::ArchiveRecord &record)
+{
+    const QVariantList &values = record.values();
+    if (values.size() != 7)
+        return std::nullopt;
+    const std::optional<QString> name = readString(values.at(0));
+    const std::optional<QString> find = readString(values.at(1));
+    const std::optional<QString> replace = readString(values.at(2));
+    std::optional<unsigned> words[4];
+    for (int i = 0; i < 4; ++i) {
+        words[i] = readWord(values.at(3 + i));
+        if (!words[i])
+            return std::nullopt;
+    }
+    if (!name || !find || !replace)
+        return std::nullopt;
+    Vx5FindItem item(*name, *find, *replace, *words[0]);
+    item.setRegExpOptions(*words[1]);
+    item.setRegExpSyntax(*words[2]);
+    item.setRegEscapeChar(*words[3]);
+    return item;
+}
+
+std::optional<Vx5FindItem> fromKeyedRecord(const platform::ArchiveRecord &record)
+{
+    Vx5FindItem item;
+    item.setName(record.string(kNameKey).value_or(QString()));
+    item.setFindString(record.string(kFindStringKey).value_or(QString()));
+    item.setReplaceString(record.string(kReplaceStringKey).value_or(QString()));
+    item.setFindOptions(unsigned(record.integer(kFindOptionsKey).value_or(0)));
+    item.setRegExpOptions(unsigned(record.integer(kRegExpOptionsKey).value_or(0)));
+    item.setRegExpSyntax(unsigned(record.integer(kRegExpSyntaxKey).value_or(0)));
+    item.setRegEscapeChar(unsigned(record.integer(kRegEscapeCharKey).value_or(0)));
+    return item;
+}
+} // namespace
+
+Vx5FindItem::Vx5FindItem(const QString &name, const QString &findString,
+                         const QString &replaceString, unsigned findOptions)
+    : m_findString(findString), m_replaceString(replaceString), m_findOptions(findOptions)
+{
+    setName(name);
+}
+
+platform::ArchiveRecord Vx5FindItem::nonKeyedArchiveRecord() const
+{
+    platform::ArchiveRecord record(archiveClassName, archiveVersion);
+    record.appendValue(storedString(m_name));
+    record.appendValue(storedString(m_findString));
+    record.appendValue(storedString(m_replaceString));
+    for (unsigned word : {m_findOptions, m_regExpOptions, m_regExpSyntax, m_regEscapeChar})
+        record.appendValue(QVariant::fromValue(qint64(qint32(word))));
+    return record;
+}
+
+platform::ArchiveRecord Vx5FindItem::keyedArchiveRecord() const
+{
+    platform::ArchiveRecord record(archiveClassName, archiveVersion);
+    record.setString(kNameKey, m_name);
+    if (!m_findString.isNull())
+        record.setString(kFindStringKey, m_findString);
+    if (!m_replaceString.isNull())
+        record.setString(kReplaceStringKey, m_replaceString);
+    record.setInteger(kFindOptionsKey, qint32(m_findOptions));
+    record.setInteger(kRegExpOptionsKey, qint32(m_regExpOptions));
+    record.setInteger(kRegExpSyntaxKey, qint32(m_regExpSyntax));
+    record.setInteger(kRegEscapeCharKey, qint32(m_regEscapeChar));
+    return record;
+}
+
+std::optional<Vx5FindItem> Vx5FindItem::fromArchiveRecord(const platform::ArchiveRecord &record)
+{
+    return record.values().isEmpty() ? fromKeyedRecord(record) : fromNonKeyedRecord(record);
+}
+
+QByteArray Vx5FindItem::archiveList(const QList<Vx5FindItem> &items)
+{
+    platform::ArchiveRecord root(kListClassName, kListVersion);
+    for (const Vx5FindItem &item : items)
+        root.appendValue(item.nonKeyedArchiveRecord().toPropertyList());
+    return platform::Archive::write(root);
+}
+
+std::optional<QList<Vx5FindItem>> Vx5FindItem::unarchiveList(const QByteArray &data)
+{
+    const platform::ArchiveResult root = platform::Archive::read(data, kListClassName, kListVersion);
+    if (!root)
+        return std::nullopt;
+    QList<Vx5FindItem> items;
+    for (const QVariant &value : root.record->values()) {
+        const platform::ArchiveResult one =
+            platform::ArchiveRecord::fromPropertyList(value, archiveClassName, archiveVersion);
+        std::optional<Vx5FindItem> item = one ? fromArchiveRecord(*one.record) : std::nullopt;
+        if (!item)
+            return std::nullopt;
+        items.append(*item);
+    }
+    return items;
+}

@@ -1,0 +1,24 @@
+// How the find windows reach the preferences window, which installs these calls when it is
+// built; until then they do nothing.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace Vx5PreferencesLink {
+
+struct Calls
+{
+    std::function<void()> showPrefPanel;
+    std::function<void(const QString &label)> selectPrefItemByLabel;
+    // Shows the stored values of the pane again, when the window holds it.
+    std::function<void(const QString &label)> updatePrefItemByLabel;
+};
+
+void install(Calls calls);
+void showPrefPanel();
+void selectPrefItemByLabel(const QString &label);
+void updatePrefItemByLabel(const QString &label);
+
+} // namespace Vx5PreferencesLink
