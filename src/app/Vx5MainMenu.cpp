@@ -2,6 +2,7 @@
 
 #include "app/Vx5Application.h"
 #include "app/Vx5DocumentController.h"
+#include "app/Vx5MainMenu_Recent.h"
 #include "document/Vx5Document.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -179,14 +180,8 @@ void installInWindow(Vx6TabbedWindow *window, Vx6WindowController *windowControl
     addItem(file, "New", QKeySequence::New, 100100, [] { controller()->createNewWindow(); });
     addItem(file, "New Tab", QKeySequence(QStringLiteral("Ctrl+T")), 100150,
             [] { controller()->createNewTab(); });
-    addItem(file, "Open...", QKeySequence::Open, 100200, [win] {
-        const QStringList paths = QFileDialog::getOpenFileNames(
-            win, tr("Open"), Vx5Document::openSavePanelDirectory());
-        if (paths.isEmpty())
-            return;
-        Vx5Document::setLastOpenSavePanelDirectory(QFileInfo(paths.first()).absolutePath());
-        controller()->applicationOpenFiles(paths);
-    });
+    addItem(file, "Open...", QKeySequence::Open, 100200, [] { controller()->open(nullptr); });
+    Vx5MainMenu::installRecentItems(file);
     file->addSeparator();
     addItem(file, "Close", QKeySequence::Close, 100300, [win] {
         if (win)

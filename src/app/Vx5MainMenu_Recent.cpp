@@ -1,0 +1,63 @@
+#include "app/Vx5MainMenu_Recent.h"
+
+#include "app/Vx5DocumentController.h"
+#include "platform/Localization.h"
+
+#include <QAction>
+#include <QMenu>
+
+using platform::localized;
+
+namespace {
+Vx5DocumentController *controller()
+{
+    return Vx5DocumentController::sharedDocumentController();
+}
+
+// Fixed items carry a tag other than 0; the generated ones go after the anchors 100 and 200.
+QAction *addSeparator(QMenu *menu, int tag)
+{
+    QAction *separator = menu->addSeparator();
+    separator->setData(tag);
+    return separator;
+}
+
+QMenu *makeOpenRecentMenu(QMenu *fileMenu)
+{
+    QMenu *recent = fileMenu->addMenu(localized("Open Recent"));
+    recent->setObjectName(QStringLiteral("openRecentMenu"));
+    addSeparator(recent, 100);
+    addSeparator(recent, 200);
+    addSeparator(recent, 300);
+    QAction *clear = recent->addAction(localized("Clear Menu"));
+    clear->setObjectName(QStringLiteral("clearRecentDocuments"));
+    clear->setData(301);
+    QObject::connect(clear, &QAction::triggered, clear,
+                     [clear] { controller()->clearRecentDocuments(clear); });
+    // Files deleted meanwhile leave the menu before it shows.
+    QObject::connect(recent, &QMenu::aboutToShow, recent, [recent, clear] {
+        controller()->updateRecentMenu();
+        const bool empty =
+            controller()->recentLocalUrls().isEmpty() && controller()->recentRemoteUrls().isEmpty();
+        clear->setEnabled(!empty);
+    });
+    controller()->registerRecentMenu(recent);
+    return recent;
+}
+} // namespace
+
+namespace Vx5MainMenu {
+
+void installRecentItems(QMenu *fileMenu)
+{
+    makeOpenRecentMenu(fileMenu);
+    QMenu *templates = fileMenu->addMenu(localized("New from Template"));
+    templates->setObjectName(QStringLiteral("templatesMenu"));
+    controller()->registerTemplatesMenu(templates);
+    QAction *location = fileMenu->addAction(localized("Open Location..."));
+    location->setObjectName(QStringLiteral("orderFrontLocationPanel"));
+    QObject::connect(location, &QAction::triggered, location,
+                     [location] { controller()->orderFrontLocationPanel(location); });
+}
+
+} // namespace Vx5MainMenu
