@@ -31,6 +31,7 @@ Vx5LocationPanel::Vx5LocationPanel(QWidget *parent)
     m_openURLHistoryButton->setObjectName(QStringLiteral("openURLHistoryButton"));
     m_openURLHistoryButton->setMenu(m_historyMenu);
     m_openURLHistoryButton->setPopupMode(QToolButton::InstantPopup);
+    m_openURLHistoryButton->setArrowType(Qt::DownArrow);
     m_openURLHistoryButton->setToolTip(localized("Recent Locations"));
     m_openButton->setDefault(true);
 

@@ -3,10 +3,20 @@
 #include "app/Vx5OpenAccessoryView.h"
 #include "platform/Localization.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 
+namespace {
+// A folder that does not exist would be typed into the name field as a file name.
+QString existingFolder(const QString &directory)
+{
+    return QFileInfo(directory).isDir() ? directory : QDir::homePath();
+}
+} // namespace
+
 Vx5OpenPanel::Vx5OpenPanel(const QString &directory, bool withAccessory, QWidget *parent)
-    : QFileDialog(parent, platform::localized("Open"), directory)
+    : QFileDialog(parent, platform::localized("Open"), existingFolder(directory))
 {
     setObjectName(QStringLiteral("openPanel"));
     setOption(QFileDialog::DontUseNativeDialog); // the options need the portable dialog

@@ -12,6 +12,7 @@
 #include "windows/Vx6WindowController.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QLineEdit>
@@ -125,6 +126,9 @@ TEST_F(OpenPanel, HiddenFilesAreRememberedAndCancelOpensNothing)
 {
     Vx5OpenPanel *panel = chooseOpen();
     ASSERT_TRUE(panel);
+    // No remembered folder and no ~/Documents: the panel starts at home, nothing typed.
+    EXPECT_EQ(panel->directory().absolutePath(), QDir::homePath());
+    EXPECT_TRUE(panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text().isEmpty());
     const int documents = controller()->countDocuments();
     EXPECT_FALSE(panel->showsHiddenFiles());
     QCheckBox *hidden = panel->accessoryView()->showHiddenFilesCheckbox();
