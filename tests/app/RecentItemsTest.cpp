@@ -270,3 +270,21 @@ TEST_F(RecentItems, ASavedDocumentIsListed)
     ASSERT_EQ(document->documentName(), Vx5Document::cleanedUpPath(path));
     EXPECT_EQ(itemTitles(), QStringList{"saved.txt"});
 }
+
+TEST_F(RecentItems, TheCommandsAnswerToTheirNames)
+{
+    open({makeFile("a.txt")});
+    QMenu *menu = openRecentMenu();
+    ASSERT_TRUE(menu);
+    // The menu bar finds a command by its name and calls it with the chosen item.
+    const char *commands[] = {"clearRecentDocuments", "recentItemSelected", "openTemplate",
+                              "showTemplateFolder", "open", "orderFrontLocationPanel"};
+    const QMetaObject *meta = controller()->metaObject();
+    for (const char *name : commands) {
+        const QByteArray signature = QByteArray(name) + "(QAction*)";
+        EXPECT_GE(meta->indexOfMethod(signature.constData()), 0) << name;
+    }
+    EXPECT_TRUE(QMetaObject::invokeMethod(controller(), "clearRecentDocuments",
+                                          Q_ARG(QAction *, nullptr)));
+    EXPECT_TRUE(itemTitles().isEmpty());
+}
