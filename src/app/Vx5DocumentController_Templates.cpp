@@ -11,7 +11,10 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QUrl>
 
 namespace {
@@ -96,7 +99,15 @@ void Vx5DocumentController::openTemplate(QAction *sender)
     QString relative = sender->property(kTemplatePath).toString();
     if (relative.isEmpty())
         relative = sender->text();
-    const QString path = QDir(templatesFolderPath()).filePath(relative);
+    QString path = QDir(templatesFolderPath()).filePath(relative);
+    // A template open for editing must stay that document: a copy of its file becomes the new one.
+    QTemporaryDir copyFolder;
+    if (Vx5Document::documentForPath(path)) {
+        const QString copy = copyFolder.filePath(QFileInfo(path).fileName());
+        if (!copyFolder.isValid() || !QFile::copy(path, copy))
+            return;
+        path = copy;
+    }
     m_noteRecentFlag = false;
     Vx5Document *document = openFile(path, windowControllerForOpening());
     m_noteRecentFlag = true;

@@ -138,3 +138,28 @@ TEST_F(Templates, ShowInFileManagerShowsTheFolder)
     Vx5DocumentController::setFolderOpenerForTesting(nullptr);
     EXPECT_EQ(shown, templatesFolder());
 }
+
+TEST_F(Templates, ATemplateOpenForEditingStaysItsOwnDocument)
+{
+    writeTemplate(QStringLiteral("letter.txt"), "Dear reader,\n");
+    controller()->initTemplates();
+    const QString path = templatesFolder() + QStringLiteral("/letter.txt");
+    controller()->applicationOpenFiles({path});
+    settle();
+    Vx5Document *editing = Vx5Document::documentForPath(path);
+    ASSERT_TRUE(editing);
+
+    QAction *letter = item(templatesMenu(), QStringLiteral("letter.txt"));
+    ASSERT_TRUE(letter);
+    const QList<Vx5Document *> before = controller()->documents();
+    letter->trigger();
+    QList<Vx5Document *> added = controller()->documents();
+    added.removeIf([&](Vx5Document *document) { return before.contains(document); });
+    ASSERT_EQ(added.size(), 1);
+    Vx5Document *copy = added.first();
+    EXPECT_TRUE(copy->isUntitled());
+    EXPECT_EQ(copy->string(), QStringLiteral("Dear reader,\n"));
+    EXPECT_EQ(Vx5Document::documentForPath(path), editing);
+    EXPECT_FALSE(editing->isUntitled());
+    EXPECT_TRUE(alertTitles().isEmpty());
+}
