@@ -4,6 +4,7 @@
 #include "platform/Localization.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 
 using platform::localized;
@@ -22,10 +23,25 @@ QAction *addSeparator(QMenu *menu, int tag)
     return separator;
 }
 
+// Alt held while choosing removes an item; a menu would otherwise close when Alt goes down.
+class AltKeepsMenuOpen : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+        return key && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Alt;
+    }
+};
+
 QMenu *makeOpenRecentMenu(QMenu *fileMenu)
 {
     QMenu *recent = fileMenu->addMenu(localized("Open Recent"));
     recent->setObjectName(QStringLiteral("openRecentMenu"));
+    recent->installEventFilter(new AltKeepsMenuOpen(recent));
     addSeparator(recent, 100);
     addSeparator(recent, 200);
     addSeparator(recent, 300);

@@ -154,13 +154,22 @@ TEST_F(RecentItems, ChoosingWithAltRemovesTheItemWithoutOpeningIt)
     Vx5Document::documentForPath(a)->close();
     settle();
 
-    QAction *item = itemTitled(QStringLiteral("a.txt"));
+    // Alt goes down while the menu is up: the menu stays for the choice.
+    QMenu *menu = openRecentMenu();
+    menu->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QAction *item = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text() == QStringLiteral("a.txt"))
+            item = action;
+    }
     ASSERT_TRUE(item);
-    QWidget *window = Vx6TabbedWindow::orderedWindows().first();
     platform::KeyState::shared();
-    QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyPress(menu, Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_TRUE(menu->isVisible());
     item->trigger();
-    QTest::keyRelease(window, Qt::Key_Alt, Qt::NoModifier);
+    QTest::keyRelease(menu, Qt::Key_Alt, Qt::NoModifier);
+    menu->hide();
     settle();
     EXPECT_FALSE(Vx5Document::documentForPath(a));
     EXPECT_EQ(itemTitles(), QStringList{"b.txt"});
