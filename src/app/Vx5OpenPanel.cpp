@@ -27,6 +27,7 @@ Vx5OpenPanel::Vx5OpenPanel(const QString &directory, bool withAccessory, QWidget
     m_accessory = new Vx5OpenAccessoryView(this);
     if (auto *grid = qobject_cast<QGridLayout *>(layout()))
         grid->addWidget(m_accessory, grid->rowCount(), 0, 1, grid->columnCount());
+    resize(size().expandedTo(sizeHint())); // the dialog sized itself before the options came
 }
 
 void Vx5OpenPanel::setShowsHiddenFiles(bool show)
