@@ -87,8 +87,12 @@ void Vx5DocumentController::applicationWillFinishLaunching()
     noteLaunchStep(QStringLiteral("characterSets")); // isInJapaneseSet / isInEnglishSet
     Vx5SupportFolder::create();
     noteLaunchStep(QStringLiteral("createApplicationSupportDirectory"));
+    initTemplates();
+    noteLaunchStep(QStringLiteral("initTemplates"));
     initDefaults();
     noteLaunchStep(QStringLiteral("initDefaults"));
+    initRecentMenu();
+    noteLaunchStep(QStringLiteral("initRecentMenu"));
     initCustomRulerUnit();
     noteLaunchStep(QStringLiteral("initCustumRulerUnit"));
     initExcludeFilesArray();
@@ -240,14 +244,6 @@ bool Vx5DocumentController::validateMenuItemTag(int tag) const
     default:
         return true;
     }
-}
-
-void Vx5DocumentController::openWithEncodingAccessory(bool withAccessory, bool withTab)
-{
-    // The Open panel arrives with the open road; until then the add-tab button makes a tab.
-    Q_UNUSED(withAccessory);
-    if (withTab)
-        createNewTab();
 }
 
 void Vx5DocumentController::tileDocWindow(int count, bool vertical)

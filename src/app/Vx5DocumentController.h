@@ -2,17 +2,25 @@
 // the windows, never kept), the commands that make documents and windows, tiling and quitting.
 #pragma once
 
+#include "app/Vx5RecentList.h"
 #include "document/Vx5BackupInfo.h"
 #include "fileio/Vx5OpenOptions.h"
 
 #include <QAction>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
+class QAction;
+class QMenu;
 class Vx5Document;
+class Vx5LocationPanel;
+class Vx5OpenPanel;
 class Vx6TabbedWindow;
 class Vx6WindowController;
 
@@ -67,7 +75,6 @@ public:
     // The same as menu commands by name (Vx5DocumentController_MenuCommands.cpp).
     Q_INVOKABLE void createNewWindow(QAction *) { createNewWindow(); }
     Q_INVOKABLE void createNewTab(QAction *) { createNewTab(); }
-    Q_INVOKABLE void openDocument(QAction *sender);
     Q_INVOKABLE void saveAll(QAction *) { saveAll(); }
     Q_INVOKABLE void closeAll(QAction *) { closeAll(); }
     Q_INVOKABLE void nextWindowToFront(QAction *) { nextWindowToFront(); }
@@ -103,6 +110,56 @@ public:
     static void setOpenCanceled(bool canceled);
     // Set by the reader of a file that could not be opened: why, for the failure alert.
     static void setOpenFailureReason(const QString &reason);
+
+    // --- recent items (Vx5DocumentController_Recent.cpp)
+    // Loads both lists and builds the Open Recent menus.
+    void initRecentMenu();
+    // Adds a file URL to the local list, any other to the remote list, unless noteRecentFlag
+    // is off; stores it and rebuilds the menus.
+    void noteNewRecentDocumentURL(const QUrl &url);
+    Q_INVOKABLE void clearRecentDocuments(QAction *sender);
+    void removeRecentDocumentOfLocalUrl(const QUrl &url);
+    void validateRecentLocalUrls();
+    void updateRecentMenu();
+    void clearRecentMenu();
+    // A generated item of Open Recent: opens its URL, or with Alt held removes it unopened.
+    Q_INVOKABLE void recentItemSelected(QAction *sender);
+    const QList<QUrl> &recentLocalUrls() const { return m_recentLocalUrls.urls(); }
+    const QList<QUrl> &recentRemoteUrls() const { return m_recentRemoteUrls.urls(); }
+    // An Open Recent submenu of a window (with its items tagged 100 and 200); rebuilt with the
+    // lists from now on.
+    void registerRecentMenu(QMenu *menu);
+
+    // --- templates (Vx5DocumentController_Templates.cpp)
+    static QString templatesFolderPath();
+    // Seeds the templates folder from the application's own templates when it is missing or
+    // empty, and reads the names the templates menus list.
+    void initTemplates();
+    // A templates menu of a window: an item per template (a submenu per folder), then
+    // "Show in Finder".
+    void registerTemplatesMenu(QMenu *menu);
+    // Opens a copy of the template named by the item's title as an untitled, edited document.
+    Q_INVOKABLE void openTemplate(QAction *sender);
+    Q_INVOKABLE void showTemplateFolder(QAction *sender);
+    // Tests see what the file manager would have been asked to show.
+    static void setFolderOpenerForTesting(std::function<void(const QString &)> opener);
+
+    // --- the Open panel (Vx5DocumentController_OpenPanel.cpp)
+    Q_INVOKABLE void open(QAction *sender);
+    // The Open panel now up, or nullptr.
+    Vx5OpenPanel *openPanel() const;
+
+    // --- remote URLs and the location panel (Vx5DocumentController_Remote.cpp)
+    enum class RemoteOpenResult { Opened, Failed, Cancelled };
+    using RemoteOpenDone = std::function<void(Vx5Document *, RemoteOpenResult)>;
+    // Opens a file URL at once; fetches a remote one without blocking the editor (an open one
+    // is brought forward without a request) and calls whenDone once, with the document or
+    // nullptr. A file's own failure is reported by the open road.
+    void openURL(const QString &urlString, Vx6WindowController *windowController,
+                 RemoteOpenDone whenDone = nullptr);
+    Q_INVOKABLE void orderFrontLocationPanel(QAction *sender);
+    // The location panel, made on first use.
+    Vx5LocationPanel *locationPanel();
 
     // --- crash recovery: the records of the documents that have an autosave copy
     Vx5BackupInfo::List &backupInfoArray() { return m_backupInfoArray; }
@@ -172,6 +229,25 @@ private:
     bool m_terminationPending = false;
     Vx5BackupInfo::List m_backupInfoArray;
     bool m_ownsBackupList = true;
+
+    // One file with the open options as they stand (the Open panel sets them); cancelled: the
+    // user cancelled an encoding question, which is no failure; reason: why it failed.
+    Vx5Document *openOneFile(const QString &path, Vx6WindowController *windowController,
+                             bool &cancelled, QString &reason);
+    void openRecentLocalItem(const QUrl &url);
+    void openRecentRemoteItem(const QUrl &url);
+    void rebuildRecentMenu(QMenu *menu);
+    void rebuildTemplatesMenu(QMenu *menu, const QString &folder);
+    void openPanelDidEnd(Vx5OpenPanel *panel, bool accepted);
+    void storeRecentLists();
+    Vx5RecentList m_recentLocalUrls{QStringLiteral("Vx5RecentLocalURLs"),
+                                    QStringLiteral("Vx5RecentLimits")};
+    Vx5RecentList m_recentRemoteUrls{QStringLiteral("Vx5RecentRemoteURLs"),
+                                     QStringLiteral("Vx5RemoteLimits")};
+    QList<QPointer<QMenu>> m_recentMenus;
+    QList<QPointer<QMenu>> m_templatesMenus;
+    QPointer<Vx5OpenPanel> m_openPanel;
+    QPointer<Vx5LocationPanel> m_locationPanel;
 };
 
 // Whether a character is in the Japanese or the Latin set fixed at launch.

@@ -18,16 +18,6 @@ QString tr(const char *text)
 }
 } // namespace
 
-void Vx5DocumentController::openDocument(QAction *)
-{
-    const QStringList paths = QFileDialog::getOpenFileNames(
-        QApplication::activeWindow(), tr("Open"), Vx5Document::openSavePanelDirectory());
-    if (paths.isEmpty())
-        return;
-    Vx5Document::setLastOpenSavePanelDirectory(QFileInfo(paths.first()).absolutePath());
-    applicationOpenFiles(paths);
-}
-
 void Vx5DocumentController::showHelp(QAction *)
 {
     if (QFile::exists(kHelpDocument) &&

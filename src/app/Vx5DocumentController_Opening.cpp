@@ -142,16 +142,28 @@ Vx5Document *Vx5DocumentController::openFile(const QString &path,
 {
     initPropertiesFromDefaults();
     const QString cleaned = Vx5Document::cleanedUpPath(path);
-    gOpenCanceled = false;
-    gOpenFailureReason.clear();
-    Vx5Document *document = Vx5Document::openDocumentWithPath(cleaned, windowController);
-    if (!document && !gOpenCanceled) {
+    bool cancelled = false;
+    QString reason;
+    Vx5Document *document = openOneFile(cleaned, windowController, cancelled, reason);
+    if (!document && !cancelled) {
         m_openFailures.append(cleaned);
-        if (!gOpenFailureReason.isEmpty())
-            gOpenFailureReasons.insert(cleaned, gOpenFailureReason);
+        if (!reason.isEmpty())
+            gOpenFailureReasons.insert(cleaned, reason);
         if (m_openFailures.size() == 1)
             QTimer::singleShot(0, this, &Vx5DocumentController::indicateOpenFailure);
     }
+    return document;
+}
+
+Vx5Document *Vx5DocumentController::openOneFile(const QString &path,
+                                                Vx6WindowController *windowController,
+                                                bool &cancelled, QString &reason)
+{
+    gOpenCanceled = false;
+    gOpenFailureReason.clear();
+    Vx5Document *document = Vx5Document::openDocumentWithPath(path, windowController);
+    cancelled = !document && gOpenCanceled;
+    reason = document ? QString() : gOpenFailureReason;
     gOpenCanceled = false;
     return document;
 }

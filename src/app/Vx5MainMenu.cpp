@@ -3,6 +3,7 @@
 #include "app/Vx5CommandForwarding.h"
 #include "app/Vx5MainMenuItems.h"
 #include "app/Vx5MainMenu_Find.h"
+#include "app/Vx5MainMenu_Recent.h"
 #include "app/Vx5MenuKeyEquivalents.h"
 #include "platform/Localization.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -99,7 +100,7 @@ namespace Vx5MainMenu {
 void installInWindow(Vx6TabbedWindow *window, Vx6WindowController *controller)
 {
     QMenuBar *bar = window->menuBar();
-    addMenu(bar, Vx5MainMenuItems::fileMenu(), controller);
+    installRecentItems(addMenu(bar, Vx5MainMenuItems::fileMenu(), controller));
     QMenu *edit = addMenu(bar, Vx5MainMenuItems::editMenu(), controller);
     installFindMenu(bar);
     addRows(edit, Vx5MainMenuItems::editMenuAfterFind(), controller);

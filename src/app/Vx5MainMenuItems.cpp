@@ -120,7 +120,7 @@ Vx5MenuTable fileMenu()
     return {"&File", 100000, {
         item("New", 100100, "createNewWindow", standard(QKeySequence::New)),
         item("New Tab", 100150, "addNewTab", keys({"Ctrl+T"})),
-        item("Open...", 100200, "openDocument", standard(QKeySequence::Open)),
+        item("Open...", 100200, "open", standard(QKeySequence::Open)),
         separator(),
         item("Close", 100300, "performClose", standard(QKeySequence::Close, {"Ctrl+W"})),
         item("Close Tab", 100305, "performCloseTab"),

@@ -25,11 +25,13 @@ QSize gTransientWindowSize;
 
 // --- making documents
 
-Vx5Document::Vx5Document()
+Vx5Document::Vx5Document(std::optional<bool> plainText)
     : m_undoManager(std::make_unique<platform::UndoManager>()),
       m_textStorage(std::make_unique<Vx5TextStorage>(platform::UserDefaults::standard()))
 {
     m_settings = Vx5DocumentSettings::fromDefaults(platform::UserDefaults::standard(), 5.0f, 0);
+    if (plainText)
+        m_settings.plainTextFlag = *plainText;
     m_textStorage->setDocument(this);
     connect(m_textStorage.get(), &platform::TextStorage::didProcessEditing, this,
             &Vx5Document::noteEditForBackup);
@@ -63,9 +65,10 @@ Vx5Document::~Vx5Document()
 }
 
 Vx5Document *Vx5Document::createAttached(const QString &path,
-                                         Vx6WindowController *windowController)
+                                         Vx6WindowController *windowController,
+                                         std::optional<bool> plainText)
 {
-    auto *document = new Vx5Document;
+    auto *document = new Vx5Document(plainText);
     const QPointer<Vx5Document> transient =
         doesExistTransientDocument() && !path.isEmpty() ? gTransientDocument.data() : nullptr;
     // The file goes into the untouched untitled document's window and takes its place once it
@@ -125,6 +128,7 @@ bool Vx5Document::initWithPath2(const QString &path, Vx6WindowController *window
                 window->setWindowTitle(oldTitle);
             return false;
         }
+        noteNewRecentDocumentURL(QUrl::fromLocalFile(m_documentName));
     }
     releaseTransientDocument(transient);
     setDocumentEdited(false);
@@ -237,7 +241,27 @@ Vx5Document *Vx5Document::openDocumentWithPath(const QString &path,
     document->showWindow();
     if (alreadyOpen && document->windowController())
         document->windowController()->tabView()->selectTabViewItem(document->tabViewItem());
+    if (alreadyOpen) // opened again: it moves to the top of the recent items
+        document->noteNewRecentDocumentURL(QUrl::fromLocalFile(document->documentName()));
     return document;
+}
+
+Vx5Document *Vx5Document::openUntitledPlainText(Vx6WindowController *windowController)
+{
+    Vx5Document *document = createAttached(QString(), windowController, true);
+    if (!document)
+        return nullptr;
+    gTransientDocument = nullptr;
+    document->setDocumentName(QString());
+    document->showWindow();
+    document->makeFirstResponder();
+    return document;
+}
+
+void Vx5Document::noteNewRecentDocumentURL(const QUrl &url)
+{
+    // Documents of external-editor clients and of the relay will stay out of the lists here.
+    Vx5DocumentController::sharedDocumentController()->noteNewRecentDocumentURL(url);
 }
 
 Vx5Document *Vx5Document::makeScriptedDocument()

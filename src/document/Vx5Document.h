@@ -82,6 +82,8 @@ public:
     static Vx5Document *currentDocumentForWindow(QWidget *window);
     // Made by the scripting road: a new window, no did-open step.
     static Vx5Document *makeScriptedDocument();
+    // An untitled plain-text document whatever Vx5PlainText says (a text fetched from a URL).
+    static Vx5Document *openUntitledPlainText(Vx6WindowController *windowController);
 
     ~Vx5Document() override;
 
@@ -100,6 +102,13 @@ public:
     void setFileType(const QString &type) { m_fileType = type; }
     QUrl remoteURL() const { return m_remoteURL; }
     void setRemoteURL(const QUrl &url) { m_remoteURL = url; }
+    // Fills an untitled document with a fetched text (line endings LF): not edited, the window
+    // titled with the URL and the tab with the URL's last path component.
+    void setRemoteText(const QUrl &url, const QString &text, quint32 encoding,
+                       quint32 lineEndings);
+    // Lists the document's file or URL among the recent items (unless the controller's
+    // noteRecentFlag is off).
+    void noteNewRecentDocumentURL(const QUrl &url);
     QDateTime fileModDate() const { return m_fileModDate; }
     void setFileModDate(const QDateTime &date) { m_fileModDate = date; }
     QDateTime fileModifiedDate() const;
@@ -449,8 +458,10 @@ signals:
     void didOpen();
 
 private:
-    Vx5Document(); // the first stage: text storage, undo manager, settings
-    static Vx5Document *createAttached(const QString &path, Vx6WindowController *windowController);
+    // The first stage: text storage, undo manager, settings; plainText overrides Vx5PlainText.
+    explicit Vx5Document(std::optional<bool> plainText = std::nullopt);
+    static Vx5Document *createAttached(const QString &path, Vx6WindowController *windowController,
+                                       std::optional<bool> plainText = std::nullopt);
     // transient: the untitled document the file replaces once it has been read, or nullptr.
     bool initWithPath2(const QString &path, Vx6WindowController *windowController,
                        const QPointer<Vx5Document> &transient = nullptr);

@@ -72,6 +72,7 @@ bool Vx5Document::revertWithOptions(const Vx5OpenOptions &options)
     recoverBookmarkAndLinks();
     setDocumentName(path);
     m_undoManager->removeAllActions();
+    noteNewRecentDocumentURL(QUrl::fromLocalFile(m_documentName));
     setDocumentEdited(false);
     revertSelectedRange();
     return true;

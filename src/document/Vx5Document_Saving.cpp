@@ -496,6 +496,7 @@ void Vx5Document::didSave(const Info &info, const SaveResult &result)
         m_fileByteOrderMark = result.byteOrderMark;
         setDocumentName(info->savePath, true);
         setDocumentEdited(false);
+        noteNewRecentDocumentURL(QUrl::fromLocalFile(m_documentName));
         endTypingRuns();
         setLastOpenSavePanelDirectory(QFileInfo(info->savePath).absolutePath());
         if (!defaults().boolForKey(QStringLiteral("Vx5DontClearUndoWhenSaving")))

@@ -1,5 +1,6 @@
 #include "document/Vx5SaveAccessoryView.h"
 
+#include "document/EncodingPopUpButton.h"
 #include "document/SavePanelRequest.h"
 #include "platform/Encodings.h"
 #include "platform/Localization.h"
@@ -7,12 +8,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QStandardItemModel>
 
 using platform::localized;
 
 Vx5SaveAccessoryView::Vx5SaveAccessoryView(const SavePanelRequest &request, QWidget *parent)
-    : QWidget(parent), m_popupEncoding(new QComboBox(this)),
+    : QWidget(parent), m_popupEncoding(new EncodingPopUpButton(this)),
       m_popupLineEndings(new QComboBox(this)),
       m_chkboxAttachResourceFork(new QCheckBox(localized("Attach Resource Fork"), this))
 {
@@ -36,21 +36,14 @@ Vx5SaveAccessoryView::Vx5SaveAccessoryView(const SavePanelRequest &request, QWid
 
 void Vx5SaveAccessoryView::fillEncodings(const SavePanelRequest &request)
 {
-    auto *model = qobject_cast<QStandardItemModel *>(m_popupEncoding->model());
-    for (quint32 encoding : request.encodings) {
-        m_popupEncoding->addItem(platform::localizedString(platform::Encodings::name(encoding)),
-                                 QVariant::fromValue(encoding));
-        if (model && request.disabledEncodings.contains(encoding))
-            model->item(m_popupEncoding->count() - 1)->setEnabled(false);
-    }
-    const int selected = m_popupEncoding->findData(QVariant::fromValue(request.encoding));
-    if (selected >= 0)
-        m_popupEncoding->setCurrentIndex(selected);
+    m_popupEncoding->setEncodings(request.encodings, request.disabledEncodings);
+    if (m_popupEncoding->findData(QVariant::fromValue(request.encoding)) >= 0)
+        m_popupEncoding->selectWithNSStringEncoding(request.encoding);
 }
 
 quint32 Vx5SaveAccessoryView::encoding() const
 {
-    return m_popupEncoding->currentData().value<quint32>();
+    return m_popupEncoding->selectedNSStringEncoding();
 }
 
 quint32 Vx5SaveAccessoryView::lineEndings() const

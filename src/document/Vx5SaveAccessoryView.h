@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
+class EncodingPopUpButton;
 struct SavePanelRequest;
 
 class Vx5SaveAccessoryView : public QWidget
@@ -21,7 +22,7 @@ public:
 private:
     void fillEncodings(const SavePanelRequest &request);
 
-    QComboBox *m_popupEncoding;
+    EncodingPopUpButton *m_popupEncoding;
     QComboBox *m_popupLineEndings;
     QCheckBox *m_chkboxAttachResourceFork;
 };

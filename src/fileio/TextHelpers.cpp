@@ -107,9 +107,9 @@ QString complementURLString(const QString &text)
 {
     QString url = text;
     if (!url.contains(QStringLiteral("://")))
-        url.prepend(QStringLiteral("http://"));
-    constexpr qsizetype schemePrefix = 7;
-    if (url.size() <= schemePrefix || url.indexOf(u'/', schemePrefix) < 0)
+        url.prepend(QStringLiteral("https://"));
+    const qsizetype host = url.indexOf(QStringLiteral("://")) + 3;
+    if (url.indexOf(u'/', host) < 0)
         url.append(u'/');
     return url;
 }

@@ -21,7 +21,7 @@ QString normalize(const QString &text);
 // when there is nothing to take.
 QString headLine(const QString &text);
 
-// Adds "http://" when there is no "://", and a final "/" when none follows the scheme.
+// Adds "https://" when there is no "://", and a final "/" when none follows the host.
 QString complementURLString(const QString &text);
 
 // The trailing run of spaces, tabs and ideographic spaces, and the text without it.

@@ -374,9 +374,11 @@ void Vx6WindowController::tabViewDidSelectTabViewItem(Vx6TabViewItem *item)
         return;
     }
     m_window->setWindowFilePath(document->documentName());
-    m_window->setWindowTitle(document->isUntitled() ? item->label() + QStringLiteral("[*]")
-                                                    : document->displayName() +
-                                                          QStringLiteral("[*]"));
+    // A text fetched from a URL is titled with the URL until it is saved under a name.
+    const QString title = !document->isUntitled()            ? document->displayName()
+                          : document->remoteURL().isValid() ? document->remoteURL().toString()
+                                                            : item->label();
+    m_window->setWindowTitle(title + QStringLiteral("[*]"));
     m_window->setWindowModified(document->isDocumentEdited());
 
     const auto &defaults = platform::UserDefaults::standard();

@@ -186,6 +186,7 @@ TEST_F(CrashRecovery, RecoverOpensEachDocumentEditedAsRecorded)
     EXPECT_FALSE(second->isEditedExternally());
     EXPECT_EQ(contentsOf(original), QByteArray("on disk\n"));
     EXPECT_TRUE(controller()->noteRecentFlag());
+    EXPECT_TRUE(controller()->recentLocalUrls().isEmpty()); // recovered copies are not listed
 
     // Each document took its record over; the copies stay until their documents let them go,
     // so a crash right now loses nothing.

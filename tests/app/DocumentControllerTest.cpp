@@ -31,7 +31,9 @@ TEST_F(DocumentController, LaunchRunsItsStepsInOrder)
                                   "modifierKeyMask",
                                   "characterSets",
                                   "createApplicationSupportDirectory",
+                                  "initTemplates",
                                   "initDefaults",
+                                  "initRecentMenu",
                                   "initCustumRulerUnit",
                                   "initExcludeFilesArray",
                                   "showFileDrawerAtRight"};

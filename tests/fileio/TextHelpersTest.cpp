@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using platform::Range;
 
 TEST(TextHelpers, Paragraphs)
@@ -37,8 +39,16 @@ TEST(TextHelpers, EscapingAndTitles)
 
 TEST(TextHelpers, UrlsAndWhiteSpace)
 {
-    EXPECT_EQ(complementURLString("example.com"), QString("http://example.com/"));
-    EXPECT_EQ(complementURLString("http://example.com/a"), QString("http://example.com/a"));
+    const std::pair<const char *, const char *> urls[] = {
+        {"example.com", "https://example.com/"},
+        {"example.com/a", "https://example.com/a"},
+        {"http://example.com/a", "http://example.com/a"},
+        {"http://example.com", "http://example.com/"},
+        {"https://example.com", "https://example.com/"},
+        {"ftp://h", "ftp://h/"},
+    };
+    for (const auto &[typed, completed] : urls)
+        EXPECT_EQ(complementURLString(typed), QString(completed)) << typed;
     const QString text = QString::fromUtf8("line \t\u3000");
     EXPECT_EQ(stringTailingWhiteSpace(text), QString::fromUtf8(" \t\u3000"));
     EXPECT_EQ(stringTrimmedTailingWihiteSpace(text), QString("line"));

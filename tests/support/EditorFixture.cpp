@@ -25,6 +25,7 @@ void EditorFixture::SetUp()
     auto &defaults = platform::UserDefaults::standard();
     for (const QString &key : defaults.persistentDomain().keys())
         defaults.removeObject(key);
+    controller->initRecentMenu(); // the lists of the cleared defaults: none
     m_folder = new QTemporaryDir;
     platform::Alert::setResponder([this](const platform::AlertSpec &spec) {
         m_alertTitles.append(spec.title);

@@ -1,0 +1,29 @@
+// A document made from a text fetched from a URL: untitled, plain, named after the URL.
+#include "document/Vx5Document.h"
+
+#include "platform/UndoManager.h"
+#include "views/Vx5TextStorage.h"
+#include "windows/Vx6TabViewItem.h"
+
+void Vx5Document::setRemoteText(const QUrl &url, const QString &text, quint32 encoding,
+                                quint32 lineEndings)
+{
+    m_textStorage->beginEditing();
+    m_textStorage->replaceCharacters(platform::Range{0, m_textStorage->length()},
+                                     platform::AttributedString(text));
+    m_textStorage->endEditing();
+    m_remoteURL = url;
+    QString label = url.fileName();
+    if (label.isEmpty())
+        label = url.host();
+    if (m_tabViewItem) {
+        m_tabViewItem->setLabel(label);
+        m_tabViewItem->setToolTip(url.toString());
+    }
+    m_openNSEncoding = m_revertEncoding = encoding;
+    m_openLineEndings = m_revertLineEndings = lineEndings;
+    m_undoManager->removeAllActions();
+    setDocumentEdited(false);
+    applyTitleToWindow();
+    noteNewRecentDocumentURL(url);
+}
