@@ -131,6 +131,9 @@ public:
     using platform::TextViewBase::undo;
     Q_INVOKABLE void undo(QAction *) { undoIfEditable(); }
     Q_INVOKABLE void redo(QAction *) { redoIfEditable(); }
+    // One step (a tenth, at least a point) less or more line spacing at the selection.
+    Q_INVOKABLE void decreaseLineSpace(QAction *sender);
+    Q_INVOKABLE void increaseLineSpace(QAction *sender);
     Q_INVOKABLE bool validateMenuItem(QAction *item) const;
 
 signals:

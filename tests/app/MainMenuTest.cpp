@@ -428,3 +428,25 @@ TEST_F(MainMenu, HelpWithoutItsDocumentSaysSoAndFullScreenToggles)
     fullScreen->trigger();
     EXPECT_FALSE(document->window()->isFullScreen());
 }
+
+TEST_F(MainMenu, LineSpacingStepsFromTheMenuChangeTheSpacingByATenthAtLeastAPoint)
+{
+    Vx5Document *document = openUntitled();
+    typeAtEnd(document, QStringLiteral("one two"));
+    struct Case
+    {
+        float before;
+        int tag;
+        float after;
+    } cases[] = {{0, 141020, 0}, {5, 141020, 4}, {30, 141020, 27}, {0, 141010, 1},
+                 {30, 141010, 33}};
+    for (const Case &c : cases) {
+        document->setlineSpace(c.before);
+        view(document)->setSelectedRange(Range{1, 0});
+        QAction *item = shownItem(document, c.tag);
+        ASSERT_TRUE(item->isEnabled()) << c.tag;
+        item->trigger();
+        EXPECT_EQ(document->linespaceForRange(Range{1, 0}), c.after)
+            << c.before << " " << c.tag;
+    }
+}
