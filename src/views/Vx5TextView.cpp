@@ -8,6 +8,7 @@
 #include "views/AutoIndent.h"
 #include "views/EditingViewDocument.h"
 #include "views/KeyBindingSource.h"
+#include "views/VelloxCursor.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextScrollView.h"
 
@@ -38,6 +39,7 @@ constexpr int safeSelectionRetry = 200; // ms
 
 Vx5TextView::Vx5TextView(QWidget *parent) : platform::TextViewBase(parent)
 {
+    viewport()->setCursor(views::velloxIBeamCursor());
     m_spendTimeTimer.setInterval(spendTimeInterval);
     connect(&m_spendTimeTimer, &QTimer::timeout, this, &Vx5TextView::spendTime);
     m_rulerCaretTimer.setSingleShot(true);
