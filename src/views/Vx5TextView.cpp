@@ -1,5 +1,6 @@
 #include "views/Vx5TextView.h"
 
+#include "platform/NotificationCenter.h"
 #include "platform/TickClock.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
@@ -151,6 +152,7 @@ void Vx5TextView::setupWithTextStorage(platform::TextStorage *storage,
         if (m_oldCaretMarkerLocation >= 0)
             m_rulerCaretTimer.start(rulerCaretDelay);
     });
+    setUpTextChecking();
     m_spendTimeTimer.setInterval(spendTimeInterval);
     m_spendTimeWanted = true;
     updateTickActivity();
@@ -172,6 +174,7 @@ void Vx5TextView::myFinalize()
     if (layoutManager())
         disconnect(layoutManager(), nullptr, this, nullptr);
     m_lineTables.reset();
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
     // A collapsed pane is deleted later, possibly after its document: let go of its undo.
     setUndoManager(nullptr);
 }

@@ -108,6 +108,9 @@ public:
     bool insertsNextKeyLiterally() const { return m_inputControlKey; }
     qsizetype completionPartialWordLength() const;
 
+    // Re-reads the text-checking switches and replacements from the user defaults.
+    void didPrefChanged();
+
     // Replaces every tab of the range by the spaces that fill its laid-out width, as one
     // undoable change, and selects the converted text. What a document's tab-to-space
     // conversion can use.
@@ -134,7 +137,7 @@ public:
     // One step (a tenth, at least a point) less or more line spacing at the selection.
     Q_INVOKABLE void decreaseLineSpace(QAction *sender);
     Q_INVOKABLE void increaseLineSpace(QAction *sender);
-    Q_INVOKABLE bool validateMenuItem(QAction *item) const;
+    Q_INVOKABLE bool validateMenuItem(QAction *item) const override;
 
 signals:
     // The line tables were rebuilt: the number strips redraw.
@@ -151,6 +154,9 @@ protected:
 
 private:
     void registerOwnCommands();
+    void setUpTextChecking();
+    void readTextCheckingDefaults();
+    void storeTextCheckingSwitch(platform::TextViewBase::TextChecking which, bool on);
     void performBoundCommand(const QString &command, QKeyEvent *event);
     void handToPlatform(QKeyEvent *event);
     void releaseHeldStroke();

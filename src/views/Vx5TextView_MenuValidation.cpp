@@ -56,5 +56,5 @@ bool Vx5TextView::validateMenuItem(QAction *item) const
     }
     if (tag >= 140201 && tag <= 140206)
         return isRichText();
-    return true;
+    return platform::TextViewBase::validateMenuItem(item); // the text-checking items
 }

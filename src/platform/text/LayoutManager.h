@@ -160,6 +160,9 @@ public:
     // Drawing, origin being where the container's (0, 0) goes.
     virtual void drawBackgroundForGlyphRange(QPainter *painter, Range glyphRange, QPointF origin);
     virtual void drawGlyphsForGlyphRange(QPainter *painter, Range glyphRange, QPointF origin);
+    // A wavy underline under each range (a misspelled word), below the baseline of its lines.
+    void drawSpellingUnderlines(QPainter *painter, const QVector<Range> &ranges, QPointF origin,
+                                const QColor &color);
     // Whether the painter draws to the screen (not to a printer or PDF).
     static bool isDrawingToScreen(const QPainter *painter);
 

@@ -4,8 +4,10 @@
 
 #include "platform/text/TextStorage.h"
 
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace platform {
 
@@ -58,6 +60,44 @@ void LayoutManager::drawGlyphsForGlyphRange(QPainter *painter, Range glyphRange,
             layout->draw(painter, at, overlays, clip);
         }
     } while (m_index.advance(paragraph));
+    painter->restore();
+}
+
+namespace {
+QPainterPath wave(qreal left, qreal right, qreal y, qreal amplitude)
+{
+    const qreal step = amplitude * 2;
+    QPainterPath path(QPointF(left, y));
+    bool up = true;
+    for (qreal x = left + step; x < right + step; x += step, up = !up)
+        path.lineTo(std::min(x, right), y + (up ? -amplitude : amplitude));
+    return path;
+}
+} // namespace
+
+void LayoutManager::drawSpellingUnderlines(QPainter *painter, const QVector<Range> &ranges,
+                                           QPointF origin, const QColor &color)
+{
+    if (!m_storage || ranges.isEmpty())
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setBrush(Qt::NoBrush);
+    const qreal descent = QFontMetricsF(m_font).descent();
+    const qreal amplitude = std::max<qreal>(1.0, descent / 4);
+    for (const Range &range : ranges) {
+        const QVector<QRectF> boxes = rectsForCharacterRange(range);
+        qsizetype line = 0;
+        enumerateLineFragments(range, [&](const LineFragment &fragment) {
+            if (line >= boxes.size())
+                return false;
+            const QRectF &box = boxes[line++];
+            const qreal y = fragment.rect.top() + fragment.baseline + descent / 2 + amplitude;
+            painter->setPen(QPen(color, std::max<qreal>(1.0, amplitude * 0.8)));
+            painter->drawPath(wave(box.left(), box.right(), y, amplitude).translated(origin));
+            return true;
+        });
+    }
     painter->restore();
 }
 

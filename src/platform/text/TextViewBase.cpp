@@ -98,6 +98,7 @@ void TextViewBase::setLayoutManager(LayoutManager *layoutManager)
     }
     m_selection = {Range{}};
     m_anchors = {0};
+    restartSpelling();
     updateGeometryModel();
     viewport()->update();
 }
@@ -181,8 +182,10 @@ QVector<Range> TextViewBase::normalized(QVector<Range> ranges) const
 void TextViewBase::setSelectedRanges(const QVector<Range> &ranges, bool)
 {
     const QVector<Range> selection = normalized(ranges);
-    if (!m_inCommand)
+    if (!m_inCommand) {
         m_typing.reset();
+        m_spellingHoldBack = NotFound;
+    }
     m_goalX = m_inCommand ? m_goalX : -1;
     QVector<qsizetype> anchors;
     for (const Range &range : selection) {
@@ -252,6 +255,7 @@ void TextViewBase::textStorageDidProcessEditing(const TextEdit &edit)
 {
     if (!m_ownEdit && (edit.mask & TextEditedCharacters))
         m_typing.reset(); // someone else edited: the run's span no longer holds
+    followEditForSpelling(edit);
     if (edit.mask & TextEditedCharacters) {
         const Range old = edit.oldRange();
         auto follow = [&](qsizetype position) {
@@ -298,6 +302,15 @@ bool TextViewBase::insertText(const QString &text)
 {
     if (!textStorage())
         return false;
+    // Only what the user types is substituted, never what an input method commits.
+    const bool typed = m_typingKey && !hasMarkedText() && m_selection.size() == 1;
+    if (typed) {
+        const QString substituted = typedWithSubstitutions(text);
+        applyReplacements(m_selection, {substituted}, true);
+        substituteAfterTyping(substituted);
+        scrollRangeToVisible(selectedRange());
+        return true;
+    }
     if (hasMarkedText()) {
         const Range marked = m_markedRange;
         m_markedRange = Range{NotFound, 0};
@@ -635,6 +648,7 @@ void TextViewBase::drawText(QPainter *painter, const QRectF &rect)
     }
     layout->drawBackgroundForGlyphRange(painter, glyphs, QPointF());
     layout->drawGlyphsForGlyphRange(painter, glyphs, QPointF());
+    drawSpellingMarks(painter, glyphs);
     if (hasMarkedText()) {
         painter->save();
         painter->setPen(QPen(layout->textColor(), m_geometry.scaleFactor()));
@@ -682,6 +696,7 @@ void TextViewBase::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
     m_typing.reset();
+    m_spellingHoldBack = NotFound;
     m_caretTimer.stop();
     m_caretOn = false;
     viewport()->update();

@@ -11,9 +11,12 @@
 #include "platform/UndoManager.h"
 #include "platform/text/AttributeRuns.h"
 #include "platform/text/ParagraphStyle.h"
+#include "platform/text/SpellingMarks.h"
+#include "platform/text/TextSubstitutions.h"
 #include "platform/text/TextViewGeometry.h"
 
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QColor>
 #include <QHash>
 #include <QKeySequence>
@@ -27,6 +30,7 @@
 namespace platform {
 
 class LayoutManager;
+class SpellChecker;
 class TextContainer;
 class TextStorage;
 struct TextEdit;
@@ -133,6 +137,61 @@ public:
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+    // Text checking and the substitutions made as the user types. The view keeps each switch;
+    // the commands below flip them as the user asks and announce it (textCheckingToggled).
+    enum class TextChecking {
+        ContinuousSpelling,
+        Grammar,
+        SpellingCorrection,
+        SmartInsertDelete,
+        QuoteSubstitution,
+        LinkDetection,
+        DataDetection,
+        TextReplacement,
+        DashSubstitution,
+    };
+    Q_ENUM(TextChecking)
+    bool isTextCheckingOn(TextChecking which) const;
+    void setTextCheckingOn(TextChecking which, bool on);
+    // Whether the switch can work here: spelling needs a dictionary; grammar checking and data
+    // detection have no library on this platform.
+    bool canCheck(TextChecking which) const;
+    std::shared_ptr<SpellChecker> spellChecker();
+    // The application's checker unless a test gives one.
+    void setSpellChecker(std::shared_ptr<SpellChecker> checker);
+    QVector<substitutions::TextReplacement> textReplacements() const { return m_replacements; }
+    void setTextReplacements(const QVector<substitutions::TextReplacement> &table);
+    // The words marked as misspelled so far (what was shown or edited has been checked).
+    QVector<Range> misspelledRanges() const { return m_spelling.misspelled(); }
+    // Checks what is visible now, as painting does.
+    void checkVisibleSpelling();
+    // The next misspelled word from a position on, wrapping round; empty at NotFound if none.
+    Range nextMisspelledWord(qsizetype from);
+
+    // Menu commands, by the names of their selectors.
+    Q_INVOKABLE void showGuessPanel(QAction *sender);
+    Q_INVOKABLE void checkSpelling(QAction *sender);
+    Q_INVOKABLE void toggleContinuousSpellChecking(QAction *sender);
+    Q_INVOKABLE void toggleGrammarChecking(QAction *sender);
+    Q_INVOKABLE void toggleAutomaticSpellingCorrection(QAction *sender);
+    Q_INVOKABLE void toggleSmartInsertDelete(QAction *sender);
+    Q_INVOKABLE void toggleAutomaticQuoteSubstitution(QAction *sender);
+    Q_INVOKABLE void toggleAutomaticLinkDetection(QAction *sender);
+    Q_INVOKABLE void toggleAutomaticDataDetection(QAction *sender);
+    Q_INVOKABLE void toggleAutomaticTextReplacement(QAction *sender);
+    Q_INVOKABLE void toggleAutomaticDashSubstitution(QAction *sender);
+    Q_INVOKABLE void startSpeaking(QAction *sender);
+    Q_INVOKABLE void stopSpeaking(QAction *sender);
+    // Enabled state, check mark and title of the text-checking items, by tag; other tags are
+    // enabled. Subclasses answer their own tags first.
+    Q_INVOKABLE virtual bool validateMenuItem(QAction *item) const;
+    // What the spelling panel asks: the selected misspelled word becomes the correction (one
+    // undo step); a word is ignored for the session or learned for good. Each goes on to the
+    // next misspelled word.
+    void changeSpelling(const QString &word, const QString &correction);
+    void ignoreSpelling(const QString &word);
+    void learnSpelling(const QString &word);
+
     // The standard commands; all are also reachable by name.
 public slots:
     void moveLeft();
@@ -198,6 +257,8 @@ public slots:
 signals:
     void selectionChanged();
     void textChanged();
+    // The user switched a text-checking feature with its command.
+    void textCheckingToggled(platform::TextViewBase::TextChecking which, bool on);
 
 protected:
     // Moves every selected range: `to` gives the new end of the moving side; extending keeps the
@@ -232,6 +293,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
     virtual void textStorageDidProcessEditing(const TextEdit &edit);
+    // Underlines the misspelled words of the visible glyphs, checking what was not yet.
+    void drawSpellingMarks(QPainter *painter, Range glyphs);
 
 private:
     struct TypingRun;
@@ -248,6 +311,20 @@ private:
     void invalidateSelectionDisplay();
     void takeTypingAttributesFromText();
     QVector<Range> normalized(QVector<Range> ranges) const;
+    void toggleTextChecking(TextChecking which);
+    bool spellingAvailable() const;
+    SpellChecker *ensureSpellChecker();
+    // The range grown over the word characters around its ends (at most a word each way).
+    Range wordExtended(Range range) const;
+    void followEditForSpelling(const TextEdit &edit);
+    void restartSpelling();
+    QString typedWithSubstitutions(const QString &typed) const;
+    void substituteAfterTyping(const QString &typed);
+    QString correctionFor(const QString &word);
+    // Smart insert and delete, when switched on: otherwise the text or range unchanged.
+    QString smartInsertion(const QString &pasted) const;
+    Range smartDeletion(Range selected) const;
+    bool replaceBeforeCaret(Range range, const QString &text);
 
     LayoutManager *m_layoutManager = nullptr;
     QPointer<UndoManager> m_undoManager;
@@ -273,6 +350,14 @@ private:
     bool m_inCommand = false;
     bool m_ownEdit = false;
     bool m_primaryUpdatePending = false;
+    bool m_typingKey = false; // inside a key press: typed text may be substituted
+
+    std::shared_ptr<SpellChecker> m_spellChecker;
+    SpellingMarks m_spelling;
+    qsizetype m_spellingHoldBack = NotFound; // the end of the word being typed
+    QVector<substitutions::TextReplacement> m_replacements =
+        substitutions::standardReplacements();
+    quint32 m_textChecking = 0; // bit per TextChecking
 };
 
 } // namespace platform

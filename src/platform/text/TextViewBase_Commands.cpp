@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -512,7 +513,7 @@ void TextViewBase::deleteSelection(const std::function<Range(qsizetype position)
         return;
     QVector<Range> ranges;
     for (const Range &range : m_selection) {
-        const Range target = range.isEmpty() ? extent(range.location) : range;
+        const Range target = range.isEmpty() ? extent(range.location) : smartDeletion(range);
         if (!target.isEmpty())
             ranges.append(target);
     }
@@ -733,6 +734,11 @@ void TextViewBase::insertPastedText(const QString &text)
         return;
     m_typing.reset();
     beginUserEvent();
+    if (m_selection.size() == 1) {
+        applyReplacements(m_selection, {smartInsertion(text)}, false);
+        scrollRangeToVisible(selectedRange());
+        return;
+    }
     applyReplacements(m_selection, QVector<QString>(m_selection.size(), text), false);
     scrollRangeToVisible(selectedRange());
 }
@@ -871,11 +877,13 @@ bool TextViewBase::event(QEvent *event)
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)
         beginUserEvent();
     if (event->type() == QEvent::KeyPress) {
+        const QScopedValueRollback<bool> typing(m_typingKey, true);
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
             keyPressEvent(key); // keep Tab for the text, not for focus changes
             return true;
         }
+        return QAbstractScrollArea::event(event);
     }
     if (event->type() == QEvent::ShortcutOverride &&
         takesKeyBeforeShortcuts(static_cast<QKeyEvent *>(event))) {
