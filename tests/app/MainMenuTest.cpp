@@ -295,10 +295,11 @@ TEST_F(MainMenu, WithoutADocumentForwardedItemsAreDisabledAndSendingDoesNothing)
     settle();
 }
 
-TEST_F(MainMenu, ItemsNobodyAnswersArePresentAndDisabled)
+TEST_F(MainMenu, ItemsWithoutTheirCommandOrLibraryArePresentAndDisabled)
 {
     Vx5Document *document = openUntitled();
-    for (int tag : {122401, 122402, 121004, 200100, 111700}) {
+    // printing, HTML, the file drawer; grammar checking and speech have no library here
+    for (int tag : {111700, 200100, 131250, 121004, 122401, 122402}) {
         QAction *item = shownItem(document, tag);
         ASSERT_TRUE(item) << tag;
         EXPECT_FALSE(item->isEnabled()) << tag;
