@@ -12,7 +12,7 @@
 namespace {
 const QString kHelpDocument = QStringLiteral(":/help/VelloxXHelp.rtf");
 
-QString tr(const char *text)
+QString localized(const char *text)
 {
     return platform::localizedString(QString::fromUtf8(text));
 }
@@ -23,15 +23,15 @@ void Vx5DocumentController::showHelp(QAction *)
     if (QFile::exists(kHelpDocument) &&
         Vx5Document::openDocumentWithPath(kHelpDocument, nullptr))
         return;
-    platform::Alert::runModal({tr("Sorry, Help will be ready soon."),
-                               tr("Please wait a little."), {tr("OK")}});
+    platform::Alert::runModal({localized("Sorry, Help will be ready soon."),
+                               localized("Please wait a little."), {localized("OK")}});
 }
 
 void Vx5DocumentController::orderFrontStandardAboutPanel(QAction *)
 {
     const QString version = QCoreApplication::applicationVersion();
-    platform::Alert::runModal({tr("About Vellox X"),
-                               QStringLiteral("Vellox X %1").arg(version).trimmed(), {tr("OK")}});
+    platform::Alert::runModal({localized("About Vellox X"),
+                               QStringLiteral("Vellox X %1").arg(version).trimmed(), {localized("OK")}});
 }
 
 bool Vx5DocumentController::validateMenuItem(QAction *item) const

@@ -16,7 +16,7 @@
 #include <QMimeData>
 
 namespace {
-QString tr(const char *text)
+QString localized(const char *text)
 {
     return platform::localizedString(QString(), QString::fromUtf8(text));
 }
@@ -34,7 +34,7 @@ void setState(QAction *item, bool on)
 
 void setTitle(QAction *item, bool first, const char *whenFirst, const char *otherwise)
 {
-    item->setText(tr(first ? whenFirst : otherwise));
+    item->setText(localized(first ? whenFirst : otherwise));
 }
 
 // The other items of the menus the item sits in, with the given tag.
@@ -199,7 +199,7 @@ QString Vx5Document::fixedWidthTitle() const
     double width = (docWidth() - 2 * padding) / gUnitConversionFactor[unit];
     if (unit == 3 && wordWrappingMode() == 1)
         width -= 1;
-    return tr("Fixed Width (%3.2f %@)")
+    return localized("Fixed Width (%3.2f %@)")
         .replace(QStringLiteral("%3.2f"), QString::asprintf("%3.2f", width))
         .replace(QStringLiteral("%@"), rulerUnitName());
 }

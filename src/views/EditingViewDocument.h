@@ -58,6 +58,9 @@ public:
     virtual void rulerButtonClicked() {}
     virtual void toggleEditable() {}
     virtual void redrawTabBar() {}
+    // The line spacing (points) at a range, and setting it: the text view's spacing steps.
+    virtual float linespaceForRange(platform::Range range) const { Q_UNUSED(range); return 0; }
+    virtual void setlineSpace(float spacing) { Q_UNUSED(spacing); }
     // A key-bound command the text view does not know ("shiftLeft:", "increaseLineSpace:",
     // "selectToolbarFindField:" …); answers whether the document ran it.
     virtual bool performTextCommand(const QString &name) { Q_UNUSED(name); return false; }

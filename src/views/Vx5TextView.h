@@ -139,7 +139,10 @@ public:
     using platform::TextViewBase::undo;
     Q_INVOKABLE void undo(QAction *) { undoIfEditable(); }
     Q_INVOKABLE void redo(QAction *) { redoIfEditable(); }
-    Q_INVOKABLE bool validateMenuItem(QAction *item) const;
+    // One step (a tenth, at least a point) less or more line spacing at the selection.
+    Q_INVOKABLE void decreaseLineSpace(QAction *sender);
+    Q_INVOKABLE void increaseLineSpace(QAction *sender);
+    Q_INVOKABLE bool validateMenuItem(QAction *item) const override;
 
 signals:
     // The line tables were rebuilt: the number strips redraw.

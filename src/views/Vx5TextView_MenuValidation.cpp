@@ -1,7 +1,11 @@
-// The items this view validates itself, by tag; any other item it answers is enabled.
+// The menu commands this view answers itself, and the items it validates by tag; any other
+// item it answers is enabled.
 #include "views/Vx5TextView.h"
 
 #include "platform/UndoManager.h"
+#include "views/EditingViewDocument.h"
+
+#include <algorithm>
 
 namespace {
 bool hasSelectedText(const QVector<platform::Range> &ranges)
@@ -12,7 +16,28 @@ bool hasSelectedText(const QVector<platform::Range> &ranges)
     }
     return false;
 }
+
+int lineSpaceStep(int spacing)
+{
+    return std::max(1, int(spacing * 0.1));
+}
 } // namespace
+
+void Vx5TextView::decreaseLineSpace(QAction *)
+{
+    EditingViewDocument *doc = document();
+    const int spacing = doc ? int(doc->linespaceForRange(selectedRange())) : 0;
+    if (spacing > 0)
+        doc->setlineSpace(float(std::max(0, spacing - lineSpaceStep(spacing))));
+}
+
+void Vx5TextView::increaseLineSpace(QAction *)
+{
+    if (EditingViewDocument *doc = document()) {
+        const int spacing = int(doc->linespaceForRange(selectedRange()));
+        doc->setlineSpace(float(spacing + lineSpaceStep(spacing)));
+    }
+}
 
 bool Vx5TextView::validateMenuItem(QAction *item) const
 {
@@ -31,5 +56,5 @@ bool Vx5TextView::validateMenuItem(QAction *item) const
     }
     if (tag >= 140201 && tag <= 140206)
         return isRichText();
-    return true;
+    return platform::TextViewBase::validateMenuItem(item); // the text-checking items
 }

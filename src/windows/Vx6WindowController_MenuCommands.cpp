@@ -10,7 +10,7 @@
 #include <QAbstractButton>
 
 namespace {
-QString tr(const char *text)
+QString localized(const char *text)
 {
     return platform::localizedString(QString(), QString::fromUtf8(text));
 }
@@ -48,7 +48,7 @@ bool Vx6WindowController::validateMenuItem(QAction *item) const
         return tabs != 1;
     if (command == "toggleTabBar") {
         const bool single = tabs == 1;
-        item->setText(tr(single && tabView()->hideForSingleTab() ? "Show TabBar" : "Hide TabBar"));
+        item->setText(localized(single && tabView()->hideForSingleTab() ? "Show TabBar" : "Hide TabBar"));
         return single;
     }
     if (command == "mergeAllWindows")

@@ -295,10 +295,11 @@ TEST_F(MainMenu, WithoutADocumentForwardedItemsAreDisabledAndSendingDoesNothing)
     settle();
 }
 
-TEST_F(MainMenu, ItemsNobodyAnswersArePresentAndDisabled)
+TEST_F(MainMenu, ItemsWithoutTheirCommandOrLibraryArePresentAndDisabled)
 {
     Vx5Document *document = openUntitled();
-    for (int tag : {122401, 122402, 121004, 200100, 111700}) {
+    // printing, HTML, the file drawer; grammar checking and speech have no library here
+    for (int tag : {111700, 200100, 131250, 121004, 122401, 122402}) {
         QAction *item = shownItem(document, tag);
         ASSERT_TRUE(item) << tag;
         EXPECT_FALSE(item->isEnabled()) << tag;
@@ -427,4 +428,26 @@ TEST_F(MainMenu, HelpWithoutItsDocumentSaysSoAndFullScreenToggles)
     EXPECT_TRUE(document->window()->isFullScreen());
     fullScreen->trigger();
     EXPECT_FALSE(document->window()->isFullScreen());
+}
+
+TEST_F(MainMenu, LineSpacingStepsFromTheMenuChangeTheSpacingByATenthAtLeastAPoint)
+{
+    Vx5Document *document = openUntitled();
+    typeAtEnd(document, QStringLiteral("one two"));
+    struct Case
+    {
+        float before;
+        int tag;
+        float after;
+    } cases[] = {{0, 141020, 0}, {5, 141020, 4}, {30, 141020, 27}, {0, 141010, 1},
+                 {30, 141010, 33}};
+    for (const Case &c : cases) {
+        document->setlineSpace(c.before);
+        view(document)->setSelectedRange(Range{1, 0});
+        QAction *item = shownItem(document, c.tag);
+        ASSERT_TRUE(item->isEnabled()) << c.tag;
+        item->trigger();
+        EXPECT_EQ(document->linespaceForRange(Range{1, 0}), c.after)
+            << c.before << " " << c.tag;
+    }
 }

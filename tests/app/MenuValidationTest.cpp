@@ -132,14 +132,14 @@ TEST_F(MenuValidation, FixedWidthShowsTheWidthInRulerUnits)
                  {2, "Fixed Width (6.32 inch)"}};
     for (const Case &c : cases) {
         document->setRulerUnit(c.unit);
-        const Shown fixed = byDocument(document, 140402);
+        const Shown fixed = shown(document, 140402);
         EXPECT_EQ(fixed.title, QString::fromUtf8(c.title));
         EXPECT_TRUE(fixed.enabled);
         EXPECT_EQ(fixed.checked, document->docWidthSyncFlag() == 0);
     }
     const int modeOfTag[] = {1, 0, 2, 3}; // window, fixed, page, no wrapping
     for (int tag = 140401; tag <= 140404; ++tag)
-        EXPECT_EQ(byDocument(document, tag).checked,
+        EXPECT_EQ(shown(document, tag).checked,
                   document->docWidthSyncFlag() == modeOfTag[tag - 140401])
             << tag;
 }
@@ -177,7 +177,7 @@ TEST_F(MenuValidation, TogglesAreRetitledFromTheDocumentsState)
     EXPECT_EQ(shown(document, 131005).title, QStringLiteral("Hide Them"));
     EXPECT_TRUE(shown(document, 131002).checked);
     EXPECT_FALSE(shown(document, 131001).checked);
-    EXPECT_EQ(byDocument(document, 140500).title, QStringLiteral("Make Rich Text"));
+    EXPECT_EQ(shown(document, 140500).title, QStringLiteral("Make Rich Text"));
     EXPECT_EQ(byDocument(document, 121800).title, QStringLiteral("Copy as rich text"));
     EXPECT_EQ(byDocument(document, 130500).title, QStringLiteral("Wrap To Page"));
     EXPECT_EQ(byDocument(document, 141500).title, QStringLiteral("Make Layout Vertical"));

@@ -92,4 +92,42 @@ TEST(TextSubstitutions, GuessesTakeTheCaseOfTheWord)
     EXPECT_EQ(inCaseOf(u"teh", "The"), "The");
 }
 
+TEST(TextSubstitutions, SmartInsertPutsASpaceWhereWordsWouldRunTogether)
+{
+    EXPECT_EQ(smartInsertion(QChar(u' '), "big", QChar(u't')), "big ");
+    EXPECT_EQ(smartInsertion(QChar(u'e'), "big", QChar(u' ')), " big");
+    EXPECT_EQ(smartInsertion(QChar(u'e'), "big", QChar(u't')), " big ");
+    EXPECT_EQ(smartInsertion(QChar(), "big", QChar(u'.')), "big");
+    EXPECT_EQ(smartInsertion(QChar(u'e'), " big", QChar()), " big");
+    EXPECT_EQ(smartInsertion(QChar(u'e'), "", QChar(u't')), "");
+}
+
+TEST(TextSubstitutions, SmartDeleteTakesOneSpaceWithWholeWords)
+{
+    struct Case
+    {
+        const char *text;
+        Range selected;
+        Range expected;
+    };
+    const Case cases[] = {
+        {"one two three", {4, 3}, {3, 4}},  // the space before goes
+        {"one two.", {4, 3}, {3, 4}},       // no space before punctuation
+        {"one two", {4, 3}, {3, 4}},        // nor at the end
+        {"one two", {0, 3}, {0, 4}},        // at the start the space after goes
+        {"(one two)", {1, 3}, {1, 4}},
+        {"one two three", {5, 1}, {5, 1}},  // part of a word
+        {"one two three", {3, 5}, {3, 5}},  // spaces selected too
+        {"onetwo", {3, 3}, {3, 3}},
+    };
+    for (const Case &row : cases) {
+        const QString text = QString::fromUtf8(row.text);
+        SCOPED_TRACE(text.toStdString());
+        auto at = [&](qsizetype i) { return i >= 0 && i < text.size() ? text[i] : QChar(); };
+        const Neighbours around{at(row.selected.location - 1), at(row.selected.location),
+                                at(row.selected.end() - 1), at(row.selected.end())};
+        EXPECT_EQ(smartDeletion(row.selected, around), row.expected);
+    }
+}
+
 } // namespace

@@ -345,4 +345,25 @@ TEST_F(TextViewTextCheckingTest, WithoutADictionaryTheSpellingItemsAreDisabledAn
     EXPECT_TRUE(e.view.misspelledRanges().isEmpty());
 }
 
+TEST_F(TextViewTextCheckingTest, SmartDeleteAndPasteKeepOneSpaceBetweenWords)
+{
+    for (bool smart : {false, true}) {
+        SCOPED_TRACE(smart);
+        Editor e(QStringLiteral("one two three."));
+        if (smart)
+            e.view.toggleSmartInsertDelete(nullptr);
+        e.view.setSelectedRange(e.find(QStringLiteral("two")));
+        e.view.deleteBackward();
+        EXPECT_EQ(e.text(), smart ? QStringLiteral("one three.") : QStringLiteral("one  three."));
+        e.view.setSelectedRange(e.find(QStringLiteral("three")));
+        e.view.cut();
+        EXPECT_EQ(e.text(), smart ? QStringLiteral("one.") : QStringLiteral("one  ."));
+        e.view.setSelectedRange(Range{3, 0});
+        e.view.paste();
+        EXPECT_EQ(e.text(), smart ? QStringLiteral("one three.") : QStringLiteral("onethree  ."));
+        e.undo.undo();
+        EXPECT_EQ(e.text(), smart ? QStringLiteral("one.") : QStringLiteral("one  ."));
+    }
+}
+
 } // namespace

@@ -91,4 +91,49 @@ QString inCaseOf(QStringView word, const QString &guess)
     return guess;
 }
 
+namespace {
+bool isLetter(QChar character)
+{
+    return !character.isNull() && (spelling::isWordCharacter(character.unicode()) ||
+                                    character.isDigit());
+}
+
+bool closesAPhrase(QChar character)
+{
+    static const QString closers = QStringLiteral(".,;:!?)]}\"'\u201D\u2019");
+    return character.isNull() || character == QLatin1Char('\n') ||
+           character == QLatin1Char(' ') || closers.contains(character);
+}
+
+bool opensAPhrase(QChar character)
+{
+    static const QString openers = QStringLiteral("([{\"'\u201C\u2018");
+    return character.isNull() || character == QLatin1Char('\n') || openers.contains(character);
+}
+} // namespace
+
+QString smartInsertion(QChar before, const QString &text, QChar after)
+{
+    if (text.isEmpty())
+        return text;
+    QString result = text;
+    if (isLetter(before) && isLetter(text.front()))
+        result.prepend(QLatin1Char(' '));
+    if (isLetter(after) && isLetter(text.back()))
+        result.append(QLatin1Char(' '));
+    return result;
+}
+
+Range smartDeletion(Range range, Neighbours around)
+{
+    if (range.isEmpty() || !isLetter(around.first) || !isLetter(around.last) ||
+        isLetter(around.before) || isLetter(around.after))
+        return range; // not whole words
+    if (around.before == QLatin1Char(' ') && closesAPhrase(around.after))
+        return Range{range.location - 1, range.length + 1};
+    if (around.after == QLatin1Char(' ') && opensAPhrase(around.before))
+        return Range{range.location, range.length + 1};
+    return range;
+}
+
 } // namespace platform::substitutions

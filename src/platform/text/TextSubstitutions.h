@@ -51,4 +51,15 @@ bool isSingleTypo(QStringView word, QStringView guess);
 // The guess written in the case of the word ("Teh" → "The", "TEH" → "THE").
 QString inCaseOf(QStringView word, const QString &guess);
 
+// Smart insert: pasted text that would run into a word on either side gets a space there.
+QString smartInsertion(QChar before, const QString &text, QChar after);
+// Smart delete: a selection of whole words takes one of the spaces around it along, so that no
+// double space or space before punctuation is left. The range's neighbours (null at the text's
+// ends) and its first and last characters decide.
+struct Neighbours
+{
+    QChar before, first, last, after;
+};
+Range smartDeletion(Range range, Neighbours around);
+
 } // namespace platform::substitutions

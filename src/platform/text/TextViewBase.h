@@ -185,7 +185,7 @@ public:
     Q_INVOKABLE void stopSpeaking(QAction *sender);
     // Enabled state, check mark and title of the text-checking items, by tag; other tags are
     // enabled. Subclasses answer their own tags first.
-    Q_INVOKABLE virtual bool validateMenuItem(QAction *item);
+    Q_INVOKABLE virtual bool validateMenuItem(QAction *item) const;
     // What the spelling panel asks: the selected misspelled word becomes the correction (one
     // undo step); a word is ignored for the session or learned for good. Each goes on to the
     // next misspelled word.
@@ -336,6 +336,9 @@ private:
     QString typedWithSubstitutions(const QString &typed) const;
     void substituteAfterTyping(const QString &typed);
     QString correctionFor(const QString &word);
+    // Smart insert and delete, when switched on: otherwise the text or range unchanged.
+    QString smartInsertion(const QString &pasted) const;
+    Range smartDeletion(Range selected) const;
     bool replaceBeforeCaret(Range range, const QString &text);
 
     LayoutManager *m_layoutManager = nullptr;

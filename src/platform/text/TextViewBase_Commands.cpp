@@ -514,7 +514,7 @@ void TextViewBase::deleteSelection(const std::function<Range(qsizetype position)
         return;
     QVector<Range> ranges;
     for (const Range &range : m_selection) {
-        const Range target = range.isEmpty() ? extent(range.location) : range;
+        const Range target = range.isEmpty() ? extent(range.location) : smartDeletion(range);
         if (!target.isEmpty())
             ranges.append(target);
     }
@@ -735,6 +735,11 @@ void TextViewBase::insertPastedText(const QString &text)
         return;
     m_typing.reset();
     beginUserEvent();
+    if (m_selection.size() == 1) {
+        applyReplacements(m_selection, {smartInsertion(text)}, false);
+        scrollRangeToVisible(selectedRange());
+        return;
+    }
     applyReplacements(m_selection, QVector<QString>(m_selection.size(), text), false);
     scrollRangeToVisible(selectedRange());
 }

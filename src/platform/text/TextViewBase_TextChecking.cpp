@@ -356,7 +356,7 @@ void TextViewBase::startSpeaking(QAction *)
 
 void TextViewBase::stopSpeaking(QAction *) {}
 
-bool TextViewBase::validateMenuItem(QAction *item)
+bool TextViewBase::validateMenuItem(QAction *item) const
 {
     if (!item)
         return false;
@@ -470,6 +470,33 @@ void TextViewBase::substituteAfterTyping(const QString &typed)
     const QString guess = correctionFor(text.toString());
     if (!guess.isEmpty())
         replaceBeforeCaret(Range{word.location + start, word.length}, guess);
+}
+
+// Smart insert and delete ------------------------------------------------------------------------
+
+QString TextViewBase::smartInsertion(const QString &pasted) const
+{
+    const TextStorage *storage = textStorage();
+    const Range range = selectedRange();
+    if (!isTextCheckingOn(TextChecking::SmartInsertDelete) || !storage)
+        return pasted;
+    const QChar before = range.location > 0 ? storage->characterAt(range.location - 1) : QChar();
+    const QChar after =
+        range.end() < storage->length() ? storage->characterAt(range.end()) : QChar();
+    return substitutions::smartInsertion(before, pasted, after);
+}
+
+Range TextViewBase::smartDeletion(Range selected) const
+{
+    const TextStorage *storage = textStorage();
+    if (!isTextCheckingOn(TextChecking::SmartInsertDelete) || !storage || selected.isEmpty())
+        return selected;
+    auto at = [&](qsizetype index) {
+        return index >= 0 && index < storage->length() ? storage->characterAt(index) : QChar();
+    };
+    return substitutions::smartDeletion(
+        selected, {at(selected.location - 1), at(selected.location), at(selected.end() - 1),
+                   at(selected.end())});
 }
 
 } // namespace platform
