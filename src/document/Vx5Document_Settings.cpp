@@ -1,6 +1,7 @@
 // The per-document settings that act on the views when they change, and their menu toggles.
 #include "document/Vx5Document.h"
 
+#include "app/Vx5WaitMessage.h"
 #include "platform/Alert.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
@@ -12,20 +13,31 @@
 
 #include <QFont>
 
+#include <optional>
+
 namespace {
 // The bit of the invisibles mask that each item of the Invisibles menu toggles (-1: none).
 int invisiblesBitForTag(int tag)
 {
     switch (tag) {
-    case 131001: return 0;
-    case 131002: return 1;
-    case 131003: return 2;
-    case 131004: return 3;
-    case 131006: return 4;
-    case 131007: return 5;
-    case 131008: return 6;
-    case 131009: return 7;
-    default: return -1;
+    case 131001:
+        return 0;
+    case 131002:
+        return 1;
+    case 131003:
+        return 2;
+    case 131004:
+        return 3;
+    case 131006:
+        return 4;
+    case 131007:
+        return 5;
+    case 131008:
+        return 6;
+    case 131009:
+        return 7;
+    default:
+        return -1;
     }
 }
 } // namespace
@@ -147,7 +159,10 @@ void Vx5Document::setLineNumberMode(int mode)
 {
     // Numbering visual lines needs the whole layout.
     const auto &managers = m_textStorage->layoutManagers();
+    std::optional<Vx5WaitMessage> wait;
     if (mode == 0 && allowsNonContiguousLayout() && !managers.empty()) {
+        wait.emplace(localizedString(QStringLiteral("Wait for a while"), true),
+                     localizedString(QStringLiteral("Re-calculating the layout..."), true));
         managers.front()->setAllowsNonContiguousLayout(false);
         managers.front()->ensureLayoutUpToCharacterIndex(m_textStorage->length());
     }
@@ -199,8 +214,8 @@ void Vx5Document::toggleEditable()
     if (!editable) {
         platform::AlertSpec spec;
         spec.title = localizedString(QStringLiteral("Prevent Editing"), true);
-        spec.message = localizedString(QStringLiteral("Are you sure to set this document uneditable?"),
-                                       true);
+        spec.message =
+            localizedString(QStringLiteral("Are you sure to set this document uneditable?"), true);
         spec.buttons = {localizedString(QStringLiteral("OK"), true),
                         localizedString(QStringLiteral("Cancel"), true)};
         spec.window = window();
@@ -223,8 +238,8 @@ void Vx5Document::toggleInvisibles()
 {
     int mask = 0;
     if ((m_settings.showsInvisibles & 0xFF) == 0) {
-        mask = int(platform::UserDefaults::standard().integerForKey(
-            QStringLiteral("Vx5ShowInvisibles")));
+        mask = int(
+            platform::UserDefaults::standard().integerForKey(QStringLiteral("Vx5ShowInvisibles")));
         if (mask == 0)
             mask = 255;
     }
