@@ -20,24 +20,15 @@ namespace {
 int invisiblesBitForTag(int tag)
 {
     switch (tag) {
-    case 131001:
-        return 0;
-    case 131002:
-        return 1;
-    case 131003:
-        return 2;
-    case 131004:
-        return 3;
-    case 131006:
-        return 4;
-    case 131007:
-        return 5;
-    case 131008:
-        return 6;
-    case 131009:
-        return 7;
-    default:
-        return -1;
+    case 131001: return 0;
+    case 131002: return 1;
+    case 131003: return 2;
+    case 131004: return 3;
+    case 131006: return 4;
+    case 131007: return 5;
+    case 131008: return 6;
+    case 131009: return 7;
+    default: return -1;
     }
 }
 } // namespace
@@ -214,8 +205,8 @@ void Vx5Document::toggleEditable()
     if (!editable) {
         platform::AlertSpec spec;
         spec.title = localizedString(QStringLiteral("Prevent Editing"), true);
-        spec.message =
-            localizedString(QStringLiteral("Are you sure to set this document uneditable?"), true);
+        spec.message = localizedString(QStringLiteral("Are you sure to set this document uneditable?"),
+                                       true);
         spec.buttons = {localizedString(QStringLiteral("OK"), true),
                         localizedString(QStringLiteral("Cancel"), true)};
         spec.window = window();
@@ -238,8 +229,8 @@ void Vx5Document::toggleInvisibles()
 {
     int mask = 0;
     if ((m_settings.showsInvisibles & 0xFF) == 0) {
-        mask = int(
-            platform::UserDefaults::standard().integerForKey(QStringLiteral("Vx5ShowInvisibles")));
+        mask = int(platform::UserDefaults::standard().integerForKey(
+            QStringLiteral("Vx5ShowInvisibles")));
         if (mask == 0)
             mask = 255;
     }
