@@ -1,12 +1,9 @@
-// The tag of the menu item that sent a command: the action's "tag" property, else its data.
+// The tag of the menu item that sent a command (kept in the action's data); 0 without an item.
 #pragma once
 
 #include <QAction>
 
 inline int menuItemTag(const QAction *sender)
 {
-    if (!sender)
-        return 0;
-    const QVariant tag = sender->property("tag");
-    return tag.isValid() ? tag.toInt() : sender->data().toInt();
+    return sender ? sender->data().toInt() : 0;
 }

@@ -136,7 +136,8 @@ void Vx5DocWidthSheet::showWidth()
 void Vx5DocWidthSheet::setupWithDocument(Vx5Document *document)
 {
     m_document = document;
-    const bool pageView = document->docWindowType() != 0;
+    // A page-view mode read from a file is only kept: the text shows in the window view.
+    const bool pageView = document->docWindowType() != 0 && !document->splitView();
     selectCell(pageView ? PaperWidth : cellForMode(document->docWidthSyncFlag()));
     m_widthField->setEnabled(!pageView && document->docWidthSyncFlag() == 0);
     for (QAbstractButton *button : m_radioMatrix->buttons())

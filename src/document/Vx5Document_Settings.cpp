@@ -1,6 +1,7 @@
 // The per-document settings that act on the views when they change, and their menu toggles.
 #include "document/Vx5Document.h"
 
+#include "app/Vx5WaitMessage.h"
 #include "platform/Alert.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
@@ -11,6 +12,8 @@
 #include "views/Vx5TextView.h"
 
 #include <QFont>
+
+#include <optional>
 
 namespace {
 // The bit of the invisibles mask that each item of the Invisibles menu toggles (-1: none).
@@ -147,7 +150,10 @@ void Vx5Document::setLineNumberMode(int mode)
 {
     // Numbering visual lines needs the whole layout.
     const auto &managers = m_textStorage->layoutManagers();
+    std::optional<Vx5WaitMessage> wait;
     if (mode == 0 && allowsNonContiguousLayout() && !managers.empty()) {
+        wait.emplace(localizedString(QStringLiteral("Wait for a while"), true),
+                     localizedString(QStringLiteral("Re-calculating the layout..."), true));
         managers.front()->setAllowsNonContiguousLayout(false);
         managers.front()->ensureLayoutUpToCharacterIndex(m_textStorage->length());
     }

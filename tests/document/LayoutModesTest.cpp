@@ -3,6 +3,7 @@
 // ink, and the wrapping and width items set their modes.
 #include "LayoutFixture.h"
 
+#include "app/Vx5DocumentController.h"
 #include "platform/UndoManager.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QFontMetricsF>
+#include <QScreen>
 #include <QSignalSpy>
 
 using platform::Range;
@@ -275,4 +277,22 @@ TEST_F(LayoutModes, ZoomFrameDividesTheWidthByTheZoomOnceInEveryMode)
         EXPECT_EQ(zoomed.topLeft(), frame.topLeft());
         EXPECT_NEAR(zoomed.width() - chrome, document->paperSize().width() / 0.5, 1) << mode;
     }
+}
+
+TEST_F(LayoutModes, TilingGivesAZoomedOutWindowItsStandardWidth)
+{
+    Vx5Document *first = openDocument(QStringLiteral("one\n"));
+    Vx5Document *second = openDocument(QStringLiteral("two\n"));
+    ASSERT_NE(first->window(), second->window());
+    for (Vx5Document *document : {first, second}) {
+        document->changeDocumentWidth(document->docWidth(), 1);
+        document->changeScale(2.0f); // 50 %: the paper's width shown at half size
+    }
+    const int standard = first->windowWillUseStandardFrame(QRect()).width();
+    Vx5DocumentController::sharedDocumentController()->tileDocWindow(0, true);
+    settle();
+    const int cell = first->window()->screen()->availableGeometry().width() / 2;
+    ASSERT_LT(standard, cell) << "the screen is too narrow for this test";
+    EXPECT_NEAR(first->window()->width(), standard, 2);
+    EXPECT_NEAR(second->window()->width(), standard, 2);
 }
