@@ -334,6 +334,17 @@ Vx5Document *Vx5TextFinder::documentForScriptCommand() const
     return m_documentForScriptCommand;
 }
 
+void Vx5TextFinder::setTargetToFindIn(platform::TextViewBase *view)
+{
+    m_targetToFindIn = view;
+}
+
+Vx5TextView *Vx5TextFinder::targetToFindIn()
+{
+    m_targetToFindIn = nullptr;
+    return textObjectToSearchIn();
+}
+
 void Vx5TextFinder::setDocumentForScriptCommand(Vx5Document *document)
 {
     m_documentForScriptCommand = document;
