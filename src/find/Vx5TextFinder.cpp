@@ -228,7 +228,8 @@ void Vx5TextFinder::setFindString(const QString &string, bool writeToPasteboard)
 
 void Vx5TextFinder::setReplaceString(const QString &string)
 {
-    m_replaceString = string;
+    // A field's empty text may come as a null string; it is still a replace string.
+    m_replaceString = string.isNull() ? QStringLiteral("") : string;
     if (m_panel)
         m_panel->setReplaceFieldString(string);
 }
