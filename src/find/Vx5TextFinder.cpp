@@ -228,7 +228,8 @@ void Vx5TextFinder::setFindString(const QString &string, bool writeToPasteboard)
 
 void Vx5TextFinder::setReplaceString(const QString &string)
 {
-    m_replaceString = string;
+    // A field's empty text may come as a null string; it is still a replace string.
+    m_replaceString = string.isNull() ? QStringLiteral("") : string;
     if (m_panel)
         m_panel->setReplaceFieldString(string);
 }
@@ -332,6 +333,17 @@ Vx5TextView *Vx5TextFinder::textObjectToSearchIn() const
 Vx5Document *Vx5TextFinder::documentForScriptCommand() const
 {
     return m_documentForScriptCommand;
+}
+
+void Vx5TextFinder::setTargetToFindIn(platform::TextViewBase *view)
+{
+    m_targetToFindIn = view;
+}
+
+Vx5TextView *Vx5TextFinder::targetToFindIn()
+{
+    m_targetToFindIn = nullptr;
+    return textObjectToSearchIn();
 }
 
 void Vx5TextFinder::setDocumentForScriptCommand(Vx5Document *document)

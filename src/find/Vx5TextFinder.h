@@ -113,6 +113,10 @@ public:
     bool recordHistory() const { return m_recordHistory; }
     void setRecordHistory(bool on) { m_recordHistory = on; }
     bool lastFindWasSuccessful() const { return m_lastFindWasSuccessful; }
+    // An explicit target kept for callers that set one; asking clears it and answers the
+    // current target's text view.
+    void setTargetToFindIn(platform::TextViewBase *view);
+    Vx5TextView *targetToFindIn();
 
     // --- commands of the menu, the panel and the toolbar (sender may be nullptr)
     Q_INVOKABLE void findNext(QAction *sender);
@@ -255,6 +259,7 @@ private:
     Vx5FindPanelControls *m_panel = nullptr;
     Vx5FindHistoryRecorder *m_historyRecorder = nullptr;
     QPointer<Vx5Document> m_documentForScriptCommand;
+    QPointer<platform::TextViewBase> m_targetToFindIn;
     bool m_busyFlag = false;
     bool m_lastFindWasSuccessful = false;
     bool m_recordHistory = true;

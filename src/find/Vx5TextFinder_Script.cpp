@@ -38,6 +38,7 @@ public:
             return;
         m_finder.setFindString(m_findString, false);
         m_finder.setReplaceString(m_replaceString);
+        m_finder.m_replaceString = m_replaceString; // never set stays never set
     }
     void setFindString(const QString &string)
     {

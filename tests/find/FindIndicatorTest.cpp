@@ -57,7 +57,7 @@ TEST_F(FindIndicator, AFoundRangeLightsUpAndFades)
     EXPECT_GT(yellowPixelsOver(view, Range{15, 6}), 20);
 
     // It is gone within a second.
-    QTRY_VERIFY_WITH_TIMEOUT(!view->findIndicator()->isVisible(), 5000);
+    EXPECT_TRUE(eventually([&] { return !view->findIndicator()->isVisible(); }));
     EXPECT_EQ(yellowPixelsOver(view, Range{15, 6}), 0);
 }
 
@@ -67,7 +67,7 @@ TEST_F(FindIndicator, AJumpThatAsksForItShowsIt)
     Vx5TextView *view = viewOf(document);
     view->window()->show();
     document->jumpToCharRange(Range{6, 4}, QPointF(Vx5TextView::noScrollPosition, 0), true);
-    QTRY_VERIFY_WITH_TIMEOUT(view->selectedRange() == (Range{6, 4}), 5000);
+    EXPECT_TRUE(eventually([&] { return view->selectedRange() == (Range{6, 4}); }));
     ASSERT_TRUE(view->findIndicator());
     EXPECT_EQ(view->findIndicator()->range(), (Range{6, 4}));
 }

@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 #include <memory>
 
 class Vx5Document;
@@ -53,6 +55,8 @@ protected:
     // The finder of this test over the standard defaults, made at first use.
     Vx5TextFinder &finder();
     void setOptionWord(unsigned word);
+    // Runs the event loop until the condition holds; false when it has not within 5 s.
+    static bool eventually(const std::function<bool()> &condition);
 
     QStringList sounds; // "beep" and named sounds, in order
     std::unique_ptr<Vx5TextFinder> m_finder;

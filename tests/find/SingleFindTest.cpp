@@ -6,6 +6,7 @@
 #include "platform/UserDefaults.h"
 #include "views/Vx5TextView.h"
 
+
 using platform::Range;
 
 namespace {

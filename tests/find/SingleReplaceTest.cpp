@@ -157,6 +157,25 @@ TEST_F(Replace, TakesBothStringsFromThePanel)
     EXPECT_EQ(finder().replaceString(), QStringLiteral("2"));
 }
 
+TEST_F(Replace, AnEmptyReplaceFieldDeletesTheMatch)
+{
+    FakeFindPanel panel;
+    finder().setPanelControls(&panel);
+    Vx5Document *document = openDocument(QStringLiteral("one two"), {3, 4});
+    panel.findField = QStringLiteral(" two");
+    panel.replaceField = QString();
+    finder().replace(nullptr);
+    EXPECT_EQ(textOf(document), QStringLiteral("one"));
+}
+
+TEST_F(Replace, NothingIsReplacedBeforeAReplaceStringWasSet)
+{
+    Vx5Document *document = openDocument(QStringLiteral("one two"), {4, 3});
+    finder().setFindString(QStringLiteral("two"), false);
+    finder().replace(nullptr);
+    EXPECT_EQ(textOf(document), QStringLiteral("one two"));
+}
+
 TEST_F(Replace, ANotEditableViewRefusesBothReplaces)
 {
     Vx5Document *document = openDocument(QStringLiteral("abc"), {0, 3});
