@@ -90,6 +90,7 @@ ReplaceAllPassResult ReplaceAllPass::run(platform::TextViewBase &view, Range ran
     range = range.intersection(Range{0, text.size()});
     ProgressThrottle throttle(progress, range);
     ReplacementBuilder builder(storage->attributedString());
+    builder.reserve(range.length);
     result.end = buildReplacement(text, range, pattern, stop, builder, throttle);
     result.matched = builder.count() > 0;
     // An engine that gave up leaves matches unseen: nothing is replaced from such a list.

@@ -18,6 +18,8 @@ public:
     // source must not change while the builder lives.
     explicit ReplacementBuilder(const platform::AttributedString &source);
 
+    // Room for the new text, so that a long one is not moved as it grows.
+    void reserve(qsizetype length) { m_text.reserve(length); }
     // Matches come in text order, none before the end of the previous one.
     void replaceMatch(platform::Range match, QStringView replacement);
 

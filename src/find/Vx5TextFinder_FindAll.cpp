@@ -230,7 +230,7 @@ QVariantList Vx5TextFinder::findAll(const QString &findString, unsigned option, 
     const QVariantList records =
         findAll(findString, selected, option,
                 platform::Regex::NegateSingleLine |
-                    (option & FindOption::IgnoreCase ? platform::Regex::IgnoreCase : 0),
+                    (option & FindOption::IgnoreCase ? platform::Regex::Options(platform::Regex::IgnoreCase) : 0u),
                 0, '\\', showResults, document);
     m_recordHistory = true;
     return records;
