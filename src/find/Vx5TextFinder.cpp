@@ -190,6 +190,12 @@ Regex Vx5TextFinder::compiledFindString(Regex::Options extraOptions) const
                  m_escapeCharacter.isEmpty() ? QChar(u'\\') : m_escapeCharacter.at(0));
 }
 
+Regex::Options Vx5TextFinder::searchTimeRegExpOptionsWithSearchRange(platform::Range range,
+                                                                     QStringView text) const
+{
+    return Regex::optionsForRange(text, range, m_regExpOptions);
+}
+
 bool Vx5TextFinder::checkFindConditions()
 {
     if (!(m_findOptions & FindOption::RegularExpression))

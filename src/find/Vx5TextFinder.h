@@ -78,6 +78,10 @@ public:
     void setSyntax(int syntax);
     // The pattern of the find string compiled with the effective settings, plus extraOptions.
     platform::Regex compiledFindString(platform::Regex::Options extraOptions = 0) const;
+    // The effective options for a search confined to the range: a line anchor matches at the
+    // range's ends only where a line (LF or CR) really begins or ends.
+    platform::Regex::Options searchTimeRegExpOptionsWithSearchRange(platform::Range range,
+                                                                    QStringView text) const;
 
     // --- the find and replace strings
     QString findString() const { return m_findString; }

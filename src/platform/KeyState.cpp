@@ -1,8 +1,11 @@
 #include "platform/KeyState.h"
 
+#include "platform/X11Keyboard.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QtGui/qguiapplication_platform.h>
 
 namespace platform {
 
@@ -16,6 +19,32 @@ KeyState::KeyState()
 {
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(this);
+}
+
+KeyState::~KeyState() = default;
+
+bool KeyState::isKeyDown(int qtKey) const
+{
+    return m_keysDown.contains(qtKey) || liveKeyDown(qtKey).value_or(false);
+}
+
+std::optional<bool> KeyState::liveKeyDown(int qtKey) const
+{
+    constexpr uint32_t periodKeysym = 0x2e;
+    if (qtKey != Qt::Key_Period)
+        return std::nullopt;
+    if (!m_x11Checked) {
+        m_x11Checked = true;
+        auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+        const auto *x11 = application
+                              ? application->nativeInterface<QNativeInterface::QX11Application>()
+                              : nullptr;
+        if (x11 && x11->connection())
+            m_x11 = std::make_unique<X11Keyboard>(x11->connection());
+    }
+    if (!m_x11)
+        return std::nullopt;
+    return m_x11->isKeysymDown(periodKeysym);
 }
 
 Qt::KeyboardModifiers KeyState::modifiers() const

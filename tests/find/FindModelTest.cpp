@@ -5,6 +5,7 @@
 #include "platform/FindStore.h"
 #include "platform/UserDefaults.h"
 
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 using platform::Regex;
@@ -212,6 +213,21 @@ TEST_F(FindModel, ActivationReadsTheStoreAndDeactivationWritesIt)
 
     panel.findField = QStringLiteral("typed");
     finder().appDidDeactivate();
+    EXPECT_EQ(platform::FindStore(defaults()).findString(), QStringLiteral("typed"));
+}
+
+TEST_F(FindModel, TheApplicationsActivationReachesTheStore)
+{
+    FakeFindPanel panel;
+    Vx5TextFinder observing(defaults(), true);
+    observing.setPanelControls(&panel);
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    platform::FindStore(defaults()).write(QStringLiteral("from before"), {});
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(observing.findString(), QStringLiteral("from before"));
+    panel.findField = QStringLiteral("typed");
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
     EXPECT_EQ(platform::FindStore(defaults()).findString(), QStringLiteral("typed"));
 }
 

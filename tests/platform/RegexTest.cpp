@@ -238,3 +238,25 @@ TEST(Regex, CompilesAndMatchesOnSeveralThreads)
         thread.join();
     EXPECT_EQ(found.load(), 200);
 }
+
+// A pattern that backtracks without end makes the engine give up; that is no "no match", and
+// nothing is replaced from the matches seen so far.
+TEST(Regex, AnEngineThatGivesUpIsReported)
+{
+    const Regex regex(u"(a|aa)+$");
+    const QString text = QStringLiteral("aa!\n") + QString(40, u'a') + u'!';
+    bool failed = false;
+    EXPECT_FALSE(regex.firstMatch(text, Range{4, text.size() - 4}, 0, &failed));
+    EXPECT_TRUE(failed);
+    regex.allMatches(text, Range{0, text.size()}, 0, &failed);
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(regex.enumerateMatches(text, Range{0, text.size()},
+                                        [](const platform::RegexMatch &) { return true; }));
+    const auto replaced = regex.replaceAll(text, Range{0, text.size()}, u"x");
+    EXPECT_EQ(replaced.count, Regex::EngineFailed);
+    EXPECT_EQ(replaced.text, text);
+
+    failed = true;
+    EXPECT_FALSE(regex.firstMatch(u"abc", Range{0, 3}, 0, &failed));
+    EXPECT_FALSE(failed); // a plain miss
+}
