@@ -91,11 +91,16 @@ ReplaceAllPassResult ReplaceAllPass::run(platform::TextViewBase &view, Range ran
     ProgressThrottle throttle(progress, range);
     ReplacementBuilder builder(storage->attributedString());
     builder.reserve(range.length);
+    const bool wholeText = range.location == 0 && range.length == text.size();
+    if (wholeText)
+        builder.startAt(0);
     result.end = buildReplacement(text, range, pattern, stop, builder, throttle);
     result.matched = builder.count() > 0;
     // An engine that gave up leaves matches unseen: nothing is replaced from such a list.
     if (!result.matched || result.end == MatchingEnd::Failed)
         return result;
+    if (wholeText)
+        builder.finishAt(text.size());
     throttle.finished(builder.count());
     if (beforeChange)
         beforeChange();
