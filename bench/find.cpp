@@ -116,7 +116,6 @@ void closeEverything()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-
 constexpr unsigned kRegularExpression = 0x8;
 constexpr unsigned kIgnoreCase = 0x1;
 constexpr unsigned kWholeText = 0x40;
@@ -165,8 +164,8 @@ void replaceAll(benchmark::State &state, unsigned option, const QString &findStr
     platform::TextViewBase *view = document->firstTextView();
     Vx5TextFinder *finder = Vx5TextFinder::sharedInstance();
     for (auto _ : state) {
-        const int replaced =
-            finder->replaceAll(findString, replaceString, option | kWholeText, false, document, true);
+        const int replaced = finder->replaceAll(findString, replaceString, option | kWholeText,
+                                                false, document, true);
         paint(view);
         if (replaced != plantedCount)
             state.SkipWithError("not every planted match was replaced");

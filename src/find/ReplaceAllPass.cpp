@@ -79,8 +79,7 @@ MatchingEnd buildReplacement(const QString &text, Range range, const ReplaceAllP
 
 ReplaceAllPassResult ReplaceAllPass::run(platform::TextViewBase &view, Range range,
                                          const ReplaceAllPattern &pattern, StopKeyPoll &stop,
-                                         const Progress &progress,
-                                         const BeforeChange &beforeChange)
+                                         const Progress &progress, const BeforeChange &beforeChange)
 {
     ReplaceAllPassResult result;
     platform::TextStorage *storage = view.textStorage();

@@ -70,7 +70,7 @@ void ReplacementBuilder::replaceMatch(Range match, QStringView replacement)
 platform::AttributedString ReplacementBuilder::takeResult()
 {
     platform::AttributedString result(m_text, m_runs.size() == 1 ? m_runs.front().attributes
-                                                                  : Attributes());
+                                                                 : Attributes());
     if (m_runs.size() > 1) {
         qsizetype position = 0;
         for (const Run &run : m_runs) {
