@@ -1,24 +1,28 @@
 // Find next, find all and replace all in a 100 MB text with planted matches: the texts of
 // BenchSupport.h with "Zebra" once at the very end, or 1,000,000 times spread over the text.
-// With VX_FIND_CORPUS set, the two texts are first written there as UTF-8, so that
-// scripts/bench-find times grep, sed and rg on the same bytes.
+// The texts are written as UTF-8 files into VX_FIND_CORPUS (once) and opened from there as the
+// user opens them, so that scripts/bench-find times grep, sed and rg on the same bytes.
 #include "BenchSupport.h"
 
-#include "fileio/TextSearch.h"
-#include "find/FindMatching.h"
-#include "find/ReplaceAllPass.h"
-#include "find/StopKeyPoll.h"
+#include "app/Vx5DocumentController.h"
+#include "document/Vx5Document.h"
+#include "find/Vx5TextFinder.h"
+#include "platform/Alert.h"
 #include "platform/Regex.h"
 #include "platform/UndoManager.h"
+#include "platform/text/TextStorage.h"
+#include "platform/text/TextViewBase.h"
+#include "windows/Vx6TabbedWindow.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QVariantMap>
 
 #include <algorithm>
 
 using platform::Range;
-using platform::Regex;
 
 namespace {
 
@@ -59,115 +63,138 @@ const QString &manyMatchesText()
 void writeCorpus(const QString &folder)
 {
     QDir().mkpath(folder);
-    const std::pair<const char *, const QString *> files[] = {
-        {"one-match.txt", &oneMatchText()}, {"many-matches.txt", &manyMatchesText()}};
+    const std::pair<const char *, const QString *(*)()> files[] = {
+        {"one-match.txt", [] { return &oneMatchText(); }},
+        {"many-matches.txt", [] { return &manyMatchesText(); }}};
     for (const auto &[name, text] : files) {
         QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(text->toUtf8());
+        if (!file.exists() && file.open(QIODevice::WriteOnly))
+            file.write(text()->toUtf8());
     }
 }
 
-Regex compiled(const QString &pattern)
+QImage &screen()
 {
-    return Regex(pattern, Regex::NegateSingleLine | Regex::CaptureGroup, Regex::Ruby);
+    static QImage image;
+    return image;
 }
 
-// Find next from the start of the text to the only match, at its end.
-void findNextPlain(benchmark::State &state, unsigned options, const QString &needle)
+void paint(platform::TextViewBase *view)
 {
-    const QString &text = oneMatchText();
+    QWidget *viewport = view->viewport();
+    if (screen().size() != viewport->size())
+        screen() = QImage(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    viewport->render(&screen());
+}
+
+QString corpusFolder()
+{
+    const char *corpus = std::getenv("VX_FIND_CORPUS");
+    return QString::fromLocal8Bit(corpus ? corpus : "build/bench-corpora/find");
+}
+
+// The corpus file opened as the user opens it, its first screen painted.
+Vx5Document *openCorpusFile(const char *name)
+{
+    Vx5Document *document = Vx5DocumentController::sharedDocumentController()->openFile(
+        QDir(corpusFolder()).filePath(QString::fromLatin1(name)), nullptr);
+    if (document && document->firstTextView())
+        paint(document->firstTextView());
+    return document;
+}
+
+void closeEverything()
+{
+    QList<QPointer<Vx6TabbedWindow>> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<Vx6TabbedWindow *>(widget))
+            windows.append(window);
+    }
+    for (const QPointer<Vx6TabbedWindow> &window : windows)
+        delete window.data();
+    Vx5Document::setTransientDocument(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+constexpr unsigned kRegularExpression = 0x8;
+constexpr unsigned kIgnoreCase = 0x1;
+constexpr unsigned kWholeText = 0x40;
+
+// Find next from the start of the text to the only match, at its end, until the match is
+// selected and the screen that shows it painted.
+void findNext(benchmark::State &state, unsigned option, const QString &findString)
+{
+    Vx5Document *document = openCorpusFile("one-match.txt");
+    if (!document)
+        return state.SkipWithError("the file did not open");
+    Vx5TextFinder *finder = Vx5TextFinder::sharedInstance();
     for (auto _ : state) {
-        const Range found = findString(text, needle, Range{0, 0}, options, WordModeNone, false);
-        if (found.length != planted.size())
+        if (!finder->find(findString, option, true, false, document))
             state.SkipWithError("the planted match was not found");
+        paint(document->firstTextView());
     }
-}
-
-void findNextRegex(benchmark::State &state)
-{
-    const QString &text = oneMatchText();
-    const Regex regex = compiled(regexPattern);
-    for (auto _ : state) {
-        const Range whole{0, text.size()};
-        const auto match = regex.firstMatch(text, whole, Regex::optionsForRange(text, whole, 0));
-        if (!match || match->range().length != planted.size())
-            state.SkipWithError("the planted match was not found");
-    }
+    closeEverything();
 }
 
 // Find all as result records, one dictionary per match.
-QVariantMap record(Range match)
+void findAll(benchmark::State &state, unsigned option, const QString &findString)
 {
-    return {{QStringLiteral("loc"), match.location + 1}, {QStringLiteral("len"), match.length}};
-}
-
-void findAll(benchmark::State &state, bool regularExpression)
-{
-    const QString &text = manyMatchesText();
-    const Regex regex = compiled(regexPattern);
+    Vx5Document *document = openCorpusFile("many-matches.txt");
+    if (!document)
+        return state.SkipWithError("the file did not open");
+    platform::TextViewBase *view = document->firstTextView();
+    view->setSelectedRange(Range{0, view->textStorage()->length()});
+    Vx5TextFinder *finder = Vx5TextFinder::sharedInstance();
     for (auto _ : state) {
-        QVariantList records;
-        StopKeyPoll stop;
-        const Range whole{0, text.size()};
-        if (regularExpression) {
-            enumerateRegexMatches(text, regex, whole, 0, stop, [&](const platform::RegexMatch &m) {
-                records.append(record(m.range()));
-                return true;
-            });
-        } else {
-            enumeratePlainMatches(text, planted, whole, 0, WordModeNone, stop, [&](Range m) {
-                records.append(record(m));
-                return true;
-            });
-        }
+        const QVariantList records = finder->findAll(findString, option, false, false, document);
         if (records.size() != plantedCount)
             state.SkipWithError("not every planted match was found");
     }
+    closeEverything();
 }
 
 // Replace all until the storage has changed, the undo action is recorded and the first screen
 // is laid out and painted.
-void replaceAll(benchmark::State &state, bool regularExpression)
+void replaceAll(benchmark::State &state, unsigned option, const QString &findString,
+                const QString &replaceString)
 {
-    vxbench::Editor editor(manyMatchesText());
-    platform::UndoManager undo;
-    undo.setGroupsByEvent(false);
-    editor.view.setUndoManager(&undo);
-    ReplaceAllPattern pattern;
-    pattern.regularExpression = regularExpression;
-    pattern.findString = regularExpression ? QStringLiteral("Ze([a-c])ra") : planted;
-    pattern.replaceString = regularExpression ? QStringLiteral("G\\1nu") : QStringLiteral("Gnu");
-    pattern.regex = compiled(pattern.findString);
-    editor.paint();
+    Vx5Document *document = openCorpusFile("many-matches.txt");
+    if (!document)
+        return state.SkipWithError("the file did not open");
+    platform::TextViewBase *view = document->firstTextView();
+    Vx5TextFinder *finder = Vx5TextFinder::sharedInstance();
     for (auto _ : state) {
-        StopKeyPoll stop;
-        undo.beginUndoGrouping();
-        const ReplaceAllPassResult result = ReplaceAllPass::run(
-            editor.view, Range{0, editor.storage.length()}, pattern, stop);
-        undo.endUndoGrouping();
-        editor.paint();
-        if (result.replaced != plantedCount)
+        const int replaced = finder->replaceAll(findString, replaceString, option | kWholeText,
+                                                false, document, true);
+        paint(view);
+        if (replaced != plantedCount)
             state.SkipWithError("not every planted match was replaced");
         state.PauseTiming();
-        undo.undo();
-        undo.removeAllActions();
+        document->undoManager()->undo();
+        document->undoManager()->removeAllActions();
+        QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+    closeEverything();
 }
 
 void registerBenchmarks()
 {
     const auto ms = benchmark::kMillisecond;
-    benchmark::RegisterBenchmark("find_next/plain", findNextPlain, 0u, planted)->Unit(ms);
-    benchmark::RegisterBenchmark("find_next/ignore_case", findNextPlain,
-                                 unsigned(CaseInsensitiveSearch), QStringLiteral("zebra"))
+    const QString gnu = QStringLiteral("Gnu");
+    benchmark::RegisterBenchmark("find_next/plain", findNext, 0u, planted)->Unit(ms);
+    benchmark::RegisterBenchmark("find_next/ignore_case", findNext, kIgnoreCase,
+                                 QStringLiteral("zebra"))
         ->Unit(ms);
-    benchmark::RegisterBenchmark("find_next/regex", findNextRegex)->Unit(ms);
-    benchmark::RegisterBenchmark("find_all/plain", findAll, false)->Unit(ms);
-    benchmark::RegisterBenchmark("find_all/regex", findAll, true)->Unit(ms);
-    benchmark::RegisterBenchmark("replace_all/plain", replaceAll, false)->Unit(ms)->Iterations(2);
-    benchmark::RegisterBenchmark("replace_all/regex", replaceAll, true)->Unit(ms)->Iterations(2);
+    benchmark::RegisterBenchmark("find_next/regex", findNext, kRegularExpression, regexPattern)
+        ->Unit(ms);
+    benchmark::RegisterBenchmark("find_all/plain", findAll, 0u, planted)->Unit(ms);
+    benchmark::RegisterBenchmark("find_all/regex", findAll, kRegularExpression, regexPattern)
+        ->Unit(ms);
+    benchmark::RegisterBenchmark("replace_all/plain", replaceAll, 0u, planted, gnu)->Unit(ms);
+    benchmark::RegisterBenchmark("replace_all/regex", replaceAll, kRegularExpression,
+                                 QStringLiteral("Ze([a-c])ra"), QStringLiteral("G\\1nu"))
+        ->Unit(ms);
 }
 
 } // namespace
@@ -176,15 +203,17 @@ int main(int argc, char **argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The editor's settings of this run stay in a folder of its own.
+    QTemporaryDir settings;
+    setenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit().constData(), 1);
     QApplication application(argc, argv);
-    if (const char *corpus = std::getenv("VX_FIND_CORPUS"))
-        writeCorpus(QString::fromLocal8Bit(corpus));
-    // The texts are made before any timing starts.
-    oneMatchText();
-    manyMatchesText();
+    Vx5DocumentController::sharedDocumentController()->applicationWillFinishLaunching();
+    platform::Alert::setResponder([](const platform::AlertSpec &) { return 0; });
+    writeCorpus(corpusFolder());
     registerBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    closeEverything();
     return 0;
 }

@@ -18,9 +18,8 @@ enum class MatchingEnd {
 };
 
 // compareOptions: CaseInsensitiveSearch or 0; wordMode as in TextSearch.
-MatchingEnd enumeratePlainMatches(const QString &text, const QString &needle,
-                                  platform::Range range, unsigned compareOptions, int wordMode,
-                                  StopKeyPoll &stop,
+MatchingEnd enumeratePlainMatches(const QString &text, const QString &needle, platform::Range range,
+                                  unsigned compareOptions, int wordMode, StopKeyPoll &stop,
                                   const std::function<bool(platform::Range)> &visit);
 
 MatchingEnd enumerateRegexMatches(QStringView text, const platform::Regex &regex,

@@ -4,8 +4,8 @@
 
 struct ProgressEstimate
 {
-    double fraction = 0.0;     // overall share done, at least 0.01
-    int remainingSeconds = 0;  // 0 when done
+    double fraction = 0.0;    // overall share done, at least 0.01
+    int remainingSeconds = 0; // 0 when done
 };
 
 // stepsDone whole steps of stepCount are done and fractionOfStep of the current one, after

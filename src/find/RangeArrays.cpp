@@ -48,6 +48,16 @@ RangeArray expandToParagraphRangeArray(const QString &text, const RangeArray &ra
     return paragraphs;
 }
 
+RangeArray nonEmptyRanges(const QList<Range> &ranges)
+{
+    RangeArray result;
+    for (const Range &range : ranges) {
+        if (range.length > 0)
+            result.append(range);
+    }
+    return result;
+}
+
 RangeArray convertRangesFromStart(qsizetype textLength, const RangeArray &endRelativeRanges)
 {
     RangeArray ranges;

@@ -23,6 +23,8 @@ RangeArray convertRangeArray(const QVariantList &records);
 RangeArray invertRangeArray(platform::Range whole, const RangeArray &ranges);
 // The whole paragraphs each range touches; consecutive entries whose paragraphs overlap merge.
 RangeArray expandToParagraphRangeArray(const QString &text, const RangeArray &ranges);
+// The ranges that hold characters (the selected ranges that a command works on).
+RangeArray nonEmptyRanges(const QList<platform::Range> &ranges);
 // End-relative ranges (location: the characters behind the range up to the end of the text)
 // measured from the start of the text as it is now.
 RangeArray convertRangesFromStart(qsizetype textLength, const RangeArray &endRelativeRanges);

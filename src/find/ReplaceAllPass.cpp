@@ -79,8 +79,7 @@ MatchingEnd buildReplacement(const QString &text, Range range, const ReplaceAllP
 
 ReplaceAllPassResult ReplaceAllPass::run(platform::TextViewBase &view, Range range,
                                          const ReplaceAllPattern &pattern, StopKeyPoll &stop,
-                                         const Progress &progress,
-                                         const BeforeChange &beforeChange)
+                                         const Progress &progress, const BeforeChange &beforeChange)
 {
     ReplaceAllPassResult result;
     platform::TextStorage *storage = view.textStorage();
@@ -90,11 +89,17 @@ ReplaceAllPassResult ReplaceAllPass::run(platform::TextViewBase &view, Range ran
     range = range.intersection(Range{0, text.size()});
     ProgressThrottle throttle(progress, range);
     ReplacementBuilder builder(storage->attributedString());
+    builder.reserve(range.length);
+    const bool wholeText = range.location == 0 && range.length == text.size();
+    if (wholeText)
+        builder.startAt(0);
     result.end = buildReplacement(text, range, pattern, stop, builder, throttle);
     result.matched = builder.count() > 0;
     // An engine that gave up leaves matches unseen: nothing is replaced from such a list.
     if (!result.matched || result.end == MatchingEnd::Failed)
         return result;
+    if (wholeText)
+        builder.finishAt(text.size());
     throttle.finished(builder.count());
     if (beforeChange)
         beforeChange();

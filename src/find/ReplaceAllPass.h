@@ -29,9 +29,9 @@ struct ReplaceAllPattern
 
 struct ReplaceAllPassResult
 {
-    int replaced = 0;      // replacements put into the text: 0 when the view refused
-    bool matched = false;  // the range held a match
-    bool refused = false;  // the view refused the change; the text is as it was
+    int replaced = 0;     // replacements put into the text: 0 when the view refused
+    bool matched = false; // the range held a match
+    bool refused = false; // the view refused the change; the text is as it was
     MatchingEnd end = MatchingEnd::Completed;
 };
 

@@ -42,10 +42,22 @@ void ReplacementBuilder::appendSource(qsizetype from, qsizetype to)
     }
 }
 
+void ReplacementBuilder::startAt(qsizetype position)
+{
+    m_start = m_cursor = position;
+    m_started = true;
+}
+
+void ReplacementBuilder::finishAt(qsizetype end)
+{
+    appendSource(m_cursor, end);
+    m_cursor = std::max(m_cursor, end);
+}
+
 void ReplacementBuilder::replaceMatch(Range match, QStringView replacement)
 {
-    if (m_count == 0)
-        m_start = m_cursor = match.location;
+    if (!m_started)
+        startAt(match.location);
     appendSource(m_cursor, match.location);
     m_text.append(replacement);
     const qsizetype length = m_sourceText.size();
@@ -58,7 +70,7 @@ void ReplacementBuilder::replaceMatch(Range match, QStringView replacement)
 platform::AttributedString ReplacementBuilder::takeResult()
 {
     platform::AttributedString result(m_text, m_runs.size() == 1 ? m_runs.front().attributes
-                                                                  : Attributes());
+                                                                 : Attributes());
     if (m_runs.size() > 1) {
         qsizetype position = 0;
         for (const Run &run : m_runs) {

@@ -18,6 +18,13 @@ public:
     // source must not change while the builder lives.
     explicit ReplacementBuilder(const platform::AttributedString &source);
 
+    // Makes the span start at position (at or before the first match) instead of at the first
+    // match, and take in the source up to end after the last one. A span over the whole text
+    // lets the storage take the new text as it is, without copying either text.
+    void startAt(qsizetype position);
+    void finishAt(qsizetype end);
+    // Room for the new text, so that a long one is not moved as it grows.
+    void reserve(qsizetype length) { m_text.reserve(length); }
     // Matches come in text order, none before the end of the previous one.
     void replaceMatch(platform::Range match, QStringView replacement);
 
@@ -42,6 +49,7 @@ private:
     QStringView m_sourceText;
     qsizetype m_start = 0;
     qsizetype m_cursor = 0;
+    bool m_started = false;
     int m_count = 0;
     QString m_text;
     std::vector<Run> m_runs;

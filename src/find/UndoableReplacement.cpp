@@ -26,9 +26,8 @@ void replaceRecordingInverse(QPointer<platform::TextStorage> storage,
     storage->endEditing();
     const Range inserted{range.location, replacement.length()};
     if (undoManager) {
-        undoManager->registerUndo([=] {
-            replaceRecordingInverse(storage, undoManager, view, inserted, replaced, true);
-        });
+        undoManager->registerUndo(
+            [=] { replaceRecordingInverse(storage, undoManager, view, inserted, replaced, true); });
     }
     if (!view)
         return;

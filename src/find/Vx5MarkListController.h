@@ -27,8 +27,8 @@ public:
     void orderFrontMarkList();
     // One found place: the range in string, the text of document (or of the file at path for
     // a document that is not open; path is empty for an open document).
-    void addMarkWithDocument(Vx5Document *document, platform::Range markRange,
-                             const QString &path, const QString &string);
+    void addMarkWithDocument(Vx5Document *document, platform::Range markRange, const QString &path,
+                             const QString &string);
     void reloadOutLineViewWithDocument(Vx5Document *document, const QString &path);
     Q_INVOKABLE void clearButtonClicked(QAction *sender);
 

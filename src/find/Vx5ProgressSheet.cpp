@@ -126,12 +126,12 @@ void Vx5ProgressSheet::setProgress(double fraction, const QString &message)
         estimateProgress(m_index, m_total, fraction, now() - m_processTime);
     m_indicator->setRange(0, indicatorSteps);
     m_description->setText(message);
-    m_remaining->setText(estimate.remainingSeconds == 0
-                             ? QString()
-                             : platform::localizedString(QStringLiteral("FindPanel"),
-                                                         QStringLiteral("(%dsec remaining)"))
-                                   .replace(QStringLiteral("%d"),
-                                            QString::number(estimate.remainingSeconds)));
+    m_remaining->setText(
+        estimate.remainingSeconds == 0
+            ? QString()
+            : platform::localizedString(QStringLiteral("FindPanel"),
+                                        QStringLiteral("(%dsec remaining)"))
+                  .replace(QStringLiteral("%d"), QString::number(estimate.remainingSeconds)));
     m_indicator->setValue(int(std::min(estimate.fraction, 1.0) * indicatorSteps));
 }
 

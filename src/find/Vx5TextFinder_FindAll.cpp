@@ -38,17 +38,7 @@ int wordModeOf(unsigned word)
 
 bool hasSelection(const platform::TextViewBase &view)
 {
-    const QVector<Range> ranges = view.selectedRanges();
-    return std::any_of(ranges.begin(), ranges.end(), [](Range r) { return r.length > 0; });
-}
-
-RangeArray nonEmptySelectedRanges(const platform::TextViewBase &view)
-{
-    RangeArray ranges;
-    for (const Range &range : view.selectedRanges())
-        if (range.length > 0)
-            ranges.append(range);
-    return ranges;
+    return !nonEmptyRanges(view.selectedRanges()).isEmpty();
 }
 
 } // namespace
@@ -89,14 +79,15 @@ void Vx5TextFinder::runFindAllCommand(FindAllScope scope)
     }
     getFindConditions();
     const bool selection = hasSelection(*view);
-    const bool wholeText = scope == FindAllScope::Document || !selection ||
-                           (scope == FindAllScope::Options && (m_findOptions & FindOption::WholeText));
+    const bool wholeText =
+        scope == FindAllScope::Document || !selection ||
+        (scope == FindAllScope::Options && (m_findOptions & FindOption::WholeText));
     const QString text = view->textStorage()->string();
     m_multiFileFoundCount = 0;
-    const bool searched = wholeText
-                              ? findAllinRange(Range{0, text.size()}, text, document, QString())
-                              : findAllinRanges(nonEmptySelectedRanges(*view), text, document,
-                                                QString());
+    const bool searched =
+        wholeText
+            ? findAllinRange(Range{0, text.size()}, text, document, QString())
+            : findAllinRanges(nonEmptyRanges(view->selectedRanges()), text, document, QString());
     reportFindAll(document, searched, wholeText && scope != FindAllScope::Options);
 }
 
@@ -177,8 +168,9 @@ bool Vx5TextFinder::findAllMatchesInRange(Range range, const QString &text, Vx5D
     };
     const MatchingEnd end =
         regularExpression
-            ? enumerateRegexMatches(text, regex, range, 0, stop,
-                                    [&](const platform::RegexMatch &m) { return record(m.range()); })
+            ? enumerateRegexMatches(
+                  text, regex, range, 0, stop,
+                  [&](const platform::RegexMatch &m) { return record(m.range()); })
             : enumeratePlainMatches(text, m_findString, range,
                                     word & FindOption::IgnoreCase ? unsigned(CaseInsensitiveSearch)
                                                                   : 0u,
@@ -204,8 +196,7 @@ void Vx5TextFinder::recordFoundMatch(Range match, const QString &text, Vx5Docume
 {
     Vx5MarkListController *markList = Vx5MarkListController::sharedInstance();
     markList->MarkListPanel();
-    if (m_multiFileFoundCount == 0 &&
-        (findConditions() & FindCondition::ClearMarkListOnFindAll))
+    if (m_multiFileFoundCount == 0 && (findConditions() & FindCondition::ClearMarkListOnFindAll))
         markList->clearButtonClicked(nullptr);
     if (m_documentForScriptCommand) {
         m_findAllResultsArray.append(QVariantMap{{QStringLiteral("loc"), match.location + 1},
@@ -227,26 +218,26 @@ QVariantList Vx5TextFinder::findAll(const QString &findString, unsigned option, 
     Vx5TextView *view =
         document && document->splitView() ? document->splitView()->focusTextView() : nullptr;
     const Range selected = view ? view->selectedRange() : Range{};
-    const QVariantList records =
-        findAll(findString, selected, option,
-                platform::Regex::NegateSingleLine |
-                    (option & FindOption::IgnoreCase ? platform::Regex::IgnoreCase : 0),
-                0, '\\', showResults, document);
+    const QVariantList records = findAll(
+        findString, selected, option,
+        platform::Regex::NegateSingleLine |
+            (option & FindOption::IgnoreCase ? platform::Regex::Options(platform::Regex::IgnoreCase)
+                                             : 0u),
+        0, '\\', showResults, document);
     m_recordHistory = true;
     return records;
 }
 
 QVariantList Vx5TextFinder::findAll(const QString &findString, Range range, unsigned findOption,
                                     platform::Regex::Options regExpOption, qint64 regExpSyntax,
-                                    quint32 regEscapeChar, bool showResults,
-                                    Vx5Document *document)
+                                    quint32 regEscapeChar, bool showResults, Vx5Document *document)
 {
     m_findAllResultsArray.clear();
     platform::TextViewBase *view = document ? document->firstTextView() : nullptr;
     if (!view || !view->textStorage())
         return m_findAllResultsArray;
-    const ScriptScope scope(*this, document, findOption, regExpOption, regExpSyntax,
-                            regEscapeChar, std::nullopt);
+    const ScriptScope scope(*this, document, findOption, regExpOption, regExpSyntax, regEscapeChar,
+                            std::nullopt);
     m_showResultsForScriptCommand = showResults;
     setFindString(findString);
     m_multiFileFoundCount = 0;

@@ -31,17 +31,7 @@ QString replacedMessage(int count)
 
 bool hasSelection(const platform::TextViewBase &view)
 {
-    const QVector<Range> ranges = view.selectedRanges();
-    return std::any_of(ranges.begin(), ranges.end(), [](Range r) { return r.length > 0; });
-}
-
-RangeArray nonEmptySelectedRanges(const platform::TextViewBase &view)
-{
-    RangeArray ranges;
-    for (const Range &range : view.selectedRanges())
-        if (range.length > 0)
-            ranges.append(range);
-    return ranges;
+    return !nonEmptyRanges(view.selectedRanges()).isEmpty();
 }
 
 Vx5TextView *focusViewOf(Vx5Document *document)
@@ -88,7 +78,7 @@ void Vx5TextFinder::replaceAll(QAction *)
         replaceAllinRange(Range{0, view->textStorage()->length()}, document);
         m_resultReplacedRanges.append(Range{0, view->textStorage()->length()});
     } else {
-        replaceAllinRanges(nonEmptySelectedRanges(*view), document);
+        replaceAllinRanges(nonEmptyRanges(view->selectedRanges()), document);
     }
     finishReplaceAll(view, false);
 }
@@ -110,7 +100,7 @@ void Vx5TextFinder::replaceAllinSelection(QAction *sender)
     }
     m_multiFileFoundCount = 0;
     m_resultReplacedRanges.clear();
-    replaceAllinRanges(nonEmptySelectedRanges(*view), document);
+    replaceAllinRanges(nonEmptyRanges(view->selectedRanges()), document);
     finishReplaceAll(view, true);
 }
 

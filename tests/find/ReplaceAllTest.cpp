@@ -61,8 +61,8 @@ TEST_F(ReplaceAll, ReplacementsTakeTheAttributesOfTheirMatch)
     Vx5Document *document = openDocument(QStringLiteral("aaXbbX"), {0, 0});
     const QColor red(Qt::red);
     for (qsizetype at : {2, 5})
-        document->textStorage()->addAttribute(Range{at, 1},
-                                              platform::ForegroundColorAttributeName, red);
+        document->textStorage()->addAttribute(Range{at, 1}, platform::ForegroundColorAttributeName,
+                                              red);
     setOptionWord(0x40);
     setStrings(QStringLiteral("X"), QStringLiteral("XY"));
     finder().replaceAll(nullptr);
@@ -81,8 +81,7 @@ TEST_F(ReplaceAll, EmptyMatchesInsertBeforeEveryCharacterAndAtTheEnd)
 {
     Vx5Document *document = openDocument(QStringLiteral("abc"), {0, 0});
     const QColor red(Qt::red);
-    document->textStorage()->addAttribute(Range{2, 1}, platform::ForegroundColorAttributeName,
-                                          red);
+    document->textStorage()->addAttribute(Range{2, 1}, platform::ForegroundColorAttributeName, red);
     setOptionWord(0x40 | 0x8);
     setStrings(QStringLiteral("x*"), QStringLiteral("-"));
     finder().replaceAll(nullptr);
@@ -104,8 +103,7 @@ TEST_F(ReplaceAll, ThreeSelectedRangesAreOneUndoStep)
     setStrings(QStringLiteral("cat"), QStringLiteral("tiger"));
     finder().replaceAll(nullptr);
     EXPECT_EQ(textOf(document), QStringLiteral("tiger dog tiger dog cat dog tiger"));
-    EXPECT_EQ(view->selectedRanges(),
-              (QVector<Range>{Range{0, 9}, Range{10, 9}, Range{24, 9}}));
+    EXPECT_EQ(view->selectedRanges(), (QVector<Range>{Range{0, 9}, Range{10, 9}, Range{24, 9}}));
     EXPECT_EQ(document->shortMessage(), QStringLiteral("3 Replaced."));
     EXPECT_EQ(document->undoManager()->undoCount(), 1);
     ASSERT_TRUE(document->undoManager()->undo());
@@ -232,8 +230,8 @@ TEST_F(ReplaceAll, ProgrammaticReplaceAllLeavesTheUsersSettings)
     Vx5Document *document = openDocument(QStringLiteral("x a x a"), {2, 5});
     setOptionWord(0x4);
     finder().setFind(QStringLiteral("mine"), QStringLiteral("yours"));
-    const int replaced = finder().replaceAll(QStringLiteral("a"), QStringLiteral("bb"), 0, false,
-                                             document, false);
+    const int replaced =
+        finder().replaceAll(QStringLiteral("a"), QStringLiteral("bb"), 0, false, document, false);
     EXPECT_EQ(replaced, 2);
     EXPECT_EQ(textOf(document), QStringLiteral("x bb x bb"));
     EXPECT_EQ(viewOf(document)->selectedRange(), (Range{2, 7})); // the range, grown

@@ -1,5 +1,5 @@
-#include "find/FindMatching.h"
 #include "find/ReplacementBuilder.h"
+#include "find/FindMatching.h"
 #include "find/StopKeyPoll.h"
 
 #include "fileio/TextSearch.h"
@@ -33,8 +33,8 @@ AttributedString replacedPlain(const AttributedString &source, const QString &ne
 {
     StopKeyPoll stop([] { return false; });
     ReplacementBuilder builder(source);
-    enumeratePlainMatches(source.string(), needle, Range{0, source.length()}, 0, WordModeNone,
-                          stop, [&](Range match) {
+    enumeratePlainMatches(source.string(), needle, Range{0, source.length()}, 0, WordModeNone, stop,
+                          [&](Range match) {
                               builder.replaceMatch(match, replacement);
                               return true;
                           });
@@ -64,11 +64,11 @@ TEST(ReplacementBuilder, EmptyMatchesInsertBeforeEachCharacterAndAtTheEnd)
     const Regex regex(QStringLiteral("x*"));
     ReplacementBuilder builder(source);
     StopKeyPoll stop([] { return false; });
-    const MatchingEnd end = enumerateRegexMatches(
-        source.string(), regex, Range{0, 3}, 0, stop, [&](const platform::RegexMatch &match) {
-            builder.replaceMatch(match.range(), u"-");
-            return true;
-        });
+    const MatchingEnd end = enumerateRegexMatches(source.string(), regex, Range{0, 3}, 0, stop,
+                                                  [&](const platform::RegexMatch &match) {
+                                                      builder.replaceMatch(match.range(), u"-");
+                                                      return true;
+                                                  });
     EXPECT_EQ(end, MatchingEnd::Completed);
     EXPECT_EQ(builder.count(), 4);
     AttributedString result = source;
@@ -104,7 +104,10 @@ TEST(FindMatching, PlainMatchesHonourCaseAndWords)
         QList<Range> matches;
     } cases[] = {
         {"case matters", 0, WordModeNone, {0, 18}, {{4, 3}, {11, 3}, {15, 3}}},
-        {"ignore case", CaseInsensitiveSearch, WordModeNone, {0, 18},
+        {"ignore case",
+         CaseInsensitiveSearch,
+         WordModeNone,
+         {0, 18},
          {{0, 3}, {4, 3}, {11, 3}, {15, 3}}},
         {"whole words", 0, WordModeWhole, {0, 18}, {{4, 3}, {15, 3}}},
         {"only inside the range", 0, WordModeNone, {5, 10}, {{11, 3}}},
@@ -127,12 +130,12 @@ TEST(FindMatching, TheStopKeyEndsTheWalkBeforeTheNextMatch)
     int polls = 0;
     StopKeyPoll stop([&polls] { return ++polls > 1; });
     QList<Range> found;
-    const MatchingEnd end = enumeratePlainMatches(
-        QStringLiteral("ab ab ab"), QStringLiteral("ab"), Range{0, 8}, 0, WordModeNone, stop,
-        [&](Range match) {
-            found.append(match);
-            return true;
-        });
+    const MatchingEnd end =
+        enumeratePlainMatches(QStringLiteral("ab ab ab"), QStringLiteral("ab"), Range{0, 8}, 0,
+                              WordModeNone, stop, [&](Range match) {
+                                  found.append(match);
+                                  return true;
+                              });
     // The first poll asks at once; later polls within 20 ms reuse its answer.
     EXPECT_EQ(end, MatchingEnd::Completed);
     EXPECT_EQ(found.size(), 3);
