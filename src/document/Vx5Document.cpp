@@ -30,6 +30,7 @@ Vx5Document::Vx5Document()
 {
     m_settings = Vx5DocumentSettings::fromDefaults(platform::UserDefaults::standard(), 5.0f, 0);
     m_textStorage->setDocument(this);
+    setUpEditEvents();
     connect(m_textStorage.get(), &platform::TextStorage::didProcessEditing, this,
             &Vx5Document::noteEditForBackup);
     m_textStorage->setWrappingMode(m_settings.wordWrappingMode);
@@ -83,6 +84,7 @@ Vx5Document *Vx5Document::createAttached(const QString &path,
     document->m_tabViewItem = item;
     document->m_windowController = windowController;
     if (!document->initWithPath2(path, windowController, transient)) {
+        document->stopLazyUpdate();
         if (tabView->indexOfTabViewItem(item) < 0)
             delete item;
         if (windowController->tabView()->numberOfTabViewItems() == 0 &&

@@ -68,9 +68,19 @@ void Alert::setResponder(Responder newResponder)
     responder() = std::move(newResponder);
 }
 
+namespace {
+quint64 gBeepCount = 0;
+}
+
 void Alert::beep()
 {
+    ++gBeepCount;
     QApplication::beep();
+}
+
+quint64 Alert::beepCount()
+{
+    return gBeepCount;
 }
 
 } // namespace platform
