@@ -2,6 +2,7 @@
 // and answers a request to quit through the document controller's review.
 #pragma once
 
+#include <QAction>
 #include <QApplication>
 
 class Vx5SingleInstance;
@@ -19,6 +20,7 @@ public:
     void launch(const QStringList &paths);
     // Quits after the review of edited documents; stays when the user cancels.
     void terminate();
+    Q_INVOKABLE void terminate(QAction *) { terminate(); }
     // Opens files given by the command line or by another start of the editor.
     void openFiles(const QStringList &paths);
 

@@ -293,7 +293,11 @@ void Vx5DocumentController::tileDocWindow(int count, bool vertical)
                 continue;
             const double x = area.x() + column * W / columns;
             const double y = area.y() + row * cellHeight; // screen coordinates grow downwards
-            window->setGeometry(QRect(int(x), int(y), int(cellWidthLimit), int(cellHeight)));
+            const QRect frame{int(x), int(y), int(cellWidthLimit), int(cellHeight)};
+            const int standardWidth = document->windowWillUseStandardFrame(frame).width();
+            const int width = standardWidth > 0 ? std::min(standardWidth, frame.width())
+                                                : frame.width();
+            window->setGeometry(QRect(frame.topLeft(), QSize(width, frame.height())));
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "document/Vx5BackupInfo.h"
 #include "fileio/Vx5OpenOptions.h"
 
+#include <QAction>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -63,6 +64,21 @@ public:
     void tileDocWindow(int count, bool vertical);
     bool validateMenuItemTag(int tag) const;
     void openWithEncodingAccessory(bool withAccessory, bool withTab);
+    // The same as menu commands by name (Vx5DocumentController_MenuCommands.cpp).
+    Q_INVOKABLE void createNewWindow(QAction *) { createNewWindow(); }
+    Q_INVOKABLE void createNewTab(QAction *) { createNewTab(); }
+    Q_INVOKABLE void openDocument(QAction *sender);
+    Q_INVOKABLE void saveAll(QAction *) { saveAll(); }
+    Q_INVOKABLE void closeAll(QAction *) { closeAll(); }
+    Q_INVOKABLE void nextWindowToFront(QAction *) { nextWindowToFront(); }
+    Q_INVOKABLE void tile2DocHorizontally(QAction *) { tileDocWindow(2, false); }
+    Q_INVOKABLE void tile2DocVertically(QAction *) { tileDocWindow(2, true); }
+    Q_INVOKABLE void tileAllDocHorizontally(QAction *) { tileDocWindow(0, false); }
+    Q_INVOKABLE void tileAllDocVertically(QAction *) { tileDocWindow(0, true); }
+    // The help document of the application, or an alert that it is not there yet.
+    Q_INVOKABLE void showHelp(QAction *sender);
+    Q_INVOKABLE void orderFrontStandardAboutPanel(QAction *sender);
+    Q_INVOKABLE bool validateMenuItem(QAction *item) const;
 
     // --- opening
     void initPropertiesFromDefaults();

@@ -1,23 +1,26 @@
-// The menu bar of every document window: the application's commands, each item tagged so that
-// validation can recognise it.
+// The menu bar of every document window, built from the rows of Vx5MainMenuItems. Each item
+// sends its command by name along the window's chain (Vx5CommandForwarding); its state is
+// validated when its menu opens and again before its shortcut runs.
 #pragma once
+
+#include <QList>
 
 class QAction;
 class QMenu;
 class QMenuBar;
 class Vx6TabbedWindow;
 class Vx6WindowController;
-class Vx5Document;
 
 namespace Vx5MainMenu {
 void installInWindow(Vx6TabbedWindow *window, Vx6WindowController *controller);
-// The action carrying a tag in a window's menus, or nullptr.
+// The action carrying a tag in a window's menus and their submenus, or nullptr.
 QAction *actionWithTag(QMenuBar *menuBar, int tag);
+// Every item of the bar, submenus included, depth first.
+QList<QAction *> allItems(QMenuBar *menuBar);
+// Sets enabled, check marks and titles of a menu's items and those of its submenus.
+void validateMenu(QMenu *menu, Vx6WindowController *controller);
+// Validates one item; true when enabled.
+bool validateItem(QAction *item, Vx6WindowController *controller);
+// What choosing the item does: validate it, then send its command.
+void performItem(QAction *item, Vx6WindowController *controller);
 } // namespace Vx5MainMenu
-
-namespace Vx5DocumentMenuValidation {
-// "Revert..." (or "Revert" when Vx5OpenSimpleRever is on), enabled for a document with a file.
-void validateRevertItem(QAction *item, const Vx5Document *document);
-// Titles of the toggles in the View menu, from the document's state; all disabled without one.
-void validateViewItems(QMenu *menu, const Vx5Document *document);
-} // namespace Vx5DocumentMenuValidation

@@ -1,6 +1,7 @@
 #include "document/Vx5Document.h"
 
 #include "app/Vx5DocumentController.h"
+#include "document/Vx5SheetController.h"
 #include "fileio/PathHelpers.h"
 #include "platform/Alert.h"
 #include "platform/UndoManager.h"

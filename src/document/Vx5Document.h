@@ -14,9 +14,12 @@
 #include "fileio/OtherAttributeRecord.h"
 #include "platform/Range.h"
 #include "platform/text/AttributedString.h"
+#include "platform/text/AttributeRuns.h"
+#include "platform/text/ParagraphStyle.h"
 #include "views/EditingViewDocument.h"
 #include "views/Vx5TextStorageOwner.h"
 
+#include <QAction>
 #include <QDateTime>
 #include <QFont>
 #include <QPointF>
@@ -38,6 +41,7 @@ struct TextEdit;
 }
 class QAction;
 class QWidget;
+class QAction;
 #include "views/Vx5SplitView.h"
 class Vx5TextStorage;
 struct ReadResult;
@@ -373,8 +377,6 @@ public:
     platform::Range paragraphRangeAtParaIndex(qsizetype paragraph) const;
     // The paragraph holding the character, its separator included; (length, 0) at the end.
     platform::Range paragraphRangeAtCharIndex(qsizetype index) const;
-    // Whole paragraphs; the empty range at the end of an unterminated last line gives that line.
-    platform::Range paragraphRangeForRange(platform::Range range) const;
     platform::Range pageRangeAtPageIndex(qsizetype page) const;
     QString substringWithRange(platform::Range range) const;
     // Runs of equal attributes, counted from 0 over the whole text.
@@ -482,13 +484,87 @@ public:
     void setSmartSeparateJpAndEng(bool on) override;
     void doSeparateJapaneseAndEnglish(platform::Range range) override;
     // Wrapped lines of plain text indented by the paragraph's leading blanks plus the value.
-    bool wrappedLineIndentFlag() const { return m_settings.wrappedLineIndentFlag; }
-    void setWrappedLineIndentFlag(bool on) { m_settings.wrappedLineIndentFlag = on; }
-    float wrappedLineIndentValue() const { return m_settings.wrappedLineIndentValue; }
-    void setIndentWrappedLineFlag(bool on, float value);
     // Gives the paragraphs of the range their wrapped-line indent; leaves the edited state as
     // it was.
     void doWrappedLineIndentRange(platform::Range range) override;
+    // --- menu commands by name (the sender may be nullptr) and their validation
+    // (Vx5Document_MenuValidation.cpp)
+    Q_INVOKABLE bool validateMenuItem(QAction *item) const;
+    // "Fixed Width (16.05 cm)": the fixed document width in ruler units.
+    QString fixedWidthTitle() const;
+    Q_INVOKABLE void saveDocument(QAction *) { saveDocument(); }
+    Q_INVOKABLE void saveDocumentAs(QAction *) { saveDocumentAs(); }
+    Q_INVOKABLE void saveDocumentTo(QAction *) { saveDocumentTo(); }
+    Q_INVOKABLE void revertDocumentToSaved(QAction *) { revertDocumentToSaved(); }
+    Q_INVOKABLE void toggleNumberVisible(QAction *) { toggleNumberVisible(); }
+    Q_INVOKABLE void hideLineNumbers(QAction *) { hideLineNumbers(); }
+    Q_INVOKABLE void showNumbersInWide(QAction *) { showNumbersInWide(); }
+    Q_INVOKABLE void showNumbersInNarrow(QAction *) { showNumbersInNarrow(); }
+    Q_INVOKABLE void hideRuler(QAction *) { rulerButtonClicked(); }
+    Q_INVOKABLE void rulerButtonClicked(QAction *) { rulerButtonClicked(); }
+    Q_INVOKABLE void rulerToPoint(QAction *) { rulerToUnit(0); }
+    Q_INVOKABLE void rulerToCm(QAction *) { rulerToUnit(1); }
+    Q_INVOKABLE void rulerToInch(QAction *) { rulerToUnit(2); }
+    Q_INVOKABLE void rulerToChar(QAction *) { rulerToUnit(3); }
+    Q_INVOKABLE void lineUnitToLine(QAction *) { setLineNumberMode(0); }
+    Q_INVOKABLE void lineUnitToPara(QAction *) { setLineNumberMode(1); }
+    Q_INVOKABLE void toggleEditable(QAction *) { toggleEditable(); }
+    Q_INVOKABLE void toggleHyphenation(QAction *) { toggleHyphenation(); }
+    Q_INVOKABLE void toggleShowsControlCharacters(QAction *) { toggleShowsControlCharacters(); }
+    // The item's tag chooses the class of invisibles.
+    Q_INVOKABLE void toggleShowsInvisible(QAction *sender);
+    Q_INVOKABLE void toggleInvisibles(QAction *) { toggleInvisibles(); }
+    Q_INVOKABLE void toggleAutoIndent(QAction *) { toggleAutoIndent(); }
+    Q_INVOKABLE void dispScaleUp(QAction *) { dispScaleUp(); }
+    Q_INVOKABLE void dispScaleDown(QAction *) { dispScaleDown(); }
+
+    // --- layout modes (Vx5Document_LayoutModes.cpp)
+    // The paragraph style and attributes of new text in the plain or rich mode; the style is
+    // built once and kept until the tab width changes.
+    platform::ParagraphStyle defaultParaStyle(bool rich);
+    platform::Attributes defaultTextAttributes(bool rich);
+    platform::ParagraphStyle defaultParagraphStyle() override
+    {
+        return defaultParaStyle(isRichText());
+    }
+    void setTypingAttributes(const platform::Attributes &attributes);
+    void resetTypingAttribute();
+    Q_INVOKABLE void MakePlainOrRichText(QAction *sender);
+    // Answer of the question before rich text becomes plain: 1 convert, 0 convert and stop
+    // asking, -1 cancel.
+    void didEndToggleRichSheet(int returnCode);
+    void doToggleRich();
+    void setRichText(bool rich);
+    float spaceWidth() const { return m_spaceWidth; }
+    void changeDocumentWidth(float width, int syncFlag);
+    // The usable width of the paper, points.
+    float paperVirtualWidth() const;
+    QSizeF paperSize() const;
+    void changeTabWidth(float width);
+    void setlineSpace(float spacing);
+    float linespaceForRange(platform::Range range) const;
+    Q_INVOKABLE void changeWordwrappingMode(QAction *sender);
+    Q_INVOKABLE void changeDocWidthMode(QAction *sender);
+    // The frame the window zooms to inside the given area: the text at its width mode's width
+    // and the paper's height, keeping the window's left and top edges.
+    QRect windowWillUseStandardFrame(const QRect &defaultFrame) const;
+    platform::Range paragraphRangeForRange(platform::Range range) const;
+    bool wrappedLineIndentFlag() const { return m_settings.wrappedLineIndentFlag; }
+    int wrappedLineIndentValue() const { return m_settings.wrappedLineIndentValue; }
+    void setIndentWrappedLineFlag(bool on, int value);
+    void changeForeColor(const QColor &color);
+    // Several selected ranges: tells the user (when message is set) and answers true.
+    bool checkRectanglarSelectionWithMessage(bool message) const;
+
+    // --- sheets (Vx5Document_Sheets.cpp)
+    class Vx5SheetController *loadSheetController();
+    class Vx5SheetController *sheetController() const { return m_sheetController.get(); }
+    Q_INVOKABLE void showTabWidthSheet(QAction *sender);
+    Q_INVOKABLE void showDocWidthSheet(QAction *sender);
+    Q_INVOKABLE void changeLineSpacing(QAction *sender);
+    Q_INVOKABLE void changeWrappedLineIndent(QAction *sender);
+    Q_INVOKABLE void showColoringSheet(QAction *sender);
+    Q_INVOKABLE void goToLine(QAction *sender);
 
 signals:
     void editedStateChanged(bool edited);
@@ -603,7 +679,6 @@ private:
     void insertSpaceKeepingSelection(Vx5TextView *view, qsizetype at,
                                      QVector<platform::Range> &selection);
     void shiftLines(const QString &pattern, const QString &replacement);
-    qreal spaceWidth() const;
     qreal leadingBlankWidth(platform::Range paragraph) const;
     QColor colorAttributeForRange(const QString &name, platform::Range range) const;
     void changeColorAttribute(const QString &name, const QColor &color);
@@ -620,6 +695,10 @@ private:
     QPointF m_previousScrollPosition;
     QPointer<QObject> m_prevTextView; // a Vx5TextView
     bool m_layoutUpdating = false;
+    std::optional<platform::ParagraphStyle> m_defaultParaStyle;
+    float m_spaceWidth = 12;
+    std::unique_ptr<class Vx5SheetController> m_sheetController;
+    void applyParagraphStylesUndoably(const QList<QPair<platform::Range, QVariant>> &styles);
 
     QTimer m_didOpenTimer;
     QTimer m_shortMessageTimer;

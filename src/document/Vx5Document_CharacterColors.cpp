@@ -10,6 +10,8 @@
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
+#include <algorithm>
+
 using platform::Range;
 
 namespace {
@@ -30,8 +32,10 @@ QVector<AttributeRun> runsOver(const platform::TextStorage &storage, Range range
 QColor Vx5Document::colorAttributeForRange(const QString &name, Range range) const
 {
     const qsizetype length = m_textStorage->length();
-    if (length == 0)
-        return {};
+    if (length == 0) {
+        Vx5TextView *view = firstPaneTextView();
+        return view ? view->typingAttributes().value(name).value<QColor>() : QColor();
+    }
     qsizetype at = std::min(range.location, length - 1);
     if (range.length == 0 && range.location > 0)
         at = std::min(range.location - 1, length - 1);
@@ -71,15 +75,33 @@ void Vx5Document::changeColorAttribute(const QString &name, const QColor &color)
     if (!view)
         return;
     const QVector<Range> selected = view->selectedRanges();
+    const bool background = name == platform::BackgroundColorAttributeName;
     if (isRichText()) {
-        // Without a selection only new text would change; typing attributes come with the
-        // text view base.
+        const bool empty = std::all_of(selected.cbegin(), selected.cend(),
+                                       [](const Range &range) { return range.isEmpty(); });
+        if (empty) {
+            // No removed marker for new text: without a colour the typing attributes stay.
+            if (color.isValid() && view->shouldChangeTextInRange(view->selectedRange(), QString())) {
+                platform::Attributes typing = view->typingAttributes();
+                typing.insert(name, color);
+                setTypingAttributes(typing);
+                view->didChangeText();
+            }
+        }
         for (auto it = selected.crbegin(); it != selected.crend(); ++it) {
             if (!it->isEmpty())
                 setColorAttributeUndoably(view, *it, name, color);
         }
-    } else if (m_textStorage->length() > 0) {
-        setColorAttributeUndoably(view, Range{0, m_textStorage->length()}, name, color);
+    } else {
+        platform::Attributes typing = view->typingAttributes();
+        const QColor forTyping = color.isValid() || !background ? color : backColor();
+        if (forTyping.isValid())
+            typing.insert(name, forTyping);
+        else
+            typing.remove(name);
+        setTypingAttributes(typing);
+        if (m_textStorage->length() > 0)
+            setColorAttributeUndoably(view, Range{0, m_textStorage->length()}, name, color);
     }
     view->setSelectedRanges(selected);
 }

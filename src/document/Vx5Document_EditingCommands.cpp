@@ -4,9 +4,9 @@
 #include "document/Vx5Document.h"
 
 #include "app/Vx5DocumentController.h"
+#include "app/Vx5MainMenuItems.h"
 #include "document/Vx5BracketMatcher.h"
 #include "document/Vx5DocumentHooks.h"
-#include "document/Vx5MenuColors.h"
 #include "fileio/RtfWriter.h"
 #include "fileio/Vx5ReadingEngine.h"
 #include "fileio/Vx5RichTextReaders.h"
@@ -27,6 +27,11 @@
 using platform::Range;
 
 namespace {
+constexpr int firstTextColorTag = 140211;
+constexpr int lastTextColorTag = 140226;
+constexpr int firstMarkerTag = 140231;
+constexpr int noMarkerTag = 140237; // removes the marker
+
 int tagOf(QAction *sender)
 {
     return sender ? sender->data().toInt() : 0;
@@ -104,14 +109,6 @@ void Vx5Document::shiftLines(const QString &pattern, const QString &replacement)
         undo->endUndoGrouping();
 }
 
-qreal Vx5Document::spaceWidth() const
-{
-    Vx5TextView *view = firstPaneTextView();
-    if (!view || !view->layoutManager())
-        return 0;
-    return QFontMetricsF(view->layoutManager()->font()).horizontalAdvance(u' ');
-}
-
 // --- moves that scroll
 
 void Vx5Document::moveUpAndScroll(QAction *)
@@ -134,15 +131,18 @@ void Vx5Document::moveDownAndScroll(QAction *)
 
 void Vx5Document::setCharColorFromMenu(QAction *sender)
 {
-    if (const std::optional<QColor> color = menuTextColorForTag(tagOf(sender)))
-        changeCharColorFromToolbar(*color);
+    const int tag = tagOf(sender);
+    if (tag >= firstTextColorTag && tag <= lastTextColorTag)
+        changeCharColorFromToolbar(Vx5MainMenuItems::menuColorForTag(tag));
 }
 
 void Vx5Document::setMarkerColorFromMenu(QAction *sender)
 {
-    const MenuMarkerColor marker = menuMarkerColorForTag(tagOf(sender));
-    if (marker.known)
-        changeMarkerColorFromToolbar(marker.color);
+    const int tag = tagOf(sender);
+    if (tag == noMarkerTag)
+        changeMarkerColorFromToolbar(QColor());
+    else if (tag >= firstMarkerTag && tag < noMarkerTag)
+        changeMarkerColorFromToolbar(Vx5MainMenuItems::menuColorForTag(tag));
 }
 
 // --- brackets

@@ -185,19 +185,6 @@ platform::Range Vx5Document::paragraphRangeAtCharIndex(qsizetype index) const
     return platform::Range{start, end - start};
 }
 
-platform::Range Vx5Document::paragraphRangeForRange(platform::Range range) const
-{
-    const qsizetype length = m_textStorage->length();
-    const platform::Range first = paragraphRangeAtCharIndex(range.location);
-    if (range.length > 0) {
-        const platform::Range last = paragraphRangeAtCharIndex(range.end() - 1);
-        return platform::Range{first.location, std::max(last.end(), first.end()) - first.location};
-    }
-    if (range.location >= length && length > 0 && m_textStorage->characterAt(length - 1) != u'\n')
-        return paragraphRangeAtCharIndex(length - 1);
-    return first;
-}
-
 platform::Range Vx5Document::pageRangeAtPageIndex(qsizetype) const
 {
     return platform::Range{0, m_textStorage->length()};

@@ -4,36 +4,12 @@
 #include "document/Vx5Document.h"
 
 #include "platform/text/LayoutManager.h"
+#include "platform/text/ParagraphStyle.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
-#include <QFontMetricsF>
-
 using platform::Range;
-
-namespace {
-// The paragraph style a pass gives a paragraph, until the text system draws paragraph styles
-// itself: tab interval, line spacing, first-line and wrapped-line head indents in points.
-const QString wrappedLineStyleAttributeName = QStringLiteral("paragraphStyle");
-
-QVariantMap paragraphStyle(qreal tabInterval, qreal lineSpacing, qreal headIndent)
-{
-    return QVariantMap{{QStringLiteral("tabInterval"), tabInterval},
-                       {QStringLiteral("lineSpacing"), lineSpacing},
-                       {QStringLiteral("firstLineHeadIndent"), 0.0},
-                       {QStringLiteral("headIndent"), headIndent}};
-}
-} // namespace
-
-void Vx5Document::setIndentWrappedLineFlag(bool on, float value)
-{
-    m_settings.wrappedLineIndentFlag = on;
-    m_settings.wrappedLineIndentValue = qint8(std::clamp(int(value), -128, 127));
-    doWrappedLineIndentRange(Range{0, m_textStorage->length()});
-    if (m_splitView)
-        m_splitView->update();
-}
 
 qreal Vx5Document::leadingBlankWidth(Range paragraph) const
 {
@@ -74,9 +50,12 @@ void Vx5Document::doWrappedLineIndentRange(Range range)
         if (blanks > 0 || wasEdited || m_settings.wrappedLineIndentValue != 0) {
             const qreal head =
                 indentOn ? std::max<qreal>(0, m_settings.wrappedLineIndentValue + blanks) : 0;
-            m_textStorage->addAttribute(paragraph, wrappedLineStyleAttributeName,
-                                        paragraphStyle(m_settings.tabWidth, m_settings.lineSpace,
-                                                       head));
+            platform::ParagraphStyle style;
+            style.defaultTabInterval = m_settings.tabWidth;
+            style.lineSpacing = m_settings.lineSpace;
+            style.headIndent = head;
+            m_textStorage->addAttribute(paragraph, platform::ParagraphStyleAttributeName,
+                                        QVariant::fromValue(style));
         }
         at = paragraph.end();
     }

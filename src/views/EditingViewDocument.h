@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Range.h"
+#include "platform/text/ParagraphStyle.h"
 
 #include <QColor>
 #include <QFont>
@@ -42,6 +43,8 @@ public:
     virtual QColor selectionColor() const { return QColor(0xB5, 0xD5, 0xFF); }
     // The font of plain text (the document's default text attributes for plain text).
     virtual QFont plainTextFont() const { return QFont(QStringLiteral("Noto Sans Mono CJK JP")); }
+    // The style of paragraphs that carry none: tab interval and line spacing of the document.
+    virtual platform::ParagraphStyle defaultParagraphStyle() { return {}; }
 
     // Typing switches.
     virtual bool autoIndent() const { return true; }

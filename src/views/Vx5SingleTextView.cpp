@@ -93,6 +93,7 @@ void Vx5SingleTextView::buildLayoutManager()
         layoutManager->setInvisibleColor(doc->markColor());
         if (!doc->isRichText())
             m_layoutManager->setFont(doc->plainTextFont());
+        m_layoutManager->setDefaultParagraphStyle(doc->defaultParagraphStyle());
     }
     if (platform::TextStorage *storage = m_splitView->textStorage())
         storage->addLayoutManager(m_layoutManager);

@@ -9,6 +9,7 @@
 #include "views/Vx5ColorPanel.h"
 #include "views/EditingViewDocument.h"
 #include "views/KeyBindingSource.h"
+#include "views/VelloxCursor.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextScrollView.h"
 
@@ -39,6 +40,7 @@ constexpr int safeSelectionRetry = 200; // ms
 
 Vx5TextView::Vx5TextView(QWidget *parent) : platform::TextViewBase(parent)
 {
+    viewport()->setCursor(views::velloxIBeamCursor());
     m_spendTimeTimer.setInterval(spendTimeInterval);
     connect(&m_spendTimeTimer, &QTimer::timeout, this, &Vx5TextView::spendTime);
     m_rulerCaretTimer.setSingleShot(true);

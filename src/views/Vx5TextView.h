@@ -8,6 +8,7 @@
 #include "views/KeyStrokeInterpreter.h"
 #include "views/Vx5LineTables.h"
 
+#include <QAction>
 #include <QPointF>
 #include <QPointer>
 #include <QTimer>
@@ -136,6 +137,15 @@ public slots:
     void cancelOperation();
     void undoIfEditable();
     void redoIfEditable();
+
+public:
+    // Menu commands this view answers by name, and their validation
+    // (Vx5TextView_MenuValidation.cpp).
+    using platform::TextViewBase::redo;
+    using platform::TextViewBase::undo;
+    Q_INVOKABLE void undo(QAction *) { undoIfEditable(); }
+    Q_INVOKABLE void redo(QAction *) { redoIfEditable(); }
+    Q_INVOKABLE bool validateMenuItem(QAction *item) const;
 
 signals:
     // The line tables were rebuilt: the number strips redraw.

@@ -2,6 +2,7 @@
 // does not tell it; activating or ordering a window front moves it to the front of that list.
 #pragma once
 
+#include <QAction>
 #include <QMainWindow>
 
 class Vx6WindowController;
@@ -28,6 +29,13 @@ public:
     void performClose();
     // Closes the window with all its tabs, asking about edited documents.
     void performCloseAllTab();
+    // The same two as menu commands.
+    Q_INVOKABLE void performClose(QAction *) { performClose(); }
+    Q_INVOKABLE void performCloseAllTab(QAction *) { performCloseAllTab(); }
+    Q_INVOKABLE void toggleFullScreen(QAction *)
+    {
+        isFullScreen() ? showNormal() : showFullScreen();
+    }
     // Closes the window without asking anything more; its tabs must be gone or settled.
     void closeForGood();
 

@@ -36,6 +36,18 @@ public:
     void closeAllTab();
     void closeAllTabWithoutSaving();
 
+    // --- the window commands as menu commands, the tab bar's switch, and their validation
+    // (Vx6WindowController_MenuCommands.cpp)
+    Q_INVOKABLE void addNewTab(QAction *sender);
+    Q_INVOKABLE void performCloseTab(QAction *) { performCloseTab(); }
+    Q_INVOKABLE void selectLeftTabView(QAction *) { selectLeftTabView(); }
+    Q_INVOKABLE void selectRightTabView(QAction *) { selectRightTabView(); }
+    Q_INVOKABLE void mergeAllWindows(QAction *) { mergeAllWindows(); }
+    Q_INVOKABLE void moveTabToNewWindow(QAction *) { moveTabToNewWindow(); }
+    // With one tab, shows or hides the bar; with more, nothing.
+    Q_INVOKABLE void toggleTabBar(QAction *sender);
+    Q_INVOKABLE bool validateMenuItem(QAction *item) const;
+
     // --- drops on the window: files open as tabs here, text becomes a new untitled tab.
     // fromInside: the drag started in this application.
     Qt::DropAction dragOperation(const class QMimeData *data, bool fromInside) const;

@@ -45,7 +45,7 @@ namespace {
 
 constexpr int kNew = 100100;
 constexpr int kCloseAll = 100320;
-constexpr int kSave = 100400;
+constexpr int kSave = 110600;
 constexpr int kShowInvisibles = 131005;
 constexpr qreal padding = platform::TextContainer::DefaultLineFragmentPadding;
 

@@ -4,6 +4,7 @@
 #include "document/Vx5Document.h"
 #include "document/Vx5SyntaxColoring.h"
 #include "platform/UserDefaults.h"
+#include "platform/text/ParagraphStyle.h"
 #include "support/EditorFixture.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
@@ -299,12 +300,13 @@ TEST_F(EditEvents, TheWrappedLinePassLeavesAnUneditedDocumentUnedited)
     document->setDocumentEdited(false);
     document->setIndentWrappedLineFlag(true, 4);
     EXPECT_FALSE(document->isDocumentEdited());
-    const QVariantMap style =
-        document->textStorage()->attributeAt(QStringLiteral("paragraphStyle"), 2).toMap();
-    EXPECT_EQ(style.value(QStringLiteral("headIndent")).toDouble(), 4 + document->tabWidth());
-    const QVariantMap plain =
-        document->textStorage()->attributeAt(QStringLiteral("paragraphStyle"), 22).toMap();
-    EXPECT_EQ(plain.value(QStringLiteral("headIndent")).toDouble(), 4);
+    auto styleAt = [&](qsizetype index) {
+        return document->textStorage()
+            ->attributeAt(platform::ParagraphStyleAttributeName, index)
+            .value<platform::ParagraphStyle>();
+    };
+    EXPECT_EQ(styleAt(2).headIndent, 4 + document->tabWidth());
+    EXPECT_EQ(styleAt(22).headIndent, 4);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ using filetest::readBytes;
 
 namespace {
 
-constexpr int kSaveTag = 100400;
+constexpr int kSaveTag = 110600;
 constexpr int kSaveAsTag = 100410;
 
 QByteArray encoded(const QString &text, quint32 encoding)

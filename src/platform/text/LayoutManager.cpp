@@ -99,6 +99,27 @@ void LayoutManager::setTabStopDistance(qreal distance)
     invalidateAllLayout();
 }
 
+void LayoutManager::setDefaultParagraphStyle(const ParagraphStyle &style)
+{
+    if (style == m_defaultParagraphStyle)
+        return;
+    m_defaultParagraphStyle = style;
+    invalidateAllLayout();
+}
+
+ParagraphStyle LayoutManager::paragraphStyleAt(qsizetype index) const
+{
+    if (m_storage && m_storage->length() > 0) {
+        const qsizetype start = m_index.paragraphContaining(
+            std::clamp<qsizetype>(index, 0, m_storage->length())).start;
+        const QVariant value = m_storage->attributedString().attributeAt(
+            ParagraphStyleAttributeName, std::min(start, m_storage->length() - 1));
+        if (value.canConvert<ParagraphStyle>())
+            return value.value<ParagraphStyle>();
+    }
+    return m_defaultParagraphStyle;
+}
+
 void LayoutManager::setExtraLineSpacing(qreal spacing)
 {
     m_extraLineSpacing = std::max<qreal>(spacing, 0);
@@ -415,13 +436,44 @@ std::unique_ptr<QTextLayout> LayoutManager::buildLayout(const Position &paragrap
         option.setWrapMode(QTextOption::WrapAnywhere);
     if (m_tabStopDistance > 0)
         option.setTabStopDistance(m_tabStopDistance);
+    // An empty last paragraph takes the style of the separator before it.
+    const qsizetype textLength = m_storage->length();
+    const QVariant styleValue =
+        textLength > 0 ? m_storage->attributedString().attributeAt(
+                             ParagraphStyleAttributeName, std::min(paragraph.start, textLength - 1))
+                       : QVariant();
+    const ParagraphStyle style = styleValue.canConvert<ParagraphStyle>()
+                                     ? styleValue.value<ParagraphStyle>()
+                                     : m_defaultParagraphStyle;
+    applyParagraphStyle(option, style);
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
     const QList<QTextLayout::FormatRange> formats = storageFormats(paragraph.start, length);
     if (!formats.isEmpty())
         layout->setFormats(formats);
-    breakLines(*layout, text, lines, height);
+    breakLines(*layout, text, style, lines, height);
     return layout;
+}
+
+void LayoutManager::applyParagraphStyle(QTextOption &option, const ParagraphStyle &style) const
+{
+    if (const std::optional<double> interval = style.usableTabInterval())
+        option.setTabStopDistance(*interval);
+    QList<QTextOption::Tab> tabs;
+    for (const TabStop &stop : style.tabStops) {
+        const QTextOption::TabType type = stop.alignment == TextAlignment::Right
+                                              ? QTextOption::RightTab
+                                          : stop.alignment == TextAlignment::Center
+                                              ? QTextOption::CenterTab
+                                              : QTextOption::LeftTab;
+        // Like the interval, stops count from where the line starts.
+        tabs.append(QTextOption::Tab(stop.location, type));
+    }
+    option.setTabs(tabs);
+    if (style.baseWritingDirection == WritingDirection::RightToLeft)
+        option.setTextDirection(Qt::RightToLeft);
+    else if (style.baseWritingDirection == WritingDirection::LeftToRight)
+        option.setTextDirection(Qt::LeftToRight);
 }
 
 namespace {
@@ -537,40 +589,85 @@ void LayoutManager::applyRules(QTextLayout &layout, QTextLine &line, const QStri
         fitLine(line, text, start, end);
 }
 
+namespace {
+
+// Where a line starts and how long it may be, after the style's indents.
+struct LineBox
+{
+    qreal indent = 0;
+    qreal width = 0;
+};
+
+LineBox lineBox(const ParagraphStyle &style, bool firstLine, qreal fullWidth, bool wraps)
+{
+    LineBox box;
+    box.indent = std::max<qreal>(firstLine ? style.firstLineHeadIndent : style.headIndent, 0);
+    qreal end = fullWidth;
+    if (wraps && style.tailIndent > 0)
+        end = std::min<qreal>(fullWidth, style.tailIndent);
+    else if (wraps && style.tailIndent < 0)
+        end = fullWidth + style.tailIndent;
+    // At least some room, so a line always takes a character and layout moves on.
+    box.width = std::max<qreal>(end - box.indent, 1);
+    return box;
+}
+
+qreal alignmentOffset(const ParagraphStyle &style, const QTextLine &line, qreal width, bool wraps)
+{
+    if (!wraps)
+        return 0;
+    const qreal room = std::max<qreal>(width - line.naturalTextWidth(), 0);
+    switch (style.alignment) {
+    case TextAlignment::Right: return room;
+    case TextAlignment::Center: return room / 2;
+    default: return 0;
+    }
+}
+
+} // namespace
+
 void LayoutManager::breakLines(QTextLayout &layout, const QString &text,
-                               std::vector<LineRecord> *lines, qreal *height)
+                               const ParagraphStyle &style, std::vector<LineRecord> *lines,
+                               qreal *height)
 {
     const bool wraps = m_container && m_container->wraps();
-    const qreal width = wraps ? m_container->wrapWidth() : TextContainer::NoWrapWidth;
+    const qreal fullWidth = wraps ? m_container->wrapWidth() : TextContainer::NoWrapWidth;
     const bool useRules = wraps && m_rules.mode == LineBreakMode::JapaneseRules;
     std::optional<QTextBoundaryFinder> finder;
     if (useRules)
         finder.emplace(QTextBoundaryFinder::Line, text);
     const qreal padding = lineFragmentPadding();
     const qreal minimumHeight = defaultLineHeight() - m_extraLineSpacing;
-    qreal y = 0;
+    const qreal extraSpacing = m_extraLineSpacing + std::max<qreal>(style.lineSpacing, 0);
+    qreal y = std::max<qreal>(style.paragraphSpacingBefore, 0);
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
+        const LineBox box = lineBox(style, lines->empty(), fullWidth, wraps);
+        line.setLineWidth(box.width);
         const qsizetype start = line.textStart();
         const qsizetype laid = start + line.textLength();
         if (useRules && laid > start && text[laid - 1] != QChar::LineSeparator)
-            applyRules(layout, line, text, *finder, width);
-        line.setPosition(QPointF(padding, y));
-        const qreal lineHeight =
-            std::ceil(std::max<qreal>(line.height(), minimumHeight)) + m_extraLineSpacing;
+            applyRules(layout, line, text, *finder, box.width);
+        const qreal x = box.indent + alignmentOffset(style, line, box.width, wraps);
+        line.setPosition(QPointF(padding + x, y));
+        qreal natural = std::max<qreal>(line.height(), minimumHeight);
+        if (style.lineHeightMultiple > 0)
+            natural *= style.lineHeightMultiple;
+        const qreal lineHeight = std::ceil(natural) + extraSpacing;
         lines->push_back(LineRecord{qint32(start), qint32(line.textLength()), float(y),
                                     float(lineHeight), float(line.ascent()),
-                                    float(line.naturalTextWidth())});
+                                    float(x + line.naturalTextWidth())});
         y += lineHeight;
     }
     layout.endLayout();
     if (lines->empty()) {
         const QFontMetricsF metrics(m_font);
-        lines->push_back(LineRecord{0, 0, 0, float(defaultLineHeight()), float(metrics.ascent()), 0});
-        y = defaultLineHeight();
+        const qreal lineHeight = defaultLineHeight() + std::max<qreal>(style.lineSpacing, 0);
+        lines->push_back(LineRecord{0, 0, float(y), float(lineHeight), float(metrics.ascent()),
+                                    float(std::max<qreal>(style.firstLineHeadIndent, 0))});
+        y += lineHeight;
     }
-    *height = y;
+    *height = y + std::max<qreal>(style.paragraphSpacing, 0);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "platform/text/AttributeRuns.h"
 #include "platform/text/LineBreakRules.h"
+#include "platform/text/ParagraphStyle.h"
 #include "platform/text/ParagraphIndex.h"
 #include "platform/text/TextStorage.h"
 
@@ -77,6 +78,11 @@ public:
     void setExtraLineSpacing(qreal spacing);
     // The height of an empty line in the default font.
     qreal defaultLineHeight() const;
+    // The style of paragraphs whose first character carries none.
+    const ParagraphStyle &defaultParagraphStyle() const { return m_defaultParagraphStyle; }
+    void setDefaultParagraphStyle(const ParagraphStyle &style);
+    // The style the paragraph holding the character is laid out with.
+    ParagraphStyle paragraphStyleAt(qsizetype index) const;
 
     // Contiguous layout lays everything out up to any position asked about; non-contiguous
     // layout lays out only the paragraphs asked about and estimates the rest.
@@ -196,8 +202,9 @@ private:
     void layParagraph(const Position &paragraph);
     std::unique_ptr<QTextLayout> buildLayout(const Position &paragraph,
                                              std::vector<LineRecord> *lines, qreal *height);
-    void breakLines(QTextLayout &layout, const QString &text, std::vector<LineRecord> *lines,
-                    qreal *height);
+    void breakLines(QTextLayout &layout, const QString &text, const ParagraphStyle &style,
+                    std::vector<LineRecord> *lines, qreal *height);
+    void applyParagraphStyle(QTextOption &option, const ParagraphStyle &style) const;
     // Re-lays a line that the Japanese line-breaking rules end elsewhere.
     void applyRules(QTextLayout &layout, QTextLine &line, const QString &text,
                     QTextBoundaryFinder &finder, qreal width) const;
@@ -225,6 +232,7 @@ private:
     AttributeRuns m_temporary;
     QCache<quint32, QTextLayout> m_layouts;
     QFont m_font;
+    ParagraphStyle m_defaultParagraphStyle;
     QColor m_textColor = Qt::black;
     QColor m_invisiblesColor;
     QColor m_overrideTextColor;

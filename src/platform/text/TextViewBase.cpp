@@ -29,7 +29,8 @@ namespace {
 // Replaces ranges (ascending, not overlapping) by texts as one batch and records the inverse
 // for undo, so undo and redo go through the same road. Selects what was put in.
 void replaceUndoably(QPointer<TextStorage> storage, QPointer<UndoManager> undoManager,
-                     QPointer<TextViewBase> view, QVector<Range> ranges, QVector<QString> texts)
+                     QPointer<TextViewBase> view, QVector<Range> ranges, QVector<QString> texts,
+                     const Attributes &typingAttributes = {})
 {
     if (!storage)
         return;
@@ -40,6 +41,8 @@ void replaceUndoably(QPointer<TextStorage> storage, QPointer<UndoManager> undoMa
         ranges[i] = range;
         replaced[i] = storage->mid(range.location, range.length);
         storage->replaceCharacters(range, texts[i]);
+        for (auto it = typingAttributes.cbegin(); it != typingAttributes.cend(); ++it)
+            storage->addAttribute(Range{range.location, texts[i].size()}, it.key(), it.value());
     }
     storage->endEditing();
     QVector<Range> inserted(ranges.size());
@@ -197,8 +200,47 @@ void TextViewBase::setSelectedRanges(const QVector<Range> &ranges, bool)
     viewport()->update();
     if (changed && !m_dragging)
         schedulePrimarySelectionUpdate();
-    if (changed)
+    if (changed) {
+        takeTypingAttributesFromText();
         emit selectionChanged();
+    }
+}
+
+bool TextViewBase::isTypingAttribute(const QString &name)
+{
+    return name == FontAttributeName || name == ForegroundColorAttributeName ||
+           name == BackgroundColorAttributeName || name == ParagraphStyleAttributeName;
+}
+
+void TextViewBase::setTypingAttributes(const Attributes &attributes)
+{
+    m_typingAttributes.clear();
+    for (auto it = attributes.cbegin(); it != attributes.cend(); ++it) {
+        if (isTypingAttribute(it.key()))
+            m_typingAttributes.insert(it.key(), it.value());
+    }
+}
+
+void TextViewBase::takeTypingAttributesFromText()
+{
+    TextStorage *storage = textStorage();
+    if (!storage || storage->length() == 0 || m_selection.isEmpty())
+        return;
+    const qsizetype location = m_selection.first().location;
+    const qsizetype from = location > 0 ? location - 1 : 0;
+    setTypingAttributes(storage->attributedString().attributesAt(
+        std::min(from, storage->length() - 1)));
+}
+
+ParagraphStyle TextViewBase::defaultParagraphStyle() const
+{
+    return m_layoutManager ? m_layoutManager->defaultParagraphStyle() : ParagraphStyle();
+}
+
+void TextViewBase::setDefaultParagraphStyle(const ParagraphStyle &style)
+{
+    if (m_layoutManager)
+        m_layoutManager->setDefaultParagraphStyle(style);
 }
 
 void TextViewBase::invalidateSelectionDisplay()
@@ -290,7 +332,8 @@ void TextViewBase::applyReplacements(const QVector<Range> &ranges, const QVector
     UndoManager *undo = m_allowsUndo ? m_undoManager : nullptr;
     if (!typing || ranges.size() != 1 || !undo) {
         m_typing.reset();
-        replaceUndoably(storage, undo, this, ranges, texts);
+        replaceUndoably(storage, undo, this, ranges, texts,
+                        typing ? m_typingAttributes : Attributes());
         QVector<Range> carets;
         for (const Range &range : m_selection)
             carets.append(Range{range.end(), 0});
@@ -329,7 +372,12 @@ void TextViewBase::applyReplacements(const QVector<Range> &ranges, const QVector
         });
     }
     m_ownEdit = true;
+    storage->beginEditing();
     storage->replaceCharacters(range, texts.first());
+    const Range typed{range.location, texts.first().size()};
+    for (auto it = m_typingAttributes.cbegin(); it != m_typingAttributes.cend(); ++it)
+        storage->addAttribute(typed, it.key(), it.value());
+    storage->endEditing();
     m_ownEdit = false;
     m_inCommand = true;
     setSelectedRanges({Range{range.location + texts.first().size(), 0}});

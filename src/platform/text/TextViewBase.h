@@ -9,6 +9,8 @@
 
 #include "platform/Range.h"
 #include "platform/UndoManager.h"
+#include "platform/text/AttributeRuns.h"
+#include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextViewGeometry.h"
 
 #include <QAbstractScrollArea>
@@ -54,6 +56,15 @@ public:
     Range selectedRange() const { return m_selection.isEmpty() ? Range{} : m_selection.first(); }
     virtual void setSelectedRanges(const QVector<Range> &ranges, bool stillSelecting = false);
     void setSelectedRange(Range range) { setSelectedRanges({range}); }
+
+    // What new text gets: font, colours and paragraph style. Moving the selection takes them from
+    // the character before it; an empty text keeps what was set.
+    Attributes typingAttributes() const { return m_typingAttributes; }
+    void setTypingAttributes(const Attributes &attributes);
+    static bool isTypingAttribute(const QString &name);
+    // The style of paragraphs that carry none, given to the layout manager.
+    ParagraphStyle defaultParagraphStyle() const;
+    void setDefaultParagraphStyle(const ParagraphStyle &style);
 
     bool isEditable() const { return m_editable; }
     void setEditable(bool on) { m_editable = on; }
@@ -237,6 +248,7 @@ private:
     void updateScrollBars();
     QRect viewportRectForContainerRect(const QRectF &rect) const;
     void invalidateSelectionDisplay();
+    void takeTypingAttributesFromText();
     QVector<Range> normalized(QVector<Range> ranges) const;
 
     LayoutManager *m_layoutManager = nullptr;
@@ -248,6 +260,7 @@ private:
     std::shared_ptr<TypingRun> m_typing;
     QHash<QString, std::function<void()>> m_commands;
     QString m_killBuffer;
+    Attributes m_typingAttributes;
     QColor m_caretColor = Qt::black;
     QColor m_selectionColor = QColor(181, 213, 255);
     QColor m_backgroundColor = Qt::white;

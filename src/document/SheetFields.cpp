@@ -1,0 +1,65 @@
+#include "document/SheetFields.h"
+
+#include "app/Vx5DocumentController.h"
+#include "platform/Localization.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDoubleValidator>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sheetfields {
+
+QComboBox *makeUnitPopup(QWidget *parent)
+{
+    auto *popup = new QComboBox(parent);
+    for (const char *unit : {"points", "cm", "inches", "characters"})
+        popup->addItem(platform::localized(unit));
+    return popup;
+}
+
+double pointsPerUnit(int unit)
+{
+    const double factor = gUnitConversionFactor[std::clamp(unit, 0, 3)];
+    return factor > 0 ? factor : 1;
+}
+
+QLineEdit *makeNumberField(QWidget *parent)
+{
+    auto *field = new QLineEdit(parent);
+    auto *validator = new QDoubleValidator(field);
+    validator->setLocale(QLocale::c());
+    field->setValidator(validator);
+    return field;
+}
+
+std::optional<double> numberIn(const QLineEdit *field)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(field->text().trimmed(), &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QString formatNumber(double value)
+{
+    return QLocale::c().toString(std::round(value * 100) / 100, 'g', 12);
+}
+
+QPushButton *addButton(QDialog *dialog, QWidget *row, const QString &title, bool isDefault)
+{
+    auto *button = new QPushButton(title, dialog);
+    button->setDefault(isDefault);
+    button->setAutoDefault(isDefault);
+    if (auto *layout = qobject_cast<QHBoxLayout *>(row->layout()))
+        layout->addWidget(button);
+    return button;
+}
+
+} // namespace sheetfields

@@ -1,0 +1,75 @@
+#include "document/Vx5SheetController.h"
+
+#include "document/Vx5ColoringSheet.h"
+#include "document/Vx5DocWidthSheet.h"
+#include "document/Vx5Document.h"
+#include "document/Vx5JumpSheet.h"
+#include "document/Vx5LineSpacingSheet.h"
+#include "document/Vx5TabWidthSheet.h"
+#include "document/Vx5WrappedLineSheet.h"
+
+namespace {
+Vx5SheetController::Responder &sheetResponder()
+{
+    static Vx5SheetController::Responder responder;
+    return responder;
+}
+} // namespace
+
+Vx5SheetController::Vx5SheetController(Vx5Document *document) : m_document(document) {}
+
+Vx5SheetController::~Vx5SheetController()
+{
+    // The sheets are children of the window, which may outlive the document.
+    delete m_tabWidthSheet.data();
+    delete m_docWidthSheet.data();
+    delete m_lineSpacingSheet.data();
+    delete m_wrappedLineIndentSheet.data();
+    delete m_coloringSheet.data();
+    delete m_goToLineSheet.data();
+}
+
+void Vx5SheetController::setResponder(Responder responder)
+{
+    sheetResponder() = std::move(responder);
+}
+
+template <typename Sheet> Sheet *Vx5SheetController::sheet(QPointer<Sheet> &field)
+{
+    if (!field)
+        field = new Sheet(m_document->window());
+    return field;
+}
+
+Vx5TabWidthSheet *Vx5SheetController::tabWidthSheet()
+{
+    return sheet(m_tabWidthSheet);
+}
+Vx5DocWidthSheet *Vx5SheetController::docWidthSheet()
+{
+    return sheet(m_docWidthSheet);
+}
+Vx5LineSpacingSheet *Vx5SheetController::lineSpacingSheet()
+{
+    return sheet(m_lineSpacingSheet);
+}
+Vx5WrappedLineSheet *Vx5SheetController::wrappedLineIndentSheet()
+{
+    return sheet(m_wrappedLineIndentSheet);
+}
+Vx5ColoringSheet *Vx5SheetController::coloringSheet()
+{
+    return sheet(m_coloringSheet);
+}
+Vx5JumpSheet *Vx5SheetController::goToLineSheet()
+{
+    return sheet(m_goToLineSheet);
+}
+
+void Vx5SheetController::beginSheet(QDialog *sheet)
+{
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->open();
+    if (sheetResponder())
+        sheetResponder()(sheet);
+}

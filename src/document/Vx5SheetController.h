@@ -1,0 +1,49 @@
+// The sheets of one document, each built on first use and shown window-modally on the
+// document's window. Tests answer a sheet through the responder, which is handed every sheet
+// as it begins.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+
+class Vx5Document;
+class Vx5ColoringSheet;
+class Vx5DocWidthSheet;
+class Vx5JumpSheet;
+class Vx5LineSpacingSheet;
+class Vx5TabWidthSheet;
+class Vx5WrappedLineSheet;
+
+class Vx5SheetController
+{
+public:
+    explicit Vx5SheetController(Vx5Document *document);
+    ~Vx5SheetController();
+
+    Vx5Document *document() const { return m_document; }
+    Vx5TabWidthSheet *tabWidthSheet();
+    Vx5DocWidthSheet *docWidthSheet();
+    Vx5LineSpacingSheet *lineSpacingSheet();
+    Vx5WrappedLineSheet *wrappedLineIndentSheet();
+    Vx5ColoringSheet *coloringSheet();
+    Vx5JumpSheet *goToLineSheet();
+
+    // Shows the sheet on the document window; the sheet ends itself.
+    void beginSheet(QDialog *sheet);
+
+    using Responder = std::function<void(QDialog *sheet)>;
+    static void setResponder(Responder responder);
+
+private:
+    template <typename Sheet> Sheet *sheet(QPointer<Sheet> &field);
+
+    Vx5Document *m_document;
+    QPointer<Vx5TabWidthSheet> m_tabWidthSheet;
+    QPointer<Vx5DocWidthSheet> m_docWidthSheet;
+    QPointer<Vx5LineSpacingSheet> m_lineSpacingSheet;
+    QPointer<Vx5WrappedLineSheet> m_wrappedLineIndentSheet;
+    QPointer<Vx5ColoringSheet> m_coloringSheet;
+    QPointer<Vx5JumpSheet> m_goToLineSheet;
+};

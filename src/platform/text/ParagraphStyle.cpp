@@ -1,0 +1,95 @@
+#include "platform/text/ParagraphStyle.h"
+
+#include "platform/Archive.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+const QString kStyleClass = QStringLiteral("ParagraphStyle");
+const QString kTabClass = QStringLiteral("TabStop");
+constexpr int kVersion = 1;
+constexpr double kMaxDistance = 1e6; // points
+
+double placeable(std::optional<double> value, double low = -kMaxDistance)
+{
+    const double v = value.value_or(0);
+    return std::isfinite(v) ? std::clamp(v, low, kMaxDistance) : 0;
+}
+
+} // namespace
+
+std::optional<double> ParagraphStyle::usableTabInterval() const
+{
+    if (defaultTabInterval > 0 && std::isfinite(defaultTabInterval))
+        return defaultTabInterval;
+    return std::nullopt;
+}
+
+void ParagraphStyle::addTabStop(const TabStop &stop)
+{
+    const auto at = std::upper_bound(
+        tabStops.begin(), tabStops.end(), stop.location,
+        [](double location, const TabStop &other) { return location < other.location; });
+    tabStops.insert(at, stop);
+}
+
+QByteArray ParagraphStyle::archive(const ParagraphStyle &style)
+{
+    ArchiveRecord record(kStyleClass, kVersion);
+    record.setInteger("alignment", qint64(style.alignment));
+    record.setInteger("baseWritingDirection", qint64(style.baseWritingDirection));
+    record.setReal("firstLineHeadIndent", style.firstLineHeadIndent);
+    record.setReal("headIndent", style.headIndent);
+    record.setReal("tailIndent", style.tailIndent);
+    record.setReal("lineSpacing", style.lineSpacing);
+    record.setReal("paragraphSpacing", style.paragraphSpacing);
+    record.setReal("paragraphSpacingBefore", style.paragraphSpacingBefore);
+    record.setReal("lineHeightMultiple", style.lineHeightMultiple);
+    record.setReal("defaultTabInterval", style.defaultTabInterval);
+    QList<ArchiveRecord> tabs;
+    for (const TabStop &stop : style.tabStops) {
+        ArchiveRecord tab(kTabClass, kVersion);
+        tab.setReal("location", stop.location);
+        tab.setInteger("alignment", qint64(stop.alignment));
+        tabs.append(tab);
+    }
+    record.setRecords("tabStops", tabs);
+    return Archive::write(record);
+}
+
+std::optional<ParagraphStyle> ParagraphStyle::unarchive(const QByteArray &data)
+{
+    const ArchiveResult result = Archive::read(data, kStyleClass, kVersion);
+    if (!result)
+        return std::nullopt;
+    const ArchiveRecord &r = *result.record;
+    ParagraphStyle style;
+    style.alignment = TextAlignment(std::clamp<qint64>(r.integer("alignment").value_or(4), 0, 4));
+    style.baseWritingDirection =
+        WritingDirection(std::clamp<qint64>(r.integer("baseWritingDirection").value_or(-1), -1, 1));
+    style.firstLineHeadIndent = placeable(r.real("firstLineHeadIndent"), 0);
+    style.headIndent = placeable(r.real("headIndent"), 0);
+    style.tailIndent = placeable(r.real("tailIndent"));
+    style.lineSpacing = placeable(r.real("lineSpacing"), 0);
+    style.paragraphSpacing = placeable(r.real("paragraphSpacing"), 0);
+    style.paragraphSpacingBefore = placeable(r.real("paragraphSpacingBefore"), 0);
+    style.lineHeightMultiple = std::min(placeable(r.real("lineHeightMultiple"), 0), 100.0);
+    style.defaultTabInterval = placeable(r.real("defaultTabInterval"), 0);
+    if (const ArchiveListResult tabs = r.records("tabStops", kTabClass, kVersion)) {
+        for (const ArchiveRecord &tab : *tabs.records) {
+            const double location = tab.real("location").value_or(-1);
+            if (location >= 0 && location <= kMaxDistance) {
+                style.addTabStop(TabStop{
+                    location,
+                    TextAlignment(std::clamp<qint64>(tab.integer("alignment").value_or(0), 0, 4))});
+            }
+        }
+    }
+    return style;
+}
+
+} // namespace platform

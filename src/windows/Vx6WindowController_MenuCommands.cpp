@@ -1,0 +1,58 @@
+// The window controller's own menu commands and their validation. Document commands pass it
+// by: the command forwarding offers them to the selected tab's document directly.
+#include "windows/Vx6WindowController.h"
+
+#include "app/Vx5CommandForwarding.h"
+#include "document/Vx5Document.h"
+#include "platform/Localization.h"
+#include "windows/Vx6TabbedWindow.h"
+
+#include <QAbstractButton>
+
+namespace {
+QString tr(const char *text)
+{
+    return platform::localizedString(QString(), QString::fromUtf8(text));
+}
+
+int documentWindowCount()
+{
+    int count = 0;
+    for (Vx6TabbedWindow *window : Vx6TabbedWindow::orderedWindows())
+        count += window->windowController() ? 1 : 0;
+    return count;
+}
+} // namespace
+
+void Vx6WindowController::addNewTab(QAction *sender)
+{
+    addNewTab(qobject_cast<QAbstractButton *>(sender ? sender->parent() : nullptr) != nullptr);
+}
+
+void Vx6WindowController::toggleTabBar(QAction *)
+{
+    if (tabView()->numberOfTabViewItems() == 1)
+        tabView()->setHideForSingleTab(!tabView()->hideForSingleTab());
+}
+
+bool Vx6WindowController::validateMenuItem(QAction *item) const
+{
+    if (!item)
+        return true;
+    const QByteArray command = Vx5CommandForwarding::selectorOf(item);
+    const int tabs = tabView()->numberOfTabViewItems();
+    if (command == "addNewTab")
+        return true;
+    if (command == "selectLeftTabView" || command == "selectRightTabView" ||
+        command == "moveTabToNewWindow")
+        return tabs != 1;
+    if (command == "toggleTabBar") {
+        const bool single = tabs == 1;
+        item->setText(tr(single && tabView()->hideForSingleTab() ? "Show TabBar" : "Hide TabBar"));
+        return single;
+    }
+    if (command == "mergeAllWindows")
+        return documentWindowCount() > 1;
+    Vx5Document *document = currentDocument();
+    return document && document->validateMenuItem(item);
+}

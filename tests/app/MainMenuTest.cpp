@@ -1,0 +1,430 @@
+// The menu bar: every forwarded command present with its tag, commands reaching the first
+// object of the window's chain that answers them, validation on menu show and before a
+// shortcut runs, and the colour items' swatches.
+#include "app/Vx5CommandForwarding.h"
+#include "app/Vx5DocumentController.h"
+#include "app/Vx5MainMenu.h"
+#include "app/Vx5MainMenuItems.h"
+#include "document/Vx5Document.h"
+#include "platform/UserDefaults.h"
+#include "support/EditorFixture.h"
+#include "support/FileTestHelpers.h"
+#include "views/Vx5SplitView.h"
+#include "views/Vx5TextStorage.h"
+#include "views/Vx5TextView.h"
+#include "windows/Vx6TabbedWindow.h"
+#include "windows/Vx6WindowController.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+using platform::Range;
+
+namespace {
+// The commands the window forwards to the selected document, and the window's own.
+const char *const kForwardedCommands[] = {
+    "saveDocument", "saveDocumentAs", "saveDocumentTo", "saveSelection", "previousSelection",
+    "toggleNumberVisible", "hideLineNumbers", "showNumbersInWide", "showNumbersInNarrow",
+    "hideRuler", "rulerToPoint", "rulerToCm", "rulerToInch", "rulerToChar",
+    "rulerButtonClicked", "lineUnitToLine", "lineUnitToPara", "toggleEditable",
+    "toggleHyphenation", "toggleShowsControlCharacters", "toggleShowsInvisible",
+    "toggleInvisibles", "toggleAutoIndent", "WrapToPageOrWindow", "MakePlainOrRichText",
+    "MakeHoriOrVertText", "changeWordwrappingMode", "dispScaleUp", "dispScaleDown",
+    "wrapToWindow", "wrapToPage", "setSyntaxColoring", "toggleAutoColoring", "doRecoloring",
+    "balanceParentheses", "shiftLeft", "shiftRight", "insertPageBreak", "copyAsPlainText",
+    "stampDate", "stampTime", "setCharColorFromMenu", "setMarkerColorFromMenu",
+    "moveUpAndScroll", "moveDownAndScroll", "showTabWidthSheet", "showDocWidthSheet",
+    "changeDocWidthMode", "changeLineSpacing", "showLinkSheet", "showListSheet",
+    "showTableSheet", "changeWrappedLineIndent", "showColoringSheet", "revertDocumentToSaved",
+    "showPageLayout", "goToLine", "showTrimSettings", "showRuledPaperSheet", "showPrefix",
+    "doSort", "toFullwidth", "toHalfwidth", "showFixGrabledSheet",
+    "showEncodingCompatibilitySheet", "showUnsupportedCharSheet", "addToMarkList",
+    "showDrawer", "showDocumentInfo", "showBookmarks", "showProperties",
+    "searchUsingToolbarTextField", "findHistorySelectedFromToolbar",
+    "clearFindHistoryFromToolbar", "replaceUsingToolbarTextField",
+    "replaceHistorySelectedFromToolbar", "clearReplaceHistoryFromToolbar",
+    "changeCharSizeFromToolbar", "changeCharColorFromToolbar", "findMenuSelectedFromToolbar",
+    "docWidthMenuSelectedFromToolbar", "replaceMenuSelectedFromToolbar",
+    "changeLineEndingFromToolbar", "changeEncodingFromToolbar", "selectToolbarFindField",
+    "toggleRegExpression", "upBaseLineClicked", "downBaseLineClicked", "fontBigger",
+    "fontSmaller", "toggleCompletionMode", "trimLines", "removeLFandTab",
+    "takePrefixFromSelection", "addPrefix", "addPrefixWithWrapping", "removePrefix",
+    "reverseLines", "removeDuplicates", "countDuplicateLines", "tabToSpace", "spaceToTab",
+    "removePrecedingSpace", "removeTailingSpace", "fullwidthSpaceToSingle", "toUpper",
+    "toLower", "captalize", "kanjiToHiragana", "convertHiraganaKatakana", "unifyCharWidth",
+    "PrecomposeUnicode", "DecomposeUnicode", "prevSmartIndex", "nextSmartIndex",
+    "runPageLayout", "printDocument", "printSelection", "browseHTMLFromMenu",
+    "browseWithAllBrowsers", "viewHTMLSource", "viewWithBrowser", "validateHTML",
+    "checkLinks", "checkBoth", "recursiveCheck", "beautifyHTML", "beautifyHTMLSelection",
+    "minimizeHTML", "selectTag", "selectPairTag", "selectElement", "htmlElementHelp",
+    "orderFrontHTMLColorPanel", "toEntityReference", "toEntityReference2", "editSelectedTag",
+    "openVxHTML", "makeNewTable", "makeTableFromCSV", "makeOrderedList",
+    "makeUnorderedList", "makeDefinitionList", "openComparePanel",
+    // the window's own
+    "toggleFileDrawer", "toggleTabBar", "addNewTab", "performCloseTab", "selectLeftTabView",
+    "selectRightTabView", "moveTabToNewWindow", "mergeAllWindows",
+    // the text view's
+    "orderFrontForeColorPanel", "orderFrontBackColorPanel", "decreaseLineSpace",
+    "increaseLineSpace", "toggleLanguageSeparation",
+    // editing
+    "undo", "redo", "cut", "copy", "paste", "selectAll"};
+
+QStringList commandsInBar(QMenuBar *bar)
+{
+    QStringList names;
+    for (QAction *item : Vx5MainMenu::allItems(bar))
+        names.append(QString::fromLatin1(Vx5CommandForwarding::selectorOf(item)));
+    return names;
+}
+
+QList<int> tagsOf(QMenuBar *bar, const QByteArray &selector)
+{
+    QList<int> tags;
+    for (QAction *item : Vx5MainMenu::allItems(bar)) {
+        if (Vx5CommandForwarding::selectorOf(item) == selector)
+            tags.append(item->data().toInt());
+    }
+    return tags;
+}
+
+QList<int> range(int first, int last)
+{
+    QList<int> list;
+    for (int tag = first; tag <= last; ++tag)
+        list.append(tag);
+    return list;
+}
+
+platform::UserDefaults &defaults()
+{
+    return platform::UserDefaults::standard();
+}
+} // namespace
+
+class MainMenu : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        defaults().setBool(QStringLiteral("Vx5PlainText"), true);
+        Vx5DocumentController::sharedDocumentController()->initPropertiesFromDefaults();
+    }
+
+    Vx5Document *openUntitled()
+    {
+        Vx5Document *document = Vx5Document::openUntitled(false, nullptr);
+        EXPECT_TRUE(waitUntilOpened({document}));
+        show(document);
+        return document;
+    }
+
+    Vx5Document *openFile(const QString &path)
+    {
+        Vx5Document *document =
+            Vx5DocumentController::sharedDocumentController()->openFile(path, nullptr);
+        EXPECT_TRUE(document);
+        settle();
+        show(document);
+        return document;
+    }
+
+    static void show(Vx5Document *document)
+    {
+        document->window()->show();
+        view(document)->setFocus();
+        settle();
+    }
+
+    static Vx5TextView *view(Vx5Document *document)
+    {
+        return document->splitView()->firstTextView();
+    }
+
+    static void typeAtEnd(Vx5Document *document, const QString &text)
+    {
+        view(document)->setFocus();
+        view(document)->setSelectedRange(Range{document->textStorage()->length(), 0});
+        QTest::keyClicks(view(document), text);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return document->isDocumentEdited(); }, 2000));
+    }
+
+    // The item after its menu was shown, as the user sees it.
+    static QAction *shownItem(Vx5Document *document, int tag)
+    {
+        QAction *item = Vx5MainMenu::actionWithTag(document->window()->menuBar(), tag);
+        if (!item)
+            return nullptr;
+        for (QObject *object : item->associatedObjects()) {
+            if (auto *menu = qobject_cast<QMenu *>(object))
+                emit menu->aboutToShow();
+        }
+        return item;
+    }
+
+    static void press(Vx5Document *document, int key, Qt::KeyboardModifiers modifiers)
+    {
+        QTest::keyClick(view(document), Qt::Key(key), modifiers);
+        settle();
+    }
+};
+
+TEST_F(MainMenu, TheBarHoldsEveryForwardedWindowAndTextViewCommand)
+{
+    Vx5Document *document = openUntitled();
+    const QStringList names = commandsInBar(document->window()->menuBar());
+    for (const char *command : kForwardedCommands)
+        EXPECT_TRUE(names.contains(QLatin1String(command))) << command;
+}
+
+TEST_F(MainMenu, ItemsCarryTheTagsTheirCommandsAreValidatedBy)
+{
+    Vx5Document *document = openUntitled();
+    QMenuBar *bar = document->window()->menuBar();
+    struct Row
+    {
+        const char *command;
+        QList<int> tags;
+    } rows[] = {
+        {"saveDocument", {110600}},
+        {"revertDocumentToSaved", {110900}},
+        {"setCharColorFromMenu", range(140211, 140226)},
+        {"setMarkerColorFromMenu", range(140231, 140237)},
+        {"changeDocWidthMode", range(140401, 140404)},
+        {"changeWordwrappingMode", range(140901, 140903)},
+        {"toggleShowsInvisible", {131001, 131002, 131003, 131004, 131006, 131007, 131008,
+                                  131009}},
+        {"toggleInvisibles", {131005}},
+        {"rulerToPoint", {130601}}, {"rulerToChar", {130604}},
+        {"lineUnitToLine", {130701}}, {"lineUnitToPara", {130702}},
+        {"hideLineNumbers", {130301}}, {"showNumbersInNarrow", {130302}},
+        {"showNumbersInWide", {130303}}, {"selectToolbarFindField", {171600}},
+        {"copyAsPlainText", {121800}}, {"openComparePanel", {119990}},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(tagsOf(bar, row.command), row.tags) << row.command;
+    EXPECT_EQ(Vx5MainMenu::actionWithTag(bar, 100400), nullptr) << "Save moved to 110600";
+}
+
+TEST_F(MainMenu, TagsAreUniqueSoValidationAndKeyBindingsFindOneItem)
+{
+    Vx5Document *document = openUntitled();
+    QList<int> seen;
+    for (QAction *item : Vx5MainMenu::allItems(document->window()->menuBar())) {
+        const int tag = item->data().toInt();
+        if (item->menu())
+            continue;
+        EXPECT_FALSE(seen.contains(tag)) << tag;
+        seen.append(tag);
+    }
+}
+
+TEST_F(MainMenu, ColourItemsShowTheirColourAsSwatch)
+{
+    Vx5Document *document = openUntitled();
+    QMenuBar *bar = document->window()->menuBar();
+    const QList<int> tags = range(140211, 140226) + range(140231, 140237);
+    for (int tag : tags) {
+        QAction *item = Vx5MainMenu::actionWithTag(bar, tag);
+        ASSERT_TRUE(item) << tag;
+        const QImage swatch = item->icon().pixmap(QSize(20, 12), QIcon::Disabled).toImage();
+        ASSERT_FALSE(swatch.isNull()) << tag;
+        EXPECT_EQ(swatch.pixelColor(10, 6).rgb(), Vx5MainMenuItems::menuColorForTag(tag).rgb())
+            << tag;
+        EXPECT_EQ(swatch.pixelColor(0, 0).rgb(), QColor(Qt::black).rgb()) << tag;
+    }
+    EXPECT_EQ(Vx5MainMenuItems::menuColorForTag(140216), QColor(255, 0, 0));
+    EXPECT_EQ(Vx5MainMenuItems::menuColorForTag(140231), QColor::fromRgba64(65535, 49152, 49152));
+    EXPECT_TRUE(Vx5MainMenu::actionWithTag(bar, 140209)->icon().isNull());
+}
+
+TEST_F(MainMenu, TheFocusedTextViewAnswersFirstTheDocumentAfterTheWindow)
+{
+    Vx5Document *document = openUntitled();
+    const Vx5CommandForwarding forwarding(document->windowController());
+    struct Row
+    {
+        const char *command;
+        QObject *receiver;
+    } rows[] = {
+        {"insertPageBreak", view(document)},
+        {"copy", view(document)},
+        {"undo", view(document)},
+        {"selectLeftTabView", document->windowController()},
+        {"performClose", document->window()},
+        {"saveDocument", document},
+        {"toggleInvisibles", document},
+        {"createNewWindow", Vx5DocumentController::sharedDocumentController()},
+        {"noSuchCommand", nullptr},
+        {"deleteLater", nullptr}, // Qt's own slots are no commands
+        {"close", nullptr},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(forwarding.targetForAction(row.command), row.receiver) << row.command;
+
+    // Alt and the arrows give the menu bar the keyboard; the commands still reach the text.
+    document->window()->menuBar()->setFocus();
+    settle();
+    ASSERT_EQ(document->window()->focusWidget(), document->window()->menuBar());
+    EXPECT_EQ(forwarding.targetForAction("paste"), view(document));
+}
+
+TEST_F(MainMenu, WithoutADocumentForwardedItemsAreDisabledAndSendingDoesNothing)
+{
+    Vx6WindowController *controller = newWindowController();
+    ASSERT_TRUE(controller);
+    controller->tabbedWindow()->show();
+    settle();
+    QMenuBar *bar = controller->tabbedWindow()->menuBar();
+    const Vx5CommandForwarding forwarding(controller);
+    for (int tag : {110600, 130200, 131005, 140500, 140211, 121800}) {
+        QAction *item = Vx5MainMenu::actionWithTag(bar, tag);
+        ASSERT_TRUE(item) << tag;
+        EXPECT_FALSE(Vx5MainMenu::validateItem(item, controller)) << tag;
+        EXPECT_FALSE(forwarding.send(Vx5CommandForwarding::selectorOf(item), item)) << tag;
+    }
+    for (int tag : {100100, 100150, 100200}) // new window, new tab, open stay enabled
+        EXPECT_TRUE(Vx5MainMenu::validateItem(Vx5MainMenu::actionWithTag(bar, tag), controller))
+            << tag;
+    controller->tabbedWindow()->close();
+    settle();
+}
+
+TEST_F(MainMenu, ItemsNobodyAnswersArePresentAndDisabled)
+{
+    Vx5Document *document = openUntitled();
+    for (int tag : {122401, 122402, 121004, 200100, 111700}) {
+        QAction *item = shownItem(document, tag);
+        ASSERT_TRUE(item) << tag;
+        EXPECT_FALSE(item->isEnabled()) << tag;
+    }
+}
+
+TEST_F(MainMenu, TheTextViewValidatesItsOwnCommandsBySelection)
+{
+    Vx5Document *document = openUntitled();
+    typeAtEnd(document, QStringLiteral("abc"));
+    struct Case
+    {
+        Range selection;
+        bool enabled;
+    } cases[] = {{Range{1, 0}, false}, {Range{0, 2}, true}};
+    for (const Case &c : cases) {
+        view(document)->setSelectedRange(c.selection);
+        for (int tag : {120300, 120400, 120600, 182400})
+            EXPECT_EQ(shownItem(document, tag)->isEnabled(), c.enabled) << tag;
+    }
+    EXPECT_TRUE(shownItem(document, 120100)->isEnabled()) << "undo after typing";
+    EXPECT_FALSE(shownItem(document, 120200)->isEnabled()) << "nothing to redo";
+    EXPECT_FALSE(shownItem(document, 140201)->isEnabled()) << "rich-only in plain text";
+}
+
+TEST_F(MainMenu, ChoosingAnItemRunsItsCommandOnTheSelectedDocument)
+{
+    Vx5Document *document = openUntitled();
+    const int before = document->showsInvisibles() & 0xFF;
+    shownItem(document, 131005)->trigger();
+    const int shown = document->showsInvisibles() & 0xFF;
+    EXPECT_NE(shown, before);
+    shownItem(document, 131002)->trigger(); // the tab class, chosen by the item's tag
+    EXPECT_EQ(document->showsInvisibles() & 0xFF, shown ^ 2);
+    EXPECT_EQ(shownItem(document, 131002)->isChecked(), bool(shown & 2) == false);
+}
+
+TEST_F(MainMenu, ShortcutsRunTheirItemsOnTheWindowsDocument)
+{
+    const QString path = makeFile(QStringLiteral("keys.txt"), "one\n");
+    Vx5Document *document = openFile(path);
+    typeAtEnd(document, QStringLiteral("two"));
+    QTest::keyClick(document->window(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !document->isDocumentEdited(); }, 5000));
+    EXPECT_EQ(filetest::readBytes(path), QByteArray("one\ntwo"));
+
+    QTest::keyClick(document->window(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(document->string(), QStringLiteral("one\n"));
+    QTest::keyClick(document->window(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(document->string(), QStringLiteral("one\ntwo"));
+    QTest::keyClick(document->window(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(document->window(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(document->string(), QStringLiteral("one\ntwo"));
+
+    view(document)->setSelectedRange(Range{0, 3});
+    QTest::keyClick(document->window(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("one"));
+}
+
+TEST_F(MainMenu, ADisabledItemsShortcutDoesNothingEvenWhenTheMenuLastShowedItEnabled)
+{
+    const QString path = makeFile(QStringLiteral("keys.txt"), "one\n");
+    Vx5Document *document = openFile(path);
+    typeAtEnd(document, QStringLiteral("two"));
+    EXPECT_TRUE(shownItem(document, 110600)->isEnabled());
+    QTest::keyClick(view(document), Qt::Key_Z, Qt::ControlModifier); // back to unedited
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !document->isDocumentEdited(); }, 2000));
+    ASSERT_TRUE(QFile::remove(path));
+    QTest::keyClick(document->window(), Qt::Key_S, Qt::ControlModifier);
+    settle(50);
+    EXPECT_FALSE(QFile::exists(path)) << "Save is disabled for an unedited, non-empty text";
+    EXPECT_FALSE(Vx5MainMenu::actionWithTag(document->window()->menuBar(), 110600)->isEnabled());
+}
+
+TEST_F(MainMenu, AShortcutWhoseItemTheMenuLastShowedDisabledRunsOnceValid)
+{
+    const QString path = makeFile(QStringLiteral("keys.txt"), "one\n");
+    Vx5Document *document = openFile(path);
+    EXPECT_FALSE(shownItem(document, 110600)->isEnabled());
+    typeAtEnd(document, QStringLiteral("two"));
+    QTest::keyClick(view(document), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !document->isDocumentEdited(); }, 5000));
+    EXPECT_EQ(filetest::readBytes(path), QByteArray("one\ntwo"));
+}
+
+TEST_F(MainMenu, TheStandardKeysOfTheDesktopAreOnTheItems)
+{
+    Vx5Document *document = openUntitled();
+    QMenuBar *bar = document->window()->menuBar();
+    struct Row
+    {
+        int tag;
+        const char *keys;
+    } rows[] = {{110600, "Ctrl+S"}, {100410, "Ctrl+Shift+S"}, {120200, "Ctrl+Shift+Z"},
+                {120200, "Ctrl+Y"},  {100300, "Ctrl+W"},       {100900, "Ctrl+Q"},
+                {120100, "Ctrl+Z"},  {120400, "Ctrl+C"},       {100150, "Ctrl+T"}};
+    for (const Row &row : rows) {
+        QAction *item = Vx5MainMenu::actionWithTag(bar, row.tag);
+        ASSERT_TRUE(item) << row.tag;
+        EXPECT_TRUE(item->shortcuts().contains(QKeySequence(QString::fromLatin1(row.keys))))
+            << row.tag << " " << row.keys;
+    }
+}
+
+TEST_F(MainMenu, TypingStaysTheTextViewsWhateverTheMenusHold)
+{
+    Vx5Document *document = openUntitled();
+    QTest::keyClicks(view(document), QStringLiteral("a\tb"));
+    QTest::keyClick(view(document), Qt::Key_Left);
+    QTest::keyClick(view(document), Qt::Key_Backspace);
+    EXPECT_EQ(document->string(), QStringLiteral("ab"));
+}
+
+TEST_F(MainMenu, HelpWithoutItsDocumentSaysSoAndFullScreenToggles)
+{
+    Vx5Document *document = openUntitled();
+    shownItem(document, 160100)->trigger();
+    ASSERT_FALSE(alertTitles().isEmpty());
+    EXPECT_EQ(alertTitles().last(), QStringLiteral("Sorry, Help will be ready soon."));
+    shownItem(document, 160200)->trigger();
+    EXPECT_EQ(alertTitles().last(), QStringLiteral("About Vellox X"));
+
+    QAction *fullScreen = shownItem(document, 131800);
+    ASSERT_TRUE(fullScreen->isEnabled());
+    fullScreen->trigger();
+    EXPECT_TRUE(document->window()->isFullScreen());
+    fullScreen->trigger();
+    EXPECT_FALSE(document->window()->isFullScreen());
+}
