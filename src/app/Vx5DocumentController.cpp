@@ -6,6 +6,7 @@
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
+#include "views/Vx5ColorPanel.h"
 #include "windows/Vx6TabView.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
@@ -82,6 +83,7 @@ void Vx5DocumentController::applicationWillFinishLaunching()
     gPlainTextExtensions = {"txt", "c",   "h",   "m",     "plist", "css", "js",  "tex",
                             "cgi", "pl",  "pm",  "php",   "php3",  "phtml", "inc", "log"};
     noteLaunchStep(QStringLiteral("extensions"));
+    Vx5ColorPanel::createShared();
     gModifierKeyMask = 0x1E0000;
     noteLaunchStep(QStringLiteral("modifierKeyMask"));
     noteLaunchStep(QStringLiteral("characterSets")); // isInJapaneseSet / isInEnglishSet

@@ -33,6 +33,7 @@ Vx5Document::Vx5Document(std::optional<bool> plainText)
     if (plainText)
         m_settings.plainTextFlag = *plainText;
     m_textStorage->setDocument(this);
+    setUpEditEvents();
     connect(m_textStorage.get(), &platform::TextStorage::didProcessEditing, this,
             &Vx5Document::noteEditForBackup);
     m_textStorage->setWrappingMode(m_settings.wordWrappingMode);
@@ -87,6 +88,7 @@ Vx5Document *Vx5Document::createAttached(const QString &path,
     document->m_tabViewItem = item;
     document->m_windowController = windowController;
     if (!document->initWithPath2(path, windowController, transient)) {
+        document->stopLazyUpdate();
         if (tabView->indexOfTabViewItem(item) < 0)
             delete item;
         if (windowController->tabView()->numberOfTabViewItems() == 0 &&

@@ -8,10 +8,12 @@
 #include "document/Vx5BookMark.h"
 #include "document/Vx5DocumentSettings.h"
 #include "document/Vx5LinkBookMark.h"
+#include "document/Vx5TextStatistics.h"
 #include "fileio/DocumentAttributeRecord.h"
 #include "fileio/DocumentTypes.h"
 #include "fileio/OtherAttributeRecord.h"
 #include "platform/Range.h"
+#include "platform/text/AttributedString.h"
 #include "platform/text/AttributeRuns.h"
 #include "platform/text/ParagraphStyle.h"
 #include "views/EditingViewDocument.h"
@@ -35,7 +37,9 @@ namespace platform {
 class UndoManager;
 class TextViewBase;
 struct AlertSpec;
+struct TextEdit;
 }
+class QAction;
 class QWidget;
 class QAction;
 #include "views/Vx5SplitView.h"
@@ -363,6 +367,47 @@ public:
     // --- text tools (Vx5Document_Tools.cpp)
     // Asks whether the command (its localized name) may work on the whole text; true for OK.
     bool wholeDocumentConfirmFor(const QString &commandName);
+    // The same with no scroll position: the range is scrolled into view.
+    void jumpToCharRange(platform::Range range, bool findIndicator);
+    Vx5TextView *focusTextView() const;
+    // The pane that last had the focus, else the first one (then remembered).
+    Vx5TextView *prevTextView();
+    void setPrevTextView(Vx5TextView *view) override;
+    // The first text view's selected ranges; nullopt while there is no view.
+    std::optional<QVector<platform::Range>> selectedRanges() const;
+    // Clamped into the text; nothing while the storage is inside an edit batch. Returns the
+    // focused text view.
+    Vx5TextView *setSelectedRange(platform::Range range, bool scroll, bool toFront = true);
+    // Toggles between the current place and the one before the last long jump.
+    Q_INVOKABLE void previousSelection(QAction *sender);
+    quint32 lineIndexOfCharacter(qsizetype index) const;
+    quint32 paraIndexOfCharacter(qsizetype index) const;
+    void lineIndexAndParaIndexOfCharacterIndex(quint32 *line, quint32 *paragraph,
+                                               qsizetype index) const;
+    quint32 pageIndexOfCharacter(qsizetype) const { return 0; }
+    platform::Range lineRangeAtLineIndex(quint32 line) const;
+    platform::Range lineRangeAtCharIndex(qsizetype index) const;
+    platform::Range lineRangeForRange(platform::Range range) const;
+    platform::Range paragraphRangeAtParaIndex(qsizetype paragraph) const;
+    // The paragraph holding the character, its separator included; (length, 0) at the end.
+    platform::Range paragraphRangeAtCharIndex(qsizetype index) const;
+    platform::Range pageRangeAtPageIndex(qsizetype page) const;
+    QString substringWithRange(platform::Range range) const;
+    // Runs of equal attributes, counted from 0 over the whole text.
+    platform::Range characterRangeForAttributeRunIndex(qsizetype run) const;
+    qsizetype attributeRunIndexOfCharacter(qsizetype index) const;
+    void doForegroundLayoutToCharacterIndex(qsizetype index);
+    QRectF lineFragmentUsedRectForCharacterAtIndex(qsizetype index) const;
+    // Where a character's glyph sits in its line (the start of the next line after a final
+    // line feed).
+    QPointF locationForCharacterAtIndex(qsizetype index) const;
+    quint32 countLinesInCharRange(platform::Range range);
+    bool isLayoutUpdating() const { return m_layoutUpdating; }
+    // The drawer's counts over a copy of the text and of the selected ranges.
+    Vx5TextStatistics statistics() const;
+    void wordsInSelection(qint32 *wordsInSelection, qint32 *wordsInDoc, qint32 *visiblesInSelection,
+                          qint32 *visiblesInDoc, qint32 *bytesInSelection, qint32 *bytesInDoc,
+                          qint32 *charsInSelection) const;
 
     // --- revert (Vx5Document_Revert.cpp)
     // The Revert command: the revert sheet, or at once when Vx5OpenSimpleRever is on or the
@@ -374,6 +419,88 @@ public:
     bool revertWithOptions(const Vx5OpenOptions &options);
     void revertSelectedRange();
 
+    // --- edit events and the lazy update (Vx5Document_EditEvents.cpp)
+    enum LazyUpdateBits {
+        LazyUpdateColoring = 1,
+        LazyUpdateDrawer = 2,
+        LazyUpdateToolbarLocation = 4,
+        LazyUpdateDataDetection = 16,
+    };
+    // The follow-up work of edits and caret moves runs once, 0.3 s after the last request or
+    // key; a stopped document (closing, failed to open) takes no request any more.
+    void requestLazyUpdateFor(int bits);
+    void postponeLazyUpdate() override;
+    void stopLazyUpdate();
+    void requestColoringRange(platform::Range range);
+    int lazyUpdateRequestFlag() const { return m_lazyUpdateRequestFlag; }
+    bool isLazyUpdatePending() const { return m_lazyUpdateTimer.isActive(); }
+    platform::Range requestSyntaxColoringRange() const { return m_requestSyntaxColoringRange; }
+    bool isInProcessEditing() const;
+    void textViewWillChangeSelection(Vx5TextView *view, const QVector<platform::Range> &from,
+                                     const QVector<platform::Range> &to) override;
+    // Where the user was before the last long jump.
+    platform::Range previousSelectionRange() const { return m_previousSelection; }
+    QPointF previousScrollPosition() const { return m_previousScrollPosition; }
+
+    // Colouring by a language set; every hook asks Vx5SyntaxColoring::shared().
+    QString syntaxColoringName() const { return m_syntaxColoringName; }
+    bool continousColoringCheck() const { return m_continousColoringCheck; }
+    Q_INVOKABLE void setSyntaxColoring(QAction *sender);
+    void applySyntaxColorinByName(const QString &fileName, bool doColoring);
+    Q_INVOKABLE void doRecoloring(QAction *sender);
+    void doRecoloring() override;
+    Q_INVOKABLE void toggleAutoColoring(QAction *sender);
+    void clearTemporaryAttributesForRange(platform::Range range);
+    void copyTemporaryAttributesToRealForRange(platform::Range range);
+    void setDefaultForeColorForRange(platform::Range range);
+    // The text of a range with the first pane's colouring as real colours; the document's own
+    // attributes stay as they are.
+    platform::AttributedString coloredCopyOfRange(platform::Range range) const;
+
+    // --- editing commands (Vx5Document_EditingCommands.cpp)
+    // Inserts at the focused view's selection, as typing does.
+    void insertText(const QString &text);
+    Q_INVOKABLE void insertPageBreak(QAction *sender);
+    // The stamps and shifts need the text tools and the finder; until they are installed the
+    // commands do nothing and their items stay disabled.
+    bool canStampDateAndTime() const;
+    Q_INVOKABLE void stampDate(QAction *sender);
+    Q_INVOKABLE void stampTime(QAction *sender);
+    bool canShiftLines() const;
+    Q_INVOKABLE void shiftLeft(QAction *sender);
+    Q_INVOKABLE void shiftRight(QAction *sender);
+    Q_INVOKABLE void moveUpAndScroll(QAction *sender);
+    Q_INVOKABLE void moveDownAndScroll(QAction *sender);
+    // The colour of the item's tag (text 140211-140226, marker 140231-140237).
+    Q_INVOKABLE void setCharColorFromMenu(QAction *sender);
+    Q_INVOKABLE void setMarkerColorFromMenu(QAction *sender);
+    // Selects the bracketed group around the caret, brackets included; beeps when there is none.
+    Q_INVOKABLE void balanceParentheses(QAction *sender);
+    // Inserts a file's text at the index as one undo step and selects it; false (selecting
+    // nothing new) when the file is empty or cannot be read.
+    bool insertContentOfFile(const QString &path, qsizetype index);
+    // Plain text for a rich document; RTF and plain text for a plain one, with its colouring.
+    // Several ranges each end in a line feed. Changes nothing on the document.
+    Q_INVOKABLE void copyAsPlainText(QAction *sender);
+
+    // --- character colours (Vx5Document_CharacterColors.cpp); an invalid colour is "none"
+    QColor characterColorForRange(platform::Range range) const override;
+    QColor backColorForRange(platform::Range range) const override;
+    void changeCharColorFromToolbar(const QColor &color) override;
+    void changeCharBackColor(const QColor &color) override;
+    // An invalid colour removes the marker.
+    void changeMarkerColorFromToolbar(const QColor &color);
+
+    // Work the editing view's idle tick runs for the document.
+    void requestToSeparateJapaneseAndEnglish(platform::Range range);
+    void setWrappedLineIndentRequest(platform::Range range);
+    bool smartSeparateJpAndEngFlag() const override { return m_settings.smartSeparateJpAndEngFlag; }
+    void setSmartSeparateJpAndEng(bool on) override;
+    void doSeparateJapaneseAndEnglish(platform::Range range) override;
+    // Wrapped lines of plain text indented by the paragraph's leading blanks plus the value.
+    // Gives the paragraphs of the range their wrapped-line indent; leaves the edited state as
+    // it was.
+    void doWrappedLineIndentRange(platform::Range range) override;
     // --- menu commands by name (the sender may be nullptr) and their validation
     // (Vx5Document_MenuValidation.cpp)
     Q_INVOKABLE bool validateMenuItem(QAction *item) const;
@@ -558,6 +685,32 @@ private:
     int m_keyStrokesAfterBackup = 0;
     std::shared_ptr<Vx5BackupInfo> m_backupInfo;
 
+    // Edit events and the lazy update.
+    void setUpEditEvents();
+    Vx5TextView *firstPaneTextView() const;
+    void textStorageDidProcessEditing(const platform::TextEdit &edit);
+    void doLazyUpdate();
+    void recolorWholeText();
+    void applyHTMLRule();
+    void insertSpaceKeepingSelection(Vx5TextView *view, qsizetype at,
+                                     QVector<platform::Range> &selection);
+    void shiftLines(const QString &pattern, const QString &replacement);
+    qreal leadingBlankWidth(platform::Range paragraph) const;
+    QColor colorAttributeForRange(const QString &name, platform::Range range) const;
+    void changeColorAttribute(const QString &name, const QColor &color);
+    void setColorAttributeUndoably(Vx5TextView *view, platform::Range range, const QString &name,
+                                   const QColor &color);
+    void setAttributeRunsUndoably(
+        const QVector<std::pair<platform::Range, platform::Attributes>> &runs);
+    QTimer m_lazyUpdateTimer;
+    int m_lazyUpdateRequestFlag = 0;
+    platform::Range m_requestSyntaxColoringRange;
+    QString m_syntaxColoringName;
+    bool m_continousColoringCheck = false;
+    platform::Range m_previousSelection;
+    QPointF m_previousScrollPosition;
+    QPointer<QObject> m_prevTextView; // a Vx5TextView
+    bool m_layoutUpdating = false;
     std::optional<platform::ParagraphStyle> m_defaultParaStyle;
     float m_spaceWidth = 12;
     std::unique_ptr<class Vx5SheetController> m_sheetController;

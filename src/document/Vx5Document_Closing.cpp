@@ -114,6 +114,7 @@ void Vx5Document::willCloseTabViewItem(Vx6TabViewItem *)
 {
     m_closing = true;
     m_didOpenTimer.stop();
+    stopLazyUpdate();
     m_shortMessageTimer.stop();
     clearBackup(); // closing without saving discards the changes, and so their copy
     Vx5Document::setTransientDocument(nullptr); // any closed tab ends the transient role

@@ -96,6 +96,10 @@ bool Vx5Document::validateMenuItem(QAction *item) const
     case 121800:
         setTitle(item, isRichText(), "Copy as plain text", "Copy as rich text");
         return hasSelection;
+    case 141700: case 141800:
+        return canShiftLines();
+    case 141910: case 141920:
+        return canStampDateAndTime();
     case 122100:
         setState(item, false); // no completion mode yet
         return true;

@@ -495,6 +495,8 @@ void Vx5Document::didSave(const Info &info, const SaveResult &result)
             isRichText() ? DocumentSaveInfo::EncodingNotChosen : info->saveEncoding;
         m_fileByteOrderMark = result.byteOrderMark;
         setDocumentName(info->savePath, true);
+        // Typing of the same event is in the file: its undo step must not count as a change.
+        m_undoManager->closeEventGroup();
         setDocumentEdited(false);
         noteNewRecentDocumentURL(QUrl::fromLocalFile(m_documentName));
         endTypingRuns();

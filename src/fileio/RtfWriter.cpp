@@ -2,6 +2,8 @@
 
 #include "fileio/DocumentTypes.h"
 #include "platform/UserDefaults.h"
+#include "platform/text/AttributedString.h"
+#include "platform/text/LayoutManager.h"
 
 namespace {
 
@@ -21,6 +23,32 @@ RtfWriter::RtfWriter(QString text, QString fontName, double pointSize)
       m_fontName(fontName.trimmed().isEmpty() ? defaultFontName : std::move(fontName)),
       m_pointSize(pointSize > 0 ? pointSize : defaultPointSize)
 {
+}
+
+RtfWriter::RtfWriter(const platform::AttributedString &text, QString fontName, double pointSize)
+    : RtfWriter(text.string(), std::move(fontName), pointSize)
+{
+    auto indexOf = [this](const QVariant &value) {
+        const QColor color = value.value<QColor>();
+        if (!value.isValid() || !color.isValid())
+            return 0;
+        const qsizetype known = m_colors.indexOf(color);
+        if (known >= 0)
+            return int(known) + 1;
+        m_colors.append(color);
+        return int(m_colors.size());
+    };
+    text.runs().enumerate(platform::Range{0, text.length()},
+                          [&](platform::Range run, const platform::Attributes &attributes) {
+                              const int foreground = indexOf(
+                                  attributes.value(platform::ForegroundColorAttributeName));
+                              const int background = indexOf(
+                                  attributes.value(platform::BackgroundColorAttributeName));
+                              m_colorRuns.append(ColorRun{run.location, foreground, background});
+                              return true;
+                          });
+    if (m_colors.isEmpty())
+        m_colorRuns.clear();
 }
 
 RtfWriter RtfWriter::withRichFont(QString text, const platform::UserDefaults &defaults)
@@ -44,9 +72,36 @@ QByteArray RtfWriter::rtfDocument() const
     const int halfPoints = qBound(1, qRound(m_pointSize * 2), 32767);
     QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 ";
     rtf += escapedText(fontName);
-    rtf += ";}}\n\\uc1\\pard\\plain\\f0\\fs" + QByteArray::number(halfPoints) + ' ';
-    rtf += escapedText(m_text);
+    rtf += ";}}\n" + colorTable() + "\\uc1\\pard\\plain\\f0\\fs" +
+           QByteArray::number(halfPoints) + ' ';
+    rtf += m_colorRuns.isEmpty() ? escapedText(m_text) : coloredText();
     rtf += "}\n";
+    return rtf;
+}
+
+QByteArray RtfWriter::colorTable() const
+{
+    if (m_colors.isEmpty())
+        return {};
+    QByteArray table = "{\\colortbl;";
+    for (const QColor &color : m_colors) {
+        table += "\\red" + QByteArray::number(color.red()) + "\\green" +
+                 QByteArray::number(color.green()) + "\\blue" + QByteArray::number(color.blue()) +
+                 ';';
+    }
+    return table + "}\n";
+}
+
+QByteArray RtfWriter::coloredText() const
+{
+    QByteArray rtf;
+    for (qsizetype i = 0; i < m_colorRuns.size(); ++i) {
+        const ColorRun &run = m_colorRuns[i];
+        const qsizetype end = i + 1 < m_colorRuns.size() ? m_colorRuns[i + 1].start : m_text.size();
+        rtf += "\\cf" + QByteArray::number(run.foreground) + "\\cb" +
+               QByteArray::number(run.background) + ' ';
+        rtf += escapedText(m_text.mid(run.start, end - run.start));
+    }
     return rtf;
 }
 

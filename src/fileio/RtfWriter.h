@@ -4,9 +4,12 @@
 
 #include "fileio/RichTextWriter.h"
 
+#include <QColor>
+#include <QList>
 #include <QString>
 
 namespace platform {
+class AttributedString;
 class UserDefaults;
 }
 
@@ -14,6 +17,8 @@ class RtfWriter : public RichTextWriter
 {
 public:
     RtfWriter(QString text, QString fontName, double pointSize);
+    // Text with its foreground and background colour attributes, written as colour runs.
+    RtfWriter(const platform::AttributedString &text, QString fontName, double pointSize);
     // The text in the rich-text font of the preferences ("Vx5RichFontName", "Vx5RichFontSize").
     static RtfWriter withRichFont(QString text, const platform::UserDefaults &defaults);
 
@@ -25,7 +30,18 @@ public:
     static QByteArray escapedText(const QString &text);
 
 private:
+    struct ColorRun
+    {
+        qsizetype start;
+        int foreground; // index into the colour table, 0: the default
+        int background;
+    };
+    QByteArray colorTable() const;
+    QByteArray coloredText() const;
+
     QString m_text;
+    QList<QColor> m_colors;
+    QList<ColorRun> m_colorRuns;
     QString m_fontName;
     double m_pointSize;
 };

@@ -70,9 +70,19 @@ void Alert::setResponder(Responder newResponder)
     responder() = std::move(newResponder);
 }
 
+namespace {
+quint64 gBeepCount = 0;
+}
+
 void Alert::beep()
 {
+    ++gBeepCount;
     Sound::beep();
+}
+
+quint64 Alert::beepCount()
+{
+    return gBeepCount;
 }
 
 } // namespace platform

@@ -35,6 +35,8 @@ public:
 
     // Rings the bell for a refused command.
     static void beep();
+    // How many times the bell rang in this process (tests check refusals with it).
+    static quint64 beepCount();
 };
 
 } // namespace platform

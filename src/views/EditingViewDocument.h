@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QVector>
 
 namespace platform {
 class UndoManager;
@@ -78,8 +79,32 @@ public:
         Q_UNUSED(view);
         Q_UNUSED(ranges);
     }
+    // Before a text view's selection changes; the new selection is not altered.
+    virtual void textViewWillChangeSelection(Vx5TextView *view, const QVector<platform::Range> &from,
+                                             const QVector<platform::Range> &to)
+    {
+        Q_UNUSED(view);
+        Q_UNUSED(from);
+        Q_UNUSED(to);
+    }
     virtual void setPrevTextView(Vx5TextView *view) { Q_UNUSED(view); }
     virtual platform::UndoManager *undoManager() const { return nullptr; }
+
+    // Character colours and the Japanese/Latin spacing switch (an invalid colour: none).
+    virtual QColor characterColorForRange(platform::Range range) const
+    {
+        Q_UNUSED(range);
+        return {};
+    }
+    virtual QColor backColorForRange(platform::Range range) const
+    {
+        Q_UNUSED(range);
+        return {};
+    }
+    virtual void changeCharColorFromToolbar(const QColor &color) { Q_UNUSED(color); }
+    virtual void changeCharBackColor(const QColor &color) { Q_UNUSED(color); }
+    virtual bool smartSeparateJpAndEngFlag() const { return false; }
+    virtual void setSmartSeparateJpAndEng(bool on) { Q_UNUSED(on); }
 
     // Word completion and text tools.
     virtual bool isAutoCompletion() const { return false; }

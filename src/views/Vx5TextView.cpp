@@ -1,11 +1,13 @@
 #include "views/Vx5TextView.h"
 
 #include "platform/NotificationCenter.h"
+#include "platform/Localization.h"
 #include "platform/TickClock.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextStorage.h"
 #include "views/AutoIndent.h"
+#include "views/Vx5ColorPanel.h"
 #include "views/EditingViewDocument.h"
 #include "views/KeyBindingSource.h"
 #include "views/VelloxCursor.h"
@@ -472,6 +474,13 @@ void Vx5TextView::setSelectedRangeClamped(Range range)
     setSelectedRange(clampedRanges({range}).first());
 }
 
+void Vx5TextView::setSelectedRanges(const QVector<Range> &ranges, bool stillSelecting)
+{
+    if (EditingViewDocument *doc = document(); doc && !m_finalized)
+        doc->textViewWillChangeSelection(this, selectedRanges(), ranges);
+    platform::TextViewBase::setSelectedRanges(ranges, stillSelecting);
+}
+
 void Vx5TextView::setSelectedRangesSafely(const QVector<Range> &ranges)
 {
     m_safeSelectionRanges = ranges;
@@ -541,4 +550,63 @@ void Vx5TextView::focusOutEvent(QFocusEvent *event)
     if (EditingViewDocument *doc = document(); doc && !m_finalized)
         doc->setPrevTextView(this);
     platform::TextViewBase::focusOutEvent(event);
+}
+
+// ---- colour commands -------------------------------------------------------------------------
+
+void Vx5TextView::orderFrontForeColorPanel(QAction *)
+{
+    Vx5ColorPanel *panel = Vx5ColorPanel::shared();
+    panel->setWindowTitle(platform::localized("Fore Color"));
+    panel->setBackColorFlag(false);
+    EditingViewDocument *doc = document();
+    const QColor color = doc ? doc->characterColorForRange(selectedRange()) : QColor();
+    panel->setTarget(nullptr, nullptr);
+    if (color.isValid()) {
+        const QSignalBlocker quiet(panel);
+        panel->setCurrentColor(color);
+    }
+    panel->setTarget(this, [this](const QColor &picked) { changeForeColor(picked); });
+    panel->orderFront();
+}
+
+void Vx5TextView::orderFrontBackColorPanel(QAction *)
+{
+    Vx5ColorPanel *panel = Vx5ColorPanel::shared();
+    panel->setWindowTitle(platform::localized("Back Color"));
+    panel->setBackColorFlag(true);
+    EditingViewDocument *doc = document();
+    const QColor color = doc ? doc->backColorForRange(selectedRange()) : QColor();
+    panel->setTarget(nullptr, nullptr);
+    if (color.isValid()) {
+        const QSignalBlocker quiet(panel);
+        panel->setCurrentColor(color);
+    }
+    panel->setTarget(this, [this](const QColor &picked) { changeBackColor(picked); });
+    panel->orderFront();
+}
+
+void Vx5TextView::changeForeColor(const QColor &color)
+{
+    if (EditingViewDocument *doc = document())
+        doc->changeCharColorFromToolbar(color);
+}
+
+void Vx5TextView::changeBackColor(const QColor &color)
+{
+    if (EditingViewDocument *doc = document())
+        doc->changeCharBackColor(color);
+}
+
+void Vx5TextView::changeColor(const QColor &color)
+{
+    if (gDontChangeTextColor || (gColorPanel && gColorPanel->backColorFlag()))
+        return;
+    changeForeColor(color);
+}
+
+void Vx5TextView::toggleLanguageSeparation(QAction *)
+{
+    if (EditingViewDocument *doc = document())
+        doc->setSmartSeparateJpAndEng(!doc->smartSeparateJpAndEngFlag());
 }

@@ -18,6 +18,7 @@
 #include <memory>
 
 class EditingViewDocument;
+class QAction;
 class Vx5SplitView;
 class Vx5TextScrollView;
 class Vx5FindIndicator;
@@ -84,6 +85,10 @@ public:
     void setMultiSelectionChange(const QVector<platform::Range> &ranges, QPointF scrollPosition);
     void setSelectionChange(platform::Range range, QPointF scrollPosition);
     void setSelectedRangeClamped(platform::Range range);
+    // Tells the document before the selection changes.
+    void setSelectedRanges(const QVector<platform::Range> &ranges,
+                           bool stillSelecting = false) override;
+    using platform::TextViewBase::setSelectedRange;
 
     // The ruler's caret marker follows the caret: moved once the caret's line is laid out, and
     // again when the layout changes while the caret stays, never by a timer that runs on.
@@ -120,6 +125,15 @@ public:
     // A highlight over the range that fades within a second (after a find).
     void showFindIndicatorForRange(platform::Range range);
     Vx5FindIndicator *findIndicator() const;
+
+    // The colour commands on the shared colour panel.
+    Q_INVOKABLE void orderFrontForeColorPanel(QAction *sender);
+    Q_INVOKABLE void orderFrontBackColorPanel(QAction *sender);
+    void changeForeColor(const QColor &color);
+    void changeBackColor(const QColor &color);
+    // The panel's plain colour change; ignored while a well or the background colour holds it.
+    void changeColor(const QColor &color);
+    Q_INVOKABLE void toggleLanguageSeparation(QAction *sender);
 
 public slots:
     // Commands this view adds to or changes in the base's set.

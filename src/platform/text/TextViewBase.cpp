@@ -411,6 +411,9 @@ void TextViewBase::setMarkedText(const QString &text, Range selectionInMarkedTex
         m_undoManager->disableUndoRegistration();
     m_inCommand = true;
     m_ownEdit = true;
+    // Observers of the edit see the composition as marked text already.
+    if (!text.isEmpty())
+        m_markedRange = Range{target.location, text.size()};
     storage->replaceCharacters(target, text);
     m_ownEdit = false;
     m_markedRange = text.isEmpty() ? Range{NotFound, 0} : Range{target.location, text.size()};

@@ -259,6 +259,8 @@ public slots:
     void insertBacktab();
     void scrollPageUp();
     void scrollPageDown();
+    void scrollLineUp();
+    void scrollLineDown();
     void scrollToBeginningOfDocument();
     void scrollToEndOfDocument();
     void centerSelectionInVisibleArea();

@@ -123,6 +123,8 @@ void TextViewBase::registerCommands()
         {"insertBacktab", &TextViewBase::insertBacktab},
         {"scrollPageUp", &TextViewBase::scrollPageUp},
         {"scrollPageDown", &TextViewBase::scrollPageDown},
+        {"scrollLineUp", &TextViewBase::scrollLineUp},
+        {"scrollLineDown", &TextViewBase::scrollLineDown},
         {"scrollToBeginningOfDocument", &TextViewBase::scrollToBeginningOfDocument},
         {"scrollToEndOfDocument", &TextViewBase::scrollToEndOfDocument},
         {"centerSelectionInVisibleArea", &TextViewBase::centerSelectionInVisibleArea},
@@ -670,6 +672,20 @@ void TextViewBase::scrollPageDown()
 {
     const QRectF visible = visibleContainerRect();
     scrollToContainerPoint(QPointF(visible.left(), visible.bottom()));
+}
+
+void TextViewBase::scrollLineUp()
+{
+    const QRectF visible = visibleContainerRect();
+    const qreal line = m_layoutManager ? m_layoutManager->defaultLineHeight() : 16;
+    scrollToContainerPoint(QPointF(visible.left(), visible.top() - line));
+}
+
+void TextViewBase::scrollLineDown()
+{
+    const QRectF visible = visibleContainerRect();
+    const qreal line = m_layoutManager ? m_layoutManager->defaultLineHeight() : 16;
+    scrollToContainerPoint(QPointF(visible.left(), visible.top() + line));
 }
 
 void TextViewBase::scrollToBeginningOfDocument()

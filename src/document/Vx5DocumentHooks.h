@@ -1,0 +1,30 @@
+// What other subsystems do for a document's edits and commands, installed by them when they
+// are built. An empty hook means the subsystem is not there: the edit goes unheard and the
+// command that needs it stays disabled.
+#pragma once
+
+#include "platform/Range.h"
+
+#include <QString>
+
+#include <functional>
+
+class Vx5Document;
+namespace platform {
+class TextViewBase;
+}
+
+struct Vx5DocumentHooks
+{
+    // The mark list follows every change of characters (range after the edit, change in length).
+    std::function<void(Vx5Document *, platform::Range, qsizetype)> markListDidProcessEditing;
+    // The finder's replace all in the document's selection (regular expression, no history,
+    // no progress sheet); used by the shift commands.
+    std::function<void(Vx5Document *, const QString &pattern, const QString &replacement)>
+        replaceAllInSelection;
+    // The text tools' date and time stamps, formatted by the user's chosen type.
+    std::function<QString()> dateStamp;
+    std::function<QString()> timeStamp;
+
+    static Vx5DocumentHooks &shared();
+};

@@ -1,0 +1,215 @@
+// Editing commands the document carries out itself: page breaks and stamps, line shifts, moves
+// that scroll, colours from the menus, bracket balancing, inserting a file and copying the
+// selection as plain or rich text.
+#include "document/Vx5Document.h"
+
+#include "app/Vx5DocumentController.h"
+#include "app/Vx5MainMenuItems.h"
+#include "document/Vx5BracketMatcher.h"
+#include "document/Vx5DocumentHooks.h"
+#include "fileio/RtfWriter.h"
+#include "fileio/Vx5ReadingEngine.h"
+#include "fileio/Vx5RichTextReaders.h"
+#include "platform/Alert.h"
+#include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
+#include "platform/text/LayoutManager.h"
+#include "views/Vx5SplitView.h"
+#include "views/Vx5TextStorage.h"
+#include "views/Vx5TextView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QMimeData>
+
+using platform::Range;
+
+namespace {
+constexpr int firstTextColorTag = 140211;
+constexpr int lastTextColorTag = 140226;
+constexpr int firstMarkerTag = 140231;
+constexpr int noMarkerTag = 140237; // removes the marker
+
+int tagOf(QAction *sender)
+{
+    return sender ? sender->data().toInt() : 0;
+}
+} // namespace
+
+// --- insertions
+
+void Vx5Document::insertText(const QString &text)
+{
+    if (m_splitView)
+        m_splitView->insertText(text);
+}
+
+void Vx5Document::insertPageBreak(QAction *)
+{
+    insertText(QString(QChar(0x000C)));
+}
+
+bool Vx5Document::canStampDateAndTime() const
+{
+    return bool(Vx5DocumentHooks::shared().dateStamp);
+}
+
+void Vx5Document::stampDate(QAction *)
+{
+    if (auto &stamp = Vx5DocumentHooks::shared().dateStamp)
+        insertText(stamp());
+}
+
+void Vx5Document::stampTime(QAction *)
+{
+    if (auto &stamp = Vx5DocumentHooks::shared().timeStamp)
+        insertText(stamp());
+}
+
+// --- shifting paragraphs
+
+bool Vx5Document::canShiftLines() const
+{
+    return bool(Vx5DocumentHooks::shared().replaceAllInSelection);
+}
+
+void Vx5Document::shiftLeft(QAction *)
+{
+    const int spaces = m_settings.tabWidth > 0 && spaceWidth() > 0
+                           ? int(m_settings.tabWidth / spaceWidth())
+                           : 0;
+    shiftLines(spaces > 1 ? QStringLiteral("^\\t|^ {1,%1}").arg(spaces)
+                          : QStringLiteral("^\\t|^ "),
+               QString());
+}
+
+void Vx5Document::shiftRight(QAction *)
+{
+    shiftLines(QStringLiteral("^"), QStringLiteral("\\t"));
+}
+
+void Vx5Document::shiftLines(const QString &pattern, const QString &replacement)
+{
+    auto &replaceAll = Vx5DocumentHooks::shared().replaceAllInSelection;
+    Vx5TextView *view = firstPaneTextView();
+    if (!replaceAll || !view || !view->validLayout() || isInProcessEditing())
+        return;
+    if (allowsNonContiguousLayout() && view->lineTables())
+        view->lineTables()->ensureLineInfoArray(selectedRange().end());
+    setSelectedRange(paragraphRangeForRange(selectedRange()), false);
+    platform::UndoManager *undo = view->allowsUndo() ? view->undoManager() : nullptr;
+    if (undo)
+        undo->beginUndoGrouping();
+    replaceAll(this, pattern, replacement);
+    if (!replacement.isEmpty() && spacesForTab())
+        view->convertTabsToSpaces(selectedRange());
+    if (undo)
+        undo->endUndoGrouping();
+}
+
+// --- moves that scroll
+
+void Vx5Document::moveUpAndScroll(QAction *)
+{
+    if (Vx5TextView *view = focusTextView()) {
+        view->moveUp();
+        view->scrollLineUp();
+    }
+}
+
+void Vx5Document::moveDownAndScroll(QAction *)
+{
+    if (Vx5TextView *view = focusTextView()) {
+        view->moveDown();
+        view->scrollLineDown();
+    }
+}
+
+// --- colours from the menu
+
+void Vx5Document::setCharColorFromMenu(QAction *sender)
+{
+    const int tag = tagOf(sender);
+    if (tag >= firstTextColorTag && tag <= lastTextColorTag)
+        changeCharColorFromToolbar(Vx5MainMenuItems::menuColorForTag(tag));
+}
+
+void Vx5Document::setMarkerColorFromMenu(QAction *sender)
+{
+    const int tag = tagOf(sender);
+    if (tag == noMarkerTag)
+        changeMarkerColorFromToolbar(QColor());
+    else if (tag >= firstMarkerTag && tag < noMarkerTag)
+        changeMarkerColorFromToolbar(Vx5MainMenuItems::menuColorForTag(tag));
+}
+
+// --- brackets
+
+void Vx5Document::balanceParentheses(QAction *)
+{
+    const qsizetype length = m_textStorage->length();
+    if (length < 2)
+        return;
+    const bool htmlSource = m_openFileDocumentType == DocumentTypeHTMLSource;
+    const std::optional<Range> group =
+        balancedBracketRange(m_textStorage->view(Range{0, length}), selectedRange().location,
+                             bracketPairs(htmlSource));
+    if (!group) {
+        platform::Alert::beep();
+        return;
+    }
+    setSelectedRange(*group, true);
+}
+
+// --- inserting a file
+
+bool Vx5Document::insertContentOfFile(const QString &path, qsizetype index)
+{
+    const qsizetype oldLength = m_textStorage->length();
+    index = std::clamp<qsizetype>(index, 0, oldLength);
+    const ReadingSettings settings = ReadingSettings::fromUserDefaults(
+        platform::UserDefaults::standard(),
+        Vx5DocumentController::sharedDocumentController()->openOptions());
+    Vx5RichTextReaders readers;
+    const ReadResult read = Vx5ReadingEngine(settings, nullptr, &readers).readFromPath(path, false, 7);
+    Vx5TextView *view = firstPaneTextView();
+    bool inserted = false;
+    // Both kinds insert the file's text: a plain document takes it in its own font, and the
+    // rich readers give text only so far.
+    if (read.ok && !read.text.isEmpty() && view)
+        inserted = view->replaceCharacters(Range{index, 0}, read.text);
+    setSelectedRange(Range{index, m_textStorage->length() - oldLength}, true);
+    return inserted;
+}
+
+// --- copying as plain or rich text
+
+void Vx5Document::copyAsPlainText(QAction *)
+{
+    const QVector<Range> ranges = selectedRanges().value_or(QVector<Range>{});
+    if (ranges.isEmpty())
+        return;
+    const bool several = ranges.size() >= 2;
+    QString plain;
+    platform::AttributedString rich;
+    for (const Range &range : ranges) {
+        platform::AttributedString piece =
+            isRichText() ? platform::AttributedString(substringWithRange(range))
+                         : coloredCopyOfRange(range);
+        if (several && !piece.string().endsWith(u'\n'))
+            piece.replaceCharacters(Range{piece.length(), 0}, QStringLiteral("\n"));
+        plain += piece.string();
+        rich.replaceCharacters(Range{rich.length(), 0}, piece);
+    }
+    auto *data = new QMimeData;
+    data->setText(plain);
+    if (!isRichText()) {
+        const QFont font = defaultTextFont(false);
+        const QByteArray rtf = RtfWriter(rich, font.family(), font.pointSizeF()).rtfDocument();
+        data->setData(QStringLiteral("text/rtf"), rtf);
+        data->setData(QStringLiteral("application/rtf"), rtf);
+    }
+    QApplication::clipboard()->setMimeData(data);
+}
