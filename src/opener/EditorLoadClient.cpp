@@ -29,7 +29,8 @@ QString EditorLoadClient::call(const QString &interface, const QString &method,
 {
     if (!m_bus.isConnected())
         return QStringLiteral("no session bus: ") + m_bus.lastError().message();
-    QDBusMessage message = QDBusMessage::createMethodCall(kService, kObjectPath, interface, method);
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(kService, kObjectPath, interface, method);
     message << arguments;
     QDBusConnection bus = m_bus;
     const QDBusMessage reply = bus.call(message, QDBus::Block, kCallTimeoutMs);

@@ -8,7 +8,10 @@
 class LoadCommand : public EditorFixture
 {
 protected:
-    Vx5DocumentController *controller() { return Vx5DocumentController::sharedDocumentController(); }
+    Vx5DocumentController *controller()
+    {
+        return Vx5DocumentController::sharedDocumentController();
+    }
 };
 
 TEST_F(LoadCommand, TheRestoreSelectionSettingIsPutBackAfterSuccessAndFailure)
@@ -22,8 +25,10 @@ TEST_F(LoadCommand, TheRestoreSelectionSettingIsPutBackAfterSuccessAndFailure)
                                              false, &failure));
         EXPECT_TRUE(failure.isEmpty());
         EXPECT_EQ(defaults.integerForKey(key), stored);
-        EXPECT_FALSE(controller()->handleLoad(temporaryFolder() + "/missing.txt", true, &failure));
-        EXPECT_TRUE(failure.startsWith("Couldn't open file missing.txt.")) << failure.toStdString();
+        const QString missing = temporaryFolder() + "/missing.txt";
+        EXPECT_FALSE(controller()->handleLoad(missing, true, &failure));
+        EXPECT_TRUE(failure.startsWith("Couldn't open file missing.txt."))
+            << failure.toStdString();
         EXPECT_EQ(defaults.integerForKey(key), stored);
     }
     settle();

@@ -34,7 +34,8 @@ struct OpenerRun
 QList<QStringList> windowsAndTabs()
 {
     QList<QStringList> windows;
-    for (Vx6TabbedWindow *window : Vx5DocumentController::sharedDocumentController()->docWindows()) {
+    const auto *controller = Vx5DocumentController::sharedDocumentController();
+    for (Vx6TabbedWindow *window : controller->docWindows()) {
         QStringList names;
         for (Vx5Document *document : window->windowController()->documents())
             names.append(QFileInfo(document->documentName()).fileName());
@@ -231,6 +232,8 @@ TEST(OpenerActivation, StartsTheEditorWhichTakesTheFiles)
     EXPECT_TRUE(refused.standardError.contains("missing.txt"));
     if (editor != 0) {
         kill(pid_t(editor), SIGTERM);
-        QTest::qWaitFor([&] { return bus.ownerProcessId("org.vellox.VelloxX") == 0; }, 10000);
+        // The editor's files go with the home folder: let it end first.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return bus.ownerProcessId("org.vellox.VelloxX") == 0; }, 10000));
     }
 }
