@@ -43,6 +43,7 @@ int Vx5Application::run()
         if (auto *document = Vx5DocumentController::sharedDocumentController()->currentDocument())
             document->showWindow();
     });
+    m_singleInstance->setLoadHandler(&Vx5Application::load);
     launch(paths);
     return exec();
 }
@@ -69,6 +70,13 @@ bool Vx5Application::ownsBackupList(bool ownsServiceName, bool busAvailable)
 void Vx5Application::openFiles(const QStringList &paths)
 {
     Vx5DocumentController::sharedDocumentController()->applicationOpenFiles(paths);
+}
+
+QString Vx5Application::load(const QString &path, bool useTab)
+{
+    QString failure;
+    Vx5DocumentController::sharedDocumentController()->handleLoad(path, useTab, &failure);
+    return failure;
 }
 
 void Vx5Application::terminate()

@@ -23,6 +23,8 @@ public:
     Q_INVOKABLE void terminate(QAction *) { terminate(); }
     // Opens files given by the command line or by another start of the editor.
     void openFiles(const QStringList &paths);
+    // The load command of the command-line opener: why the file did not open, or nothing.
+    static QString load(const QString &path, bool useTab);
 
     // Whether this editor owns the crash-recovery list: it owns the single-instance name, or
     // there is no session bus to share it on.

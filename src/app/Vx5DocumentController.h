@@ -111,6 +111,11 @@ public:
     // Set by the reader of a file that could not be opened: why, for the failure alert.
     static void setOpenFailureReason(const QString &reason);
 
+    // --- the load command of the command-line opener (Vx5DocumentController_Load.cpp)
+    // Opens a file as a tab of the front window (useTab) or in a new window, without restoring
+    // a stored selection; the document, or nullptr with why it failed in failure.
+    Vx5Document *handleLoad(const QString &path, bool useTab, QString *failure = nullptr);
+
     // --- recent items (Vx5DocumentController_Recent.cpp)
     // Loads both lists and builds the Open Recent menus.
     void initRecentMenu();

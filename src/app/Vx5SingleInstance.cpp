@@ -12,8 +12,18 @@
 
 #include <unistd.h>
 
+namespace {
+// The session bus is per user already, but a misconfigured bus must not let another user
+// open files in this editor.
+bool callerIsSameUser(const QDBusConnection &connection, const QDBusMessage &message)
+{
+    const QDBusReply<uint> uid = connection.interface()->serviceUid(message.service());
+    return uid.isValid() && uid.value() == uint(getuid());
+}
+} // namespace
+
 // org.freedesktop.Application, answered only for callers of this user.
-class Vx5ApplicationAdaptor : public QDBusAbstractAdaptor, protected QDBusContext
+class Vx5ApplicationAdaptor : public QDBusAbstractAdaptor
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
@@ -47,14 +57,80 @@ public slots:
     void ActivateAction(const QString &, const QVariantList &, const QVariantMap &) {}
 
 private:
-    // The session bus is per user already, but a misconfigured bus must not let another user
-    // open files in this editor.
     bool callerIsTrusted()
     {
-        if (!calledFromDBus())
-            return true;
-        const QDBusReply<uint> uid = connection().interface()->serviceUid(message().service());
-        return uid.isValid() && uid.value() == uint(getuid());
+        const QDBusContext &call = *m_owner;
+        return !call.calledFromDBus() || callerIsSameUser(call.connection(), call.message());
+    }
+
+    Vx5SingleInstance *m_owner;
+};
+
+// org.vellox.VelloxX.Application: the load command of the command-line opener. Every refusal
+// and failure is a D-Bus error, so that the caller can tell the user.
+class Vx5LoadAdaptor : public QDBusAbstractAdaptor
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.vellox.VelloxX.Application")
+public:
+    explicit Vx5LoadAdaptor(Vx5SingleInstance *owner) : QDBusAbstractAdaptor(owner), m_owner(owner)
+    {
+    }
+
+public slots:
+    void Load(const QVariantMap &arguments)
+    {
+        const QDBusContext &call = *m_owner;
+        if (call.calledFromDBus() && !callerIsSameUser(call.connection(), call.message()))
+            return refuse(QDBusError::AccessDenied, QStringLiteral("Caller is another user."));
+        const QVariant path = arguments.value(QStringLiteral("path"));
+        QStringList paths;
+        if (path.typeId() == QMetaType::QString)
+            paths = {path.toString()};
+        else if (path.typeId() == QMetaType::QStringList)
+            paths = path.toStringList();
+        else
+            return refuse(QDBusError::InvalidArgs, QStringLiteral("\"path\" is missing."));
+        for (const QString &each : std::as_const(paths)) {
+            if (!isLocalAbsolutePath(each))
+                return refuse(QDBusError::InvalidArgs,
+                              QStringLiteral("Not an absolute local path: %1").arg(each));
+        }
+        const bool useTab = arguments.value(QStringLiteral("usetab")).toBool();
+        QStringList failures;
+        for (const QString &each : std::as_const(paths)) {
+            const QString failure = load(each, useTab);
+            if (!failure.isEmpty())
+                failures.append(failure);
+        }
+        if (!failures.isEmpty())
+            refuse(QStringLiteral("org.vellox.VelloxX.Error.Failed"),
+                   failures.join(QLatin1Char('\n')));
+    }
+
+private:
+    static bool isLocalAbsolutePath(const QString &path)
+    {
+        return path.startsWith(QLatin1Char('/')) && !path.contains(QChar(0));
+    }
+
+    QString load(const QString &path, bool useTab)
+    {
+        if (!m_owner->m_loadHandler)
+            return QStringLiteral("Couldn't open file %1.").arg(path);
+        return m_owner->m_loadHandler(path, useTab);
+    }
+
+    void refuse(QDBusError::ErrorType type, const QString &text)
+    {
+        refuse(QDBusError::errorString(type), text);
+    }
+
+    void refuse(const QString &name, const QString &text)
+    {
+        const QDBusContext &call = *m_owner;
+        if (call.calledFromDBus())
+            call.sendErrorReply(name, text);
     }
 
     Vx5SingleInstance *m_owner;
@@ -87,6 +163,7 @@ bool Vx5SingleInstance::becomePrimary()
     if (!m_busAvailable)
         return true; // no session bus: run on our own
     new Vx5ApplicationAdaptor(this);
+    new Vx5LoadAdaptor(this);
     if (!bus.registerService(m_serviceName))
         return false;
     m_registered = bus.registerObject(objectPath(), this);

@@ -3,10 +3,14 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 #include <QStringList>
 
-class Vx5SingleInstance : public QObject
+#include <functional>
+
+// The bus sets the context of a call answered by an adaptor on the adaptor's parent: here.
+class Vx5SingleInstance : public QObject, protected QDBusContext
 {
     Q_OBJECT
 public:
@@ -24,6 +28,11 @@ public:
     // Hands files (absolute paths) to the editor that holds the name; true when it took them.
     bool handOver(const QStringList &paths) const;
 
+    // The load command of org.vellox.VelloxX.Application: opens one absolute local path, as a
+    // tab of the front window or in a new window; answers why it failed, or an empty text.
+    using LoadHandler = std::function<QString(const QString &path, bool useTab)>;
+    void setLoadHandler(LoadHandler handler) { m_loadHandler = std::move(handler); }
+
     QString serviceName() const { return m_serviceName; }
     QString objectPath() const;
 
@@ -33,6 +42,8 @@ signals:
 
 private:
     friend class Vx5ApplicationAdaptor;
+    friend class Vx5LoadAdaptor;
+    LoadHandler m_loadHandler;
     QString m_serviceName;
     QDBusConnection m_bus;
     bool m_busAvailable = false;

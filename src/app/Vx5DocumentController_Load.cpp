@@ -1,0 +1,59 @@
+// The load command: one file from the command-line opener, into the front window or a new one.
+#include "app/Vx5DocumentController.h"
+
+#include "document/Vx5Document.h"
+#include "platform/Localization.h"
+#include "platform/UserDefaults.h"
+#include "windows/Vx6TabView.h"
+#include "windows/Vx6TabbedWindow.h"
+#include "windows/Vx6WindowController.h"
+
+namespace {
+const QString kSaveWindowAttributes = QStringLiteral("Vx5SaveWindowAttributes");
+const int kRestoreSelectionBit = 4;
+
+// A file named on a command line opens at its start: the stored selection and scroll position
+// stay out of it for the duration, and the setting is put back whatever happens.
+class RestoreSelectionSuspended
+{
+public:
+    RestoreSelectionSuspended()
+        : m_saved(platform::UserDefaults::standard().integerForKey(kSaveWindowAttributes))
+    {
+        platform::UserDefaults::standard().setInteger(kSaveWindowAttributes,
+                                                      m_saved & ~kRestoreSelectionBit);
+    }
+    ~RestoreSelectionSuspended()
+    {
+        platform::UserDefaults::standard().setInteger(kSaveWindowAttributes, m_saved);
+    }
+    RestoreSelectionSuspended(const RestoreSelectionSuspended &) = delete;
+    RestoreSelectionSuspended &operator=(const RestoreSelectionSuspended &) = delete;
+
+private:
+    qint64 m_saved;
+};
+} // namespace
+
+Vx5Document *Vx5DocumentController::handleLoad(const QString &path, bool useTab,
+                                               QString *failure)
+{
+    RestoreSelectionSuspended suspended;
+    initPropertiesFromDefaults();
+    Vx6WindowController *windowController =
+        useTab ? activeWindowController() : newWindowController();
+    const QString cleaned = Vx5Document::cleanedUpPath(path);
+    bool cancelled = false;
+    QString reason;
+    m_noteRecentFlag = true;
+    Vx5Document *document = openOneFile(cleaned, windowController, cancelled, reason);
+    m_noteRecentFlag = true;
+    if (windowController->tabView()->numberOfTabViewItems() == 0)
+        windowController->tabbedWindow()->closeForGood();
+    if (!document && failure) {
+        *failure = cancelled ? platform::localized("Opening %@ was cancelled.")
+                                   .replace(QStringLiteral("%@"), displayName(cleaned))
+                             : openFailureMessage({cleaned}, false, {{cleaned, reason}});
+    }
+    return document;
+}
