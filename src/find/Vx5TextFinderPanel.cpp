@@ -55,7 +55,7 @@ Vx5TextFinderPanel::Vx5TextFinderPanel(QWidget *parent) : QWidget(parent, Qt::To
     setObjectName(QStringLiteral("FindPanel"));
     m_tabView = new QTabWidget(this);
     m_findReplaceTab = buildFindReplaceTab();
-    m_tabView->addTab(m_findReplaceTab, tr("Find & Replace"));
+    m_tabView->addTab(m_findReplaceTab, tr("Find && Replace"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(m_tabView);
@@ -151,7 +151,7 @@ QWidget *Vx5TextFinderPanel::buildButtons()
     layout->setContentsMargins(0, 0, 0, 0);
     m_replaceAll = new QPushButton;
     m_replace = new QPushButton(tr("Replace"));
-    m_replaceAndFind = new QPushButton(tr("Replace & Find"));
+    m_replaceAndFind = new QPushButton(tr("Replace && Find"));
     m_findAll = new QPushButton;
     m_findNext = new QPushButton;
     m_findNext->setDefault(true);
