@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -273,6 +274,16 @@ void Vx5TextFinderPanel::makeKeyAndOrderFront()
 {
     show();
     raise();
+    activate();
+    // A window shown for the first time may not take the activation until it is mapped.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && !isActiveWindow())
+            activate();
+    });
+}
+
+void Vx5TextFinderPanel::activate()
+{
     activateWindow();
     if (QWindow *window = windowHandle())
         window->requestActivate(); // activateWindow alone leaves tool windows inactive on some
