@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -55,7 +56,7 @@ Vx5TextFinderPanel::Vx5TextFinderPanel(QWidget *parent) : QWidget(parent, Qt::To
     setObjectName(QStringLiteral("FindPanel"));
     m_tabView = new QTabWidget(this);
     m_findReplaceTab = buildFindReplaceTab();
-    m_tabView->addTab(m_findReplaceTab, tr("Find & Replace"));
+    m_tabView->addTab(m_findReplaceTab, tr("Find && Replace"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(m_tabView);
@@ -151,7 +152,7 @@ QWidget *Vx5TextFinderPanel::buildButtons()
     layout->setContentsMargins(0, 0, 0, 0);
     m_replaceAll = new QPushButton;
     m_replace = new QPushButton(tr("Replace"));
-    m_replaceAndFind = new QPushButton(tr("Replace & Find"));
+    m_replaceAndFind = new QPushButton(tr("Replace && Find"));
     m_findAll = new QPushButton;
     m_findNext = new QPushButton;
     m_findNext->setDefault(true);
@@ -273,6 +274,16 @@ void Vx5TextFinderPanel::makeKeyAndOrderFront()
 {
     show();
     raise();
+    activate();
+    // A window shown for the first time may not take the activation until it is mapped.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && !isActiveWindow())
+            activate();
+    });
+}
+
+void Vx5TextFinderPanel::activate()
+{
     activateWindow();
     if (QWindow *window = windowHandle())
         window->requestActivate(); // activateWindow alone leaves tool windows inactive on some

@@ -93,6 +93,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void activate();
     QWidget *buildFindReplaceTab();
     QWidget *buildOptions();
     QWidget *buildButtons();

@@ -151,6 +151,7 @@ TEST_F(FindPanelModel, CtrlFInADocumentWindowShowsThePanelWithTheFindFieldReady)
 {
     Vx5Document *document = openDocument(QStringLiteral("text"));
     ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(waitUntilOpened({document})); // its did-open step brings its window front
     Vx6TabbedWindow *window = document->window();
     window->show();
     window->activateWindow();

@@ -4,6 +4,7 @@
 #include "find/Vx5FindTextView.h"
 #include "find/Vx5RegExpButton.h"
 #include "find/Vx5TextFinderPanel.h"
+#include "platform/KeyState.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
 
@@ -42,6 +43,7 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
+        platform::KeyState::shared(); // watching keys before the test holds Alt down
         m_history = std::make_unique<Vx5FindHistory>(defaults());
         m_history->load();
         m_panel = std::make_unique<Vx5TextFinderPanel>();
