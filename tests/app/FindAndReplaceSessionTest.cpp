@@ -152,7 +152,8 @@ TEST_F(FindAndReplaceSession, OpenFindWrapReplaceInThreeRangesUndoAndFindAll)
         });
         driver.start(50);
         QTest::keyClick(untitled->splitView()->focusTextView(), Qt::Key_O, Qt::ControlModifier);
-        ASSERT_TRUE(typed);
+        // The Open panel does not block: the key returns while the panel is still up.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return typed; }, 10000));
         ASSERT_TRUE(QTest::qWaitFor([&] {
             document = Vx5Document::documentForPath(path);
             return document != nullptr;

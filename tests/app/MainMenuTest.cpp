@@ -217,7 +217,9 @@ TEST_F(MainMenu, TagsAreUniqueSoValidationAndKeyBindingsFindOneItem)
     QList<int> seen;
     for (QAction *item : Vx5MainMenu::allItems(document->window()->menuBar())) {
         const int tag = item->data().toInt();
-        if (item->menu())
+        // Tag 0 is no tag: items generated into submenus (recent files, the find commands
+        // without a tag of their own) share it.
+        if (item->menu() || tag == 0)
             continue;
         EXPECT_FALSE(seen.contains(tag)) << tag;
         seen.append(tag);
