@@ -1,9 +1,11 @@
 #include "app/Vx5Application.h"
 #include "find/Vx5FindPanelController.h"
+#include "find/Vx5TextFinder.h"
 
 int main(int argc, char **argv)
 {
     Vx5Application app(argc, argv);
     Vx5FindPanelController::installPanelLoader();
+    Vx5TextFinder::installDocumentHooks();
     return app.run();
 }

@@ -179,6 +179,8 @@ public:
     // last: the range is the last piece of the whole operation.
     void simpleReplaceAllinRange(platform::Range range, Vx5Document *document, bool last);
     void regExpReplaceAllinRange(platform::Range range, Vx5Document *document, bool last);
+    // Lets the document's Shift Left and Shift Right commands run a replace all.
+    static void installDocumentHooks();
     // Programmatic entries; the user's settings are left as they were.
     int replaceAll(const QString &findString, const QString &replaceString, unsigned option,
                    bool record, Vx5Document *document, bool gui);
