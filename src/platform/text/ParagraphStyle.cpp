@@ -1,6 +1,7 @@
 #include "platform/text/ParagraphStyle.h"
 
 #include "platform/Archive.h"
+#include "platform/TabStopArchive.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,6 @@ namespace platform {
 namespace {
 
 const QString kStyleClass = QStringLiteral("ParagraphStyle");
-const QString kTabClass = QStringLiteral("TabStop");
 constexpr int kVersion = 1;
 constexpr double kMaxDistance = 1e6; // points
 
@@ -50,14 +50,7 @@ QByteArray ParagraphStyle::archive(const ParagraphStyle &style)
     record.setReal("paragraphSpacingBefore", style.paragraphSpacingBefore);
     record.setReal("lineHeightMultiple", style.lineHeightMultiple);
     record.setReal("defaultTabInterval", style.defaultTabInterval);
-    QList<ArchiveRecord> tabs;
-    for (const TabStop &stop : style.tabStops) {
-        ArchiveRecord tab(kTabClass, kVersion);
-        tab.setReal("location", stop.location);
-        tab.setInteger("alignment", qint64(stop.alignment));
-        tabs.append(tab);
-    }
-    record.setRecords("tabStops", tabs);
+    TabStopArchive::write(record, style.tabStops);
     return Archive::write(record);
 }
 
@@ -79,16 +72,8 @@ std::optional<ParagraphStyle> ParagraphStyle::unarchive(const QByteArray &data)
     style.paragraphSpacingBefore = placeable(r.real("paragraphSpacingBefore"), 0);
     style.lineHeightMultiple = std::min(placeable(r.real("lineHeightMultiple"), 0), 100.0);
     style.defaultTabInterval = placeable(r.real("defaultTabInterval"), 0);
-    if (const ArchiveListResult tabs = r.records("tabStops", kTabClass, kVersion)) {
-        for (const ArchiveRecord &tab : *tabs.records) {
-            const double location = tab.real("location").value_or(-1);
-            if (location >= 0 && location <= kMaxDistance) {
-                style.addTabStop(TabStop{
-                    location,
-                    TextAlignment(std::clamp<qint64>(tab.integer("alignment").value_or(0), 0, 4))});
-            }
-        }
-    }
+    for (const TabStop &stop : TabStopArchive::read(r))
+        style.addTabStop(stop);
     return style;
 }
 
