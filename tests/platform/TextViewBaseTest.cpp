@@ -5,6 +5,7 @@
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorage.h"
+#include "support/BareTextView.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -19,22 +20,11 @@ using namespace platform;
 
 namespace {
 
-struct Editor
+struct Editor : BareTextView
 {
     explicit Editor(const QString &text = QString())
+        : BareTextView(text, 14, QSize(400, 300))
     {
-        storage.setString(text);
-        layout.setBackgroundLayoutEnabled(false);
-        QFont font(QStringLiteral("Noto Sans Mono CJK JP"));
-        font.setPixelSize(14);
-        layout.setFont(font);
-        layout.setTextContainer(&container);
-        storage.addLayoutManager(&layout);
-        view.setLayoutManager(&layout);
-        view.setUndoManager(&undo);
-        view.resize(400, 300);
-        view.show();
-        view.setFocus();
     }
     // Each call is one turn of the event loop, as a burst of typing is for the undo grouping.
     void type(const QString &text)
@@ -47,13 +37,6 @@ struct Editor
         QTest::keyClick(&view, key, modifiers);
         QCoreApplication::processEvents();
     }
-    QString text() const { return storage.string(); }
-
-    TextStorage storage;
-    TextContainer container;
-    LayoutManager layout;
-    UndoManager undo;
-    TextViewBase view;
 };
 
 TEST(TextViewBase, TypingInsertsAtTheCaretAndUndoesAsOneStep)

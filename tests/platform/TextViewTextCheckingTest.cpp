@@ -9,6 +9,7 @@
 #include "platform/text/SpellingPanel.h"
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorage.h"
+#include "support/BareTextView.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -22,22 +23,11 @@ using TextChecking = TextViewBase::TextChecking;
 
 namespace {
 
-struct Editor
+struct Editor : BareTextView
 {
     explicit Editor(const QString &text = QString())
+        : BareTextView(text, 16, QSize(500, 300))
     {
-        storage.setString(text);
-        layout.setBackgroundLayoutEnabled(false);
-        QFont font(QStringLiteral("Noto Sans Mono CJK JP"));
-        font.setPixelSize(16);
-        layout.setFont(font);
-        layout.setTextContainer(&container);
-        storage.addLayoutManager(&layout);
-        view.setLayoutManager(&layout);
-        view.setUndoManager(&undo);
-        view.resize(500, 300);
-        view.show();
-        view.setFocus();
     }
     ~Editor()
     {
@@ -54,7 +44,6 @@ struct Editor
             QCoreApplication::processEvents();
         }
     }
-    QString text() const { return storage.string(); }
     // Red pixels of the grab in the band below the characters of a range.
     int redPixelsUnder(Range range)
     {
@@ -89,12 +78,6 @@ struct Editor
     {
         return Range{text().indexOf(word), word.size()};
     }
-
-    TextStorage storage;
-    TextContainer container;
-    LayoutManager layout;
-    UndoManager undo;
-    TextViewBase view;
 };
 
 // An action as the menus make it: a tag in its data.
