@@ -7,6 +7,7 @@
 #include "platform/Localization.h"
 #include "platform/text/TextContainer.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,11 +18,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 QString tr(const char *key)
@@ -270,9 +274,42 @@ void Vx5TextFinderPanel::showStatus(const QString &message)
     m_statusField->setText(message);
 }
 
+// The first time the panel shows it sits over the active window, wholly on that window's
+// screen; afterwards it stays where the user put it. It is placed once shown, when its
+// controls have their final sizes.
+void Vx5TextFinderPanel::placeOnScreenOnce()
+{
+    if (m_placed)
+        return;
+    m_placed = true;
+    QWidget *anchor = QApplication::activeWindow();
+    if (anchor == this)
+        anchor = nullptr;
+    QScreen *screen = anchor ? anchor->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    // Room for the window manager's frame, which is not known before the first show.
+    const QSize frame(8, 32);
+    resize(size().expandedTo(sizeHint()).boundedTo(available.size() - frame));
+    QRect placed(QPoint(), size() + frame);
+    if (anchor) { // over the lower half of the window: the text at its top stays in view
+        const QRect window = anchor->frameGeometry();
+        placed.moveTopLeft(QPoint(window.center().x() - placed.width() / 2, window.center().y()));
+    } else {
+        placed.moveCenter(available.center());
+    }
+    placed.moveLeft(std::clamp(placed.left(), available.left(),
+                               std::max(available.left(), available.right() - placed.width())));
+    placed.moveTop(std::clamp(placed.top(), available.top(),
+                              std::max(available.top(), available.bottom() - placed.height())));
+    move(placed.topLeft());
+}
+
 void Vx5TextFinderPanel::makeKeyAndOrderFront()
 {
     show();
+    placeOnScreenOnce();
     raise();
     activate();
     // A window shown for the first time may not take the activation until it is mapped.
@@ -294,6 +331,7 @@ void Vx5TextFinderPanel::orderFront()
 {
     platform::Alert::beep();
     show();
+    placeOnScreenOnce();
     raise();
 }
 

@@ -94,10 +94,12 @@ protected:
 
 private:
     void activate();
+    void placeOnScreenOnce();
     QWidget *buildFindReplaceTab();
     QWidget *buildOptions();
     QWidget *buildButtons();
 
+    bool m_placed = false;
     QTabWidget *m_tabView = nullptr;
     QWidget *m_findReplaceTab = nullptr;
     Vx5FindTextView *m_findTextField = nullptr;

@@ -241,3 +241,27 @@ TEST_F(FindPanelTest, ABuiltInExpressionIsInsertedAndSwitchesRegularExpressionsO
     EXPECT_TRUE(m_panel->regExpressionChkBox()->isChecked());
     EXPECT_EQ(clicked, 1);
 }
+
+// The panel first shows over the window the user works in, wholly on its screen, however
+// close to the screen's corner that window is; later it keeps the place the user gave it.
+TEST_F(EditorFixture, TheFindPanelFirstShowsWhollyOnTheScreenOfTheActiveWindow)
+{
+    QWidget window;
+    const QRect available = window.screen()->availableGeometry();
+    window.setGeometry(available.right() - 150, available.bottom() - 100, 140, 90);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    Vx5TextFinderPanel panel;
+    panel.makeKeyAndOrderFront();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    EXPECT_TRUE(available.contains(panel.frameGeometry()))
+        << "panel at " << panel.frameGeometry().x() << "," << panel.frameGeometry().y();
+
+    const QPoint moved = available.topLeft() + QPoint(10, 10);
+    panel.move(moved);
+    panel.hide();
+    panel.makeKeyAndOrderFront();
+    EXPECT_EQ(panel.pos(), moved);
+}
