@@ -97,7 +97,6 @@ TEST_F(EndToEnd, OpenerTabsAClientHearingOfASaveOpenRecentAndOpenLocation)
     ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     Vx5Document *document = Vx5Document::documentForPath(remoteCopy);
     ASSERT_TRUE(document);
-    ASSERT_TRUE(waitUntilOpened({document}));
     auto *view = document->splitView()->firstTextView();
     view->setFocus();
     QTest::keyClicks(view, "edited ");
@@ -113,7 +112,15 @@ TEST_F(EndToEnd, OpenerTabsAClientHearingOfASaveOpenRecentAndOpenLocation)
 
     m_server.setResponse("/notes.html", {200, "text/html", "<p>fetched</p>\n", false});
     const QString url = m_server.url("/notes.html").toString();
-    frontMenuBar()->findChild<QAction *>(QStringLiteral("orderFrontLocationPanel"))->trigger();
+    QAction *openLocation =
+        frontMenuBar()->findChild<QAction *>(QStringLiteral("orderFrontLocationPanel"));
+    ASSERT_TRUE(openLocation);
+    for (QObject *object : openLocation->associatedObjects()) {
+        if (auto *menu = qobject_cast<QMenu *>(object))
+            emit menu->aboutToShow(); // the File menu opens and validates its items
+    }
+    ASSERT_TRUE(openLocation->isEnabled());
+    openLocation->trigger();
     Vx5LocationPanel *panel = controller()->locationPanel();
     panel->openURLField()->setText(url);
     QTest::mouseClick(panel->openButton(), Qt::LeftButton);

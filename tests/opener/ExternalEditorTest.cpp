@@ -105,11 +105,8 @@ protected:
     {
         const QDBusMessage reply = m_client->openFiles({path}, token, "ftp://host/dir/a.txt");
         EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-        Vx5Document *document = Vx5Document::documentForPath(path);
-        if (document) {
-            EXPECT_TRUE(waitUntilOpened({document}));
-        }
-        return document;
+        // The call's answer may come after the did-open step: typing does not wait for it.
+        return Vx5Document::documentForPath(path);
     }
 
     PrivateBus m_bus;
