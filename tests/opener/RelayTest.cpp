@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -269,4 +270,23 @@ TEST_F(Relay, TheWriteBackQuestionDecidesWhatTheRelayHears)
         EXPECT_FALSE(Vx5Document::documentForPath(path));
         m_relay->clearNotices();
     }
+}
+
+// Quitting reviews an edited relay document with the same question.
+TEST_F(Relay, QuittingAsksTheWriteBackQuestion)
+{
+    Vx5Document *document = openHandedOver("relay.txt");
+    ASSERT_TRUE(document);
+    type(document, "new ");
+    QSignalSpy quit(controller(), &Vx5DocumentController::terminateNow);
+    m_answers = {1}; // Don't Write Back
+    EXPECT_EQ(controller()->applicationShouldTerminate(), Vx5DocumentController::TerminateLater);
+    settle();
+    ASSERT_EQ(m_alerts.size(), 1);
+    EXPECT_EQ(m_alerts.first().message,
+              QStringLiteral("If you don't write back, your changes will be lost."));
+    EXPECT_EQ(quit.count(), 1);
+    ASSERT_TRUE(waitFor([&] { return m_relay->notices().size() == 1; }));
+    EXPECT_EQ(noticeNames(), QStringList{"Closed"});
+    EXPECT_EQ(m_relay->notices().first().second.value(kWriteBackKey), QVariant(false));
 }
