@@ -3,11 +3,9 @@
 #include "PrivateBus.h"
 
 #include <QDBusArgument>
-#include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QEventLoop>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 const QString kEditorService = QStringLiteral("org.vellox.VelloxX");
