@@ -2,6 +2,8 @@
 // requests, the receiving window, and one failure report per pass of the event loop.
 #include "app/Vx5DocumentController.h"
 
+#include "app/Vx5ExternalEditorRequests.h"
+#include "app/Vx5PluginInstall.h"
 #include "document/Vx5Document.h"
 #include "platform/Alert.h"
 #include "platform/FinderInfo.h"
@@ -19,6 +21,7 @@ using platform::localized;
 
 namespace {
 bool gOpenCanceled = false;
+bool gNeedToTerminate = false;               // a plug-in was installed by the running request
 QString gOpenFailureReason;                  // of the file being opened
 QHash<QString, QString> gOpenFailureReasons; // of the failures waiting for their report
 
@@ -42,6 +45,9 @@ platform::FourCharCode hfsType(const QString &path)
     const std::optional<platform::FinderInfo> info = platform::FinderInfo::read(path);
     return info ? info->type() : 0;
 }
+
+// The HFS type of the relay companion's temporary files.
+constexpr platform::FourCharCode kRelayFileType = 0x56524C31; // 'VRL1'
 } // namespace
 
 QString displayName(const QString &path)
@@ -100,6 +106,12 @@ void Vx5DocumentController::applicationOpenFiles(const QStringList &paths)
     for (int i = 0; i < paths.size(); ++i)
         applicationOpenFile(paths.at(i), i > 0 && restAsTabs);
     m_openBusy = false;
+    if (std::exchange(gNeedToTerminate, false)) {
+        QTimer::singleShot(0, this, [this] {
+            if (applicationShouldTerminate() == TerminateNow)
+                emit terminateNow();
+        });
+    }
 }
 
 void Vx5DocumentController::openWaitingFiles()
@@ -115,6 +127,12 @@ void Vx5DocumentController::openWaitingFiles()
 
 bool Vx5DocumentController::applicationOpenFile(const QString &path, bool forceTabs)
 {
+    const Vx5ExternalEditorRecord record = Vx5ExternalEditorRequests::takeRecordForPath(path);
+    if (Vx5PluginInstall::isPluginBundle(path)) {
+        gNeedToTerminate = Vx5PluginInstall::askToInstallPlugin(path) || gNeedToTerminate;
+        Vx5ExternalEditorRequests::didOpen(record, path, nullptr);
+        return true;
+    }
     const QString cleaned = Vx5Document::cleanedUpPath(path);
     const QFileInfo info(cleaned);
     if (info.isDir() && !isPackage(info)) {
@@ -122,11 +140,19 @@ bool Vx5DocumentController::applicationOpenFile(const QString &path, bool forceT
         platform::UserDefaults::standard().setString(QStringLiteral("Vx6LastFileDrawerPath"),
                                                      cleaned);
         Vx5Document::openUntitled(true, newWindowController());
+        Vx5ExternalEditorRequests::didOpen(record, path, nullptr);
         return true;
     }
+    // Files of other programs (an external editor's, the relay's) stay out of the recent items;
+    // the relay's temporary files always get a window of their own.
+    const bool relayFile = info.exists() && hfsType(cleaned) == kRelayFileType;
+    m_noteRecentFlag = !record.isValid() && !relayFile;
+    Vx6WindowController *windowController = relayFile   ? newWindowController()
+                                            : forceTabs ? activeWindowController()
+                                                        : windowControllerForOpening();
+    Vx5Document *document = openFile(cleaned, windowController);
     m_noteRecentFlag = true;
-    openFile(cleaned, forceTabs ? activeWindowController() : windowControllerForOpening());
-    m_noteRecentFlag = true;
+    Vx5ExternalEditorRequests::didOpen(record, path, document);
     return true;
 }
 

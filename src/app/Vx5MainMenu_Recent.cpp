@@ -1,5 +1,6 @@
 #include "app/Vx5MainMenu_Recent.h"
 
+#include "app/Vx5CommandForwarding.h"
 #include "app/Vx5DocumentController.h"
 #include "platform/Localization.h"
 
@@ -87,6 +88,8 @@ void installRecentItems(QMenu *fileMenu)
     controller()->registerTemplatesMenu(templates);
     QAction *location = fileMenu->addAction(localized("Open Location..."));
     location->setObjectName(QStringLiteral("orderFrontLocationPanel"));
+    // Named for validation too, which otherwise disables an item that answers to no command.
+    Vx5CommandForwarding::setSelector(location, "orderFrontLocationPanel");
     QObject::connect(location, &QAction::triggered, location,
                      [location] { controller()->orderFrontLocationPanel(location); });
     placeAfterOpenItem(fileMenu, {fileMenu->actions().mid(fileMenu->actions().size() - 3)});

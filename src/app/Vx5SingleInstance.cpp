@@ -1,5 +1,9 @@
 #include "app/Vx5SingleInstance.h"
 
+#include "app/Vx5ExternalEditorAdaptor.h"
+#include "app/Vx5RelayAdaptor.h"
+#include "document/Vx5CallerNotices.h"
+
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -148,6 +152,7 @@ Vx5SingleInstance::~Vx5SingleInstance()
         QDBusConnection bus = m_bus;
         bus.unregisterObject(objectPath());
         bus.unregisterService(m_serviceName);
+        Vx5CallerNotices::forgetConnection();
     }
 }
 
@@ -164,9 +169,13 @@ bool Vx5SingleInstance::becomePrimary()
         return true; // no session bus: run on our own
     new Vx5ApplicationAdaptor(this);
     new Vx5LoadAdaptor(this);
+    new Vx5ExternalEditorAdaptor(this);
+    new Vx5RelayAdaptor(this);
     if (!bus.registerService(m_serviceName))
         return false;
     m_registered = bus.registerObject(objectPath(), this);
+    if (m_registered)
+        Vx5CallerNotices::setConnection(bus); // notices leave where the calls came in
     return true;
 }
 

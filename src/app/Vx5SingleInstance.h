@@ -43,6 +43,8 @@ signals:
 private:
     friend class Vx5ApplicationAdaptor;
     friend class Vx5LoadAdaptor;
+    friend class Vx5ExternalEditorAdaptor;
+    friend class Vx5RelayAdaptor;
     LoadHandler m_loadHandler;
     QString m_serviceName;
     QDBusConnection m_bus;

@@ -1,6 +1,7 @@
 #include "document/Vx5Document.h"
 
 #include "app/Vx5DocumentController.h"
+#include "document/Vx5DocumentCallers.h"
 #include "document/Vx5SheetController.h"
 #include "fileio/PathHelpers.h"
 #include "platform/Alert.h"
@@ -262,7 +263,8 @@ Vx5Document *Vx5Document::openUntitledPlainText(Vx6WindowController *windowContr
 
 void Vx5Document::noteNewRecentDocumentURL(const QUrl &url)
 {
-    // Documents of external-editor clients and of the relay will stay out of the lists here.
+    if (Vx5DocumentCallers::isFromOutsideCaller(this))
+        return; // a file of another program's, not one the user chose
     Vx5DocumentController::sharedDocumentController()->noteNewRecentDocumentURL(url);
 }
 

@@ -3,6 +3,7 @@
 #include "document/Vx5Document.h"
 
 #include "app/Vx5DocumentController.h"
+#include "document/Vx5DocumentCallers.h"
 #include "platform/Alert.h"
 #include "windows/Vx6TabView.h"
 #include "windows/Vx6TabViewItem.h"
@@ -68,6 +69,10 @@ void Vx5Document::close()
 
 bool Vx5Document::canCloseDocument()
 {
+    if (auto *callers = Vx5DocumentCallers::find(this); callers && callers->isRelayDocument()) {
+        callers->askToWriteBack(nullptr);
+        return false;
+    }
     if (!m_isDocumentEdited)
         return true;
     askToSave(nullptr);
@@ -76,6 +81,8 @@ bool Vx5Document::canCloseDocument()
 
 void Vx5Document::askToSave(Vx5Continuation continuation)
 {
+    if (auto *callers = Vx5DocumentCallers::find(this); callers && callers->isRelayDocument())
+        return callers->askToWriteBack(std::move(continuation));
     makeFirstResponder();
     platform::AlertSpec spec;
     spec.title = localizedString(
@@ -122,6 +129,8 @@ void Vx5Document::willCloseTabViewItem(Vx6TabViewItem *)
 
 void Vx5Document::didCloseTabViewItem(Vx6TabViewItem *)
 {
+    if (auto *callers = Vx5DocumentCallers::find(this))
+        callers->noteClosed();
 }
 
 bool Vx5Document::isEditedExternally(const QDateTime &date) const

@@ -3,6 +3,7 @@
 // DocumentSaveInfo travels through all steps; the step that ends the road calls whenDone once.
 #include "document/Vx5Document.h"
 
+#include "document/Vx5DocumentCallers.h"
 #include "document/Vx5SavePanel.h"
 #include "document/Vx5UnsupportedCharSheet.h"
 #include "fileio/DocumentFileWriter.h"
@@ -504,7 +505,8 @@ void Vx5Document::didSave(const Info &info, const SaveResult &result)
         if (!defaults().boolForKey(QStringLiteral("Vx5DontClearUndoWhenSaving")))
             m_undoManager->removeAllActions();
         clearBackup(); // the saved file now holds what the copy was kept for
-        // External editors and the relay companion are told of the save here.
+        if (auto *callers = Vx5DocumentCallers::find(this))
+            callers->noteSaved(); // the program that handed the file over hears of it
     } else if (!isUntitled() && result.writtenPath == cleanedUpPath(m_documentName)) {
         // A copy over the document's own file: the next save must not take it for a change
         // made by another application.

@@ -1,5 +1,6 @@
 // The real openVelloxX against the editor's D-Bus service on a private bus: the documents and
 // tabs it opens, the paths it sends, its exit status and messages.
+#include "OpenerRun.h"
 #include "PrivateBus.h"
 
 #include "app/Vx5Application.h"
@@ -22,51 +23,6 @@
 #include <algorithm>
 #include <csignal>
 #include <memory>
-
-namespace {
-struct OpenerRun
-{
-    int exitCode = -1;
-    QString standardError;
-};
-
-// Per window, the names of its documents in tab order; windows sorted by their first name.
-QList<QStringList> windowsAndTabs()
-{
-    QList<QStringList> windows;
-    const auto *controller = Vx5DocumentController::sharedDocumentController();
-    for (Vx6TabbedWindow *window : controller->docWindows()) {
-        QStringList names;
-        for (Vx5Document *document : window->windowController()->documents())
-            names.append(QFileInfo(document->documentName()).fileName());
-        windows.append(names);
-    }
-    std::sort(windows.begin(), windows.end());
-    return windows;
-}
-// Runs the opener in folder, answering calls to this process meanwhile.
-OpenerRun runOpenerOn(const PrivateBus &bus, const QStringList &arguments, const QString &folder)
-{
-    QProcess opener;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
-    opener.setProcessEnvironment(environment);
-    opener.setWorkingDirectory(folder);
-    QEventLoop loop;
-    QObject::connect(&opener, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&opener, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(120000, &loop, &QEventLoop::quit); // a hung opener fails the test
-    opener.start(QStringLiteral(VX_OPENER_PATH), arguments);
-    loop.exec();
-    if (opener.state() != QProcess::NotRunning) {
-        opener.kill();
-        opener.waitForFinished();
-        return {};
-    }
-    return {opener.exitStatus() == QProcess::NormalExit ? opener.exitCode() : -1,
-            QString::fromLocal8Bit(opener.readAllStandardError())};
-}
-} // namespace
 
 class Opener : public EditorFixture
 {
