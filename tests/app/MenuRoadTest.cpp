@@ -10,6 +10,7 @@
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
 #include "support/FileTestHelpers.h"
+#include "support/MenuDriving.h"
 #include "views/ScalePopUpButton.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextScrollView.h"
@@ -74,12 +75,8 @@ protected:
     // Shows the item's menu, as the user opening it does, and answers the item.
     QAction *item(int tag) const
     {
-        QAction *action = Vx5MainMenu::actionWithTag(m_window->menuBar(), tag);
+        QAction *action = menudriving::shownItem(m_window->menuBar(), tag);
         EXPECT_TRUE(action) << tag;
-        for (QObject *object : action ? action->associatedObjects() : QObjectList{}) {
-            if (auto *menu = qobject_cast<QMenu *>(object))
-                emit menu->aboutToShow();
-        }
         return action;
     }
 

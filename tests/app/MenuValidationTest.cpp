@@ -5,6 +5,7 @@
 #include "document/Vx5Document.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
+#include "support/MenuDriving.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
@@ -75,12 +76,8 @@ protected:
 
     static QAction *item(Vx6TabbedWindow *window, int tag)
     {
-        QAction *action = Vx5MainMenu::actionWithTag(window->menuBar(), tag);
+        QAction *action = menudriving::shownItem(window->menuBar(), tag);
         EXPECT_TRUE(action) << tag;
-        for (QObject *object : action ? action->associatedObjects() : QObjectList{}) {
-            if (auto *menu = qobject_cast<QMenu *>(object))
-                emit menu->aboutToShow();
-        }
         return action;
     }
 

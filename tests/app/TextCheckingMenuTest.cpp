@@ -6,6 +6,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/text/SpellingPanel.h"
 #include "support/EditorFixture.h"
+#include "support/MenuDriving.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
@@ -49,14 +50,7 @@ protected:
     // The item after its menu was shown, as the user sees it.
     QAction *shownItem(int tag) const
     {
-        QAction *item = Vx5MainMenu::actionWithTag(document->window()->menuBar(), tag);
-        if (!item)
-            return nullptr;
-        for (QObject *object : item->associatedObjects()) {
-            if (auto *menu = qobject_cast<QMenu *>(object))
-                emit menu->aboutToShow();
-        }
-        return item;
+        return menudriving::shownItem(document->window()->menuBar(), tag);
     }
     void type(const QString &text)
     {

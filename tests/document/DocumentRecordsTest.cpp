@@ -7,8 +7,8 @@
 #include "fileio/PathHelpers.h"
 #include "fileio/ResourceForkAttributes.h"
 #include "platform/UserDefaults.h"
-#include "support/EditorFixture.h"
 #include "support/FileTestHelpers.h"
+#include "support/PlainDocumentFixture.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -39,20 +39,9 @@ bool appliedSelection(Vx5Document *document, Range expected)
 
 } // namespace
 
-class DocumentRecords : public EditorFixture
+class DocumentRecords : public PlainDocumentFixture
 {
 protected:
-    void SetUp() override
-    {
-        EditorFixture::SetUp();
-        platform::UserDefaults::standard().setBool(QStringLiteral("Vx5PlainText"), true);
-    }
-
-    Vx5Document *open(const QString &path)
-    {
-        return Vx5DocumentController::sharedDocumentController()->openFile(path, nullptr);
-    }
-
     // Writes the records into the file's fork as the editor would have saved them; the digest
     // and the date are the test's to choose.
     static void storeRecords(const QString &path, OtherAttributeRecord other,

@@ -10,6 +10,7 @@
 #include "views/VelloxCursor.h"
 #include "views/Vx5TextStorage.h"
 #include "windows/Vx5RulerGaugeView.h"
+#include "support/MenuDriving.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -24,14 +25,8 @@ protected:
     // The item after its menu was shown, as the user sees it.
     static QAction *shownItem(Vx5Document *document, int tag)
     {
-        QAction *item = Vx5MainMenu::actionWithTag(document->window()->menuBar(), tag);
+        QAction *item = menudriving::shownItem(document->window()->menuBar(), tag);
         EXPECT_TRUE(item) << tag;
-        if (!item)
-            return nullptr;
-        for (QObject *object : item->associatedObjects()) {
-            if (auto *menu = qobject_cast<QMenu *>(object))
-                emit menu->aboutToShow();
-        }
         return item;
     }
     static void choose(Vx5Document *document, int tag)

@@ -9,8 +9,8 @@
 #include "fileio/ResourceForkAttributes.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
-#include "support/EditorFixture.h"
 #include "support/FileTestHelpers.h"
+#include "support/PlainDocumentFixture.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -30,20 +30,9 @@ const QByteArray
     kShiftJIS("\x93\xfa\x96\x7b\x8c\xea\x83\x65\x83\x4c\x83\x58\x83\x67\nsecond line\n");
 } // namespace
 
-class Revert : public EditorFixture
+class Revert : public PlainDocumentFixture
 {
 protected:
-    void SetUp() override
-    {
-        EditorFixture::SetUp();
-        platform::UserDefaults::standard().setBool(QStringLiteral("Vx5PlainText"), true);
-    }
-
-    Vx5Document *open(const QString &path)
-    {
-        return Vx5DocumentController::sharedDocumentController()->openFile(path, nullptr);
-    }
-
     // Types at the end of the text through the view, so the edit can be undone.
     static void typeInto(Vx5Document *document, const QString &text)
     {

@@ -13,6 +13,7 @@
 #include "document/Vx5Document.h"
 #include "support/EditorFixture.h"
 #include "support/LocalHttpServer.h"
+#include "support/MenuDriving.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -115,10 +116,7 @@ TEST_F(EndToEnd, OpenerTabsAClientHearingOfASaveOpenRecentAndOpenLocation)
     QAction *openLocation =
         frontMenuBar()->findChild<QAction *>(QStringLiteral("orderFrontLocationPanel"));
     ASSERT_TRUE(openLocation);
-    for (QObject *object : openLocation->associatedObjects()) {
-        if (auto *menu = qobject_cast<QMenu *>(object))
-            emit menu->aboutToShow(); // the File menu opens and validates its items
-    }
+    menudriving::openMenusOf(openLocation); // the File menu opens and validates its items
     ASSERT_TRUE(openLocation->isEnabled());
     openLocation->trigger();
     Vx5LocationPanel *panel = controller()->locationPanel();

@@ -12,6 +12,7 @@
 #include "platform/FinderInfo.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
+#include "support/MenuDriving.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -106,12 +107,8 @@ protected:
 
     static void choose(Vx5Document *document, int tag)
     {
-        QAction *action = Vx5MainMenu::actionWithTag(document->window()->menuBar(), tag);
+        QAction *action = menudriving::shownItem(document->window()->menuBar(), tag);
         ASSERT_TRUE(action) << tag;
-        for (QObject *object : action->associatedObjects()) {
-            if (auto *menu = qobject_cast<QMenu *>(object))
-                emit menu->aboutToShow();
-        }
         ASSERT_TRUE(action->isEnabled()) << tag;
         action->trigger();
         settle();
