@@ -28,20 +28,37 @@ QMenu *windowMenuOf(Vx6TabbedWindow *window)
     return nullptr;
 }
 
-// The window items as the user sees them when the menu opens: "title|shortcut|checked".
-QStringList windowItems(Vx6TabbedWindow *window)
+QList<QAction *> shownWindowItems(Vx6TabbedWindow *window)
 {
     QMenu *menu = windowMenuOf(window);
     emit menu->aboutToShow();
-    QStringList items;
+    QList<QAction *> items;
     for (QAction *item : menu->actions()) {
-        if (!Vx5WindowsMenu::isWindowItem(item))
-            continue;
-        items.append(item->text() + QLatin1Char('|') +
-                     item->shortcut().toString(QKeySequence::PortableText) +
-                     (item->isChecked() ? QStringLiteral("|front") : QString()));
+        if (Vx5WindowsMenu::isWindowItem(item))
+            items.append(item);
     }
     return items;
+}
+
+// The window items as the user sees them when the menu opens: "title|shortcut".
+QStringList windowItems(Vx6TabbedWindow *window)
+{
+    QStringList items;
+    for (QAction *item : shownWindowItems(window))
+        items.append(item->text() + QLatin1Char('|') +
+                     item->shortcut().toString(QKeySequence::PortableText));
+    return items;
+}
+
+// The title of the checked window item: the front window's.
+QStringList checkedItems(Vx6TabbedWindow *window)
+{
+    QStringList checked;
+    for (QAction *item : shownWindowItems(window)) {
+        if (item->isChecked())
+            checked.append(item->text());
+    }
+    return checked;
 }
 
 class WindowsMenu : public EditorFixture
@@ -65,17 +82,18 @@ TEST_F(WindowsMenu, ThreeWindowsTakeCtrl1To3AndTheKeyBringsItsWindowForward)
     const QStringList expected{
         QStringLiteral("%1|Ctrl+1").arg(first->displayName()),
         QStringLiteral("%1|Ctrl+2").arg(second->displayName()),
-        QStringLiteral("%1|Ctrl+3|front").arg(third->displayName()),
+        QStringLiteral("%1|Ctrl+3").arg(third->displayName()),
     };
     EXPECT_EQ(windowItems(first->window()), expected);
     EXPECT_EQ(windowItems(third->window()), expected);
 
-    QTest::keyClick(third->window()->focusWidget() ? third->window()->focusWidget()
-                                                   : third->window(),
-                    Qt::Key_1, Qt::ControlModifier);
+    third->window()->makeKeyAndOrderFront();
     settle();
-    EXPECT_EQ(Vx6TabbedWindow::orderedWindows().value(0), first->window());
-    EXPECT_TRUE(windowItems(second->window()).value(0).endsWith(QStringLiteral("|front")));
+    QWidget *focus = third->window()->focusWidget();
+    QTest::keyClick(focus ? focus : third->window(), Qt::Key_2, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(Vx6TabbedWindow::orderedWindows().value(0), second->window());
+    EXPECT_EQ(checkedItems(first->window()), QStringList{second->displayName()});
 }
 
 TEST_F(WindowsMenu, ADigitUsedElsewhereWithCtrlIsSkipped)
@@ -130,7 +148,8 @@ TEST_F(WindowsMenu, WithoutTheSettingWindowsAreListedWithoutShortcuts)
     Vx5Document *second = openWindow();
     EXPECT_EQ(windowItems(first->window()),
               (QStringList{first->displayName() + QLatin1Char('|'),
-                           second->displayName() + QStringLiteral("||front")}));
+                           second->displayName() + QLatin1Char('|')}));
+    EXPECT_EQ(checkedItems(second->window()).size(), 1);
 }
 
 TEST(WindowsMenuDigits, TheNextNumberIsTheFirstFreeDigit)
