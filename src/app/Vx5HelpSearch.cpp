@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 
 Vx5HelpSearch::Vx5HelpSearch(QObject *parent) : QWidgetAction(parent)
 {
@@ -16,6 +17,14 @@ Vx5HelpSearch *Vx5HelpSearch::installInHelpMenu(QMenu *helpMenu)
     auto *search = new Vx5HelpSearch(helpMenu);
     const QList<QAction *> items = helpMenu->actions();
     helpMenu->insertAction(items.isEmpty() ? nullptr : items.first(), search);
+    // Typing goes into the field as soon as the menu is open.
+    connect(helpMenu, &QMenu::aboutToShow, search, [helpMenu, search] {
+        QTimer::singleShot(0, search, [helpMenu, search] {
+            helpMenu->setActiveAction(search);
+            if (QWidget *field = helpMenu->findChild<QLineEdit *>())
+                field->setFocus(Qt::PopupFocusReason);
+        });
+    });
     return search;
 }
 

@@ -38,7 +38,8 @@ void rebuildWindowItems(QMenu *menu, Vx6TabbedWindow *owner)
             continue; // an untitled moment of a window: its digit waits for the title
         QAction *item = menu->addAction(title);
         Vx5WindowsMenu::setWindowItem(item, entry.window);
-        item->setCheckable(true);
+        // Only the front window's item carries a mark, as window lists do.
+        item->setCheckable(entry.window == front);
         item->setChecked(entry.window == front);
         if (entry.digit != 0)
             item->setShortcut(Vx5WindowsMenu::shortcutForDigit(entry.digit));

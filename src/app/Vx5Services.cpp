@@ -183,6 +183,7 @@ Vx5ServiceReply Vx5Services::openSelection(const QString &text)
         return refuse(Vx5ServiceReply::kFailed, failureLog);
     if (!readText(document, text))
         return refuse(Vx5ServiceReply::kFailed, failureLog);
+    document->firstTextView()->setSelectedRange({document->string().size(), 0});
     document->showWindow();
     return {};
 }

@@ -168,6 +168,7 @@ TEST_F(Services, OpenSelectionFillsTheTransientDocumentThenOpensANewOne)
     settle();
     ASSERT_EQ(controller()->documents(), QList<Vx5Document *>{transient});
     EXPECT_EQ(transient->string(), QStringLiteral("first\ntext"));
+    EXPECT_EQ(transient->firstTextView()->selectedRange().location, 10) << "the caret follows";
     EXPECT_FALSE(transient->isTransientDocument());
 
     EXPECT_EQ(call(QStringLiteral("OpenSelection"), {QStringLiteral("second")}).type(),
