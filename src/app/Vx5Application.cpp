@@ -38,7 +38,7 @@ int Vx5Application::run()
         qWarning("Another Vellox X is running but did not answer; starting on our own.");
     }
     if (primary && m_singleInstance->isBusAvailable())
-        new Vx5ServicesAdaptor(m_singleInstance, QDBusConnection::sessionBus());
+        Vx5ServicesAdaptor::install(m_singleInstance, QDBusConnection::sessionBus());
     Vx5DocumentController::sharedDocumentController()->setOwnsBackupList(
         ownsBackupList(primary, m_singleInstance->isBusAvailable()));
     connect(m_singleInstance, &Vx5SingleInstance::openRequested, this, &Vx5Application::openFiles);

@@ -10,6 +10,16 @@ Vx5ServicesAdaptor::Vx5ServicesAdaptor(QObject *busObject, const QDBusConnection
 {
 }
 
+void Vx5ServicesAdaptor::install(Vx5SingleInstance *instance, const QDBusConnection &bus)
+{
+    new Vx5ServicesAdaptor(instance, bus);
+    // Queued: the question comes after the Open call has been answered.
+    connect(
+        instance, &Vx5SingleInstance::openLocationRequested, instance,
+        [](const QString &url) { Vx5Services::openFile(url, [](const Vx5ServiceReply &) {}); },
+        Qt::QueuedConnection);
+}
+
 bool Vx5ServicesAdaptor::refuseStranger(const QDBusMessage &message)
 {
     if (Vx5SingleInstance::isCallerSameUser(m_bus, message))

@@ -9,6 +9,8 @@
 #include <QDBusMessage>
 #include <QStringList>
 
+class Vx5SingleInstance;
+
 class Vx5ServicesAdaptor : public QDBusAbstractAdaptor
 {
     Q_OBJECT
@@ -16,6 +18,9 @@ class Vx5ServicesAdaptor : public QDBusAbstractAdaptor
 public:
     // Added to the object the editor registered on the bus (its single-instance object).
     Vx5ServicesAdaptor(QObject *busObject, const QDBusConnection &bus);
+    // Offers the services on the single-instance object, and asks about every location its
+    // Open hands over before fetching it.
+    static void install(Vx5SingleInstance *instance, const QDBusConnection &bus);
 
 public slots:
     QString AddPrefixesWithHardWrapping(const QString &text, const QDBusMessage &message);

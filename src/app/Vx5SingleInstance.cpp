@@ -55,6 +55,8 @@ public slots:
             const QUrl url(uri);
             if (url.isLocalFile())
                 paths.append(url.toLocalFile());
+            else if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+                emit m_owner->openLocationRequested(uri);
         }
         if (!paths.isEmpty())
             emit m_owner->openRequested(paths);

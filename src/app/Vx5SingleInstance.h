@@ -41,6 +41,8 @@ public:
 
 signals:
     void openRequested(const QStringList &paths);
+    // An http or https URL handed to Open: to be shown and asked about before any fetch.
+    void openLocationRequested(const QString &url);
     void activateRequested();
 
 private:

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QTest>
 
 #include <memory>
 #include <unistd.h>
@@ -40,7 +41,7 @@ protected:
         m_name = QStringLiteral("org.vellox.VelloxXServicesTest%1").arg(getpid());
         m_editor = std::make_unique<Vx5SingleInstance>(m_name);
         ASSERT_TRUE(m_editor->becomePrimary());
-        new Vx5ServicesAdaptor(m_editor.get(), QDBusConnection::sessionBus());
+        Vx5ServicesAdaptor::install(m_editor.get(), QDBusConnection::sessionBus());
     }
 
     void TearDown() override
@@ -248,6 +249,36 @@ TEST_F(Services, OpenFileAsksBeforeFetchingALocation)
     EXPECT_FALSE(server.requests().isEmpty());
     ASSERT_EQ(controller()->documents().size(), 1);
     EXPECT_EQ(controller()->documents().first()->string(), QStringLiteral("<p>page</p>"));
+}
+
+TEST_F(Services, ALocationHandedToOpenIsAskedAboutBeforeAnyFetch)
+{
+    LocalHttpServer server;
+    server.setResponse(QStringLiteral("/page.html"), {200, "text/html", "<p>page</p>", false});
+    const QString url = server.url(QStringLiteral("/page.html")).toString();
+    const auto open = [&] {
+        QDBusConnection client =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("client"));
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            m_name, m_editor->objectPath(), QStringLiteral("org.freedesktop.Application"),
+            QStringLiteral("Open"));
+        message << QStringList{url} << QVariantMap();
+        QDBusPendingCallWatcher watcher(client.asyncCall(message, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return watcher.isFinished(); }, 20000));
+        EXPECT_FALSE(watcher.isError());
+    };
+    answerAlerts({1}); // Cancel
+    open();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return alertTitles().size() == 1; }, 20000));
+    settle();
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(controller()->documents().isEmpty());
+
+    answerAlerts({0}); // Open
+    open();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !controller()->documents().isEmpty(); }, 20000));
+    EXPECT_EQ(alertTitles().value(1), QStringLiteral("Another application asks to open a location."));
+    EXPECT_EQ(controller()->documents().value(0)->string(), QStringLiteral("<p>page</p>"));
 }
 
 TEST_F(Services, OpenFilesOpensEachAndReportsTheOnesThatFailed)
