@@ -1,6 +1,7 @@
 #include "app/Vx5Application.h"
 
 #include "app/Vx5DocumentController.h"
+#include "app/Vx5ServicesAdaptor.h"
 #include "app/Vx5SingleInstance.h"
 #include "document/Vx5Document.h"
 #include "platform/UserDefaults.h"
@@ -36,6 +37,8 @@ int Vx5Application::run()
             return 0; // before anything touches the support folder or the backup list
         qWarning("Another Vellox X is running but did not answer; starting on our own.");
     }
+    if (primary && m_singleInstance->isBusAvailable())
+        Vx5ServicesAdaptor::install(m_singleInstance, QDBusConnection::sessionBus());
     Vx5DocumentController::sharedDocumentController()->setOwnsBackupList(
         ownsBackupList(primary, m_singleInstance->isBusAvailable()));
     connect(m_singleInstance, &Vx5SingleInstance::openRequested, this, &Vx5Application::openFiles);

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 
 class Vx5SingleInstance;
 
@@ -30,6 +31,16 @@ public:
     // there is no session bus to share it on.
     static bool ownsBackupList(bool ownsServiceName, bool busAvailable);
 
+    // Exchange the yen sign and the backslash typed on a JIS keyboard in Roman input (read by
+    // the key handling, set by the preferences); see Vx5JisKeyboard::isRomajiKeyboad.
+    void setYenAndBackSlashInput(bool on) { m_swapYenAndBackSlashInput = on; }
+    bool swapsYenAndBackSlashInput() const { return m_swapYenAndBackSlashInput; }
+    // The object that sees key presses first while a key-binding editor captures keys.
+    void setCmdKeyDelegate(QObject *delegate) { m_cmdKeyDelegate = delegate; }
+    QObject *cmdKeyDelegate() const { return m_cmdKeyDelegate; }
+
 private:
     Vx5SingleInstance *m_singleInstance = nullptr;
+    QPointer<QObject> m_cmdKeyDelegate;
+    bool m_swapYenAndBackSlashInput = false;
 };

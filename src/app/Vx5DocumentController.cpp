@@ -2,6 +2,7 @@
 
 #include "app/Vx5FactoryDefaults.h"
 #include "app/Vx5SupportFolder.h"
+#include "app/Vx5UpdateCheck.h"
 #include "document/Vx5Document.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
@@ -102,6 +103,8 @@ void Vx5DocumentController::applicationWillFinishLaunching()
     gShowFileDrawerAtRight =
         platform::UserDefaults::standard().boolForKey(QStringLiteral("Vx6ShowFileDrawerAtRight"));
     noteLaunchStep(QStringLiteral("showFileDrawerAtRight"));
+    Vx5UpdateCheck::doCheckUpdates();
+    noteLaunchStep(QStringLiteral("doCheckUpdates"));
 }
 
 void Vx5DocumentController::applicationDidFinishLaunching()

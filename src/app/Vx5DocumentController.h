@@ -82,9 +82,20 @@ public:
     Q_INVOKABLE void tile2DocVertically(QAction *) { tileDocWindow(2, true); }
     Q_INVOKABLE void tileAllDocHorizontally(QAction *) { tileDocWindow(0, false); }
     Q_INVOKABLE void tileAllDocVertically(QAction *) { tileDocWindow(0, true); }
+    // A window item of the Window menu: brings its window to the front.
+    Q_INVOKABLE void orderFrontWindowsItem(QAction *sender);
+    // --- help, about and the update check (Vx5DocumentController_Help.cpp)
     // The help document of the application, or an alert that it is not there yet.
     Q_INVOKABLE void showHelp(QAction *sender);
     Q_INVOKABLE void orderFrontStandardAboutPanel(QAction *sender);
+    // Checks for a newer version and tells the outcome, whatever it is.
+    Q_INVOKABLE void versionCheckClicked(QAction *sender);
+    // Looks the word up in the manual, opened when needed, and shows where it is; an empty
+    // word does nothing. False when the word was not found.
+    bool searchVelloxManual(const QString &word);
+    // The help search field's command: the field's word.
+    Q_INVOKABLE void searchVelloxManual(QAction *sender);
+    QString lastHelpSearchedWord() const { return m_lastHelpSearchedWord; }
     Q_INVOKABLE bool validateMenuItem(QAction *item) const;
 
     // --- opening
@@ -234,6 +245,7 @@ private:
     bool m_terminationPending = false;
     Vx5BackupInfo::List m_backupInfoArray;
     bool m_ownsBackupList = true;
+    QString m_lastHelpSearchedWord;
 
     // One file with the open options as they stand (the Open panel sets them); cancelled: the
     // user cancelled an encoding question, which is no failure; reason: why it failed.

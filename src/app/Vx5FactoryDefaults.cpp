@@ -324,7 +324,7 @@ QVariantMap applicationWindowsTabsAndDrawers()
         {"Vx5StartUpMode", 0},
         {"Vx5RecentLimits", 10},
         {"Vx5RemoteLimits", 10},
-        {"Vx5OnlineUpdateCheck", true},
+        {"Vx5OnlineUpdateCheck", false}, // asked for, never by surprise
         {"Vx5LastUpdateCheck", 0.0},
         {"Vx5OpenSimpleRever", false},
         {"Vx5ShowPathNameInTitle", false},

@@ -3,7 +3,9 @@
 #include "app/Vx5CommandForwarding.h"
 #include "app/Vx5MainMenuItems.h"
 #include "app/Vx5MainMenu_Find.h"
+#include "app/Vx5MainMenu_Help.h"
 #include "app/Vx5MainMenu_Recent.h"
+#include "app/Vx5MainMenu_Windows.h"
 #include "app/Vx5MenuKeyEquivalents.h"
 #include "platform/Localization.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -106,8 +108,8 @@ void installInWindow(Vx6TabbedWindow *window, Vx6WindowController *controller)
     addRows(edit, Vx5MainMenuItems::editMenuAfterFind(), controller);
     addMenu(bar, Vx5MainMenuItems::viewMenu(), controller);
     addMenu(bar, Vx5MainMenuItems::formatMenu(), controller);
-    addMenu(bar, Vx5MainMenuItems::windowMenu(), controller);
-    addMenu(bar, Vx5MainMenuItems::helpMenu(), controller);
+    installWindowsItems(addMenu(bar, Vx5MainMenuItems::windowMenu(), controller), window);
+    installHelpItems(addMenu(bar, Vx5MainMenuItems::helpMenu(), controller));
     Vx5MenuKeyEquivalents::install();
 }
 

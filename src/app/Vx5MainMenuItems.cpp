@@ -446,6 +446,7 @@ Vx5MenuTable helpMenu()
     return {"&Help", 160000, {
         item("Vellox X Help", 160100, "showHelp", standard(QKeySequence::HelpContents)),
         item("About Vellox X", 160200, "orderFrontStandardAboutPanel"),
+        item("Check for Updates...", 160300, "versionCheckClicked"),
     }};
 }
 

@@ -17,14 +17,20 @@
 #include <unistd.h>
 
 namespace {
+bool callerIsSameUser(const QDBusConnection &connection, const QDBusMessage &message)
+{
+    return Vx5SingleInstance::isCallerSameUser(connection, message);
+}
+} // namespace
+
 // The session bus is per user already, but a misconfigured bus must not let another user
 // open files in this editor.
-bool callerIsSameUser(const QDBusConnection &connection, const QDBusMessage &message)
+bool Vx5SingleInstance::isCallerSameUser(const QDBusConnection &connection,
+                                         const QDBusMessage &message)
 {
     const QDBusReply<uint> uid = connection.interface()->serviceUid(message.service());
     return uid.isValid() && uid.value() == uint(getuid());
 }
-} // namespace
 
 // org.freedesktop.Application, answered only for callers of this user.
 class Vx5ApplicationAdaptor : public QDBusAbstractAdaptor
@@ -53,6 +59,8 @@ public slots:
             const QUrl url(uri);
             if (url.isLocalFile())
                 paths.append(url.toLocalFile());
+            else if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+                emit m_owner->openLocationRequested(uri);
         }
         if (!paths.isEmpty())
             emit m_owner->openRequested(paths);

@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusMessage>
 #include <QObject>
 #include <QStringList>
 
@@ -34,10 +35,14 @@ public:
     void setLoadHandler(LoadHandler handler) { m_loadHandler = std::move(handler); }
 
     QString serviceName() const { return m_serviceName; }
+    // Whether a call on the bus comes from a program of this user.
+    static bool isCallerSameUser(const QDBusConnection &connection, const QDBusMessage &message);
     QString objectPath() const;
 
 signals:
     void openRequested(const QStringList &paths);
+    // An http or https URL handed to Open: to be shown and asked about before any fetch.
+    void openLocationRequested(const QString &url);
     void activateRequested();
 
 private:

@@ -278,7 +278,7 @@ const std::vector<Row> &expectedTable()
         {"Vx5StartUpMode", Kind::Integer, 0},
         {"Vx5RecentLimits", Kind::Integer, 10},
         {"Vx5RemoteLimits", Kind::Integer, 10},
-        {"Vx5OnlineUpdateCheck", Kind::Bool, true},
+        {"Vx5OnlineUpdateCheck", Kind::Bool, false},
         {"Vx5LastUpdateCheck", Kind::Real, 0.0},
         {"Vx5OpenSimpleRever", Kind::Bool, false},
         {"Vx5ShowPathNameInTitle", Kind::Bool, false},
