@@ -336,8 +336,8 @@ OtherAttributeRecord Vx5Document::otherAttributes() const
     r.rootBookMark = tree->toArchive();
     r.linkMarks = Vx5LinkBookMark::archiveArray(linkBookMarkArray());
     r.wordWrappingMode = s.wordWrappingMode;
-    r.bookmarkDrawerState = m_requestToShowBookmarks;
-    r.drawerState = m_requestToShowDrawer;
+    r.drawerState = drawerStateForSave();
+    r.bookmarkDrawerState = *r.drawerState == 1;
     r.lineSpacing = plainWithText ? s.lineSpace : 0.0;
     r.ruledPaper2 = archivedValue(s.ruledPaper);
     r.tabWidth = s.tabWidth;

@@ -6,6 +6,7 @@
 #include "app/Vx5DocumentController.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
+#include "views/Vx5DocDrawerView.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
 
@@ -89,12 +90,16 @@ void Vx5Document::bookMarkSelection()
     if (!anchor)
         return;
     auto node = std::make_unique<Vx5BookMark>(anchor->identifier, anchor->displayName, selected);
-    m_rootBookMark->addChildBookMark(std::move(node));
-}
-
-void Vx5Document::addToMarkList(QAction *)
-{
-    bookMarkSelection();
+    Vx5DocDrawerView *drawer = docDrawerView();
+    Vx5BookMark *after = drawer && drawer->currentDocument() == this ? drawer->selectedBookMark()
+                                                                     : nullptr;
+    Vx5BookMark *added = after && after->parentBookMark()
+                             ? after->parentBookMark()->insertChildBookMark(std::move(node), after)
+                             : m_rootBookMark->addChildBookMark(std::move(node));
+    if (drawer && drawer->currentDocument() == this) {
+        drawer->reloadBookMark();
+        drawer->editBookMark(added);
+    }
 }
 
 std::optional<Vx5Anchor> Vx5Document::findAnchorByIdentifier(double identifier) const
@@ -148,4 +153,6 @@ void Vx5Document::rebuildBookMarks()
         m_rootBookMark->addChildBookMark(std::make_unique<Vx5BookMark>(
             run.anchor.identifier, run.anchor.displayName, run.range));
     }
+    if (Vx5DocDrawerView *drawer = docDrawerView(); drawer && drawer->currentDocument() == this)
+        drawer->reloadBookMark();
 }

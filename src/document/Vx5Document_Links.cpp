@@ -6,6 +6,8 @@
 
 #include "app/Vx5DocumentController.h"
 #include "document/Vx5AliasRecord.h"
+#include "document/Vx5LinkSheet.h"
+#include "document/Vx5SheetController.h"
 #include "platform/SafeOpener.h"
 #include "platform/UndoManager.h"
 #include "platform/text/AttributeRuns.h"
@@ -239,4 +241,15 @@ void Vx5Document::jumpToAnotherDocumentOf(const QVariant &pathOrUrl, Range range
 
 void Vx5Document::showLinkSheet(QAction *)
 {
+    Vx5SheetController *controller = loadSheetController();
+    if (m_textStorage->length() == 0 || !controller)
+        return;
+    auto *sheet = qobject_cast<Vx5LinkSheet *>(m_linkSheet.data());
+    if (!sheet) {
+        sheet = new Vx5LinkSheet(window());
+        m_linkSheet = sheet;
+    }
+    sheet->setDocument(this);
+    sheet->setLinkInfoForRange(selectedRange());
+    controller->beginSheet(sheet);
 }
