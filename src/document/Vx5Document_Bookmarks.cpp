@@ -7,7 +7,6 @@
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "views/Vx5DocDrawerView.h"
-#include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
 
 #include <algorithm>

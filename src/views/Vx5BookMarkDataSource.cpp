@@ -51,7 +51,13 @@ void Vx5BookMarkDataSource::setDocument(Vx5Document *document)
     m_lastDroppedNodes.clear();
     if (document) {
         connect(document, &Vx5Document::rootBookMarkReplaced, this, &Vx5BookMarkDataSource::reload);
-        connect(document, &QObject::destroyed, this, [this] { setDocument(nullptr); });
+        // The tree is gone before the pointer reads null: the view lets go of it at once.
+        connect(document, &QObject::destroyed, this, [this] {
+            beginResetModel();
+            m_document = nullptr;
+            endDrag();
+            endResetModel();
+        });
     }
     endResetModel();
 }

@@ -153,12 +153,16 @@ void Vx5DocInfoView::spendTime()
         m_calculating = true;
         m_requestToCalculate = false;
         m_countedDocument = current;
-        // Copies made here: the worker touches nothing else.
-        const QString text = current->textStorage()->string();
+        // Copies made here: the worker touches nothing else. A deep copy, so that the next
+        // keystroke does not pay for detaching the storage from a shared one.
+        const Vx5TextStorage *storage = current->textStorage();
+        QString text = storage->mid(0, storage->length());
+        text.detach();
         const QVector<Range> ranges = current->selectedRanges().value_or(QVector<Range>{});
         m_countedRanges = ranges;
-        m_watcher.setFuture(QtConcurrent::run(
-            [text, ranges] { return Vx5TextStatistics::count(text, ranges); }));
+        m_watcher.setFuture(QtConcurrent::run([text = std::move(text), ranges] {
+            return Vx5TextStatistics::count(text, ranges);
+        }));
     }
     if (m_dispcWordsAndVisibles) {
         m_dispcWordsAndVisibles = false;

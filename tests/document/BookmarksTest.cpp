@@ -10,22 +10,28 @@
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
+#include "views/Vx5DocDrawerView.h"
+#include "views/Vx5InfoDrawer.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
+#include "windows/Vx6WindowController.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 using platform::Range;
 
 namespace {
 
 constexpr int kAddToMarkList = 122200;
+constexpr int kShowBookmarks = 131220;
 
 class Bookmarks : public EditorFixture
 {
@@ -100,7 +106,11 @@ TEST_F(Bookmarks, AddToMarkListAnchorsTheSelectionNamedByItsFirstLine)
         } else {
             // The menu item wants a selection; a caret is bookmarked from the drawer.
             EXPECT_FALSE(enabled(document, kAddToMarkList));
-            document->bookMarkSelection();
+            choose(document, kShowBookmarks);
+            QWidget *page = document->windowController()->drawer()->drawerView()->docTabView();
+            auto *add = page->findChild<QToolButton *>(QStringLiteral("addBookMark"));
+            ASSERT_TRUE(add);
+            QTest::mouseClick(add, Qt::LeftButton);
         }
         const QList<Vx5AnchorRun> anchors = anchorsOf(document);
         ASSERT_EQ(anchors.size(), 1) << c.name;

@@ -270,4 +270,20 @@ TEST_F(BookmarkOutline, TextOfThisDocumentDropsAsABookmarkAndOtherTextIsRefused)
     EXPECT_EQ(node(QStringLiteral("e"))->range(), (Range{12, 2}));
 }
 
+TEST_F(BookmarkOutline, TheOutlineLetsGoOfAClosedDocument)
+{
+    const QString other = makeFile(QStringLiteral("b.txt"), "other\n");
+    Vx5Document *second = Vx5Document::openDocumentWithPath(other, document->windowController());
+    ASSERT_TRUE(second && waitUntilOpened({second}));
+    document->makeFirstResponder();
+    makeTree(QStringLiteral("a(b),c"));
+    Vx5BookMarkOutlineView *view = outline();
+    ASSERT_EQ(view->dataSource()->rowCount(), 2);
+    document->close();
+    settle();
+    EXPECT_EQ(view->document(), second);
+    EXPECT_EQ(view->dataSource()->rowCount(), 0);
+    EXPECT_FALSE(view->grab().isNull()); // paints without the tree that is gone
+}
+
 } // namespace

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -209,6 +210,103 @@ TEST_F(DocumentDrawer, ThePopUpsMarkEditedOnlyOnAChange)
     EXPECT_NE(document->openNSEncoding(), before);
     EXPECT_EQ(document->openNSEncoding(), encodings->selectedNSStringEncoding());
     EXPECT_TRUE(document->isDocumentEdited());
+}
+
+TEST_F(DocumentDrawer, LineRowsGiveWayToTheNoteUnderNonContiguousLayout)
+{
+    struct Case
+    {
+        int unitTag;
+        bool lines;
+    };
+    for (const Case &c : {Case{130701, true}, Case{130702, false}}) {
+        Vx5Document *document = openText(QStringLiteral("a.txt"), "one\ntwo\nthree");
+        choose(document, c.unitTag);
+        ASSERT_EQ(document->allowsNonContiguousLayout(), !c.lines);
+        document->splitView()->firstTextView()->setSelectedRange(Range{0, 5});
+        choose(document, kDocumentInfo);
+        Vx5DocInfoView *info = infoOf(document);
+        EXPECT_TRUE(eventually([&] { return info->entireField(5)->text() == QStringLiteral("3"); }));
+        EXPECT_EQ(info->entireField(4)->text(), c.lines ? QStringLiteral("3") : QString());
+        EXPECT_EQ(info->selectionField(4)->text(), c.lines ? QStringLiteral("2") : QString());
+        EXPECT_EQ(info->selectionField(5)->text(), QStringLiteral("2"));
+        EXPECT_EQ(info->notes()->text().isEmpty(), c.lines);
+        if (!c.lines) {
+            EXPECT_EQ(info->notes()->text(),
+                      QStringLiteral("Row numbers will not be shown when Leopard non-contiguous "
+                                     "layouting."));
+        }
+        document->window()->close();
+        settle();
+    }
+}
+
+TEST_F(DocumentDrawer, AddToMarkListOpensTheBookmarksUnlessTheyOrThePropertiesShow)
+{
+    struct Case
+    {
+        int before; // the tab shown first; -1 closed
+        int after;
+        int width;
+    };
+    for (const Case &c : {Case{-1, 1, 236}, Case{0, 1, 260}, Case{1, 1, 260}, Case{2, 2, 236}}) {
+        Vx5Document *document =
+            openText(QStringLiteral("mark%1.txt").arg(c.before + 1), "one\ntwo\n");
+        if (c.before >= 0)
+            choose(document, kDocumentInfo + 10 * c.before);
+        document->splitView()->firstTextView()->setSelectedRange(Range{4, 3});
+        choose(document, 122200);
+        Vx5InfoDrawer *drawer = drawerOf(document);
+        ASSERT_TRUE(drawer);
+        EXPECT_EQ(drawer->state(), Vx5InfoDrawer::Open);
+        EXPECT_EQ(drawer->drawerView()->selectedTabViewIndex(), c.after) << c.before;
+        EXPECT_EQ(drawer->width(), c.width) << c.before;
+        ASSERT_EQ(document->rootBookMark()->childCount(), 1);
+        EXPECT_EQ(document->rootBookMark()->childAt(0)->displayName(), QStringLiteral("two"));
+        document->window()->close();
+        settle();
+    }
+}
+
+TEST_F(DocumentDrawer, PropertiesGoIntoTheDocumentAndMarkItEdited)
+{
+    Vx5Document *document = openText(QStringLiteral("a.txt"), "text\n");
+    choose(document, kProperties);
+    Vx5DocDrawerView *view = drawerOf(document)->drawerView();
+    document->setDocumentEdited(false);
+    QLineEdit *author = view->propertyField(1);
+    ASSERT_TRUE(author);
+    QTest::keyClicks(author, QStringLiteral("A. Writer"));
+    QTest::keyClick(author, Qt::Key_Return);
+    EXPECT_EQ(document->settings().author, QStringLiteral("A. Writer"));
+    EXPECT_TRUE(document->isDocumentEdited());
+    document->setDocumentEdited(false);
+    QTest::keyClick(author, Qt::Key_Return); // no change, no edit
+    EXPECT_FALSE(document->isDocumentEdited());
+    QTest::keyClicks(view->commentField(), QStringLiteral("note"));
+    EXPECT_EQ(document->settings().comment, QStringLiteral("note"));
+    EXPECT_TRUE(document->isDocumentEdited());
+}
+
+TEST_F(DocumentDrawer, TheFileAsksForTheDrawerAndASaveRecordsItsRealState)
+{
+    Vx5Document *document = openText(QStringLiteral("a.txt"), "text\n");
+    const QString path = document->documentName();
+    choose(document, kBookmarks);
+    document->saveDocument();
+    settle();
+    document->window()->close();
+    settle();
+
+    Vx5Document *again = Vx5Document::openDocumentWithPath(path, nullptr);
+    ASSERT_TRUE(again && waitUntilOpened({again}));
+    Vx5InfoDrawer *drawer = drawerOf(again);
+    ASSERT_TRUE(drawer);
+    EXPECT_EQ(drawer->state(), Vx5InfoDrawer::Open);
+    EXPECT_EQ(drawer->drawerView()->selectedTabViewIndex(), 1);
+    EXPECT_EQ(again->otherAttributes().drawerState, 1);
+    choose(again, kBookmarks); // closes it
+    EXPECT_EQ(again->otherAttributes().drawerState, -1);
 }
 
 } // namespace
