@@ -44,6 +44,7 @@ Vx5DocDrawerView::Vx5DocDrawerView(Vx6WindowController *windowController, QWidge
     auto *infoScroll = new QScrollArea(m_tabs);
     infoScroll->setObjectName(QStringLiteral("docInfo"));
     infoScroll->setWidgetResizable(true);
+    infoScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     infoScroll->setWidget(m_infoView);
     m_outline->setObjectName(QStringLiteral("bookMarkOutline"));
     QWidget *bookmarks = m_outline->makePage(m_tabs);

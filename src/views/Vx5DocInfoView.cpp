@@ -67,12 +67,16 @@ Vx5DocInfoView::Vx5DocInfoView(QWidget *parent) : QWidget(parent)
     m_encodings = new EncodingPopUpButton(this);
     m_encodings->setObjectName(QStringLiteral("textEncodingMenu"));
     fillEncodings();
-    for (QWidget *popUp : {static_cast<QWidget *>(m_lineEndings),
-                           static_cast<QWidget *>(m_encodings)}) {
+    // Everything fits the drawer's width; long names are cut, not scrolled to.
+    for (QComboBox *popUp : {m_lineEndings, static_cast<QComboBox *>(m_encodings)}) {
+        popUp->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        popUp->setMinimumContentsLength(8);
         QSizePolicy policy = popUp->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         popUp->setSizePolicy(policy);
     }
+    for (QLabel *label : {m_path, m_notes, m_documentType})
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *form = new QFormLayout;
     form->addRow(localized("Format:"), m_documentType);
     form->addRow(localized("Encoding:"), m_encodings);
