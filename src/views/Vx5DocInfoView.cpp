@@ -3,6 +3,7 @@
 #include "document/EncodingPopUpButton.h"
 #include "document/Vx5Document.h"
 #include "fileio/Vx5EncodingManager.h"
+#include "platform/LargeBuffer.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "views/Vx5TextStorage.h"
@@ -12,6 +13,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 using platform::localized;
 using platform::Range;
@@ -28,6 +31,22 @@ QLabel *valueLabel(QWidget *parent, const QString &name)
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
+}
+
+// A copy of the whole text in fresh memory (huge pages where the kernel gives them, as page
+// faults dominate copying 100 MB), taken piece by piece so that the storage's gap hardly
+// moves. Not a shared copy: the next keystroke would pay for detaching the storage from it.
+QString copyOfText(const platform::TextStorage &storage)
+{
+    const qsizetype length = storage.length();
+    QString copy = platform::largeUninitializedString(length);
+    constexpr qsizetype kPiece = 1 << 20;
+    for (qsizetype at = 0; at < length; at += kPiece) {
+        const QStringView piece =
+            storage.attributedString().view(Range{at, std::min(kPiece, length - at)});
+        std::copy(piece.begin(), piece.end(), copy.data() + at);
+    }
+    return copy;
 }
 
 QString percentText(qsizetype location, qsizetype length)
@@ -153,15 +172,14 @@ void Vx5DocInfoView::spendTime()
     // A caret move makes no edit: the selection is compared at each tick instead.
     if (current && current->selectedRanges().value_or(QVector<Range>{}) != m_countedRanges)
         m_requestToCalculate = true;
-    if (m_requestToCalculate && !m_calculating && current) {
+    // While keys still come (the lazy update is put off by each), no count starts: its copy
+    // of a large text would hold up typing.
+    if (m_requestToCalculate && !m_calculating && current && !current->isLazyUpdatePending()) {
         m_calculating = true;
         m_requestToCalculate = false;
         m_countedDocument = current;
-        // Copies made here: the worker touches nothing else. A deep copy, so that the next
-        // keystroke does not pay for detaching the storage from a shared one.
-        const Vx5TextStorage *storage = current->textStorage();
-        QString text = storage->mid(0, storage->length());
-        text.detach();
+        // Copies made here: the worker touches nothing else.
+        QString text = copyOfText(*current->textStorage());
         const QVector<Range> ranges = current->selectedRanges().value_or(QVector<Range>{});
         m_countedRanges = ranges;
         m_watcher.setFuture(QtConcurrent::run([text = std::move(text), ranges] {

@@ -309,4 +309,21 @@ TEST_F(DocumentDrawer, TheFileAsksForTheDrawerAndASaveRecordsItsRealState)
     EXPECT_EQ(again->otherAttributes().drawerState, -1);
 }
 
+TEST_F(DocumentDrawer, TypingIsRecountedOnceTheKeysPause)
+{
+    Vx5Document *document = openText(QStringLiteral("typing.txt"), "one two\n");
+    choose(document, kDocumentInfo);
+    Vx5DocInfoView *info = infoOf(document);
+    EXPECT_TRUE(eventually([&] { return info->entireField(3)->text() == QStringLiteral("2"); }));
+    Vx5TextView *view = document->splitView()->firstTextView();
+    view->setSelectedRange(Range{8, 0});
+    QTest::keyClicks(view, QStringLiteral("three four"));
+    ASSERT_EQ(document->string(), QStringLiteral("one two\nthree four"));
+    ASSERT_TRUE(document->isLazyUpdatePending());
+    info->spendTime();
+    EXPECT_FALSE(info->isCalculating()); // no copy of the text while keys still come
+    EXPECT_TRUE(eventually([&] { return info->entireField(3)->text() == QStringLiteral("4"); }));
+    EXPECT_EQ(info->entireField(1)->text(), QStringLiteral("18"));
+}
+
 } // namespace
