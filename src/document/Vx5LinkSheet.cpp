@@ -128,7 +128,8 @@ bool Vx5LinkSheet::isURLOrMail(const QString &text)
 QString Vx5LinkSheet::descriptionOfLink(const QVariant &link)
 {
     if (const auto mark = Vx5LinkBookMark::fromVariant(link))
-        return filledIn(localized("Link to Bookmark\n%@: %@"), {mark->documentName, mark->markName});
+        return filledIn(localized("Link to Bookmark\n%@: %@"),
+                        {mark->documentName, mark->markName});
     if (link.metaType() == QMetaType::fromType<QUrl>()) {
         const QUrl url = link.toUrl();
         if (url.isLocalFile())

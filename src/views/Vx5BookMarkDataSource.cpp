@@ -50,7 +50,8 @@ void Vx5BookMarkDataSource::setDocument(Vx5Document *document)
     m_lastInsertedMark = nullptr;
     m_lastDroppedNodes.clear();
     if (document) {
-        connect(document, &Vx5Document::rootBookMarkReplaced, this, &Vx5BookMarkDataSource::reload);
+        connect(document, &Vx5Document::rootBookMarkReplaced, this,
+                &Vx5BookMarkDataSource::reload);
         // The tree is gone before the pointer reads null: the view lets go of it at once.
         connect(document, &QObject::destroyed, this, [this] {
             beginResetModel();

@@ -112,7 +112,8 @@ Vx5DocInfoView::Vx5DocInfoView(QWidget *parent) : QWidget(parent)
     connect(&m_watcher, &QFutureWatcher<Vx5TextStatistics>::finished, this,
             &Vx5DocInfoView::countFinished);
     platform::NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("EncodingsListChanged"), this, [this](const platform::Notification &) { fillEncodings(); });
+        QStringLiteral("EncodingsListChanged"), this,
+        [this](const platform::Notification &) { fillEncodings(); });
     m_spendTimeTimer.setInterval(kTimerInterval);
     connect(&m_spendTimeTimer, &QTimer::timeout, this, &Vx5DocInfoView::spendTime);
 }

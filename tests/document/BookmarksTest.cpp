@@ -143,7 +143,8 @@ TEST_F(Bookmarks, AnOverlappingAnchorIsMadeOnlyWhenTheUserContinues)
 
     answerAlerts({1}); // Cancel
     EXPECT_FALSE(document->createAnchorForRange(Range{6, 8}));
-    EXPECT_EQ(alertTitles().last(), QStringLiteral("Another bookmark already exists in the range."));
+    EXPECT_EQ(alertTitles().last(),
+              QStringLiteral("Another bookmark already exists in the range."));
     ASSERT_EQ(anchorsOf(document).size(), 1);
     EXPECT_EQ(anchorsOf(document)[0].range, (Range{0, 10}));
 

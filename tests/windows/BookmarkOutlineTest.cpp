@@ -126,7 +126,8 @@ protected:
     }
     void clickButton(const char *name)
     {
-        auto *button = outline()->parentWidget()->findChild<QToolButton *>(QString::fromLatin1(name));
+        auto *button =
+            outline()->parentWidget()->findChild<QToolButton *>(QString::fromLatin1(name));
         ASSERT_TRUE(button) << name;
         QTest::mouseClick(button, Qt::LeftButton);
     }

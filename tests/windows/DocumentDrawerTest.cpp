@@ -226,7 +226,8 @@ TEST_F(DocumentDrawer, LineRowsGiveWayToTheNoteUnderNonContiguousLayout)
         document->splitView()->firstTextView()->setSelectedRange(Range{0, 5});
         choose(document, kDocumentInfo);
         Vx5DocInfoView *info = infoOf(document);
-        EXPECT_TRUE(eventually([&] { return info->entireField(5)->text() == QStringLiteral("3"); }));
+        EXPECT_TRUE(
+            eventually([&] { return info->entireField(5)->text() == QStringLiteral("3"); }));
         EXPECT_EQ(info->entireField(4)->text(), c.lines ? QStringLiteral("3") : QString());
         EXPECT_EQ(info->selectionField(4)->text(), c.lines ? QStringLiteral("2") : QString());
         EXPECT_EQ(info->selectionField(5)->text(), QStringLiteral("2"));
