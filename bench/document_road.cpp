@@ -10,10 +10,13 @@
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextStorage.h"
 #include "platform/text/TextViewBase.h"
+#include "views/Vx5DocDrawerView.h"
+#include "views/Vx5DocInfoView.h"
 #include "windows/Vx6TabbedWindow.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPointer>
@@ -184,6 +187,35 @@ void keystroke(benchmark::State &state, const QString &path, double where)
     closeEverything();
 }
 
+// A typed character while the drawer's information tab counts the whole text on its worker,
+// with the repaint; the main thread's share of starting the count (the copies of the text and
+// the selection) is the counter "count_start_ms".
+void keystrokeWhileCounting(benchmark::State &state, const QString &path, double where)
+{
+    platform::TextViewBase *view = openWithCaretAt(state, path, where);
+    if (!view)
+        return;
+    Vx5Document *document = Vx5Document::currentDocumentForWindow(view->window());
+    document->showDocumentInfo(nullptr);
+    Vx5DocInfoView *info = document->docDrawerView()->infoView();
+    sendKey(view, QStringLiteral("w"));
+    paint(view);
+    QElapsedTimer timer;
+    timer.start();
+    info->updateAllStatus();
+    info->spendTime();
+    state.counters["count_start_ms"] = double(timer.nsecsElapsed()) / 1e6;
+    for (auto _ : state) {
+        sendKey(view, QStringLiteral("x"));
+        paint(view);
+        benchmark::DoNotOptimize(screen().bits());
+    }
+    state.counters["still_counting"] = info->isCalculating() ? 1 : 0;
+    while (info->isCalculating())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    closeEverything();
+}
+
 // Editing as people do at a place: a character typed, deleted with Backspace, the caret moved
 // left and back; each key with the repaint of the screen.
 void editing(benchmark::State &state, const QString &path, double where)
@@ -242,6 +274,12 @@ void registerBenchmarks(const QDir &corpus)
                  {std::pair{"start", 0.0}, std::pair{"middle", 0.5}, std::pair{"end", 1.0}})
                 benchmark::RegisterBenchmark(("keystroke/" + name + "/" + label).c_str(),
                                              keystroke, path, where)
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(30);
+            for (const auto &[label, where] :
+                 {std::pair{"start", 0.0}, std::pair{"middle", 0.5}, std::pair{"end", 1.0}})
+                benchmark::RegisterBenchmark(("keystroke_counting/" + name + "/" + label).c_str(),
+                                             keystrokeWhileCounting, path, where)
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(30);
             for (const auto &[label, where] :

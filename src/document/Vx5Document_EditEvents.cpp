@@ -98,6 +98,8 @@ void Vx5Document::textViewWillChangeSelection(Vx5TextView *view, const QVector<R
                 pane->textView()->clearSelectionChangeRequest();
         }
     }
+    if (drawerStateForSave() >= 0)
+        requestLazyUpdateFor(LazyUpdateDrawer);
     if (from.isEmpty() || to.isEmpty())
         return;
     const QPointF scroll = currentScrollPosition();
@@ -152,6 +154,8 @@ void Vx5Document::doLazyUpdate()
     if ((m_lazyUpdateRequestFlag & LazyUpdateColoring) && !m_syntaxColoringName.isEmpty())
         Vx5SyntaxColoring::shared().doColoring(this, m_requestSyntaxColoringRange,
                                                m_syntaxColoringName);
+    if (m_lazyUpdateRequestFlag & LazyUpdateDrawer)
+        updateDrawerInformation();
     if (m_lazyUpdateRequestFlag != -1)
         m_lazyUpdateRequestFlag = 0;
 }
