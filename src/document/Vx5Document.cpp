@@ -1,6 +1,7 @@
 #include "document/Vx5Document.h"
 
 #include "app/Vx5DocumentController.h"
+#include "document/Vx5DocumentHooks.h"
 #include "document/Vx5SheetController.h"
 #include "fileio/PathHelpers.h"
 #include "platform/Alert.h"
@@ -178,6 +179,8 @@ void Vx5Document::didDocumentOpened()
     setDocumentEdited(m_initialDocumentEditedState || m_changeCount != 0);
     if (wasTransient && !m_isDocumentEdited)
         gTransientDocument = this;
+    if (auto &markList = Vx5DocumentHooks::shared().markListDocumentDidOpen)
+        markList(this);
     emit didOpen();
 }
 
