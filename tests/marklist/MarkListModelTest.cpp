@@ -3,11 +3,13 @@
 // outlive their documents.
 #include "MarkListTestSupport.h"
 
+#include "document/SavePanelRequest.h"
 #include "document/Vx5Document.h"
 #include "fileio/PathHelpers.h"
 #include "find/marklist/MarkExcerpt.h"
 #include "views/Vx5TextView.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using platform::Range;
@@ -238,4 +240,33 @@ TEST_F(MarkListModel, NodesOutliveTheirDocumentsAndLinkUpAgain)
     Vx5Document *again = openFile(path);
     ASSERT_TRUE(again);
     EXPECT_EQ(model().fileMarkForDocument(again), node); // the same node, linked again
+}
+
+TEST_F(MarkListModel, ASaveUnderANewNameRenamesTheRow)
+{
+    Vx5Document *document = openText(QStringLiteral("save me"));
+    markAll(document, QStringLiteral("me"));
+    const Vx5FileMark *node = model().fileMarkForDocument(document);
+    const QString path = temporaryFolder() + QStringLiteral("/renamed.txt");
+    Vx5Document::setSavePanelResponder([&](Vx5Document *, const SavePanelRequest &request) {
+        SavePanelResult result;
+        result.accepted = true;
+        result.path = path;
+        result.encoding = request.encoding;
+        result.lineEndings = request.lineEndings;
+        return result;
+    });
+    QSignalSpy changed(&model(), &QAbstractItemModel::dataChanged);
+    bool saved = false;
+    document->saveDocument(true, true, false, [&](bool done) { saved = done; });
+    EXPECT_TRUE(eventually([&] { return saved; }));
+    Vx5Document::setSavePanelResponder(nullptr);
+    EXPECT_FALSE(changed.isEmpty());
+    EXPECT_EQ(model().indexOfFile(node).data().toString(), document->displayName());
+    EXPECT_TRUE(document->displayName().startsWith(QStringLiteral("renamed")));
+
+    document->close(); // now titled: the node stays
+    settle();
+    EXPECT_EQ(node->pathName(), path);
+    EXPECT_EQ(model().rowCount(), 1);
 }

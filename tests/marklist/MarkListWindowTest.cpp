@@ -12,6 +12,7 @@
 #include "platform/UserDefaults.h"
 #include "views/Vx5FindIndicator.h"
 #include "views/Vx5TextView.h"
+#include "windows/Vx6WindowController.h"
 
 #include <QFile>
 #include <QMimeData>
@@ -73,6 +74,15 @@ TEST_F(MarkListWindow, JumpsSelectTheRangeWithTheFindIndicator)
     select(markRow(open, 0));
     clickButton("jumpButton");
     EXPECT_EQ(viewOf(open)->selectedRange(), Range(4, 3));
+
+    // The file row of an open file brings its tab forward.
+    Vx5Document *other = Vx5Document::openUntitled(false, open->windowController());
+    other->makeFirstResponder();
+    ASSERT_EQ(open->windowController()->currentDocument(), other);
+    doubleClick(fileRow(open));
+    EXPECT_EQ(open->windowController()->currentDocument(), open);
+    other->close();
+    settle();
 
     // A mark row of a closed file: opened, linked, the range selected.
     open->close();

@@ -9,6 +9,7 @@
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "support/FileTestHelpers.h"
+#include "views/Vx5TextView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -219,4 +220,19 @@ TEST_F(ReplaceInMarks, NothingToReplaceBeepsAndAnEmptyFindFieldDoesNothing)
     EXPECT_TRUE(sounds.isEmpty());
     EXPECT_EQ(textOf(document), QStringLiteral("alpha"));
     controller().replacePanel()->reject();
+}
+
+TEST_F(ReplaceInMarks, MarksLeftByADocumentWithUnsavedEditsAreNotWrittenIntoItsFile)
+{
+    const QString path = makeFile(QStringLiteral("edited.txt"), "beta beta\n");
+    Vx5Document *document = openFile(path);
+    markAll(document, QStringLiteral("beta"));
+    viewOf(document)->replaceCharacters({0, 0}, QStringLiteral("new "));
+    ASSERT_TRUE(document->isDocumentEdited());
+    // The tab closes without saving: the ranges belong to a text the file never held.
+    model().documentWillClose(document);
+    replaceThroughSheet(QStringLiteral("beta"), QStringLiteral("X"), "All Marks");
+    EXPECT_EQ(filetest::readBytes(path), QByteArray("beta beta\n"));
+    EXPECT_EQ(controller().messageText(),
+              QStringLiteral("Not found. \"edited.txt\" has changed since it was searched."));
 }

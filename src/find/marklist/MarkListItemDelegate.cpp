@@ -36,7 +36,10 @@ void MarkListItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 void MarkListItemDelegate::paintHighlight(QPainter *painter, const QStyleOptionViewItem &option,
                                           QRect textRect, QPoint highlight) const
 {
-    const QString &text = option.text;
+    // The line's terminator is part of the excerpt but no part of a one-line row.
+    QString text = option.text;
+    while (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        text.chop(1);
     const QFontMetrics metrics(option.font);
     const int start = std::clamp(highlight.x(), 0, int(text.size()));
     const int end = std::clamp(highlight.x() + highlight.y(), start, int(text.size()));

@@ -25,6 +25,7 @@ Vx5MarkListOutlineView::Vx5MarkListOutlineView(Vx5MarkListModel *model, QWidget 
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTreePosition(Vx5MarkListModel::ContentsColumn);
+    setExpandsOnDoubleClick(false); // a double-click jumps
     setColumnWidth(Vx5MarkListModel::IconColumn, 20);
     setColumnWidth(Vx5MarkListModel::ParaNumColumn, 52);
     header()->setStretchLastSection(true);
