@@ -179,6 +179,7 @@ void Vx5Document::didDocumentOpened()
     setDocumentEdited(m_initialDocumentEditedState || m_changeCount != 0);
     if (wasTransient && !m_isDocumentEdited)
         gTransientDocument = this;
+    applyDrawerRequests();
     if (auto &markList = Vx5DocumentHooks::shared().markListDocumentDidOpen)
         markList(this);
     emit didOpen();

@@ -336,8 +336,8 @@ OtherAttributeRecord Vx5Document::otherAttributes() const
     r.rootBookMark = tree->toArchive();
     r.linkMarks = Vx5LinkBookMark::archiveArray(linkBookMarkArray());
     r.wordWrappingMode = s.wordWrappingMode;
-    r.bookmarkDrawerState = m_requestToShowBookmarks;
-    r.drawerState = m_requestToShowDrawer;
+    r.drawerState = drawerStateForSave();
+    r.bookmarkDrawerState = *r.drawerState == 1;
     r.lineSpacing = plainWithText ? s.lineSpace : 0.0;
     r.ruledPaper2 = archivedValue(s.ruledPaper);
     r.tabWidth = s.tabWidth;
@@ -367,6 +367,7 @@ void Vx5Document::attachAttributeRecords(SaveRequest &request) const
 void Vx5Document::setRootBookMark(std::unique_ptr<Vx5BookMark> root)
 {
     m_rootBookMark = root ? std::move(root) : Vx5BookMark::makeRoot();
+    emit rootBookMarkReplaced();
 }
 
 QList<Vx5LinkBookMark> Vx5Document::linkBookMarkArray() const

@@ -152,6 +152,7 @@ void Vx5Document::doLazyUpdate()
     if ((m_lazyUpdateRequestFlag & LazyUpdateColoring) && !m_syntaxColoringName.isEmpty())
         Vx5SyntaxColoring::shared().doColoring(this, m_requestSyntaxColoringRange,
                                                m_syntaxColoringName);
+    updateDrawerInformation();
     if (m_lazyUpdateRequestFlag != -1)
         m_lazyUpdateRequestFlag = 0;
 }

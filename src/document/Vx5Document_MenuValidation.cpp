@@ -142,7 +142,7 @@ bool Vx5Document::validateMenuItem(QAction *item) const
             setState(item, false);
         return false;
     case 131200:
-        setTitle(item, false, "Hide Drawer", "Show Drawer");
+        setTitle(item, drawerStateForSave() >= 0, "Hide Drawer", "Show Drawer");
         return true;
     case 131400:
         return isRichText() && !hasAttachments();

@@ -394,6 +394,8 @@ TEST_F(DocumentRecords, ValuesWithoutTheirSubsystemYetTravelBackIntoTheNextSave)
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->requestToShowDrawer(), 2);
     EXPECT_EQ(opened->requestToFileDrawer(), QStringLiteral("/some/folder"));
+    // The drawer request is carried out when opening finishes; a save records the drawer.
+    ASSERT_TRUE(waitUntilOpened({opened}));
     const OtherAttributeRecord back = opened->otherAttributes();
     EXPECT_EQ(back.toolbarVisible, false);
     EXPECT_EQ(back.drawerState, 2);
