@@ -8,11 +8,8 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
-class Vx5BookMark;
 class Vx5Document;
-struct Vx5Anchor;
 namespace platform {
 class TextViewBase;
 }
@@ -32,11 +29,6 @@ struct Vx5DocumentHooks
     std::function<void(Vx5Document *)> markListDocumentDidOpen;
     std::function<void(Vx5Document *)> markListDocumentWillClose;
     std::function<void(Vx5Document *)> markListDocumentDidSave;
-    // The bookmarks' side of exporting marks: an anchor over a range (nullopt when refused),
-    // the bookmark selected in the drawer (nullptr for none), and the drawer's reload.
-    std::function<std::optional<Vx5Anchor>(Vx5Document *, platform::Range)> createAnchorForRange;
-    std::function<Vx5BookMark *(Vx5Document *)> selectedBookMark;
-    std::function<void(Vx5Document *)> reloadBookMark;
 
     static Vx5DocumentHooks &shared();
 };

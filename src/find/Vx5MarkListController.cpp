@@ -2,13 +2,13 @@
 
 #include "document/Vx5Anchor.h"
 #include "document/Vx5BookMark.h"
+#include "document/Vx5BookmarkPasteboard.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5DocumentHooks.h"
 #include "find/Vx5TextFinder.h"
 #include "find/marklist/MarkListReplacer.h"
 #include "find/marklist/MarkListResults.h"
 #include "find/marklist/MarkListSavePanel.h"
-#include "find/marklist/MarkRecordCodec.h"
 #include "find/marklist/MarkedFileReading.h"
 #include "find/marklist/Vx5MarkListModel.h"
 #include "find/marklist/Vx5MarkListOutlineView.h"
@@ -16,6 +16,8 @@
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
+#include "views/Vx5DocDrawerView.h"
+#include "views/Vx5TextStorage.h"
 #include "windows/Vx6WindowController.h"
 
 #include <QFileInfo>
@@ -104,9 +106,9 @@ void Vx5MarkListController::buildWindow()
     m_window->resize(640, 360);
     m_outline = new Vx5MarkListOutlineView(m_model, m_window);
     m_outline->setDisplayFont(findResultFont());
-    m_outline->setDropHandler(MarkRecordCodec::mimeType(), [this](const QByteArray &record) {
-        addMarkFromDroppedRecord(record);
-    });
+    m_outline->setDropHandler(
+        Vx5BookmarkPasteboard::markRecordMimeType(),
+        [this](const QByteArray &record) { addMarkFromDroppedRecord(record); });
     connect(m_outline, &Vx5MarkListOutlineView::jumpRequested, this,
             &Vx5MarkListController::jumpWithRow);
     auto *buttons = new QHBoxLayout;
@@ -207,32 +209,35 @@ void Vx5MarkListController::documentDidSave(Vx5Document *document)
 
 void Vx5MarkListController::exportMarksAsBookMarks(Vx5Document *document)
 {
-    const Vx5DocumentHooks &hooks = Vx5DocumentHooks::shared();
     const Vx5FileMark *file = m_model->fileMarkForDocument(document);
-    if (!file || !hooks.createAnchorForRange || !document->rootBookMark())
+    if (!file || !document->rootBookMark())
         return;
+    Vx5DocDrawerView *drawer = document->docDrawerView();
     for (qsizetype i = 0; i < file->markCount(); ++i) {
         const Range range = file->markRange(i);
-        const std::optional<Vx5Anchor> anchor = hooks.createAnchorForRange(document, range);
+        // The document may ask before an anchor overlaps another; a refusal ends the export.
+        const std::optional<Vx5Anchor> anchor = document->createAnchorForRange(range);
         if (!anchor)
             break;
-        Vx5BookMark *selected = hooks.selectedBookMark ? hooks.selectedBookMark(document) : nullptr;
+        Vx5BookMark *selected = drawer ? drawer->selectedBookMark() : nullptr;
         Vx5BookMark *parent = selected && selected->parentBookMark() ? selected->parentBookMark()
                                                                      : document->rootBookMark();
         parent->addChildBookMark(
             std::make_unique<Vx5BookMark>(anchor->identifier, anchor->displayName, range));
     }
-    if (hooks.reloadBookMark)
-        hooks.reloadBookMark(document);
+    if (drawer)
+        drawer->reloadBookMark();
 }
 
-bool Vx5MarkListController::addMarkFromDroppedRecord(const QByteArray &record)
+bool Vx5MarkListController::addMarkFromDroppedRecord(const QByteArray &bytes)
 {
-    const std::optional<MarkRecordCodec::Record> decoded = MarkRecordCodec::decode(record);
-    if (!decoded)
+    // The record names a document of this process by its serial, never by a pointer.
+    const std::optional<Vx5MarkRecord> record = Vx5MarkRecord::fromBytes(bytes);
+    Vx5Document *document = record ? record->document() : nullptr;
+    if (!document || record->range.location < 0 || record->range.length < 0 ||
+        record->range.end() > document->textStorage()->length())
         return false;
-    Vx5Document *document = MarkRecordCodec::documentOf(*decoded);
-    if (!document || !m_model->addMarkWithDocument(document, decoded->range, QString(), QString()))
+    if (!m_model->addMarkWithDocument(document, record->range, QString(), QString()))
         return false;
     reloadOutLineViewWithDocument(document, QString());
     return true;

@@ -6,6 +6,7 @@
 #include "document/SavePanelRequest.h"
 #include "document/Vx5Document.h"
 #include "fileio/PathHelpers.h"
+#include "find/marklist/LineFeedCount.h"
 #include "find/marklist/MarkExcerpt.h"
 #include "views/Vx5TextView.h"
 
@@ -269,4 +270,20 @@ TEST_F(MarkListModel, ASaveUnderANewNameRenamesTheRow)
     settle();
     EXPECT_EQ(node->pathName(), path);
     EXPECT_EQ(model().rowCount(), 1);
+}
+
+TEST(LineFeedCount, CountsEveryLineFeedWhateverTheLengthAndAlignment)
+{
+    QString text;
+    for (int i = 0; i < 300000; ++i)
+        text += (i % 7 == 0 || i % 11 == 3) ? QChar(u'\n') : QChar(u'a' + i % 26);
+    const qsizetype lengths[] = {0, 1, 7, 8, 9, 15, 16, 17, 1000, 8 * 0x7FFF + 5, 300000};
+    for (const qsizetype offset : {0, 1, 3}) {
+        for (const qsizetype length : lengths) {
+            const qsizetype size = std::min(length, text.size() - offset);
+            const QStringView piece = QStringView(text).mid(offset, size);
+            EXPECT_EQ(countLineFeeds(piece.data(), piece.data() + piece.size()), piece.count(u'\n'))
+                << offset << " " << length;
+        }
+    }
 }

@@ -6,9 +6,8 @@
 
 #include "document/Vx5Anchor.h"
 #include "document/Vx5BookMark.h"
+#include "document/Vx5BookmarkPasteboard.h"
 #include "document/Vx5Document.h"
-#include "document/Vx5DocumentHooks.h"
-#include "find/marklist/MarkRecordCodec.h"
 #include "platform/UserDefaults.h"
 #include "views/Vx5FindIndicator.h"
 #include "views/Vx5TextView.h"
@@ -189,21 +188,20 @@ TEST_F(MarkListWindow, TheMarkedCharactersAreHighlightedOnScreen)
 TEST_F(MarkListWindow, ADroppedSelectionBecomesOneSelectedMark)
 {
     Vx5Document *document = openText(QStringLiteral("drag this word"));
+    const auto record = [&](Range range, qint64 processDelta) {
+        Vx5MarkRecord made = Vx5MarkRecord::forDocument(document, range);
+        made.processId += processDelta;
+        return made.toBytes();
+    };
     const struct
     {
         const char *what;
         QByteArray record;
         bool added;
     } rows[] = {
-        {"a selection of an open document", MarkRecordCodec::encode(document, {5, 4}), true},
-        {"a range outside the text", MarkRecordCodec::encode(document, {12, 40}), false},
-        {"another process",
-         [&] {
-             QByteArray bytes = MarkRecordCodec::encode(document, {5, 4});
-             bytes[7] = char(bytes[7] ^ 0x55);
-             return bytes;
-         }(),
-         false},
+        {"a selection of an open document", record({5, 4}, 0), true},
+        {"a range outside the text", record({12, 40}, 0), false},
+        {"another process", record({5, 4}, 1), false},
         {"a short record", QByteArray(12, '\0'), false},
     };
     for (const auto &row : rows) {
@@ -211,10 +209,11 @@ TEST_F(MarkListWindow, ADroppedSelectionBecomesOneSelectedMark)
         resetMarkList();
         controller().orderFrontMarkList();
         QMimeData data;
-        data.setData(MarkRecordCodec::mimeType(), row.record);
+        data.setData(Vx5BookmarkPasteboard::markRecordMimeType(), row.record);
         const QPoint at = outline().viewport()->rect().center();
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
         QCoreApplication::sendEvent(outline().viewport(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
         QCoreApplication::sendEvent(outline().viewport(), &drop);
         if (!row.added) {
@@ -231,25 +230,15 @@ TEST_F(MarkListWindow, ExportStopsAtTheFirstRangeRefusedAnAnchor)
 {
     Vx5Document *document = openText(QStringLiteral("k1 k2 k3 k4"));
     markAll(document, QStringLiteral("k"));
-    QList<Range> asked;
-    int reloads = 0;
-    Vx5DocumentHooks &hooks = Vx5DocumentHooks::shared();
-    hooks.createAnchorForRange = [&](Vx5Document *, Range range) -> std::optional<Vx5Anchor> {
-        asked.append(range);
-        if (range.location == 6)
-            return std::nullopt; // overlapping, say
-        return Vx5Anchor{double(range.location + 1), QStringLiteral("k%1").arg(asked.size())};
-    };
-    hooks.reloadBookMark = [&](Vx5Document *) { ++reloads; };
+    ASSERT_TRUE(document->createAnchorForRange({6, 2})); // over the third mark already
+    answerAlerts({1});                                   // Cancel: no second anchor over it
     controller().exportMarksAsBookMarks(document);
-    hooks.createAnchorForRange = nullptr;
-    hooks.reloadBookMark = nullptr;
 
-    EXPECT_EQ(asked, (QList<Range>{{0, 1}, {3, 1}, {6, 1}}));
+    EXPECT_EQ(alertTitles().size(), 1);
     Vx5BookMark *root = document->rootBookMark();
-    ASSERT_EQ(root->childCount(), 2); // the bookmarks made stay
-    EXPECT_EQ(root->childAt(1)->displayName(), QStringLiteral("k2"));
+    ASSERT_EQ(root->childCount(), 2); // the bookmarks made before stay
+    EXPECT_EQ(root->childAt(0)->range(), Range(0, 1));
     EXPECT_EQ(root->childAt(1)->range(), Range(3, 1));
-    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(document->findRangeOfBookMark(root->childAt(1)->identifier()), Range(3, 1));
     EXPECT_EQ(marksOf(document).size(), 4); // and so do the marks
 }

@@ -2,6 +2,7 @@
 
 #include "document/Vx5Document.h"
 #include "fileio/PathHelpers.h"
+#include "find/marklist/LineFeedCount.h"
 #include "views/Vx5TextStorage.h"
 
 #include <QFileIconProvider>
@@ -17,18 +18,6 @@ QIcon fileIcon(const QString &path)
 {
     static QFileIconProvider provider;
     return provider.icon(QFileInfo(path));
-}
-
-// Each line feed is looked for with the library's vectorised search, as memchr would.
-qint32 countLineFeeds(const QChar *from, const QChar *to)
-{
-    qint32 count = 0;
-    QStringView rest(from, to);
-    for (qsizetype at = rest.indexOf(u'\n'); at >= 0; at = rest.indexOf(u'\n')) {
-        ++count;
-        rest = rest.mid(at + 1);
-    }
-    return count;
 }
 
 } // namespace
@@ -110,7 +99,8 @@ qint32 Vx5MarkListModel::paragraphIndexCountedOn(QStringView text, qsizetype loc
 {
     if (m_cursor.text != text.data() || location < m_cursor.position)
         m_cursor = CountCursor{text.data(), 0, 0};
-    m_cursor.count += countLineFeeds(text.data() + m_cursor.position, text.data() + location);
+    m_cursor.count +=
+        qint32(countLineFeeds(text.data() + m_cursor.position, text.data() + location));
     m_cursor.position = location;
     return m_cursor.count;
 }
@@ -194,7 +184,7 @@ void Vx5MarkListModel::recalcuParagraphNumbers(Vx5FileMark *fileMark)
         const qsizetype location = std::min(fileMark->markRange(i).location, text.size());
         const QChar *at = text.constData() + location;
         if (at > cursor) {
-            count += countLineFeeds(cursor, std::min(at, end));
+            count += qint32(countLineFeeds(cursor, std::min(at, end)));
             cursor = at;
         }
         if (fileMark->mark(i).paraNum != count) {
