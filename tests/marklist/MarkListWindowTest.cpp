@@ -171,7 +171,7 @@ TEST_F(MarkListWindow, TheFontComesFromThePreferencesAndSetsTheRowHeight)
 
 TEST_F(MarkListWindow, TheMarkedCharactersAreHighlightedOnScreen)
 {
-    Vx5Document *document = openText(QStringLiteral("plain words MARKED plain words"));
+    Vx5Document *document = openText(QStringLiteral("plain words MARKED plain words\nnext"));
     markAll(document, QStringLiteral("MARKED"));
     outline().clearSelection();
     settle(20);
@@ -179,10 +179,29 @@ TEST_F(MarkListWindow, TheMarkedCharactersAreHighlightedOnScreen)
     const QImage shot = outline().viewport()->grab().toImage();
     const QColor highlight = outline().palette().color(QPalette::Highlight);
     int highlighted = 0;
-    for (int x = row.left(); x <= std::min(row.right(), shot.width() - 1); ++x)
-        highlighted += shot.pixelColor(x, row.center().y()) == highlight;
+    int firstHighlighted = -1;
+    for (int x = row.left(); x <= std::min(row.right(), shot.width() - 1); ++x) {
+        if (shot.pixelColor(x, row.center().y()) == highlight) {
+            ++highlighted;
+            firstHighlighted = firstHighlighted < 0 ? x : firstHighlighted;
+        }
+    }
     EXPECT_GT(highlighted, 10);              // the marked word's background
     EXPECT_LT(highlighted, row.width() / 2); // and not the whole row
+    // The unmarked words stand whole in the row's middle, on one line with the marked one.
+    int top = row.bottom();
+    int bottom = row.top();
+    for (int y = row.top(); y <= row.bottom(); ++y) {
+        for (int x = row.left(); x < firstHighlighted; ++x) {
+            if (shot.pixelColor(x, y).value() < 100) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    EXPECT_GT(top, row.top() + 1);
+    EXPECT_LT(bottom, row.bottom() - 1);
+    EXPECT_LE(std::abs((top + bottom) / 2 - row.center().y()), 3);
 }
 
 TEST_F(MarkListWindow, ADroppedSelectionBecomesOneSelectedMark)

@@ -23,7 +23,8 @@ void MarkListItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     }
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
-    const QString text = item.text;
+    // The excerpt itself: the display text would turn its line feed into a line separator.
+    const QString text = index.data(Qt::DisplayRole).toString();
     item.text.clear();
     QStyle *style = item.widget ? item.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
@@ -38,7 +39,9 @@ void MarkListItemDelegate::paintHighlight(QPainter *painter, const QStyleOptionV
 {
     // The line's terminator is part of the excerpt but no part of a one-line row.
     QString text = option.text;
-    while (text.endsWith(u'\n') || text.endsWith(u'\r'))
+    while (!text.isEmpty() &&
+           (text.back() == u'\n' || text.back() == u'\r' || text.back() == QChar::LineSeparator ||
+            text.back() == QChar::ParagraphSeparator))
         text.chop(1);
     const QFontMetrics metrics(option.font);
     const int start = std::clamp(highlight.x(), 0, int(text.size()));
