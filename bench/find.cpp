@@ -6,7 +6,10 @@
 
 #include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
+#include "find/Vx5MarkListController.h"
 #include "find/Vx5TextFinder.h"
+#include "find/marklist/Vx5MarkListModel.h"
+#include "platform/UserDefaults.h"
 #include "platform/Alert.h"
 #include "platform/Regex.h"
 #include "platform/UndoManager.h"
@@ -21,6 +24,8 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
 
 using platform::Range;
 
@@ -178,6 +183,129 @@ void replaceAll(benchmark::State &state, unsigned option, const QString &findStr
     closeEverything();
 }
 
+// --- the mark list
+
+qint64 residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    qint64 pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * 4096;
+}
+
+// Find all as the user runs it, into the mark list: excerpts, paragraph numbers counted on from
+// mark to mark, the switch to appending at 1000 marks and one reload showing the file's node.
+void markListFindAll(benchmark::State &state)
+{
+    Vx5Document *document = openCorpusFile("many-matches.txt");
+    if (!document)
+        return state.SkipWithError("the file did not open");
+    document->makeFirstResponder();
+    Vx5MarkListController *markList = Vx5MarkListController::sharedInstance();
+    markList->orderFrontMarkList();
+    platform::UserDefaults::standard().setInteger(QStringLiteral("Vx5FindOptions"), kWholeText);
+    Vx5TextFinder *finder = Vx5TextFinder::sharedInstance();
+    finder->setFindString(planted);
+    qint64 bytesPerMark = 0;
+    for (auto _ : state) {
+        const qint64 before = residentBytes();
+        finder->findAllinDocument(nullptr);
+        if (markList->model()->totalMarkCount() != plantedCount)
+            state.SkipWithError("not every planted match was marked");
+        if (bytesPerMark == 0)
+            bytesPerMark = (residentBytes() - before) / plantedCount;
+        state.PauseTiming();
+        markList->clearButtonClicked(nullptr);
+        state.ResumeTiming();
+    }
+    state.counters["bytes_per_mark"] = double(bytesPerMark);
+    closeEverything();
+}
+
+// A document of 100 MB holding 1,000,000 marks, the list made once.
+Vx5Document *markedCorpusDocument()
+{
+    Vx5Document *document = openCorpusFile("many-matches.txt");
+    if (!document)
+        return nullptr;
+    Vx5MarkListController *markList = Vx5MarkListController::sharedInstance();
+    markList->clearButtonClicked(nullptr);
+    const QString &text = document->firstTextView()->textStorage()->string();
+    for (qsizetype at = text.indexOf(planted); at >= 0; at = text.indexOf(planted, at + 1))
+        markList->addMarkWithDocument(document, Range{at, planted.size()}, QString(), text);
+    markList->reloadOutLineViewWithDocument(document, QString());
+    return document;
+}
+
+// One keystroke typed at the top and taken back: every mark shifted twice.
+void markListTrackKeystroke(benchmark::State &state)
+{
+    Vx5Document *document = markedCorpusDocument();
+    if (!document)
+        return state.SkipWithError("the file did not open");
+    Vx5MarkListModel *model = Vx5MarkListController::sharedInstance()->model();
+    for (auto _ : state) {
+        model->didProcessEditing(document, Range{0, 1}, 1);
+        model->didProcessEditing(document, Range{0, 0}, -1);
+    }
+    if (model->totalMarkCount() != plantedCount)
+        state.SkipWithError("marks were lost");
+    Vx5MarkListController::sharedInstance()->clearButtonClicked(nullptr);
+    closeEverything();
+}
+
+// The same work on a bare array of ranges: the floor for following an edit.
+void rangeArrayPass(benchmark::State &state)
+{
+    std::vector<Range> ranges(plantedCount);
+    for (qsizetype i = 0; i < plantedCount; ++i)
+        ranges[size_t(i)] = Range{100 + i * 100, 5};
+    for (auto _ : state) {
+        for (const qsizetype change : {1, -1}) {
+            for (Range &range : ranges) {
+                if (range.location > 0)
+                    range.location += change;
+            }
+            benchmark::DoNotOptimize(ranges.data());
+        }
+    }
+}
+
+// The paragraph recount after the pause: one pass over the text for all marks.
+void markListRecount(benchmark::State &state)
+{
+    Vx5Document *document = markedCorpusDocument();
+    if (!document)
+        return state.SkipWithError("the file did not open");
+    Vx5MarkListModel *model = Vx5MarkListController::sharedInstance()->model();
+    Vx5FileMark *file = model->fileMarkForDocument(document);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (qsizetype i = 0; i < file->markCount(); ++i)
+            file->setParaNum(i, -1);
+        state.ResumeTiming();
+        model->recalcuParagraphNumbers(file);
+    }
+    Vx5MarkListController::sharedInstance()->clearButtonClicked(nullptr);
+    closeEverything();
+}
+
+// memchr counting the line feeds of the same text's bytes: the floor for the recount.
+void memchrLineFeeds(benchmark::State &state)
+{
+    const QByteArray bytes = manyMatchesText().toUtf8();
+    for (auto _ : state) {
+        qsizetype count = 0;
+        const char *at = bytes.constData();
+        const char *end = at + bytes.size();
+        while ((at = static_cast<const char *>(std::memchr(at, '\n', size_t(end - at))))) {
+            ++count;
+            ++at;
+        }
+        benchmark::DoNotOptimize(count);
+    }
+}
+
 void registerBenchmarks()
 {
     const auto ms = benchmark::kMillisecond;
@@ -195,6 +323,11 @@ void registerBenchmarks()
     benchmark::RegisterBenchmark("replace_all/regex", replaceAll, kRegularExpression,
                                  QStringLiteral("Ze([a-c])ra"), QStringLiteral("G\\1nu"))
         ->Unit(ms);
+    benchmark::RegisterBenchmark("mark_list/find_all", markListFindAll)->Unit(ms);
+    benchmark::RegisterBenchmark("mark_list/track_keystroke", markListTrackKeystroke)->Unit(ms);
+    benchmark::RegisterBenchmark("mark_list/range_array_pass", rangeArrayPass)->Unit(ms);
+    benchmark::RegisterBenchmark("mark_list/recount", markListRecount)->Unit(ms);
+    benchmark::RegisterBenchmark("mark_list/memchr_line_feeds", memchrLineFeeds)->Unit(ms);
 }
 
 } // namespace

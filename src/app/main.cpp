@@ -1,5 +1,6 @@
 #include "app/Vx5Application.h"
 #include "find/Vx5FindPanelController.h"
+#include "find/Vx5MarkListController.h"
 #include "find/Vx5TextFinder.h"
 
 int main(int argc, char **argv)
@@ -7,5 +8,6 @@ int main(int argc, char **argv)
     Vx5Application app(argc, argv);
     Vx5FindPanelController::installPanelLoader();
     Vx5TextFinder::installDocumentHooks();
+    Vx5MarkListController::installDocumentHooks();
     return app.run();
 }

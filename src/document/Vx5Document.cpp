@@ -2,6 +2,7 @@
 
 #include "app/Vx5DocumentController.h"
 #include "document/Vx5DocumentCallers.h"
+#include "document/Vx5DocumentHooks.h"
 #include "document/Vx5SheetController.h"
 #include "fileio/PathHelpers.h"
 #include "platform/Alert.h"
@@ -180,6 +181,8 @@ void Vx5Document::didDocumentOpened()
     if (wasTransient && !m_isDocumentEdited)
         gTransientDocument = this;
     applyDrawerRequests();
+    if (auto &markList = Vx5DocumentHooks::shared().markListDocumentDidOpen)
+        markList(this);
     emit didOpen();
 }
 

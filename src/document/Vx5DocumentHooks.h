@@ -25,6 +25,10 @@ struct Vx5DocumentHooks
     // The text tools' date and time stamps, formatted by the user's chosen type.
     std::function<QString()> dateStamp;
     std::function<QString()> timeStamp;
+    // The mark list hears of a file opened, a tab closing and a save done.
+    std::function<void(Vx5Document *)> markListDocumentDidOpen;
+    std::function<void(Vx5Document *)> markListDocumentWillClose;
+    std::function<void(Vx5Document *)> markListDocumentDidSave;
 
     static Vx5DocumentHooks &shared();
 };

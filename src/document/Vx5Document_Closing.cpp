@@ -4,6 +4,7 @@
 
 #include "app/Vx5DocumentController.h"
 #include "document/Vx5DocumentCallers.h"
+#include "document/Vx5DocumentHooks.h"
 #include "platform/Alert.h"
 #include "windows/Vx6TabView.h"
 #include "windows/Vx6TabViewItem.h"
@@ -125,6 +126,8 @@ void Vx5Document::willCloseTabViewItem(Vx6TabViewItem *)
     m_shortMessageTimer.stop();
     clearBackup(); // closing without saving discards the changes, and so their copy
     Vx5Document::setTransientDocument(nullptr); // any closed tab ends the transient role
+    if (auto &markList = Vx5DocumentHooks::shared().markListDocumentWillClose)
+        markList(this);
 }
 
 void Vx5Document::didCloseTabViewItem(Vx6TabViewItem *)

@@ -4,6 +4,7 @@
 #include "document/Vx5Document.h"
 
 #include "document/Vx5DocumentCallers.h"
+#include "document/Vx5DocumentHooks.h"
 #include "document/Vx5SavePanel.h"
 #include "document/Vx5UnsupportedCharSheet.h"
 #include "fileio/DocumentFileWriter.h"
@@ -513,6 +514,8 @@ void Vx5Document::didSave(const Info &info, const SaveResult &result)
         m_fileModDate = result.modificationDate;
         m_md5DigestString = result.digest;
     }
+    if (auto &markList = Vx5DocumentHooks::shared().markListDocumentDidSave)
+        markList(this);
     QPointer<Vx5Document> self = this;
     finishSave(info, true);
     if (self && info->shouldClose)

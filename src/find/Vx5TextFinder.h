@@ -176,6 +176,8 @@ public:
     // the progress sheet, which the caller ends.
     void replaceAllinRange(platform::Range range, Vx5Document *document);
     void replaceAllinRanges(const RangeArray &ranges, Vx5Document *document);
+    // The same in a range of a text no window shows (a closed file's); the number replaced.
+    int replaceAllinRange(platform::Range range, QString &text);
     // last: the range is the last piece of the whole operation.
     void simpleReplaceAllinRange(platform::Range range, Vx5Document *document, bool last);
     void regExpReplaceAllinRange(platform::Range range, Vx5Document *document, bool last);

@@ -6,6 +6,7 @@
 #include "find/Vx5FindPanelController.h"
 #include "find/Vx5FindTextView.h"
 #include "find/Vx5MarkListController.h"
+#include "support/MarkListProbe.h"
 #include "find/Vx5RegExpButton.h"
 #include "find/Vx5TextFinder.h"
 #include "find/Vx5TextFinderPanel.h"
@@ -89,7 +90,7 @@ protected:
     {
         EditorFixture::SetUp();
         platform::Sound::setRecorder([this](const QString &name) { m_sounds << name; });
-        Vx5MarkListController::sharedInstance()->reset();
+        resetMarkList();
     }
 
     void TearDown() override
@@ -255,10 +256,10 @@ TEST_F(FindAndReplaceSession, OpenFindWrapReplaceInThreeRangesUndoAndFindAll)
         ASSERT_EQ(panel->findAllButton()->text(), "Find All in Document");
         QTest::mouseClick(panel->findAllButton(), Qt::LeftButton);
         EXPECT_EQ(panel->statusField()->text(), "4 Found.");
-        const auto &marks = Vx5MarkListController::sharedInstance()->marks();
+        const QList<MarkListEntry> marks = markListEntries();
         ASSERT_EQ(marks.size(), 4);
         qsizetype from = 0;
-        for (const Vx5MarkListController::Mark &mark : marks) {
+        for (const MarkListEntry &mark : marks) {
             const qsizetype at = kText.indexOf(QStringLiteral("天気"), from);
             EXPECT_EQ(mark.range, Range(at, 2));
             EXPECT_EQ(mark.document, document);

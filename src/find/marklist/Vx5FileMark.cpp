@@ -1,0 +1,92 @@
+#include "find/marklist/Vx5FileMark.h"
+
+#include "document/Vx5Document.h"
+
+#include <QTimer>
+
+using platform::Range;
+
+Vx5FileMark::Vx5FileMark(Vx5Document *document, QString pathName)
+    : m_pathName(std::move(pathName)), m_document(document)
+{
+}
+
+Vx5FileMark::~Vx5FileMark() = default;
+
+qsizetype Vx5FileMark::insertMark(Range range, Vx5ItemMark mark)
+{
+    qsizetype at = markCount();
+    if (markCount() < AppendThreshold) {
+        for (qsizetype i = 0; i < markCount(); ++i) {
+            const Range held = m_ranges[size_t(i)];
+            if (held == range)
+                return -1;
+            if (held.location > range.location) {
+                at = i;
+                break;
+            }
+        }
+    }
+    m_ranges.insert(m_ranges.begin() + at, range);
+    m_marks.insert(m_marks.begin() + at, std::move(mark));
+    return at;
+}
+
+std::vector<qsizetype> Vx5FileMark::trackEdit(Range edited, qsizetype change, qsizetype textLength)
+{
+    std::vector<qsizetype> gone;
+    const qsizetype replacedEnd = edited.end() - change; // the replaced characters' end before
+    const qsizetype editedEnd = edited.end();
+    Range *ranges = m_ranges.data();
+    const qsizetype count = markCount();
+    for (qsizetype i = 0; i < count; ++i) {
+        Range &mark = ranges[i];
+        const qsizetype markEnd = mark.location + mark.length;
+        if (std::max(mark.location, edited.location) < std::min(markEnd, replacedEnd)) {
+            gone.push_back(i);
+            continue;
+        }
+        if (edited.location < mark.location)
+            mark.location += change;
+        else if (editedEnd <= markEnd)
+            mark.length += change;
+        else
+            continue;
+        // A deletion at a mark's end longer than the mark would leave a negative length, and
+        // nothing may run past the text.
+        if (mark.length < 0 || mark.location + mark.length > textLength)
+            gone.push_back(i);
+    }
+    return gone;
+}
+
+void Vx5FileMark::removeMarks(const std::vector<qsizetype> &indexes)
+{
+    if (indexes.empty())
+        return;
+    size_t next = 0;
+    size_t kept = 0;
+    for (size_t i = 0; i < m_ranges.size(); ++i) {
+        if (next < indexes.size() && size_t(indexes[next]) == i) {
+            ++next;
+            continue;
+        }
+        if (kept != i) {
+            m_ranges[kept] = m_ranges[i];
+            m_marks[kept] = std::move(m_marks[i]);
+        }
+        ++kept;
+    }
+    m_ranges.resize(kept);
+    m_marks.resize(kept);
+}
+
+QTimer &Vx5FileMark::recountTimer()
+{
+    if (!m_recountTimer) {
+        m_recountTimer = std::make_unique<QTimer>();
+        m_recountTimer->setSingleShot(true);
+        m_recountTimer->setInterval(500);
+    }
+    return *m_recountTimer;
+}
