@@ -290,6 +290,7 @@ private:
     void openCssUrl(const QString &url);
     QVariant linkAt(qsizetype index) const;
     void updatePointer(QPointF viewportPoint);
+    void setPointerShape(Qt::CursorShape shape);
     bool m_paperDragging = false;
     QPointF m_paperLastGlobal;
     qsizetype m_linkPressIndex = -1;

@@ -185,6 +185,20 @@ void Vx5TextView::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     platform::TextViewBase::mouseMoveEvent(event);
+    // Selecting several ranges, or with Alt, shows the crosshair.
+    const bool crosshair = selectedRanges().size() > 1 || event->modifiers() & Qt::AltModifier;
+    setPointerShape(crosshair ? Qt::CrossCursor : Qt::IBeamCursor);
+}
+
+void Vx5TextView::setPointerShape(Qt::CursorShape shape)
+{
+    const Qt::CursorShape now = viewport()->cursor().shape();
+    if (shape == Qt::IBeamCursor) {
+        if (now != Qt::BitmapCursor)
+            viewport()->setCursor(views::velloxIBeamCursor());
+    } else if (now != shape) {
+        viewport()->setCursor(shape);
+    }
 }
 
 void Vx5TextView::mouseReleaseEvent(QMouseEvent *event)
@@ -241,10 +255,7 @@ void Vx5TextView::updatePointer(QPointF viewportPoint)
         if (onGlyph && linkAt(glyph).isValid())
             shape = Qt::PointingHandCursor;
     }
-    if (shape == Qt::IBeamCursor)
-        viewport()->setCursor(views::velloxIBeamCursor());
-    else
-        viewport()->setCursor(shape);
+    setPointerShape(shape);
 }
 
 // ---- context menu ----------------------------------------------------------------------------
