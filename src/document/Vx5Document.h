@@ -4,6 +4,7 @@
 
 #include "document/DocumentSaveInfo.h"
 #include "document/SavePanelRequest.h"
+#include "document/Vx5Anchor.h"
 #include "document/Vx5BackupInfo.h"
 #include "document/Vx5BookMark.h"
 #include "document/Vx5DocumentSettings.h"
@@ -355,6 +356,73 @@ public:
     void setLinkBookMarks(const QList<Vx5LinkBookMark> &links);
     platform::Range findRangeOfBookMark(double identifier) const;
 
+    // --- anchors, bookmarks and links (Vx5Document_Bookmarks.cpp, Vx5Document_Links.cpp)
+    // A number of this process naming the document in drag and clipboard records; 0 is none.
+    quint64 serial() const { return m_serial; }
+    static Vx5Document *documentForSerial(quint64 serial);
+    // Puts a new anchor over the range (an empty range: the character there, or the last one
+    // at the end), named after the range's first line. nullopt for an empty text, or when the
+    // range holds an anchor already and the user cancels the question.
+    std::optional<Vx5Anchor> createAnchorForRange(platform::Range range);
+    // Anchors the selection and adds its bookmark after the outline's selected node (or at the
+    // end), then starts editing its name in the drawer.
+    void bookMarkSelection();
+    // Opens the drawer on its bookmarks tab (when closed or on the information tab) and
+    // bookmarks the selection.
+    Q_INVOKABLE void addToMarkList(QAction *sender);
+    std::optional<Vx5Anchor> findAnchorByIdentifier(double identifier) const;
+    // Selects the anchor's run with the find indicator and brings the document forward;
+    // false when the anchor is gone.
+    bool selectAnchorOfIdentifier(double identifier);
+    void jumpToAnchorOfIdentifier(double identifier);
+    void removeAnchorOfIdentifier(double identifier);
+    void removeAllAnchors();
+    // Renames the anchor and keeps the node's name in step.
+    void renameAnchorOfIdentifier(double identifier, const QString &name);
+    // A flat tree of the text's anchors in text order.
+    void rebuildBookMarks();
+    // The link a node of source's tree becomes in this document (no alias when source is this
+    // document).
+    Vx5LinkBookMark linkBookMarkForNode(const Vx5BookMark &node, const Vx5Document *source) const;
+    // Links over a range (one undo step); the link is any link value (a Vx5LinkBookMark, a
+    // QUrl); an invalid one removes the link.
+    void setBookmarkLink(const QVariant &link, platform::Range range);
+    // Inserts " name " at the location with the link over the name, as one undo step through
+    // the first text view; false when the view refuses the edit.
+    bool insertLinkOfName(const QString &name, const QVariant &link, qsizetype location);
+    bool insertBookmarkLink(const Vx5LinkBookMark &link, qsizetype location);
+    // A node of source's tree arrives as its link followed by one line per descendant,
+    // indented by its depth; one undo step through the first text view.
+    bool insertBookmark(const Vx5BookMark &node, const Vx5Document *source, qsizetype index);
+    // Dropped or pasted bookmark data (the archive of the bookmark drag type) dragged from
+    // source (nullptr: unknown, taken as another document). Malformed data inserts nothing.
+    bool insertBookmarkData(const QByteArray &archive, const Vx5Document *source, qsizetype index);
+    // Follows a link the user clicked at index: a link to a bookmark goes to its anchor, here
+    // or in the document its alias names (opened when needed); file and web links open through
+    // the safe opener. Answers whether the link was handled.
+    bool textViewClickedOnLink(const QVariant &link, qsizetype index);
+    // A path (QString) or a URL (QUrl): its open document shows the range, else it is opened
+    // and the range shown with the find indicator.
+    void jumpToAnotherDocumentOf(const QVariant &pathOrUrl, platform::Range range);
+    // The link sheet for the selection; nothing for an empty text.
+    Q_INVOKABLE void showLinkSheet(QAction *sender);
+
+    // --- the document drawer (Vx5Document_Drawer.cpp)
+    class Vx5DocDrawerView *docDrawerView() const;
+    Q_INVOKABLE void showDrawer(QAction *sender);
+    Q_INVOKABLE void showDocumentInfo(QAction *sender);
+    Q_INVOKABLE void showBookmarks(QAction *sender);
+    Q_INVOKABLE void showProperties(QAction *sender);
+    void showDrawerNthTabView(int index);
+    // The drawer as the file's records keep it: -1 closed, else the tab shown.
+    int drawerStateForSave() const;
+    // Carries out the drawer requests of the file's records once opening has finished.
+    void applyDrawerRequests();
+    // A property of the drawer (author, company, …); marks the document edited.
+    void setDocumentProperty(QString Vx5DocumentSettings::*field, const QString &value);
+    // The drawer's information follows edits and caret moves.
+    void updateDrawerInformation();
+
     // --- selection and scrolling (Vx5Document_TextQueries.cpp)
     // Selects the range and scrolls to the point (x = Vx5TextView::noScrollPosition: the
     // range is scrolled into view) once the focused view's layout has settled.
@@ -594,6 +662,8 @@ public:
 signals:
     void editedStateChanged(bool edited);
     void didOpen();
+    // The bookmark tree was replaced as a whole (a file read); views of the old tree let go.
+    void rootBookMarkReplaced();
 
 private:
     // The first stage: text storage, undo manager, settings; plainText overrides Vx5PlainText.
@@ -691,6 +761,13 @@ private:
     std::optional<OtherAttributeRecord> m_openOtherAttribute;
     DocumentAttributeRecord m_carriedDocumentAttributes;
     std::unique_ptr<Vx5BookMark> m_rootBookMark;
+    static quint64 takeNextSerial();
+    const quint64 m_serial = takeNextSerial();
+    // Inserts text with links over parts of it, as one undo step through the first text view.
+    bool insertLinkedText(const QString &text,
+                          const QList<std::pair<platform::Range, QVariant>> &links,
+                          qsizetype index);
+    QPointer<QObject> m_linkSheet; // a Vx5LinkSheet, made on first use
     QPointer<QObject> m_revertSheet; // a Vx5RevertSheet, made on first use
 
     int m_keyStrokesAfterBackup = 0;

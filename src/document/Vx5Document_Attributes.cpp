@@ -367,6 +367,7 @@ void Vx5Document::attachAttributeRecords(SaveRequest &request) const
 void Vx5Document::setRootBookMark(std::unique_ptr<Vx5BookMark> root)
 {
     m_rootBookMark = root ? std::move(root) : Vx5BookMark::makeRoot();
+    emit rootBookMarkReplaced();
 }
 
 QList<Vx5LinkBookMark> Vx5Document::linkBookMarkArray() const

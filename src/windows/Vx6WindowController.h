@@ -67,6 +67,9 @@ public:
     void tabViewDidSelectTabViewItem(Vx6TabViewItem *item) override;
     void tabViewDidChangeNumberOfTabViewItems() override;
 
+    // The document drawer of the window, made on first use (Vx6WindowController_Drawer.cpp).
+    class Vx5InfoDrawer *drawer(bool create = true);
+
     // Where the next new window's top-left corner goes; tests reset it.
     static void resetCascadePoint();
 
