@@ -561,6 +561,9 @@ public:
     QString describeLink(const QVariant &link) const override;
     void insertDroppedLink(const QString &name, const QVariant &target,
                            qsizetype location) override;
+    bool hasBookmarkData(const QMimeData *data) const override;
+    bool insertDroppedBookmarks(const QMimeData *data, qsizetype index) override;
+    void writeMarkRecord(QMimeData *data, platform::Range range) const override;
 
     // --- character colours (Vx5Document_CharacterColors.cpp); an invalid colour is "none"
     QColor characterColorForRange(platform::Range range) const override;

@@ -4,9 +4,11 @@
 #include "document/Vx5Document.h"
 
 #include "app/Vx5DocumentController.h"
+#include "document/Vx5BookmarkPasteboard.h"
 #include "document/Vx5BracketMatcher.h"
 #include "document/Vx5LinkBookMark.h"
 #include "fileio/DocumentTypes.h"
+#include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UndoManager.h"
 #include "views/LinkDescription.h"
@@ -14,6 +16,7 @@
 #include "views/Vx5TextView.h"
 
 #include <QFileInfo>
+#include <QMimeData>
 #include <QUrl>
 
 using platform::Range;
@@ -40,26 +43,18 @@ bool Vx5Document::balanceBracketAt(qsizetype index)
     return true;
 }
 
-// Saved find results name a file by its path or URL; opening it selects the found range once
-// its text is laid out.
+// Saved find results name a file by its path or by a URL.
 void Vx5Document::openSavedResult(const QString &pathOrUrl, Range range)
 {
-    const QUrl url(pathOrUrl);
-    const QString path = pathOrUrl.startsWith(u'/') ? pathOrUrl
-                         : url.isLocalFile()         ? url.toLocalFile()
-                                                     : QString();
-    if (path.isEmpty())
-        return;
-    Vx5Document *target =
-        Vx5DocumentController::sharedDocumentController()->openFile(path, m_windowController);
-    if (target)
-        target->jumpToCharRange(range, true);
+    if (pathOrUrl.startsWith(u'/'))
+        jumpToAnotherDocumentOf(pathOrUrl, range);
+    else
+        jumpToAnotherDocumentOf(QUrl(pathOrUrl), range);
 }
 
 bool Vx5Document::followClickedLink(const QVariant &link, qsizetype index)
 {
-    Q_UNUSED(index);
-    return Vx5LinkBookMark::fromVariant(link).has_value();
+    return textViewClickedOnLink(link, index);
 }
 
 QString Vx5Document::describeLink(const QVariant &link) const
@@ -81,14 +76,34 @@ QString Vx5Document::describeLink(const QVariant &link) const
 void Vx5Document::insertDroppedLink(const QString &name, const QVariant &target,
                                     qsizetype location)
 {
-    Vx5TextView *view = firstPaneTextView();
-    if (!view || name.isEmpty())
-        return;
-    location = std::clamp<qsizetype>(location, 0, m_textStorage->length());
-    m_textStorage->beginEditing();
-    const bool inserted = view->replaceCharacters(Range{location, 0}, u' ' + name + u' ');
-    if (inserted)
-        m_textStorage->addAttribute(Range{location + 1, name.size()}, views::LinkAttributeName,
-                                    target);
-    m_textStorage->endEditing();
+    insertLinkOfName(name, target, location);
+}
+
+bool Vx5Document::hasBookmarkData(const QMimeData *data) const
+{
+    return Vx5BookmarkPasteboard::hasBookmarks(data);
+}
+
+// Bookmarks of another document become links to it only once it has been saved: the link
+// names its file.
+bool Vx5Document::insertDroppedBookmarks(const QMimeData *data, qsizetype index)
+{
+    if (!Vx5BookmarkPasteboard::hasBookmarks(data))
+        return false;
+    Vx5Document *source = Vx5BookmarkPasteboard::bookmarksSourceDocument(data);
+    if (source && source != this && source->isUntitled()) {
+        platform::Alert::runModal(
+            {platform::localized("Bookmark data are not saved yet."),
+             platform::localized(
+                 "You need to save the Bookmark document before making a link to the bookmark."),
+             {platform::localized("OK")}});
+        return true;
+    }
+    insertBookmarkData(data->data(Vx5BookmarkPasteboard::bookmarksMimeType()), source, index);
+    return true;
+}
+
+void Vx5Document::writeMarkRecord(QMimeData *data, Range range) const
+{
+    Vx5BookmarkPasteboard::writeMarkRecord(data, Vx5MarkRecord::forDocument(this, range));
 }

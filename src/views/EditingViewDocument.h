@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QVector>
 
+class QMimeData;
 namespace platform {
 class UndoManager;
 }
@@ -158,5 +159,24 @@ public:
         Q_UNUSED(name);
         Q_UNUSED(target);
         Q_UNUSED(location);
+    }
+    // Dropped bookmarks: whether data holds any, and inserting them as links at index
+    // (answers whether the drop was taken, also when it is refused with a message).
+    virtual bool hasBookmarkData(const QMimeData *data) const
+    {
+        Q_UNUSED(data);
+        return false;
+    }
+    virtual bool insertDroppedBookmarks(const QMimeData *data, qsizetype index)
+    {
+        Q_UNUSED(data);
+        Q_UNUSED(index);
+        return false;
+    }
+    // Adds the record of the document's range that the mark list and the outline take.
+    virtual void writeMarkRecord(QMimeData *data, platform::Range range) const
+    {
+        Q_UNUSED(data);
+        Q_UNUSED(range);
     }
 };

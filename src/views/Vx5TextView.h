@@ -309,6 +309,8 @@ public:
                                    Qt::KeyboardModifiers modifiers, bool fromThisView);
     // Starts dragging the selection (from a press inside it).
     void dragSelection();
+    // Adds the record of the selection that the mark list and the bookmark outline take.
+    void addCurrentMarkObjectToPboard(QMimeData *data) const;
 
 private:
     QRectF dropMarkerRect(qsizetype glyph, qreal fraction, QPointF containerPoint);

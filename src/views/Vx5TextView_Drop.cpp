@@ -162,7 +162,9 @@ Qt::DropAction Vx5TextView::dragOperationAt(const QMimeData *data, QPointF viewp
 
 void Vx5TextView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!isOwnDropData(event->mimeData()) || !isEditable()) {
+    EditingViewDocument *doc = document();
+    const bool bookmarks = doc && doc->hasBookmarkData(event->mimeData());
+    if ((!isOwnDropData(event->mimeData()) && !bookmarks) || !isEditable()) {
         event->ignore();
         return;
     }
@@ -264,6 +266,10 @@ bool Vx5TextView::velloxDragOperation(const QMimeData *data, QPointF viewportPoi
         return true;
     };
     // Image data and image files wait for the image interfaces: they take the next case.
+    if (doc && doc->hasBookmarkData(data)) {
+        doc->insertDroppedBookmarks(data, d);
+        return true;
+    }
     const QStringList files = localFiles(data);
     if (!files.isEmpty()) {
         bool handled = false;
@@ -363,7 +369,9 @@ void Vx5TextView::dragSelection()
     if (selectedText().isEmpty())
         return;
     auto *drag = new QDrag(viewport());
-    drag->setMimeData(mimeDataForSelection());
+    QMimeData *data = mimeDataForSelection();
+    addCurrentMarkObjectToPboard(data);
+    drag->setMimeData(data);
     viewport()->setCursor(Qt::ClosedHandCursor);
     const QVector<Range> before = selectedRanges();
     const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
@@ -371,4 +379,10 @@ void Vx5TextView::dragSelection()
     const bool elsewhere = drag->target() != viewport() && drag->target() != this;
     if (action == Qt::MoveAction && elsewhere && isEditable() && selectedRanges() == before)
         deleteSelection([](qsizetype position) { return Range{position, 0}; });
+}
+
+void Vx5TextView::addCurrentMarkObjectToPboard(QMimeData *data) const
+{
+    if (EditingViewDocument *doc = document())
+        doc->writeMarkRecord(data, selectedRange());
 }

@@ -1,6 +1,8 @@
 // Drops into a document's text view, as drag events sent to it: the insertion marker, no
 // operation over the view's own selection, and what each kind of dropped data becomes.
+#include "document/Vx5BookmarkPasteboard.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5LinkBookMark.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
@@ -207,4 +209,32 @@ TEST_F(TextViewDrop, AMultipleSelectionIsCopiedOrMovedPieceByPiece)
     EXPECT_EQ(view->string(), "\ntwo\n\nonefour\nthree\n");
     document->undoManager()->undo();
     EXPECT_EQ(view->string(), original);
+}
+
+TEST_F(TextViewDrop, BookmarksBecomeLinksOnlyFromASavedOrTheSameDocument)
+{
+    open(false, QStringLiteral("Chapter one\nbody\n"));
+    Vx5Document *source = document;
+    Vx5TextView *sourceView = view;
+    sourceView->setSelectedRange(Range{0, 7});
+    source->bookMarkSelection();
+    ASSERT_EQ(source->rootBookMark()->childCount(), 1);
+    QMimeData data;
+    Vx5BookmarkPasteboard::writeBookmarks(&data, {source->rootBookMark()->childAt(0)}, source);
+
+    open(false, QStringLiteral("ab\n"));
+    const qsizetype alerts = alertTitles().size();
+    EXPECT_TRUE(dropFromOutside(&data, leftOf(1), Qt::NoModifier));
+    ASSERT_EQ(alertTitles().size(), alerts + 1);
+    EXPECT_EQ(alertTitles().last(), "Bookmark data are not saved yet.");
+    EXPECT_EQ(view->string(), "ab\n");
+
+    document = source;
+    view = sourceView;
+    EXPECT_TRUE(dropFromOutside(&data, leftOf(12), Qt::NoModifier));
+    EXPECT_EQ(view->string(), "Chapter one\n Chapter body\n");
+    const auto link = Vx5LinkBookMark::fromVariant(
+        document->textStorage()->attributeAt(views::LinkAttributeName, 13));
+    ASSERT_TRUE(link.has_value());
+    EXPECT_EQ(link->markName, "Chapter");
 }

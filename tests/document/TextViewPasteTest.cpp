@@ -38,6 +38,8 @@ protected:
             else
                 sheet->cancel();
         });
+        // Plain text, so that a column lies at the same x on every line.
+        platform::UserDefaults::standard().setBool(QStringLiteral("Vx5PlainText"), true);
         document = Vx5Document::openUntitled(false, nullptr);
         ASSERT_TRUE(document && document->splitView());
         ASSERT_TRUE(waitUntilOpened({document}));
@@ -48,6 +50,7 @@ protected:
     {
         Vx5MultiPasteAlertController::setResponder(nullptr);
         platform::UserDefaults::standard().removeObject(QStringLiteral("Vx5BoxPasteType"));
+        platform::UserDefaults::standard().removeObject(QStringLiteral("Vx5PlainText"));
         EditorFixture::TearDown();
     }
     void putText(const QString &text)
@@ -204,4 +207,19 @@ TEST_F(TextViewPaste, PasteStyleOnlyChangesNoCharacter)
     EXPECT_NE(storage->attributeAt(color, 6).value<QColor>(), QColor(0, 0, 200));
     undo();
     EXPECT_NE(storage->attributeAt(color, 1).value<QColor>(), QColor(0, 0, 200));
+}
+
+TEST_F(TextViewPaste, ACopyOfThreeRangesBoxPastesOneLineEach)
+{
+    putText(QStringLiteral("alpha beta\ngamma delta\neps\n"));
+    view->setSelectedRanges({Range{0, 5}, Range{11, 5}, Range{23, 3}});
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    settle();
+    view->setSelectedRange(Range{6, 0});
+    answerColumn = 1;
+    pressPaste();
+    EXPECT_EQ(sheets, 1);
+    EXPECT_EQ(view->string(), "alpha alphabeta\ngamma gammadelta\nepseps\n");
+    undo();
+    EXPECT_EQ(view->string(), "alpha beta\ngamma delta\neps\n");
 }
