@@ -190,22 +190,26 @@ void Vx5TextView::pasteStyleOnly(QAction *)
 
 // ---- box paste -------------------------------------------------------------------------------
 
+// The caret moves down as the Down key would move it, keeping its column, without showing each
+// stop: the selection is set once, by the paste.
 QVector<Range> Vx5TextView::addSelecedRangeForMultiplePaste(qsizetype count)
 {
     QVector<Range> ranges = selectedRanges();
-    setSelectedRange(Range{ranges.last().location, 0});
+    qsizetype caret = ranges.last().location;
+    setSelectedRange(Range{caret, 0});
     while (ranges.size() <= count) {
-        const qsizetype caret = selectedRange().location;
         if (caret == textStorage()->length()) {
             if (!replaceCharacters(Range{caret, 0}, QStringLiteral("\n")))
                 break;
             setSelectedRange(Range{caret, 0});
         }
-        moveDown();
-        if (selectedRange().location <= caret)
+        const qsizetype next = positionOnAdjacentLine(caret, 1);
+        if (next <= caret)
             break; // nowhere further down
-        ranges.append(selectedRange());
+        caret = next;
+        ranges.append(Range{caret, 0});
     }
+    setSelectedRange(Range{caret, 0});
     return ranges;
 }
 
