@@ -546,10 +546,24 @@ public:
     Q_INVOKABLE void balanceParentheses(QAction *sender);
     // Inserts a file's text at the index as one undo step and selects it; false (selecting
     // nothing new) when the file is empty or cannot be read.
-    bool insertContentOfFile(const QString &path, qsizetype index);
+    bool insertContentOfFile(const QString &path, qsizetype index) override;
     // Plain text for a rich document; RTF and plain text for a plain one, with its colouring.
     // Several ranges each end in a line feed. Changes nothing on the document.
     Q_INVOKABLE void copyAsPlainText(QAction *sender);
+
+    // --- what the text views ask on clicks, pastes and drops (Vx5Document_TextViewRequests.cpp)
+    QString documentFilePath() const override { return m_documentName; }
+    bool isCSS() const override;
+    QColor textForeColor() const override { return foreColor(); }
+    bool balanceBracketAt(qsizetype index) override;
+    void openSavedResult(const QString &pathOrUrl, platform::Range range) override;
+    bool followClickedLink(const QVariant &link, qsizetype index) override;
+    QString describeLink(const QVariant &link) const override;
+    void insertDroppedLink(const QString &name, const QVariant &target,
+                           qsizetype location) override;
+    bool hasBookmarkData(const QMimeData *data) const override;
+    bool insertDroppedBookmarks(const QMimeData *data, qsizetype index) override;
+    void writeMarkRecord(QMimeData *data, platform::Range range) const override;
 
     // --- character colours (Vx5Document_CharacterColors.cpp); an invalid colour is "none"
     QColor characterColorForRange(platform::Range range) const override;

@@ -8,8 +8,11 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QString>
+#include <QVariant>
 #include <QVector>
 
+class QMimeData;
 namespace platform {
 class UndoManager;
 }
@@ -117,4 +120,63 @@ public:
     // Autosave backups.
     virtual int keyStrokesAfterBackup() const { return 0; }
     virtual void saveBackup() {}
+
+    // What the text view's clicks, pastes and drops ask (Vx5TextView_Mouse, _Paste, _Drop).
+    // The document's file, empty while untitled.
+    virtual QString documentFilePath() const { return {}; }
+    // A style sheet: "css" in any case as the file's extension.
+    virtual bool isCSS() const { return false; }
+    // HTML edited as source text or a style sheet: drops become tags there.
+    bool isTagDocument() const { return revertDocumentType() == -4 || isCSS(); }
+    virtual QColor textForeColor() const { return QColor(Qt::black); }
+    // Selects the bracketed group when the character at index is a bracket (answers true).
+    virtual bool balanceBracketAt(qsizetype index) { Q_UNUSED(index); return false; }
+    // Opens a saved find result's file or URL and selects range there.
+    virtual void openSavedResult(const QString &pathOrUrl, platform::Range range)
+    {
+        Q_UNUSED(pathOrUrl);
+        Q_UNUSED(range);
+    }
+    // Follows the value of the link attribute clicked at index; false when it leads nowhere.
+    virtual bool followClickedLink(const QVariant &link, qsizetype index)
+    {
+        Q_UNUSED(link);
+        Q_UNUSED(index);
+        return false;
+    }
+    // The tool tip of a link ("Link to File\n…", "Link to URL\n…", "Link to Bookmark\n…").
+    virtual QString describeLink(const QVariant &link) const;
+    virtual bool insertContentOfFile(const QString &path, qsizetype index)
+    {
+        Q_UNUSED(path);
+        Q_UNUSED(index);
+        return false;
+    }
+    // Rich text: " name " at location, the name carrying a link to target.
+    virtual void insertDroppedLink(const QString &name, const QVariant &target,
+                                   qsizetype location)
+    {
+        Q_UNUSED(name);
+        Q_UNUSED(target);
+        Q_UNUSED(location);
+    }
+    // Dropped bookmarks: whether data holds any, and inserting them as links at index
+    // (answers whether the drop was taken, also when it is refused with a message).
+    virtual bool hasBookmarkData(const QMimeData *data) const
+    {
+        Q_UNUSED(data);
+        return false;
+    }
+    virtual bool insertDroppedBookmarks(const QMimeData *data, qsizetype index)
+    {
+        Q_UNUSED(data);
+        Q_UNUSED(index);
+        return false;
+    }
+    // Adds the record of the document's range that the mark list and the outline take.
+    virtual void writeMarkRecord(QMimeData *data, platform::Range range) const
+    {
+        Q_UNUSED(data);
+        Q_UNUSED(range);
+    }
 };

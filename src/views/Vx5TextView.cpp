@@ -51,6 +51,8 @@ Vx5TextView::Vx5TextView(QWidget *parent) : platform::TextViewBase(parent)
     m_safeSelectionTimer.setInterval(safeSelectionRetry);
     connect(&m_safeSelectionTimer, &QTimer::timeout, this, &Vx5TextView::trySafeSelection);
     registerOwnCommands();
+    setAcceptDrops(true);
+    viewport()->setMouseTracking(true);
 }
 
 Vx5TextView::~Vx5TextView()
@@ -73,6 +75,9 @@ void Vx5TextView::registerOwnCommands()
                static_cast<Command>(&Vx5TextView::cancelOperation));
     addCommand(QStringLiteral("undo"), static_cast<Command>(&Vx5TextView::undoIfEditable));
     addCommand(QStringLiteral("redo"), static_cast<Command>(&Vx5TextView::redoIfEditable));
+    addCommand(QStringLiteral("copy"), static_cast<Command>(&Vx5TextView::copySelection));
+    addCommand(QStringLiteral("cut"), static_cast<Command>(&Vx5TextView::cutSelection));
+    addCommand(QStringLiteral("paste"), static_cast<Command>(&Vx5TextView::pasteFromClipboard));
 }
 
 // A locked document keeps its text: undo and redo wait until editing is allowed again.

@@ -19,6 +19,9 @@
 
 class EditingViewDocument;
 class QAction;
+class QMenu;
+class QMimeData;
+class Vx5MultiPasteAlertController;
 class Vx5SplitView;
 class Vx5TextScrollView;
 class Vx5FindIndicator;
@@ -158,11 +161,56 @@ public:
     Q_INVOKABLE void increaseLineSpace(QAction *sender);
     Q_INVOKABLE bool validateMenuItem(QAction *item) const override;
 
+public:
+    // Pointer, caret and tool tips (Vx5TextView_Mouse.cpp, Vx5TextView_Caret.cpp).
+    // The character a viewport point lies on as clicks count it: the one after when the point
+    // is past its middle, the text end below a final line feed.
+    qsizetype characterIndexOfPoint(QPointF viewportPoint);
+    // The context menu: the standard editing items with Vx5ShowDefaultContextMenu, else empty.
+    QMenu *defaultMenu();
+    // Puts a character-code tool tip on every selected character on screen.
+    Q_INVOKABLE void showCodeWithToolTip(QAction *sender);
+    // The tool tip at a viewport point: a link's description or a character's codes.
+    QString toolTipAtPoint(QPointF viewportPoint);
+    // The character-code text of the characters at index (a whole cluster).
+    QString codeToolTipForCharacterAt(qsizetype index);
+    platform::Range codeToolTipSpan() const { return m_codeToolTipSpan; }
+
+    // Copy, cut and the paste commands (Vx5TextView_Paste.cpp).
+    Q_INVOKABLE void copy(QAction *sender);
+    Q_INVOKABLE void cut(QAction *sender);
+    Q_INVOKABLE void paste(QAction *sender);
+    Q_INVOKABLE void pasteAsPlainText(QAction *sender);
+    Q_INVOKABLE void pasteStyleOnly(QAction *sender);
+    void copySelection();
+    void cutSelection();
+    void pasteFromClipboard();
+    void askMultiplePaste(bool forcePlainText);
+    void singlePaste(bool forcePlainText);
+    // Pastes the pieces of a multiple selection one per line from the selection on.
+    void doBoxPaste(const QMimeData *data, bool forcePlain);
+    // The ranges a box paste of `count` pieces goes into (adds line feeds at the text end).
+    QVector<platform::Range> addSelecedRangeForMultiplePaste(qsizetype count);
+    // The mime data a copy of the selection puts on the clipboard or a drag.
+    QMimeData *mimeDataForSelection() const;
+
 signals:
     // The line tables were rebuilt: the number strips redraw.
     void lineTablesRebuilt();
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    void drawInsertionPoint(QPainter *painter, const QRectF &rect) override;
+    void drawText(QPainter *painter, const QRectF &containerRect) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool takesKeyBeforeShortcuts(const QKeyEvent *key) const override;
     void showEvent(QShowEvent *event) override;
@@ -235,4 +283,43 @@ private:
     QVector<platform::Range> m_safeSelectionRanges;
 
     QPointer<Vx5FindIndicator> m_findIndicator;
+
+    // Mouse (Vx5TextView_Mouse.cpp).
+    bool commandClick(QMouseEvent *event);
+    void openClickedAddress(const QString &address);
+    void openCssUrl(const QString &url);
+    QVariant linkAt(qsizetype index) const;
+    void updatePointer(QPointF viewportPoint);
+    void setPointerShape(Qt::CursorShape shape);
+    bool m_paperDragging = false;
+    QPointF m_paperLastGlobal;
+    qsizetype m_linkPressIndex = -1;
+    platform::Range m_codeToolTipSpan{platform::NotFound, 0};
+
+    // Drops (Vx5TextView_Drop.cpp).
+public:
+    QRectF dropInserterRect() const { return m_dropInserterRect; }
+    bool drawsDropInserter() const { return m_drawDropInserter; }
+    // The drop dispatcher: turns dropped files, URLs, text and selections into edits.
+    bool velloxDragOperation(const QMimeData *data, QPointF viewportPoint,
+                             Qt::KeyboardModifiers modifiers, bool fromThisView,
+                             Qt::DropActions sourceActions);
+    // The drop operation for data dragged over a viewport point (the marker follows).
+    Qt::DropAction dragOperationAt(const QMimeData *data, QPointF viewportPoint,
+                                   Qt::KeyboardModifiers modifiers, bool fromThisView);
+    // Starts dragging the selection (from a press inside it).
+    void dragSelection();
+    // Adds the record of the selection that the mark list and the bookmark outline take.
+    void addCurrentMarkObjectToPboard(QMimeData *data) const;
+
+private:
+    QRectF dropMarkerRect(qsizetype glyph, qreal fraction, QPointF containerPoint);
+    bool dropFiles(const QStringList &paths, qsizetype tail, Qt::KeyboardModifiers modifiers,
+                   bool *handled);
+    bool dropMultipleSelection(const QMimeData *data, qsizetype dropIndex, bool fromThisView,
+                               Qt::DropActions sourceActions);
+    void insertTextAt(qsizetype location, const QString &text);
+    bool m_drawDropInserter = false;
+    QRectF m_dropInserterRect;
+    QPoint m_selectionPressPoint{-1, -1};
 };

@@ -148,6 +148,10 @@ public:
     // end reaches to the right edge of the fragment.
     QVector<QRectF> rectsForCharacterRange(Range range);
     QRectF boundingRectForGlyphRange(Range glyphRange);
+    // The font's number of the first glyph shaped for the character (-1 when none).
+    int fontGlyphIdForCharacterAtIndex(qsizetype index);
+    // The characters of the cluster holding the character (a surrogate pair, a base with marks).
+    Range clusterRangeForCharacterAtIndex(qsizetype index);
     // The line after a final paragraph separator (or of an empty text), else an empty rect.
     QRectF extraLineFragmentRect();
     // Visits the laid-out line fragments that hold characters of range, in order; stop by

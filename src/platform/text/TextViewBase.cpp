@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 
 #include <algorithm>
 
@@ -187,15 +188,17 @@ void TextViewBase::setSelectedRanges(const QVector<Range> &ranges, bool)
         m_spellingHoldBack = NotFound;
     }
     m_goalX = m_inCommand ? m_goalX : -1;
-    QVector<qsizetype> anchors;
-    for (const Range &range : selection) {
-        qsizetype anchor = range.location;
-        for (qsizetype i = 0; i < m_selection.size() && i < m_anchors.size(); ++i) {
-            if (m_anchors[i] == range.end() && m_selection[i].end() != range.end())
-                anchor = range.end();
-        }
-        anchors.append(anchor);
+    // A range keeps its anchor at its end when an old range was anchored there (at its start):
+    // a set, so that thousands of ranges (a box paste) cost no more than a list.
+    QSet<qsizetype> startAnchors;
+    for (qsizetype i = 0; i < m_selection.size() && i < m_anchors.size(); ++i) {
+        if (m_selection.at(i).end() != m_anchors.at(i))
+            startAnchors.insert(m_anchors.at(i));
     }
+    QVector<qsizetype> anchors;
+    anchors.reserve(selection.size());
+    for (const Range &range : selection)
+        anchors.append(startAnchors.contains(range.end()) ? range.end() : range.location);
     const bool changed = selection != m_selection;
     m_selection = selection;
     m_anchors = anchors;

@@ -91,6 +91,11 @@ public:
     // replaceCharacters is one undoable replacement of a range. Both answer whether they ran.
     virtual bool insertText(const QString &text);
     bool replaceCharacters(Range range, const QString &text);
+    // One undoable replacement of several ranges (ascending, not overlapping) by their texts,
+    // one edit batch; a caret ends after each inserted text. Answers whether it ran.
+    bool replaceCharactersInRanges(const QVector<Range> &ranges, const QVector<QString> &texts);
+    // Inserts text as a paste does: over every selected range, an undo step of its own.
+    void pasteText(const QString &text);
     virtual bool shouldChangeTextInRange(Range range, const QString &replacement);
     virtual void didChangeText();
 
