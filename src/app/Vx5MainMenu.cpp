@@ -5,6 +5,7 @@
 #include "app/Vx5MainMenu_Find.h"
 #include "app/Vx5MainMenu_Recent.h"
 #include "app/Vx5MenuKeyEquivalents.h"
+#include "keybindings/Vx5MenuShortcuts.h"
 #include "platform/Localization.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
@@ -108,6 +109,7 @@ void installInWindow(Vx6TabbedWindow *window, Vx6WindowController *controller)
     addMenu(bar, Vx5MainMenuItems::formatMenu(), controller);
     addMenu(bar, Vx5MainMenuItems::windowMenu(), controller);
     addMenu(bar, Vx5MainMenuItems::helpMenu(), controller);
+    Vx5MenuShortcuts::installInMenuBar(bar);
     Vx5MenuKeyEquivalents::install();
 }
 

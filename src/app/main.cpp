@@ -1,11 +1,13 @@
 #include "app/Vx5Application.h"
 #include "find/Vx5FindPanelController.h"
 #include "find/Vx5TextFinder.h"
+#include "keybindings/Vx5KeyBindingSets.h"
 
 int main(int argc, char **argv)
 {
     Vx5Application app(argc, argv);
     Vx5FindPanelController::installPanelLoader();
     Vx5TextFinder::installDocumentHooks();
+    Vx5KeyBindingSets::installAsKeyBindingSource();
     return app.run();
 }
