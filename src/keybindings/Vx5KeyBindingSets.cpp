@@ -9,7 +9,6 @@
 #include "views/KeyBindingSource.h"
 #include "views/TextFunctions.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -29,24 +28,10 @@ struct BuiltIn
     KeyBindingDictionary merged;
 };
 
-KeyBindingDictionary readTextPart()
-{
-    const QString userFile = views::KeyBindingFile::userFilePath();
-    QFile file(QFile::exists(userFile) ? userFile : views::KeyBindingFile::standardTablePath());
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("StandardKeyBinding.dict not found.");
-        return {};
-    }
-    const views::KeyBindingFile::Result read =
-        views::KeyBindingFile::bindingsFromData(file.readAll());
-    if (!read.error.isEmpty())
-        qWarning("%s: %s", qPrintable(file.fileName()), qPrintable(read.error));
-    return read.bindings;
-}
-
 const KeyBindingDictionary &textPart()
 {
-    static const KeyBindingDictionary part = readTextPart();
+    static const KeyBindingDictionary part =
+        views::KeyBindingFile::readTextBindings(views::KeyBindingFile::userFilePath());
     return part;
 }
 
@@ -140,6 +125,7 @@ void Vx5KeyBindingSets::setBuiltInMenuPart(const KeyBindingDictionary &menuPart)
 
 void Vx5KeyBindingSets::installAsKeyBindingSource()
 {
+    builtIn(); // the key-binding file is read once, at launch
     views::KeyBindingSource::setProvider([] { return Vx5KeyBindingSets().currentSet(); });
 }
 

@@ -4,6 +4,7 @@
 #include "platform/UserDefaults.h"
 #include "views/TextFunctions.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace views::KeyBindingFile {
@@ -64,6 +65,19 @@ Result bindingsFromData(const QByteArray &data)
             result.bindings.insert(keyset, function);
     }
     return result;
+}
+
+KeyBindingDictionary readTextBindings(const QString &userFile)
+{
+    QFile file(!userFile.isEmpty() && QFile::exists(userFile) ? userFile : standardTablePath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("StandardKeyBinding.dict not found.");
+        return {};
+    }
+    const Result read = bindingsFromData(file.readAll());
+    if (!read.error.isEmpty())
+        qWarning("%s: %s", qPrintable(file.fileName()), qPrintable(read.error));
+    return read.bindings;
 }
 
 const QString &standardTablePath()

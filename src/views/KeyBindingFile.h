@@ -23,6 +23,9 @@ struct Result
 // entry is skipped.
 Result bindingsFromData(const QByteArray &data);
 
+// The user's file when it exists, else the standard table; problems are logged.
+KeyBindingDictionary readTextBindings(const QString &userFile);
+
 // The project's standard table (a resource in the same format).
 const QString &standardTablePath();
 // The user's file in the config folder, read in place of the standard table when present.

@@ -2,8 +2,6 @@
 
 #include "views/KeyBindingFile.h"
 
-#include <QFile>
-
 namespace views {
 
 namespace {
@@ -11,19 +9,6 @@ KeyBindingSource::Provider &installedProvider()
 {
     static KeyBindingSource::Provider provider;
     return provider;
-}
-
-KeyBindingDictionary readStandardTable()
-{
-    QFile file(KeyBindingFile::standardTablePath());
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("StandardKeyBinding.dict not found.");
-        return {};
-    }
-    KeyBindingFile::Result read = KeyBindingFile::bindingsFromData(file.readAll());
-    if (!read.error.isEmpty())
-        qWarning("%s", qPrintable(read.error));
-    return read.bindings;
 }
 } // namespace
 
@@ -40,7 +25,7 @@ void KeyBindingSource::setProvider(Provider provider)
 
 const KeyBindingDictionary &KeyBindingSource::builtInTextBindings()
 {
-    static const KeyBindingDictionary bindings = readStandardTable();
+    static const KeyBindingDictionary bindings = KeyBindingFile::readTextBindings(QString());
     return bindings;
 }
 

@@ -6,6 +6,8 @@
 #include "keybindings/Vx5KeysetConversion.h"
 #include "views/KeyBindingFile.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace Vx5KeysetConversion;
@@ -63,8 +65,9 @@ TEST(KeysetConversion, MenuShortcutsCarryShiftInTheCapitalLetterOnly)
     for (const Row &row : rows) {
         const std::string text = row.shortcut.toString().toStdString();
         EXPECT_EQ(keysetOfShortcut(row.shortcut), row.expected) << text;
-        if (!row.expected.isEmpty())
+        if (!row.expected.isEmpty()) {
             EXPECT_EQ(shortcutOfKeyset(row.expected), row.shortcut) << text;
+        }
     }
 }
 
@@ -132,4 +135,30 @@ TEST(KeyDisplayStrings, KeysetCellsShowEachStrokeAndASpace)
     EXPECT_EQ(displayStringOfKeyset(keyset(0xFFFF, 0xF700)), QString(QChar(0x2191)) + " ");
     EXPECT_EQ(displayStringOfKeyset("a"), "a");
     EXPECT_EQ(displayStringOfKeyset("ab "), "ab ");
+}
+
+TEST(KeysetConversion, TheUsersKeyBindingFileReplacesTheStandardTable)
+{
+    QTemporaryDir folder;
+    const QString user = folder.filePath("DefaultKeyBinding.dict");
+    const views::KeyBindingDictionary standard = views::KeyBindingFile::readTextBindings(user);
+    EXPECT_EQ(standard.value(keyset(mod::control, u'a')), "moveToBeginningOfParagraph:");
+    EXPECT_EQ(standard.value(keyset(mod::none, 0x1B)), "cancelOperation:");
+    EXPECT_EQ(standard.value(keyset(mod::none, 0x0D)), "insertNewline:");
+
+    QFile file(user);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<plist version=\"1.0\"><dict><key>^a</key><string>moveToEndOfParagraph:</string>"
+               "</dict></plist>");
+    file.close();
+    const views::KeyBindingDictionary mine = {
+        {keyset(mod::control, u'a'), "moveToEndOfParagraph:"}};
+    EXPECT_EQ(views::KeyBindingFile::readTextBindings(user), mine) << "not merged";
+
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("<plist><dict><key>");
+    file.close();
+    LogCatcher log;
+    EXPECT_TRUE(views::KeyBindingFile::readTextBindings(user).isEmpty());
+    EXPECT_EQ(log.messages().size(), 1);
 }
