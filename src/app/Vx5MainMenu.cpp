@@ -7,6 +7,7 @@
 #include "app/Vx5MainMenu_Recent.h"
 #include "app/Vx5MainMenu_Windows.h"
 #include "app/Vx5MenuKeyEquivalents.h"
+#include "keybindings/Vx5MenuShortcuts.h"
 #include "platform/Localization.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
@@ -110,6 +111,7 @@ void installInWindow(Vx6TabbedWindow *window, Vx6WindowController *controller)
     addMenu(bar, Vx5MainMenuItems::formatMenu(), controller);
     installWindowsItems(addMenu(bar, Vx5MainMenuItems::windowMenu(), controller), window);
     installHelpItems(addMenu(bar, Vx5MainMenuItems::helpMenu(), controller));
+    Vx5MenuShortcuts::installInMenuBar(bar);
     Vx5MenuKeyEquivalents::install();
 }
 

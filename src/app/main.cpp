@@ -2,6 +2,7 @@
 #include "find/Vx5FindPanelController.h"
 #include "find/Vx5MarkListController.h"
 #include "find/Vx5TextFinder.h"
+#include "keybindings/Vx5KeyBindingSets.h"
 
 int main(int argc, char **argv)
 {
@@ -9,5 +10,6 @@ int main(int argc, char **argv)
     Vx5FindPanelController::installPanelLoader();
     Vx5TextFinder::installDocumentHooks();
     Vx5MarkListController::installDocumentHooks();
+    Vx5KeyBindingSets::installAsKeyBindingSource();
     return app.run();
 }

@@ -17,8 +17,8 @@ public:
     static KeyBindingDictionary current();
     // Replaces the lookup; an empty provider brings back the built-in set.
     static void setProvider(Provider provider);
-    // The text-editing keys of the built-in set: the desktop's usual editing keys, plus the
-    // Meta (control) keys of the Emacs family.
+    // The project's standard table of text-editing keys (a resource): the desktop's usual
+    // editing keys, plus the Meta (control) keys of the Emacs family.
     static const KeyBindingDictionary &builtInTextBindings();
 };
 
