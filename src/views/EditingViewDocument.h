@@ -42,6 +42,9 @@ public:
     virtual int showsInvisibles() const { return 0; }
     virtual QColor markColor() const { return QColor(Qt::gray); }
     virtual QColor backColor() const { return QColor(Qt::white); }
+    virtual QColor numberColor() const { return QColor(Qt::gray); }
+    // Points added below every line.
+    virtual float lineSpace() const { return 0.0f; }
     virtual QColor insertPointColor() const { return QColor(Qt::black); }
     virtual QColor selectionColor() const { return QColor(0xB5, 0xD5, 0xFF); }
     // The font of plain text (the document's default text attributes for plain text).

@@ -7,6 +7,9 @@
 #include "platform/UserDefaults.h"
 #include "views/ScalePopUpButton.h"
 #include "views/Vx5LayoutManager.h"
+#include "views/Vx5LineTables.h"
+#include "views/Vx5NumberScrollView.h"
+#include "views/Vx5NumberView.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextScrollView.h"
 #include "views/Vx5TextView.h"
@@ -32,6 +35,7 @@ Vx5SingleTextView::Vx5SingleTextView(Vx5SplitView *splitView, bool withHorizonta
     layout->addWidget(m_numberColumn, 0, 0);
     layout->addWidget(m_textView, 0, 1);
     setHasHorizontalScroller(withHorizontalScroller);
+    setNumberVisible(m_textView->numberVisible()); // collapsed at once in vertical layout
     m_numberMenu->setEnabled(false); // the document enables it once it has opened
 }
 
@@ -51,8 +55,7 @@ void Vx5SingleTextView::buildNumberColumn()
     auto *column = new QVBoxLayout(m_numberColumn);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_numberStrip = new QWidget(m_numberColumn);
-    m_numberStrip->setAutoFillBackground(true);
+    m_numberStrip = new Vx5NumberScrollView(m_numberColumn);
     column->addWidget(m_numberStrip, 1);
     m_numberMenu = new QToolButton(m_numberColumn);
     m_numberMenu->setFixedSize(15, 15);
@@ -72,8 +75,6 @@ void Vx5SingleTextView::buildNumberColumn()
     }
     m_numberMenu->setMenu(menu);
     column->addWidget(m_numberMenu, 0, Qt::AlignLeft);
-    if (doc)
-        setBackColor(doc->backColor());
 }
 
 void Vx5SingleTextView::buildLayoutManager()
@@ -113,6 +114,9 @@ void Vx5SingleTextView::buildTextView()
         if (m_splitView)
             m_splitView->didSelectionChanged(this);
     });
+    m_numberStrip->numberView()->initConnectionWithTextView(m_textView, m_numberMenu);
+    m_numberStrip->setTextView(m_textView);
+    m_textView->setNumberView(m_numberStrip->numberView());
     connect(m_textView->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (m_splitView)
             m_splitView->sycHorizontalOriginWith(this);
@@ -141,10 +145,16 @@ void Vx5SingleTextView::applyLineGeometry(const views::LineGeometry &geometry)
     m_textView->updateGeometryModel();
 }
 
+Vx5NumberView *Vx5SingleTextView::numberView() const
+{
+    return m_numberStrip->numberView();
+}
+
 void Vx5SingleTextView::setHasHorizontalScroller(bool on)
 {
     m_horizontalScroller = on;
-    m_numberMenu->setVisible(on);
+    // The pop-up does not fit beside a collapsed strip.
+    m_numberMenu->setVisible(on && m_textView->numberVisible());
     m_numberMenu->setEnabled(on);
     m_textScrollView->setHasHorizontalScroller(on);
 }
@@ -192,26 +202,38 @@ void Vx5SingleTextView::setLayoutOrientation(bool vertical)
     m_textView->viewport()->update();
 }
 
+void Vx5SingleTextView::setNumberMode(int mode)
+{
+    m_numberMode = mode;
+    m_numberStrip->numberView()->setNumberMode(mode);
+}
+
 void Vx5SingleTextView::setNumberVisible(bool visible)
 {
     m_textView->setNumberVisible(visible);
     // The narrow and wide commands change the width before they show the strip.
-    if (EditingViewDocument *doc = m_splitView ? m_splitView->document() : nullptr)
-        m_numberColumn->setFixedWidth(doc->lineNumberWidth());
-    m_numberColumn->setVisible(visible);
+    EditingViewDocument *doc = m_splitView ? m_splitView->document() : nullptr;
+    const int width = visible ? (doc ? doc->lineNumberWidth() : 40)
+                              : Vx5NumberScrollView::collapsedWidth;
+    if (m_numberColumn->width() != width || m_numberColumn->minimumWidth() != width)
+        m_numberColumn->setFixedWidth(width);
+    m_numberMenu->setVisible(m_horizontalScroller && visible);
+    Vx5LineTables *tables = m_textView->lineTables();
+    if (visible && tables && tables->lineInfoInvalidLocation() >= 0)
+        tables->setLineInfoArrayUpdateRequest(true);
+    m_numberStrip->resetCursorRects();
+    m_numberStrip->update();
 }
 
 void Vx5SingleTextView::setFocusMark(bool on)
 {
     m_focusMark = on;
-    m_numberStrip->update();
+    m_numberStrip->setFocusMark(on);
 }
 
 void Vx5SingleTextView::setBackColor(const QColor &color)
 {
-    QPalette palette = m_numberStrip->palette();
-    palette.setColor(QPalette::Window, color);
-    m_numberStrip->setPalette(palette);
+    m_numberStrip->setDrawsNumberBackground();
     if (m_textView)
         m_textView->setBackgroundColor(color);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "views/DocumentWidthGeometry.h"
+#include "views/Vx5NumberScrollView.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,6 +15,7 @@ class QToolButton;
 class Vx5SplitView;
 class Vx5TextScrollView;
 class Vx5LayoutManager;
+class Vx5NumberView;
 class Vx5TextView;
 
 namespace platform {
@@ -35,7 +37,8 @@ public:
     Vx5TextScrollView *textScrollView() const { return m_textScrollView; }
     Vx5LayoutManager *layoutManager() const { return m_layoutManager; }
     platform::TextContainer *textContainer() const { return m_textContainer.get(); }
-    QWidget *numberScrollView() const { return m_numberStrip; }
+    Vx5NumberScrollView *numberScrollView() const { return m_numberStrip; }
+    Vx5NumberView *numberView() const;
     QToolButton *numberMenu() const { return m_numberMenu; }
 
     bool hasHorizontalScroller() const { return m_horizontalScroller; }
@@ -48,7 +51,9 @@ public:
     views::LineGeometry lineGeometry() const { return m_lineGeometry; }
 
     int numberMode() const { return m_numberMode; }
-    void setNumberMode(int mode) { m_numberMode = mode; }
+    void setNumberMode(int mode);
+    // Opens the strip to the document's number width, or collapses it to its 4-point edge;
+    // the text beside it moves by the difference.
     void setNumberVisible(bool visible);
     bool hasFocusMark() const { return m_focusMark; }
     void setFocusMark(bool on);
@@ -74,7 +79,7 @@ private:
     Vx5TextView *m_textView = nullptr;
     Vx5TextScrollView *m_textScrollView = nullptr;
     QWidget *m_numberColumn = nullptr;
-    QWidget *m_numberStrip = nullptr;
+    Vx5NumberScrollView *m_numberStrip = nullptr;
     QToolButton *m_numberMenu = nullptr;
     views::LineGeometry m_lineGeometry;
     int m_numberMode = 0;

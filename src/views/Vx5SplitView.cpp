@@ -173,7 +173,7 @@ bool Vx5SplitView::rulerVisible() const
 void Vx5SplitView::setRulerVisible(bool visible)
 {
     if (Vx5TextView *top = firstTextView())
-        top->setRulerVisible(visible);
+        top->setRulerVisibleLater(visible);
     updatePaneMinimumHeights();
     redrawTabBar();
 }

@@ -12,6 +12,7 @@
 #include "views/KeyBindingSource.h"
 #include "views/VelloxCursor.h"
 #include "views/Vx5FindIndicator.h"
+#include "views/Vx5NumberView.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextScrollView.h"
 
@@ -160,6 +161,10 @@ void Vx5TextView::setupWithTextStorage(platform::TextStorage *storage,
         if (m_oldCaretMarkerLocation >= 0)
             m_rulerCaretTimer.start(rulerCaretDelay);
     });
+    setUsesRuler(m_richText);
+    if (m_rulerVisible)
+        applyRulerVisible(true);
+    readMarginForDocumentEnd();
     setUpTextChecking();
     m_spendTimeTimer.setInterval(spendTimeInterval);
     m_spendTimeWanted = true;
@@ -362,6 +367,13 @@ Vx5LineTables::Hooks Vx5TextView::lineTableHooks()
     };
     hooks.lineNumberVisible = [this] { return m_numberVisible; };
     hooks.updateAllNumberViews = [this] { emit lineTablesRebuilt(); };
+    hooks.numberViewRequestsFrame = [this] {
+        return m_numberView && m_numberView->requestToSetFrame();
+    };
+    hooks.numberViewDidTextFrameChange = [this] {
+        if (m_numberView)
+            m_numberView->didTextFrameChanged();
+    };
     return hooks;
 }
 
@@ -429,6 +441,7 @@ void Vx5TextView::setRulerVisible(bool visible)
     m_rulerVisible = visible;
     if (m_textScrollView)
         m_textScrollView->setRulersVisible(visible);
+    applyRulerVisible(visible);
     updateCaretMarkerForRanges(selectedRanges());
 }
 

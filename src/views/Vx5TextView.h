@@ -7,6 +7,8 @@
 #include "platform/text/TextViewBase.h"
 #include "views/KeyStrokeInterpreter.h"
 #include "views/Vx5LineTables.h"
+#include "views/Vx5NumberView.h"
+#include "views/Vx5RulerView.h"
 
 #include <QAction>
 #include <QPointF>
@@ -102,15 +104,44 @@ public:
     qreal caretMarkerLocation() const { return m_oldCaretMarkerLocation; }
 
     // Ruler and number strip switches kept for the panes.
-    bool rulerVisible() const { return m_rulerVisible; }
+    // Also while the ruler waits for the idle tick to appear.
+    bool rulerVisible() const { return m_rulerVisible || m_rulerVisibleRequest; }
     void setRulerVisible(bool visible);
     // The unit the ruler measures in: 0 points, 1 centimetres, 2 inches, 3 characters.
     int rulerUnit() const { return m_rulerUnit; }
-    void setRulerUnit(int unit) { m_rulerUnit = unit; }
+    // Units other than 0 to 3 are ignored.
+    void setRulerUnit(int unit);
     bool numberVisible() const { return m_numberVisible; }
     void setNumberVisible(bool visible);
+    // The pane's number strip, which follows this view's frame (not owned).
+    Vx5NumberView *numberView() const { return m_numberView; }
+    void setNumberView(Vx5NumberView *view) { m_numberView = view; }
     bool isRichText() const { return m_richText; }
-    void setRichText(bool rich) { m_richText = rich; }
+    void setRichText(bool rich)
+    {
+        m_richText = rich;
+        setUsesRuler(rich);
+    }
+
+    // The ruler over the text (at its left in vertical layout), made when first used
+    // (Vx5TextView_Ruler.cpp). Showing it while the text is not empty waits for the idle tick.
+    Vx5RulerView *myRulerView() const { return m_rulerView; }
+    void setRulerVisibleLater(bool flag);
+    // Whether the ruler offers paragraph editing: rich text gets markers and the style strip.
+    void setUsesRuler(bool flag);
+    void setUsesVerticalRuler(bool flag);
+    bool usesRuler() const { return m_usesRuler; }
+    void updateRuler();
+
+    // Scrolling and geometry (Vx5TextView_Geometry.cpp). A line just outside the view is
+    // brought in with a small scroll that keeps one line of room below it; anything farther
+    // is left to the base's scrolling, which scrollRangeToVisibleOriginal always uses.
+    void scrollRangeToVisible(platform::Range range) override;
+    void scrollRangeToVisibleOriginal(platform::Range range);
+    // Text points per screen point, as the number strip follows the view.
+    qreal actualScaleFactor() const;
+    // Re-reads "Vx5_MarginForDocumentEnd".
+    void readMarginForDocumentEnd();
 
     // Key-binding state, for the pane and tests.
     const views::KeyStrokeInterpreter &keyStrokeInterpreter() const { return m_keys; }
@@ -322,4 +353,14 @@ private:
     bool m_drawDropInserter = false;
     QRectF m_dropInserterRect;
     QPoint m_selectionPressPoint{-1, -1};
+
+    // Ruler and scrolling (Vx5TextView_Ruler.cpp).
+    void applyRulerVisible(bool visible);
+    void placeRuler();
+    Vx5RulerView *ensureRulerView();
+    bool scrollLineIntoViewByMargin(platform::Range range);
+    void scrollVerticallyTo(qreal y);
+    QPointer<Vx5RulerView> m_rulerView;
+    bool m_usesRuler = false;
+    QPointer<Vx5NumberView> m_numberView;
 };

@@ -54,8 +54,10 @@ void Vx5TextView::setUpTextChecking()
 
 void Vx5TextView::didPrefChanged()
 {
-    if (!m_finalized)
+    if (!m_finalized) {
         readTextCheckingDefaults();
+        readMarginForDocumentEnd();
+    }
 }
 
 void Vx5TextView::readTextCheckingDefaults()

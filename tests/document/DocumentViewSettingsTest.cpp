@@ -7,6 +7,7 @@
 #include "support/TextViewInk.h"
 #include "views/ScalePopUpButton.h"
 #include "views/Vx5LayoutManager.h"
+#include "views/Vx5NumberScrollView.h"
 #include "views/Vx5SingleTextView.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextScrollView.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -189,7 +191,9 @@ TEST_F(DocumentViewSettings, RulerAndNumberStateFollowTheDocument)
     EXPECT_TRUE(view->numberVisible());
     document->toggleNumberVisible();
     EXPECT_FALSE(view->numberVisible());
-    EXPECT_FALSE(panes(document).first()->numberScrollView()->isVisible());
+    QApplication::processEvents(); // the pane lays out the collapsed strip
+    EXPECT_EQ(panes(document).first()->numberScrollView()->width(),
+              Vx5NumberScrollView::collapsedWidth);
     document->setLineNumberMode(1);
     EXPECT_EQ(view->numberMode(), 1);
     document->setLineNumberMode(0);
@@ -364,9 +368,10 @@ TEST_F(DocumentViewSettings, RulerUnitAndNumberItemsOfTheViewMenu)
         EXPECT_TRUE(menuItem(document, row.tag)->isChecked()) << row.tag;
         EXPECT_EQ(document->splitView()->numberVisible(), row.visible) << row.tag;
         for (Vx5SingleTextView *pane : panes(document)) {
-            EXPECT_EQ(pane->numberScrollView()->isVisible(), row.visible) << row.tag;
-            if (row.visible)
-                EXPECT_EQ(pane->numberScrollView()->width(), row.width) << row.tag;
+            // Hidden numbers leave the strip's collapsed edge.
+            EXPECT_EQ(pane->numberScrollView()->width(),
+                      row.visible ? row.width : Vx5NumberScrollView::collapsedWidth)
+                << row.tag;
         }
     }
     menuItem(document, 130702)->trigger(); // Paragraph

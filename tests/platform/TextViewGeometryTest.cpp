@@ -55,6 +55,48 @@ TEST(TextViewGeometry, RevealingARectMovesAsLittleAsNeeded)
     EXPECT_EQ(g.scrollOffsetToReveal(QRectF(0, 100, 1, 20)), QPointF(0, 103));
 }
 
+TEST(TextViewGeometry, TextTallerThanTheViewGetsRoomBelowItsEnd)
+{
+    struct Row
+    {
+        qreal text, clip, margin, frame;
+    };
+    for (const Row &row : {Row{1000, 400, 0.5, 1200}, Row{300, 400, 0.5, 300},
+                           Row{400, 400, 0.5, 400}, Row{1000.7, 400, 0.25, 1100},
+                           Row{1000, 401, 0.5, 1200}, Row{1000, 400, 0, 1000}})
+        EXPECT_EQ(TextViewGeometry::frameHeightForTextHeight(row.text, row.clip, row.margin),
+                  row.frame)
+            << row.text << " in " << row.clip << " with " << row.margin;
+}
+
+TEST(TextViewGeometry, MarginIsNeverAddedOnTopOfAMargin)
+{
+    TextViewGeometry g;
+    g.setViewportSize(QSizeF(300, 400));
+    g.setMarginForDocumentEnd(0.5);
+    g.setContentSize(QSizeF(300, 1000));
+    EXPECT_EQ(g.frame().height(), 1200);
+    g.setContentSize(QSizeF(300, 1000)); // the same text height asked again
+    EXPECT_EQ(g.frame().height(), 1200);
+    g.setContentSize(QSizeF(300, 300)); // shorter than the view: the view's height
+    EXPECT_EQ(g.frame().height(), 400);
+    g.setScrollOffset(QPointF(0, 5000));
+    EXPECT_EQ(g.scrollOffset(), QPointF(0, 0));
+}
+
+TEST(TextViewGeometry, FramesAndScrollingStayOnWholePoints)
+{
+    TextViewGeometry g;
+    g.setViewportSize(QSizeF(300, 200));
+    g.setScaleFactor(1.5);
+    g.setContentSize(QSizeF(1000.9, 1500.8)); // 667.27 × 1000.53 screen points
+    EXPECT_EQ(g.frame(), QRectF(0, 0, 667, 1000));
+    g.setScrollOffset(QPointF(10.7, 20.9));
+    EXPECT_EQ(g.scrollOffset(), QPointF(10, 20));
+    g.setScrollOffset(QPointF(-0.5, -0.9));
+    EXPECT_EQ(g.scrollOffset(), QPointF(0, 0));
+}
+
 TEST(TextViewGeometry, AbsurdScalesAreClamped)
 {
     TextViewGeometry g;

@@ -527,6 +527,12 @@ void TextViewBase::updateGeometryModel()
     updateScrollBars();
 }
 
+void TextViewBase::setMarginForDocumentEnd(qreal fraction)
+{
+    m_geometry.setMarginForDocumentEnd(fraction);
+    updateScrollBars();
+}
+
 void TextViewBase::updateScrollBars()
 {
     const QRectF frame = m_geometry.frame();

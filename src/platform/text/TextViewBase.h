@@ -127,12 +127,14 @@ public:
 
     // Scrolling and coordinates.
     QRectF visibleContainerRect() const { return m_geometry.visibleContainerRect(); }
-    void scrollRangeToVisible(Range range);
+    virtual void scrollRangeToVisible(Range range);
     void scrollContainerRectToVisible(const QRectF &rect);
     void scrollToContainerPoint(QPointF point);
     qsizetype characterIndexForViewportPoint(QPointF point) const;
     // Re-reads the text size and the viewport into the geometry and the scroll bars.
     void updateGeometryModel();
+    // Room below the end of a text taller than the view, as a fraction of the visible height.
+    void setMarginForDocumentEnd(qreal fraction);
 
     // The kill buffer that yank inserts.
     QString killBuffer() const { return m_killBuffer; }

@@ -1,6 +1,7 @@
 #include "platform/text/TextViewGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -22,19 +23,35 @@ void TextViewGeometry::setContentSize(QSizeF size)
     clampScroll();
 }
 
+void TextViewGeometry::setMarginForDocumentEnd(qreal fraction)
+{
+    m_endMargin = std::isfinite(fraction) ? std::clamp<qreal>(fraction, 0, 10) : 0;
+    clampScroll();
+}
+
+qreal TextViewGeometry::frameHeightForTextHeight(qreal textHeight, qreal clipHeight, qreal margin)
+{
+    const qreal whole = std::trunc(textHeight);
+    if (textHeight <= clipHeight || margin <= 0)
+        return whole;
+    return whole + std::trunc(clipHeight * margin);
+}
+
 QRectF TextViewGeometry::bounds() const
 {
-    const qreal width = std::max(m_content.width() + 2 * m_inset.width(),
-                                 m_viewport.width() * m_scale);
-    const qreal height = std::max(m_content.height() + 2 * m_inset.height(),
-                                  m_viewport.height() * m_scale);
-    return QRectF(0, 0, width, height);
+    const QRectF f = frame();
+    return QRectF(0, 0, f.width() * m_scale, f.height() * m_scale);
 }
 
 QRectF TextViewGeometry::frame() const
 {
-    const QRectF b = bounds();
-    return QRectF(0, 0, b.width() / m_scale, b.height() / m_scale);
+    const qreal width = std::max((m_content.width() + 2 * m_inset.width()) / m_scale,
+                                 m_viewport.width());
+    const qreal textHeight = (m_content.height() + 2 * m_inset.height()) / m_scale;
+    const qreal height =
+        std::max(frameHeightForTextHeight(textHeight, m_viewport.height(), m_endMargin),
+                 m_viewport.height());
+    return QRectF(0, 0, std::trunc(width), std::trunc(height));
 }
 
 QRectF TextViewGeometry::visibleRect() const
@@ -58,8 +75,8 @@ void TextViewGeometry::setScrollOffset(QPointF offset)
 void TextViewGeometry::clampScroll()
 {
     const QPointF most = maximumScrollOffset();
-    m_scroll = QPointF(std::clamp<qreal>(m_scroll.x(), 0, most.x()),
-                       std::clamp<qreal>(m_scroll.y(), 0, most.y()));
+    m_scroll = QPointF(std::clamp<qreal>(std::trunc(m_scroll.x()), 0, most.x()),
+                       std::clamp<qreal>(std::trunc(m_scroll.y()), 0, most.y()));
 }
 
 QPointF TextViewGeometry::viewportToBounds(QPointF point) const

@@ -28,15 +28,25 @@ public:
     QSizeF contentSize() const { return m_content; }
     void setContentSize(QSizeF size);
 
+    // Room below the end of the text, as a fraction of the viewport height, given only to a
+    // text taller than the viewport.
+    qreal marginForDocumentEnd() const { return m_endMargin; }
+    void setMarginForDocumentEnd(qreal fraction);
+    // The frame height (screen points) for a text of textHeight screen points in a viewport
+    // clipHeight high: whole points, plus the margin when the text is taller than the viewport.
+    // Computed from the text alone, so asking again never adds a margin to a margin.
+    static qreal frameHeightForTextHeight(qreal textHeight, qreal clipHeight, qreal margin);
+
     // The view's own coordinate space, in text points: at least the visible area.
     QRectF bounds() const;
-    // The view's extent in screen points: the bounds divided by the scale factor.
+    // The view's extent in screen points: the bounds divided by the scale factor, in whole
+    // points, with the margin for the document end below the text.
     QRectF frame() const;
     // The part of the bounds shown in the viewport.
     QRectF visibleRect() const;
 
-    // Scroll offset in screen points (the scroll bars' values), clamped to what the frame
-    // allows.
+    // Scroll offset in screen points (the scroll bars' values): whole points, clamped to what
+    // the frame allows.
     QPointF scrollOffset() const { return m_scroll; }
     void setScrollOffset(QPointF offset);
     QPointF maximumScrollOffset() const;
@@ -62,6 +72,7 @@ private:
     QSizeF m_viewport{0, 0};
     QSizeF m_content{0, 0};
     QPointF m_scroll{0, 0};
+    qreal m_endMargin = 0;
 };
 
 } // namespace platform

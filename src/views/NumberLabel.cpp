@@ -1,0 +1,23 @@
+#include "views/NumberLabel.h"
+
+namespace views {
+
+NumberLabel NumberLabel::place(const QString &text, qreal textWidth, const QRectF &fragment,
+                               const Metrics &metrics)
+{
+    NumberLabel label{text, {}};
+    const qreal top = fragment.y() + metrics.topInset;
+    qreal x = metrics.stripWidth - textWidth - 2;
+    if (x < 0) {
+        label.text = tooWide();
+        x = 0;
+    }
+    qreal y = top;
+    if (fragment.height() * 0.5 > metrics.capHeight)
+        y = (fragment.height() - metrics.lineSpace) * 0.5 + top - metrics.capHeight;
+    const qreal scale = metrics.scale > 0 ? metrics.scale : 1;
+    label.origin = QPointF(x, y / scale);
+    return label;
+}
+
+} // namespace views
