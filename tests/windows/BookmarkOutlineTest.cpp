@@ -45,7 +45,7 @@ protected:
         document->window()->show();
         view = document->splitView()->firstTextView();
     }
-    // Bookmarks the lines by the menu command, then builds the tree the spec string gives
+    // Bookmarks the lines by the menu command, then builds the tree the shape string gives
     // ("a(b,c),d": b and c under a), moving the flat nodes into place.
     void makeTree(const QString &shape)
     {
