@@ -12,6 +12,7 @@
 #include "document/Vx5Document.h"
 #include "document/Vx5DocumentCallers.h"
 #include "support/EditorFixture.h"
+#include "support/FileTestHelpers.h"
 #include "support/MenuDriving.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
@@ -33,12 +34,6 @@ constexpr int kCloseTabTag = 100305;
 Vx5DocumentController *controller()
 {
     return Vx5DocumentController::sharedDocumentController();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The record of the client a document is from; empty when it is from none.
@@ -125,7 +120,7 @@ TEST_F(ExternalEditor, TwoSavesTellTheClientTwiceWithItsTokenAndTheClosingOnce)
     choose(document, kSaveTag);
     type(document, "two ");
     choose(document, kSaveTag);
-    EXPECT_EQ(readBytes(path), "one two text\n");
+    EXPECT_EQ(filetest::readBytes(path), "one two text\n");
     const ClientNotice modified{QStringLiteral("FileModified"), path, token};
     ASSERT_TRUE(waitFor([&] { return m_client->notices().size() == 2; }));
     EXPECT_EQ(m_client->notices(), (QList<ClientNotice>{modified, modified}));
@@ -153,7 +148,7 @@ TEST_F(ExternalEditor, AfterTheClientLeftASaveSaysItIsNotRunningAndClosingIsSile
 
     type(document, "more ");
     choose(document, kSaveTag);
-    EXPECT_EQ(readBytes(path), "more text\n"); // the file stays saved
+    EXPECT_EQ(filetest::readBytes(path), "more text\n"); // the file stays saved
     EXPECT_EQ(alertTitles(), QStringList{ownProcessName() + QStringLiteral(" is not running.")});
 
     choose(document, kCloseTabTag);

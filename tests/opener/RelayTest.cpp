@@ -12,6 +12,7 @@
 #include "platform/FinderInfo.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
+#include "support/FileTestHelpers.h"
 #include "support/MenuDriving.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
@@ -35,12 +36,6 @@ const QString kWriteBackKey = QStringLiteral("VRL_WriteBack");
 Vx5DocumentController *controller()
 {
     return Vx5DocumentController::sharedDocumentController();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QVariantMap vrlInfoOf(const Vx5Document *document)
@@ -258,7 +253,7 @@ TEST_F(Relay, TheWriteBackQuestionDecidesWhatTheRelayHears)
             }
             EXPECT_EQ(last.value(kTempPathKey).toString(), path);
         }
-        EXPECT_EQ(readBytes(path), each.file);
+        EXPECT_EQ(filetest::readBytes(path), each.file);
         if (Vx5Document *left = Vx5Document::documentForPath(path)) {
             m_answers = {1}; // it goes without writing back
             choose(left, kCloseTabTag);
