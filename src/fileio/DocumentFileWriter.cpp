@@ -230,7 +230,8 @@ std::optional<QString> DocumentFileWriter::attachAttributes(const SaveRequest &r
         const int error =
             ExtendedAttributes::setValue(temporary, ExtendedAttributes::TextEncodingName, value,
                                          ExtendedAttributes::Links::DontFollow);
-        if (error != 0 && !ExtendedAttributes::isUnsupported(error))
+        // The encoding attribute is only a hint for other programs: no room for it is no fault.
+        if (error != 0 && !ExtendedAttributes::doesNotFit(error))
             return attributeFailure(target, error);
     }
 

@@ -86,6 +86,11 @@ bool ExtendedAttributes::isUnsupported(int error)
     return error == ENOTSUP || error == EOPNOTSUPP;
 }
 
+bool ExtendedAttributes::doesNotFit(int error)
+{
+    return isUnsupported(error) || error == E2BIG || error == ENOSPC || error == ERANGE;
+}
+
 bool ExtendedAttributes::isMissing(int error)
 {
     return error == ENODATA;

@@ -38,6 +38,9 @@ public:
     static Names names(const QString &path, Links links = Links::Follow);
 
     static bool isUnsupported(int error);
+    // The file system takes no more attributes of this size on this file (unsupported, or the
+    // value or the file's attribute space is too small): the value belongs in the sidecar.
+    static bool doesNotFit(int error);
     static bool isMissing(int error);
 };
 

@@ -50,8 +50,10 @@ std::optional<FileError> FinderInfo::write(const QString &path, const FinderInfo
         ExtendedAttributes::setValue(path, ExtendedAttributes::FinderInfoName, info.bytes());
     if (error == 0)
         return std::nullopt;
-    if (!ExtendedAttributes::isUnsupported(error))
+    if (!ExtendedAttributes::doesNotFit(error))
         return FileError{FileError::Kind::AttributesFailed, error, path};
+    // A stale attribute would shadow the sidecar's value on the next read.
+    ExtendedAttributes::remove(path, ExtendedAttributes::FinderInfoName);
     AppleDouble sidecar = SidecarFile::read(path);
     sidecar.finderInfo = info.bytes();
     return SidecarFile::write(path, sidecar);

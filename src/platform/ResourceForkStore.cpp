@@ -9,17 +9,10 @@ namespace platform {
 
 namespace {
 
-// The file system cannot hold this value as an attribute, so it goes to the sidecar.
-bool isRefused(int error)
-{
-    return ExtendedAttributes::isUnsupported(error) || error == E2BIG || error == ENOSPC ||
-           error == ERANGE;
-}
-
 std::optional<FileError> removeAttribute(const QString &path)
 {
     const int error = ExtendedAttributes::remove(path, ExtendedAttributes::ResourceForkName);
-    if (error == 0 || ExtendedAttributes::isMissing(error) || isRefused(error))
+    if (error == 0 || ExtendedAttributes::isMissing(error) || ExtendedAttributes::doesNotFit(error))
         return std::nullopt;
     return FileError{FileError::Kind::AttributesFailed, error, path};
 }
@@ -59,7 +52,7 @@ std::optional<FileError> ResourceForkStore::write(const QString &path, const Res
         ExtendedAttributes::setValue(path, ExtendedAttributes::ResourceForkName, *bytes);
     if (error == 0)
         return writeToSidecar(path, std::nullopt);
-    if (!isRefused(error))
+    if (!ExtendedAttributes::doesNotFit(error))
         return FileError{FileError::Kind::AttributesFailed, error, path};
     if (auto sidecarError = writeToSidecar(path, bytes))
         return sidecarError;

@@ -104,3 +104,30 @@ TEST_F(ResourceForkStoreTest, FinderInfoRoundTripsThroughItsAttribute)
     EXPECT_EQ(stored->left(10), QByteArray("TEXTVLXQ\x00\x0C", 10));
     EXPECT_EQ(FinderInfo::read(file), info);
 }
+
+// Ext4 keeps a file's attributes in the inode and one block: once large records fill them, even
+// the 32-byte Finder record no longer fits, and a save must not fail for that.
+TEST_F(ResourceForkStoreTest, FinderInfoGoesToTheSidecarWhenTheAttributeSpaceIsFull)
+{
+    auto fillLargest = [&](const char *name) {
+        int size = 0;
+        for (int step = 1 << 16; step > 0; step /= 2) {
+            if (setAttribute(file, name, QByteArray(size + step, 'f')))
+                size += step;
+        }
+        return size > 0 && setAttribute(file, name, QByteArray(size, 'f')) ? size : 0;
+    };
+    if (fillLargest("user.filler1") >= 1 << 16)
+        GTEST_SKIP() << "this file system has room for very large attributes";
+    fillLargest("user.filler2");
+    fillLargest("user.filler3");
+
+    FinderInfo info;
+    info.setType(fourCharCode("TEXT"));
+    info.setCreator(fourCharCode("VLXQ"));
+    ASSERT_FALSE(FinderInfo::write(file, info));
+    EXPECT_FALSE(attribute(file, "user.com.apple.FinderInfo"));
+    EXPECT_TRUE(QFile::exists(sidecar()));
+    EXPECT_EQ(FinderInfo::read(file), info);
+    EXPECT_EQ(readBytes(file), "contents");
+}
