@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFontDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,7 +66,7 @@ QWidget *Vx5NewDocPrefView::makeViewTab()
     m_radioWrapToPage = radioGroup(tab, "radioWrapToPage",
                                    {localized("Window View"), localized("Page View")}, {0, 1},
                                    windowRow, 0, 2);
-    grid->addLayout(windowRow, 0, 0, 1, 4);
+    grid->addLayout(windowRow, 0, 0, 1, 5);
     connect(m_radioWrapToPage, &QButtonGroup::idClicked, this, [this] { changeWrapToPgae(); });
 
     m_fieldWinWidth = numberField(tab, "fieldWinWidth");
@@ -74,11 +75,14 @@ QWidget *Vx5NewDocPrefView::makeViewTab()
     connect(m_fieldWinHeight, &QLineEdit::editingFinished, this, [this] { changeWinHeight(); });
     QPushButton *copySize = pushButton(tab, "copyWindowSize", "Copy Front Window Size");
     connect(copySize, &QPushButton::clicked, this, [this] { copyWindowSize(); });
+    auto *sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(m_fieldWinWidth);
+    sizeRow->addWidget(new QLabel(QStringLiteral("×"), tab));
+    sizeRow->addWidget(m_fieldWinHeight);
+    sizeRow->addWidget(copySize);
+    sizeRow->addStretch();
     grid->addWidget(label(tab, "Window Size:"), 1, 0);
-    grid->addWidget(m_fieldWinWidth, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("×"), tab), 1, 2, Qt::AlignCenter);
-    grid->addWidget(m_fieldWinHeight, 1, 3);
-    grid->addWidget(copySize, 1, 4);
+    grid->addLayout(sizeRow, 1, 1, 1, 4);
 
     m_chkBoxToolBar = checkBox(tab, "chkBoxToolBar", localized("Show Toolbar"));
     m_chkBoxRuler = checkBox(tab, "chkBoxRuler", localized("Show Ruler"));

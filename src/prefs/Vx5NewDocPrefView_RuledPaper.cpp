@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,8 +95,11 @@ QWidget *Vx5NewDocPrefView::makeRuledPaperGroup()
     m_fieldCellHeight = readOnlyField(group, "fieldCellHeight");
     grid->addWidget(label(group, "Cell Size:"), 2, 0);
     grid->addWidget(m_cellSizeSlider, 2, 1);
-    grid->addWidget(m_fieldCellWidth, 2, 2);
-    grid->addWidget(m_fieldCellHeight, 2, 3);
+    auto *cell = new QHBoxLayout;
+    cell->addWidget(m_fieldCellWidth);
+    cell->addWidget(new QLabel(QStringLiteral("×"), group));
+    cell->addWidget(m_fieldCellHeight);
+    grid->addLayout(cell, 2, 2, 1, 2);
 
     m_chkboxFitToPage = checkBox(group, "chkboxFitToPage", localized("Fit to Page"));
     m_fieldNumRows = numberField(group, "fieldNumRows");

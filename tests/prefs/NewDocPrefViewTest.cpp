@@ -508,3 +508,4 @@ TEST_F(NewDocPane, TabSwitchWritesTheTypedValue)
     tabs->setCurrentIndex(1);
     EXPECT_DOUBLE_EQ(defaults().doubleForKey("Vx5WindowWidth"), 720);
 }
+
