@@ -12,6 +12,7 @@
 #include "platform/UserDefaults.h"
 #include "prefs/Vx5NewDocPrefView.h"
 #include "prefs/Vx6PrefController.h"
+#include "prefs/Vx6PrefsWindow.h"
 #include "views/Vx5ColorPanel.h"
 #include "views/Vx5ColorWell.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -509,3 +510,21 @@ TEST_F(NewDocPane, TabSwitchWritesTheTypedValue)
     EXPECT_DOUBLE_EQ(defaults().doubleForKey("Vx5WindowWidth"), 720);
 }
 
+
+TEST_F(NewDocPane, PreferencesWindowShowsThePaneAndWritesWhatWasTypedOnLeaving)
+{
+    Vx6PrefController *controller = Vx6PrefController::sharedPrefsController();
+    controller->showPrefPanel();
+    controller->selectPrefItemByLabel(QStringLiteral("New Document"));
+    Vx6PrefsWindow *window = controller->prefsWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), "New Document");
+    auto *pane = qobject_cast<Vx5NewDocPrefView *>(controller->viewOfPane("New Document"));
+    ASSERT_TRUE(pane);
+    EXPECT_TRUE(pane->isVisible());
+    auto *author = pane->findChild<QLineEdit *>(QStringLiteral("propertyAuthor"));
+    author->setText(QStringLiteral("Grace"));
+    window->selectNextPane();
+    EXPECT_EQ(defaults().stringForKey("Vx5PropertyAuthor"), "Grace");
+    window->close();
+}
