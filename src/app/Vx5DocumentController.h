@@ -106,8 +106,7 @@ public:
     void setNoteRecentFlag(bool on) { m_noteRecentFlag = on; }
     // The open-documents request: files from the command line, another start, a drop. While
     // another request runs, the paths wait and are retried every 0.1 s.
-    // forceTabs: every file goes into the front window as a tab, whatever the defaults say.
-    void applicationOpenFiles(const QStringList &paths, bool forceTabs = false);
+    void applicationOpenFiles(const QStringList &paths);
     bool applicationOpenFile(const QString &path, bool forceTabs = false);
     void openFiles(const QStringList &paths, Vx6WindowController *windowController);
     Vx5Document *openFile(const QString &path, Vx6WindowController *windowController);

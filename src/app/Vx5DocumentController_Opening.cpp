@@ -64,7 +64,7 @@ void Vx5DocumentController::initPropertiesFromDefaults()
     m_openOptions = Vx5OpenOptions::initPropertiesFromDefaults(platform::UserDefaults::standard());
 }
 
-void Vx5DocumentController::applicationOpenFiles(const QStringList &paths, bool forceTabs)
+void Vx5DocumentController::applicationOpenFiles(const QStringList &paths)
 {
     if (paths.isEmpty())
         return;
@@ -80,7 +80,7 @@ void Vx5DocumentController::applicationOpenFiles(const QStringList &paths, bool 
     const bool restAsTabs =
         platform::UserDefaults::standard().boolForKey(QStringLiteral("Vx6OpenMultiFilesWithTab"));
     for (int i = 0; i < paths.size(); ++i)
-        applicationOpenFile(paths.at(i), forceTabs || (i > 0 && restAsTabs));
+        applicationOpenFile(paths.at(i), i > 0 && restAsTabs);
     m_openBusy = false;
     if (std::exchange(gNeedToTerminate, false)) {
         QTimer::singleShot(0, this, [this] {

@@ -1,5 +1,6 @@
 #include "windows/FDOutlineView.h"
 
+#include "windows/DropAnswer.h"
 #include "windows/Vx6FileDrawerView.h"
 
 #include <QContextMenuEvent>
@@ -69,13 +70,12 @@ void FDOutlineView::startDrag(Qt::DropActions supportedActions)
 
 bool FDOutlineView::answerDrag(QDropEvent *event)
 {
-    if (draggedFiles(event->mimeData()).size() != 1) {
-        event->ignore();
-        return false;
-    }
-    event->setDropAction(Qt::LinkAction);
+    if (draggedFiles(event->mimeData()).size() == 1)
+        return answerDropEvent(event, Qt::LinkAction);
+    // Refused here, and kept from the window behind, which would open the files.
+    event->setDropAction(Qt::IgnoreAction);
     event->accept();
-    return true;
+    return false;
 }
 
 void FDOutlineView::dragEnterEvent(QDragEnterEvent *event)
@@ -90,6 +90,6 @@ void FDOutlineView::dragMoveEvent(QDragMoveEvent *event)
 
 void FDOutlineView::dropEvent(QDropEvent *event)
 {
-    if (!answerDrag(event) || !m_drawerView->acceptDroppedFiles(draggedFiles(event->mimeData())))
-        event->ignore();
+    if (answerDrag(event) && !m_drawerView->acceptDroppedFiles(draggedFiles(event->mimeData())))
+        event->setDropAction(Qt::IgnoreAction);
 }

@@ -84,9 +84,15 @@ void Vx6FileDrawerView::doubleClicked(const QModelIndex &index)
     QStringList paths = selectedPathsInRowOrder();
     if (paths.isEmpty())
         paths.append(path);
-    // The choice goes along with this request; the tab preference itself is left alone.
-    const bool inTabs = platform::UserDefaults::standard().boolForKey(openWithTabKey);
-    Vx5DocumentController::sharedDocumentController()->applicationOpenFiles(paths, inTabs);
+    // With the drawer's choice of tabs each file goes to the front window; without it, the
+    // usual open road decides. The tab preference itself is left alone.
+    auto *controller = Vx5DocumentController::sharedDocumentController();
+    if (platform::UserDefaults::standard().boolForKey(openWithTabKey)) {
+        for (const QString &file : paths)
+            controller->applicationOpenFile(file, true);
+    } else {
+        controller->applicationOpenFiles(paths);
+    }
 }
 
 QMenu *Vx6FileDrawerView::makeContextMenu(QWidget *parent)

@@ -4,6 +4,7 @@
 #include "document/Vx5Document.h"
 #include "platform/Localization.h"
 #include "platform/TickClock.h"
+#include "windows/DropAnswer.h"
 #include "windows/Vx6TabView.h"
 #include "windows/Vx6TabViewItem.h"
 #include "windows/Vx6WindowController.h"
@@ -256,15 +257,8 @@ void Vx6TabBar::springLoad(QPoint point)
 
 bool Vx6TabBar::answerDrag(QDropEvent *event)
 {
-    const Qt::DropAction action =
-        dragOperation(event->mimeData(), event->source() != nullptr, event->position().toPoint());
-    if (action == Qt::IgnoreAction) {
-        event->ignore();
-        return false;
-    }
-    event->setDropAction(action);
-    event->accept();
-    return true;
+    return answerDropEvent(event, dragOperation(event->mimeData(), event->source() != nullptr,
+                                                event->position().toPoint()));
 }
 
 void Vx6TabBar::dragEnterEvent(QDragEnterEvent *event)

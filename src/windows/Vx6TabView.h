@@ -2,11 +2,12 @@
 // with an add-tab button above a stack of the tabs' views.
 #pragma once
 
+#include "windows/Vx6TabBar.h"
+
 #include <QList>
 #include <QWidget>
 
 class QStackedWidget;
-class Vx6TabBar;
 class Vx6WindowController;
 class QToolButton;
 class Vx6TabViewItem;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -100,7 +101,7 @@ TEST_F(ExtensionsTable, SortsEditsAndStoresTheWholeList)
     ASSERT_EQ(list.size(), 4);
     const QModelIndex added = table.currentIndex();
     EXPECT_EQ(added.row(), 1); // after the selected row
-    EXPECT_EQ(table.state(), QAbstractItemView::EditingState);
+    EXPECT_TRUE(table.findChild<QLineEdit *>() != nullptr); // opened for editing
 
     EXPECT_FALSE(source.setData(added, QString(), Qt::EditRole));
     EXPECT_FALSE(source.setData(added, QStringLiteral(" md"), Qt::EditRole));

@@ -45,7 +45,9 @@ Vx6WindowController *FileDrawerFixture::windowWithDrawerOn(const QString &folder
     Vx6FileDrawerView *view = controller->fileDrawerView();
     EXPECT_TRUE(waitListed(view));
     view->setRootDirectory(folder);
+    view->openDrawer();
     EXPECT_TRUE(waitListed(view));
+    settle();
     return controller;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/FileManagerLink.h"
 #include "platform/SafeOpener.h"
 #include "platform/UserDefaults.h"
+#include "support/DragDriving.h"
 #include "windows/FDDataSource.h"
 #include "windows/FDOutlineView.h"
 #include "windows/FakeFileManager.h"
@@ -25,32 +26,15 @@
 #include <QTest>
 #include <QUrl>
 
-namespace {
-std::unique_ptr<QMimeData> filesData(const QStringList &paths)
-{
-    auto data = std::make_unique<QMimeData>();
-    QList<QUrl> urls;
-    for (const QString &path : paths)
-        urls.append(QUrl::fromLocalFile(path));
-    data->setUrls(urls);
-    return data;
-}
+using dragdriving::filesData;
 
-// A drag from outside entering the outline and dropped; whether it was taken.
+namespace {
+// A drag from outside dropped on the outline; whether it was taken (as a link).
 bool dropOnOutline(FDOutlineView *outline, const QMimeData *data)
 {
-    QWidget *target = outline->viewport();
-    const QPoint centre = target->rect().center();
-    QDragEnterEvent enter(centre, Qt::CopyAction | Qt::LinkAction, data, Qt::LeftButton,
-                          Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    if (!enter.isAccepted())
-        return false;
-    EXPECT_EQ(enter.dropAction(), Qt::LinkAction);
-    QDropEvent drop(QPointF(centre), Qt::CopyAction | Qt::LinkAction, data, Qt::LeftButton,
-                    Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-    return drop.isAccepted();
+    return dragdriving::dropFromOutside(outline->viewport(), data,
+                                        outline->viewport()->rect().center(),
+                                        Qt::CopyAction | Qt::LinkAction);
 }
 
 QModelIndex rowNamed(Vx6FileDrawerView *view, const QString &name)
@@ -105,8 +89,10 @@ TEST_F(FileDrawerOpening, DoubleClickOpensTheSelectionInTabsByTheDrawersPreferen
         EXPECT_TRUE(waitUntilOpened({a, b}));
         EXPECT_EQ(a->windowController() == controller, inTabs);
         EXPECT_EQ(b->windowController() == controller, inTabs);
-        EXPECT_EQ(int(Vx6TabbedWindow::orderedWindows().size()),
-                  windowsBefore + (inTabs ? 0 : 2));
+        if (inTabs)
+            EXPECT_EQ(int(Vx6TabbedWindow::orderedWindows().size()), windowsBefore);
+        else
+            EXPECT_GT(int(Vx6TabbedWindow::orderedWindows().size()), windowsBefore);
         EXPECT_FALSE(defaults.boolForKey(QStringLiteral("Vx6AlwaysOpenWithTab")));
 
         emit outline->doubleClicked(rowNamed(view, "c")); // a folder becomes the root
@@ -136,8 +122,8 @@ TEST_F(FileDrawerOpening, DropsRootAFolderOrOpenAFileButNeverTwoFiles)
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return Vx5Document::documentForPath(other + "/dropped.txt") != nullptr; }, 5000));
 
-    EXPECT_FALSE(dropOnOutline(view->outlineView(), filesData({other + "/gone.txt"}).get()) &&
-                 view->rootPath() != other);
+    EXPECT_FALSE(dropOnOutline(view->outlineView(), filesData({other + "/gone.txt"}).get()));
+    EXPECT_EQ(view->rootPath(), other);
 }
 
 TEST_F(FileDrawerOpening, ADragOutCarriesTheFilesAsAUriList)

@@ -10,6 +10,7 @@
 #include "platform/Sound.h"
 #include "platform/UserDefaults.h"
 #include "support/MenuDriving.h"
+#include "windows/FDDataSource.h"
 #include "windows/FDFilterPanel.h"
 #include "windows/FDPlacesHistory.h"
 #include "windows/FileDrawerFixture.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
