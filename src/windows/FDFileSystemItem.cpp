@@ -33,11 +33,30 @@ FDEntryInfo infoFromStat(const QString &name, const struct stat *st)
         return info;
     }
     info.exists = true;
+    info.attributesRead = true;
     info.fileType = typeOfMode(st->st_mode);
     info.fileSize = quint64(st->st_size);
-    info.modDate = QDateTime::fromMSecsSinceEpoch(qint64(st->st_mtim.tv_sec) * 1000 +
-                                                  st->st_mtim.tv_nsec / 1000000);
+    info.modMSecs = qint64(st->st_mtim.tv_sec) * 1000 + st->st_mtim.tv_nsec / 1000000;
     return info;
+}
+
+// The type from the directory entry itself, when it tells one (links are followed, so they
+// need a stat).
+const char *typeOfEntry(unsigned char type)
+{
+    switch (type) {
+    case DT_DIR:
+        return "directory";
+    case DT_REG:
+        return "regular";
+    case DT_FIFO:
+    case DT_SOCK:
+    case DT_CHR:
+    case DT_BLK:
+        return "other";
+    default:
+        return nullptr;
+    }
 }
 
 template <typename T> int order(const T &a, const T &b)
@@ -74,7 +93,7 @@ int fileSystemItemCompare(const FDEntryInfo &a, const FDEntryInfo &b, int sortTy
         result = compareNumerically(a.sortKey, b.sortKey);
         break;
     case FDSortByDate: // newest first
-        result = order(b.modDate, a.modDate);
+        result = order(b.modMSecs, a.modMSecs);
         break;
     case FDSortBySize:
         result = order(a.fileSize, b.fileSize);
@@ -112,6 +131,28 @@ QString FDFileSystemItem::fullPath() const
                                            : base + QLatin1Char('/') + m_info.name;
 }
 
+void FDFileSystemItem::readAttributes() const
+{
+    if (m_info.attributesRead || !m_info.exists)
+        return;
+    const FDEntryInfo read = FDEntryInfo::read(fullPath());
+    m_info.fileSize = read.fileSize;
+    m_info.modMSecs = read.modMSecs;
+    m_info.attributesRead = true;
+}
+
+QDateTime FDFileSystemItem::modDate() const
+{
+    readAttributes();
+    return m_info.exists ? QDateTime::fromMSecsSinceEpoch(m_info.modMSecs) : QDateTime();
+}
+
+quint64 FDFileSystemItem::fileSize() const
+{
+    readAttributes();
+    return m_info.fileSize;
+}
+
 bool FDFileSystemItem::isListableFolder(const QString &path)
 {
     const QFileInfo info(path);
@@ -129,6 +170,8 @@ std::vector<FDEntryInfo> FDFileSystemItem::listFolder(const QString &path, int s
         return entries;
     const int dirFd = ::dirfd(dir);
     const QString prefix = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+    const bool needsAttributes = std::abs(sortType) == FDSortByDate ||
+                                 std::abs(sortType) == FDSortBySize;
     while (const dirent *entry = ::readdir(dir)) {
         if (cancel && cancel->load(std::memory_order_relaxed))
             break;
@@ -138,6 +181,18 @@ std::vector<FDEntryInfo> FDFileSystemItem::listFolder(const QString &path, int s
         const QString name = QFile::decodeName(raw);
         if (!filter.showsName(name))
             continue;
+        const char *knownType = needsAttributes ? nullptr : typeOfEntry(entry->d_type);
+        if (knownType) {
+            if (!filter.shouldDisplay(prefix + name, entry->d_type == DT_DIR))
+                continue;
+            FDEntryInfo info;
+            info.name = name;
+            info.sortKey = name.toUpper();
+            info.fileType = QString::fromLatin1(knownType);
+            info.exists = true;
+            entries.push_back(std::move(info));
+            continue;
+        }
         struct stat st;
         const bool readable = ::fstatat(dirFd, raw, &st, 0) == 0;
         if (!filter.shouldDisplay(prefix + name, readable && S_ISDIR(st.st_mode)))

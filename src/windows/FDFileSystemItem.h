@@ -21,9 +21,12 @@ struct FDEntryInfo
     QString name;
     QString sortKey; // the name upper-cased, made once for sorting
     QString fileType; // "directory", "regular", "symbolicLink" (dangling), "other"
-    QDateTime modDate;
+    qint64 modMSecs = 0; // since the epoch
     quint64 fileSize = 0;
     bool exists = false;
+    // Size and date are read with the type unless only names and types were needed; then
+    // they are read when first asked for.
+    bool attributesRead = false;
 
     static FDEntryInfo read(const QString &fullPath);
 };
@@ -58,8 +61,8 @@ public:
     QString relativePath() const { return m_info.name; }
     QString fullPath() const;
     QString displayName() const { return m_info.name.isEmpty() ? fullPath() : m_info.name; }
-    QDateTime modDate() const { return m_info.modDate; }
-    quint64 fileSize() const { return m_info.fileSize; }
+    QDateTime modDate() const;
+    quint64 fileSize() const;
     QString fileType() const { return m_info.fileType; }
     int sortType() const { return m_sortType; }
     bool isDirectory() const { return m_info.fileType == QLatin1String("directory"); }
@@ -67,8 +70,9 @@ public:
 private:
     enum class State { Unlisted, Listed, NoChildren };
     void list();
+    void readAttributes() const;
 
-    FDEntryInfo m_info;
+    mutable FDEntryInfo m_info;
     QString m_parentPath; // the root's folder; others take their path from the parent
     FDFileSystemItem *m_parent = nullptr;
     std::vector<std::unique_ptr<FDFileSystemItem>> m_children;
