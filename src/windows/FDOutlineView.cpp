@@ -72,10 +72,7 @@ bool FDOutlineView::answerDrag(QDropEvent *event)
 {
     if (draggedFiles(event->mimeData()).size() == 1)
         return answerDropEvent(event, Qt::LinkAction);
-    // Refused here, and kept from the window behind, which would open the files.
-    event->setDropAction(Qt::IgnoreAction);
-    event->accept();
-    return false;
+    return refuseDropHere(event); // the window behind would open the files
 }
 
 void FDOutlineView::dragEnterEvent(QDragEnterEvent *event)

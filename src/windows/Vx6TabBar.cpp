@@ -257,16 +257,16 @@ void Vx6TabBar::springLoad(QPoint point)
 
 bool Vx6TabBar::answerDrag(QDropEvent *event)
 {
-    return answerDropEvent(event, dragOperation(event->mimeData(), event->source() != nullptr,
-                                                event->position().toPoint()));
+    const Qt::DropAction action =
+        dragOperation(event->mimeData(), event->source() != nullptr, event->position().toPoint());
+    // A refusal stays the bar's: the window behind would take what the bar refuses.
+    return action == Qt::IgnoreAction ? refuseDropHere(event) : answerDropEvent(event, action);
 }
 
 void Vx6TabBar::dragEnterEvent(QDragEnterEvent *event)
 {
     m_springTimer.stop();
-    // Refused drags still get move events, so scroll buttons and spring-loading keep working.
-    if (!answerDrag(event) && event->mimeData() && !event->mimeData()->formats().isEmpty())
-        event->accept(rect());
+    answerDrag(event); // refused drags still move over the bar: scroll buttons go on working
 }
 
 void Vx6TabBar::dragMoveEvent(QDragMoveEvent *event)
@@ -282,11 +282,8 @@ void Vx6TabBar::dragLeaveEvent(QDragLeaveEvent *event)
 
 void Vx6TabBar::dropEvent(QDropEvent *event)
 {
-    if (!performDrop(event->mimeData(), event->source() != nullptr,
-                     event->position().toPoint())) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
+    if (!performDrop(event->mimeData(), event->source() != nullptr, event->position().toPoint()))
+        refuseDropHere(event);
+    else
+        answerDropEvent(event, Qt::MoveAction);
 }

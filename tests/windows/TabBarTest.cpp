@@ -291,7 +291,7 @@ TEST_F(TabBar, ScrollButtonsStepAtMostOncePerThreeTenthsOfASecond)
     auto moveOver = [&] {
         QDragMoveEvent move(over, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(bar, &move);
-        return move.isAccepted();
+        return move.isAccepted() && move.dropAction() != Qt::IgnoreAction;
     };
     int steps = 0;
     QObject::connect(right, &QToolButton::clicked, [&steps] { ++steps; });
@@ -319,7 +319,7 @@ TEST_F(TabBar, TextHeldOverATabSelectsItAfterAMoment)
     QApplication::sendEvent(barOf(controller), &enter);
     QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(barOf(controller), &move);
-    EXPECT_TRUE(move.isAccepted());
+    EXPECT_TRUE(move.isAccepted() && move.dropAction() == Qt::CopyAction);
     EXPECT_TRUE(QTest::qWaitFor([&] { return barOf(controller)->currentIndex() == 1; }, 3000));
     QDragLeaveEvent leave;
     QApplication::sendEvent(barOf(controller), &leave);
