@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QTest>
@@ -311,4 +312,22 @@ TEST_F(FileDrawer, AnUnreadableRootListsNothing)
         windowWithDrawerOn(temporaryFolder() + QStringLiteral("/missing"))->fileDrawerView();
     EXPECT_TRUE(shownNames(view).isEmpty());
     EXPECT_TRUE(view->reloadButton()->isVisible());
+}
+
+TEST_F(FileDrawer, TheFolderPanelFromThePopUpChoosesTheRoot)
+{
+    const QString start = makeFolder("panel start", {});
+    const QString chosen = makeFolder("panel chosen", {"picked.txt"});
+    Vx6WindowController *controller = windowWithDrawerOn(start);
+    Vx6FileDrawerView *view = controller->fileDrawerView();
+    choose(view->rootPopUpButton(), QStringLiteral("Open Directory Panel"));
+    EXPECT_EQ(view->rootPopUpButton()->currentIndex(), 0);
+    auto *panel = controller->tabbedWindow()->findChild<QFileDialog *>("fileDrawerFolderPanel");
+    ASSERT_TRUE(panel && panel->isVisible());
+    EXPECT_EQ(QDir(panel->directory()).absolutePath(), start);
+    panel->selectFile(chosen);
+    static_cast<QDialog *>(panel)->accept(); // the OK button
+    ASSERT_TRUE(waitListed(view));
+    EXPECT_EQ(view->rootPath(), chosen);
+    EXPECT_EQ(shownNames(view), QStringList{QStringLiteral("picked.txt")});
 }
