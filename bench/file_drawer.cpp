@@ -28,8 +28,8 @@ int main(int argc, char **argv)
     if (const char *corpus = std::getenv("VX_FILE_DRAWER_CORPUS")) {
         const QDir root(QString::fromLocal8Bit(corpus));
         for (const QString &name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            benchmark::RegisterBenchmark(("file_drawer/" + name.toStdString()).c_str(),
-                                         listAndSort, root.filePath(name))
+            benchmark::RegisterBenchmark(("file_drawer/" + name.toStdString()).c_str(), listAndSort,
+                                         root.filePath(name))
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(5);
         }

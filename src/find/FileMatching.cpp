@@ -9,11 +9,11 @@ namespace {
 const QSet<QString> &packageExtensions()
 {
     static const QSet<QString> extensions = {
-        QStringLiteral("app"),    QStringLiteral("rtfd"),      QStringLiteral("bundle"),
-        QStringLiteral("framework"), QStringLiteral("plugin"), QStringLiteral("kext"),
-        QStringLiteral("pkg"),    QStringLiteral("mpkg"),      QStringLiteral("mbox"),
-        QStringLiteral("wdgt"),   QStringLiteral("xcodeproj"), QStringLiteral("pbproj"),
-        QStringLiteral("nib"),    QStringLiteral("vxplugin")};
+        QStringLiteral("app"),       QStringLiteral("rtfd"),      QStringLiteral("bundle"),
+        QStringLiteral("framework"), QStringLiteral("plugin"),    QStringLiteral("kext"),
+        QStringLiteral("pkg"),       QStringLiteral("mpkg"),      QStringLiteral("mbox"),
+        QStringLiteral("wdgt"),      QStringLiteral("xcodeproj"), QStringLiteral("pbproj"),
+        QStringLiteral("nib"),       QStringLiteral("vxplugin")};
     return extensions;
 }
 } // namespace

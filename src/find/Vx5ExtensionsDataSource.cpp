@@ -81,8 +81,8 @@ QModelIndex Vx5ExtensionsDataSource::insertNewRow(int afterRow)
 {
     if (!m_extensions)
         return {};
-    const int row = afterRow < 0 || afterRow >= m_extensions->size() ? int(m_extensions->size())
-                                                                      : afterRow + 1;
+    const int row =
+        afterRow < 0 || afterRow >= m_extensions->size() ? int(m_extensions->size()) : afterRow + 1;
     beginInsertRows({}, row, row);
     m_extensions->insert(row, kPlaceholder);
     endInsertRows();

@@ -40,8 +40,8 @@ QStringList FileManagerLink::urisForPaths(const QStringList &paths)
 {
     QStringList uris;
     for (const QString &path : paths)
-        uris.append(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())
-                        .toString(QUrl::FullyEncoded));
+        uris.append(
+            QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded));
     return uris;
 }
 

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QSize>
 
-
 class DrawerDock : public QDockWidget
 {
     Q_OBJECT

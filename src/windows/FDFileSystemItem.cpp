@@ -170,8 +170,8 @@ std::vector<FDEntryInfo> FDFileSystemItem::listFolder(const QString &path, int s
         return entries;
     const int dirFd = ::dirfd(dir);
     const QString prefix = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
-    const bool needsAttributes = std::abs(sortType) == FDSortByDate ||
-                                 std::abs(sortType) == FDSortBySize;
+    const bool needsAttributes =
+        std::abs(sortType) == FDSortByDate || std::abs(sortType) == FDSortBySize;
     while (const dirent *entry = ::readdir(dir)) {
         if (cancel && cancel->load(std::memory_order_relaxed))
             break;
@@ -223,7 +223,8 @@ void FDFileSystemItem::adoptListing(std::vector<FDEntryInfo> entries)
     m_children.clear();
     m_children.reserve(entries.size());
     for (FDEntryInfo &entry : entries) {
-        m_children.push_back(std::make_unique<FDFileSystemItem>(std::move(entry), this, m_sortType));
+        m_children.push_back(
+            std::make_unique<FDFileSystemItem>(std::move(entry), this, m_sortType));
         m_children.back()->m_row = int(m_children.size()) - 1;
     }
     m_state = State::Listed;
@@ -238,8 +239,7 @@ int FDFileSystemItem::numberOfChildren()
 FDFileSystemItem *FDFileSystemItem::childAtIndex(int index)
 {
     list();
-    return index >= 0 && index < int(m_children.size()) ? m_children[size_t(index)].get()
-                                                          : nullptr;
+    return index >= 0 && index < int(m_children.size()) ? m_children[size_t(index)].get() : nullptr;
 }
 
 bool FDFileSystemItem::hasChildren()

@@ -19,8 +19,8 @@ enum FDSortType { FDSortByName = 1, FDSortByDate = 2, FDSortBySize = 3, FDSortBy
 struct FDEntryInfo
 {
     QString name;
-    QString sortKey; // the name upper-cased, made once for sorting
-    QString fileType; // "directory", "regular", "symbolicLink" (dangling), "other"
+    QString sortKey;     // the name upper-cased, made once for sorting
+    QString fileType;    // "directory", "regular", "symbolicLink" (dangling), "other"
     qint64 modMSecs = 0; // since the epoch
     quint64 fileSize = 0;
     bool exists = false;

@@ -294,8 +294,8 @@ void Vx6FileDrawerView::selectSortPopupButton(int sortType)
         m_sortPopUp->setItemIcon(i, QIcon());
         if (tag == std::abs(sortType)) {
             m_sortPopUp->setCurrentIndex(i);
-            m_sortPopUp->setItemIcon(i, style()->standardIcon(sortType < 0 ? QStyle::SP_ArrowUp
-                                                                           : QStyle::SP_ArrowDown));
+            m_sortPopUp->setItemIcon(
+                i, style()->standardIcon(sortType < 0 ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
         }
     }
 }

@@ -42,9 +42,8 @@ const MenuRow kMenuRows[] = {
 
 QString openablePath(const QString &path)
 {
-    return Vx5Document::cleanedUpPath(QFileInfo(path).canonicalFilePath().isEmpty()
-                                          ? path
-                                          : QFileInfo(path).canonicalFilePath());
+    return Vx5Document::cleanedUpPath(
+        QFileInfo(path).canonicalFilePath().isEmpty() ? path : QFileInfo(path).canonicalFilePath());
 }
 } // namespace
 
@@ -165,8 +164,7 @@ bool Vx6FileDrawerView::acceptDroppedFiles(const QStringList &paths)
             return true;
         }
         setRootDirectory(info.absolutePath());
-        Vx5DocumentController::sharedDocumentController()->openFile(path,
-                                                                    activeWindowController());
+        Vx5DocumentController::sharedDocumentController()->openFile(path, activeWindowController());
         return true;
     }
     return false;

@@ -33,8 +33,7 @@ TabDragRecord &tabDragInFlight()
 }
 } // namespace
 
-Vx6TabBar::Vx6TabBar(Vx6TabView *tabView, QWidget *parent)
-    : QTabBar(parent), m_tabView(tabView)
+Vx6TabBar::Vx6TabBar(Vx6TabView *tabView, QWidget *parent) : QTabBar(parent), m_tabView(tabView)
 {
     setObjectName(QStringLiteral("tabBar"));
     setAcceptDrops(true);
@@ -58,10 +57,9 @@ QString Vx6TabBar::toolTipAt(QPoint point) const
     Vx5Document *document = item ? item->identifier() : nullptr;
     if (!document)
         return QString();
-    return document->isUntitled()
-               ? platform::localizedString(QStringLiteral("tabBar"),
-                                           QStringLiteral("Unsaved document"))
-               : document->documentName();
+    return document->isUntitled() ? platform::localizedString(QStringLiteral("tabBar"),
+                                                              QStringLiteral("Unsaved document"))
+                                  : document->documentName();
 }
 
 bool Vx6TabBar::event(QEvent *event)
@@ -225,8 +223,8 @@ bool Vx6TabBar::dropTab(Vx6TabBar *source, int index, QPoint point)
 
 bool Vx6TabBar::scrollOverButton(QPoint point)
 {
-    const QList<QToolButton *> buttons = findChildren<QToolButton *>(QString(),
-                                                                     Qt::FindDirectChildrenOnly);
+    const QList<QToolButton *> buttons =
+        findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly);
     for (QToolButton *button : buttons) {
         if (!button->isVisible() || !button->geometry().contains(point))
             continue;

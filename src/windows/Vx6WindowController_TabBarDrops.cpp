@@ -41,8 +41,8 @@ bool Vx6WindowController::performTabBarDrop(const QMimeData *data, bool fromInsi
         return performDrop(data, fromInside);
     if (const QUrl url = webAddress(data); url.isValid()) {
         m_window->makeKeyAndOrderFront();
-        Vx5DocumentController::sharedDocumentController()->openURL(
-            url.toString(QUrl::FullyEncoded), activeWindowController());
+        Vx5DocumentController::sharedDocumentController()->openURL(url.toString(QUrl::FullyEncoded),
+                                                                   activeWindowController());
         return true;
     }
     if (data->hasText() || data->hasHtml() || data->hasFormat(kRtfType)) {

@@ -100,7 +100,7 @@ TEST_F(ExtensionsTable, SortsEditsAndStoresTheWholeList)
     table.insertNewRow();
     ASSERT_EQ(list.size(), 4);
     const QModelIndex added = table.currentIndex();
-    EXPECT_EQ(added.row(), 1); // after the selected row
+    EXPECT_EQ(added.row(), 1);                              // after the selected row
     EXPECT_TRUE(table.findChild<QLineEdit *>() != nullptr); // opened for editing
 
     EXPECT_FALSE(source.setData(added, QString(), Qt::EditRole));

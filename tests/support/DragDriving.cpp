@@ -17,8 +17,7 @@ std::unique_ptr<QMimeData> filesData(const QStringList &paths)
     return data;
 }
 
-bool dropFromOutside(QWidget *target, const QMimeData *data, QPoint point,
-                     Qt::DropActions actions)
+bool dropFromOutside(QWidget *target, const QMimeData *data, QPoint point, Qt::DropActions actions)
 {
     QDragEnterEvent enter(point, actions, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);

@@ -130,8 +130,8 @@ TEST_F(FileDrawerOpening, ADragOutCarriesTheFilesAsAUriList)
 {
     const QString folder = makeFolder("drag out", {"one.txt", "two.txt"});
     Vx6FileDrawerView *view = windowWithDrawerOn(folder)->fileDrawerView();
-    const std::unique_ptr<QMimeData> data(view->dataSource()->mimeData(
-        {rowNamed(view, "one.txt"), rowNamed(view, "two.txt")}));
+    const std::unique_ptr<QMimeData> data(
+        view->dataSource()->mimeData({rowNamed(view, "one.txt"), rowNamed(view, "two.txt")}));
     ASSERT_TRUE(data);
     EXPECT_TRUE(data->hasFormat(QStringLiteral("text/uri-list")));
     EXPECT_EQ(data->urls(), (QList<QUrl>{QUrl::fromLocalFile(folder + "/one.txt"),
@@ -161,11 +161,10 @@ TEST_F(FileDrawerOpening, RevealAndInformationReachTheFileManagerWithFileUris)
     information->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return answers == 2; }, 10000));
 
-    const QString uri = QStringLiteral("file://") + QString::fromLatin1(QUrl::toPercentEncoding(
-                                                        folder + "/" + name, "/"));
+    const QString uri = QStringLiteral("file://") +
+                        QString::fromLatin1(QUrl::toPercentEncoding(folder + "/" + name, "/"));
     EXPECT_TRUE(allTaken);
-    EXPECT_EQ(manager.calls(),
-              (QStringList{"ShowItems " + uri, "ShowItemProperties " + uri}));
+    EXPECT_EQ(manager.calls(), (QStringList{"ShowItems " + uri, "ShowItemProperties " + uri}));
     EXPECT_TRUE(uri.contains(QStringLiteral("%22")) && uri.contains(QStringLiteral("%20")) &&
                 uri.contains(QStringLiteral("%E6%97%A5")));
 }

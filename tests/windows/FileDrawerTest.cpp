@@ -131,8 +131,8 @@ TEST_F(FileDrawer, OpeningAFolderShowsItInANewWindowsDrawer)
 
 TEST_F(FileDrawer, SortsByNameDateSizeAndKind)
 {
-    const QString folder = makeFolder("sorted", {"file10.txt", "File2.txt", "x007y", "notes/",
-                                                 "b.md"});
+    const QString folder =
+        makeFolder("sorted", {"file10.txt", "File2.txt", "x007y", "notes/", "b.md"});
     writeBytes(folder + "/file10.txt", 30);
     writeBytes(folder + "/File2.txt", 10);
     writeBytes(folder + "/b.md", 20);
@@ -188,8 +188,8 @@ TEST_F(FileDrawer, HiddenNamesShowOnlyWhenAskedFor)
 
 TEST_F(FileDrawer, TargetAndExcludeListsFilterByExtensionOrTypeCode)
 {
-    const QString folder = makeFolder(
-        "filtered", {"a.txt", "b.TXT", "c.html", "d.data", "e.jpg", "sub/", "Tool.app/", "Box.mbox/"});
+    const QString folder = makeFolder("filtered", {"a.txt", "b.TXT", "c.html", "d.data", "e.jpg",
+                                                   "sub/", "Tool.app/", "Box.mbox/"});
     platform::FinderInfo info;
     info.setType(platform::fourCharCode("TEXT"));
     ASSERT_FALSE(platform::FinderInfo::write(folder + "/d.data", info).has_value());
@@ -212,8 +212,8 @@ TEST_F(FileDrawer, TargetAndExcludeListsFilterByExtensionOrTypeCode)
         storeList(QStringLiteral("Vx6FDExcludeExtensions"), c.exclude);
         view->reloadButton()->click();
         ASSERT_TRUE(waitListed(view));
-        EXPECT_EQ(shownNames(view), c.names) << qPrintable(c.target.join(',') + " / " +
-                                                           c.exclude.join(','));
+        EXPECT_EQ(shownNames(view), c.names)
+            << qPrintable(c.target.join(',') + " / " + c.exclude.join(','));
     }
     // Packages are listed without children; a mail box too.
     storeList(QStringLiteral("Vx6FDTargetExtensions"), {});
@@ -284,7 +284,8 @@ TEST_F(FileDrawer, TheRootPopUpListsAncestorsTheFolderPanelAndRecentPlaces)
         titles.append(popUp->itemText(i));
     const int separator = int(titles.indexOf(QStringLiteral("Open Directory Panel"))) - 1;
     ASSERT_GT(separator, 2);
-    EXPECT_EQ(titles.mid(0, 3), (QStringList{"inner", "outer", QFileInfo(temporaryFolder()).fileName()}));
+    EXPECT_EQ(titles.mid(0, 3),
+              (QStringList{"inner", "outer", QFileInfo(temporaryFolder()).fileName()}));
     EXPECT_EQ(titles.at(separator - 1), QStringLiteral("/"));
     EXPECT_TRUE(titles.contains(QStringLiteral("Recent Places")));
     EXPECT_TRUE(titles.mid(separator).contains(QStringLiteral("elsewhere")));

@@ -4,8 +4,8 @@
 #include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
 #include "platform/TickClock.h"
-#include "platform/text/TextViewBase.h"
 #include "platform/UserDefaults.h"
+#include "platform/text/TextViewBase.h"
 #include "support/DragDriving.h"
 #include "support/EditorFixture.h"
 #include "support/LocalHttpServer.h"
@@ -117,7 +117,8 @@ TEST_F(TabBar, ATabDoubleClickSelectsALoneTabAndMovesOneOfSeveralToANewWindow)
     QTest::mouseDClick(barOf(pair), Qt::LeftButton, {}, tabCentre(pair, 1));
     EXPECT_EQ(pair->tabView()->numberOfTabViewItems(), 1);
     ASSERT_NE(second->windowController(), pair);
-    EXPECT_EQ(Vx6TabbedWindow::orderedWindows().first(), second->windowController()->tabbedWindow());
+    EXPECT_EQ(Vx6TabbedWindow::orderedWindows().first(),
+              second->windowController()->tabbedWindow());
     EXPECT_TRUE(second->windowController()->tabbedWindow()->windowTitle().startsWith("second.txt"));
 }
 
@@ -133,8 +134,8 @@ TEST_F(TabBar, OnlyASavedUnchangedTabCarriesItsFile)
 {
     Vx6WindowController *controller = windowWith({"clean.txt", "edited.txt", ""});
     controller->documents().at(1)->firstTextView()->replaceCharacters({0, 0}, QStringLiteral("x"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->documents().at(1)->isDocumentEdited(); },
-                                2000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return controller->documents().at(1)->isDocumentEdited(); }, 2000));
     const struct
     {
         int index;
@@ -235,8 +236,8 @@ TEST_F(TabBar, AWebAddressOpensThroughTheOpenRoad)
     QMimeData data;
     data.setUrls({server.url(QStringLiteral("/page.txt"))});
     EXPECT_TRUE(dropFromOutside(barOf(target), &data, tabCentre(target, 0)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return target->tabView()->numberOfTabViewItems() == 3; },
-                                10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return target->tabView()->numberOfTabViewItems() == 3; }, 10000));
     EXPECT_EQ(target->currentDocument()->string(), QStringLiteral("from the web\n"));
     EXPECT_FALSE(server.requests().isEmpty());
 }
