@@ -11,7 +11,10 @@
 #include "support/PlainDocumentFixture.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
+#include "windows/Vx6FileDrawer.h"
+#include "windows/Vx6FileDrawerView.h"
 #include "windows/Vx6TabbedWindow.h"
+#include "windows/Vx6WindowController.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -362,6 +365,22 @@ TEST_F(DocumentRecords, StoredWindowSizeAppliesOnlyToAWindowOfItsOwn)
     ASSERT_TRUE(b);
     EXPECT_EQ(b->window(), a->window());
     EXPECT_EQ(a->window()->size(), QSize(640, 480));
+}
+
+TEST_F(DocumentRecords, AStoredFolderOpensTheWindowsFileDrawerOnIt)
+{
+    const QString path = makeFile(QStringLiteral("with drawer.txt"), kText);
+    const QString folder = QFileInfo(path).absolutePath();
+    OtherAttributeRecord other = validRecordFor(path);
+    other.fileDrawerPath = folder;
+    storeRecords(path, other);
+
+    Vx5Document *opened = open(path);
+    ASSERT_TRUE(opened && waitUntilOpened({opened}));
+    Vx6FileDrawerView *files = opened->windowController()->fileDrawerView(false);
+    ASSERT_TRUE(files);
+    EXPECT_EQ(files->drawer()->state(), DrawerDock::Open);
+    EXPECT_EQ(files->rootPath(), folder);
 }
 
 TEST_F(DocumentRecords, ValuesWithoutTheirSubsystemYetTravelBackIntoTheNextSave)

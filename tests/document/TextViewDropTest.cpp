@@ -6,6 +6,7 @@
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
+#include "support/DragDriving.h"
 #include "support/EditorFixture.h"
 #include "views/LinkDescription.h"
 #include "views/Vx5SplitView.h"
@@ -75,12 +76,7 @@ protected:
 
 std::unique_ptr<QMimeData> files(const QStringList &paths)
 {
-    auto data = std::make_unique<QMimeData>();
-    QList<QUrl> urls;
-    for (const QString &path : paths)
-        urls.append(QUrl::fromLocalFile(path));
-    data->setUrls(urls);
-    return data;
+    return dragdriving::filesData(paths);
 }
 
 std::unique_ptr<QMimeData> text(const QString &string)
