@@ -31,6 +31,7 @@ public: // the tables of cases arrange through these
         QString path;
         std::optional<quint32> encoding;
         std::optional<quint32> lineEndings;
+        int formatTag = 0; // the item of the rich or package accessory
     };
     // How a save ended: the number of whenDone calls and the last value given.
     struct Done
@@ -67,6 +68,7 @@ protected:
             result.encoding = answer.encoding.value_or(request.encoding);
             result.lineEndings = answer.lineEndings.value_or(request.lineEndings);
             result.attachResource = request.attachResource;
+            result.formatTag = answer.formatTag;
             return result;
         });
     }

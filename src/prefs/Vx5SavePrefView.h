@@ -1,0 +1,36 @@
+// The Save pane of the preferences: backups, permissions and creator of saved files, the
+// extension and per-file records, what a window remembers, autosave and byte-order marks.
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QLineEdit;
+
+class Vx5SavePrefView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Vx5SavePrefView(QWidget *parent = nullptr);
+
+    // Shows the stored values.
+    void dispCurrentStates();
+    // Every action stores by the factory rule: a value equal to the factory one removes the key.
+    void changeSaveWinAttributes();
+    void changeAutoSaveInterval();
+    void revertToDefaultSettings();
+
+    QCheckBox *checkBox(const QString &outlet) const;
+    QLineEdit *fieldAutoSaveInterval() const { return m_fieldAutoSaveInterval; }
+
+private:
+    void addSwitch(const char *outlet, const char *key, const char *title);
+    void addWindowSwitches();
+    void changeSwitch(QCheckBox *box);
+    QLayout *column() const;
+
+    QCheckBox *m_chkboxSaveWinSize = nullptr;
+    QCheckBox *m_chkboxSaveWinLoc = nullptr;
+    QCheckBox *m_chkboxSaveScrollLoc = nullptr;
+    QLineEdit *m_fieldAutoSaveInterval = nullptr;
+};
