@@ -117,7 +117,7 @@ TEST_F(SaveAccessories, UncheckedOriginalExtensionSavesTheNameAsTyped)
 TEST_F(SaveAccessories, RichFormatsSetTheExtensionAndWhetherOthersAreAllowed)
 {
     defaults().setBool(QStringLiteral("Vx5PlainText"), false);
-    Vx5Document *document = untitled(QStringLiteral("styled"));
+    Vx5Document *document = openedUntitled(QStringLiteral("styled"));
     Done done;
     Vx5SavePanel *panel = openRealPanel(document, done);
     ASSERT_TRUE(panel);
@@ -198,7 +198,7 @@ TEST_F(SaveAccessories, EachTypePreselectsItsItemAndEachItemSavesItsType)
 TEST_F(SaveAccessories, RtfIsWrittenAndAFormatWithoutWriterFailsClearly)
 {
     defaults().setBool(QStringLiteral("Vx5PlainText"), false);
-    Vx5Document *document = untitled(QStringLiteral("styled text"));
+    Vx5Document *document = openedUntitled(QStringLiteral("styled text"));
     PanelAnswer asHtml{true, path(QStringLiteral("page.html"))};
     asHtml.formatTag = 2;
     panelAnswers.push_back(asHtml);
@@ -227,7 +227,7 @@ TEST_F(SaveAccessories, PlainTextInTheRichPanelAsksBeforeConverting)
     defaults().setBool(QStringLiteral("Vx5PlainText"), false);
     for (const bool convert : {false, true}) {
         SCOPED_TRACE(convert);
-        Vx5Document *document = untitled(QStringLiteral("to plain"));
+        Vx5Document *document = openedUntitled(QStringLiteral("to plain"));
         PanelAnswer asPlain{true, path(QStringLiteral("plain.txt"))};
         asPlain.formatTag = 5;
         panelAnswers.push_back(asPlain);

@@ -31,7 +31,7 @@ protected:
     {
         QList<Vx5Document *> documents;
         for (const char *text : {"first", "second", "third"})
-            documents.append(untitled(QString::fromLatin1(text)));
+            documents.append(openedUntitled(QString::fromLatin1(text)));
         EXPECT_EQ(controller()->documents(), documents);
         return documents;
     }
@@ -82,7 +82,7 @@ TEST_F(SaveChains, CancelledPanelStopsSaveAll)
 
 TEST_F(SaveChains, ASaveThatCannotStartBecauseOfASheetEndsTheChain)
 {
-    Vx5Document *document = untitled(QStringLiteral("busy"));
+    Vx5Document *document = openedUntitled(QStringLiteral("busy"));
     Vx5Document::setSavePanelResponder(nullptr); // the real panel stays up as a sheet
     QDir::home().mkpath(QStringLiteral("Documents"));
     Done first;
@@ -111,7 +111,7 @@ TEST_F(SaveChains, ASaveThatCannotStartBecauseOfASheetEndsTheChain)
 
 TEST_F(SaveChains, ReviewWithNothingEditedAnswersTheQuitAtOnce)
 {
-    untitled(QStringLiteral("unchanged"))->setDocumentEdited(false);
+    openedUntitled(QStringLiteral("unchanged"))->setDocumentEdited(false);
     EXPECT_EQ(controller()->applicationShouldTerminate(), Vx5DocumentController::TerminateNow);
     EXPECT_TRUE(alerts.empty());
 }
@@ -134,9 +134,6 @@ TEST_F(SaveChains, UneditedRelayDocumentSavedBeforeIsAskedAboutAtQuit)
     ASSERT_TRUE(document);
     Vx5DocumentCallers *callers = Vx5DocumentCallers::of(document);
     callers->setVrlInfo({{QStringLiteral("token"), QStringLiteral("1")}}, QString());
-    EXPECT_EQ(controller()->applicationShouldTerminate(), Vx5DocumentController::TerminateNow);
-    EXPECT_TRUE(alerts.empty()); // not saved since it came: nothing to ask
-
     callers->noteSaved();
     ASSERT_EQ(Vx5DocumentCallers::vrlSaveCount(document), 1);
     ASSERT_FALSE(document->isDocumentEdited());

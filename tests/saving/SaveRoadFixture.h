@@ -114,6 +114,16 @@ public:
         return document;
     }
 
+    // An untitled document whose opening has finished, then edited: nothing of the opening
+    // can change its state afterwards.
+    Vx5Document *openedUntitled(const QString &text)
+    {
+        Vx5Document *document = Vx5Document::openUntitled(false, nullptr);
+        EXPECT_TRUE(waitUntilOpened({document}));
+        append(document, text);
+        return document;
+    }
+
     static void append(Vx5Document *document, const QString &text)
     {
         const qsizetype end = document->string().size();

@@ -159,7 +159,7 @@ TEST_F(SaveSelection, FailedWriteSaysCouldntSave)
 TEST_F(SaveSelection, RichSelectionSavesRtfOrProposesAPackageForPictures)
 {
     defaults().setBool(QStringLiteral("Vx5PlainText"), false);
-    Vx5Document *document = untitled(QString(QStringLiteral("styled ")) + QChar(0xFFFC) +
+    Vx5Document *document = openedUntitled(QString(QStringLiteral("styled ")) + QChar(0xFFFC) +
                                      QStringLiteral(" picture"));
     ASSERT_TRUE(document->isRichText());
     const DocumentState before = stateOf(document);
