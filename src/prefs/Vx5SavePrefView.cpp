@@ -1,7 +1,7 @@
 #include "prefs/Vx5SavePrefView.h"
 
-#include "app/Vx5FactoryDefaults.h"
 #include "platform/Localization.h"
+#include "prefs/Vx6PrefPaneRegistry.h"
 #include "platform/UserDefaults.h"
 
 #include <QCheckBox>
@@ -39,7 +39,13 @@ const QStringList kPaneKeys = {
 
 } // namespace
 
-Vx5SavePrefView::Vx5SavePrefView(QWidget *parent) : QWidget(parent)
+Vx6PrefPaneView *makeSavePrefView(Vx6PrefController *prefController)
+{
+    return new Vx5SavePrefView(prefController);
+}
+
+Vx5SavePrefView::Vx5SavePrefView(Vx6PrefController *prefController, QWidget *parent)
+    : Vx6PrefPaneView(prefController, parent)
 {
     setObjectName(QStringLiteral("Save"));
     new QVBoxLayout(this);
@@ -75,7 +81,7 @@ Vx5SavePrefView::Vx5SavePrefView(QWidget *parent) : QWidget(parent)
               "Write a byte-order mark in UTF-16 files");
     auto *revert = new QPushButton(localized("Revert to Defaults"), this);
     revert->setObjectName(QStringLiteral("revertToDefaultSettings"));
-    connect(revert, &QPushButton::clicked, this, &Vx5SavePrefView::revertToDefaultSettings);
+    connect(revert, &QPushButton::clicked, this, [this, revert] { reverToDefaultSetting(revert); });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(revert);
@@ -135,8 +141,7 @@ void Vx5SavePrefView::dispCurrentStates()
 
 void Vx5SavePrefView::changeSwitch(QCheckBox *box)
 {
-    Vx5FactoryDefaults::storeSetting(defaults(), box->property(kKeyProperty).toString(),
-                                     box->isChecked());
+    storeSetting(box->property(kKeyProperty).toString(), box->isChecked());
 }
 
 void Vx5SavePrefView::changeSaveWinAttributes()
@@ -144,7 +149,7 @@ void Vx5SavePrefView::changeSaveWinAttributes()
     const qint64 value = (m_chkboxSaveWinSize->isChecked() ? SaveWinSize : 0) |
                          (m_chkboxSaveWinLoc->isChecked() ? SaveWinLoc : 0) |
                          (m_chkboxSaveScrollLoc->isChecked() ? SaveScrollLoc : 0);
-    Vx5FactoryDefaults::storeSetting(defaults(), kWindowAttributes, value);
+    storeIntegerSetting(kWindowAttributes, value);
 }
 
 void Vx5SavePrefView::changeAutoSaveInterval()
@@ -152,14 +157,12 @@ void Vx5SavePrefView::changeAutoSaveInterval()
     bool ok = false;
     const qint64 value = m_fieldAutoSaveInterval->text().toLongLong(&ok);
     if (ok)
-        Vx5FactoryDefaults::storeSetting(defaults(), kAutoSaveInterval, value);
+        storeIntegerSetting(kAutoSaveInterval, value);
     else // nothing a number could be made of: the field shows the stored value again
         dispCurrentStates();
 }
 
-void Vx5SavePrefView::revertToDefaultSettings()
+QStringList Vx5SavePrefView::revertKeys() const
 {
-    for (const QString &key : kPaneKeys)
-        defaults().removeObject(key);
-    dispCurrentStates();
+    return kPaneKeys;
 }

@@ -2,26 +2,30 @@
 // extension and per-file records, what a window remembers, autosave and byte-order marks.
 #pragma once
 
-#include <QWidget>
+#include "prefs/Vx6PrefPaneView.h"
 
 class QCheckBox;
 class QLineEdit;
 
-class Vx5SavePrefView : public QWidget
+class Vx5SavePrefView : public Vx6PrefPaneView
 {
     Q_OBJECT
 public:
-    explicit Vx5SavePrefView(QWidget *parent = nullptr);
+    explicit Vx5SavePrefView(Vx6PrefController *prefController = nullptr,
+                             QWidget *parent = nullptr);
 
     // Shows the stored values.
-    void dispCurrentStates();
+    void dispCurrentStates() override;
     // Every action stores by the factory rule: a value equal to the factory one removes the key.
     void changeSaveWinAttributes();
     void changeAutoSaveInterval();
-    void revertToDefaultSettings();
+    void revertToDefaultSettings() { reverToDefaultSetting(this); }
 
     QCheckBox *checkBox(const QString &outlet) const;
     QLineEdit *fieldAutoSaveInterval() const { return m_fieldAutoSaveInterval; }
+
+protected:
+    QStringList revertKeys() const override;
 
 private:
     void addSwitch(const char *outlet, const char *key, const char *title);

@@ -1,18 +1,36 @@
 // The Save pane: its controls show the stored settings, each click stores by the factory rule
 // and the revert puts the pane's settings back to their factory values.
-#include "prefs/Vx5SavePrefView.h"
+#include "PrefsFixture.h"
 
 #include "platform/UserDefaults.h"
-#include "support/EditorFixture.h"
+#include "prefs/Vx5SavePrefView.h"
+#include "prefs/Vx6PrefController.h"
+#include "prefs/Vx6PrefsWindow.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
-class SavePane : public EditorFixture
+class SavePane : public PrefsFixture
 {
 protected:
+    // The pane as the user reaches it: Preferences..., Show All, then its button.
+    void SetUp() override
+    {
+        PrefsFixture::SetUp();
+        ASSERT_TRUE(openPreferences());
+        openPaneFromOverview(QStringLiteral("Save"));
+        m_pane = qobject_cast<Vx5SavePrefView *>(activeView());
+        ASSERT_TRUE(m_pane);
+    }
+    Vx5SavePrefView &pane() const { return *m_pane; }
+    // The preferences controller shows the stored values again.
+    static void refresh()
+    {
+        Vx6PrefController::sharedPrefsController()->updatePrefItemByLabel("Save");
+    }
+
     static platform::UserDefaults &defaults() { return platform::UserDefaults::standard(); }
     static void click(QAbstractButton *button)
     {
@@ -34,6 +52,9 @@ protected:
         QTest::keyClicks(field, text);
         QTest::keyClick(field, Qt::Key_Return);
     }
+
+private:
+    Vx5SavePrefView *m_pane = nullptr;
 };
 
 TEST_F(SavePane, WindowCheckboxesStoreTheirBitsByTheFactoryRule)
@@ -48,13 +69,11 @@ TEST_F(SavePane, WindowCheckboxesStoreTheirBitsByTheFactoryRule)
                           {false, false, false, 0},
                           {false, true, false, 2},
                           {true, true, true, std::nullopt}};
-    Vx5SavePrefView pane;
-    pane.show();
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.size << c.position << c.scroll);
-        setChecked(pane, "chkboxSaveWinSize", c.size);
-        setChecked(pane, "chkboxSaveWinLoc", c.position);
-        setChecked(pane, "chkboxSaveScrollLoc", c.scroll);
+        setChecked(pane(), "chkboxSaveWinSize", c.size);
+        setChecked(pane(), "chkboxSaveWinLoc", c.position);
+        setChecked(pane(), "chkboxSaveScrollLoc", c.scroll);
         EXPECT_EQ(defaults().hasUserValue(key), c.stored.has_value());
         if (c.stored) {
             EXPECT_EQ(defaults().integerForKey(key), *c.stored);
@@ -67,8 +86,8 @@ TEST_F(SavePane, ShowsStoredValuesAndSwitchesBackToFactoryRemoveTheirKey)
     defaults().setInteger(QStringLiteral("Vx5SaveWindowAttributes"), 2);
     defaults().setBool(QStringLiteral("Vx5SaveUTF8WithBOM"), true);
     defaults().setInteger(QStringLiteral("Vx5AutoSaveInterval"), 40);
-    Vx5SavePrefView pane;
-    pane.show();
+    refresh();
+    Vx5SavePrefView &pane = this->pane();
     EXPECT_FALSE(pane.checkBox(QStringLiteral("chkboxSaveWinSize"))->isChecked());
     EXPECT_TRUE(pane.checkBox(QStringLiteral("chkboxSaveWinLoc"))->isChecked());
     EXPECT_FALSE(pane.checkBox(QStringLiteral("chkboxSaveScrollLoc"))->isChecked());
@@ -86,12 +105,10 @@ TEST_F(SavePane, ShowsStoredValuesAndSwitchesBackToFactoryRemoveTheirKey)
 TEST_F(SavePane, AutoSaveIntervalOfTheFactoryValueRemovesTheKey)
 {
     const QString key = QStringLiteral("Vx5AutoSaveInterval");
-    Vx5SavePrefView pane;
-    pane.show();
-    typeInterval(pane, QStringLiteral("25"));
+    typeInterval(pane(), QStringLiteral("25"));
     EXPECT_EQ(defaults().integerForKey(key), 25);
     EXPECT_TRUE(defaults().hasUserValue(key));
-    typeInterval(pane, QStringLiteral("180"));
+    typeInterval(pane(), QStringLiteral("180"));
     EXPECT_FALSE(defaults().hasUserValue(key));
     EXPECT_EQ(defaults().integerForKey(key), 180);
 }
@@ -107,8 +124,8 @@ TEST_F(SavePane, RevertRemovesTheFifteenKeysAndShowsFactoryValues)
     for (const QString &key : paneKeys)
         defaults().setInteger(key, 3);
     defaults().setBool(QStringLiteral("Vx5UseOriginalExtension"), false); // not the pane's
-    Vx5SavePrefView pane;
-    pane.show();
+    refresh();
+    Vx5SavePrefView &pane = this->pane();
     click(pane.findChild<QPushButton *>(QStringLiteral("revertToDefaultSettings")));
     for (const QString &key : paneKeys)
         EXPECT_FALSE(defaults().hasUserValue(key)) << key.toStdString();
