@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLineEdit>
@@ -48,7 +49,31 @@ Vx5SavePrefView::Vx5SavePrefView(Vx6PrefController *prefController, QWidget *par
     : Vx6PrefPaneView(prefController, parent)
 {
     setObjectName(QStringLiteral("Save"));
-    new QVBoxLayout(this);
+    auto *main = new QVBoxLayout(this);
+    auto *columns = new QHBoxLayout;
+    main->addLayout(columns);
+    columns->addWidget(startGroup(localized("Files")), 0, Qt::AlignTop);
+    addFileSwitches();
+    columns->addWidget(startGroup(localized("Windows and Backups")), 0, Qt::AlignTop);
+    addWindowSwitches();
+    addAutoSaveControls();
+
+    auto *revert = new QPushButton(localized("Revert to Defaults"), this);
+    revert->setObjectName(QStringLiteral("revertToDefaultSettings"));
+    connect(revert, &QPushButton::clicked, this, [this, revert] { reverToDefaultSetting(revert); });
+    main->addWidget(revert, 0, Qt::AlignRight);
+    dispCurrentStates();
+}
+
+QGroupBox *Vx5SavePrefView::startGroup(const QString &title)
+{
+    auto *group = new QGroupBox(title, this);
+    m_column = new QVBoxLayout(group);
+    return group;
+}
+
+void Vx5SavePrefView::addFileSwitches()
+{
     addSwitch("chkboxDeleteBackup", "Vx5DeleteBackupFile", "Delete backup file after saving");
     addSwitch("chkboxSaveAsWritable", "Vx5SaveAsWritable", "Save files as writable");
     addSwitch("chkboxSaveAsVLQ5Creator", "Vx5SaveAsVLQ5Creator",
@@ -60,38 +85,28 @@ Vx5SavePrefView::Vx5SavePrefView(Vx6PrefController *prefController, QWidget *par
               "Save document settings with plain text");
     addSwitch("chkboxAttachOtherRich", "Vx5AttachOtherAttributes",
               "Save document settings with rich text");
-    addWindowSwitches();
+    addSwitch("chkboxSaveTiffCompressed", "Vx6SaveTiffWithCompressed",
+              "Compress pictures of RTFD documents");
+    addSwitch("chkboxUTF8BOM", "Vx5SaveUTF8WithBOM", "Write a byte-order mark in UTF-8 files");
+    addSwitch("chkboxUTF16BOM", "Vx5SaveUTF16LEBEWithBOM",
+              "Write a byte-order mark in UTF-16 files");
+}
+
+void Vx5SavePrefView::addAutoSaveControls()
+{
     addSwitch("chkboxAutoSave", "Vx5AutoSaveMode", "Keep backup copies while typing");
     m_fieldAutoSaveInterval = new QLineEdit(this);
     m_fieldAutoSaveInterval->setObjectName(QStringLiteral("fieldAutoSaveInterval"));
     m_fieldAutoSaveInterval->setValidator(new QIntValidator(m_fieldAutoSaveInterval));
     m_fieldAutoSaveInterval->setMaximumWidth(80);
     auto *interval = new QFormLayout;
-    interval->addRow(localized("Keystrokes between backup copies:"), m_fieldAutoSaveInterval);
-    column()->addItem(interval);
+    interval->addRow(localized("Keystrokes between copies:"), m_fieldAutoSaveInterval);
+    m_column->addLayout(interval);
     connect(m_fieldAutoSaveInterval, &QLineEdit::editingFinished, this,
             &Vx5SavePrefView::changeAutoSaveInterval);
     addSwitch("chkboxAlwaysSave", "Vx5EnableAlwaysSaving", "Save is enabled for unchanged documents");
     addSwitch("chkboxSaveWhenDeselected", "Vx6SaveWhenDocDeselected",
               "Save a document when it is deselected");
-    addSwitch("chkboxSaveTiffCompressed", "Vx6SaveTiffWithCompressed",
-              "Compress pictures of RTFD documents");
-    addSwitch("chkboxUTF8BOM", "Vx5SaveUTF8WithBOM", "Write a byte-order mark in UTF-8 files");
-    addSwitch("chkboxUTF16BOM", "Vx5SaveUTF16LEBEWithBOM",
-              "Write a byte-order mark in UTF-16 files");
-    auto *revert = new QPushButton(localized("Revert to Defaults"), this);
-    revert->setObjectName(QStringLiteral("revertToDefaultSettings"));
-    connect(revert, &QPushButton::clicked, this, [this, revert] { reverToDefaultSetting(revert); });
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(revert);
-    column()->addItem(buttons);
-    dispCurrentStates();
-}
-
-QLayout *Vx5SavePrefView::column() const
-{
-    return layout();
 }
 
 void Vx5SavePrefView::addSwitch(const char *outlet, const char *key, const char *title)
@@ -99,7 +114,7 @@ void Vx5SavePrefView::addSwitch(const char *outlet, const char *key, const char 
     auto *box = new QCheckBox(localized(title), this);
     box->setObjectName(QString::fromLatin1(outlet));
     box->setProperty(kKeyProperty, QString::fromLatin1(key));
-    column()->addWidget(box);
+    m_column->addWidget(box);
     connect(box, &QCheckBox::clicked, this, [this, box] { changeSwitch(box); });
 }
 
@@ -114,7 +129,7 @@ void Vx5SavePrefView::addWindowSwitches()
     for (int i = 0; i < 3; ++i) {
         auto *box = new QCheckBox(localized(titles[i]), this);
         box->setObjectName(QString::fromLatin1(boxes[i].second));
-        column()->addWidget(box);
+        m_column->addWidget(box);
         connect(box, &QCheckBox::clicked, this, &Vx5SavePrefView::changeSaveWinAttributes);
         *boxes[i].first = box;
     }

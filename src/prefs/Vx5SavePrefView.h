@@ -5,7 +5,9 @@
 #include "prefs/Vx6PrefPaneView.h"
 
 class QCheckBox;
+class QGroupBox;
 class QLineEdit;
+class QVBoxLayout;
 
 class Vx5SavePrefView : public Vx6PrefPaneView
 {
@@ -28,13 +30,17 @@ protected:
     QStringList revertKeys() const override;
 
 private:
-    void addSwitch(const char *outlet, const char *key, const char *title);
+    // Controls are added to the column of the group started last.
+    QGroupBox *startGroup(const QString &title);
+    void addFileSwitches();
     void addWindowSwitches();
+    void addAutoSaveControls();
+    void addSwitch(const char *outlet, const char *key, const char *title);
     void changeSwitch(QCheckBox *box);
-    QLayout *column() const;
 
     QCheckBox *m_chkboxSaveWinSize = nullptr;
     QCheckBox *m_chkboxSaveWinLoc = nullptr;
     QCheckBox *m_chkboxSaveScrollLoc = nullptr;
     QLineEdit *m_fieldAutoSaveInterval = nullptr;
+    QVBoxLayout *m_column = nullptr;
 };
