@@ -199,9 +199,7 @@ TEST_F(SaveAccessories, RtfIsWrittenAndAFormatWithoutWriterFailsClearly)
 {
     defaults().setBool(QStringLiteral("Vx5PlainText"), false);
     Vx5Document *document = openedUntitled(QStringLiteral("styled text"));
-    PanelAnswer asHtml{true, path(QStringLiteral("page.html"))};
-    asHtml.formatTag = 2;
-    panelAnswers.push_back(asHtml);
+    answerPanelWithFormat(QStringLiteral("page.html"), 2);
     Done html;
     save(document, html, true);
     EXPECT_FALSE(html.saved);
@@ -212,9 +210,7 @@ TEST_F(SaveAccessories, RtfIsWrittenAndAFormatWithoutWriterFailsClearly)
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("page.html"))));
     EXPECT_EQ(panels[0].documentType, DocumentTypeRTF);
 
-    PanelAnswer asRtf{true, path(QStringLiteral("styled.rtf"))};
-    asRtf.formatTag = 1;
-    panelAnswers.push_back(asRtf);
+    answerPanelWithFormat(QStringLiteral("styled.rtf"), 1);
     Done rtf;
     save(document, rtf, true);
     EXPECT_TRUE(rtf.saved);
@@ -228,9 +224,7 @@ TEST_F(SaveAccessories, PlainTextInTheRichPanelAsksBeforeConverting)
     for (const bool convert : {false, true}) {
         SCOPED_TRACE(convert);
         Vx5Document *document = openedUntitled(QStringLiteral("to plain"));
-        PanelAnswer asPlain{true, path(QStringLiteral("plain.txt"))};
-        asPlain.formatTag = 5;
-        panelAnswers.push_back(asPlain);
+        answerPanelWithFormat(QStringLiteral("plain.txt"), 5);
         alerts.clear();
         alertAnswers = {convert ? 0 : 1};
         Done done;

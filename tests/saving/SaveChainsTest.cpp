@@ -4,12 +4,8 @@
 
 #include "document/Vx5DocumentCallers.h"
 #include "document/Vx5SavePanel.h"
-#include "support/MenuDriving.h"
-#include "windows/Vx6TabbedWindow.h"
 
-#include <QAction>
 #include <QDir>
-#include <QMenuBar>
 #include <QSignalSpy>
 
 using filetest::readBytes;
@@ -38,9 +34,7 @@ protected:
 
     static void chooseSaveAll(Vx5Document *document)
     {
-        QAction *item = menudriving::shownItem(document->window()->menuBar(), kSaveAllTag);
-        ASSERT_TRUE(item && item->isEnabled());
-        item->trigger();
+        ASSERT_TRUE(chooseMenuItem(document, kSaveAllTag));
         settle();
     }
 

@@ -8,7 +8,12 @@
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
 #include "support/FileTestHelpers.h"
+#include "support/MenuDriving.h"
 #include "views/Vx5TextStorage.h"
+#include "windows/Vx6TabbedWindow.h"
+
+#include <QAction>
+#include <QMenuBar>
 
 #include <QDateTime>
 #include <QFile>
@@ -129,6 +134,25 @@ public:
         const qsizetype end = document->string().size();
         document->textStorage()->replaceCharacters({end, 0}, text);
         document->setDocumentEdited(true);
+    }
+
+    // Chooses the item of the document window's menu bar as a user does, its menu opened
+    // first; false when the item is missing or disabled.
+    static bool chooseMenuItem(Vx5Document *document, int tag)
+    {
+        QAction *item = menudriving::shownItem(document->window()->menuBar(), tag);
+        if (!item || !item->isEnabled())
+            return false;
+        item->trigger();
+        return true;
+    }
+
+    // The next panel answer: the name, with the item of the format pop-up chosen.
+    void answerPanelWithFormat(const QString &name, int formatTag)
+    {
+        PanelAnswer answer{true, path(name)};
+        answer.formatTag = formatTag;
+        panelAnswers.push_back(answer);
     }
 
     static Vx5Continuation track(Done &done)

@@ -4,13 +4,9 @@
 
 #include "fileio/DocumentTypes.h"
 #include "fileio/ResourceForkAttributes.h"
-#include "support/MenuDriving.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
-#include "windows/Vx6TabbedWindow.h"
 
-#include <QAction>
-#include <QMenuBar>
 
 using filetest::readBytes;
 using platform::Range;
@@ -30,13 +26,7 @@ protected:
     static bool saveSelection(Vx5Document *document, Range range)
     {
         document->splitView()->firstTextView()->setSelectedRange(range);
-        QAction *item = menudriving::shownItem(document->window()->menuBar(), kSaveSelectionTag);
-        EXPECT_TRUE(item);
-        if (!item || !item->isEnabled())
-            return false;
-        item->trigger();
-        settle();
-        return true;
+        return chooseMenuItem(document, kSaveSelectionTag);
     }
 
     struct DocumentState
@@ -169,9 +159,7 @@ TEST_F(SaveSelection, RichSelectionSavesRtfOrProposesAPackageForPictures)
     EXPECT_TRUE(panels[0].fileName.endsWith(QStringLiteral(".rtfd")));
     EXPECT_TRUE(panels[0].fileName.startsWith(QStringLiteral("Part of ")));
 
-    PanelAnswer plain{true, path(QStringLiteral("words.txt"))};
-    plain.formatTag = 5; // plain text in the rich accessory
-    panelAnswers.push_back(plain);
+    answerPanelWithFormat(QStringLiteral("words.txt"), 5); // plain text in the rich accessory
     ASSERT_TRUE(saveSelection(document, Range{0, 6}));
     ASSERT_EQ(panels.size(), 2u);
     EXPECT_EQ(panels[1].accessoryKind, 2);

@@ -4,14 +4,10 @@
 
 #include "document/EncodingPopUpButton.h"
 #include "document/Vx5SavePanel.h"
-#include "support/MenuDriving.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
-#include "windows/Vx6TabbedWindow.h"
 
-#include <QAction>
 #include <QDir>
-#include <QMenuBar>
 
 using filetest::readBytes;
 
@@ -26,13 +22,6 @@ constexpr int kSaveAllTag = 100420;
 
 class SavingEndToEnd : public SaveRoadFixture
 {
-protected:
-    static void choose(Vx5Document *document, int tag)
-    {
-        QAction *item = menudriving::shownItem(document->window()->menuBar(), tag);
-        ASSERT_TRUE(item && item->isEnabled()) << tag;
-        item->trigger();
-    }
 };
 
 TEST_F(SavingEndToEnd, SelectionAsEucJpThenSaveAllAndQuit)
@@ -45,7 +34,7 @@ TEST_F(SavingEndToEnd, SelectionAsEucJpThenSaveAllAndQuit)
     // Save Selection on the real panel, EUC-JP chosen in its encoding pop-up.
     Vx5Document::setSavePanelResponder(nullptr);
     japanese->splitView()->firstTextView()->setSelectedRange({1, 4});
-    choose(japanese, kSaveSelectionTag);
+    ASSERT_TRUE(chooseMenuItem(japanese, kSaveSelectionTag));
     auto *panel = japanese->window()->findChild<Vx5SavePanel *>();
     ASSERT_TRUE(panel && panel->isVisible());
     EXPECT_TRUE(panel->selectedFiles().value(0).endsWith(QStringLiteral("/Part of japanese.txt")));
@@ -64,7 +53,7 @@ TEST_F(SavingEndToEnd, SelectionAsEucJpThenSaveAllAndQuit)
     ASSERT_TRUE(other);
     append(japanese, QStringLiteral("増"));
     append(other, QStringLiteral("more\n"));
-    choose(other, kSaveAllTag);
+    ASSERT_TRUE(chooseMenuItem(other, kSaveAllTag));
     settle();
     EXPECT_FALSE(japanese->isDocumentEdited());
     EXPECT_FALSE(other->isDocumentEdited());
