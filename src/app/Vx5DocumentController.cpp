@@ -309,7 +309,7 @@ Vx5DocumentController::TerminateReply Vx5DocumentController::applicationShouldTe
     saveLastDocumentsConfiguration();
     const QList<Vx5Document *> docs = documents();
     const int edited = countEditedDocuments(docs);
-    if (edited == 0) {
+    if (countDocumentsToReviewBeforeQuitting(docs) == 0) {
         closeAllDocumentsWithoutSaving();
         return TerminateNow;
     }

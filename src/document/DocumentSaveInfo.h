@@ -2,9 +2,12 @@
 // panel and alert of that save; the step that ends the save calls whenDone once and drops it.
 #pragma once
 
+#include "platform/text/AttributedString.h"
+
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 struct DocumentSaveInfo
 {
@@ -22,6 +25,7 @@ struct DocumentSaveInfo
     QString savePath;     // the target; empty while the save panel has to ask for one
     QString proposedName; // the name the save panel proposes
     QString sourcePath;   // the file the document was read from; the panel starts in its folder
+    std::optional<platform::AttributedString> targetString; // Save Selection: the text to write
     quint32 saveEncoding = EncodingNotChosen; // Cocoa string encoding
     quint32 saveLineEndings = 3;              // 1 CR, 2 CR LF, 3 LF
     int saveType = -7;                        // document type code

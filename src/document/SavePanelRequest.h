@@ -14,7 +14,8 @@ struct SavePanelRequest
     QString fileName;          // the name it proposes
     QString requiredExtension; // empty: any name
     bool allowsOtherExtensions = true;
-    int accessoryKind = 0; // DocumentSaveInfo::AccessoryKind; only plain text has an accessory yet
+    int accessoryKind = 0; // DocumentSaveInfo::AccessoryKind
+    int documentType = -7; // the format the rich and package accessories preselect
 
     // The plain-text accessory.
     QList<quint32> encodings;         // the encoding pop-up's items, in menu order
@@ -22,6 +23,8 @@ struct SavePanelRequest
     quint32 encoding = 0;             // the item selected
     quint32 lineEndings = 3;          // 1 CR, 2 CR LF, 3 LF
     bool attachResource = true;
+    // The extension of the document's name ("" without one), offered by the extension checkbox.
+    QString originalExtension;
 };
 
 struct SavePanelResult
@@ -32,6 +35,7 @@ struct SavePanelResult
     quint32 lineEndings = 3;
     bool hideExtension = false;
     bool attachResource = true;
+    int formatTag = 0; // the item chosen in the rich or package accessory's format pop-up
 };
 
 // Disabling every item that cannot hold the text means encoding the whole text once per item;

@@ -61,6 +61,9 @@ QString localizedString(const QString &string, bool localize);
 
 // How many of the documents have unsaved changes.
 int countEditedDocuments(const QList<class Vx5Document *> &documents);
+// How many of the documents the review before quitting asks about: the edited ones and those
+// the relay handed over that were saved since.
+int countDocumentsToReviewBeforeQuitting(const QList<class Vx5Document *> &documents);
 // The question before closing several edited documents at once (a window, or quitting):
 // 0 review them one by one, 1 discard all changes, 2 cancel.
 int askToReviewEditedDocuments(int editedCount, QWidget *window);
@@ -260,7 +263,8 @@ public:
     void saveDocumentTo() { saveDocument(true, false, false); }
     // Every save starts here. whenDone (may be empty) is called once with true after a
     // successful save and with false when the save was cancelled or failed; a save asked for
-    // while one of the document's sheets is up is ignored and whenDone is not called.
+    // while one of the document's sheets is up does not start, and whenDone hears false so that
+    // a chain of saves ends instead of waiting for ever.
     void saveDocument(bool askForName, bool rememberName, bool shouldClose,
                       Vx5Continuation whenDone = nullptr);
     // Steps of the save road, also used by the autosave copy and by chains of saves: the name
@@ -275,8 +279,14 @@ public:
     bool hasSheet() const;
     // Saving needs no question and no panel (a named, writable file the encoding can hold).
     bool canSaveWithoutSheet() const;
-    // Whether the encoding holds the whole text, with the Japanese fix-ups the user chose.
+    // Whether the encoding holds the whole text (or the given one), with the Japanese fix-ups
+    // the user chose.
     bool canHoldText(quint32 encoding) const;
+    bool canHoldText(quint32 encoding, const QString &text) const;
+    // Save Selection: writes the range to a new file of the user's choice; the document, its
+    // name and its edited state stay as they are. Nothing for an empty range or while a sheet
+    // is up.
+    void saveDocumentWithRange(platform::Range range);
     // The name the save panel proposes.
     QString displayNameWithExtension() const;
     // The folder the open and save panels start in, and the one they last used in this run.
@@ -482,6 +492,11 @@ public:
     // document's path is no regular file.
     void revertDocumentToSaved();
     Vx5RevertSheet *revertSheet() const;
+    // Whether the reverted document is rich text: never for plain text or HTML read as source,
+    // nor when rich-text commands are ignored; the old formats keep the current kind.
+    bool revertsAsRichText(bool ignoreRichTextCommand) const;
+    // The options a revert reads with: HTML that becomes plain text is read as its source.
+    Vx5OpenOptions revertReadOptions(const Vx5OpenOptions &options) const;
     // Re-reads the file with the given options; false (after telling the user) when the read
     // fails, and then the text, the edited state and undo stay as they were.
     bool revertWithOptions(const Vx5OpenOptions &options);
@@ -591,6 +606,7 @@ public:
     Q_INVOKABLE void saveDocument(QAction *) { saveDocument(); }
     Q_INVOKABLE void saveDocumentAs(QAction *) { saveDocumentAs(); }
     Q_INVOKABLE void saveDocumentTo(QAction *) { saveDocumentTo(); }
+    Q_INVOKABLE void saveSelection(QAction *);
     Q_INVOKABLE void revertDocumentToSaved(QAction *) { revertDocumentToSaved(); }
     Q_INVOKABLE void toggleNumberVisible(QAction *) { toggleNumberVisible(); }
     Q_INVOKABLE void hideLineNumbers(QAction *) { hideLineNumbers(); }
@@ -693,6 +709,16 @@ private:
                            const QString &formatName);
     void didEndFormatWarningSheet(const std::shared_ptr<DocumentSaveInfo> &info, int answer);
     void showUnsupportedCharSheet(const std::shared_ptr<DocumentSaveInfo> &info);
+    // The encoding offered when the document's cannot hold the text.
+    quint32 suggestedEncoding(const QString &text) const;
+    // The text a save writes: the selection of a Save Selection, else the whole text.
+    QString textToSave(const DocumentSaveInfo &info) const;
+    // Step D's reading of the format accessories; false when the save ended there.
+    bool applyFormatChoice(const std::shared_ptr<DocumentSaveInfo> &info, int formatTag);
+    SaveRequest saveRequestFor(const DocumentSaveInfo &info, bool overwriteOK) const;
+    void askSelectionEncoding(const std::shared_ptr<DocumentSaveInfo> &info);
+    void didEndEncodingSheet(const std::shared_ptr<DocumentSaveInfo> &info, int answer);
+    void doSaveTargetString(const std::shared_ptr<DocumentSaveInfo> &info);
     SavePanelRequest savePanelRequest(const std::shared_ptr<DocumentSaveInfo> &info);
     QString proposedFileName(const QString &proposedName) const;
     void didEndSaveSheet(const std::shared_ptr<DocumentSaveInfo> &info,

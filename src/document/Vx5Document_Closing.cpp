@@ -18,14 +18,28 @@ QList<Vx5Document *> openDocuments()
     return Vx5DocumentController::sharedDocumentController()->documents();
 }
 
-Vx5Document *lastEditedDocument()
+// The last open document, from the end of the list, that answers the test.
+template <typename Test>
+Vx5Document *lastDocumentThat(Test test)
 {
     const QList<Vx5Document *> docs = openDocuments();
     for (auto it = docs.rbegin(); it != docs.rend(); ++it) {
-        if ((*it)->isDocumentEdited())
+        if (test(*it))
             return *it;
     }
     return nullptr;
+}
+
+Vx5Document *lastEditedDocument()
+{
+    return lastDocumentThat([](Vx5Document *document) { return document->isDocumentEdited(); });
+}
+
+// Before quitting the relay hears about a document it handed over and that was saved since,
+// edited or not: the user decides whether it is written back.
+bool needsReviewBeforeQuitting(Vx5Document *document)
+{
+    return document->isDocumentEdited() || Vx5DocumentCallers::vrlSaveCount(document) > 0;
 }
 } // namespace
 
@@ -33,6 +47,11 @@ int countEditedDocuments(const QList<Vx5Document *> &documents)
 {
     return int(std::count_if(documents.begin(), documents.end(),
                              [](Vx5Document *document) { return document->isDocumentEdited(); }));
+}
+
+int countDocumentsToReviewBeforeQuitting(const QList<Vx5Document *> &documents)
+{
+    return int(std::count_if(documents.begin(), documents.end(), needsReviewBeforeQuitting));
 }
 
 int askToReviewEditedDocuments(int editedCount, QWidget *window)
@@ -164,7 +183,10 @@ void Vx5Document::reviewChangesAndQuitEnumeration(bool goOn)
         controller->replyToApplicationShouldTerminate(false);
         return;
     }
-    if (Vx5Document *document = lastEditedDocument())
+    Vx5Document *document = lastDocumentThat([](Vx5Document *candidate) {
+        return !candidate->m_closing && needsReviewBeforeQuitting(candidate);
+    });
+    if (document)
         document->askToSave(&Vx5Document::reviewChangesAndQuitEnumeration);
     else
         controller->replyToApplicationShouldTerminate(true);

@@ -3,6 +3,7 @@
 
 #include "app/Vx5DocumentController.h"
 #include "document/Vx5RevertSheet.h"
+#include "fileio/DocumentTypes.h"
 #include "fileio/Vx5ReadingEngine.h"
 #include "platform/Alert.h"
 #include "platform/UndoManager.h"
@@ -51,17 +52,47 @@ bool Vx5Document::doRevert()
     return revertWithOptions(options);
 }
 
+bool Vx5Document::revertsAsRichText(bool ignoreRichTextCommand) const
+{
+    switch (m_revertDocumentType) {
+    case DocumentTypePlainText:
+    case DocumentTypeHTMLSource:
+        return false;
+    default:
+        break;
+    }
+    if (ignoreRichTextCommand)
+        return false;
+    if (m_revertDocumentType == DocumentTypeSimpleText ||
+        m_revertDocumentType == DocumentTypeOldOwnFormat)
+        return isRichText();
+    return true;
+}
+
+Vx5OpenOptions Vx5Document::revertReadOptions(const Vx5OpenOptions &options) const
+{
+    Vx5OpenOptions read = options;
+    if (!revertsAsRichText(options.ignoreRichTextCommand))
+        read.loadHTMLasRichtext = false;
+    return read;
+}
+
 bool Vx5Document::revertWithOptions(const Vx5OpenOptions &options)
 {
     const QString path = m_revertFileName;
     if (path.isEmpty())
         return false;
+    const bool rich = revertsAsRichText(options.ignoreRichTextCommand);
     ReadResult result;
-    if (!loadFromPath(path, options, result)) {
+    if (!loadFromPath(path, revertReadOptions(options), result)) {
         if (!result.cancelled)
             tellRevertFailure(result);
         return false; // text, edited state and undo stay as they were
     }
+    // The views follow the kind decided; plain text takes its default attributes for typing.
+    const int revertType = m_revertDocumentType;
+    setRichText(rich);
+    m_revertDocumentType = revertType;
     // The selection restored is the one stored with the file as it is now.
     if (m_openOtherAttribute) {
         if (m_openOtherAttribute->selectedRange)

@@ -104,7 +104,12 @@ bool Vx5Document::canSaveWithoutSheet() const
 
 bool Vx5Document::canHoldText(quint32 encoding) const
 {
-    return canBeConvertedToEncoding2(string(), encoding,
+    return canHoldText(encoding, string());
+}
+
+bool Vx5Document::canHoldText(quint32 encoding, const QString &text) const
+{
+    return canBeConvertedToEncoding2(text, encoding,
                                      JapaneseFixUpSwitches::fromUserDefaults(defaults()));
 }
 
@@ -128,6 +133,7 @@ SavePanelRequest Vx5Document::savePanelRequest(const std::shared_ptr<DocumentSav
             extension = QFileInfo(info->proposedName).suffix();
         if (defaults().boolForKey(QStringLiteral("Vx5UseOriginalExtension")))
             request.requiredExtension = extension;
+        request.originalExtension = extension;
         info->accessoryKind = DocumentSaveInfo::AccessoryPlainText;
         const QList<quint32> offered = Vx5EncodingManager::sharedInstance().enabledEncodings();
         request.encoding = info->saveEncoding == DocumentSaveInfo::EncodingNotChosen
@@ -135,11 +141,13 @@ SavePanelRequest Vx5Document::savePanelRequest(const std::shared_ptr<DocumentSav
                                : info->saveEncoding;
         request.encodings = encodingPopUpItems(offered, request.encoding);
         request.disabledEncodings = encodingsThatCannotHold(
-            request.encodings, string(), JapaneseFixUpSwitches::fromUserDefaults(defaults()));
+            request.encodings, textToSave(*info),
+            JapaneseFixUpSwitches::fromUserDefaults(defaults()));
         request.lineEndings = info->saveLineEndings;
         request.attachResource = info->attachResource;
     }
     request.accessoryKind = info->accessoryKind;
+    request.documentType = type;
     request.directory = info->sourcePath.isEmpty() ? openSavePanelDirectory()
                                                    : QFileInfo(info->sourcePath).absolutePath();
     request.fileName = proposedFileName(info->proposedName);

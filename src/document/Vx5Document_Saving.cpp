@@ -4,6 +4,7 @@
 #include "document/Vx5Document.h"
 
 #include "document/Vx5DocumentCallers.h"
+#include "document/SaveFormatTags.h"
 #include "document/Vx5DocumentHooks.h"
 #include "document/Vx5SavePanel.h"
 #include "document/Vx5UnsupportedCharSheet.h"
@@ -30,6 +31,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+using platform::filledIn;
 using platform::localized;
 
 using Info = std::shared_ptr<DocumentSaveInfo>;
@@ -44,20 +46,6 @@ enum FormatQuestion { Q1NewFormat = 1, Q2Converted, Q3RTFD, Q4Lossy };
 platform::UserDefaults &defaults()
 {
     return platform::UserDefaults::standard();
-}
-
-// Fills each "%@" of the format with the next argument.
-QString fill(QString format, const QStringList &arguments)
-{
-    qsizetype from = 0;
-    for (const QString &argument : arguments) {
-        const qsizetype at = format.indexOf(QStringLiteral("%@"), from);
-        if (at < 0)
-            break;
-        format.replace(at, 2, argument);
-        from = at + argument.size();
-    }
-    return format;
 }
 
 QString encodingName(quint32 encoding)
@@ -90,8 +78,12 @@ void Vx5Document::setSavePanelResponder(SavePanelResponder responder)
 void Vx5Document::saveDocument(bool askForName, bool rememberName, bool shouldClose,
                                Vx5Continuation whenDone)
 {
-    if (hasSheet())
-        return; // one save at a time; the caller hears nothing of an ignored save
+    if (hasSheet()) {
+        // One save at a time. The caller hears of it, or a chain of saves would wait for ever.
+        if (whenDone)
+            whenDone(false);
+        return;
+    }
     auto info = std::make_shared<DocumentSaveInfo>();
     info->savePath = m_documentName;
     info->proposedName = displayNameWithExtension();
@@ -180,26 +172,27 @@ void Vx5Document::preparePlainTextSave(const Info &info)
         }
         info->hasUnsupportedCharacters = true;
     }
-    // A suggestion: the default encoding, else the first offered one that holds the text.
-    const quint32 defaultEncoding =
-        quint32(defaults().integerForKey(QStringLiteral("Vx5DefaultEncodingValue")));
-    quint32 suggestion = kUnicode;
-    if (defaultEncoding != DocumentSaveInfo::EncodingNotChosen && canHoldText(defaultEncoding)) {
-        suggestion = defaultEncoding;
-    } else {
-        for (quint32 encoding : Vx5EncodingManager::sharedInstance().enabledEncodings()) {
-            if (encoding != defaultEncoding && encoding != kUnicode && encoding != kUTF8 &&
-                canHoldText(encoding)) {
-                suggestion = encoding;
-                break;
-            }
-        }
-    }
-    info->saveEncoding = suggestion;
+    info->saveEncoding = suggestedEncoding(string());
     if (info->hasUnsupportedCharacters)
         showUnsupportedCharSheet(info);
     else
         getDocumentNameAndSave(info);
+}
+
+// The default encoding, else the first offered one that holds the text, else Unicode.
+quint32 Vx5Document::suggestedEncoding(const QString &text) const
+{
+    const quint32 defaultEncoding =
+        quint32(defaults().integerForKey(QStringLiteral("Vx5DefaultEncodingValue")));
+    if (defaultEncoding != DocumentSaveInfo::EncodingNotChosen &&
+        canHoldText(defaultEncoding, text))
+        return defaultEncoding;
+    for (quint32 encoding : Vx5EncodingManager::sharedInstance().enabledEncodings()) {
+        if (encoding != defaultEncoding && encoding != kUnicode && encoding != kUTF8 &&
+            canHoldText(encoding, text))
+            return encoding;
+    }
+    return kUnicode;
 }
 
 // --- questions Q1 to Q4
@@ -212,7 +205,7 @@ void Vx5Document::askFormatQuestion(const Info &info, int question, const QStrin
     case Q1NewFormat:
         spec.title = localized("Please supply a new name.");
         spec.message =
-            fill(localized("Vellox X does not save %@ format; document will be saved as %@ "
+            filledIn(localized("Vellox X does not save %@ format; document will be saved as %@ "
                            "instead, with a new name."),
                  {m_openFileDocumentType == DocumentTypeOldOwnFormat ? localized("Old Vellox4")
                                                                 : localized("SimpleText"),
@@ -222,7 +215,7 @@ void Vx5Document::askFormatQuestion(const Info &info, int question, const QStrin
     case Q2Converted:
         spec.title = localized("Please supply a new name.");
         spec.message =
-            fill(localized("Document was converted from a format which Vellox X cannot save. "
+            filledIn(localized("Document was converted from a format which Vellox X cannot save. "
                            "It will be saved as %@ instead, with a new name."),
                  {formatName});
         spec.buttons = {localized("OK"), localized("Cancel")};
@@ -280,14 +273,14 @@ void Vx5Document::showUnsupportedCharSheet(const Info &info)
 {
     auto *sheet = new Vx5UnsupportedCharSheet(window());
     sheet->setTitle(
-        fill(localized("Document contains some characters not supported in its original %@ "
+        filledIn(localized("Document contains some characters not supported in its original %@ "
                        "encoding. If you dare to save with original encoding, these "
                        "characters will be replaced with '?'."),
              {encodingName(m_openNSEncoding)}));
-    sheet->setComment(fill(localized("You are encouraged to choose another encoding (such as %@)."),
+    sheet->setComment(filledIn(localized("You are encouraged to choose another encoding (such as %@)."),
                            {encodingName(info->saveEncoding)}));
     sheet->setButtonTitle(
-        fill(localized("Save with %@ Encoding"), {encodingName(m_openNSEncoding)}));
+        filledIn(localized("Save with %@ Encoding"), {encodingName(m_openNSEncoding)}));
     m_hasSheet = true;
     QPointer<Vx5Document> self = this;
     sheet->begin([self, info](Vx5UnsupportedCharSheet::Action action) {
@@ -378,41 +371,91 @@ void Vx5Document::didEndSaveSheet(const Info &info, const SavePanelResult &resul
         info->saveEncoding = result.encoding;
         info->saveLineEndings = result.lineEndings;
         info->attachResource = result.attachResource;
+    } else if (!applyFormatChoice(info, result.formatTag)) {
+        return;
     }
-    // The rich formats keep the type chosen before the panel until their accessories exist.
-    doSaveWithName(info, defaults().boolForKey(QStringLiteral("Vx5OverwriteReadOnly")));
+    if (info->targetString)
+        doSaveTargetString(info);
+    else
+        doSaveWithName(info, defaults().boolForKey(QStringLiteral("Vx5OverwriteReadOnly")));
+}
+
+bool Vx5Document::applyFormatChoice(const Info &info, int formatTag)
+{
+    if (info->accessoryKind == DocumentSaveInfo::AccessoryPackage) {
+        info->saveType = SaveFormatTags::typeForPackageTag(formatTag, info->saveType);
+        return true;
+    }
+    info->saveType = SaveFormatTags::typeForRichTag(formatTag);
+    if (info->saveType != DocumentTypePlainText)
+        return true;
+    const quint32 encoding =
+        quint32(defaults().integerForKey(QStringLiteral("Vx5DefaultEncodingValue")));
+    const quint32 lineEndings =
+        quint32(defaults().integerForKey(QStringLiteral("Vx5DefaultLineEndings")));
+    info->saveEncoding = encoding;
+    info->saveLineEndings = lineEndings;
+    // A selection saved as plain text leaves the document as it is: resetting it would let a
+    // later Save write over a converted original without asking.
+    if (info->targetString)
+        return true;
+    platform::AlertSpec spec;
+    spec.title = localized("Convert document to plain text?");
+    spec.message =
+        localized("Converting will lose fonts, colors, and other text styles in the document.");
+    spec.buttons = {localized("OK"), localized("Cancel")};
+    if (platform::Alert::runModal(spec) != 0) {
+        finishSave(info, false);
+        return false;
+    }
+    setRichText(false);
+    m_convertedDocument = false;
+    m_openNSEncoding = encoding;
+    m_openLineEndings = lineEndings;
+    return true;
 }
 
 // --- step W: writing
 
-bool Vx5Document::doSaveWithName(Info info, bool overwriteOK)
+QString Vx5Document::textToSave(const DocumentSaveInfo &info) const
+{
+    return info.targetString ? info.targetString->string() : string();
+}
+
+SaveRequest Vx5Document::saveRequestFor(const DocumentSaveInfo &info, bool overwriteOK) const
 {
     SaveRequest request;
-    request.path = info->savePath;
-    request.documentType = info->saveType;
-    request.encoding = info->saveEncoding;
-    request.lineEndings = int(info->saveLineEndings);
-    request.text = string();
-    if (DocumentFileWriter::isPlainTextType(info->saveType)) {
+    request.path = info.savePath;
+    request.documentType = info.saveType;
+    request.encoding = info.saveEncoding;
+    request.lineEndings = int(info.saveLineEndings);
+    request.text = textToSave(info);
+    if (DocumentFileWriter::isPlainTextType(info.saveType)) {
         const auto fixUps = JapaneseFixUpSwitches::fromUserDefaults(defaults());
-        replaceBackSlashToYen(request.text, info->saveEncoding, fixUps);
-        replaceTildeToOverline(request.text, info->saveEncoding, fixUps);
+        replaceBackSlashToYen(request.text, info.saveEncoding, fixUps);
+        replaceTildeToOverline(request.text, info.saveEncoding, fixUps);
     }
-    request.allowLossyConversion = info->allowLossyConversion;
+    request.allowLossyConversion = info.allowLossyConversion;
     request.overwriteOK = overwriteOK;
-    request.attachResource = info->attachResource;
+    request.attachResource = info.attachResource;
     request.keepBackup =
-        !info->isBackupCopy && !defaults().boolForKey(QStringLiteral("Vx5DeleteBackupFile"));
+        !info.isBackupCopy && !defaults().boolForKey(QStringLiteral("Vx5DeleteBackupFile"));
     request.saveAsWritable = defaults().boolForKey(QStringLiteral("Vx5SaveAsWritable"));
     request.saveAsVLQ5Creator = defaults().boolForKey(QStringLiteral("Vx5SaveAsVLQ5Creator"));
     request.utf8WithBOM = defaults().boolForKey(QStringLiteral("Vx5SaveUTF8WithBOM"));
     request.utf16WithBOM = defaults().boolForKey(QStringLiteral("Vx5SaveUTF16LEBEWithBOM"));
+    request.labelColor = info.labelColor;
+    attachAttributeRecords(request);
+    return request;
+}
+
+bool Vx5Document::doSaveWithName(Info info, bool overwriteOK)
+{
+    SaveRequest request = saveRequestFor(*info, overwriteOK);
     request.byteOrderMark = fileByteOrderMark(info->saveEncoding);
-    request.labelColor = info->labelColor;
     request.documentName = m_documentName;
     if (m_fileModDate.isValid())
         request.recordedModificationDate = m_fileModDate;
-    attachAttributeRecords(request);
 
     RtfWriter rtf = RtfWriter::withRichFont(request.text, defaults());
     const SaveResult result = DocumentFileWriter(&rtf).saveToPath(request);
@@ -450,7 +493,7 @@ void Vx5Document::showSaveErrorAlert(const Info &info, int code, bool overwriteO
     spec.window = window();
     spec.title = localized("Couldn't Save");
     if (code == SaveResultReadOnly && !overwriteOK) {
-        spec.message = fill(localized("Couldn't save document as %@ because the file is read-only. "
+        spec.message = filledIn(localized("Couldn't save document as %@ because the file is read-only. "
                                       "Attempt to overwrite?"),
                             {info->savePath});
         spec.buttons = {localized("Don't overwrite"), localized("Overwrite")};
@@ -463,10 +506,10 @@ void Vx5Document::showSaveErrorAlert(const Info &info, int code, bool overwriteO
     } else if (code == SaveResultFolderNotWritable) {
         const QString folder = QFileInfo(info->savePath).absolutePath();
         spec.message =
-            fill(localized("The folder %@ is not writable."), {QFileInfo(folder).fileName()});
+            filledIn(localized("The folder %@ is not writable."), {QFileInfo(folder).fileName()});
         spec.buttons = {localized("OK")};
     } else {
-        spec.message = fill(localized("Couldn't save document as %@."), {info->savePath});
+        spec.message = filledIn(localized("Couldn't save document as %@."), {info->savePath});
         if (!reason.isEmpty())
             spec.message += QStringLiteral("\n\n") + reason; // what went wrong, for the user
         spec.buttons = {localized("OK")};

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+using platform::filledIn;
 using platform::localized;
 using platform::Range;
 
@@ -33,20 +34,6 @@ QList<QUrl> localFiles(const QMimeData *data)
             files.append(url);
     }
     return files;
-}
-
-// Each "%@" of the format takes the next argument.
-QString filledIn(QString format, const QStringList &arguments)
-{
-    qsizetype at = 0;
-    for (const QString &argument : arguments) {
-        at = format.indexOf(QLatin1String("%@"), at);
-        if (at < 0)
-            break;
-        format.replace(at, 2, argument);
-        at += argument.size();
-    }
-    return format;
 }
 
 void tellBookmarkNotSaved(QWidget *window)

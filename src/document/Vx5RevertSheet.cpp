@@ -1,20 +1,22 @@
 #include "document/Vx5RevertSheet.h"
 
 #include "app/Vx5DocumentController.h"
+#include "document/EncodingPopUpButton.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5RevertPreview.h"
 #include "fileio/Vx5EncodingManager.h"
 #include "fileio/Vx5ReadingEngine.h"
 #include "fileio/Vx5RichTextReaders.h"
 #include "platform/Encodings.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
+#include "platform/text/AttributedString.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -26,11 +28,13 @@ Vx5RevertSheet::Vx5RevertSheet(QWidget *parent)
       m_loadSimpleTextAsPlain(
           new QCheckBox(localized("Open SimpleText documents as plain text"), this)),
       m_loadHTMLAsRich(new QCheckBox(localized("Open HTML as rich text"), this)),
-      m_encoding(new QComboBox(this)), m_message(new QLabel(this)),
-      m_preview(new QPlainTextEdit(this))
+      m_encoding(new EncodingPopUpButton(this)), m_message(new QLabel(this)),
+      m_preview(new Vx5RevertPreview(this))
 {
+    setObjectName(QStringLiteral("revertSheet"));
     setWindowModality(Qt::WindowModal);
-    m_preview->setReadOnly(true);
+    m_encoding->setObjectName(QStringLiteral("popEncoding"));
+    m_preview->setMinimumSize(420, 200);
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *revert = buttons->addButton(localized("Revert"), QDialogButtonBox::AcceptRole);
     QPushButton *cancel = buttons->addButton(localized("Cancel"), QDialogButtonBox::RejectRole);
@@ -54,25 +58,18 @@ Vx5RevertSheet::Vx5RevertSheet(QWidget *parent)
 void Vx5RevertSheet::fillEncodings()
 {
     const QSignalBlocker blocker(m_encoding);
-    m_encoding->clear();
-    for (const quint32 encoding : Vx5EncodingManager::sharedInstance().enabledEncodings())
-        m_encoding->addItem(platform::Encodings::name(encoding), encoding);
+    m_encoding->setEncodings(Vx5EncodingManager::sharedInstance().enabledEncodings());
 }
 
 void Vx5RevertSheet::selectEncoding(quint32 encoding)
 {
-    int index = m_encoding->findData(encoding);
-    if (index < 0 && platform::Encodings::isAvailable(encoding)) {
-        m_encoding->addItem(platform::Encodings::name(encoding), encoding);
-        index = m_encoding->count() - 1;
-    }
     const QSignalBlocker blocker(m_encoding);
-    m_encoding->setCurrentIndex(index);
+    m_encoding->selectWithNSStringEncoding(encoding);
 }
 
 quint32 Vx5RevertSheet::selectedEncoding() const
 {
-    return m_encoding->currentData().toUInt();
+    return m_encoding->selectedNSStringEncoding();
 }
 
 QString Vx5RevertSheet::message() const
@@ -82,7 +79,7 @@ QString Vx5RevertSheet::message() const
 
 QString Vx5RevertSheet::previewText() const
 {
-    return m_preview->toPlainText();
+    return m_preview->text().string();
 }
 
 void Vx5RevertSheet::setupWithDocument(Vx5Document *document)
@@ -99,7 +96,11 @@ void Vx5RevertSheet::setupWithDocument(Vx5Document *document)
         box->setChecked(defaults.boolForKey(QString::fromLatin1(key)));
     }
     fillEncodings();
-    selectEncoding(document->revertEncoding());
+    // Rich text read without an encoding: its source, if asked for, is read in the default one.
+    const quint32 encoding = document->revertEncoding();
+    selectEncoding(encoding != 0xFFFFFFFF
+                       ? encoding
+                       : quint32(defaults.integerForKey(QStringLiteral("Vx5DefaultEncodingValue"))));
     m_message->setText(
         localized("Revert to saved version of \"%@\".")
             .replace(QStringLiteral("%@"), QFileInfo(document->revertFileName()).fileName()));
@@ -118,11 +119,12 @@ Vx5OpenOptions Vx5RevertSheet::chosenOptions() const
     return options;
 }
 
+// The preview shows the text as the revert would: in the font of the kind it becomes.
 void Vx5RevertSheet::updatePreView()
 {
     if (!m_document)
         return;
-    const Vx5OpenOptions options = chosenOptions();
+    const Vx5OpenOptions options = m_document->revertReadOptions(chosenOptions());
     Vx5RichTextReaders readers;
     const Vx5ReadingEngine engine(
         ReadingSettings::fromUserDefaults(platform::UserDefaults::standard(), options), nullptr,
@@ -130,7 +132,14 @@ void Vx5RevertSheet::updatePreView()
     const ReadResult read = engine.readFromPath2(
         m_document->documentName(), options.nsEncodingForPlainText, options.ignoreRichTextCommand,
         options.loadVx4AsPlainText, options.loadSimpleTextAsPlaintext, options.loadHTMLasRichtext);
-    m_preview->setPlainText(read.ok ? read.text.left(PreviewLength) : QStringLiteral("????"));
+    if (!read.ok) {
+        m_preview->setText(platform::AttributedString(QStringLiteral("????")));
+        return;
+    }
+    const bool rich = m_document->revertsAsRichText(options.ignoreRichTextCommand);
+    m_preview->setText(platform::AttributedString(
+        read.text.left(PreviewLength),
+        {{platform::FontAttributeName, m_document->defaultTextFont(rich)}}));
 }
 
 void Vx5RevertSheet::cancelClicked()

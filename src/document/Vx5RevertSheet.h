@@ -8,8 +8,9 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QPlainTextEdit;
+class EncodingPopUpButton;
 class Vx5Document;
+class Vx5RevertPreview;
 struct Vx5OpenOptions;
 
 class Vx5RevertSheet : public QDialog
@@ -30,9 +31,10 @@ public:
     QCheckBox *loadVx4AsPlainCheckBox() const { return m_loadVx4AsPlain; }
     QCheckBox *loadSimpleTextAsPlainCheckBox() const { return m_loadSimpleTextAsPlain; }
     QCheckBox *loadHTMLAsRichCheckBox() const { return m_loadHTMLAsRich; }
-    QComboBox *encodingPopUp() const { return m_encoding; }
+    EncodingPopUpButton *encodingPopUp() const { return m_encoding; }
     QString message() const;
     QString previewText() const;
+    Vx5RevertPreview *preview() const { return m_preview; }
     // Selects the encoding in the pop-up, adding it when the offered list lacks it.
     void selectEncoding(quint32 encoding);
     quint32 selectedEncoding() const;
@@ -46,7 +48,7 @@ private:
     QCheckBox *m_loadVx4AsPlain;
     QCheckBox *m_loadSimpleTextAsPlain;
     QCheckBox *m_loadHTMLAsRich;
-    QComboBox *m_encoding;
+    EncodingPopUpButton *m_encoding;
     QLabel *m_message;
-    QPlainTextEdit *m_preview;
+    Vx5RevertPreview *m_preview;
 };

@@ -2,8 +2,10 @@
 
 #include "document/EncodingPopUpButton.h"
 #include "document/SavePanelRequest.h"
+#include "document/Vx5SavePanel.h"
 #include "platform/Encodings.h"
 #include "platform/Localization.h"
+#include "platform/UserDefaults.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,11 +16,14 @@ using platform::localized;
 Vx5SaveAccessoryView::Vx5SaveAccessoryView(const SavePanelRequest &request, QWidget *parent)
     : QWidget(parent), m_popupEncoding(new EncodingPopUpButton(this)),
       m_popupLineEndings(new QComboBox(this)),
-      m_chkboxAttachResourceFork(new QCheckBox(localized("Attach Resource Fork"), this))
+      m_chkboxAttachResourceFork(new QCheckBox(localized("Attach Resource Fork"), this)),
+      m_chkboxUseOriginalExtension(new QCheckBox(this)),
+      m_orignalExtension(request.originalExtension)
 {
     setObjectName(QStringLiteral("saveAccessoryView"));
     m_popupEncoding->setObjectName(QStringLiteral("popupEncoding"));
     m_popupLineEndings->setObjectName(QStringLiteral("popupLineEndings"));
+    m_chkboxAttachResourceFork->setObjectName(QStringLiteral("chkboxAttachResourceFork"));
     fillEncodings(request);
     // Items in the order of the line-ending codes 1, 2, 3.
     m_popupLineEndings->addItems({localized("CR (Classic Mac OS)"), localized("CR+LF (Windows)"),
@@ -32,6 +37,36 @@ Vx5SaveAccessoryView::Vx5SaveAccessoryView(const SavePanelRequest &request, QWid
     layout->addRow(localized("Encoding:"), m_popupEncoding);
     layout->addRow(localized("Line Endings:"), m_popupLineEndings);
     layout->addRow(QString(), m_chkboxAttachResourceFork);
+    layout->addRow(QString(), m_chkboxUseOriginalExtension);
+    m_chkboxUseOriginalExtension->setObjectName(QStringLiteral("chkboxUseOriginalExtension"));
+    connect(m_chkboxUseOriginalExtension, &QCheckBox::clicked, this,
+            &Vx5SaveAccessoryView::useOriginalExtensionClicked);
+}
+
+void Vx5SaveAccessoryView::setSavePanel(Vx5SavePanel *panel)
+{
+    m_savePanel = panel;
+    const bool hasExtension = !m_orignalExtension.isEmpty();
+    m_chkboxUseOriginalExtension->setText(
+        localized("If extension is not provide, use '.%@'")
+            .replace(QStringLiteral("%@"),
+                     hasExtension ? m_orignalExtension : QStringLiteral("txt")));
+    m_chkboxUseOriginalExtension->setChecked(platform::UserDefaults::standard().boolForKey(
+        hasExtension ? QStringLiteral("Vx5UseOriginalExtension")
+                     : QStringLiteral("Vx5AppendTxtExtension")));
+}
+
+// Only the document's own extension is a lasting choice; "txt" for a name without one is
+// decided afresh by the Save pane's setting each time.
+void Vx5SaveAccessoryView::useOriginalExtensionClicked()
+{
+    const bool on = m_chkboxUseOriginalExtension->isChecked();
+    const bool hasExtension = !m_orignalExtension.isEmpty();
+    if (hasExtension)
+        platform::UserDefaults::standard().setBool(QStringLiteral("Vx5UseOriginalExtension"), on);
+    if (m_savePanel)
+        m_savePanel->setRequiredExtension(
+            !on ? QString() : (hasExtension ? m_orignalExtension : QStringLiteral("txt")));
 }
 
 void Vx5SaveAccessoryView::fillEncodings(const SavePanelRequest &request)

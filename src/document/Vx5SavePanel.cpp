@@ -1,9 +1,15 @@
 #include "document/Vx5SavePanel.h"
 
+#include "document/DocumentSaveInfo.h"
 #include "document/Vx5SaveAccessoryView.h"
+#include "document/Vx5SaveRTFDAccessoryView.h"
+#include "document/Vx5SaveRichAccessoryView.h"
+
+#include "fileio/PathHelpers.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QLineEdit>
 
 void Vx5SavePanel::begin(const SavePanelRequest &request, QWidget *window,
                          Validator isValidFilename, DidEnd didEnd)
@@ -30,11 +36,49 @@ Vx5SavePanel::Vx5SavePanel(const SavePanelRequest &request, QWidget *parent,
     setFileMode(QFileDialog::AnyFile);
     setDefaultSuffix(request.requiredExtension);
     selectFile(request.fileName);
-    if (request.accessoryKind == 1) {
+    addAccessory(request);
+}
+
+void Vx5SavePanel::addAccessory(const SavePanelRequest &request)
+{
+    QWidget *accessory = nullptr;
+    switch (request.accessoryKind) {
+    case DocumentSaveInfo::AccessoryPlainText:
         m_accessory = new Vx5SaveAccessoryView(request, this);
-        if (auto *grid = qobject_cast<QGridLayout *>(layout()))
-            grid->addWidget(m_accessory, grid->rowCount(), 0, 1, grid->columnCount());
+        m_accessory->setSavePanel(this);
+        accessory = m_accessory;
+        break;
+    case DocumentSaveInfo::AccessoryRichText: {
+        auto *rich = new Vx5SaveRichAccessoryView(this);
+        rich->setPopupFormat(request.documentType);
+        m_formatAccessory = rich;
+        break;
     }
+    case DocumentSaveInfo::AccessoryPackage: {
+        auto *package = new Vx5SaveRTFDAccessoryView(this);
+        package->setPopupFormat(request.documentType);
+        m_formatAccessory = package;
+        break;
+    }
+    default:
+        return;
+    }
+    if (m_formatAccessory) {
+        m_formatAccessory->setPanel(this);
+        accessory = m_formatAccessory;
+    }
+    if (auto *grid = qobject_cast<QGridLayout *>(layout()))
+        grid->addWidget(accessory, grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+void Vx5SavePanel::setRequiredExtension(const QString &extension)
+{
+    m_requiredExtension = extension;
+    setDefaultSuffix(extension);
+    // The name typed so far takes the new extension, as the format's own panel would show it.
+    auto *nameField = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    if (!extension.isEmpty() && nameField && !nameField->text().isEmpty())
+        nameField->setText(pathWithExtension(nameField->text(), extension));
 }
 
 QString Vx5SavePanel::chosenPath() const
@@ -65,5 +109,7 @@ SavePanelResult Vx5SavePanel::answer() const
         result.lineEndings = m_accessory->lineEndings();
         result.attachResource = m_accessory->attachResourceFork();
     }
+    if (m_formatAccessory)
+        result.formatTag = m_formatAccessory->selectedTag();
     return result; // file names show their extensions here: nothing to hide
 }

@@ -9,6 +9,7 @@
 #include <functional>
 
 class Vx5SaveAccessoryView;
+class Vx5SaveFormatAccessory;
 
 class Vx5SavePanel : public QFileDialog
 {
@@ -27,11 +28,19 @@ public:
 
     void accept() override;
 
+    // The accessories change these while the panel is up.
+    QString requiredExtension() const { return m_requiredExtension; }
+    void setRequiredExtension(const QString &extension);
+    bool allowsOtherExtensions() const { return m_allowsOtherExtensions; }
+    void setAllowsOtherExtensions(bool allows) { m_allowsOtherExtensions = allows; }
+
 private:
     QString chosenPath() const;
+    void addAccessory(const SavePanelRequest &request);
 
     Validator m_isValidFilename;
     Vx5SaveAccessoryView *m_accessory = nullptr;
+    Vx5SaveFormatAccessory *m_formatAccessory = nullptr;
     QString m_requiredExtension;
     bool m_allowsOtherExtensions = true;
 };

@@ -46,4 +46,17 @@ QString localizedString(const QString &key)
     return localizedString(kDefaultStringTable, key);
 }
 
+QString filledIn(QString format, const QStringList &arguments)
+{
+    qsizetype at = 0;
+    for (const QString &argument : arguments) {
+        at = format.indexOf(QLatin1String("%@"), at);
+        if (at < 0)
+            break;
+        format.replace(at, 2, argument);
+        at += argument.size();
+    }
+    return format;
+}
+
 } // namespace platform

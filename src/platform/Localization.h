@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -17,5 +18,8 @@ inline QString localized(const char *key)
 {
     return localizedString(QString::fromUtf8(key));
 }
+
+// Each "%@" of the format takes the next argument, in order.
+QString filledIn(QString format, const QStringList &arguments);
 
 } // namespace platform

@@ -8,7 +8,7 @@ const std::vector<Vx6PrefPaneRow> &builtInPrefPanes()
         {"New Document", "New Document", "Application", "NewDocImage", makeNewDocPrefView},
         {"Open", "Open", "Application", "OpenFolder", makeOpenPrefView},
         {"Print", "Print", "Application", "print", nullptr},
-        {"Save", "Save", "Application", "SaveDocumentItemImage", nullptr},
+        {"Save", "Save", "Application", "SaveDocumentItemImage", makeSavePrefView},
         {"Key Bindings", "Key Bindings", "Edit", "KeyBindIcon", nullptr},
         {"Find", "Find", "Edit", "FindPrefIcon", nullptr},
         {"Completion", "Completion", "Edit", "completion", nullptr},

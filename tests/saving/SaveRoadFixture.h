@@ -8,7 +8,12 @@
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
 #include "support/FileTestHelpers.h"
+#include "support/MenuDriving.h"
 #include "views/Vx5TextStorage.h"
+#include "windows/Vx6TabbedWindow.h"
+
+#include <QAction>
+#include <QMenuBar>
 
 #include <QDateTime>
 #include <QFile>
@@ -31,6 +36,7 @@ public: // the tables of cases arrange through these
         QString path;
         std::optional<quint32> encoding;
         std::optional<quint32> lineEndings;
+        int formatTag = 0; // the item of the rich or package accessory
     };
     // How a save ended: the number of whenDone calls and the last value given.
     struct Done
@@ -67,6 +73,7 @@ protected:
             result.encoding = answer.encoding.value_or(request.encoding);
             result.lineEndings = answer.lineEndings.value_or(request.lineEndings);
             result.attachResource = request.attachResource;
+            result.formatTag = answer.formatTag;
             return result;
         });
     }
@@ -112,11 +119,40 @@ public:
         return document;
     }
 
+    // An untitled document whose opening has finished, then edited: nothing of the opening
+    // can change its state afterwards.
+    Vx5Document *openedUntitled(const QString &text)
+    {
+        Vx5Document *document = Vx5Document::openUntitled(false, nullptr);
+        EXPECT_TRUE(waitUntilOpened({document}));
+        append(document, text);
+        return document;
+    }
+
     static void append(Vx5Document *document, const QString &text)
     {
         const qsizetype end = document->string().size();
         document->textStorage()->replaceCharacters({end, 0}, text);
         document->setDocumentEdited(true);
+    }
+
+    // Chooses the item of the document window's menu bar as a user does, its menu opened
+    // first; false when the item is missing or disabled.
+    static bool chooseMenuItem(Vx5Document *document, int tag)
+    {
+        QAction *item = menudriving::shownItem(document->window()->menuBar(), tag);
+        if (!item || !item->isEnabled())
+            return false;
+        item->trigger();
+        return true;
+    }
+
+    // The next panel answer: the name, with the item of the format pop-up chosen.
+    void answerPanelWithFormat(const QString &name, int formatTag)
+    {
+        PanelAnswer answer{true, path(name)};
+        answer.formatTag = formatTag;
+        panelAnswers.push_back(answer);
     }
 
     static Vx5Continuation track(Done &done)

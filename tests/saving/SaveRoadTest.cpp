@@ -274,14 +274,20 @@ TEST_F(SaveRoad, WhenDoneIsCalledExactlyOncePerSave)
              t.alertAnswers = {1};
          },
          1, true},
-        {"ignored while a sheet is up",
+        {"refused while a sheet is up",
          [](SaveRoad &t, Vx5Document *document) {
-             // An alert of another save of this document is up when this save is asked for.
+             // An alert of another save of this document is up when this save is asked for:
+             // it does not start, and its caller hears NO at once.
              document->changeToUntitledDocument();
              t.panelAnswers.push_back({true, t.path(QStringLiteral("missing/x.txt"))});
              Vx5Document *watched = document;
              t.onAlert = [watched](const platform::AlertSpec &) {
-                 watched->saveDocument(false, true, false, [](bool) { ADD_FAILURE(); });
+                 int refused = 0;
+                 watched->saveDocument(false, true, false, [&refused](bool saved) {
+                     EXPECT_FALSE(saved);
+                     ++refused;
+                 });
+                 EXPECT_EQ(refused, 1);
              };
          },
          1, false},

@@ -114,7 +114,7 @@ TEST_F(UnsupportedCharSheet, EachButtonEndsTheSaveAsItSays)
     }
 }
 
-TEST_F(UnsupportedCharSheet, ASaveAskedForWhileTheSheetIsUpIsIgnored)
+TEST_F(UnsupportedCharSheet, ASaveAskedForWhileTheSheetIsUpDoesNotStart)
 {
     Vx5Document *document = openShiftJISWithAnEmoji();
     ASSERT_TRUE(document);
@@ -124,9 +124,10 @@ TEST_F(UnsupportedCharSheet, ASaveAskedForWhileTheSheetIsUpIsIgnored)
     ASSERT_TRUE(sheetOf(document));
     save(document, second);
     document->saveDocumentAs();
-    EXPECT_EQ(second.calls, 0);
+    EXPECT_EQ(second.calls, 1); // told at once, so a chain of saves ends
+    EXPECT_FALSE(second.saved);
     EXPECT_TRUE(panels.empty());
     click(sheetOf(document), "cancelButton");
     EXPECT_EQ(first.calls, 1);
-    EXPECT_EQ(second.calls, 0);
+    EXPECT_EQ(second.calls, 1);
 }

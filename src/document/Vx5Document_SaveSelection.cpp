@@ -1,0 +1,147 @@
+// Save Selection: the selected part of a document written to a new file of the user's choice,
+// in the document's format and with its per-file records, the document left as it is.
+#include "document/Vx5Document.h"
+
+#include "fileio/DocumentFileWriter.h"
+#include "fileio/DocumentTypes.h"
+#include "fileio/RtfWriter.h"
+#include "platform/Alert.h"
+#include "platform/Encodings.h"
+#include "platform/Localization.h"
+#include "platform/UserDefaults.h"
+#include "views/Vx5TextStorage.h"
+
+#include <QFileInfo>
+
+using platform::filledIn;
+using platform::localized;
+
+using Info = std::shared_ptr<DocumentSaveInfo>;
+
+namespace {
+
+platform::UserDefaults &defaults()
+{
+    return platform::UserDefaults::standard();
+}
+
+QString encodingName(quint32 encoding)
+{
+    return platform::localizedString(platform::Encodings::name(encoding));
+}
+
+// The record a selection carries: the document's, without what belongs to its window, its
+// selection and its bookmarks, and with the encoding the selection is written in.
+void reduceToSelectionRecord(OtherAttributeRecord &record, quint32 encoding)
+{
+    record.encoding = qint64(encoding);
+    record.windowOrigin.reset();
+    record.selectedRange.reset();
+    record.scrollPosition.reset();
+    record.bookmarkDrawerState.reset();
+    record.drawerState.reset();
+    record.rootBookMark.reset();
+    record.linkMarks.reset();
+}
+
+} // namespace
+
+void Vx5Document::saveSelection(QAction *)
+{
+    const platform::Range range = selectedRange();
+    if (range.length > 0)
+        saveDocumentWithRange(range);
+}
+
+void Vx5Document::saveDocumentWithRange(platform::Range range)
+{
+    if (hasSheet() || range.length <= 0)
+        return;
+    auto info = std::make_shared<DocumentSaveInfo>();
+    info->targetString = m_textStorage->attributedString().substring(range);
+    info->savePath = m_documentName;
+    info->sourcePath = m_revertFileName;
+    info->askForName = true;
+    info->rememberName = false;
+    info->shouldClose = false;
+    info->attachResource = defaults().boolForKey(QStringLiteral("Vx5AttachResourceFork"));
+    QString extension;
+    if (isRichText()) {
+        const bool attachments = info->targetString->string().contains(QChar(0xFFFC));
+        info->saveType = attachments ? DocumentTypeRTFD : DocumentTypeRTF;
+        info->accessoryKind = attachments ? DocumentSaveInfo::AccessoryPackage
+                                          : DocumentSaveInfo::AccessoryRichText;
+        extension = attachments ? QStringLiteral("rtfd") : QStringLiteral("rtf");
+    } else {
+        info->saveType = DocumentTypePlainText;
+        info->accessoryKind = DocumentSaveInfo::AccessoryPlainText;
+        info->saveEncoding = m_openNSEncoding;
+        info->saveLineEndings = m_openLineEndings;
+        extension = QStringLiteral("txt");
+    }
+    info->proposedName = filledIn(localized("Part of %@.%@"),
+                                  {QFileInfo(displayName()).completeBaseName(), extension});
+    if (isRichText()) {
+        getDocumentNameAndSave(info);
+        return;
+    }
+    const QString text = info->targetString->string();
+    if (info->saveEncoding != DocumentSaveInfo::EncodingNotChosen &&
+        canHoldText(info->saveEncoding, text)) {
+        getDocumentNameAndSave(info);
+        return;
+    }
+    const bool known = info->saveEncoding != DocumentSaveInfo::EncodingNotChosen;
+    info->saveEncoding = suggestedEncoding(text);
+    if (!known) {
+        getDocumentNameAndSave(info); // nothing to keep: the suggestion without a question
+        return;
+    }
+    info->hasUnsupportedCharacters = true;
+    askSelectionEncoding(info);
+}
+
+void Vx5Document::askSelectionEncoding(const Info &info)
+{
+    platform::AlertSpec spec;
+    spec.window = window();
+    spec.title = filledIn(
+        localized("Document contains some characters not supported in its original %@ "
+                  "encoding. If you dare to save with original encoding, these characters will "
+                  "be replaced with '?'."),
+        {encodingName(m_openNSEncoding)});
+    spec.message = filledIn(localized("You are encouraged to choose another encoding (such as %@)."),
+                            {encodingName(info->saveEncoding)});
+    spec.buttons = {localized("Choose Another Encoding"),
+                    filledIn(localized("Save with %@ Encoding"), {encodingName(m_openNSEncoding)})};
+    beginSaveAlert(info, spec, [this, info](int answer) { didEndEncodingSheet(info, answer); });
+}
+
+void Vx5Document::didEndEncodingSheet(const Info &info, int answer)
+{
+    if (answer == 1) { // keep the document's encoding; what it cannot hold becomes '?'
+        info->hasUnsupportedCharacters = false;
+        info->saveEncoding = m_openNSEncoding;
+        info->allowLossyConversion = true;
+    }
+    getDocumentNameAndSave(info); // the panel shows the suggestion or the document's encoding
+}
+
+void Vx5Document::doSaveTargetString(const Info &info)
+{
+    SaveRequest request =
+        saveRequestFor(*info, defaults().boolForKey(QStringLiteral("Vx5OverwriteReadOnly")));
+    if (request.otherAttributes)
+        reduceToSelectionRecord(*request.otherAttributes, info->saveEncoding);
+    RtfWriter rtf = RtfWriter::withRichFont(request.text, defaults());
+    const SaveResult result = DocumentFileWriter(&rtf).saveToPath(request);
+    if (result.code == SaveResultSaved)
+        return;
+    platform::AlertSpec spec;
+    spec.title = localized("Couldn't Save");
+    spec.message = filledIn(localized("Couldn't save document as %@."), {info->savePath});
+    if (!result.message.isEmpty())
+        spec.message += QStringLiteral("\n\n") + result.message;
+    spec.buttons = {localized("OK")};
+    platform::Alert::runModal(spec);
+}
