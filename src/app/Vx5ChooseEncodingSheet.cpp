@@ -61,3 +61,9 @@ void Vx5ChooseEncodingSheet::continueClicked()
     m_nsEncoding = m_popEncodingButton->selectedNSStringEncoding();
     stopModalWithCode(m_nsEncoding);
 }
+
+void Vx5ChooseEncodingSheet::releaseSource()
+{
+    m_sourceString.clear();
+    Vx5EncodingPreviewDialog::releaseSource();
+}

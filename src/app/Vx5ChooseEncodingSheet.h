@@ -21,6 +21,7 @@ public:
     quint32 nsEncoding() const { return m_nsEncoding; }
 
     void continueClicked() override;
+    void releaseSource() override;
 
 private:
     void enableEncodingsThatHold(const QString &text);

@@ -24,6 +24,7 @@ qint64 Vx5EncodingDialogs::runDetectionDialog(Vx5EncodingPreviewDialog *dialog)
     dialog->activateWindow();
     platform::ModalDialog::run(dialog);
     dialog->close();
+    dialog->releaseSource();
     const qint64 result = dialog->resultCode();
     if (result == -1)
         Vx5DocumentController::setOpenCanceled(true);
@@ -65,5 +66,6 @@ qint64 Vx5EncodingDialogs::chooseEncodingAlert(const QString &fileName, const QS
     dialog->setSourceString(text, encoding, fileName);
     platform::ModalDialog::run(dialog);
     dialog->close();
+    dialog->releaseSource();
     return dialog->resultCode();
 }

@@ -109,3 +109,9 @@ void Vx5EncodingPreviewDialog::stopModalWithCode(qint64 code)
     m_resultCode = code;
     done(code < 0 ? QDialog::Rejected : QDialog::Accepted);
 }
+
+void Vx5EncodingPreviewDialog::releaseSource()
+{
+    m_sourceData = QByteArray();
+    showPreview(QString());
+}

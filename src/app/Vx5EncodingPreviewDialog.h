@@ -24,9 +24,13 @@ public:
     QString message() const;
     // The code the last modal run ended with.
     qint64 resultCode() const { return m_resultCode; }
+    // The source is the caller's and valid only while the dialog runs.
+    virtual void releaseSource();
 
     virtual void cancelClicked() { stopModalWithCode(-1); }
     virtual void continueClicked() = 0;
+    void reject() override { cancelClicked(); } // Escape and the window's close button
+    void accept() override { continueClicked(); }
 
 protected:
     Vx5EncodingPreviewDialog(const QString &objectName, const QString &message);
@@ -40,8 +44,8 @@ protected:
     void setMessage(const QString &message);
     void showPreview(const QString &text);
     void stopModalWithCode(qint64 code);
-    void reject() override { cancelClicked(); } // Escape and the window's close button
-    void accept() override { continueClicked(); }
+    const QByteArray &sourceData() const { return m_sourceData; }
+    void setSourceBytes(const QByteArray &data) { m_sourceData = data; }
 
 private:
     QLabel *m_message;
@@ -49,5 +53,6 @@ private:
     QPlainTextEdit *m_preview;
     QBoxLayout *m_rows;
     QBoxLayout *m_buttons;
+    QByteArray m_sourceData;
     qint64 m_resultCode = -1;
 };

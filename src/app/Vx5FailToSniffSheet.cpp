@@ -20,13 +20,13 @@ Vx5FailToSniffSheet::Vx5FailToSniffSheet()
 
 void Vx5FailToSniffSheet::setSourceData(const QByteArray &data)
 {
-    m_sourceData = data;
+    setSourceBytes(data);
     updatePreView();
 }
 
 void Vx5FailToSniffSheet::updatePreView()
 {
-    showPreview(previewOf(m_sourceData, m_popEncodingButton->selectedNSStringEncoding()));
+    showPreview(previewOf(sourceData(), m_popEncodingButton->selectedNSStringEncoding()));
 }
 
 void Vx5FailToSniffSheet::continueClicked()

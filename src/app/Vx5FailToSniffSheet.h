@@ -21,5 +21,4 @@ public:
 
 private:
     EncodingPopUpButton *m_popEncodingButton;
-    QByteArray m_sourceData;
 };

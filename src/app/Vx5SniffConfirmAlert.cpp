@@ -33,14 +33,14 @@ void Vx5SniffConfirmAlert::setDocName(const QString &name, quint32 cfEncoding,
                                       const QByteArray &data)
 {
     Vx5EncodingPreviewDialog::setDocName(name);
-    m_sourceData = data;
+    setSourceBytes(data);
     m_encodingPopupButton->selectWithCFStringEncoding(cfEncoding);
     updatePreViewWithEncoding(cfEncoding);
 }
 
 void Vx5SniffConfirmAlert::updatePreViewWithEncoding(quint32 cfEncoding)
 {
-    showPreview(previewOf(m_sourceData, platform::Encodings::stringEncoding(cfEncoding)));
+    showPreview(previewOf(sourceData(), platform::Encodings::stringEncoding(cfEncoding)));
 }
 
 void Vx5SniffConfirmAlert::continueClicked()

@@ -22,5 +22,4 @@ public:
 
 private:
     EncodingPopUpButton *m_encodingPopupButton;
-    QByteArray m_sourceData;
 };

@@ -24,7 +24,7 @@ void Vx5SniffSelectAlert::setupWithDocName(const QString &name, const QList<quin
                                            const QByteArray &data)
 {
     setDocName(name);
-    m_sourceData = data;
+    setSourceBytes(data);
     m_settingUp = true;
     m_encodingPopupButton->clear();
     for (quint32 encoding : encodings) {
@@ -47,7 +47,7 @@ qint64 Vx5SniffSelectAlert::selectedTag() const
 
 void Vx5SniffSelectAlert::updatePreView()
 {
-    showPreview(previewOf(m_sourceData, quint32(selectedTag())));
+    showPreview(previewOf(sourceData(), quint32(selectedTag())));
 }
 
 void Vx5SniffSelectAlert::encodingMenuSelected()

@@ -29,6 +29,5 @@ private:
     qint64 selectedTag() const;
 
     QComboBox *m_encodingPopupButton;
-    QByteArray m_sourceData;
     bool m_settingUp = false;
 };

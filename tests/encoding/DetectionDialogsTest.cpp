@@ -3,6 +3,7 @@
 #include "EncodingDialogFixture.h"
 
 #include "app/Vx5SniffSelectAlert.h"
+#include "fileio/Vx5EncodingQuestions.h"
 #include "find/Vx5PreferencesLink.h"
 #include "platform/Encodings.h"
 

@@ -31,7 +31,7 @@ QListWidgetItem *panelRow(quint32 encoding)
 }
 } // namespace
 
-class EncodingRoad : public EncodingDialogFixture
+class EncodingChoiceRoad : public EncodingDialogFixture
 {
 protected:
     void TearDown() override
@@ -41,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(EncodingRoad, AShiftJisFileIsConfirmedAndTheSavePanelFollowsTheList)
+TEST_F(EncodingChoiceRoad, AShiftJisFileIsConfirmedAndTheSavePanelFollowsTheList)
 {
     ASSERT_EQ(defaults().unsignedIntegerForKey(QStringLiteral("Vx5DefaultEncodingValue")),
               E::UTF8);
