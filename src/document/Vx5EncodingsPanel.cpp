@@ -9,7 +9,10 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using platform::localized;
 
@@ -28,6 +31,8 @@ void Vx5EncodingsPanel::showPanel()
 {
     Vx5EncodingsPanel *panel = sharedPanel();
     panel->attachToModalWindow();
+    if (!panel->isVisible())
+        panel->placeBesideActiveWindow();
     panel->show();
     panel->raise();
     panel->activateWindow();
@@ -105,6 +110,24 @@ void Vx5EncodingsPanel::rowChanged(QListWidgetItem *)
             checked.append(row->data(Qt::UserRole).value<quint32>());
     }
     Vx5EncodingManager::sharedInstance().encodingsListChanged(checked);
+}
+
+// Beside the window the user works in, inside the screen.
+void Vx5EncodingsPanel::placeBesideActiveWindow()
+{
+    QWidget *anchor = QApplication::activeModalWidget();
+    if (!anchor || anchor == this)
+        anchor = QApplication::activeWindow();
+    if (!anchor || anchor == this)
+        return;
+    const QRect area = anchor->screen()->availableGeometry();
+    QRect frame = frameGeometry();
+    frame.moveTopLeft(anchor->frameGeometry().topRight() + QPoint(8, 0));
+    if (frame.right() > area.right())
+        frame.moveRight(area.right());
+    if (frame.bottom() > area.bottom())
+        frame.moveBottom(area.bottom());
+    move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
 }
 
 // A window outside the running modal dialog would be blocked; its child is not.

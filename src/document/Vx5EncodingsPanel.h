@@ -26,6 +26,7 @@ private:
     Vx5EncodingsPanel();
     void setupEncodingsList();
     void rowChanged(QListWidgetItem *item);
+    void placeBesideActiveWindow();
     void attachToModalWindow();
     void detachFromModalWindow();
 

@@ -1,11 +1,11 @@
 #include "prefs/Vx5Encoding2PrefView.h"
 
-#include "app/Vx5FactoryDefaults.h"
 #include "document/EncodingPopUpButton.h"
 #include "fileio/Vx5EncodingManager.h"
 #include "platform/Encodings.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
+#include "prefs/Vx6PrefPaneRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,14 +33,15 @@ platform::UserDefaults &defaults()
     return platform::UserDefaults::standard();
 }
 
-void store(const QString &key, const QVariant &value)
-{
-    Vx5FactoryDefaults::storeSetting(defaults(), key, value);
-}
 } // namespace
 
-Vx5Encoding2PrefView::Vx5Encoding2PrefView(QWidget *parent)
-    : QWidget(parent),
+Vx6PrefPaneView *makeEncoding2PrefView(Vx6PrefController *prefController)
+{
+    return new Vx5Encoding2PrefView(prefController);
+}
+
+Vx5Encoding2PrefView::Vx5Encoding2PrefView(Vx6PrefController *prefController, QWidget *parent)
+    : Vx6PrefPaneView(prefController, parent),
       m_chkBoxSniffOrNot(addCheckBox("chkBoxSniffOrNot",
                                      "Detect the encoding when opening plain text",
                                      &Vx5Encoding2PrefView::changeSniffOrNot)),
@@ -93,7 +94,7 @@ Vx5Encoding2PrefView::Vx5Encoding2PrefView(QWidget *parent)
             &Vx5Encoding2PrefView::changeDefaultEndings);
     connect(m_snifferMatrix, &QListWidget::itemChanged, this,
             &Vx5Encoding2PrefView::changeEnablledSniffers);
-    connect(revert, &QPushButton::clicked, this, &Vx5Encoding2PrefView::revertToDefaultSettings);
+    connect(revert, &QPushButton::clicked, this, [this, revert] { reverToDefaultSetting(revert); });
     dispCurrentStates();
 }
 
@@ -151,40 +152,40 @@ bool Vx5Encoding2PrefView::isEnbaledSniffer(quint32 encoding) const
 
 void Vx5Encoding2PrefView::changeSniffOrNot()
 {
-    store(kSniffEncoding, m_chkBoxSniffOrNot->isChecked());
+    storeSetting(kSniffEncoding, m_chkBoxSniffOrNot->isChecked());
     m_snifferMatrix->setEnabled(m_chkBoxSniffOrNot->isChecked());
 }
 
 void Vx5Encoding2PrefView::changeAlertOrNot()
 {
-    store(kAlertNonDefault, m_chkBoxAlertOrNot->isChecked());
+    storeSetting(kAlertNonDefault, m_chkBoxAlertOrNot->isChecked());
 }
 
 void Vx5Encoding2PrefView::changeYenToSlash()
 {
-    store(kYenToBackSlash, m_chkBoxYenToSlash->isChecked());
+    storeSetting(kYenToBackSlash, m_chkBoxYenToSlash->isChecked());
 }
 
 void Vx5Encoding2PrefView::changeOverlineToTilde()
 {
-    store(kOverlineToTilde, m_chkBoxOverlineToTilde->isChecked());
+    storeSetting(kOverlineToTilde, m_chkBoxOverlineToTilde->isChecked());
 }
 
 void Vx5Encoding2PrefView::changeFullWidthTidle()
 {
-    store(kFullWidthTilde, m_chkBoxFullWidthTidle->isChecked());
+    storeSetting(kFullWidthTilde, m_chkBoxFullWidthTidle->isChecked());
 }
 
 void Vx5Encoding2PrefView::changeDefaultEncoding()
 {
     const quint32 encoding = m_popDefaultEncoding->selectedNSStringEncoding();
     if (encoding != platform::InvalidStringEncoding)
-        store(kDefaultEncoding, QVariant::fromValue<qulonglong>(encoding));
+        storeSetting(kDefaultEncoding, QVariant::fromValue<qulonglong>(encoding));
 }
 
 void Vx5Encoding2PrefView::changeDefaultEndings()
 {
-    store(kDefaultEndings, m_popDefaultEndings->currentIndex() + 1);
+    storeSetting(kDefaultEndings, m_popDefaultEndings->currentIndex() + 1);
 }
 
 void Vx5Encoding2PrefView::changeEnablledSniffers()
@@ -200,11 +201,15 @@ void Vx5Encoding2PrefView::changeEnablledSniffers()
     defaults().setArray(kEnabledSniffers, enabled);
 }
 
-void Vx5Encoding2PrefView::revertToDefaultSettings()
+QStringList Vx5Encoding2PrefView::revertKeys() const
 {
-    for (const QString &key : {kDefaultEncoding, kSniffEncoding, kAlertNonDefault, kEnabledSniffers,
-                               kYenToBackSlash, kDefaultEndings, kFullWidthTilde, kOverlineToTilde})
-        defaults().removeObject(key);
-    dispCurrentStates();
+    return {kDefaultEncoding, kSniffEncoding,  kAlertNonDefault, kEnabledSniffers,
+            kYenToBackSlash,  kDefaultEndings, kFullWidthTilde,  kOverlineToTilde};
+}
+
+// The default-encoding pop-up selects the default only when it rebuilds.
+void Vx5Encoding2PrefView::reverToDefaultSetting(QObject *sender)
+{
+    Vx6PrefPaneView::reverToDefaultSetting(sender);
     m_popDefaultEncoding->setupMenuItems();
 }

@@ -3,7 +3,7 @@
 // encodings detection tries (in detection-table order).
 #pragma once
 
-#include <QWidget>
+#include "prefs/Vx6PrefPaneView.h"
 
 class EncodingPopUpButton;
 class QCheckBox;
@@ -11,17 +11,18 @@ class QComboBox;
 class QListWidget;
 class QPushButton;
 
-class Vx5Encoding2PrefView : public QWidget
+class Vx5Encoding2PrefView : public Vx6PrefPaneView
 {
     Q_OBJECT
 public:
-    explicit Vx5Encoding2PrefView(QWidget *parent = nullptr);
+    explicit Vx5Encoding2PrefView(Vx6PrefController *prefController = nullptr,
+                                  QWidget *parent = nullptr);
 
     // The detection rows the editor has a codec for, in table order (Cocoa numbers).
     static QList<quint32> allAvailableSniffers();
 
     // Shows the stored values.
-    void dispCurrentStates();
+    void dispCurrentStates() override;
     void setupSniffersList();
     bool isEnbaledSniffer(quint32 encoding) const;
 
@@ -34,7 +35,7 @@ public:
     void changeDefaultEndings();
     void changeEnablledSniffers();
     // Removes the pane's eight keys; the offered-encodings list is left alone.
-    void revertToDefaultSettings();
+    void reverToDefaultSetting(QObject *sender) override;
 
     QCheckBox *chkBoxSniffOrNot() const { return m_chkBoxSniffOrNot; }
     QCheckBox *chkBoxAlertOrNot() const { return m_chkBoxAlertOrNot; }
@@ -44,6 +45,9 @@ public:
     EncodingPopUpButton *popDefaultEncoding() const { return m_popDefaultEncoding; }
     QComboBox *popDefaultEndings() const { return m_popDefaultEndings; }
     QListWidget *snifferMatrix() const { return m_snifferMatrix; }
+
+protected:
+    QStringList revertKeys() const override;
 
 private:
     QCheckBox *addCheckBox(const char *name, const char *title, void (Vx5Encoding2PrefView::*

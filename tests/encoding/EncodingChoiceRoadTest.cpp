@@ -2,6 +2,7 @@
 // UTF-8 is confirmed in a dialog that previews it in Japanese; customising the offered list in
 // the encodings panel shows at once in the pop-up of a save panel that is up.
 #include "EncodingDialogFixture.h"
+#include "EncodingPanelDriving.h"
 
 #include "app/Vx5MainMenu.h"
 #include "document/Vx5EncodingsPanel.h"
@@ -16,19 +17,12 @@
 #include <QTest>
 
 namespace E = platform::StringEncodings;
+using encodingdriving::chooseItem;
+using encodingdriving::panelRow;
 
 namespace {
 constexpr int kSaveAsTag = 100410;
 
-QListWidgetItem *panelRow(quint32 encoding)
-{
-    QListWidget *list = Vx5EncodingsPanel::sharedPanel()->checklist();
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->data(Qt::UserRole).value<quint32>() == encoding)
-            return list->item(i);
-    }
-    return nullptr;
-}
 } // namespace
 
 class EncodingChoiceRoad : public EncodingDialogFixture
@@ -72,11 +66,7 @@ TEST_F(EncodingChoiceRoad, AShiftJisFileIsConfirmedAndTheSavePanelFollowsTheList
     EXPECT_FALSE(popUp->encodings().contains(E::ISOLatin2));
 
     // The pop-up's last item opens the panel; checking a row there adds to the pop-up.
-    popUp->showPopup();
-    QAbstractItemView *view = popUp->view();
-    const QPoint command =
-        view->visualRect(view->model()->index(popUp->customizeItemIndex(), 0)).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, command);
+    chooseItem(popUp, popUp->customizeItemIndex());
     ASSERT_TRUE(Vx5EncodingsPanel::sharedPanel()->isVisible());
     EXPECT_EQ(popUp->selectedNSStringEncoding(), E::ShiftJIS);
     panelRow(E::ISOLatin2)->setCheckState(Qt::Checked);

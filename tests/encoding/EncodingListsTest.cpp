@@ -1,6 +1,7 @@
 // The offered encodings as every encoding pop-up shows them, and the encodings panel that edits
 // them: the panel's rows and buttons, the pop-ups' selection rule and their rebuilds.
 #include "EncodingListFixture.h"
+#include "EncodingPanelDriving.h"
 
 #include "document/EncodingPopUpButton.h"
 #include "document/Vx5EncodingsPanel.h"
@@ -17,6 +18,8 @@
 #include <memory>
 
 namespace E = platform::StringEncodings;
+using encodingdriving::chooseItem;
+using encodingdriving::panelRow;
 
 namespace {
 const QList<quint32> kFactoryList = {E::Unicode,  E::UTF8,     E::MacOSRoman, E::WindowsCP1252,
@@ -25,28 +28,6 @@ const QList<quint32> kFactoryList = {E::Unicode,  E::UTF8,     E::MacOSRoman, E:
 QPushButton *panelButton(const char *name)
 {
     return Vx5EncodingsPanel::sharedPanel()->findChild<QPushButton *>(QString::fromLatin1(name));
-}
-
-QListWidgetItem *panelRow(quint32 encoding)
-{
-    QListWidget *list = Vx5EncodingsPanel::sharedPanel()->checklist();
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->data(Qt::UserRole).value<quint32>() == encoding)
-            return list->item(i);
-    }
-    return nullptr;
-}
-
-// Chooses an item from the pop-up's open list with the mouse, as the user does.
-void chooseItem(QComboBox *popUp, int index)
-{
-    popUp->showPopup();
-    QAbstractItemView *view = popUp->view();
-    const QModelIndex item = view->model()->index(index, 0);
-    view->scrollTo(item);
-    const QPoint centre = view->visualRect(item).center();
-    QTest::mouseMove(view->viewport(), centre);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
 }
 
 struct ListSpy : QObject

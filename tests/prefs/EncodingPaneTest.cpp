@@ -1,13 +1,20 @@
-// The Encoding pane: its controls show the stored settings, each change is stored by the
-// factory rule, the detection checklist keeps the table's order, and Revert clears the pane.
-#include "EncodingListFixture.h"
+// The Encoding pane of the preferences window: its controls show the stored settings, each
+// change is stored by the factory rule, the detection checklist keeps the table's order, and
+// Revert clears the pane.
+#include "PrefsFixture.h"
 
+#include "app/Vx5DocumentController.h"
 #include "document/EncodingPopUpButton.h"
+#include "document/Vx5Document.h"
+#include "fileio/Vx5EncodingManager.h"
 #include "platform/Encodings.h"
+#include "platform/ModalDialog.h"
+#include "platform/UserDefaults.h"
 #include "prefs/Vx5Encoding2PrefView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -39,15 +46,39 @@ void click(QWidget *widget)
 }
 } // namespace
 
-class EncodingPane : public EncodingListFixture
+class EncodingPane : public PrefsFixture
 {
+protected:
+    void SetUp() override
+    {
+        PrefsFixture::SetUp();
+        Vx5EncodingManager::sharedInstance().revertToDefaultEncodings();
+    }
+    // The pane as the user reaches it: Preferences..., then its button in the overview.
+    Vx5Encoding2PrefView *openPane()
+    {
+        if (!openPreferences())
+            return nullptr;
+        openPaneFromOverview(QStringLiteral("Encoding"));
+        return qobject_cast<Vx5Encoding2PrefView *>(activeView());
+    }
+    static platform::UserDefaults &defaults() { return platform::UserDefaults::standard(); }
+    static QList<quint32> storedList(const QString &key = QStringLiteral("Vx5EnabledEncodings"))
+    {
+        QList<quint32> list;
+        for (const QVariant &value : defaults().arrayForKey(key))
+            list.append(quint32(value.toULongLong()));
+        return list;
+    }
 };
 
 TEST_F(EncodingPane, TheSnifferChecklistKeepsTheDetectionTableOrder)
 {
     defaults().setArray(QStringLiteral("Vx5EnabledSniffers"),
                         numbers({E::JapaneseEUC, E::UTF8, E::ShiftJIS}));
-    Vx5Encoding2PrefView pane;
+    Vx5Encoding2PrefView *opened = openPane();
+    ASSERT_TRUE(opened);
+    Vx5Encoding2PrefView &pane = *opened;
     const QList<quint32> table = Vx5Encoding2PrefView::allAvailableSniffers();
     EXPECT_EQ(rowsOf(pane.snifferMatrix(), false), table);
     QList<quint32> expected;
@@ -72,8 +103,9 @@ TEST_F(EncodingPane, TheSnifferChecklistKeepsTheDetectionTableOrder)
 TEST_F(EncodingPane, TurningDetectionOffDisablesTheChecklistAndKeepsIt)
 {
     defaults().setArray(QStringLiteral("Vx5EnabledSniffers"), numbers({E::UTF8}));
-    Vx5Encoding2PrefView pane;
-    pane.show();
+    Vx5Encoding2PrefView *opened = openPane();
+    ASSERT_TRUE(opened);
+    Vx5Encoding2PrefView &pane = *opened;
     EXPECT_TRUE(pane.snifferMatrix()->isEnabled());
     click(pane.chkBoxSniffOrNot());
     EXPECT_FALSE(pane.snifferMatrix()->isEnabled());
@@ -86,8 +118,9 @@ TEST_F(EncodingPane, TurningDetectionOffDisablesTheChecklistAndKeepsIt)
 
 TEST_F(EncodingPane, EachControlStoresByTheFactoryRule)
 {
-    Vx5Encoding2PrefView pane;
-    pane.show();
+    Vx5Encoding2PrefView *opened = openPane();
+    ASSERT_TRUE(opened);
+    Vx5Encoding2PrefView &pane = *opened;
     struct Case
     {
         const char *key;
@@ -142,11 +175,13 @@ TEST_F(EncodingPane, RevertRemovesThePaneKeysAndLeavesTheOfferedList)
     defaults().setInteger(keys[5], 1);
     defaults().setBool(keys[6], false);
     defaults().setBool(keys[7], true);
-    manager().clearAll();
-    manager().addEncodingToList(E::ShiftJIS);
-    manager().addEncodingToList(E::UTF8);
+    Vx5EncodingManager::sharedInstance().clearAll();
+    Vx5EncodingManager::sharedInstance().addEncodingToList(E::ShiftJIS);
+    Vx5EncodingManager::sharedInstance().addEncodingToList(E::UTF8);
 
-    Vx5Encoding2PrefView pane;
+    Vx5Encoding2PrefView *opened = openPane();
+    ASSERT_TRUE(opened);
+    Vx5Encoding2PrefView &pane = *opened;
     EXPECT_EQ(pane.popDefaultEncoding()->selectedNSStringEncoding(), E::ShiftJIS);
     EXPECT_FALSE(pane.snifferMatrix()->isEnabled());
     QTest::mouseClick(pane.findChild<QPushButton *>(QStringLiteral("revertToDefaultSettings")),
@@ -158,4 +193,25 @@ TEST_F(EncodingPane, RevertRemovesThePaneKeysAndLeavesTheOfferedList)
     EXPECT_TRUE(pane.snifferMatrix()->isEnabled());
     EXPECT_TRUE(pane.chkBoxAlertOrNot()->isChecked());
     EXPECT_EQ(pane.popDefaultEndings()->currentIndex(), 2);
+}
+
+TEST_F(EncodingPane, DontAlertInTheConfirmationShowsInTheGeneralPane)
+{
+    ASSERT_TRUE(openPreferences());
+    openPaneFromOverview(QStringLiteral("General"));
+    auto *alertBox = control<QCheckBox>(QStringLiteral("chkBoxEncodingAlert"));
+    ASSERT_TRUE(alertBox);
+    EXPECT_TRUE(alertBox->isChecked());
+    platform::ModalDialog::setResponder([](QDialog *dialog) {
+        dialog->findChild<QPushButton *>(QStringLiteral("dontAlertButton"))->click();
+    });
+    const QString japanese = QString::fromUtf8("日本語のテキストです。\n");
+    const QString path = makeFile(QStringLiteral("sjis.txt"),
+                                  platform::Encodings::encode(japanese, E::ShiftJIS).bytes);
+    Vx5DocumentController::sharedDocumentController()->applicationOpenFiles({path});
+    platform::ModalDialog::setResponder([](QDialog *dialog) { dialog->accept(); });
+
+    ASSERT_TRUE(Vx5Document::documentForPath(path));
+    EXPECT_FALSE(alertBox->isChecked());
+    EXPECT_FALSE(defaults().boolForKey(QStringLiteral("Vx5AlertNonDefaultEncoding")));
 }
