@@ -35,6 +35,7 @@ Vx5EncodingCompatibilityPanel::Vx5EncodingCompatibilityPanel(QWidget *parent)
       m_encodingPopupMenu(new EncodingPopUpButton(this)), m_backColorWell(new Vx5ColorWell(this))
 {
     setObjectName(QStringLiteral("encodingCompatiCheckSheet"));
+    setWindowTitle(localized("Check Encoding Compatibility"));
     m_checkBoxBackColor->setObjectName(QStringLiteral("checkBoxBackColor"));
     m_checkBoxMarkIt->setObjectName(QStringLiteral("checkBoxMarkIt"));
     m_checkBoxReplace->setObjectName(QStringLiteral("checkBoxReplace"));
