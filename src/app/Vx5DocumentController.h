@@ -19,6 +19,7 @@
 class QAction;
 class QMenu;
 class Vx5Document;
+class Vx5EncodingQuestions;
 class Vx5LocationPanel;
 class Vx5OpenPanel;
 class Vx6TabbedWindow;
@@ -123,6 +124,11 @@ public:
     static void setOpenCanceled(bool canceled);
     // Set by the reader of a file that could not be opened: why, for the failure alert.
     static void setOpenFailureReason(const QString &reason);
+    // The dialogs that settle encoding questions while a file opens
+    // (Vx5DocumentController_EncodingDialogs.cpp).
+    Vx5EncodingQuestions *encodingQuestions();
+    // The writer's question: a Cocoa encoding that holds the text, or -1 when cancelled.
+    qint64 chooseEncodingAlert(const QString &fileName, const QString &text, quint32 encoding);
 
     // --- the load command of the command-line opener (Vx5DocumentController_Load.cpp)
     // Opens a file as a tab of the front window (useTab) or in a new window, without restoring

@@ -1,5 +1,7 @@
-// The encoding pop-up of the open and save panels: one item per offered encoding (Cocoa
-// numbers as item data), some of which may be disabled.
+// Every encoding choice of the editor: the user's offered encodings (Cocoa numbers as item
+// data), a separator and "Customize Encodings List...", which opens the encodings panel and
+// leaves the previous choice shown. The separator and that last item carry -1. The pop-up
+// rebuilds itself whenever "EncodingsListChanged" is posted, selecting the default encoding.
 #pragma once
 
 #include <QComboBox>
@@ -11,9 +13,42 @@ class EncodingPopUpButton : public QComboBox
 public:
     explicit EncodingPopUpButton(QWidget *parent = nullptr);
 
-    // Replaces the items; disabled ones are shown greyed out.
+    // Rebuilds the items from Vx5EnabledEncodings, every one enabled, and selects the default.
+    void setupMenuItems();
+    // Builds the items from the given encodings; disabled ones are shown greyed out. The
+    // default encoding is selected when it is among them, else the first item.
     void setEncodings(const QList<quint32> &encodings, const QList<quint32> &disabled = {});
-    // Selects the encoding, adding it at the end when the items lack it.
+    // Selects the encoding; one the items lack is first added to the offered list (which
+    // rebuilds every encoding pop-up). The invalid encoding changes nothing.
     void selectWithNSStringEncoding(quint32 encoding);
+    void selectWithCFStringEncoding(quint32 cfEncoding);
+    // The selected item's number; 0xFFFFFFFF when none is selected.
     quint32 selectedNSStringEncoding() const;
+
+    // The encodings the items offer, in menu order.
+    QList<quint32> encodings() const;
+    int indexOfEncoding(quint32 encoding) const;
+    void setEncodingEnabled(quint32 encoding, bool enabled);
+    bool isEncodingEnabled(quint32 encoding) const;
+    // The index of "Customize Encodings List...".
+    int customizeItemIndex() const { return count() - 1; }
+
+protected:
+    EncodingPopUpButton(const QString &defaultEncodingKey, QWidget *parent);
+
+private:
+    void indexChanged(int index);
+    int encodingItemCount() const;
+
+    QString m_defaultEncodingKey;
+    int m_shownIndex = -1;
+    bool m_rebuilding = false;
+};
+
+// The encoding choice of HTML export: the same items, preselecting Vx5SaveHTMLEncoding.
+class HTMLEncodingPopUpButton : public EncodingPopUpButton
+{
+    Q_OBJECT
+public:
+    explicit HTMLEncodingPopUpButton(QWidget *parent = nullptr);
 };

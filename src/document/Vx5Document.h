@@ -677,6 +677,13 @@ public:
     Q_INVOKABLE void changeWrappedLineIndent(QAction *sender);
     Q_INVOKABLE void showColoringSheet(QAction *sender);
     Q_INVOKABLE void goToLine(QAction *sender);
+    // The encoding-compatibility sheet (Vx5Document_EncodingCheck.cpp); its Continue asks
+    // checkEncodingCompatibilityFor with the chosen encoding.
+    Q_INVOKABLE void showEncodingCompatibilitySheet(QAction *sender);
+    void checkEncodingCompatibilityFor(quint32 encoding);
+    // The check itself belongs to the text tools, which install it; until then nothing runs.
+    using EncodingCompatibilityCheck = std::function<void(Vx5Document *, quint32 encoding)>;
+    static void setEncodingCompatibilityCheck(EncodingCompatibilityCheck check);
 
 signals:
     void editedStateChanged(bool edited);

@@ -17,7 +17,8 @@ ReadResult readFile(const QString &path, const Vx5OpenOptions &options)
     const ReadingSettings settings =
         ReadingSettings::fromUserDefaults(platform::UserDefaults::standard(), options);
     Vx5RichTextReaders readers;
-    Vx5ReadingEngine engine(settings, nullptr, &readers);
+    Vx5ReadingEngine engine(
+        settings, Vx5DocumentController::sharedDocumentController()->encodingQuestions(), &readers);
     engine.setExcludeTest(&isExcludeFile);
     return engine.loadFromPath(path);
 }

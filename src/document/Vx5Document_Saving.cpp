@@ -308,6 +308,7 @@ void Vx5Document::showUnsupportedCharSheet(const Info &info)
                 view->setSelectedRange({0, self->string().size()});
             }
             finishSave(info, false);
+            self->showEncodingCompatibilitySheet(nullptr);
             break;
         default:
             finishSave(info, false);

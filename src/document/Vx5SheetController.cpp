@@ -3,6 +3,7 @@
 #include "document/Vx5ColoringSheet.h"
 #include "document/Vx5DocWidthSheet.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5EncodingCompatibilityPanel.h"
 #include "document/Vx5JumpSheet.h"
 #include "document/Vx5LineSpacingSheet.h"
 #include "document/Vx5TabWidthSheet.h"
@@ -27,6 +28,7 @@ Vx5SheetController::~Vx5SheetController()
     delete m_wrappedLineIndentSheet.data();
     delete m_coloringSheet.data();
     delete m_goToLineSheet.data();
+    delete m_encodingCompatiCheckSheet.data();
 }
 
 void Vx5SheetController::setResponder(Responder responder)
@@ -64,6 +66,11 @@ Vx5ColoringSheet *Vx5SheetController::coloringSheet()
 Vx5JumpSheet *Vx5SheetController::goToLineSheet()
 {
     return sheet(m_goToLineSheet);
+}
+
+Vx5EncodingCompatibilityPanel *Vx5SheetController::encodingCompatiCheckSheet()
+{
+    return sheet(m_encodingCompatiCheckSheet);
 }
 
 void Vx5SheetController::beginSheet(QDialog *sheet)

@@ -11,6 +11,7 @@
 class Vx5Document;
 class Vx5ColoringSheet;
 class Vx5DocWidthSheet;
+class Vx5EncodingCompatibilityPanel;
 class Vx5JumpSheet;
 class Vx5LineSpacingSheet;
 class Vx5TabWidthSheet;
@@ -29,6 +30,7 @@ public:
     Vx5WrappedLineSheet *wrappedLineIndentSheet();
     Vx5ColoringSheet *coloringSheet();
     Vx5JumpSheet *goToLineSheet();
+    Vx5EncodingCompatibilityPanel *encodingCompatiCheckSheet();
 
     // Shows the sheet on the document window; the sheet ends itself.
     void beginSheet(QDialog *sheet);
@@ -46,4 +48,5 @@ private:
     QPointer<Vx5WrappedLineSheet> m_wrappedLineIndentSheet;
     QPointer<Vx5ColoringSheet> m_coloringSheet;
     QPointer<Vx5JumpSheet> m_goToLineSheet;
+    QPointer<Vx5EncodingCompatibilityPanel> m_encodingCompatiCheckSheet;
 };

@@ -166,8 +166,9 @@ std::optional<QByteArray> DocumentFileWriter::plainTextBytes(const SaveRequest &
     return bytes;
 }
 
-SaveResult DocumentFileWriter::saveToPath(const SaveRequest &request) const
+SaveResult DocumentFileWriter::saveToPath(const SaveRequest &asked) const
 {
+    SaveRequest request = asked;
     const std::optional<QString> target = SafeFileReplace::resolvedPath(request.path);
     if (!target)
         return failed(FileError{FileError::Kind::FolderMissing, ENOENT, request.path});
@@ -178,6 +179,15 @@ SaveResult DocumentFileWriter::saveToPath(const SaveRequest &request) const
     std::optional<QByteArray> bytes;
     if (isPlainTextType(type)) {
         bytes = plainTextBytes(request);
+        if (!bytes && request.chooseEncoding) {
+            const qint64 chosen =
+                request.chooseEncoding(QFileInfo(request.path).fileName(), request.text,
+                                       request.encoding);
+            if (chosen < 0)
+                return failed(SaveResultFailed, QString());
+            request.encoding = quint32(chosen);
+            bytes = plainTextBytes(request);
+        }
         if (!bytes)
             return failed(SaveResultEncodingCannotHold,
                           QStringLiteral("The text has characters the encoding %1 cannot hold.")
@@ -213,6 +223,7 @@ SaveResult DocumentFileWriter::saveToPath(const SaveRequest &request) const
     result.byteOrderMark =
         isPlainTextType(type) && encodings::startsWithByteOrderMark(*bytes, request.encoding);
     result.modificationDate = QFileInfo(*target).lastModified();
+    result.encoding = request.encoding;
     return result;
 }
 

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class RichTextWriter;
@@ -34,6 +35,10 @@ struct SaveRequest
     quint32 encoding = 4;  // Cocoa string-encoding number (plain text)
     int lineEndings = 3;   // 1 CR, 2 CR LF, anything else LF (plain text)
     bool allowLossyConversion = false; // the user chose to save what the encoding cannot hold
+    // Plain text the encoding cannot hold: asked (file name, text, encoding) for an encoding
+    // that holds it; -1 fails the save with SaveResultFailed. Unset: the save fails with
+    // SaveResultEncodingCannotHold.
+    std::function<qint64(const QString &, const QString &, quint32)> chooseEncoding;
     bool overwriteOK = false;          // may replace a read-only target, skips the change test
     bool attachResource = true;        // plain text: write the records (Vx5AttachResourceFork)
     bool keepBackup = false;           // NOT Vx5DeleteBackupFile
@@ -63,6 +68,7 @@ struct SaveResult
     QString digest;      // MD5 of the bytes written (plain text, RTF, HTML); set only when saved
     bool byteOrderMark = false; // the plain text written begins with its encoding's mark
     QDateTime modificationDate; // of the saved file, for the next changed-on-disk test
+    quint32 encoding = 0;       // plain text: the encoding written (the chosen one when asked)
 };
 
 class DocumentFileWriter

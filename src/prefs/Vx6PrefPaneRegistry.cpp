@@ -13,7 +13,7 @@ const std::vector<Vx6PrefPaneRow> &builtInPrefPanes()
         {"Find", "Find", "Edit", "FindPrefIcon", nullptr},
         {"Completion", "Completion", "Edit", "completion", nullptr},
         {"Wordwrap", "Wordwrap", "Edit", "WordwrappingPrefIcon", nullptr},
-        {"Encoding", "Encoding", "View", "encoding", nullptr},
+        {"Encoding", "Encoding", "View", "encoding", makeEncoding2PrefView},
         {"HTML", "HTML", "View", "htmlPrefIcon", nullptr},
         {"Coloring", "Coloring", "View", "ColoringPrefIcon", nullptr},
         {"AutoIndex", "Auto Index", "View", "autoIndexPrefIcon", nullptr},

@@ -2,6 +2,7 @@
 // instead of a silent save, and each of its buttons does what it says (clicked for real).
 #include "SaveRoadFixture.h"
 
+#include "document/Vx5EncodingCompatibilityPanel.h"
 #include "document/Vx5UnsupportedCharSheet.h"
 #include "windows/Vx6TabbedWindow.h"
 
@@ -99,14 +100,18 @@ TEST_F(UnsupportedCharSheet, EachButtonEndsTheSaveAsItSays)
         EXPECT_EQ(readBytes(path(QStringLiteral("sjis.txt"))), c.contents);
         EXPECT_EQ(document->isDocumentEdited(), !c.saved);
         EXPECT_EQ(panels.size(), c.panelShown ? 1u : 0u);
-        EXPECT_FALSE(document->hasSheet());
+        const bool checking = QLatin1String(c.button) == QLatin1String("encodingCheckButton");
+        EXPECT_EQ(document->hasSheet(), checking); // the compatibility sheet follows the check
         if (c.panelShown) {
             EXPECT_EQ(panels[0].encoding, kUTF8); // the suggestion is selected
             EXPECT_TRUE(panels[0].disabledEncodings.contains(kShiftJIS));
             EXPECT_EQ(document->openNSEncoding(), kUTF8);
         }
-        if (QLatin1String(c.button) == QLatin1String("encodingCheckButton")) {
+        if (checking) {
             EXPECT_EQ(document->selectedRange().length, document->string().size());
+            auto *check = document->window()->findChild<Vx5EncodingCompatibilityPanel *>();
+            ASSERT_TRUE(check && check->isVisible());
+            check->cancelClicked();
         }
         document->setDocumentEdited(false);
         document->close();

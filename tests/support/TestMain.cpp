@@ -1,7 +1,10 @@
 // The main of every test program: a private home folder, offscreen Qt, then GoogleTest.
 #include "support/TestSupport.h"
 
+#include "platform/ModalDialog.h"
+
 #include <QApplication>
+#include <QDialog>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -34,6 +37,8 @@ int main(int argc, char **argv)
     pointHomeAtTemporaryFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellox X"));
+    // An application-modal dialog no test answers takes its default button.
+    platform::ModalDialog::setResponder([](QDialog *dialog) { dialog->accept(); });
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     delete gHome;

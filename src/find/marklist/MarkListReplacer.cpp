@@ -1,5 +1,6 @@
 #include "find/marklist/MarkListReplacer.h"
 
+#include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
 #include "fileio/DocumentFileWriter.h"
 #include "fileio/JapaneseFixUps.h"
@@ -75,6 +76,10 @@ std::optional<QString> writeBack(const QString &path, const ReadResult &read, QS
     request.attachResource = records.document || records.other;
     request.documentAttributes = records.document;
     request.otherAttributes = records.other;
+    request.chooseEncoding = [](const QString &name, const QString &string, quint32 encoding) {
+        return Vx5DocumentController::sharedDocumentController()->chooseEncodingAlert(
+            name, string, encoding);
+    };
     const SaveResult result = DocumentFileWriter().saveToPath(request);
     if (result.code == SaveResultSaved)
         return std::nullopt;
