@@ -8,6 +8,7 @@
 #include "platform/SafeOpener.h"
 #include "platform/UndoManager.h"
 #include "support/MenuDriving.h"
+#include "support/MenuTags.h"
 #include "support/PlainDocumentFixture.h"
 #include "views/Vx5DocDrawerView.h"
 #include "views/Vx5InfoDrawer.h"
@@ -26,9 +27,6 @@
 using platform::Range;
 
 namespace {
-
-constexpr int kAddToMarkList = 122200;
-constexpr int kShowBookmarks = 131220;
 
 class Bookmarks : public PlainDocumentFixture
 {
@@ -68,11 +66,11 @@ TEST_F(Bookmarks, AddToMarkListAnchorsTheSelectionNamedByItsFirstLine)
         Vx5Document *document = openText(QStringLiteral("a.txt"), kText);
         viewOf(document)->setSelectedRange(c.selected);
         if (c.selected.length > 0) {
-            ASSERT_TRUE(menudriving::choose(document, kAddToMarkList));
+            ASSERT_TRUE(menudriving::choose(document, menutag::addToMarkList));
         } else {
             // The menu item wants a selection; a caret is bookmarked from the drawer.
-            EXPECT_FALSE(menudriving::isEnabled(document, kAddToMarkList));
-            ASSERT_TRUE(menudriving::choose(document, kShowBookmarks));
+            EXPECT_FALSE(menudriving::isEnabled(document, menutag::addToMarkList));
+            ASSERT_TRUE(menudriving::choose(document, menutag::bookmarks));
             QWidget *page = document->windowController()->drawer()->drawerView()->docTabView();
             auto *add = page->findChild<QToolButton *>(QStringLiteral("addBookMark"));
             ASSERT_TRUE(add);
@@ -116,7 +114,7 @@ TEST_F(Bookmarks, AnOverlappingAnchorIsMadeOnlyWhenTheUserContinues)
 
     viewOf(document)->setSelectedRange(Range{6, 8});
     answerAlerts({1});
-    ASSERT_TRUE(menudriving::choose(document, kAddToMarkList));
+    ASSERT_TRUE(menudriving::choose(document, menutag::addToMarkList));
     EXPECT_EQ(document->rootBookMark()->childCount(), 0);
 
     answerAlerts({0}); // Continue: the new anchor takes over its own range only

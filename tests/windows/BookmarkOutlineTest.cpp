@@ -4,6 +4,7 @@
 #include "document/Vx5BookmarkPasteboard.h"
 #include "document/Vx5Document.h"
 #include "support/MenuDriving.h"
+#include "support/MenuTags.h"
 #include "support/PlainDocumentFixture.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
@@ -25,8 +26,6 @@
 using platform::Range;
 
 namespace {
-
-constexpr int kAddToMarkList = 122200;
 
 // Five lines "aa", "bb", "cc", "dd", "ee": each bookmark anchors one line.
 const QByteArray kLines = "aa\nbb\ncc\ndd\nee\n";
@@ -50,7 +49,7 @@ protected:
                 continue;
             const int line = name.unicode() - u'a';
             view->setSelectedRange(Range{line * 3, 2});
-            ASSERT_TRUE(menudriving::choose(document, kAddToMarkList));
+            ASSERT_TRUE(menudriving::choose(document, menutag::addToMarkList));
         }
         outline()->reloadKeepingExpansion();
         Vx5BookMark *root = document->rootBookMark();

@@ -7,7 +7,9 @@
 #include "document/Vx5Document.h"
 #include "document/Vx5LinkBookMark.h"
 #include "support/MenuDriving.h"
+#include "support/MenuTags.h"
 #include "support/PlainDocumentFixture.h"
+#include "support/TextViewInk.h"
 #include "support/TextViewPointer.h"
 #include "views/Vx5BookMarkDataSource.h"
 #include "views/Vx5BookMarkOutlineView.h"
@@ -42,11 +44,6 @@
 using platform::Range;
 
 namespace {
-
-constexpr int kAddToMarkList = 122200;
-constexpr int kShowRuler = 130200;
-constexpr int kShowLineNumbers = 130310;
-constexpr int kDocumentInfo = 131210;
 
 class EditingViewsRoad : public PlainDocumentFixture
 {
@@ -124,18 +121,6 @@ int inkRuns(const QImage &image)
     return runs;
 }
 
-// Columns of the ruler's bottom rows in the caret marker's colour.
-QVector<int> markerColumns(const QImage &ruler)
-{
-    QVector<int> columns;
-    for (int x = 0; x < ruler.width(); ++x) {
-        const QColor colour = ruler.pixelColor(x, ruler.height() - 2);
-        if (colour.blue() > 150 && colour.red() < 80 && colour.green() < 80)
-            columns.append(x);
-    }
-    return columns;
-}
-
 TEST_F(EditingViewsRoad, BookmarksLinksBoxPasteResultsStripRulerAndDrawer)
 {
     QDir(temporaryFolder()).mkpath(QStringLiteral("chapters"));
@@ -147,9 +132,9 @@ TEST_F(EditingViewsRoad, BookmarksLinksBoxPasteResultsStripRulerAndDrawer)
     // Two bookmarks from the menu; the drawer opens on its bookmarks.
     dragSelect(first, 0, 11, Qt::NoModifier);
     ASSERT_EQ(viewOf(first)->selectedRange(), (Range{0, 11}));
-    ASSERT_TRUE(menudriving::choose(first, kAddToMarkList));
+    ASSERT_TRUE(menudriving::choose(first, menutag::addToMarkList));
     dragSelect(first, 12, 20, Qt::NoModifier);
-    ASSERT_TRUE(menudriving::choose(first, kAddToMarkList));
+    ASSERT_TRUE(menudriving::choose(first, menutag::addToMarkList));
     Vx5InfoDrawer *drawer = first->windowController()->drawer(false);
     ASSERT_TRUE(drawer);
     ASSERT_EQ(drawer->state(), Vx5InfoDrawer::Open);
@@ -246,8 +231,8 @@ TEST_F(EditingViewsRoad, BookmarksLinksBoxPasteResultsStripRulerAndDrawer)
     // Line numbers and the ruler from the View menu: a number beside each line, the caret
     // marker over the clicked place.
     activate(second);
-    ASSERT_TRUE(menudriving::choose(second, kShowLineNumbers));
-    ASSERT_TRUE(menudriving::choose(second, kShowRuler));
+    ASSERT_TRUE(menudriving::choose(second, menutag::showLineNumbers));
+    ASSERT_TRUE(menudriving::choose(second, menutag::showRuler));
     settle();
     Vx5NumberScrollView *strip = firstPane(second)->numberScrollView();
     ASSERT_TRUE(strip && strip->isVisible());
@@ -260,16 +245,19 @@ TEST_F(EditingViewsRoad, BookmarksLinksBoxPasteResultsStripRulerAndDrawer)
     Vx5TextView *view = viewOf(second);
     Vx5RulerView *ruler = view->myRulerView();
     ASSERT_TRUE(ruler);
-    ASSERT_TRUE(eventually([&] { return ruler->isVisible() && ruler->rulerlineLocation() >= 0; }));
-    const qreal caretX =
-        view->geometry().containerToViewport(view->insertionPointRect(2).topLeft()).x();
-    EXPECT_EQ(ruler->rulerlineLocation(), caretX);
+    const auto caretX = [&] {
+        return view->geometry().containerToViewport(view->insertionPointRect(2).topLeft()).x();
+    };
+    // The ruler follows on the idle tick, also once the strip has taken its width.
+    ASSERT_TRUE(eventually(
+        [&] { return ruler->isVisible() && ruler->rulerlineLocation() == caretX(); }));
     ruler->repaint();
-    EXPECT_EQ(markerColumns(ruler->grab().toImage()), QVector<int>{int(std::floor(caretX))});
+    EXPECT_EQ(textviewink::rulerMarkerColumns(ruler->grab().toImage()),
+              QVector<int>{int(std::floor(caretX()))});
 
     // The drawer's counts of the second document equal the counter's.
     dragSelect(second, 0, 10, Qt::NoModifier);
-    ASSERT_TRUE(menudriving::choose(second, kDocumentInfo));
+    ASSERT_TRUE(menudriving::choose(second, menutag::documentInfo));
     Vx5DocInfoView *info = second->windowController()->drawer(false)->drawerView()->infoView();
     const Vx5TextStatistics counted = second->statistics();
     EXPECT_TRUE(eventually([&] {
