@@ -54,7 +54,8 @@ bool Vx5TextView::scrollLineIntoViewByMargin(Range range)
     if (!layout || !textStorage() || range.location >= textStorage()->length())
         return false;
     updateGeometryModel();
-    layout->ensureLayoutUpToCharacterIndex(range.location + 1);
+    // Only the range's own paragraph: under non-contiguous layout nothing before it is needed.
+    layout->ensureLayoutForCharacterRange(Range{range.location, 1});
     const qreal s = scaleFactor();
     const qreal inset = textContainerInset().height();
     const qreal height = geometry().visibleRect().height();

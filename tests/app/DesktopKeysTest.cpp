@@ -1,6 +1,5 @@
 // Alt with a letter in a document window: the menu bar's mnemonic, unless a key binding
 // takes the stroke.
-#include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
 #include "support/EditorFixture.h"
 #include "views/KeyBindingSource.h"
@@ -31,15 +30,10 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        Vx5DocumentController::sharedDocumentController()->initPropertiesFromDefaults();
-        document = Vx5Document::openUntitled(false, nullptr);
-        ASSERT_TRUE(waitUntilOpened({document}));
+        document = openInActiveWindow();
+        ASSERT_TRUE(document);
         window = document->window();
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         view = document->splitView()->firstTextView();
-        view->setFocus();
         settle();
     }
     void TearDown() override

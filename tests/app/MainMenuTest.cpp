@@ -9,6 +9,7 @@
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
 #include "support/FileTestHelpers.h"
+#include "support/MenuDriving.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
@@ -19,7 +20,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 
@@ -157,14 +157,7 @@ protected:
     // The item after its menu was shown, as the user sees it.
     static QAction *shownItem(Vx5Document *document, int tag)
     {
-        QAction *item = Vx5MainMenu::actionWithTag(document->window()->menuBar(), tag);
-        if (!item)
-            return nullptr;
-        for (QObject *object : item->associatedObjects()) {
-            if (auto *menu = qobject_cast<QMenu *>(object))
-                emit menu->aboutToShow();
-        }
-        return item;
+        return menudriving::shownItem(document->window()->menuBar(), tag);
     }
 
     static void press(Vx5Document *document, int key, Qt::KeyboardModifiers modifiers)

@@ -2,14 +2,14 @@
 // selection (asking before an anchor overlaps another), links arrive as " name ", a dragged
 // tree as its link plus one indented line per descendant in one undo step, and a click on a
 // link lands on its anchor here or in the saved document its alias names.
-#include "app/Vx5MainMenu.h"
 #include "document/Vx5AliasRecord.h"
 #include "document/Vx5BookmarkPasteboard.h"
 #include "document/Vx5Document.h"
 #include "platform/SafeOpener.h"
 #include "platform/UndoManager.h"
-#include "platform/UserDefaults.h"
-#include "support/EditorFixture.h"
+#include "support/MenuDriving.h"
+#include "support/MenuTags.h"
+#include "support/PlainDocumentFixture.h"
 #include "views/Vx5DocDrawerView.h"
 #include "views/Vx5InfoDrawer.h"
 #include "views/Vx5SplitView.h"
@@ -18,10 +18,8 @@
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QMenuBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -30,39 +28,9 @@ using platform::Range;
 
 namespace {
 
-constexpr int kAddToMarkList = 122200;
-constexpr int kShowBookmarks = 131220;
-
-class Bookmarks : public EditorFixture
+class Bookmarks : public PlainDocumentFixture
 {
 protected:
-    void SetUp() override
-    {
-        EditorFixture::SetUp();
-        platform::UserDefaults::standard().setBool(QStringLiteral("Vx5PlainText"), true);
-    }
-    Vx5Document *openText(const QString &name, const QByteArray &text)
-    {
-        Vx5Document *document = Vx5Document::openDocumentWithPath(makeFile(name, text), nullptr);
-        EXPECT_TRUE(document && waitUntilOpened({document}));
-        return document;
-    }
-    static Vx5TextView *viewOf(Vx5Document *document)
-    {
-        return document->splitView()->firstTextView();
-    }
-    static void choose(Vx5Document *document, int tag)
-    {
-        QAction *action = Vx5MainMenu::actionWithTag(document->window()->menuBar(), tag);
-        ASSERT_TRUE(action) << tag;
-        ASSERT_TRUE(Vx5MainMenu::validateItem(action, document->windowController())) << tag;
-        Vx5MainMenu::performItem(action, document->windowController());
-    }
-    static bool enabled(Vx5Document *document, int tag)
-    {
-        QAction *action = Vx5MainMenu::actionWithTag(document->window()->menuBar(), tag);
-        return action && Vx5MainMenu::validateItem(action, document->windowController());
-    }
     static QList<Vx5AnchorRun> anchorsOf(Vx5Document *document)
     {
         return Vx5Anchors::anchorRuns(document->textStorage()->attributedString());
@@ -71,10 +39,6 @@ protected:
     {
         return document->textStorage()->attributedString().attributeAt(
             Vx5LinkBookMark::linkAttributeName(), index, run);
-    }
-    static bool eventually(const std::function<bool()> &condition)
-    {
-        return QTest::qWaitFor(condition, 5000);
     }
 };
 
@@ -102,11 +66,11 @@ TEST_F(Bookmarks, AddToMarkListAnchorsTheSelectionNamedByItsFirstLine)
         Vx5Document *document = openText(QStringLiteral("a.txt"), kText);
         viewOf(document)->setSelectedRange(c.selected);
         if (c.selected.length > 0) {
-            choose(document, kAddToMarkList);
+            ASSERT_TRUE(menudriving::choose(document, menutag::addToMarkList));
         } else {
             // The menu item wants a selection; a caret is bookmarked from the drawer.
-            EXPECT_FALSE(enabled(document, kAddToMarkList));
-            choose(document, kShowBookmarks);
+            EXPECT_FALSE(menudriving::isEnabled(document, menutag::addToMarkList));
+            ASSERT_TRUE(menudriving::choose(document, menutag::bookmarks));
             QWidget *page = document->windowController()->drawer()->drawerView()->docTabView();
             auto *add = page->findChild<QToolButton *>(QStringLiteral("addBookMark"));
             ASSERT_TRUE(add);
@@ -150,7 +114,7 @@ TEST_F(Bookmarks, AnOverlappingAnchorIsMadeOnlyWhenTheUserContinues)
 
     viewOf(document)->setSelectedRange(Range{6, 8});
     answerAlerts({1});
-    choose(document, kAddToMarkList);
+    ASSERT_TRUE(menudriving::choose(document, menutag::addToMarkList));
     EXPECT_EQ(document->rootBookMark()->childCount(), 0);
 
     answerAlerts({0}); // Continue: the new anchor takes over its own range only

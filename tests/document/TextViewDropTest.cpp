@@ -8,6 +8,7 @@
 #include "platform/text/LayoutManager.h"
 #include "support/DragDriving.h"
 #include "support/EditorFixture.h"
+#include "support/TextViewPointer.h"
 #include "views/LinkDescription.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
@@ -45,18 +46,9 @@ protected:
         view->layoutManager()->ensureLayoutUpToCharacterIndex(text.size());
         settle();
     }
-    QPoint pointOf(qsizetype index)
-    {
-        const QRectF box = view->layoutManager()->boundingRectForGlyphRange(Range{index, 1});
-        return view->geometry().containerToViewport(box.center()).toPoint();
-    }
+    QPoint pointOf(qsizetype index) { return textviewpointer::pointOf(view, index); }
     // Just inside the left edge of a character: a drop there lands before it.
-    QPoint leftOf(qsizetype index)
-    {
-        const QRectF box = view->layoutManager()->boundingRectForGlyphRange(Range{index, 1});
-        return view->geometry().containerToViewport(QPointF(box.left() + 1, box.center().y()))
-            .toPoint();
-    }
+    QPoint leftOf(qsizetype index) { return textviewpointer::leftOf(view, index); }
     // A drag from another application entering the text and dropped; whether it was taken.
     bool dropFromOutside(const QMimeData *data, QPoint at, Qt::KeyboardModifiers keys)
     {

@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
 #include "support/EditorFixture.h"
+#include "support/TextViewPointer.h"
 #include "views/LinkDescription.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
@@ -54,15 +55,10 @@ protected:
         view->layoutManager()->ensureLayoutUpToCharacterIndex(text.size());
         settle();
     }
-    // The middle of a character, in the viewport.
-    QPoint pointOf(qsizetype index)
-    {
-        const QRectF box = view->layoutManager()->boundingRectForGlyphRange(Range{index, 1});
-        return view->geometry().containerToViewport(box.center()).toPoint();
-    }
+    QPoint pointOf(qsizetype index) { return textviewpointer::pointOf(view, index); }
     void click(qsizetype index, Qt::KeyboardModifiers keys)
     {
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, keys, pointOf(index));
+        textviewpointer::click(view, index, keys);
         settle();
     }
     void move(QPoint to, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys)

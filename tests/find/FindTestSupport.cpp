@@ -8,8 +8,6 @@
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
-#include <QElapsedTimer>
-#include <QTest>
 
 void FindFixture::SetUp()
 {
@@ -58,14 +56,3 @@ void FindFixture::setOptionWord(unsigned word)
     platform::UserDefaults::standard().setInteger(QStringLiteral("Vx5FindOptions"), word);
 }
 
-bool FindFixture::eventually(const std::function<bool()> &condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > 5000)
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
-}

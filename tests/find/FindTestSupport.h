@@ -56,7 +56,6 @@ protected:
     Vx5TextFinder &finder();
     void setOptionWord(unsigned word);
     // Runs the event loop until the condition holds; false when it has not within 5 s.
-    static bool eventually(const std::function<bool()> &condition);
 
     QStringList sounds; // "beep" and named sounds, in order
     std::unique_ptr<Vx5TextFinder> m_finder;

@@ -2,7 +2,6 @@
 // tagged items get, and the keys a user then presses.
 #include "KeyBindingsTestSupport.h"
 
-#include "app/Vx5DocumentController.h"
 #include "app/Vx5MainMenu.h"
 #include "document/Vx5Document.h"
 #include "keybindings/Vx5KeyBindingSets.h"
@@ -118,15 +117,10 @@ protected:
     {
         EditorFixture::SetUp();
         Vx5KeyBindingSets::installAsKeyBindingSource();
-        Vx5DocumentController::sharedDocumentController()->initPropertiesFromDefaults();
-        document = Vx5Document::openUntitled(false, nullptr);
-        ASSERT_TRUE(waitUntilOpened({document}));
+        document = openInActiveWindow();
+        ASSERT_TRUE(document);
         window = document->window();
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         view = document->splitView()->firstTextView();
-        view->setFocus();
         view->insertText("abc\ndef");
         settle();
     }

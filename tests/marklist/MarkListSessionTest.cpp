@@ -1,7 +1,7 @@
 // One session with the mark list from end to end: find all in two files, typing above a mark,
-// a file closed and opened again, the results saved and read back by the Ctrl+click pattern,
-// and a replace in the selected marks, undone in one step in the open file and written into
-// the closed one without touching anything else.
+// a file closed and opened again, the results saved, read back by the Ctrl+click pattern and
+// Ctrl+clicked open, and a replace in the selected marks, undone in one step in the open file
+// and written into the closed one without touching anything else.
 #include "MarkListTestSupport.h"
 
 #include "document/Vx5Document.h"
@@ -12,6 +12,7 @@
 #include "platform/Regex.h"
 #include "platform/UserDefaults.h"
 #include "support/FileTestHelpers.h"
+#include "support/TextViewPointer.h"
 #include "views/Vx5TextView.h"
 
 #include <QLineEdit>
@@ -107,6 +108,26 @@ TEST_F(MarkListSession, FindTypeCloseReopenSaveAndReplace)
         const qsizetype length = line.captured(savedText, 3).toLongLong();
         EXPECT_EQ(text.mid(location, length), QStringLiteral("target"));
     }
+
+    // A Ctrl+click on the results' path line of the second place in closed b opens b with
+    // that place selected.
+    Vx5Document *listed = openFile(results);
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(textOf(listed), savedText);
+    const platform::RegexMatch &lastLine = lines.last();
+    ASSERT_EQ(lastLine.captured(savedText, 1), pathB);
+    const Range place{lastLine.captured(savedText, 2).toLongLong() - 1,
+                      lastLine.captured(savedText, 3).toLongLong()};
+    textviewpointer::click(viewOf(listed), lastLine.range().location + 3, Qt::ControlModifier);
+    Vx5Document *clicked = nullptr;
+    ASSERT_TRUE(eventually([&] { return (clicked = Vx5Document::documentForPath(pathB)); }));
+    ASSERT_TRUE(eventually(
+        [&] { return clicked->splitView() && viewOf(clicked)->selectedRange() == place; }));
+    EXPECT_EQ(place, (Range{21, 6}));
+    EXPECT_EQ(model().fileMarkForDocument(clicked), nodeB);
+    clicked->close();
+    listed->close();
+    settle();
 
     // Replace in the selected marks: the second of a, and the whole of closed b.
     outline().selectionModel()->select(model().indexOfMark(nodeA, 1),

@@ -7,8 +7,6 @@
 #include "views/Vx5TextView.h"
 #include "windows/Vx6WindowController.h"
 
-#include <QElapsedTimer>
-#include <QTest>
 
 void MarkListFixture::SetUp()
 {
@@ -72,14 +70,3 @@ QList<platform::Range> MarkListFixture::marksOf(Vx5Document *document) const
     return ranges;
 }
 
-bool MarkListFixture::eventually(const std::function<bool()> &condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > 5000)
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
-}

@@ -33,7 +33,6 @@ protected:
     void markAll(Vx5Document *document, const QString &needle);
     // The marks of the document's node (empty when it has none).
     QList<platform::Range> marksOf(Vx5Document *document) const;
-    static bool eventually(const std::function<bool()> &condition);
 
     QStringList sounds;
 };

@@ -1,7 +1,7 @@
 // The mark list window as the user works it: jumps by double-click and by the Jump button,
 // the delete key, the selection of a file row's marks, the font and row height, the
-// highlighted excerpt on screen, a text selection dropped on the list, and marks exported as
-// bookmarks.
+// highlighted excerpt on screen, the shown rows repainted after a recount, a text selection
+// dropped on the list, and marks exported as bookmarks.
 #include "MarkListTestSupport.h"
 
 #include "document/Vx5Anchor.h"
@@ -19,6 +19,22 @@
 #include <QTest>
 
 using platform::Range;
+
+namespace {
+
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject
+{
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+    int count = 0;
+};
+
+} // namespace
 
 class MarkListWindow : public MarkListFixture
 {
@@ -202,6 +218,30 @@ TEST_F(MarkListWindow, TheMarkedCharactersAreHighlightedOnScreen)
     EXPECT_GT(top, row.top() + 1);
     EXPECT_LT(bottom, row.bottom() - 1);
     EXPECT_LE(std::abs((top + bottom) / 2 - row.center().y()), 3);
+}
+
+// More changed rows than the list shows are repainted as a whole, without a walk over each.
+TEST_F(MarkListWindow, ARecountOfManyMarksRepaintsTheShownRowsWithTheirNewNumbers)
+{
+    Vx5Document *document =
+        openText(QStringLiteral("top\n") + QStringLiteral("mark\n").repeated(300));
+    markAll(document, QStringLiteral("mark"));
+    const Vx5FileMark *file = model().fileMarkForDocument(document);
+    ASSERT_EQ(file->markCount(), 300);
+    const auto number = [&](qsizetype mark) {
+        return model().indexOfMark(file, mark, Vx5MarkListModel::ParaNumColumn).data().toString();
+    };
+    ASSERT_EQ(number(0), QStringLiteral("000002"));
+    settle(20);
+    PaintCounter paints(outline().viewport());
+    viewOf(document)->setSelectedRange(Range{0, 0});
+    QTest::keyClick(viewOf(document), Qt::Key_Return);
+    settle(20);
+    ASSERT_EQ(number(0), QStringLiteral("000002")) << "not while typing";
+    paints.count = 0;
+    ASSERT_TRUE(eventually([&] { return number(0) == QStringLiteral("000003"); }));
+    EXPECT_EQ(number(299), QStringLiteral("000302"));
+    EXPECT_TRUE(eventually([&] { return paints.count > 0; }));
 }
 
 TEST_F(MarkListWindow, ADroppedSelectionBecomesOneSelectedMark)

@@ -3,6 +3,8 @@
 #include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
 #include "platform/UserDefaults.h"
+#include "views/Vx5SplitView.h"
+#include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
 
@@ -95,4 +97,24 @@ bool EditorFixture::waitUntilOpened(const QList<Vx5Document *> &documents)
                                [](const auto &spy) { return spy->count() > 0; });
         },
         5000);
+}
+
+bool EditorFixture::eventually(const std::function<bool()> &condition)
+{
+    return QTest::qWaitFor(condition, 5000);
+}
+
+Vx5Document *EditorFixture::openInActiveWindow()
+{
+    Vx5DocumentController::sharedDocumentController()->initPropertiesFromDefaults();
+    Vx5Document *document = Vx5Document::openUntitled(false, nullptr);
+    if (!document || !waitUntilOpened({document}))
+        return nullptr;
+    QWidget *window = document->window();
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return nullptr;
+    document->splitView()->firstTextView()->setFocus();
+    return document;
 }

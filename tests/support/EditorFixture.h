@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 class QTemporaryDir;
 class Vx5Document;
@@ -32,6 +33,11 @@ protected:
     // Waits until each document has run its did-open step; false when one has not within 5 s.
     // Call it before the event loop has run since the documents were opened.
     static bool waitUntilOpened(const QList<Vx5Document *> &documents);
+    // Runs the event loop until the condition holds; false when it has not within 5 s.
+    static bool eventually(const std::function<bool()> &condition);
+    // An untitled document in a shown window that has become the active one, its text view
+    // focused (the document controller's properties read from the defaults first).
+    static Vx5Document *openInActiveWindow();
 
 private:
     std::deque<int> m_answers;

@@ -1,9 +1,12 @@
 #include "support/MenuDriving.h"
 
 #include "app/Vx5MainMenu.h"
+#include "document/Vx5Document.h"
+#include "windows/Vx6TabbedWindow.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 
 namespace menudriving {
 
@@ -21,6 +24,21 @@ QAction *shownItem(QMenuBar *bar, int tag)
     if (item)
         openMenusOf(item);
     return item;
+}
+
+bool isEnabled(Vx5Document *document, int tag)
+{
+    QAction *item = shownItem(document->window()->menuBar(), tag);
+    return item && Vx5MainMenu::validateItem(item, document->windowController());
+}
+
+bool choose(Vx5Document *document, int tag)
+{
+    if (!isEnabled(document, tag))
+        return false;
+    Vx5MainMenu::performItem(Vx5MainMenu::actionWithTag(document->window()->menuBar(), tag),
+                             document->windowController());
+    return true;
 }
 
 } // namespace menudriving

@@ -4,6 +4,7 @@
 
 class QAction;
 class QMenuBar;
+class Vx5Document;
 
 namespace menudriving {
 
@@ -11,5 +12,10 @@ namespace menudriving {
 void openMenusOf(QAction *action);
 // The item of the bar with the tag, after its menu was opened; nullptr when there is none.
 QAction *shownItem(QMenuBar *bar, int tag);
+// Whether the tagged item of the document's window is there and enabled for the document.
+bool isEnabled(Vx5Document *document, int tag);
+// Chooses the tagged item of the document's window, as a click on it does; false when the
+// item is missing or disabled.
+bool choose(Vx5Document *document, int tag);
 
 } // namespace menudriving

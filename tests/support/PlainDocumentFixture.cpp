@@ -1,7 +1,11 @@
 #include "support/PlainDocumentFixture.h"
 
 #include "app/Vx5DocumentController.h"
+#include "document/Vx5Document.h"
 #include "platform/UserDefaults.h"
+#include "views/Vx5SplitView.h"
+#include "views/Vx5TextView.h"
+#include "windows/Vx6TabbedWindow.h"
 
 void PlainDocumentFixture::SetUp()
 {
@@ -12,4 +16,18 @@ void PlainDocumentFixture::SetUp()
 Vx5Document *PlainDocumentFixture::open(const QString &path)
 {
     return Vx5DocumentController::sharedDocumentController()->openFile(path, nullptr);
+}
+
+Vx5Document *PlainDocumentFixture::openText(const QString &name, const QByteArray &bytes)
+{
+    Vx5Document *document = Vx5Document::openDocumentWithPath(makeFile(name, bytes), nullptr);
+    if (!document || !waitUntilOpened({document}))
+        return nullptr;
+    document->window()->show();
+    return document;
+}
+
+Vx5TextView *PlainDocumentFixture::viewOf(Vx5Document *document)
+{
+    return document->splitView()->firstTextView();
 }

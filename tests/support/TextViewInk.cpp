@@ -4,6 +4,7 @@
 #include "platform/text/TextContainer.h"
 #include "views/Vx5TextView.h"
 
+#include <QColor>
 #include <QImage>
 
 #include <cmath>
@@ -37,6 +38,17 @@ QRect inkBox(const QImage &image, int threshold)
         }
     }
     return box;
+}
+
+QVector<int> rulerMarkerColumns(const QImage &ruler)
+{
+    QVector<int> columns;
+    for (int x = 0; x < ruler.width(); ++x) {
+        const QColor colour = ruler.pixelColor(x, ruler.height() - 2);
+        if (colour.blue() > 150 && colour.red() < 80 && colour.green() < 80)
+            columns.append(x);
+    }
+    return columns;
 }
 
 } // namespace textviewink

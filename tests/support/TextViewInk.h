@@ -1,7 +1,9 @@
-// Where a text view's ink lies in a grab: past the right end of its lines, and its bounding box.
+// Where a text view's ink lies in a grab: past the right end of its lines, its bounding box, the
+// ruler's caret marker.
 #pragma once
 
 #include <QRect>
+#include <QVector>
 
 class QImage;
 class Vx5TextView;
@@ -14,5 +16,8 @@ int columnsPastTheLineEnd(Vx5TextView *view, const QImage &shot);
 
 // The bounding box of the pixels darker than the threshold.
 QRect inkBox(const QImage &image, int threshold = 128);
+
+// Columns of a grab of the ruler whose bottom rows show the caret marker's blue.
+QVector<int> rulerMarkerColumns(const QImage &ruler);
 
 } // namespace textviewink

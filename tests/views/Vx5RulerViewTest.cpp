@@ -3,6 +3,7 @@
 #include "SplitViewTestSupport.h"
 
 #include "platform/text/TextContainer.h"
+#include "support/TextViewInk.h"
 #include "views/RulerMarks.h"
 #include "views/Vx5RulerView.h"
 #include "views/Vx5SingleTextView.h"
@@ -34,18 +35,6 @@ QImage rulerShot(Vx5RulerView *ruler)
 bool darkAt(const QImage &image, int x, int y)
 {
     return qGray(image.pixel(x, y)) < 128;
-}
-
-// Columns holding the caret marker's colour.
-QVector<int> markerColumns(const QImage &image)
-{
-    QVector<int> columns;
-    for (int x = 0; x < image.width(); ++x) {
-        const QColor colour = image.pixelColor(x, image.height() - 2);
-        if (colour.blue() > 150 && colour.red() < 80 && colour.green() < 80)
-            columns.append(x);
-    }
-    return columns;
 }
 
 TEST(Vx5RulerMarks, LabelsAreRoundNumbersFarEnoughApart)
@@ -184,11 +173,12 @@ TEST(Vx5RulerView, TheCaretMarkerStandsAtTheCaret)
     QTRY_VERIFY(ruler->rulerlineLocation() >= 0);
     const qreal expected = view->geometry().containerToViewport(caret.topLeft()).x();
     EXPECT_EQ(ruler->rulerlineLocation(), expected);
-    EXPECT_EQ(markerColumns(rulerShot(ruler)), QVector<int>{int(std::floor(expected))});
+    EXPECT_EQ(textviewink::rulerMarkerColumns(rulerShot(ruler)),
+              QVector<int>{int(std::floor(expected))});
     // A selection takes the marker away.
     view->setSelectedRange(Range{1, 3});
     EXPECT_LT(ruler->rulerlineLocation(), 0);
-    EXPECT_TRUE(markerColumns(rulerShot(ruler)).isEmpty());
+    EXPECT_TRUE(textviewink::rulerMarkerColumns(rulerShot(ruler)).isEmpty());
 }
 
 TEST(Vx5RulerView, VerticalLayoutUsesOnlyTheVerticalRuler)

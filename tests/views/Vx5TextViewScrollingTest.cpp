@@ -1,6 +1,6 @@
 // How the text view scrolls a range into view (a line just outside comes in with a line of
-// room; anything else the plain way) and the frame it gives the text: whole points and room
-// after the document's end.
+// room; anything else the plain way, laying out no more than the target needs) and the frame it
+// gives the text: whole points and room after the document's end.
 #include "SplitViewTestSupport.h"
 
 #include "platform/UserDefaults.h"
@@ -106,6 +106,24 @@ TEST(Vx5TextViewScrolling, AFartherTargetOrTheTextEndScrollsThePlainWay)
         EXPECT_GT(caret.bottom(), visible.bottom() - caret.height()) << row.tag
                                                                      << ": just in, no room";
     }
+}
+
+TEST(Vx5TextViewScrolling, UnderNonContiguousLayoutAFarTargetLeavesTheTextBeforeItUnlaid)
+{
+    FakeDocument document;
+    document.nonContiguous = true;
+    const QString text = numberedLines(20000);
+    SplitViewWindow window(text, &document);
+    Vx5TextView *view = window.textView();
+    view->layoutManager()->setBackgroundLayoutEnabled(false);
+    view->layoutManager()->invalidateAllLayout();
+    const qsizetype target = text.indexOf(QStringLiteral("line 19000\n"));
+    view->setSelectedRange(Range{target, 0});
+    view->scrollRangeToVisible(view->selectedRange());
+    EXPECT_LT(view->layoutManager()->numberOfLaidLines(), 2000);
+    const QRectF caret =
+        view->insertionPointRect(target).translated(0, view->textContainerInset().height());
+    EXPECT_TRUE(view->geometry().visibleRect().contains(caret.center()));
 }
 
 TEST(Vx5TextViewScrolling, TheFrameHasRoomBelowTheTextEnd)

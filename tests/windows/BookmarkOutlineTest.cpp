@@ -1,11 +1,11 @@
 // The bookmark outline of the document drawer as the user works it: its buttons indent,
 // outdent and delete the selected bookmarks, renaming a row renames the anchor, sorting by
 // location puts bookmarks whose text is gone last, and drops onto it are taken or refused.
-#include "app/Vx5MainMenu.h"
 #include "document/Vx5BookmarkPasteboard.h"
 #include "document/Vx5Document.h"
-#include "platform/UserDefaults.h"
-#include "support/EditorFixture.h"
+#include "support/MenuDriving.h"
+#include "support/MenuTags.h"
+#include "support/PlainDocumentFixture.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
@@ -27,23 +27,18 @@ using platform::Range;
 
 namespace {
 
-constexpr int kAddToMarkList = 122200;
-
 // Five lines "aa", "bb", "cc", "dd", "ee": each bookmark anchors one line.
 const QByteArray kLines = "aa\nbb\ncc\ndd\nee\n";
 
-class BookmarkOutline : public EditorFixture
+class BookmarkOutline : public PlainDocumentFixture
 {
 protected:
     void SetUp() override
     {
-        EditorFixture::SetUp();
-        platform::UserDefaults::standard().setBool(QStringLiteral("Vx5PlainText"), true);
-        document = Vx5Document::openDocumentWithPath(makeFile(QStringLiteral("a.txt"), kLines),
-                                                     nullptr);
-        ASSERT_TRUE(document && waitUntilOpened({document}));
-        document->window()->show();
-        view = document->splitView()->firstTextView();
+        PlainDocumentFixture::SetUp();
+        document = openText(QStringLiteral("a.txt"), kLines);
+        ASSERT_TRUE(document);
+        view = viewOf(document);
     }
     // Bookmarks the lines by the menu command, then builds the tree the shape string gives
     // ("a(b,c),d": b and c under a), moving the flat nodes into place.
@@ -54,7 +49,7 @@ protected:
                 continue;
             const int line = name.unicode() - u'a';
             view->setSelectedRange(Range{line * 3, 2});
-            choose(kAddToMarkList);
+            ASSERT_TRUE(menudriving::choose(document, menutag::addToMarkList));
         }
         outline()->reloadKeepingExpansion();
         Vx5BookMark *root = document->rootBookMark();
@@ -91,12 +86,6 @@ protected:
         return parts.join(u',');
     }
     QString shape() const { return shapeOf(document->rootBookMark()); }
-    void choose(int tag)
-    {
-        QAction *action = Vx5MainMenu::actionWithTag(document->window()->menuBar(), tag);
-        ASSERT_TRUE(action);
-        Vx5MainMenu::performItem(action, document->windowController());
-    }
     Vx5BookMarkOutlineView *outline() const
     {
         return document->windowController()->drawer()->drawerView()->bookmarkOutlineView();

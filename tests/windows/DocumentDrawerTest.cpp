@@ -3,11 +3,11 @@
 // statistics counter counts; the pop-ups mark the document edited only on a change; the
 // properties and the drawer's state go into the file's records.
 #include "app/Vx5DocumentController.h"
-#include "app/Vx5MainMenu.h"
 #include "document/EncodingPopUpButton.h"
 #include "document/Vx5Document.h"
-#include "platform/UserDefaults.h"
-#include "support/EditorFixture.h"
+#include "support/MenuDriving.h"
+#include "support/MenuTags.h"
+#include "support/PlainDocumentFixture.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
@@ -30,37 +30,13 @@ using platform::Range;
 
 namespace {
 
-constexpr int kShowDrawer = 131200;
-constexpr int kDocumentInfo = 131210;
-constexpr int kBookmarks = 131220;
-constexpr int kProperties = 131230;
-
-class DocumentDrawer : public EditorFixture
+class DocumentDrawer : public PlainDocumentFixture
 {
 protected:
-    void SetUp() override
-    {
-        EditorFixture::SetUp();
-        platform::UserDefaults::standard().setBool(QStringLiteral("Vx5PlainText"), true);
-    }
     void TearDown() override
     {
         gShowFileDrawerAtRight = false;
-        EditorFixture::TearDown();
-    }
-    Vx5Document *openText(const QString &name, const QByteArray &text)
-    {
-        Vx5Document *document = Vx5Document::openDocumentWithPath(makeFile(name, text), nullptr);
-        EXPECT_TRUE(document && waitUntilOpened({document}));
-        document->window()->show();
-        return document;
-    }
-    static void choose(Vx5Document *document, int tag)
-    {
-        QAction *action = Vx5MainMenu::actionWithTag(document->window()->menuBar(), tag);
-        ASSERT_TRUE(action) << tag;
-        ASSERT_TRUE(Vx5MainMenu::validateItem(action, document->windowController())) << tag;
-        Vx5MainMenu::performItem(action, document->windowController());
+        PlainDocumentFixture::TearDown();
     }
     static Vx5InfoDrawer *drawerOf(Vx5Document *document)
     {
@@ -74,10 +50,6 @@ protected:
     {
         return drawerOf(document)->drawerView()->infoView();
     }
-    static bool eventually(const std::function<bool()> &condition)
-    {
-        return QTest::qWaitFor(condition, 5000);
-    }
 };
 
 TEST_F(DocumentDrawer, OpensOppositeTheFileDrawerAndKeepsTheTextWidth)
@@ -88,7 +60,7 @@ TEST_F(DocumentDrawer, OpensOppositeTheFileDrawerAndKeepsTheTextWidth)
         QMainWindow *window = document->window();
         const int text = textWidth(document);
         const int windowWidth = window->width();
-        choose(document, kShowDrawer);
+        ASSERT_TRUE(menudriving::choose(document, menutag::showDrawer));
         Vx5InfoDrawer *drawer = drawerOf(document);
         ASSERT_TRUE(drawer);
         EXPECT_EQ(drawer->state(), Vx5InfoDrawer::Open);
@@ -98,7 +70,7 @@ TEST_F(DocumentDrawer, OpensOppositeTheFileDrawerAndKeepsTheTextWidth)
         EXPECT_GT(window->width(), windowWidth);
         const QRect drawn = drawer->geometry();
         EXPECT_EQ(fileDrawerAtRight, drawn.right() < window->centralWidget()->geometry().left());
-        choose(document, kShowDrawer);
+        ASSERT_TRUE(menudriving::choose(document, menutag::showDrawer));
         EXPECT_EQ(drawer->state(), Vx5InfoDrawer::Closed);
         EXPECT_EQ(window->width(), windowWidth);
         EXPECT_EQ(textWidth(document), text);
@@ -117,23 +89,23 @@ struct CommandCase
 TEST_F(DocumentDrawer, EachCommandOpensItsTabSwitchesToItOrClosesTheDrawer)
 {
     const CommandCase cases[] = {
-        {kDocumentInfo, 0, 260},
-        {kBookmarks, 1, 260},
-        {kProperties, 2, 236},
+        {menutag::documentInfo, 0, 260},
+        {menutag::bookmarks, 1, 260},
+        {menutag::properties, 2, 236},
     };
     for (const CommandCase &c : cases) {
         Vx5Document *document = openText(QStringLiteral("a.txt"), "text\n");
-        choose(document, c.tag); // closed: opens on the tab
+        ASSERT_TRUE(menudriving::choose(document, c.tag)); // closed: opens on the tab
         Vx5InfoDrawer *drawer = drawerOf(document);
         ASSERT_TRUE(drawer);
         EXPECT_EQ(drawer->state(), Vx5InfoDrawer::Open) << c.tag;
         EXPECT_EQ(drawer->drawerView()->selectedTabViewIndex(), c.tab);
         EXPECT_EQ(drawer->width(), c.width) << c.tag;
-        choose(document, c.tag); // open on its tab: closes
+        ASSERT_TRUE(menudriving::choose(document, c.tag)); // open on its tab: closes
         EXPECT_EQ(drawer->state(), Vx5InfoDrawer::Closed) << c.tag;
-        const int other = c.tag == kDocumentInfo ? kBookmarks : kDocumentInfo;
-        choose(document, other);
-        choose(document, c.tag); // open on another tab: switches
+        const int other = c.tag == menutag::documentInfo ? menutag::bookmarks : menutag::documentInfo;
+        ASSERT_TRUE(menudriving::choose(document, other));
+        ASSERT_TRUE(menudriving::choose(document, c.tag)); // open on another tab: switches
         EXPECT_EQ(drawer->state(), Vx5InfoDrawer::Open);
         EXPECT_EQ(drawer->drawerView()->selectedTabViewIndex(), c.tab);
         document->window()->close();
@@ -146,7 +118,7 @@ TEST_F(DocumentDrawer, AnEmptyTextShowsZeroPercentAndZeros)
     Vx5Document *document = Vx5Document::openUntitled(false, nullptr);
     ASSERT_TRUE(waitUntilOpened({document}));
     document->window()->show();
-    choose(document, kDocumentInfo);
+    ASSERT_TRUE(menudriving::choose(document, menutag::documentInfo));
     Vx5DocInfoView *info = infoOf(document);
     EXPECT_TRUE(eventually([&] { return !info->isCalculating() && !info->requestToCalculate(); }));
     EXPECT_TRUE(eventually([&] { return info->entireField(0)->text() == QStringLiteral("0 %"); }));
@@ -163,7 +135,7 @@ TEST_F(DocumentDrawer, TheCountsEqualTheCounters)
     Vx5Document *document = openText(QStringLiteral("a.txt"), "one two\nthree 四五 six\n\nend");
     Vx5TextView *view = document->splitView()->firstTextView();
     view->setSelectedRange(Range{4, 10});
-    choose(document, kDocumentInfo);
+    ASSERT_TRUE(menudriving::choose(document, menutag::documentInfo));
     Vx5DocInfoView *info = infoOf(document);
     const Vx5TextStatistics counted = document->statistics();
     EXPECT_TRUE(eventually([&] {
@@ -186,7 +158,7 @@ TEST_F(DocumentDrawer, TheCountsEqualTheCounters)
 TEST_F(DocumentDrawer, ThePopUpsMarkEditedOnlyOnAChange)
 {
     Vx5Document *document = openText(QStringLiteral("a.txt"), "text\n");
-    choose(document, kDocumentInfo);
+    ASSERT_TRUE(menudriving::choose(document, menutag::documentInfo));
     Vx5DocInfoView *info = infoOf(document);
     document->setDocumentEdited(false);
     QComboBox *endings = info->lineEndingMenu();
@@ -221,10 +193,10 @@ TEST_F(DocumentDrawer, LineRowsGiveWayToTheNoteUnderNonContiguousLayout)
     };
     for (const Case &c : {Case{130701, true}, Case{130702, false}}) {
         Vx5Document *document = openText(QStringLiteral("a.txt"), "one\ntwo\nthree");
-        choose(document, c.unitTag);
+        ASSERT_TRUE(menudriving::choose(document, c.unitTag));
         ASSERT_EQ(document->allowsNonContiguousLayout(), !c.lines);
         document->splitView()->firstTextView()->setSelectedRange(Range{0, 5});
-        choose(document, kDocumentInfo);
+        ASSERT_TRUE(menudriving::choose(document, menutag::documentInfo));
         Vx5DocInfoView *info = infoOf(document);
         EXPECT_TRUE(
             eventually([&] { return info->entireField(5)->text() == QStringLiteral("3"); }));
@@ -253,10 +225,11 @@ TEST_F(DocumentDrawer, AddToMarkListOpensTheBookmarksUnlessTheyOrThePropertiesSh
     for (const Case &c : {Case{-1, 1, 236}, Case{0, 1, 260}, Case{1, 1, 260}, Case{2, 2, 236}}) {
         Vx5Document *document =
             openText(QStringLiteral("mark%1.txt").arg(c.before + 1), "one\ntwo\n");
-        if (c.before >= 0)
-            choose(document, kDocumentInfo + 10 * c.before);
+        if (c.before >= 0) {
+            ASSERT_TRUE(menudriving::choose(document, menutag::documentInfo + 10 * c.before));
+        }
         document->splitView()->firstTextView()->setSelectedRange(Range{4, 3});
-        choose(document, 122200);
+        ASSERT_TRUE(menudriving::choose(document, menutag::addToMarkList));
         Vx5InfoDrawer *drawer = drawerOf(document);
         ASSERT_TRUE(drawer);
         EXPECT_EQ(drawer->state(), Vx5InfoDrawer::Open);
@@ -272,7 +245,7 @@ TEST_F(DocumentDrawer, AddToMarkListOpensTheBookmarksUnlessTheyOrThePropertiesSh
 TEST_F(DocumentDrawer, PropertiesGoIntoTheDocumentAndMarkItEdited)
 {
     Vx5Document *document = openText(QStringLiteral("a.txt"), "text\n");
-    choose(document, kProperties);
+    ASSERT_TRUE(menudriving::choose(document, menutag::properties));
     Vx5DocDrawerView *view = drawerOf(document)->drawerView();
     document->setDocumentEdited(false);
     QLineEdit *author = view->propertyField(1);
@@ -293,7 +266,7 @@ TEST_F(DocumentDrawer, TheFileAsksForTheDrawerAndASaveRecordsItsRealState)
 {
     Vx5Document *document = openText(QStringLiteral("a.txt"), "text\n");
     const QString path = document->documentName();
-    choose(document, kBookmarks);
+    ASSERT_TRUE(menudriving::choose(document, menutag::bookmarks));
     document->saveDocument();
     settle();
     document->window()->close();
@@ -306,14 +279,14 @@ TEST_F(DocumentDrawer, TheFileAsksForTheDrawerAndASaveRecordsItsRealState)
     EXPECT_EQ(drawer->state(), Vx5InfoDrawer::Open);
     EXPECT_EQ(drawer->drawerView()->selectedTabViewIndex(), 1);
     EXPECT_EQ(again->otherAttributes().drawerState, 1);
-    choose(again, kBookmarks); // closes it
+    ASSERT_TRUE(menudriving::choose(again, menutag::bookmarks)); // closes it
     EXPECT_EQ(again->otherAttributes().drawerState, -1);
 }
 
 TEST_F(DocumentDrawer, TypingIsRecountedOnceTheKeysPause)
 {
     Vx5Document *document = openText(QStringLiteral("typing.txt"), "one two\n");
-    choose(document, kDocumentInfo);
+    ASSERT_TRUE(menudriving::choose(document, menutag::documentInfo));
     Vx5DocInfoView *info = infoOf(document);
     EXPECT_TRUE(eventually([&] { return info->entireField(3)->text() == QStringLiteral("2"); }));
     Vx5TextView *view = document->splitView()->firstTextView();

@@ -1,5 +1,7 @@
 #include "find/marklist/MarkExcerpt.h"
 
+#include <algorithm>
+
 using platform::Range;
 
 namespace {
@@ -52,6 +54,16 @@ MarkExcerpt MarkExcerpt::make(QStringView text, Range mark)
     const qsizetype highlightStart = location - start;
     const qsizetype markLength = std::max<qsizetype>(0, mark.length);
     const qsizetype highlightEnd = std::min(end - start, highlightStart + markLength);
+    const QStringView line = text.sliced(start, end - start);
+    // Most lines hold no tab and no form feed: one copy, not a character at a time (find all
+    // makes an excerpt for every match).
+    if (std::none_of(line.begin(), line.end(),
+                     [](QChar c) { return c == u'\t' || c.unicode() == kFormFeed; })) {
+        excerpt.text = line.toString();
+        excerpt.highlight =
+            Range{highlightStart, std::max<qsizetype>(0, highlightEnd - highlightStart)};
+        return excerpt;
+    }
     excerpt.text.reserve(end - start + 4);
     for (qsizetype i = start; i < end; ++i) {
         const char16_t c = text[i].unicode();

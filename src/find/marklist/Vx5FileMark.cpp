@@ -41,6 +41,12 @@ std::vector<qsizetype> Vx5FileMark::trackEdit(Range edited, qsizetype change, qs
     const qsizetype count = markCount();
     for (qsizetype i = 0; i < count; ++i) {
         Range &mark = ranges[i];
+        // Most marks lie wholly after the edit and only move; one that was inside the text
+        // stays inside it.
+        if (mark.location > edited.location && mark.location >= replacedEnd) {
+            mark.location += change;
+            continue;
+        }
         const qsizetype markEnd = mark.location + mark.length;
         if (std::max(mark.location, edited.location) < std::min(markEnd, replacedEnd)) {
             gone.push_back(i);

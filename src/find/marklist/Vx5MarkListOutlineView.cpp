@@ -87,6 +87,21 @@ bool Vx5MarkListOutlineView::isItemSelected(const QModelIndex &index) const
     return index.isValid() && selectionModel()->isRowSelected(index.row(), index.parent());
 }
 
+// A paragraph recount changes the rows of every mark after an edit. The rows are uniform, so
+// more rows than fit the view need a repaint only, not the tree view's walk over each of them
+// (a million marks took a tenth of a second).
+void Vx5MarkListOutlineView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                         const QList<int> &roles)
+{
+    const int rowsInSight = viewport()->height() / std::max(1, rowHeight()) + 1;
+    if (topLeft.parent() == bottomRight.parent() &&
+        bottomRight.row() - topLeft.row() > rowsInSight) {
+        viewport()->update();
+        return;
+    }
+    QTreeView::dataChanged(topLeft, bottomRight, roles);
+}
+
 void Vx5MarkListOutlineView::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
