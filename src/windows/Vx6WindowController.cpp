@@ -8,6 +8,7 @@
 #include "platform/Localization.h"
 #include "windows/Vx6TabViewItem.h"
 #include "windows/Vx6TabbedWindow.h"
+#include "windows/Vx6WindowControllerToolbarParts.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,7 @@ Vx6WindowController::Vx6WindowController()
     connect(tabView(), &Vx6TabView::addTabButtonClicked, this, [this] { addNewTab(true); });
     connect(tabView(), &Vx6TabView::emptyBarDoubleClicked, this, [this] { addNewTab(false); });
     Vx5MainMenu::installInWindow(m_window, this);
+    setupToolbar();
 
     m_closingTimer.setObjectName(QStringLiteral("closingTimer"));
     m_closingTimer.setSingleShot(true);
@@ -380,6 +382,7 @@ void Vx6WindowController::tabViewDidSelectTabViewItem(Vx6TabViewItem *item)
                                                             : item->label();
     m_window->setWindowTitle(title + QStringLiteral("[*]"));
     m_window->setWindowModified(document->isDocumentEdited());
+    refreshToolbarForSelectedDocument();
 
     const auto &defaults = platform::UserDefaults::standard();
     if (tabView()->numberOfTabViewItems() > 1 &&
