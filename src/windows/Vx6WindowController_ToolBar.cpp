@@ -127,12 +127,16 @@ void Vx6WindowController::setupToolbarControls()
     for (int size : {9, 10, 11, 12, 13, 14, 16, 18, 24, 36, 48, 64, 72, 96})
         t.charSizeMenu->addItem(QString::number(size));
     t.charSizeMenu->setFixedWidth(64);
-    connect(t.charSizeMenu, &QComboBox::textActivated, this, [this](const QString &text) {
+    t.charSizeMenu->setCompleter(nullptr); // a typed "3" means 3, not 36
+    const auto applySize = [this](const QString &text) {
         bool ok = false;
         const double size = text.toDouble(&ok);
         if (Vx5Document *document = currentDocument(); document && ok)
             document->changeCharSizeFromToolbar(size);
-    });
+    };
+    connect(t.charSizeMenu, &QComboBox::textActivated, this, applySize);
+    connect(t.charSizeMenu->lineEdit(), &QLineEdit::returnPressed, this,
+            [this, applySize] { applySize(m_toolbar->charSizeMenu->lineEdit()->text()); });
     t.colorPopupMenu = new Vx5ColorPopUpButton(this);
     t.markerPopupMenu = new Vx5MarkerPopUpButton(this);
     t.locationField = new Vx5locationPopUpButton(this);
@@ -290,6 +294,10 @@ void Vx6WindowController::setupToolbarItemsDictionary()
             item->setMaxSize(QSize(row.maxWidth, height));
         }
         item->setView(row.view);
+        // Kerning, baseline, scripts, browsing and AutoIndex wait for their subsystems; the
+        // toolbar enables a view by its action.
+        if (!row.view->isEnabled())
+            item->action()->setEnabled(false);
     }
 }
 

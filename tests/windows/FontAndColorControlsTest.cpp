@@ -62,6 +62,7 @@ protected:
         ToolbarFixture::SetUp();
         Vx5FontCollections::setSource(fakeFonts());
         Vx5FontPopUpButton::forgetAllFontNames();
+        QDir(Vx5SupportFolder::pathFor(QStringLiteral("FontNames"))).removeRecursively();
         document = openDocument(false, QStringLiteral("some text"));
         fonts = document->windowController()->fontPopupMenu();
     }
@@ -228,8 +229,8 @@ TEST_F(ColorControls, TheRowsCarryTheirColoursAsSwatches)
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(Vx6ToolbarPopupButton::tagOf(rows.at(i)), i);
         const QImage swatch = rows.at(i)->icon().pixmap(QSize(20, 12)).toImage();
-        EXPECT_EQ(swatch.pixelColor(10, 6), Vx5ColorPopUpButton::nthColor(i)) << i;
-        EXPECT_EQ(swatch.pixelColor(0, 0), QColor(Qt::black)) << i;
+        EXPECT_EQ(swatch.pixel(10, 6), Vx5ColorPopUpButton::nthColor(i).rgb()) << i;
+        EXPECT_EQ(swatch.pixel(0, 0), QColor(Qt::black).rgb()) << i;
     }
     EXPECT_EQ(rows.at(5)->text(), QStringLiteral("Red"));
     ASSERT_EQ(markers->entries().size(), 7);

@@ -36,6 +36,7 @@ protected:
         ToolbarFixture::SetUp();
         useItems({ids::Location});
         document = openDocument(true, kText);
+        document->setLineNumberMode(0); // counting lines, so layout stays contiguous
         location = document->windowController()->locationField();
         platform::Sound::setRecorder([this](const QString &name) { sounds.append(name); });
     }
@@ -127,6 +128,19 @@ TEST_F(LocationControl, AStepUpFromLineOneStaysOnLineOne)
     location->stepBy(-1);
     EXPECT_EQ(location->field()->text(), QStringLiteral("2"));
     EXPECT_EQ(caret(), 11);
+}
+
+TEST_F(LocationControl, LinesUnderNonContiguousLayoutShowStarsAndBeep)
+{
+    document->setLineNumberMode(1);
+    ASSERT_TRUE(document->allowsNonContiguousLayout());
+    chooseUnit(1);
+    EXPECT_EQ(location->field()->text(), QStringLiteral("***"));
+    textViewOf(document)->setSelectedRange(Range{5, 0});
+    type(QStringLiteral("2"));
+    EXPECT_EQ(location->field()->text(), QStringLiteral("***"));
+    EXPECT_EQ(sounds, QStringList{QStringLiteral("beep")});
+    EXPECT_EQ(caret(), 5);
 }
 
 TEST_F(LocationControl, ThePageUnitIsOfferedOnlyInPageView)
