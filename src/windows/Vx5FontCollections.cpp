@@ -11,8 +11,10 @@ QList<Vx5FontCollection> systemCollections()
 {
     QList<Vx5FontCollection> list;
     Vx5FontCollection fixed{QStringLiteral("Fixed Width"), {}};
+    // Monospaced CJK families mix two widths, so fontconfig does not call them fixed pitch.
     for (const QString &family : QFontDatabase::families()) {
-        if (QFontDatabase::isFixedPitch(family))
+        if (QFontDatabase::isFixedPitch(family) ||
+            family.contains(QLatin1String("Mono"), Qt::CaseInsensitive))
             fixed.fontNames.append(family);
     }
     list.append(fixed);
