@@ -4,6 +4,7 @@
 #include "document/Vx5Document.h"
 
 #include "document/EncodingPopUpButton.h"
+#include "find/Vx5FindPanelController.h"
 #include "find/Vx5SearchField.h"
 #include "find/Vx5TextFinder.h"
 #include "app/Vx5KeyState.h"
@@ -173,6 +174,7 @@ void Vx5Document::changeLineEndingFromToolbar(quint32 lineEndings)
         return;
     setOpenLineEndings(lineEndings);
     updateDrawerInformation();
+    updateToolbarLineEndingsMenu();
     setDocumentEdited(true);
 }
 
@@ -190,6 +192,7 @@ void Vx5Document::changeEncodingFromToolbar(quint32 encoding)
     setOpenNSEncoding(encoding);
     setDocumentEdited(true);
     updateDrawerInformation();
+    updateToolbarEncodingsMenu();
 }
 
 void Vx5Document::changeEncodingFromToolbar(QAction *)
@@ -366,6 +369,7 @@ void Vx5Document::selectToolbarFindField(QAction *)
 
 void Vx5Document::searchUsingToolbarTextField(QAction *)
 {
+    Vx5FindPanelController::installPanelLoader();
     Vx5TextFinder *finder = Vx5TextFinder::sharedInstance();
     finder->loadUI();
     makeFirstResponder();
@@ -392,6 +396,7 @@ void Vx5Document::searchUsingToolbarTextField(QAction *)
 
 void Vx5Document::replaceUsingToolbarTextField(QAction *)
 {
+    Vx5FindPanelController::installPanelLoader();
     Vx5TextFinder *finder = Vx5TextFinder::sharedInstance();
     finder->loadUI();
     Vx6WindowController *wc = m_windowController;

@@ -112,6 +112,10 @@ void Vx6WindowController::setupToolbarControls()
         if (Vx5Document *document = currentDocument())
             document->searchUsingToolbarTextField(nullptr);
     });
+    const bool shareFindString =
+        !defaults().boolForKey(QStringLiteral("Vx5DontShareFindString"));
+    if (shareFindString)
+        t.searchField->setText(Vx5TextFinder::sharedInstance()->findString());
     t.replaceField = new Vx5SearchField;
     t.replaceField->setPlaceholderText(toolbarText("Replace"));
     t.replaceField->setSearchIcon(Vx6ToolbarImages::image(QStringLiteral("replaceMark")));
@@ -119,6 +123,18 @@ void Vx6WindowController::setupToolbarControls()
         if (Vx5Document *document = currentDocument())
             document->replaceUsingToolbarTextField(nullptr);
     });
+
+    for (Vx5SearchField *field : {t.searchField.data(), t.replaceField.data()}) {
+        auto *escape = new QAction(field);
+        escape->setShortcut(Qt::Key_Escape);
+        escape->setShortcutContext(Qt::WidgetShortcut);
+        field->addAction(escape);
+        connect(escape, &QAction::triggered, this, [this] {
+            Vx5Document *document = currentDocument();
+            if (Vx5TextView *view = document ? document->prevTextView() : nullptr)
+                view->setFocus(Qt::OtherFocusReason);
+        });
+    }
 
     t.fontPopupMenu = new Vx5FontPopUpButton(this);
     t.charSizeMenu = new QComboBox;
@@ -396,9 +412,8 @@ void Vx6WindowController::toolbarWillAddItem(Vx6ToolbarItem *item)
     const QString identifier = item->itemIdentifier();
     if (!recorded.contains(identifier))
         return;
+    // The find panel loads when the field is first used, not with every window.
     m_toolbar->active.insert(identifier, item);
-    if (identifier == ids::SearchDoc)
-        Vx5TextFinder::sharedInstance()->loadUI();
 }
 
 void Vx6WindowController::toolbarDidRemoveItem(Vx6ToolbarItem *item)
@@ -456,8 +471,11 @@ void Vx6WindowController::sendToolbarCommand(const QByteArray &selector)
 void Vx6WindowController::toolbarItemTriggered(Vx6ToolbarItem *item)
 {
     const QString identifier = item->itemIdentifier();
-    if (identifier == ids::ShowFindPanel)
+    if (identifier == ids::ShowFindPanel) {
+        Vx5FindPanelController::installPanelLoader();
+        Vx5TextFinder::sharedInstance()->loadUI();
         Vx5FindPanelController::orderFrontFindPanel(Vx5TextFinder::sharedInstance());
+    }
     else if (identifier == ids::ShowFonts)
         fontPopupMenu()->invokeFontPanel();
     else if (identifier == ids::Customize)

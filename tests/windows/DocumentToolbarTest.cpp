@@ -5,11 +5,15 @@
 
 #include "document/EncodingPopUpButton.h"
 #include "document/Vx5Document.h"
+#include "find/Vx5SearchField.h"
+#include "find/Vx5TextFinder.h"
+#include "platform/UserDefaults.h"
 #include "platform/UndoManager.h"
 #include "platform/text/LayoutManager.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx5FontPopUpButton.h"
+#include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6Toolbar.h"
 #include "windows/Vx6ToolbarIdentifiers.h"
 #include "windows/Vx6ToolbarPopupButton.h"
@@ -242,6 +246,51 @@ TEST_F(DocumentToolbar, TheFontAndSizeControlsShowTheSelectionsFont)
     if (fonts->fontNames().contains(family))
         EXPECT_EQ(fonts->selectedEntry()->text(),
                   fonts->fontDisplayNameFor(family));
+}
+
+} // namespace
+
+namespace {
+
+class ToolbarFind : public DocumentToolbar
+{
+protected:
+    static void typeInSearchField(Vx5Document *document, const QString &text,
+                                  Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        Vx5SearchField *field = document->windowController()->searchField();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return, modifiers);
+    }
+};
+
+TEST_F(ToolbarFind, ReturnFindsTheNextMatchInModeOne)
+{
+    platform::UserDefaults::standard().setInteger(QStringLiteral("Vx5ToolbarFindMode"), 1);
+    Vx5Document *document = openDocument(true, QStringLiteral("one two one two"));
+    document->window()->activateWindow();
+    textViewOf(document)->setSelectedRange(Range{0, 0});
+    typeInSearchField(document, QStringLiteral("two"));
+    EXPECT_TRUE(eventually([document] {
+        return textViewOf(document)->selectedRange() == Range{4, 3};
+    }));
+    EXPECT_EQ(Vx5TextFinder::sharedInstance()->findString(), QStringLiteral("two"));
+}
+
+TEST_F(ToolbarFind, AnEmptyFieldOnlyMovesTheFocusAndEscapeReturnsToTheText)
+{
+    Vx5Document *document = openDocument(true, QStringLiteral("text"));
+    document->window()->activateWindow();
+    Vx5SearchField *field = document->windowController()->searchField();
+    field->clear();
+    textViewOf(document)->setFocus();
+    ASSERT_TRUE(eventually([document] { return textViewOf(document)->hasFocus(); }));
+    chooseMenuItem(document, 171600); // Go to Toolbar Find Field
+    EXPECT_TRUE(eventually([field] { return field->hasFocus(); }));
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_TRUE(eventually([document] { return textViewOf(document)->hasFocus(); }));
 }
 
 } // namespace
