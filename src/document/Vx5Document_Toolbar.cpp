@@ -4,7 +4,6 @@
 #include "document/Vx5Document.h"
 
 #include "document/EncodingPopUpButton.h"
-#include "find/Vx5FindPanelController.h"
 #include "find/Vx5SearchField.h"
 #include "find/Vx5TextFinder.h"
 #include "app/Vx5KeyState.h"
@@ -17,6 +16,7 @@
 #include "windows/Vx5TwoButtonsView.h"
 #include "windows/Vx5locationPopUpButton.h"
 #include "windows/Vx6Toolbar.h"
+#include "windows/Vx6ToolbarFieldMenus.h"
 #include "windows/Vx6ToolbarPopupButton.h"
 
 #include <QComboBox>
@@ -37,6 +37,15 @@ constexpr quint32 kLineFeed = 3;
 double clampedSize(double size)
 {
     return std::clamp(size, kSmallestSize, kLargestSize);
+}
+
+std::function<QFont(const QFont &)> sizeSteppedBy(double points)
+{
+    return [points](const QFont &font) {
+        QFont changed = font;
+        changed.setPointSizeF(clampedSize(font.pointSizeF() + points));
+        return changed;
+    };
 }
 
 int senderTag(const QAction *sender)
@@ -275,24 +284,12 @@ void Vx5Document::changeCharSizeFromToolbar(QAction *)
 
 void Vx5Document::fontBigger(QAction *)
 {
-    changeFontAttribute(
-        [](const QFont &font) {
-            QFont changed = font;
-            changed.setPointSizeF(clampedSize(font.pointSizeF() + 1));
-            return changed;
-        },
-        firstPaneTextView());
+    changeFontAttribute(sizeSteppedBy(1), firstPaneTextView());
 }
 
 void Vx5Document::fontSmaller(QAction *)
 {
-    changeFontAttribute(
-        [](const QFont &font) {
-            QFont changed = font;
-            changed.setPointSizeF(clampedSize(font.pointSizeF() - 1));
-            return changed;
-        },
-        firstPaneTextView());
+    changeFontAttribute(sizeSteppedBy(-1), firstPaneTextView());
 }
 
 void Vx5Document::changeFontAttribute(const std::function<QFont(const QFont &)> &fontFor,
@@ -369,9 +366,7 @@ void Vx5Document::selectToolbarFindField(QAction *)
 
 void Vx5Document::searchUsingToolbarTextField(QAction *)
 {
-    Vx5FindPanelController::installPanelLoader();
-    Vx5TextFinder *finder = Vx5TextFinder::sharedInstance();
-    finder->loadUI();
+    Vx5TextFinder *finder = Vx6ToolbarFieldMenus::loadedFinder();
     makeFirstResponder();
     const QString text = isToolbarFindFieldAvailable()
                              ? m_windowController->searchField()->text()
@@ -396,9 +391,7 @@ void Vx5Document::searchUsingToolbarTextField(QAction *)
 
 void Vx5Document::replaceUsingToolbarTextField(QAction *)
 {
-    Vx5FindPanelController::installPanelLoader();
-    Vx5TextFinder *finder = Vx5TextFinder::sharedInstance();
-    finder->loadUI();
+    Vx5TextFinder *finder = Vx6ToolbarFieldMenus::loadedFinder();
     Vx6WindowController *wc = m_windowController;
     const bool replaceShown = wc && wc->activeReplaceItem();
     const QString find = !replaceShown         ? finder->findString()

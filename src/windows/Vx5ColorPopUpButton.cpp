@@ -43,15 +43,23 @@ QIcon Vx5ColorPopUpButton::swatch(const QColor &color)
     return QIcon(pixmap);
 }
 
+void Vx5ColorPopUpButton::addColorEntries(Vx6ToolbarPopupButton *button, int count,
+                                          QColor (*colorOf)(int), QString (*nameOf)(int),
+                                          const std::function<void(QAction *)> &chosen)
+{
+    for (int i = 0; i < count; ++i) {
+        QAction *entry = button->popupMenu()->addAction(
+            swatch(colorOf(i)), platform::localizedString(kColorTable, nameOf(i)));
+        setTag(entry, i);
+        connect(entry, &QAction::triggered, button, [entry, chosen] { chosen(entry); });
+    }
+}
+
 void Vx5ColorPopUpButton::setupMenuItems()
 {
     popupMenu()->clear();
-    for (int i = 0; i < kColorCount; ++i) {
-        QAction *entry = popupMenu()->addAction(
-            swatch(nthColor(i)), platform::localizedString(kColorTable, nthColorName(i)));
-        setTag(entry, i);
-        connect(entry, &QAction::triggered, this, [this, entry] { colorMenuSelected(entry); });
-    }
+    addColorEntries(this, kColorCount, nthColor, nthColorName,
+                    [this](QAction *entry) { colorMenuSelected(entry); });
     setTag(popupMenu()->addSeparator(), kSeparatorTag);
     QAction *other = popupMenu()->addAction(
         platform::localizedString(kColorTable, QStringLiteral("Other Color")));

@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class Vx6WindowController;
 
 class Vx5ColorPopUpButton : public Vx6ToolbarPopupButton
@@ -19,6 +21,10 @@ public:
     static QString nthColorName(int index);
     // A 20 × 12 swatch outlined in black.
     static QIcon swatch(const QColor &color);
+    // One entry a colour (tag = index), titled from "colorNameTable", each choice to chosen.
+    static void addColorEntries(Vx6ToolbarPopupButton *button, int count,
+                                QColor (*colorOf)(int), QString (*nameOf)(int),
+                                const std::function<void(QAction *)> &chosen);
 
     void setupMenuItems();
     void colorMenuSelected(QAction *entry);

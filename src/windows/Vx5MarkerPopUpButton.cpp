@@ -2,7 +2,6 @@
 
 #include "app/Vx5MainMenuItems.h"
 #include "document/Vx5Document.h"
-#include "platform/Localization.h"
 #include "windows/Vx5ColorPopUpButton.h"
 #include "windows/Vx6ToolbarImages.h"
 #include "windows/Vx6WindowController.h"
@@ -34,13 +33,8 @@ QString Vx5MarkerPopUpButton::nthColorName(int index)
 void Vx5MarkerPopUpButton::setupMenuItems()
 {
     popupMenu()->clear();
-    for (int i = 0; i < kColorCount; ++i) {
-        QAction *entry = popupMenu()->addAction(
-            Vx5ColorPopUpButton::swatch(nthColor(i)),
-            platform::localizedString(QStringLiteral("colorNameTable"), nthColorName(i)));
-        setTag(entry, i);
-        connect(entry, &QAction::triggered, this, [this, entry] { colorMenuSelected(entry); });
-    }
+    Vx5ColorPopUpButton::addColorEntries(this, kColorCount, nthColor, nthColorName,
+                                         [this](QAction *entry) { colorMenuSelected(entry); });
 }
 
 void Vx5MarkerPopUpButton::colorMenuSelected(QAction *entry)

@@ -23,6 +23,7 @@
 #include "windows/Vx6Toolbar.h"
 #include "windows/Vx6ToolbarConfiguration.h"
 #include "windows/Vx6ToolbarCustomizeDialog.h"
+#include "windows/Vx6ToolbarFieldMenus.h"
 #include "windows/Vx6ToolbarIdentifiers.h"
 #include "windows/Vx6ToolbarImages.h"
 #include "windows/Vx6ToolbarItem.h"
@@ -124,6 +125,8 @@ void Vx6WindowController::setupToolbarControls()
             document->replaceUsingToolbarTextField(nullptr);
     });
 
+    t.searchField->setSearchIcon(Vx6ToolbarImages::image(QStringLiteral("FindPrefIcon")));
+    new Vx6ToolbarFieldMenus(this, t.searchField, t.replaceField);
     for (Vx5SearchField *field : {t.searchField.data(), t.replaceField.data()}) {
         auto *escape = new QAction(field);
         escape->setShortcut(Qt::Key_Escape);
@@ -471,11 +474,8 @@ void Vx6WindowController::sendToolbarCommand(const QByteArray &selector)
 void Vx6WindowController::toolbarItemTriggered(Vx6ToolbarItem *item)
 {
     const QString identifier = item->itemIdentifier();
-    if (identifier == ids::ShowFindPanel) {
-        Vx5FindPanelController::installPanelLoader();
-        Vx5TextFinder::sharedInstance()->loadUI();
-        Vx5FindPanelController::orderFrontFindPanel(Vx5TextFinder::sharedInstance());
-    }
+    if (identifier == ids::ShowFindPanel)
+        Vx5FindPanelController::orderFrontFindPanel(Vx6ToolbarFieldMenus::loadedFinder());
     else if (identifier == ids::ShowFonts)
         fontPopupMenu()->invokeFontPanel();
     else if (identifier == ids::Customize)

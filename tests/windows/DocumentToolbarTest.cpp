@@ -14,6 +14,7 @@
 #include "views/Vx5TextView.h"
 #include "windows/Vx5FontPopUpButton.h"
 #include "windows/Vx6TabbedWindow.h"
+#include "windows/Vx6ToolbarFieldMenus.h"
 #include "windows/Vx6Toolbar.h"
 #include "windows/Vx6ToolbarIdentifiers.h"
 #include "windows/Vx6ToolbarPopupButton.h"
@@ -291,6 +292,74 @@ TEST_F(ToolbarFind, AnEmptyFieldOnlyMovesTheFocusAndEscapeReturnsToTheText)
     EXPECT_TRUE(eventually([field] { return field->hasFocus(); }));
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_TRUE(eventually([document] { return textViewOf(document)->hasFocus(); }));
+}
+
+} // namespace
+
+namespace {
+
+class ToolbarFindMenus : public ToolbarFind
+{
+protected:
+    static Vx6ToolbarFieldMenus *menusOf(Vx5Document *document)
+    {
+        return document->windowController()->findChild<Vx6ToolbarFieldMenus *>();
+    }
+    static QStringList titles(QMenu *menu)
+    {
+        emit menu->aboutToShow();
+        QStringList list;
+        for (QAction *entry : menu->actions())
+            list.append(entry->isSeparator() ? QStringLiteral("-") : entry->text());
+        return list;
+    }
+};
+
+TEST_F(ToolbarFindMenus, TheSearchMenuHoldsTheCommandsTheHistoryAndClearHistory)
+{
+    platform::UserDefaults::standard().setInteger(QStringLiteral("Vx5ToolbarFindMode"), 1);
+    Vx5Document *document = openDocument(true, QStringLiteral("one two one two"));
+    QMenu *menu = menusOf(document)->searchMenu();
+    QAction *clear = nullptr;
+    emit menu->aboutToShow();
+    for (QAction *entry : menu->actions()) {
+        if (entry->data().toInt() == 9999)
+            clear = entry;
+    }
+    ASSERT_TRUE(clear);
+    clear->trigger();
+    QStringList shown = titles(menu);
+    ASSERT_EQ(shown.size(), 8) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(shown.at(0), QStringLiteral("Show Find Panel"));
+    EXPECT_EQ(shown.mid(5), (QStringList{"-", "-", "Clear History"}));
+
+    typeInSearchField(document, QStringLiteral("two"));
+    shown = titles(menu);
+    ASSERT_EQ(shown.size(), 9);
+    EXPECT_EQ(shown.at(6), QStringLiteral("two"));
+    Vx5SearchField *field = document->windowController()->searchField();
+    field->clear();
+    menu->actions().at(6)->trigger();
+    EXPECT_EQ(field->text(), QStringLiteral("two"));
+    menu->actions().last()->trigger(); // Clear History
+    EXPECT_EQ(titles(menu).size(), 8);
+}
+
+TEST_F(ToolbarFindMenus, TheReplaceMenuRunsReplaceAllWithBothFields)
+{
+    Vx5Document *document = openDocument(true, QStringLiteral("one two one two"));
+    auto *wc = document->windowController();
+    wc->searchField()->setText(QStringLiteral("one"));
+    wc->replaceField()->setText(QStringLiteral("1"));
+    QMenu *menu = menusOf(document)->replaceMenu();
+    emit menu->aboutToShow();
+    for (QAction *entry : menu->actions()) {
+        if (entry->data().toInt() == 170801)
+            entry->trigger();
+    }
+    EXPECT_TRUE(eventually([document] {
+        return document->string() == QStringLiteral("1 two 1 two");
+    }));
 }
 
 } // namespace
