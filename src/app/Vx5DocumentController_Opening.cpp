@@ -5,15 +5,14 @@
 #include "app/Vx5ExternalEditorRequests.h"
 #include "app/Vx5PluginInstall.h"
 #include "document/Vx5Document.h"
+#include "find/FileMatching.h"
 #include "platform/Alert.h"
-#include "platform/FinderInfo.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "windows/Vx6WindowController.h"
 
 #include <QFileInfo>
 #include <QTimer>
-#include <QtEndian>
 
 #include <utility>
 
@@ -31,21 +30,6 @@ bool isPackage(const QFileInfo &info)
     return info.isDir() && info.suffix().compare(QLatin1String("rtfd"), Qt::CaseInsensitive) == 0;
 }
 
-// An entry in single quotes ("'JPEG'") names an HFS type code; any other entry names none (0).
-platform::FourCharCode quotedTypeCode(const QString &entry)
-{
-    if (!entry.startsWith(QLatin1Char('\'')) || entry.size() < 5)
-        return 0;
-    const QByteArray code = entry.mid(1, 4).toLatin1();
-    return qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(code.constData()));
-}
-
-platform::FourCharCode hfsType(const QString &path)
-{
-    const std::optional<platform::FinderInfo> info = platform::FinderInfo::read(path);
-    return info ? info->type() : 0;
-}
-
 // The HFS type of the relay companion's temporary files.
 constexpr platform::FourCharCode kRelayFileType = 0x56524C31; // 'VRL1'
 } // namespace
@@ -61,16 +45,8 @@ bool isExcludeFile(const QString &path)
     const QFileInfo info(path);
     if (info.isDir() && !isPackage(info))
         return true;
-    const QString extension = info.suffix();
-    const platform::FourCharCode type = info.exists() ? hfsType(path) : 0;
-    for (const QString &entry : gExcludeExtensionsArray) {
-        const platform::FourCharCode entryType = quotedTypeCode(entry);
-        if (entryType == 0 && extension.compare(entry, Qt::CaseInsensitive) == 0)
-            return true;
-        if (type != 0 && type == entryType)
-            return true;
-    }
-    return false;
+    const platform::FourCharCode type = info.exists() ? hfsTypeOfFile(path) : 0;
+    return matchesExtensionList(gExcludeExtensionsArray, info.suffix(), type);
 }
 
 void Vx5DocumentController::setOpenCanceled(bool canceled)
@@ -139,13 +115,15 @@ bool Vx5DocumentController::applicationOpenFile(const QString &path, bool forceT
         // A folder opens a new window with an untitled document beside the folder's listing.
         platform::UserDefaults::standard().setString(QStringLiteral("Vx6LastFileDrawerPath"),
                                                      cleaned);
-        Vx5Document::openUntitled(true, newWindowController());
+        Vx6WindowController *windowController = newWindowController();
+        Vx5Document::openUntitled(true, windowController);
+        windowController->toggleFileDrawer(nullptr);
         Vx5ExternalEditorRequests::didOpen(record, path, nullptr);
         return true;
     }
     // Files of other programs (an external editor's, the relay's) stay out of the recent items;
     // the relay's temporary files always get a window of their own.
-    const bool relayFile = info.exists() && hfsType(cleaned) == kRelayFileType;
+    const bool relayFile = info.exists() && hfsTypeOfFile(cleaned) == kRelayFileType;
     m_noteRecentFlag = !record.isValid() && !relayFile;
     Vx6WindowController *windowController = relayFile   ? newWindowController()
                                             : forceTabs ? activeWindowController()

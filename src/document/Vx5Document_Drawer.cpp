@@ -4,7 +4,10 @@
 
 #include "views/Vx5DocDrawerView.h"
 #include "views/Vx5InfoDrawer.h"
+#include "windows/Vx6FileDrawerView.h"
 #include "windows/Vx6WindowController.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -15,6 +18,17 @@ Vx5InfoDrawer *drawerOf(const Vx5Document *document, bool create)
 {
     Vx6WindowController *controller = document->windowController();
     return controller ? controller->drawer(create) : nullptr;
+}
+
+// A folder stored with the file opens the window's file drawer on it.
+void applyFileDrawerRequest(Vx5Document *document)
+{
+    const QString folder = document->requestToFileDrawer();
+    Vx6WindowController *controller = document->windowController();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir() || !controller)
+        return;
+    if (Vx6FileDrawerView *files = controller->fileDrawerView())
+        files->openFileDrawerFor(folder);
 }
 
 void selectTab(Vx5InfoDrawer *drawer, int index)
@@ -102,6 +116,7 @@ int Vx5Document::drawerStateForSave() const
 
 void Vx5Document::applyDrawerRequests()
 {
+    applyFileDrawerRequest(this);
     int tab = m_requestToShowDrawer;
     if (tab < 0 && m_requestToShowBookmarks)
         tab = 1;

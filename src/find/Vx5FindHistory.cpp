@@ -1,6 +1,7 @@
 #include "find/Vx5FindHistory.h"
 
 #include "fileio/TextHelpers.h"
+#include "find/StringListArchive.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
 
@@ -10,33 +11,9 @@
 
 namespace {
 const QString kPathListClassName = QStringLiteral("Vx5PathArray");
-constexpr int kPathListVersion = 1;
 const QString kFindCapKey = QStringLiteral("Vx5RecentFindMax");
 const QString kReplaceCapKey = QStringLiteral("Vx5RecentReplaceMax");
 constexpr char16_t kArrow = 0x2192;
-
-QByteArray archivePaths(const QStringList &paths)
-{
-    platform::ArchiveRecord root(kPathListClassName, kPathListVersion);
-    for (const QString &path : paths)
-        root.appendValue(path);
-    return platform::Archive::write(root);
-}
-
-std::optional<QStringList> unarchivePaths(const QByteArray &data)
-{
-    const platform::ArchiveResult root =
-        platform::Archive::read(data, kPathListClassName, kPathListVersion);
-    if (!root)
-        return std::nullopt;
-    QStringList paths;
-    for (const QVariant &value : root.record->values()) {
-        if (value.typeId() != QMetaType::QString)
-            return std::nullopt;
-        paths.append(value.toString());
-    }
-    return paths;
-}
 } // namespace
 
 Vx5FindHistory::Vx5FindHistory(platform::UserDefaults &defaults, QObject *parent)
@@ -52,7 +29,8 @@ void Vx5FindHistory::load()
     m_replacePatterns = readItems(replacePatternsKey);
     m_pairFiles.clear();
     if (m_defaults.hasUserValue(pairFilesKey)) {
-        const std::optional<QStringList> paths = unarchivePaths(m_defaults.dataForKey(pairFilesKey));
+        const std::optional<QStringList> paths =
+            unarchiveStringList(m_defaults.dataForKey(pairFilesKey), kPathListClassName);
         if (paths)
             m_pairFiles = *paths;
         else
@@ -107,7 +85,7 @@ void Vx5FindHistory::store(List list)
         m_defaults.setData(replacePatternsKey, Vx5FindItem::archiveList(m_replacePatterns));
         break;
     case List::PairFiles:
-        m_defaults.setData(pairFilesKey, archivePaths(m_pairFiles));
+        m_defaults.setData(pairFilesKey, archiveStringList(m_pairFiles, kPathListClassName));
         break;
     }
     emit changed(list);

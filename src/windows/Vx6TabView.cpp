@@ -1,9 +1,12 @@
 #include "windows/Vx6TabView.h"
 
+#include "windows/Vx6TabBar.h"
 #include "windows/Vx6TabViewItem.h"
+#include "windows/Vx6WindowController.h"
+
+#include "app/Vx5DocumentController.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
@@ -12,16 +15,16 @@
 Vx6TabView::Vx6TabView(QWidget *parent) : QWidget(parent)
 {
     m_barRow = new QWidget(this);
-    m_tabBar = new QTabBar(m_barRow);
+    m_tabBar = new Vx6TabBar(this, m_barRow);
     m_tabBar->setMovable(true);
     m_tabBar->setTabsClosable(true); // offered even when only one tab is open
     m_tabBar->setExpanding(false);
     m_tabBar->setUsesScrollButtons(true);
     m_tabBar->setDocumentMode(true);
-    m_tabBar->installEventFilter(this);
     m_addButton = new QToolButton(m_barRow);
     m_addButton->setText(QStringLiteral("+"));
     m_addButton->setAutoRaise(true);
+    m_addButton->setToolTip(Vx5DocumentController::sharedDocumentController()->tabToolTipMsg1());
 
     auto *barLayout = new QHBoxLayout(m_barRow);
     barLayout->setContentsMargins(0, 0, 0, 0);
@@ -39,6 +42,11 @@ Vx6TabView::Vx6TabView(QWidget *parent) : QWidget(parent)
     connect(m_tabBar, &QTabBar::tabMoved, this, &Vx6TabView::tabMoved);
     connect(m_tabBar, &QTabBar::tabCloseRequested, this,
             [this](int index) { closeTabViewItemAsking(tabViewItemAtIndex(index)); });
+    connect(m_tabBar, &Vx6TabBar::emptyBarDoubleClicked, this, &Vx6TabView::emptyBarDoubleClicked);
+    connect(m_tabBar, &Vx6TabBar::tabDoubleClicked, this, [this](int index) {
+        if (Vx6TabViewItem *item = tabViewItemAtIndex(index))
+            emit tabViewItemDoubleClicked(item);
+    });
     connect(m_addButton, &QToolButton::clicked, this, &Vx6TabView::addTabButtonClicked);
     updateTabBarVisibility();
 }
@@ -232,14 +240,7 @@ void Vx6TabView::tabMoved(int from, int to)
         m_items.move(from, to);
 }
 
-bool Vx6TabView::eventFilter(QObject *watched, QEvent *event)
+Vx6WindowController *Vx6TabView::windowController() const
 {
-    if (watched == m_tabBar && event->type() == QEvent::MouseButtonDblClick) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (m_tabBar->tabAt(mouse->position().toPoint()) < 0) {
-            emit emptyBarDoubleClicked();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    return dynamic_cast<Vx6WindowController *>(m_delegate);
 }

@@ -2,11 +2,13 @@
 // with an add-tab button above a stack of the tabs' views.
 #pragma once
 
+#include "windows/Vx6TabBar.h"
+
 #include <QList>
 #include <QWidget>
 
 class QStackedWidget;
-class QTabBar;
+class Vx6WindowController;
 class QToolButton;
 class Vx6TabViewItem;
 
@@ -30,6 +32,8 @@ public:
     ~Vx6TabView() override;
 
     void setDelegate(Vx6TabViewDelegate *delegate) { m_delegate = delegate; }
+    // The delegate when it is a window controller.
+    Vx6WindowController *windowController() const;
 
     // --- the tab view
     void addTabViewItem(Vx6TabViewItem *item);
@@ -56,15 +60,13 @@ public:
     bool isTabBarHidden() const;
     // The next request to show the hidden bar is not carried out.
     void suppressNextShow() { m_suppressNextShow = true; }
-    QTabBar *tabBar() const { return m_tabBar; }
+    Vx6TabBar *tabBar() const { return m_tabBar; }
     QToolButton *addTabButton() const { return m_addButton; }
 
 signals:
     void addTabButtonClicked();
     void emptyBarDoubleClicked();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void tabViewItemDoubleClicked(Vx6TabViewItem *item);
 
 private:
     friend class Vx6TabViewItem;
@@ -78,7 +80,7 @@ private:
     Vx6TabViewDelegate *m_delegate = nullptr;
     QList<Vx6TabViewItem *> m_items;
     QWidget *m_barRow = nullptr;
-    QTabBar *m_tabBar = nullptr;
+    Vx6TabBar *m_tabBar = nullptr;
     QToolButton *m_addButton = nullptr;
     QStackedWidget *m_stack = nullptr;
     bool m_hideForSingleTab = true;

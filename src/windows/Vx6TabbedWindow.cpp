@@ -1,5 +1,6 @@
 #include "windows/Vx6TabbedWindow.h"
 
+#include "windows/DropAnswer.h"
 #include "windows/Vx6TabView.h"
 #include "windows/Vx6WindowController.h"
 
@@ -134,16 +135,9 @@ void Vx6TabbedWindow::showEvent(QShowEvent *event)
 bool Vx6TabbedWindow::answerDrag(QDropEvent *event)
 {
     const bool fromInside = event->source() != nullptr;
-    const Qt::DropAction action =
-        m_windowController ? m_windowController->dragOperation(event->mimeData(), fromInside)
-                           : Qt::IgnoreAction;
-    if (action == Qt::IgnoreAction) {
-        event->ignore();
-        return false;
-    }
-    event->setDropAction(action);
-    event->accept();
-    return true;
+    return answerDropEvent(event, m_windowController ? m_windowController->dragOperation(
+                                                           event->mimeData(), fromInside)
+                                                     : Qt::IgnoreAction);
 }
 
 void Vx6TabbedWindow::dragEnterEvent(QDragEnterEvent *event)

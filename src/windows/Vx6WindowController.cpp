@@ -34,6 +34,8 @@ Vx6WindowController::Vx6WindowController()
     tabView()->setHideForSingleTab(!alwaysShowTabBar());
     connect(tabView(), &Vx6TabView::addTabButtonClicked, this, [this] { addNewTab(true); });
     connect(tabView(), &Vx6TabView::emptyBarDoubleClicked, this, [this] { addNewTab(false); });
+    connect(tabView(), &Vx6TabView::tabViewItemDoubleClicked, this,
+            &Vx6WindowController::tabViewItemDoubleClicked);
     Vx5MainMenu::installInWindow(m_window, this);
     setupToolbar();
 
@@ -155,17 +157,28 @@ void Vx6WindowController::closeEmptiedWindowSoon(Vx6TabbedWindow *window)
 
 void Vx6WindowController::moveTabToNewWindow()
 {
-    if (tabView()->numberOfTabViewItems() < 2)
+    moveTabToNewWindow(tabView()->selectedTabViewItem());
+}
+
+void Vx6WindowController::moveTabToNewWindow(Vx6TabViewItem *item)
+{
+    if (tabView()->numberOfTabViewItems() < 2 || tabView()->indexOfTabViewItem(item) < 0)
         return;
-    Vx6TabViewItem *item = tabView()->selectedTabViewItem();
     Vx6WindowController *target = newWindowController();
-    if (!item || !target)
-        return;
     tabView()->removeTabViewItem(item);
     target->tabView()->addTabViewItem(item);
     target->tabbedWindow()->makeKeyAndOrderFront();
+    target->tabViewDidSelectTabViewItem(item);
     if (tabView()->numberOfTabViewItems() == 1)
         hideTabBarForSingleTabWhenWanted();
+}
+
+void Vx6WindowController::tabViewItemDoubleClicked(Vx6TabViewItem *item)
+{
+    if (tabView()->numberOfTabViewItems() >= 2)
+        moveTabToNewWindow(item);
+    else
+        tabView()->selectTabViewItem(item);
 }
 
 void Vx6WindowController::hideTabBarForSingleTabWhenWanted()

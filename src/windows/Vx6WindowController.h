@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class Vx5Document;
 #include "windows/Vx6TabbedWindow.h"
@@ -35,6 +36,10 @@ public:
     void selectRightTabView();
     void mergeAllWindows();
     void moveTabToNewWindow();
+    // Moves the item's tab into a new front window; nothing with one tab or none.
+    void moveTabToNewWindow(Vx6TabViewItem *item);
+    // A tab double-click: with one tab it selects, with more it moves the tab to a new window.
+    void tabViewItemDoubleClicked(Vx6TabViewItem *item);
     void closeAllTab();
     void closeAllTabWithoutSaving();
 
@@ -54,6 +59,11 @@ public:
     // fromInside: the drag started in this application.
     Qt::DropAction dragOperation(const class QMimeData *data, bool fromInside) const;
     bool performDrop(const class QMimeData *data, bool fromInside);
+    // A drop on the tab bar: as on the window, and web addresses open through the open road,
+    // text as rich text unless plain text is all it offers (Vx6WindowController_TabBarDrops.cpp).
+    bool performTabBarDrop(const class QMimeData *data, bool fromInside);
+    // Moves an open document's tab from its window into this one; an emptied window closes soon.
+    void moveDocumentHere(Vx5Document *document);
 
     // --- window delegate
     bool windowShouldClose();
@@ -71,6 +81,11 @@ public:
 
     // The document drawer of the window, made on first use (Vx6WindowController_Drawer.cpp).
     class Vx5InfoDrawer *drawer(bool create = true);
+    // The file drawer and its view, made on first use (Vx6WindowController_FileDrawer.cpp).
+    class Vx6FileDrawer *fileDrawer(bool create = true);
+    class Vx6FileDrawerView *fileDrawerView(bool create = true);
+    // Opens the drawer on the selected saved document's folder, or toggles it as it is.
+    Q_INVOKABLE void toggleFileDrawer(QAction *sender);
 
     // Where the next new window's top-left corner goes; tests reset it.
     static void resetCascadePoint();
@@ -132,9 +147,8 @@ private:
     void scheduleCloseAllStep();
     void endCloseAll();
     void hideTabBarForSingleTabWhenWanted();
-    void moveDocumentHere(Vx5Document *document);
     void closeEmptiedWindowSoon(Vx6TabbedWindow *window);
-    bool openDroppedText(const QString &text);
+    bool openDroppedText(const QString &text, std::optional<bool> richText = std::nullopt);
 
     struct ToolbarParts;
     void setupToolbarItemsDictionary();

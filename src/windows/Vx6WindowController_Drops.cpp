@@ -69,11 +69,13 @@ void Vx6WindowController::moveDocumentHere(Vx5Document *document)
     tabView()->selectTabViewItem(item);
 }
 
-bool Vx6WindowController::openDroppedText(const QString &text)
+bool Vx6WindowController::openDroppedText(const QString &text, std::optional<bool> richText)
 {
     Vx5Document *document = Vx5Document::openUntitled(false, this);
     if (!document)
         return false;
+    if (richText)
+        document->setRichText(*richText);
     tabView()->selectLastTabViewItem();
     m_window->makeKeyAndOrderFront();
     document->makeFirstResponder();

@@ -5,6 +5,7 @@
 #include "app/Vx5CommandForwarding.h"
 #include "document/Vx5Document.h"
 #include "platform/Localization.h"
+#include "windows/Vx6FileDrawer.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6Toolbar.h"
 
@@ -51,6 +52,12 @@ bool Vx6WindowController::validateMenuItem(QAction *item) const
         const bool single = tabs == 1;
         item->setText(localized(single && tabView()->hideForSingleTab() ? "Show TabBar" : "Hide TabBar"));
         return single;
+    }
+    if (command == "toggleFileDrawer") {
+        Vx6FileDrawer *files = const_cast<Vx6WindowController *>(this)->fileDrawer(false);
+        const bool open = files && files->state() == DrawerDock::Open;
+        item->setText(localized(open ? "Close File Drawer" : "Open File Drawer"));
+        return true;
     }
     if (command == "mergeAllWindows")
         return documentWindowCount() > 1;

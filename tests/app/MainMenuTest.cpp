@@ -300,8 +300,8 @@ TEST_F(MainMenu, WithoutADocumentForwardedItemsAreDisabledAndSendingDoesNothing)
 TEST_F(MainMenu, ItemsWithoutTheirCommandOrLibraryArePresentAndDisabled)
 {
     Vx5Document *document = openUntitled();
-    // printing, HTML, the file drawer; grammar checking and speech have no library here
-    for (int tag : {111700, 200100, 131250, 121004, 122401, 122402}) {
+    // printing, HTML; grammar checking and speech have no library here
+    for (int tag : {111700, 200100, 121004, 122401, 122402}) {
         QAction *item = shownItem(document, tag);
         ASSERT_TRUE(item) << tag;
         EXPECT_FALSE(item->isEnabled()) << tag;

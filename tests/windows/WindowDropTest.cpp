@@ -2,6 +2,7 @@
 // another window moves its tab, and dropped text becomes a new untitled tab.
 #include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
+#include "support/DragDriving.h"
 #include "support/EditorFixture.h"
 #include "windows/Vx6TabView.h"
 #include "windows/Vx6TabViewItem.h"
@@ -22,26 +23,12 @@ class WindowDrop : public EditorFixture
 protected:
     static std::unique_ptr<QMimeData> filesData(const QStringList &paths)
     {
-        auto data = std::make_unique<QMimeData>();
-        QList<QUrl> urls;
-        for (const QString &path : paths)
-            urls.append(QUrl::fromLocalFile(path));
-        data->setUrls(urls);
-        return data;
+        return dragdriving::filesData(paths);
     }
     // A drag from another application entering the window and dropped; whether it was taken.
     static bool dropFromOutside(Vx6TabbedWindow *window, const QMimeData *data)
     {
-        const QPoint centre = window->rect().center();
-        QDragEnterEvent enter(centre, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton,
-                              Qt::NoModifier);
-        QApplication::sendEvent(window, &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDropEvent drop(QPointF(centre), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton,
-                        Qt::NoModifier);
-        QApplication::sendEvent(window, &drop);
-        return drop.isAccepted();
+        return dragdriving::dropFromOutside(window, data, window->rect().center());
     }
 };
 

@@ -1,0 +1,41 @@
+// The model of a table of extensions (the file drawer's filters, multi-file find's lists). It
+// edits a list owned by its caller, keeps it sorted in the user's alphabetical order ignoring
+// case, and stores the whole list under its defaults key after every edit.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QStringList>
+
+class Vx5ExtensionsDataSource : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    static inline const QString archiveClassName = QStringLiteral("Vx5StringArray");
+
+    explicit Vx5ExtensionsDataSource(QObject *parent = nullptr);
+
+    // Not copied: edits go into the caller's list, which is sorted here at once.
+    void setExtensionsArray(QStringList *extensions);
+    QStringList *extensionsArray() const { return m_extensions; }
+    void setDefaultsKeyName(const QString &key) { m_defaultsKey = key; }
+    QString defaultsKeyName() const { return m_defaultsKey; }
+
+    // A placeholder row after `afterRow` (at the end when negative); its index, to be edited.
+    QModelIndex insertNewRow(int afterRow);
+    void deleteRows(QList<int> rows);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    static void sortExtensions(QStringList &extensions);
+
+private:
+    void store();
+    void sortKeepingRow(int &row);
+
+    QStringList *m_extensions = nullptr;
+    QString m_defaultsKey;
+    int m_placeholderRow = -1;
+};
