@@ -1,9 +1,24 @@
 // The toolbar from start to end as a user meets it over two windows: customised in one and
-// seen in the other, following the caret with the location control and the ruler gauge, and
-// setting a rich selection's font from the pop-up, then undoing it.
+// seen in the other, following the caret with the location control and the ruler gauge,
+// setting a rich selection's font from the pop-up and undoing it; then the file drawer opened
+// from the toolbar, rooted, sorted and filtered, a file dragged onto another window's tab bar,
+// and reveal reaching the file manager.
 #include "ToolbarFixture.h"
 
 #include "document/Vx5Document.h"
+#include "find/Vx5ExtensionsTableView.h"
+#include "platform/FileManagerLink.h"
+#include "platform/UserDefaults.h"
+#include "support/DragDriving.h"
+#include "windows/FDDataSource.h"
+#include "windows/FDFilterPanel.h"
+#include "windows/FDOutlineView.h"
+#include "windows/FakeFileManager.h"
+#include "windows/FileDrawerFixture.h"
+#include "windows/Vx6FileDrawerView.h"
+#include "windows/Vx6TabBar.h"
+#include "windows/Vx6TabView.h"
+#include "windows/Vx6ToolbarConfiguration.h"
 #include "platform/text/LayoutManager.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
@@ -21,7 +36,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QAbstractButton>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 
 namespace ids = Vx6ToolbarIdentifiers;
 using platform::Range;
@@ -104,6 +122,122 @@ TEST_F(ToolbarEndToEnd, CustomiseFollowTheCaretAndSetAFont)
     textViewOf(second)->undo();
     EXPECT_EQ(familyAt(0), before.family());
     EXPECT_EQ(textViewOf(second)->selectedRanges(), (QVector<Range>{Range{0, 6}}));
+}
+
+} // namespace
+
+namespace {
+
+QModelIndex rowNamed(Vx6FileDrawerView *view, const QString &name)
+{
+    const FDDataSource *model = view->dataSource();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, 0).data().toString() == name)
+            return model->index(row, 0);
+    }
+    return {};
+}
+
+class ToolbarAndDrawerEndToEnd : public FileDrawerFixture
+{
+protected:
+    void SetUp() override
+    {
+        FileDrawerFixture::SetUp();
+        auto &defaults = platform::UserDefaults::standard();
+        defaults.setBool(QStringLiteral("Vx5ShowToolBar"), true);
+        defaults.setBool(QStringLiteral("Vx6AlwaysShowTabBar"), true);
+        Vx6ToolbarConfiguration(defaults).setItemIdentifiers(
+            {ids::FontMenu, ids::Location, ids::FileDrawer, ids::SearchDoc});
+    }
+    Vx6WindowController *shownWindow()
+    {
+        Vx6WindowController *controller = newWindowController();
+        EXPECT_TRUE(waitUntilOpened({Vx5Document::openUntitled(false, controller)}));
+        controller->tabbedWindow()->makeKeyAndOrderFront();
+        settle();
+        return controller;
+    }
+};
+
+TEST_F(ToolbarAndDrawerEndToEnd, TheToolbarOpensTheDrawerWhoseFilesReachOtherWindows)
+{
+    const QString folder = makeFolder("project", {"file10.txt", "file2.txt", "notes.md",
+                                                  "image.jpg"});
+    Vx6WindowController *drawerWindow = shownWindow();
+    Vx6WindowController *other = shownWindow();
+
+    // The toolbar's File Drawer item opens the drawer; a dropped folder becomes its root.
+    QAction *drawerItem = drawerWindow->docToolbar()->actionForIdentifier(ids::FileDrawer);
+    ASSERT_TRUE(drawerItem && drawerItem->isEnabled());
+    drawerItem->trigger();
+    Vx6FileDrawerView *view = drawerWindow->fileDrawerView(false);
+    ASSERT_TRUE(view && waitListed(view));
+    EXPECT_TRUE(view->isVisible());
+    FDOutlineView *outline = view->outlineView();
+    ASSERT_TRUE(dragdriving::dropFromOutside(outline->viewport(),
+                                             dragdriving::filesData({folder}).get(),
+                                             outline->viewport()->rect().center(),
+                                             Qt::CopyAction | Qt::LinkAction));
+    ASSERT_TRUE(waitListed(view));
+    EXPECT_EQ(view->rootPath(), folder);
+
+    // Sort by name (a second choice of the sort in force reverses it): forward, then back.
+    choose(view->sortPopUpButton(), QStringLiteral("Name"));
+    ASSERT_TRUE(waitListed(view));
+    if (view->sortType() != 1) {
+        choose(view->sortPopUpButton(), QStringLiteral("Name"));
+        ASSERT_TRUE(waitListed(view));
+    }
+    const QStringList forward = shownNames(view);
+    EXPECT_EQ(forward, (QStringList{"file2.txt", "file10.txt", "image.jpg", "notes.md"}));
+    choose(view->sortPopUpButton(), QStringLiteral("Name"));
+    ASSERT_TRUE(waitListed(view));
+    QStringList reversed = forward;
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(shownNames(view), reversed);
+
+    // Filter to text files through the filter sheet.
+    choose(view->sortPopUpButton(), QStringLiteral("Filter..."));
+    FDFilterPanel *panel = view->filterPanel(false);
+    ASSERT_TRUE(panel);
+    Vx5ExtensionsTableView *table = panel->targetExtensionsTable();
+    panel->findChild<QAbstractButton *>(table->objectName() + "Add")->click();
+    table->model()->setData(table->currentIndex(), QStringLiteral("txt"));
+    panel->reject();
+    ASSERT_TRUE(waitListed(view));
+    EXPECT_EQ(shownNames(view), (QStringList{"file10.txt", "file2.txt"})); // still reversed
+
+    // A listed file dragged onto the other window's tab bar opens there.
+    const QString file = folder + QStringLiteral("/file2.txt");
+    std::unique_ptr<QMimeData> dragged(view->dataSource()->mimeData({rowNamed(view, "file2.txt")}));
+    ASSERT_TRUE(dragged && dragged->hasUrls());
+    Vx6TabBar *bar = other->tabView()->tabBar();
+    ASSERT_TRUE(dragdriving::dropFromOutside(bar, dragged.get(), bar->tabRect(0).center()));
+    Vx5Document *opened = Vx5Document::documentForPath(file);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->windowController(), other);
+    // Its toolbar follows the new tab.
+    ASSERT_TRUE(QTest::qWaitFor([other] { return !other->currentDocument()->isLazyUpdatePending(); }, 5000));
+    EXPECT_EQ(other->locationField()->field()->text(), QStringLiteral("1"));
+
+    // Reveal reaches the file manager with the file's URI.
+    FakeFileManager manager;
+    if (!manager.isRegistered())
+        GTEST_SKIP() << "no session bus";
+    bool answered = false;
+    platform::FileManagerLink::setAnswerObserver([&](bool) { answered = true; });
+    outline->setCurrentIndex(rowNamed(view, "file10.txt"));
+    QMenu *menu = outline->menuForEvent(outline->visualRect(rowNamed(view, "file10.txt")).center());
+    ASSERT_TRUE(menu);
+    QAction *reveal = menu->findChild<QAction *>(QStringLiteral("showInFinder"));
+    ASSERT_TRUE(reveal && reveal->isEnabled());
+    reveal->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000));
+    platform::FileManagerLink::setAnswerObserver(nullptr);
+    EXPECT_EQ(manager.calls(), QStringList{"ShowItems " +
+                                           QUrl::fromLocalFile(folder + "/file10.txt").toString(
+                                               QUrl::FullyEncoded)});
 }
 
 } // namespace
