@@ -39,6 +39,7 @@ Vx5locationPopUpButton::Vx5locationPopUpButton(Vx6WindowController *windowContro
 {
     m_field->setValidator(new QIntValidator(-999999999, 999999999, m_field));
     m_field->setFixedWidth(64);
+    m_button->setFixedWidth(52);
     m_field->setAlignment(Qt::AlignRight);
     for (int i = 0; i < kThreeUnits; ++i) {
         m_button->addItem(Vx6ToolbarImages::image(QString::fromLatin1(kUnitImages[i])), QString());
