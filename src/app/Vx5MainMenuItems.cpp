@@ -115,6 +115,15 @@ QColor menuColorForTag(int tag)
     return QColor();
 }
 
+QString menuColorNameForTag(int tag)
+{
+    if (tag >= 140211 && tag <= 140226)
+        return QString::fromLatin1(kTextColors[size_t(tag - 140211)].name);
+    if (tag >= 140231 && tag <= 140237)
+        return QString::fromLatin1(kMarkerColors[size_t(tag - 140231)].name);
+    return QString();
+}
+
 Vx5MenuTable fileMenu()
 {
     return {"&File", 100000, {
@@ -271,6 +280,9 @@ Vx5MenuTable viewMenu()
         item("Full Screen", 131800, "toggleFullScreen", standard(QKeySequence::FullScreen)),
         separator(),
         submenu("Toolbar", 171000, {
+            item("Show Toolbar", 171010, "toggleToolbarShown"),
+            item("Customize Toolbar...", 171020, "customizeToolbar"),
+            separator(),
             item("Go to Toolbar Find Field", 171600, "selectToolbarFindField"),
             item("Search", 171610, "searchUsingToolbarTextField"),
             item("Find History", 171620, "findHistorySelectedFromToolbar"),

@@ -43,4 +43,6 @@ Vx5MenuTable helpMenu();
 
 // The text and marker colours of the colour items, by tag (invalid outside their ranges).
 QColor menuColorForTag(int tag);
+// Their English names, the keys of the "colorNameTable" strings.
+QString menuColorNameForTag(int tag);
 } // namespace Vx5MainMenuItems

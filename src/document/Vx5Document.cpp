@@ -181,6 +181,7 @@ void Vx5Document::didDocumentOpened()
     if (wasTransient && !m_isDocumentEdited)
         gTransientDocument = this;
     applyDrawerRequests();
+    updateToolbarControls();
     if (auto &markList = Vx5DocumentHooks::shared().markListDocumentDidOpen)
         markList(this);
     emit didOpen();

@@ -50,6 +50,7 @@ struct SaveResult;
 #include "windows/Vx6WindowController.h"
 
 class Vx6TabViewItem;
+class Vx6ToolbarItem;
 class Vx5RevertSheet;
 struct SaveRequest;
 struct Vx5OpenOptions;
@@ -668,6 +669,42 @@ public:
     // Several selected ranges: tells the user (when message is set) and answers true.
     bool checkRectanglarSelectionWithMessage(bool message) const;
 
+    // --- the document's side of the window toolbar (Vx5Document_Toolbar.cpp): the controls
+    // follow the selection through the lazy update; only controls standing in the toolbar
+    // are touched.
+    void updateToolbarForNewSelection(platform::Range range);
+    void updateToolbarLocationFieldForRange(platform::Range range);
+    void updateToolarFontMenuForRange(platform::Range range);
+    void updateViewModeButtons();
+    void updateInvisiblesButtons();
+    bool updateDocWidthMenuButton();
+    void updateToolbarEncodingsMenu();
+    void updateToolbarLineEndingsMenu();
+    // The font at the range, or of the typing attributes for an empty range or text.
+    QFont fontForRange(platform::Range range) const;
+    // A new line ending or encoding is used at the next save; the text is not converted.
+    void changeLineEndingFromToolbar(quint32 lineEndings);
+    Q_INVOKABLE void changeLineEndingFromToolbar(QAction *sender);
+    void changeEncodingFromToolbar(quint32 encoding);
+    Q_INVOKABLE void changeEncodingFromToolbar(QAction *sender);
+    // Tags 0 fixed width (the sheet), 1 window, 2 paper, 3 no wrapping.
+    void docWidthMenuSelectedFromToolbar(int tag);
+    Q_INVOKABLE void docWidthMenuSelectedFromToolbar(QAction *sender);
+    void changeFontFromToolbar(const QString &fontName);
+    // The size is kept within 5 to 500 points.
+    void changeCharSizeFromToolbar(double size);
+    Q_INVOKABLE void changeCharSizeFromToolbar(QAction *sender);
+    // One point up or down, within 5 to 500.
+    Q_INVOKABLE void fontBigger(QAction *sender);
+    Q_INVOKABLE void fontSmaller(QAction *sender);
+    // The toolbar's search and replace fields.
+    Q_INVOKABLE void searchUsingToolbarTextField(QAction *sender);
+    Q_INVOKABLE void replaceUsingToolbarTextField(QAction *sender);
+    Q_INVOKABLE void selectToolbarFindField(QAction *sender);
+    bool isToolbarFindFieldAvailable() const;
+    // Every control of the toolbar set for this document (tab selection, end of opening).
+    void updateToolbarControls();
+
     // --- sheets (Vx5Document_Sheets.cpp)
     class Vx5SheetController *loadSheetController();
     class Vx5SheetController *sheetController() const { return m_sheetController.get(); }
@@ -826,6 +863,12 @@ private:
                                    const QColor &color);
     void setAttributeRunsUndoably(
         const QVector<std::pair<platform::Range, platform::Attributes>> &runs);
+    // Font changes of the toolbar and menus: each run's font mapped by fontFor.
+    void changeFontAttribute(const std::function<QFont(const QFont &)> &fontFor,
+                             platform::TextViewBase *askedView);
+    bool isToolbarControlShown(Vx6ToolbarItem *item) const;
+    QVector<std::pair<platform::Range, platform::Attributes>>
+    attributeRunsOver(platform::Range range) const;
     QTimer m_lazyUpdateTimer;
     int m_lazyUpdateRequestFlag = 0;
     platform::Range m_requestSyntaxColoringRange;

@@ -16,18 +16,18 @@ using platform::Range;
 
 namespace {
 using AttributeRun = std::pair<Range, platform::Attributes>;
+} // namespace
 
-QVector<AttributeRun> runsOver(const platform::TextStorage &storage, Range range)
+QVector<AttributeRun> Vx5Document::attributeRunsOver(Range range) const
 {
     QVector<AttributeRun> runs;
-    storage.attributedString().runs().enumerate(
+    m_textStorage->attributedString().runs().enumerate(
         range, [&](Range run, const platform::Attributes &attributes) {
             runs.append({run, attributes});
             return true;
         });
     return runs;
 }
-} // namespace
 
 QColor Vx5Document::colorAttributeForRange(const QString &name, Range range) const
 {
@@ -111,7 +111,7 @@ void Vx5Document::setColorAttributeUndoably(Vx5TextView *view, Range range, cons
 {
     if (!view->shouldChangeTextInRange(range, m_textStorage->mid(range.location, range.length)))
         return;
-    QVector<AttributeRun> runs = runsOver(*m_textStorage, range);
+    QVector<AttributeRun> runs = attributeRunsOver(range);
     for (AttributeRun &run : runs) {
         if (color.isValid())
             run.second.insert(name, color);
@@ -128,7 +128,7 @@ void Vx5Document::setAttributeRunsUndoably(const QVector<std::pair<Range, platfo
         return;
     const Range span{runs.first().first.location,
                      runs.last().first.end() - runs.first().first.location};
-    const QVector<AttributeRun> before = runsOver(*m_textStorage, span);
+    const QVector<AttributeRun> before = attributeRunsOver(span);
     m_textStorage->beginEditing();
     for (const AttributeRun &run : runs)
         m_textStorage->setAttributes(run.first, run.second);

@@ -100,6 +100,7 @@ void Vx5Document::textViewWillChangeSelection(Vx5TextView *view, const QVector<R
     }
     if (drawerStateForSave() >= 0)
         requestLazyUpdateFor(LazyUpdateDrawer);
+    updateToolbarForNewSelection(to.isEmpty() ? Range{} : to.first());
     if (from.isEmpty() || to.isEmpty())
         return;
     const QPointF scroll = currentScrollPosition();
@@ -149,13 +150,14 @@ void Vx5Document::doLazyUpdate()
     }
     if (m_lazyUpdateRequestFlag == -1)
         return;
-    // The drawer (bit 2) and the toolbar fields (bit 4) come with the windows; data detection
-    // (bit 16) has no library here.
+    // Data detection (bit 16) has no library here.
     if ((m_lazyUpdateRequestFlag & LazyUpdateColoring) && !m_syntaxColoringName.isEmpty())
         Vx5SyntaxColoring::shared().doColoring(this, m_requestSyntaxColoringRange,
                                                m_syntaxColoringName);
     if (m_lazyUpdateRequestFlag & LazyUpdateDrawer)
         updateDrawerInformation();
+    if (m_lazyUpdateRequestFlag & LazyUpdateToolbarLocation)
+        updateToolbarLocationFieldForRange(selectedRange());
     if (m_lazyUpdateRequestFlag != -1)
         m_lazyUpdateRequestFlag = 0;
 }

@@ -183,7 +183,7 @@ bool Vx5Document::validateMenuItem(QAction *item) const
         setTitle(item, verticalLayoutFlag(), "Make Layout Horizontal", "Make Layout Vertical");
         return true;
     case 171600:
-        return false; // no toolbar search field yet
+        return isToolbarFindFieldAvailable();
     default:
         break;
     }

@@ -28,6 +28,8 @@ public:
     // The icon of the field's leading button; a null icon takes it away.
     void setSearchIcon(const QIcon &icon);
     QIcon searchIcon() const { return m_searchIcon; }
+    // The leading button's action while there is an icon (it opens the field's menu).
+    QAction *searchIconAction() const { return m_searchIconAction; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;

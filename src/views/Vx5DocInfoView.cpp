@@ -258,19 +258,12 @@ void Vx5DocInfoView::updateWordsAndVisibles()
 
 void Vx5DocInfoView::lineEndingsChanged(int index)
 {
-    Vx5Document *current = document();
-    if (!current || quint32(index + 1) == current->openLineEndings())
-        return;
-    current->setOpenLineEndings(quint32(index + 1));
-    current->setDocumentEdited(true);
+    if (Vx5Document *current = document())
+        current->changeLineEndingFromToolbar(quint32(index + 1));
 }
 
 void Vx5DocInfoView::textEncodingChanged(int)
 {
-    Vx5Document *current = document();
-    const quint32 encoding = m_encodings->selectedNSStringEncoding();
-    if (!current || encoding == current->openNSEncoding())
-        return;
-    current->setOpenNSEncoding(encoding);
-    current->setDocumentEdited(true);
+    if (Vx5Document *current = document())
+        current->changeEncodingFromToolbar(m_encodings->selectedNSStringEncoding());
 }

@@ -8,6 +8,7 @@
 #include "platform/Localization.h"
 #include "windows/Vx6TabViewItem.h"
 #include "windows/Vx6TabbedWindow.h"
+#include "windows/Vx6WindowControllerToolbarParts.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,7 @@ Vx6WindowController::Vx6WindowController()
     connect(tabView(), &Vx6TabView::tabViewItemDoubleClicked, this,
             &Vx6WindowController::tabViewItemDoubleClicked);
     Vx5MainMenu::installInWindow(m_window, this);
+    setupToolbar();
 
     m_closingTimer.setObjectName(QStringLiteral("closingTimer"));
     m_closingTimer.setSingleShot(true);
@@ -393,6 +395,7 @@ void Vx6WindowController::tabViewDidSelectTabViewItem(Vx6TabViewItem *item)
                                                             : item->label();
     m_window->setWindowTitle(title + QStringLiteral("[*]"));
     m_window->setWindowModified(document->isDocumentEdited());
+    refreshToolbarForSelectedDocument();
 
     const auto &defaults = platform::UserDefaults::standard();
     if (tabView()->numberOfTabViewItems() > 1 &&

@@ -9,6 +9,7 @@
 #include <QSizeF>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
 class Vx5Document;
@@ -89,6 +90,57 @@ public:
     // Where the next new window's top-left corner goes; tests reset it.
     static void resetCascadePoint();
 
+    // --- the window toolbar (Vx6WindowController_ToolBar.cpp)
+    void setupToolbar();
+    void showToolbar(bool visible);
+    Q_INVOKABLE void toggleToolbarShown(QAction *sender);
+    Q_INVOKABLE void customizeToolbar(QAction *sender);
+    class Vx6Toolbar *docToolbar() const;
+    class Vx6ToolbarCustomizeDialog *customizeDialog() const;
+    // The item of the identifier: the window's own when it is to be inserted, else a copy
+    // (parented to copyParent) for the customise dialog; nullptr for an unknown identifier.
+    class Vx6ToolbarItem *itemForItemIdentifier(const QString &identifier, bool willBeInserted,
+                                                QObject *copyParent = nullptr);
+    void toolbarWillAddItem(Vx6ToolbarItem *item);
+    void toolbarDidRemoveItem(Vx6ToolbarItem *item);
+    bool validateToolbarItem(Vx6ToolbarItem *item) const;
+    // Enables the image items of the toolbar for the selected document.
+    void validateToolbarItems();
+    // Shows the stored configuration; done on every change of it.
+    void applyToolbarConfiguration();
+    // The item standing in the toolbar under the identifier, or nullptr.
+    Vx6ToolbarItem *activeItem(const QString &identifier) const;
+    Vx6ToolbarItem *activeFontMenuItem() const;
+    Vx6ToolbarItem *activeCharSizeMenuItem() const;
+    Vx6ToolbarItem *activeColorMenuItem() const;
+    Vx6ToolbarItem *activeMarkerMenuItem() const;
+    Vx6ToolbarItem *activeLocationItem() const;
+    Vx6ToolbarItem *activeRulerGaugeItem() const;
+    Vx6ToolbarItem *activeViewModeItem() const;
+    Vx6ToolbarItem *activeDocWidthItem() const;
+    Vx6ToolbarItem *activeEncodingsMenuItem() const;
+    Vx6ToolbarItem *activeLineEndingsMenuItem() const;
+    Vx6ToolbarItem *activeInvisiblesItem() const;
+    Vx6ToolbarItem *activeSearchItem() const;
+    Vx6ToolbarItem *activeReplaceItem() const;
+    // The control views (they live as long as the controller).
+    class Vx5FontPopUpButton *fontPopupMenu() const;
+    class QComboBox *charSizeMenu() const;
+    class Vx5ColorPopUpButton *colorPopupMenu() const;
+    class Vx5MarkerPopUpButton *markerPopupMenu() const;
+    class Vx5locationPopUpButton *locationField() const;
+    class Vx5RulerGaugeView *rulerGaugeView() const;
+    class Vx5TwoButtonsView *viewModeButtons() const;
+    class Vx5TwoButtonsView *invisiblesButtons() const;
+    class Vx5TwoButtonsView *superSubscriptButtons() const;
+    class Vx5ThreeButtonsView *kerningButton() const;
+    class Vx5ThreeButtonsView *baseLineButtons() const;
+    class Vx6ToolbarPopupButton *docWidthMenuButton() const;
+    class EncodingPopUpButton *toolbarEncodingMenu() const;
+    class QComboBox *toolbarLineEndingsMenu() const;
+    class Vx5SearchField *searchField() const;
+    class Vx5SearchField *replaceField() const;
+
 private:
     void cascadeWindow();
     void closeAllTabStep();
@@ -97,6 +149,15 @@ private:
     void hideTabBarForSingleTabWhenWanted();
     void closeEmptiedWindowSoon(Vx6TabbedWindow *window);
     bool openDroppedText(const QString &text, std::optional<bool> richText = std::nullopt);
+
+    struct ToolbarParts;
+    void setupToolbarItemsDictionary();
+    void setupToolbarControls();
+    void addToolbarItem(const QString &identifier, const QString &label, const QString &toolTip);
+    void toolbarItemTriggered(Vx6ToolbarItem *item);
+    void refreshToolbarForSelectedDocument();
+    void sendToolbarCommand(const QByteArray &selector);
+    std::unique_ptr<ToolbarParts> m_toolbar;
 
     QPointer<Vx6TabbedWindow> m_window;
     QPointer<Vx6TabViewItem> m_closingItem;

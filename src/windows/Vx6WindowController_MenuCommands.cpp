@@ -7,6 +7,7 @@
 #include "platform/Localization.h"
 #include "windows/Vx6FileDrawer.h"
 #include "windows/Vx6TabbedWindow.h"
+#include "windows/Vx6Toolbar.h"
 
 #include <QAbstractButton>
 
@@ -60,6 +61,13 @@ bool Vx6WindowController::validateMenuItem(QAction *item) const
     }
     if (command == "mergeAllWindows")
         return documentWindowCount() > 1;
+    if (command == "toggleToolbarShown") {
+        item->setText(localized(docToolbar() && !docToolbar()->isHidden() ? "Hide Toolbar"
+                                                                          : "Show Toolbar"));
+        return docToolbar() != nullptr;
+    }
+    if (command == "customizeToolbar")
+        return docToolbar() != nullptr;
     Vx5Document *document = currentDocument();
     return document && document->validateMenuItem(item);
 }

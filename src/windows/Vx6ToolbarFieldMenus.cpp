@@ -1,0 +1,238 @@
+#include "windows/Vx6ToolbarFieldMenus.h"
+
+#include "app/Vx5MainMenu.h"
+#include "document/Vx5Document.h"
+#include "find/Vx5FindHistory.h"
+#include "find/Vx5FindPanelController.h"
+#include "find/Vx5SearchField.h"
+#include "find/Vx5TextFinder.h"
+#include "platform/Alert.h"
+#include "platform/Localization.h"
+#include "platform/UserDefaults.h"
+#include "windows/Vx6TabbedWindow.h"
+#include "windows/Vx6WindowController.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+namespace {
+constexpr int kClearHistoryTag = 9999;
+
+Vx5FindHistory *history()
+{
+    Vx5FindPanelController *panel =
+        Vx5FindPanelController::of(Vx6ToolbarFieldMenus::loadedFinder());
+    return panel ? panel->history() : nullptr;
+}
+
+QString findPanelText(const char *text)
+{
+    return platform::localizedString(QStringLiteral("FindPanel"), QString::fromUtf8(text));
+}
+
+bool directToolbarFind()
+{
+    return platform::UserDefaults::standard().boolForKey(QStringLiteral("Vx6DirectToolbarFind"));
+}
+
+void showMenuUnder(QMenu *menu, QWidget *field)
+{
+    menu->popup(field->mapToGlobal(QPoint(0, field->height())));
+}
+} // namespace
+
+Vx5TextFinder *Vx6ToolbarFieldMenus::loadedFinder()
+{
+    Vx5FindPanelController::installPanelLoader();
+    Vx5TextFinder *finder = Vx5TextFinder::sharedInstance();
+    finder->loadUI();
+    return finder;
+}
+
+Vx6ToolbarFieldMenus::Vx6ToolbarFieldMenus(Vx6WindowController *controller,
+                                           Vx5SearchField *searchField,
+                                           Vx5SearchField *replaceField)
+    : QObject(controller), m_controller(controller), m_searchField(searchField),
+      m_replaceField(replaceField), m_searchMenu(new QMenu(QStringLiteral("Search Menu"))),
+      m_replaceMenu(new QMenu(QStringLiteral("Replace Menu")))
+{
+    connect(searchField, &QObject::destroyed, m_searchMenu, &QObject::deleteLater);
+    connect(replaceField, &QObject::destroyed, m_replaceMenu, &QObject::deleteLater);
+    connect(m_searchMenu, &QMenu::aboutToShow, this, &Vx6ToolbarFieldMenus::setupFindHistoryMenu);
+    connect(m_replaceMenu, &QMenu::aboutToShow, this,
+            &Vx6ToolbarFieldMenus::setupReplaceHistoryMenu);
+    if (QAction *button = searchField->searchIconAction())
+        connect(button, &QAction::triggered, this, [this] {
+            showMenuUnder(m_searchMenu, m_searchField);
+        });
+    if (QAction *button = replaceField->searchIconAction())
+        connect(button, &QAction::triggered, this, [this] {
+            showMenuUnder(m_replaceMenu, m_replaceField);
+        });
+}
+
+QString Vx6ToolbarFieldMenus::mainMenuTitle(int tag) const
+{
+    Vx6TabbedWindow *window = m_controller ? m_controller->tabbedWindow() : nullptr;
+    QAction *item = window ? Vx5MainMenu::actionWithTag(window->menuBar(), tag) : nullptr;
+    return item ? item->text() : QString();
+}
+
+void Vx6ToolbarFieldMenus::setupFindHistoryMenu()
+{
+    m_searchMenu->clear();
+    const std::pair<int, QString> commands[] = {
+        {170100, findPanelText("Show Find Panel")},
+        {170200, mainMenuTitle(170200)},
+        {170300, mainMenuTitle(170300)},
+        {170901, findPanelText("Find All in Entire Document")},
+        {170902, findPanelText("Find All in Selection")}};
+    for (const auto &[tag, title] : commands) {
+        QAction *entry = m_searchMenu->addAction(title);
+        entry->setData(tag);
+        connect(entry, &QAction::triggered, this, [this, tag = tag] { findMenuSelected(tag); });
+    }
+    m_searchMenu->addSeparator();
+    const QList<Vx5FindItem> items = history() ? history()->findHistory() : QList<Vx5FindItem>{};
+    for (int i = 0; i < items.size(); ++i) {
+        QAction *entry = m_searchMenu->addAction(items.at(i).findString());
+        entry->setData(i);
+        connect(entry, &QAction::triggered, this, [this, i] { findHistorySelected(i); });
+    }
+    m_searchMenu->addSeparator();
+    QAction *clear = m_searchMenu->addAction(platform::localized("Clear History"));
+    clear->setData(kClearHistoryTag);
+    connect(clear, &QAction::triggered, this, [] {
+        if (Vx5FindHistory *list = history())
+            list->clearFindHistory();
+    });
+}
+
+void Vx6ToolbarFieldMenus::setupReplaceHistoryMenu()
+{
+    m_replaceMenu->clear();
+    const std::pair<int, QString> commands[] = {
+        {171200, mainMenuTitle(171200)},
+        {171300, mainMenuTitle(171300)},
+        {170801, findPanelText("Replace All in Entire Document")},
+        {170802, findPanelText("Replace All in Selection")}};
+    for (const auto &[tag, title] : commands) {
+        QAction *entry = m_replaceMenu->addAction(title);
+        entry->setData(tag);
+        connect(entry, &QAction::triggered, this, [this, tag = tag] { replaceMenuSelected(tag); });
+    }
+    m_replaceMenu->addSeparator();
+    const QList<Vx5FindItem> items =
+        history() ? history()->replaceHistory() : QList<Vx5FindItem>{};
+    for (int i = 0; i < items.size(); ++i) {
+        QAction *entry = m_replaceMenu->addAction(items.at(i).name());
+        entry->setData(i);
+        connect(entry, &QAction::triggered, this, [this, i] { replaceHistorySelected(i); });
+    }
+    m_replaceMenu->addSeparator();
+    QAction *clear = m_replaceMenu->addAction(platform::localized("Clear History"));
+    clear->setData(kClearHistoryTag);
+    connect(clear, &QAction::triggered, this, [] {
+        if (Vx5FindHistory *list = history())
+            list->clearReplaceHistory();
+    });
+}
+
+void Vx6ToolbarFieldMenus::findMenuSelected(int tag)
+{
+    Vx5TextFinder *finder = loadedFinder();
+    finder->setFindString(m_searchField->text());
+    switch (tag) {
+    case 170100:
+        Vx5FindPanelController::orderFrontFindPanel(finder);
+        return;
+    case 170200:
+        finder->findNext(nullptr);
+        break;
+    case 170300:
+        finder->findPrevious(nullptr);
+        break;
+    case 170901:
+        finder->findAllinDocument(nullptr);
+        break;
+    case 170902:
+        finder->findAllinSelection(nullptr);
+        break;
+    default:
+        platform::Alert::beep();
+        break;
+    }
+    refocusTextSoon();
+}
+
+void Vx6ToolbarFieldMenus::replaceMenuSelected(int tag)
+{
+    Vx5TextFinder *finder = loadedFinder();
+    finder->setFind(m_searchField->text(), m_replaceField->text());
+    switch (tag) {
+    case 170801:
+        finder->replaceAllinDocument(nullptr);
+        break;
+    case 170802:
+        finder->replaceAllinSelection(nullptr);
+        break;
+    case 171200:
+        finder->replace(nullptr);
+        break;
+    case 171300:
+        finder->replaceAndFind(nullptr);
+        break;
+    default:
+        platform::Alert::beep();
+        break;
+    }
+    refocusTextSoon();
+}
+
+// With Alt (Option) held an entry is removed instead of taken.
+void Vx6ToolbarFieldMenus::findHistorySelected(int index)
+{
+    Vx5FindHistory *list = history();
+    if (!list || index >= list->findHistory().size())
+        return;
+    if (QApplication::queryKeyboardModifiers() & Qt::AltModifier) {
+        list->removeFindHistoryAt(index);
+        return;
+    }
+    const QString string = list->findHistory().at(index).findString();
+    m_searchField->setText(string);
+    loadedFinder()->setFindString(string);
+    m_searchField->setFocus(Qt::OtherFocusReason);
+    Vx5Document *document = m_controller ? m_controller->currentDocument() : nullptr;
+    if (document && directToolbarFind())
+        document->searchUsingToolbarTextField(nullptr);
+}
+
+void Vx6ToolbarFieldMenus::replaceHistorySelected(int index)
+{
+    Vx5FindHistory *list = history();
+    if (!list || index >= list->replaceHistory().size())
+        return;
+    if (QApplication::queryKeyboardModifiers() & Qt::AltModifier) {
+        list->removeReplaceHistoryAt(index);
+        return;
+    }
+    const Vx5FindItem item = list->replaceHistory().at(index);
+    m_searchField->setText(item.findString());
+    m_replaceField->setText(item.replaceString());
+    m_replaceField->setFocus(Qt::OtherFocusReason);
+    Vx5Document *document = m_controller ? m_controller->currentDocument() : nullptr;
+    if (document && directToolbarFind())
+        document->replaceUsingToolbarTextField(nullptr);
+}
+
+void Vx6ToolbarFieldMenus::refocusTextSoon()
+{
+    QPointer<Vx6WindowController> controller = m_controller;
+    QTimer::singleShot(300, this, [controller] {
+        if (Vx5Document *document = controller ? controller->currentDocument() : nullptr)
+            document->makeFirstResponder();
+    });
+}
