@@ -44,6 +44,7 @@ Vx6PrefsWindow::Vx6PrefsWindow(QWidget *parent) : QMainWindow(parent)
     setObjectName(kFrameAutosaveName);
     setWindowTitle(toolBarString("Preferences"));
     setContextMenuPolicy(Qt::NoContextMenu); // the toolbar stays shown
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     m_stack = new QStackedWidget(this);
     m_overview = new Vx6PrefOverview(m_stack);
     m_stack->addWidget(m_overview);

@@ -1,6 +1,7 @@
 // The General pane, used through its controls: what is stored, removed, announced and alerted.
 #include "PrefsFixture.h"
 
+#include "document/Vx5Document.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SpellChecker.h"
 #include "platform/UserDefaults.h"
@@ -82,6 +83,16 @@ TEST_F(GeneralPane, SpellingOnPostsOneNotificationAndTheOpenViewChecksAtOnce)
     EXPECT_EQ(notifications, 2);
     EXPECT_FALSE(defaults().hasUserValue("Vx5ContinuousSpellChecking"));
     EXPECT_FALSE(textView()->isTextCheckingOn(TextChecking::ContinuousSpelling));
+}
+
+TEST_F(GeneralPane, SpaceBetweenJapaneseAndLatinReachesTheOpenDocumentAtOnce)
+{
+    EXPECT_FALSE(document->settings().smartSeparateJpAndEngFlag);
+    click(box("chkBoxSmartJpAndEng"));
+    EXPECT_EQ(notifications, 1);
+    EXPECT_TRUE(document->settings().smartSeparateJpAndEngFlag);
+    click(box("chkBoxSmartJpAndEng"));
+    EXPECT_FALSE(document->settings().smartSeparateJpAndEngFlag);
 }
 
 TEST_F(GeneralPane, SwitchesWithoutAServiceShowDisabledAndUnchecked)
