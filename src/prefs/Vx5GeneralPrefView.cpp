@@ -157,17 +157,23 @@ QComboBox *Vx5GeneralPrefView::addPopUp(const char *outlet,
     return popUp;
 }
 
-QWidget *Vx5GeneralPrefView::buildEditTab()
+QGridLayout *Vx5GeneralPrefView::switchGrid(const char *tab, int rowsPerColumn)
 {
-    auto *page = new QWidget;
     auto *grid = new QGridLayout;
     int index = 0;
     for (const Switch &row : switches()) {
-        if (qstrcmp(row.tab, "Edit") != 0)
+        if (qstrcmp(row.tab, tab) != 0)
             continue;
-        grid->addWidget(addSwitch(row), index % 8, index / 8);
+        grid->addWidget(addSwitch(row), index % rowsPerColumn, index / rowsPerColumn);
         ++index;
     }
+    return grid;
+}
+
+QWidget *Vx5GeneralPrefView::buildEditTab()
+{
+    auto *page = new QWidget;
+    QGridLayout *grid = switchGrid("Edit", 8);
     m_popStampDate = addPopUp("popStampDate", &Vx5GeneralPrefView::changeStampDate);
     for (int type : Vx5GeneralPrefRules::dateTypeOrder())
         m_popStampDate->addItem(Vx5CalendarDate::nameOfDateType(type), type);
@@ -229,14 +235,7 @@ QWidget *Vx5GeneralPrefView::buildAdvancedTab()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
-    auto *grid = new QGridLayout;
-    int index = 0;
-    for (const Switch &row : switches()) {
-        if (qstrcmp(row.tab, "Advanced") != 0)
-            continue;
-        grid->addWidget(addSwitch(row), index % 5, index / 5);
-        ++index;
-    }
+    QGridLayout *grid = switchGrid("Advanced", 5);
     layout->addLayout(grid);
     const QStringList limits = {"0", "5", "10", "15", "20", "30", "50"};
     m_popNumOfRecentItems = addPopUp("popNumOfRecentItems", &Vx5GeneralPrefView::changeRecentLimits);

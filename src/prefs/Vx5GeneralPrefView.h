@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
 class QTabWidget;
 
@@ -54,6 +55,8 @@ private:
     QWidget *buildViewTab();
     QWidget *buildAdvancedTab();
     QCheckBox *addSwitch(const Switch &row);
+    // The switches of a tab in columns of rowsPerColumn.
+    QGridLayout *switchGrid(const char *tab, int rowsPerColumn);
     QCheckBox *switchBox(const char *outlet) const;
     QComboBox *addPopUp(const char *outlet, void (Vx5GeneralPrefView::*action)(QObject *));
     void switchClicked(const Switch &row, QCheckBox *box);
