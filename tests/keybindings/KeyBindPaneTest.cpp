@@ -37,7 +37,7 @@ TEST_F(KeyBindPane, SystemDefaultsAloneDisablesDeleteAndTheSwitchShowsItsKey)
     platform::UserDefaults::standard().setBool("Vx5_UseShortcutForWindowMenus", true);
     pane->dispCurrentStates();
     EXPECT_TRUE(pane->windowMenuChkbox()->isChecked());
-    QTest::mouseClick(pane->windowMenuChkbox(), Qt::LeftButton);
+    QTest::mouseClick(pane->windowMenuChkbox(), Qt::LeftButton, {}, QPoint(8, 10));
     EXPECT_FALSE(platform::UserDefaults::standard().hasUserValue("Vx5_UseShortcutForWindowMenus"))
         << "the factory value leaves no key";
 }
@@ -133,7 +133,7 @@ TEST_F(KeyBindPane, LoadSaysWhatItCouldNotTakeAndAFailedOutputIsReported)
     EXPECT_EQ(Vx5KeyBindingSets().currentSet(),
               (KeyBindingDictionary{{keyset(mod::command, u's'), "moveUp:"}}));
 
-    answer = temporaryFolder() + "/no such folder/out.plist";
+    answer = makeFile("a file") + "/out.plist";
     QTest::mouseClick(pane->outputButton(), Qt::LeftButton);
     EXPECT_EQ(alertTitles().last(), "The key binding set could not be written.");
 }

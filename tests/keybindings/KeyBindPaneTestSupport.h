@@ -34,10 +34,9 @@ protected:
         routeKeysAsTheApplicationDoes();
         Vx5KeyBindingSets::installAsKeyBindingSource();
         pane = new Vx5KeyBindPrefView;
-        pane->resize(720, 760);
+        pane->resize(700, 580);
         pane->show();
-        pane->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(pane));
+        activatePane();
     }
     void TearDown() override
     {
@@ -66,6 +65,13 @@ protected:
         QTest::keyClicks(sheet->nameField(), name);
         QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
         settle();
+        activatePane();
+    }
+    // The pane's window active again (a closed sheet does not hand activation back here).
+    void activatePane()
+    {
+        pane->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pane));
     }
     // A user set made by Copy, holding the given keysets besides the built-in ones.
     void makeCurrentSet(const QString &name, const views::KeyBindingDictionary &added)

@@ -90,14 +90,14 @@ TEST_F(KeyCapture, CtrlShiftKeysKeepShiftInTheCapitalOrInTheUnit)
 
 TEST_F(KeyCapture, PlainBackspaceBeepsAndCtrlBackspaceBecomesTheShortcut)
 {
-    copyAs("Mine");
+    ASSERT_TRUE(pane->addNewDic({}, "Mine")); // Ctrl+Backspace is a text key of the built-in set
     clickItem(kPastePlain);
     const quint64 beeps = platform::Alert::beepCount();
     press(Qt::Key_Backspace);
     EXPECT_EQ(platform::Alert::beepCount(), beeps + 1);
     press(Qt::Key_X);
     EXPECT_EQ(platform::Alert::beepCount(), beeps + 2) << "no Ctrl";
-    EXPECT_EQ(Vx5KeyBindingSets().currentSet(), Vx5KeyBindingSets::builtInSet());
+    EXPECT_TRUE(Vx5KeyBindingSets().currentSet().isEmpty());
 
     press(Qt::Key_Backspace, Qt::ControlModifier);
     EXPECT_EQ(bound(keyset(mod::command, 0x7F)), QString::number(kPastePlain));

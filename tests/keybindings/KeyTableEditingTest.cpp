@@ -33,8 +33,11 @@ protected:
     {
         const int row = rowOf(function);
         table()->scrollTo(table()->model()->index(row, column));
-        QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {},
-                           table()->cellRect(row, column).center());
+        // A double click as the mouse gives it: press, release, the second press, release.
+        const QPoint at = table()->cellRect(row, column).center();
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(table()->viewport(), Qt::LeftButton, {}, at);
         return qobject_cast<Vx5KeyFieldEditor *>(QApplication::focusWidget());
     }
     void press(int key, Qt::KeyboardModifiers modifiers = {})
