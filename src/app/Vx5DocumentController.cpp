@@ -7,6 +7,7 @@
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
+#include "prefs/Vx6PrefController.h"
 #include "views/Vx5ColorPanel.h"
 #include "windows/Vx6TabView.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -103,6 +104,7 @@ void Vx5DocumentController::applicationWillFinishLaunching()
     gShowFileDrawerAtRight =
         platform::UserDefaults::standard().boolForKey(QStringLiteral("Vx6ShowFileDrawerAtRight"));
     noteLaunchStep(QStringLiteral("showFileDrawerAtRight"));
+    Vx6PrefController::installPreferencesLink();
     Vx5UpdateCheck::doCheckUpdates();
     noteLaunchStep(QStringLiteral("doCheckUpdates"));
 }

@@ -84,6 +84,8 @@ public:
     Q_INVOKABLE void tileAllDocVertically(QAction *) { tileDocWindow(0, true); }
     // A window item of the Window menu: brings its window to the front.
     Q_INVOKABLE void orderFrontWindowsItem(QAction *sender);
+    // Opens the preferences window.
+    Q_INVOKABLE void showPreferencesPanel(QAction *sender);
     // --- help, about and the update check (Vx5DocumentController_Help.cpp)
     // The help document of the application, or an alert that it is not there yet.
     Q_INVOKABLE void showHelp(QAction *sender);

@@ -1,0 +1,22 @@
+#include "prefs/Vx6PrefPaneRegistry.h"
+
+const std::vector<Vx6PrefPaneRow> &builtInPrefPanes()
+{
+    // One line per pane: a pane gets its view by naming its factory in its own row.
+    static const std::vector<Vx6PrefPaneRow> rows = {
+        {"General", "General", "Application", "GeneralImage", makeGeneralPrefView},
+        {"New Document", "New Document", "Application", "NewDocImage", nullptr},
+        {"Open", "Open", "Application", "OpenFolder", makeOpenPrefView},
+        {"Print", "Print", "Application", "print", nullptr},
+        {"Save", "Save", "Application", "SaveDocumentItemImage", nullptr},
+        {"Key Bindings", "Key Bindings", "Edit", "KeyBindIcon", nullptr},
+        {"Find", "Find", "Edit", "FindPrefIcon", nullptr},
+        {"Completion", "Completion", "Edit", "completion", nullptr},
+        {"Wordwrap", "Wordwrap", "Edit", "WordwrappingPrefIcon", nullptr},
+        {"Encoding", "Encoding", "View", "encoding", nullptr},
+        {"HTML", "HTML", "View", "htmlPrefIcon", nullptr},
+        {"Coloring", "Coloring", "View", "ColoringPrefIcon", nullptr},
+        {"AutoIndex", "Auto Index", "View", "autoIndexPrefIcon", nullptr},
+    };
+    return rows;
+}
