@@ -1,6 +1,5 @@
 #include "prefs/Vx5KeyBindPrefView.h"
 
-#include "app/Vx5FactoryDefaults.h"
 #include "app/Vx5MainMenu.h"
 #include "keybindings/Vx5MenuKeyCapture.h"
 #include "keybindings/Vx5MenuShortcuts.h"
@@ -14,6 +13,7 @@
 #include "prefs/Vx5KeyTableView.h"
 #include "prefs/Vx5NewKeyBindSheet.h"
 #include "prefs/Vx5ShortcutKeyDataSource.h"
+#include "prefs/Vx6PrefPaneRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,8 +39,13 @@ QGroupBox *framed(const char *title, QWidget *content, QWidget *parent)
 }
 } // namespace
 
-Vx5KeyBindPrefView::Vx5KeyBindPrefView(QWidget *parent)
-    : QWidget(parent), m_menuBar(std::make_unique<QMenuBar>())
+Vx6PrefPaneView *makeKeyBindPrefView(Vx6PrefController *prefController)
+{
+    return new Vx5KeyBindPrefView(prefController);
+}
+
+Vx5KeyBindPrefView::Vx5KeyBindPrefView(Vx6PrefController *prefController, QWidget *parent)
+    : Vx6PrefPaneView(prefController, parent), m_menuBar(std::make_unique<QMenuBar>())
 {
     setObjectName(QStringLiteral("keyBindPrefView"));
     Vx5MainMenu::fillDetachedMenuBar(m_menuBar.get());
@@ -121,11 +126,15 @@ void Vx5KeyBindPrefView::dispCurrentStates()
     setsChanged();
 }
 
-void Vx5KeyBindPrefView::revert()
+QStringList Vx5KeyBindPrefView::revertKeys() const
 {
-    platform::UserDefaults::standard().removeObject(kWindowMenuKey);
+    return {kWindowMenuKey};
+}
+
+void Vx5KeyBindPrefView::reverToDefaultSetting(QObject *sender)
+{
     m_sets.chooseSet(Vx5KeyBindingSets::systemDefaultsName);
-    dispCurrentStates();
+    Vx6PrefPaneView::reverToDefaultSetting(sender);
 }
 
 void Vx5KeyBindPrefView::popKeyBindChanged(int index)
@@ -198,8 +207,7 @@ void Vx5KeyBindPrefView::DeleteClicked()
 
 void Vx5KeyBindPrefView::windowMenuChkboxClicked()
 {
-    Vx5FactoryDefaults::storeSetting(platform::UserDefaults::standard(), kWindowMenuKey,
-                                     m_windowMenuChkbox->isChecked());
+    storeSetting(kWindowMenuKey, m_windowMenuChkbox->isChecked());
 }
 
 bool Vx5KeyBindPrefView::addNewDic(const views::KeyBindingDictionary &set, const QString &name)

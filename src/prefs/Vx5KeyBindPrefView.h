@@ -7,8 +7,7 @@
 
 #include "keybindings/Vx5CommandKeyDataSource.h"
 #include "keybindings/Vx5KeyBindingSets.h"
-
-#include <QWidget>
+#include "prefs/Vx6PrefPaneView.h"
 
 #include <memory>
 
@@ -21,18 +20,18 @@ class Vx5KeyOutlineView;
 class Vx5KeyTableView;
 class Vx5ShortcutKeyDataSource;
 
-class Vx5KeyBindPrefView : public QWidget
+class Vx5KeyBindPrefView : public Vx6PrefPaneView
 {
     Q_OBJECT
 public:
-    explicit Vx5KeyBindPrefView(QWidget *parent = nullptr);
+    explicit Vx5KeyBindPrefView(Vx6PrefController *prefController = nullptr,
+                                QWidget *parent = nullptr);
     ~Vx5KeyBindPrefView() override;
 
-    // Sets every control from the user defaults.
-    void dispCurrentStates();
+    void dispCurrentStates() override;
     // "System Defaults" current again and the Window-menu switch at its factory value; the
     // user's sets stay.
-    void revert();
+    void reverToDefaultSetting(QObject *sender) override;
 
     void popKeyBindChanged(int index);
     void CopyClicked();
@@ -61,6 +60,9 @@ public:
     QCheckBox *windowMenuChkbox() const { return m_windowMenuChkbox; }
     Vx5KeyOutlineView *menuKeyOutlineView() const { return m_menuKeyOutlineView; }
     Vx5KeyTableView *textKeyOutlineView() const { return m_textKeyOutlineView; }
+
+protected:
+    QStringList revertKeys() const override;
 
 private:
     void buildControls();

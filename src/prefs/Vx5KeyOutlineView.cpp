@@ -55,6 +55,7 @@ Vx5KeyOutlineView::Vx5KeyOutlineView(Vx5KeyBindPrefView *pane, Vx5ShortcutKeyDat
     header()->setSectionResizeMode(0, QHeaderView::Stretch);
     header()->setSectionResizeMode(1, QHeaderView::Fixed);
     setColumnWidth(1, 120);
+    expandAll(); // the shortcuts in view at once
 }
 
 Vx5KeyOutlineView::~Vx5KeyOutlineView()

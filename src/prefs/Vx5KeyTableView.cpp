@@ -18,6 +18,7 @@ Vx5KeyTableView::Vx5KeyTableView(Vx5KeyBindPrefView *pane, Vx5CommandKeyTableMod
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int column = 1; column < model->columnCount(); ++column)
         horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
