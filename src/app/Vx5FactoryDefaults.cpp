@@ -145,7 +145,7 @@ QVariantMap documentAndView(const FontChoice &fonts)
         {"Vx5ShowInvisibles", 0},
         {"Vx5HeaderString", archivedHeader()},
         {"Vx5FooterString", archivedFooter()},
-        {"Vx6RuledPaper", Vx6RuledPaper(fonts.fixedFontName, fonts.pointSize).archive()},
+        {"Vx6RuledPaper", Vx6RuledPaper().archive()},
         {"Vx5NewDocumentNameType", 0},
         {"Vx5NonContiguousLayout", true},
         {"Vx6ForceNonContiguousLayout", true},

@@ -5,7 +5,7 @@ const std::vector<Vx6PrefPaneRow> &builtInPrefPanes()
     // One line per pane: a pane gets its view by naming its factory in its own row.
     static const std::vector<Vx6PrefPaneRow> rows = {
         {"General", "General", "Application", "GeneralImage", makeGeneralPrefView},
-        {"New Document", "New Document", "Application", "NewDocImage", nullptr},
+        {"New Document", "New Document", "Application", "NewDocImage", makeNewDocPrefView},
         {"Open", "Open", "Application", "OpenFolder", makeOpenPrefView},
         {"Print", "Print", "Application", "print", nullptr},
         {"Save", "Save", "Application", "SaveDocumentItemImage", nullptr},

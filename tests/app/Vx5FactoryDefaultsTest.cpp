@@ -408,7 +408,9 @@ TEST(Vx5FactoryDefaultsTest, HeaderFooterAndRuledPaperAreArchived)
     const auto paper = Vx6RuledPaper::unarchive(factoryData("Vx6RuledPaper"));
     ASSERT_TRUE(paper);
     EXPECT_FALSE(paper->drawRuledPaper());
-    EXPECT_EQ(paper->baseFontName(), factory::factoryDefaults().value("Vx5PlainFontName"));
+    EXPECT_TRUE(paper->fitToPage());
+    EXPECT_EQ(paper->baseFontName(), Vx6RuledPaper().baseFontName());
+    EXPECT_DOUBLE_EQ(paper->baseFontSize(), 14.0);
 }
 
 TEST(Vx5FactoryDefaultsTest, AutoIndexRowsComeFromTheStringTable)

@@ -1,0 +1,378 @@
+// The header and footer texts, the fonts and the colours of the New Document pane.
+#include "prefs/Vx5NewDocPrefView.h"
+
+#include "app/Vx5FactoryDefaults.h"
+#include "pageview/HeaderVariables.h"
+#include "platform/ArchivedColor.h"
+#include "platform/ArchivedParagraphText.h"
+#include "platform/Localization.h"
+#include "platform/UserDefaults.h"
+#include "prefs/NewDocPrefControls.h"
+#include "views/Vx5ColorWell.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolButton>
+
+using namespace newdocprefcontrols;
+using platform::ArchivedParagraphText;
+using platform::localized;
+using platform::ParagraphText;
+using platform::TextAlignment;
+
+namespace {
+
+platform::UserDefaults &defaults()
+{
+    return platform::UserDefaults::standard();
+}
+
+QColor storedColor(const char *key)
+{
+    return platform::ArchivedColor::unarchive(defaults().dataForKey(QString::fromLatin1(key)))
+        .value_or(QColor(Qt::black));
+}
+
+TextAlignment alignmentOf(const QTextEdit *view)
+{
+    const QTextBlockFormat format = view->document()->firstBlock().blockFormat();
+    if (!format.hasProperty(QTextFormat::BlockAlignment))
+        return TextAlignment::Natural;
+    const Qt::Alignment alignment = format.alignment();
+    if (alignment.testFlag(Qt::AlignHCenter))
+        return TextAlignment::Center;
+    if (alignment.testFlag(Qt::AlignJustify))
+        return TextAlignment::Justified;
+    if (alignment.testFlag(Qt::AlignRight))
+        return TextAlignment::Right;
+    return TextAlignment::Left;
+}
+
+void setAlignment(QTextEdit *view, TextAlignment alignment)
+{
+    QTextCursor all(view->document());
+    all.select(QTextCursor::Document);
+    QTextBlockFormat format;
+    switch (alignment) {
+    case TextAlignment::Natural:
+        all.setBlockFormat(format);
+        return;
+    case TextAlignment::Left:
+        format.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+        break;
+    case TextAlignment::Right:
+        format.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+        break;
+    case TextAlignment::Center:
+        format.setAlignment(Qt::AlignHCenter);
+        break;
+    case TextAlignment::Justified:
+        format.setAlignment(Qt::AlignJustify);
+        break;
+    }
+    all.mergeBlockFormat(format);
+}
+
+ParagraphText paragraphTextOf(const QTextEdit *view)
+{
+    ParagraphText text;
+    text.text = view->toPlainText();
+    text.alignment = alignmentOf(view);
+    return text;
+}
+
+// The text goes in whole, then typing continues in the default text colour only.
+void showParagraphText(QTextEdit *view, const QByteArray &archived)
+{
+    const ParagraphText text = ArchivedParagraphText::unarchive(archived).value_or(ParagraphText());
+    view->clear();
+    view->setPlainText(text.text);
+    setAlignment(view, text.alignment);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Base, storedColor("Vx5BackgroundColor"));
+    view->setPalette(palette);
+    QTextCharFormat typing;
+    typing.setForeground(storedColor("Vx5ForegroundColor"));
+    QTextCursor all(view->document());
+    all.select(QTextCursor::Document);
+    all.mergeCharFormat(typing);
+    view->setCurrentCharFormat(typing);
+}
+
+// Stores the view's text unless it is the factory text, which removes the key instead.
+void storeParagraphText(const QTextEdit *view, const QString &key)
+{
+    const ParagraphText text = paragraphTextOf(view);
+    const auto factory = ArchivedParagraphText::unarchive(
+        Vx5FactoryDefaults::factoryDefaults().value(key).toByteArray());
+    if (factory && *factory == text)
+        defaults().removeObject(key);
+    else
+        defaults().setData(key, ArchivedParagraphText::archive(text));
+}
+
+// The alignment row shown under a header or footer text by its ruler button.
+QWidget *makeAlignmentBar(QWidget *parent, QTextEdit *view, const char *name)
+{
+    auto *bar = new QWidget(parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    const std::pair<const char *, TextAlignment> choices[] = {
+        {"Natural", TextAlignment::Natural}, {"Left", TextAlignment::Left},
+        {"Center", TextAlignment::Center},   {"Right", TextAlignment::Right},
+        {"Justify", TextAlignment::Justified}};
+    for (const auto &[title, alignment] : choices) {
+        auto *choice = new QToolButton(bar);
+        choice->setText(localized(title));
+        QObject::connect(choice, &QToolButton::clicked, view,
+                         [view, alignment] { setAlignment(view, alignment); });
+        row->addWidget(choice);
+    }
+    row->addStretch();
+    bar->hide();
+    return bar;
+}
+
+} // namespace
+
+QWidget *Vx5NewDocPrefView::makeHeaderTab()
+{
+    auto *tab = new QWidget;
+    auto *grid = new QGridLayout(tab);
+    QStringList variables{localized("Insert Variable")};
+    for (const char *variable : pageview::kHeaderVariables)
+        variables.append(QString::fromLatin1(variable));
+    const auto addText = [&](const char *title, const char *name, const char *rulerName,
+                             const char *popName, const char *barName, int row, auto insert) {
+        auto *view = new QTextEdit(tab);
+        view->setObjectName(QString::fromLatin1(name));
+        view->setAcceptRichText(true);
+        view->setMaximumHeight(80);
+        QComboBox *insertPopup = popUp(tab, popName, variables);
+        connect(insertPopup, &QComboBox::activated, this, [this, insertPopup, insert](int item) {
+            (this->*insert)(item);
+            insertPopup->setCurrentIndex(0);
+        });
+        QWidget *bar = makeAlignmentBar(tab, view, barName);
+        auto *ruler = new QToolButton(tab);
+        ruler->setObjectName(QString::fromLatin1(rulerName));
+        ruler->setText(localized("Ruler"));
+        ruler->setCheckable(true);
+        connect(ruler, &QToolButton::toggled, this, [view, bar](bool on) {
+            view->setFocus();
+            bar->setVisible(on);
+        });
+        grid->addWidget(label(tab, title), row, 0);
+        grid->addWidget(ruler, row, 1, Qt::AlignRight);
+        grid->addWidget(insertPopup, row, 2);
+        grid->addWidget(view, row + 1, 0, 1, 3);
+        grid->addWidget(bar, row + 2, 0, 1, 3);
+        return view;
+    };
+    m_headerTextView = addText("Header:", "headerTextView", "headerRulerButton",
+                               "headerInsertVariable", "headerAlignmentBar", 0, &Vx5NewDocPrefView::headerInsertVariable);
+    m_footerTextView = addText("Footer:", "footerTextView", "footerRulerButton",
+                               "footerInsertVariable", "footerAlignmentBar", 3, &Vx5NewDocPrefView::footerInsertVariable);
+    auto *buttons = new QHBoxLayout;
+    QPushButton *set = pushButton(tab, "changeHeaderAndFooter", "Set");
+    QPushButton *reset = pushButton(tab, "resetHeaderAndFooter", "Reset");
+    connect(set, &QPushButton::clicked, this, [this] { changeHeaderAndFooter(); });
+    connect(reset, &QPushButton::clicked, this, [this] { resetHeaderAndFooter(); });
+    buttons->addStretch();
+    buttons->addWidget(reset);
+    buttons->addWidget(set);
+    grid->addLayout(buttons, 6, 0, 1, 3);
+    addRevertButton(grid, tab, "revertHeaderSetting",
+                    [this](QObject *sender) { reverToDefaultHeaderSetting(sender); });
+    return tab;
+}
+
+void Vx5NewDocPrefView::dispHeaderAndFooter()
+{
+    showParagraphText(m_headerTextView, defaults().dataForKey(QStringLiteral("Vx5HeaderString")));
+    showParagraphText(m_footerTextView, defaults().dataForKey(QStringLiteral("Vx5FooterString")));
+}
+
+void Vx5NewDocPrefView::changeHeaderAndFooter()
+{
+    storeParagraphText(m_headerTextView, QStringLiteral("Vx5HeaderString"));
+    storeParagraphText(m_footerTextView, QStringLiteral("Vx5FooterString"));
+}
+
+void Vx5NewDocPrefView::resetHeaderAndFooter()
+{
+    dispHeaderAndFooter();
+}
+
+void Vx5NewDocPrefView::headerInsertVariable(int item)
+{
+    if (item >= 1 && item <= int(pageview::kHeaderVariables.size()))
+        m_headerTextView->insertPlainText(QString::fromLatin1(pageview::kHeaderVariables[item - 1]));
+}
+
+void Vx5NewDocPrefView::footerInsertVariable(int item)
+{
+    if (item >= 1 && item <= int(pageview::kHeaderVariables.size()))
+        m_footerTextView->insertPlainText(QString::fromLatin1(pageview::kHeaderVariables[item - 1]));
+}
+
+void Vx5NewDocPrefView::reverToDefaultHeaderSetting(QObject *sender)
+{
+    revertKeysAndAlert({"Vx5HeaderString", "Vx5FooterString"}, sender);
+}
+
+QWidget *Vx5NewDocPrefView::makeFontColorTab()
+{
+    auto *tab = new QWidget;
+    auto *grid = new QGridLayout(tab);
+    QPushButton *richFont = pushButton(tab, "richFontButton", "Rich Text Font...");
+    QPushButton *plainFont = pushButton(tab, "plainFontButton", "Plain Text Font...");
+    m_fieldRichSize = readOnlyField(tab, "fieldRichSize");
+    m_fieldPlainSize = readOnlyField(tab, "fieldPlainSize");
+    connect(richFont, &QPushButton::clicked, this, [this] { changeRichFont(); });
+    connect(plainFont, &QPushButton::clicked, this, [this] { changePlainFont(); });
+    grid->addWidget(m_fieldRichSize, 0, 0, 1, 2);
+    grid->addWidget(richFont, 0, 2);
+    grid->addWidget(m_fieldPlainSize, 1, 0, 1, 2);
+    grid->addWidget(plainFont, 1, 2);
+
+    const std::tuple<Vx5ColorWell **, const char *, const char *, const char *> wells[] = {
+        {&m_foreColorWell, "foreColorWell", "Text:", "Vx5ForegroundColor"},
+        {&m_backColorWell, "backColorWell", "Background:", "Vx5BackgroundColor"},
+        {&m_numberColorWell, "numberColorWell", "Line Numbers:", "Vx5LineNumberColor"},
+        {&m_markColorWell, "markColorWell", "Invisibles:", "Vx5InvisiblesColor"},
+        {&m_insertPointColorWell, "insertPointColorWell", "Insertion Point:", "Vx5InsertPointColor"},
+        {&m_selectioColorWell, "selectioColorWell", "Selection:", "Vx5TextSelectionColor"}};
+    int row = 2;
+    for (const auto &[well, name, title, key] : wells) {
+        *well = new Vx5ColorWell(tab);
+        (*well)->setObjectName(QString::fromLatin1(name));
+        const QString settingKey = QString::fromLatin1(key);
+        connect(*well, &Vx5ColorWell::colorChanged, this,
+                [this, settingKey](const QColor &color) { storeColor(settingKey, color); });
+        grid->addWidget(label(tab, title), row, 0);
+        grid->addWidget(*well, row++, 1);
+    }
+    m_chkBoxNumberBackground =
+        checkBox(tab, "chkBoxNumberBackground", localized("Line Numbers Have a Background"));
+    connect(m_chkBoxNumberBackground, &QCheckBox::clicked, this, [](bool on) {
+        storeSetting(QStringLiteral("Vx6DrawsNumberBackground"), on);
+    });
+    grid->addWidget(m_chkBoxNumberBackground, row, 0, 1, 3);
+    addRevertButton(grid, tab, "revertFontColorSetting",
+                    [this](QObject *sender) { reverToDefaultFontColorSetting(sender); });
+    return tab;
+}
+
+namespace {
+
+QFont storedFont(const char *nameKey, const char *sizeKey)
+{
+    QFont font(defaults().stringForKey(QString::fromLatin1(nameKey)));
+    const double size = defaults().doubleForKey(QString::fromLatin1(sizeKey));
+    if (size > 0)
+        font.setPointSizeF(size);
+    return font;
+}
+
+} // namespace
+
+void Vx5NewDocPrefView::dispFontsAndColors()
+{
+    m_fieldRichSize->setText(fontDescription(storedFont("Vx5RichFontName", "Vx5RichFontSize")));
+    m_fieldPlainSize->setText(fontDescription(storedFont("Vx5PlainFontName", "Vx5PlainFontSize")));
+    m_foreColorWell->setColor(storedColor("Vx5ForegroundColor"));
+    m_backColorWell->setColor(storedColor("Vx5BackgroundColor"));
+    m_numberColorWell->setColor(storedColor("Vx5LineNumberColor"));
+    m_markColorWell->setColor(storedColor("Vx5InvisiblesColor"));
+    m_insertPointColorWell->setColor(storedColor("Vx5InsertPointColor"));
+    m_selectioColorWell->setColor(storedColor("Vx5TextSelectionColor"));
+    m_chkBoxNumberBackground->setChecked(
+        defaults().boolForKey(QStringLiteral("Vx6DrawsNumberBackground")));
+}
+
+void Vx5NewDocPrefView::storeColor(const QString &key, const QColor &color)
+{
+    // A picked colour is always the user's, even when it looks like the factory one.
+    defaults().setData(key, platform::ArchivedColor::archive(color));
+    if (key == QLatin1String("Vx5BackgroundColor")) {
+        for (QTextEdit *view : {m_headerTextView, m_footerTextView}) {
+            QPalette palette = view->palette();
+            palette.setColor(QPalette::Base, color);
+            view->setPalette(palette);
+        }
+    }
+}
+
+void Vx5NewDocPrefView::changeRichFont()
+{
+    m_changingRichFont = true;
+    openFontPanel(storedFont("Vx5RichFontName", "Vx5RichFontSize"), FontTarget::DocumentFont);
+}
+
+void Vx5NewDocPrefView::changePlainFont()
+{
+    m_changingRichFont = false;
+    openFontPanel(storedFont("Vx5PlainFontName", "Vx5PlainFontSize"), FontTarget::DocumentFont);
+}
+
+void Vx5NewDocPrefView::openFontPanel(const QFont &font, FontTarget target)
+{
+    m_clickedButton = target;
+    if (!m_fontPanel) {
+        m_fontPanel = new QFontDialog;
+        m_fontPanel->setObjectName(QStringLiteral("fontPanel"));
+        m_fontPanel->setOption(QFontDialog::NoButtons);
+        connect(m_fontPanel, &QFontDialog::currentFontChanged, this,
+                [this](const QFont &picked) { changeFont(picked); });
+    }
+    {
+        const QSignalBlocker quiet(m_fontPanel); // showing the font is no choice
+        m_fontPanel->setCurrentFont(font);
+    }
+    m_fontPanel->show();
+    m_fontPanel->raise();
+}
+
+void Vx5NewDocPrefView::changeFont(const QFont &font)
+{
+    switch (m_clickedButton) {
+    case FontTarget::DocumentFont:
+        changeFont1(font);
+        break;
+    case FontTarget::RuledPaperFont:
+        changeFont2(font);
+        break;
+    case FontTarget::None:
+        break;
+    }
+}
+
+void Vx5NewDocPrefView::changeFont1(const QFont &font)
+{
+    const QString prefix = m_changingRichFont ? QStringLiteral("Vx5Rich") : QStringLiteral("Vx5Plain");
+    storeSetting(prefix + QStringLiteral("FontName"), font.family());
+    if (font.pointSizeF() > 0)
+        storeSetting(prefix + QStringLiteral("FontSize"), font.pointSizeF());
+    (m_changingRichFont ? m_fieldRichSize : m_fieldPlainSize)->setText(fontDescription(font));
+}
+
+void Vx5NewDocPrefView::reverToDefaultFontColorSetting(QObject *sender)
+{
+    revertKeysAndAlert({"Vx5RichFontName", "Vx5RichFontSize", "Vx5PlainFontName",
+                        "Vx5PlainFontSize", "Vx5ForegroundColor", "Vx5BackgroundColor",
+                        "Vx5LineNumberColor", "Vx5InvisiblesColor", "Vx5InsertPointColor",
+                        "Vx5TextSelectionColor", "Vx6DrawsNumberBackground"},
+                       sender);
+}
