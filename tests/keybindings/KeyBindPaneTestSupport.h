@@ -2,6 +2,7 @@
 // object routes it, and the pane's sheets and file panels found or answered.
 #pragma once
 
+#include "DocumentWindowFixture.h"
 #include "KeyBindingsTestSupport.h"
 
 #include "keybindings/Vx5KeyBindingSets.h"
@@ -9,7 +10,6 @@
 #include "prefs/Vx5KeyBindFilePanel.h"
 #include "prefs/Vx5KeyBindPrefView.h"
 #include "prefs/Vx5NewKeyBindSheet.h"
-#include "support/EditorFixture.h"
 #include "views/KeyBindingSource.h"
 
 #include <QApplication>
@@ -25,7 +25,7 @@ inline void routeKeysAsTheApplicationDoes()
     Q_UNUSED(filter);
 }
 
-class KeyBindPaneFixture : public EditorFixture
+class KeyBindPaneFixture : public DocumentWindowFixture
 {
 protected:
     void SetUp() override
@@ -68,11 +68,7 @@ protected:
         activatePane();
     }
     // The pane's window active again (a closed sheet does not hand activation back here).
-    void activatePane()
-    {
-        pane->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(pane));
-    }
+    void activatePane() { activate(pane); }
     // A user set made by Copy, holding the given keysets besides the built-in ones.
     void makeCurrentSet(const QString &name, const views::KeyBindingDictionary &added)
     {

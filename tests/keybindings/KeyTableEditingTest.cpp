@@ -2,14 +2,9 @@
 // edit, strokes captured, Delete, the third stroke, duplicates, and text views following.
 #include "KeyBindPaneTestSupport.h"
 
-#include "app/Vx5DocumentController.h"
-#include "document/Vx5Document.h"
 #include "prefs/Vx5KeyFieldEditor.h"
 #include "prefs/Vx5KeyTableView.h"
 #include "views/TextFunctions.h"
-#include "views/Vx5SplitView.h"
-#include "views/Vx5TextView.h"
-#include "windows/Vx6TabbedWindow.h"
 
 namespace mod = views::modifierUnit;
 using views::KeyBindingDictionary;
@@ -145,24 +140,16 @@ TEST_F(KeyTableEditing, SystemDefaultsOffersACopyAndCapturesNothing)
 
 TEST_F(KeyTableEditing, MetaABoundInTheTableChangesAnOpenDocumentAtOnce)
 {
-    Vx5DocumentController::sharedDocumentController()->initPropertiesFromDefaults();
-    Vx5Document *document = Vx5Document::openUntitled(false, nullptr);
-    ASSERT_TRUE(waitUntilOpened({document}));
-    Vx5TextView *view = document->splitView()->firstTextView();
-    view->insertText("abc\ndef");
-
+    showDocument();
     ASSERT_TRUE(pane->addNewDic({}, "Mine"));
-    pane->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(pane));
+    activatePane();
     ASSERT_TRUE(editCell(kEnd, 1));
     press(Qt::Key_A, Qt::MetaModifier);
     press(Qt::Key_Return);
     settle();
     ASSERT_EQ(keysetsOf(kEnd), QStringList{keyset(mod::control, u'a')});
 
-    document->window()->show();
-    document->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(document->window()));
+    activate(window);
     view->setFocus();
     view->setSelectedRange(Range{5, 0});
     QTest::keyClick(view, Qt::Key_A, Qt::MetaModifier);

@@ -1,11 +1,10 @@
 // The preferences from the user's seat: the window opened from its menu item, panes walked
 // with Next, settings changed and found stored or removed, then a copy of "System Defaults"
 // edited in the Key Bindings pane with real keys, and the menus and text view following.
+#include "DocumentWindowFixture.h"
 #include "KeyBindPaneTestSupport.h"
 
-#include "app/Vx5DocumentController.h"
 #include "app/Vx5MainMenu.h"
-#include "document/Vx5Document.h"
 #include "platform/UserDefaults.h"
 #include "prefs/Vx5KeyFieldEditor.h"
 #include "prefs/Vx5KeyOutlineView.h"
@@ -15,9 +14,6 @@
 #include "prefs/Vx6PrefsWindow.h"
 #include "support/MenuDriving.h"
 #include "views/TextFunctions.h"
-#include "views/Vx5SplitView.h"
-#include "views/Vx5TextView.h"
-#include "windows/Vx6TabbedWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -43,15 +39,9 @@ void clickBox(QCheckBox *box)
     ASSERT_TRUE(box);
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
 }
-
-void activate(QWidget *window)
-{
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-}
 } // namespace
 
-class PreferencesRoad : public EditorFixture
+class PreferencesRoad : public DocumentWindowFixture
 {
 protected:
     void SetUp() override
@@ -59,14 +49,7 @@ protected:
         EditorFixture::SetUp();
         routeKeysAsTheApplicationDoes();
         Vx5KeyBindingSets::installAsKeyBindingSource();
-        Vx5DocumentController::sharedDocumentController()->initPropertiesFromDefaults();
-        document = Vx5Document::openUntitled(false, nullptr);
-        ASSERT_TRUE(waitUntilOpened({document}));
-        window = document->window();
-        window->show();
-        activate(window);
-        view = document->splitView()->firstTextView();
-        view->insertText("abc\ndef");
+        showDocument();
     }
     void TearDown() override
     {
@@ -93,10 +76,6 @@ protected:
         prefsWindow()->nextAction()->trigger();
         settle();
     }
-
-    Vx5Document *document = nullptr;
-    Vx6TabbedWindow *window = nullptr;
-    Vx5TextView *view = nullptr;
 };
 
 TEST_F(PreferencesRoad, PanesWalkedSettingsStoredAndAKeyBindingSetEditedAndFollowed)
