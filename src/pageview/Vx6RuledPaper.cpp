@@ -2,7 +2,6 @@
 
 #include "pageview/CharacterMetrics.h"
 #include "platform/Archive.h"
-#include "platform/ArchivedColor.h"
 #include "platform/Localization.h"
 #include "platform/text/TextContainer.h"
 
@@ -133,7 +132,8 @@ QByteArray Vx6RuledPaper::archive() const
     record.setInteger("numOfRows", m_numOfRows);
     record.setInteger("numOfColumns", m_numOfColumns);
     record.setInteger("paperType", m_paperType);
-    record.setData("lineColor", platform::ArchivedColor::archive(m_lineColor));
+    // 32-bit ARGB: the record travels in the file's extended attributes, where room is short.
+    record.setInteger("lineColor", qint64(m_lineColor.rgba()));
     record.setReal("lineThickness", m_lineThickness);
     return platform::Archive::write(record);
 }
@@ -161,8 +161,8 @@ std::optional<Vx6RuledPaper> Vx6RuledPaper::unarchive(const QByteArray &data)
     paper.m_numOfRows = count("numOfRows", 20);
     paper.m_numOfColumns = count("numOfColumns", 20);
     paper.m_paperType = count("paperType", Lines);
-    if (const auto color = record.data("lineColor"))
-        paper.m_lineColor = platform::ArchivedColor::unarchive(*color).value_or(paper.m_lineColor);
+    if (const auto color = record.integer("lineColor"))
+        paper.m_lineColor = QColor::fromRgba(QRgb(quint32(*color)));
     paper.m_lineThickness = float(record.real("lineThickness").value_or(0.5));
     return paper;
 }

@@ -2,24 +2,31 @@
 // pane's settings know it by, so a test or a script finds it as the user sees it.
 #pragma once
 
+#include "platform/UserDefaults.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
-class QObject;
-
 class QButtonGroup;
 class QCheckBox;
-class QFont;
 class QComboBox;
+class QFont;
 class QGridLayout;
-class QLineEdit;
 class QLabel;
+class QLineEdit;
+class QObject;
 class QPushButton;
 class QWidget;
 
 namespace newdocprefcontrols {
+
+// The settings the pane edits.
+inline platform::UserDefaults &defaults()
+{
+    return platform::UserDefaults::standard();
+}
 
 QCheckBox *checkBox(QWidget *parent, const char *name, const QString &title);
 QComboBox *popUp(QWidget *parent, const char *name, const QStringList &items);

@@ -7,7 +7,6 @@
 
 #include <QFont>
 #include <QList>
-#include <QPointer>
 
 #include <functional>
 

@@ -32,11 +32,6 @@ using platform::TextAlignment;
 
 namespace {
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
-
 QColor storedColor(const char *key)
 {
     return platform::ArchivedColor::unarchive(defaults().dataForKey(QString::fromLatin1(key)))

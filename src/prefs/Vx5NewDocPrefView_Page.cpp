@@ -29,11 +29,6 @@ using sheetfields::formatNumber;
 
 namespace {
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
-
 const char *const kUnitStrings[] = {"pt.", "cm", "inches"};
 const char *const kMarginKeys[] = {"Vx5TopMargin", "Vx5BottomMargin", "Vx5LeftMargin",
                                    "Vx5RightMarin"};

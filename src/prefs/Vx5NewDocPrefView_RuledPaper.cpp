@@ -34,11 +34,6 @@ using sheetfields::numberIn;
 
 namespace {
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
-
 void beepUnlessTaken(EditOutcome outcome)
 {
     if (outcome != EditOutcome::Taken)

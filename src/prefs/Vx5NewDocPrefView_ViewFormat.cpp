@@ -6,6 +6,7 @@
 #include "document/Vx5Document.h"
 #include "platform/Alert.h"
 #include "platform/UserDefaults.h"
+#include "prefs/NewDocPrefControls.h"
 #include "views/DocumentWidthUnits.h"
 #include "views/ScaleFactorTable.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -20,16 +21,12 @@
 #include <algorithm>
 #include <cmath>
 
+using newdocprefcontrols::defaults;
 using sheetfields::formatNumber;
 using sheetfields::numberIn;
 using sheetfields::pointsPerUnit;
 
 namespace {
-
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
 
 void check(QButtonGroup *group, int id)
 {

@@ -528,3 +528,16 @@ TEST_F(NewDocPane, PreferencesWindowShowsThePaneAndWritesWhatWasTypedOnLeaving)
     EXPECT_EQ(defaults().stringForKey("Vx5PropertyAuthor"), "Grace");
     window->close();
 }
+
+TEST_F(NewDocPane, ANewDocumentStartsFromThePanesSettings)
+{
+    control<QCheckBox>("chkBoxShowTAB")->click();
+    choose(control<QComboBox>("popLineNumberWidth"), 0);
+    choose(control<QComboBox>("popTabUnit"), 1);
+    type(field("fieldTabWidth"), "2");
+    Vx5Document *document = Vx5Document::openUntitled(false, nullptr);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->showsInvisibles(), 2);
+    EXPECT_EQ(document->lineNumberWidth(), 40);
+    EXPECT_NEAR(document->tabWidth(), 2 * 28.35, 0.01);
+}
