@@ -156,3 +156,16 @@ TEST_F(KeyBindPane, ChoosingAndDeletingSetsGoesBackToSystemDefaults)
     EXPECT_EQ(pane->popKeyBindMenu()->count(), 1);
     EXPECT_FALSE(pane->deleteButton()->isEnabled());
 }
+
+TEST_F(KeyBindPane, RevertMakesSystemDefaultsCurrentAndKeepsTheSets)
+{
+    copyAs("Mine");
+    QTest::mouseClick(pane->windowMenuChkbox(), Qt::LeftButton, {}, QPoint(8, 10));
+    ASSERT_TRUE(platform::UserDefaults::standard().boolForKey("Vx5_UseShortcutForWindowMenus"));
+    pane->reverToDefaultSetting(pane);
+    EXPECT_TRUE(Vx5KeyBindingSets().currentName().isEmpty());
+    EXPECT_FALSE(platform::UserDefaults::standard().hasUserValue("Vx5_UseShortcutForWindowMenus"));
+    EXPECT_FALSE(pane->windowMenuChkbox()->isChecked());
+    EXPECT_EQ(pane->popKeyBindMenu()->currentText(), "System Defaults");
+    EXPECT_EQ(Vx5KeyBindingSets().userSetNames(), QStringList{"Mine"});
+}
