@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMenuBar>
 
 namespace {
 // Keys that move through the outline rather than naming a shortcut.
