@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 
 namespace {
 // Keys that move through the outline rather than naming a shortcut.
