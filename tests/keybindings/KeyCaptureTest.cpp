@@ -162,3 +162,13 @@ TEST_F(KeyCapture, YenAndBackslashSwapOnAJisKeyboardInRomanInput)
     Vx5KeyCapture::setYenAndBackSlashInput(false);
     Vx5JisKeyboard::sources() = saved;
 }
+
+TEST_F(KeyCapture, TheOutlineShowsShortcutsAndTheItemsOfAnUntaggedSubmenu)
+{
+    EXPECT_EQ(shownShortcut(110600), QString::fromUtf8("⌘S"));
+    EXPECT_EQ(shownShortcut(kSaveAs), QString::fromUtf8("⇧⌘S"));
+    EXPECT_EQ(shownShortcut(kCloseTab), "");
+    ASSERT_TRUE(outline()->selectItemWithTag(170200)) << "Find Next, inside Edit > Find";
+    EXPECT_EQ(shownShortcut(170200), QString::fromUtf8("⌘G"));
+    EXPECT_EQ(outline()->currentIndex().parent().data().toString(), "Find");
+}
