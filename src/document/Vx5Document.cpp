@@ -149,6 +149,7 @@ void Vx5Document::awakeFromNib()
     // The file's records may change the settings the editing view is built with.
     applyOpenOtherAttribute();
     applyOpenDocumenAttribute();
+    forceNonContiguousLayoutIfLarge();
     m_splitView = new Vx5SplitView(m_textStorage.get(), this);
     m_splitView->setObjectName(QStringLiteral("editingView"));
     applySettingsToEditingView();

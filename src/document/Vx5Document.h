@@ -340,6 +340,9 @@ public:
     // document information.
     void applyOpenOtherAttribute();
     void applyOpenDocumenAttribute();
+    // A file at least as long as the contiguous-layout limit opens, when the user agrees, in
+    // the window view with paragraph numbers and the non-contiguous layout.
+    void forceNonContiguousLayoutIfLarge();
     // Replaces the bookmark tree and links by those of the held record; asks first when the
     // file's date is more than 10 s away from the record's save date.
     void recoverBookmarkAndLinks();

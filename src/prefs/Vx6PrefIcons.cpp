@@ -48,7 +48,7 @@ const QHash<QString, Tile> &tiles()
         {"GeneralImage", {QColor(0x70, 0x78, 0x84), QStringLiteral("\u2699")}},
         {"NewDocImage", {QColor(0x3b, 0x8e, 0xd0), QStringLiteral("+")}},
         {"OpenFolder", {QColor(0xd9, 0x9a, 0x2b), QStringLiteral("\u25B1")}},
-        {"print", {QColor(0x55, 0x60, 0x6e), QStringLiteral("\u2399")}},
+        {"print", {QColor(0x55, 0x60, 0x6e), QStringLiteral("\u25A4")}},
         {"SaveDocumentItemImage", {QColor(0x2e, 0x8b, 0x57), QStringLiteral("\u2193")}},
         {"KeyBindIcon", {QColor(0x6a, 0x5a, 0xcd), QStringLiteral("\u2328")}},
         {"FindPrefIcon", {QColor(0x1e, 0x90, 0xa0), QStringLiteral("\u2315")}},

@@ -17,6 +17,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 QString toolBarString(const char *key)
@@ -44,6 +46,7 @@ Vx6PrefsWindow::Vx6PrefsWindow(QWidget *parent) : QMainWindow(parent)
     setObjectName(kFrameAutosaveName);
     setWindowTitle(toolBarString("Preferences"));
     setContextMenuPolicy(Qt::NoContextMenu); // the toolbar stays shown
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     m_stack = new QStackedWidget(this);
     m_overview = new Vx6PrefOverview(m_stack);
     m_stack->addWidget(m_overview);
@@ -243,7 +246,9 @@ void Vx6PrefsWindow::showContent(QWidget *view)
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     view->adjustSize();
-    m_stack->setFixedSize(view->sizeHint().expandedTo(view->minimumSizeHint()));
+    QSize size = view->sizeHint().expandedTo(view->minimumSizeHint());
+    size.setWidth(std::max(size.width(), m_toolBar->sizeHint().width())); // fills under the toolbar
+    m_stack->setFixedSize(size);
     layout()->activate();
     setFixedSize(layout()->sizeHint().expandedTo(layout()->minimumSize()));
     if (m_placed)

@@ -5,6 +5,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "views/EditingViewDocument.h"
 
 using TextChecking = platform::TextViewBase::TextChecking;
 
@@ -57,6 +58,9 @@ void Vx5TextView::didPrefChanged()
     if (!m_finalized) {
         readTextCheckingDefaults();
         readMarginForDocumentEnd();
+        if (EditingViewDocument *doc = document())
+            doc->setSmartSeparateJpAndEng(platform::UserDefaults::standard().boolForKey(
+                QStringLiteral("Vx6SeparateJpAndEngWithSpace")));
     }
 }
 

@@ -1,6 +1,7 @@
 // The General pane, used through its controls: what is stored, removed, announced and alerted.
 #include "PrefsFixture.h"
 
+#include "document/Vx5Document.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SpellChecker.h"
 #include "platform/UserDefaults.h"
@@ -43,20 +44,6 @@ protected:
         QTabWidget *tabs = pane->generalTabView();
         tabs->setCurrentWidget(tabs->findChild<QWidget *>(identifier));
     }
-    void click(QAbstractButton *button)
-    {
-        ASSERT_TRUE(button);
-        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-        settle();
-    }
-    // What choosing the item in the open pop-up sends.
-    void choose(QComboBox *comboBox, int index)
-    {
-        comboBox->setCurrentIndex(index);
-        emit comboBox->activated(index);
-        settle();
-    }
-    platform::UserDefaults &defaults() const { return platform::UserDefaults::standard(); }
 
     Vx5GeneralPrefView *pane = nullptr;
     int notifications = 0;
@@ -84,6 +71,16 @@ TEST_F(GeneralPane, SpellingOnPostsOneNotificationAndTheOpenViewChecksAtOnce)
     EXPECT_FALSE(textView()->isTextCheckingOn(TextChecking::ContinuousSpelling));
 }
 
+TEST_F(GeneralPane, SpaceBetweenJapaneseAndLatinReachesTheOpenDocumentAtOnce)
+{
+    EXPECT_FALSE(document->settings().smartSeparateJpAndEngFlag);
+    click(box("chkBoxSmartJpAndEng"));
+    EXPECT_EQ(notifications, 1);
+    EXPECT_TRUE(document->settings().smartSeparateJpAndEngFlag);
+    click(box("chkBoxSmartJpAndEng"));
+    EXPECT_FALSE(document->settings().smartSeparateJpAndEngFlag);
+}
+
 TEST_F(GeneralPane, SwitchesWithoutAServiceShowDisabledAndUnchecked)
 {
     for (const char *key : {"Vx6_GrammarChecking", "Vx6AutoDataDetection", "Vx6_SmarkLinkEditing"})
@@ -105,13 +102,13 @@ TEST_F(GeneralPane, ScrollPopUpBackToItsFactoryItemRemovesTheKeyAndStillAlerts)
     EXPECT_EQ(scroll->currentIndex(), 1);
     choose(scroll, 2);
     EXPECT_EQ(defaults().integerForKey("Vx5VerticalScrollUnit"), 2);
-    EXPECT_EQ(alertMessages.size(), 1);
+    EXPECT_EQ(alertMessages().size(), 1);
     choose(scroll, 1);
     EXPECT_FALSE(defaults().hasUserValue("Vx5VerticalScrollUnit"));
-    ASSERT_EQ(alertMessages.size(), 2);
-    EXPECT_TRUE(alertMessages.last().contains("next document"));
+    ASSERT_EQ(alertMessages().size(), 2);
+    EXPECT_TRUE(alertMessages().last().contains("next document"));
     choose(scroll, 1);
-    EXPECT_EQ(alertMessages.size(), 2);
+    EXPECT_EQ(alertMessages().size(), 2);
 }
 
 TEST_F(GeneralPane, RulerCharacterKeepsTheFirstTypedCharacterAndMForNothing)
@@ -130,7 +127,7 @@ TEST_F(GeneralPane, RulerCharacterKeepsTheFirstTypedCharacterAndMForNothing)
         EXPECT_EQ(defaults().stringForKey("Vx5RulerBaseChar"), each.stored);
         EXPECT_EQ(field->text(), each.stored);
     }
-    EXPECT_TRUE(alertMessages.last().contains("next time"));
+    EXPECT_TRUE(alertMessages().last().contains("next time"));
 }
 
 TEST_F(GeneralPane, DatePopUpListsItsDisplayOrderAndStoresTags)
@@ -144,7 +141,7 @@ TEST_F(GeneralPane, DatePopUpListsItsDisplayOrderAndStoresTags)
     EXPECT_EQ(date->currentIndex(), 3);
     choose(date, 2);
     EXPECT_EQ(defaults().integerForKey("Vx5DateStampType"), 11);
-    EXPECT_TRUE(alertMessages.isEmpty());
+    EXPECT_TRUE(alertMessages().isEmpty());
 
     defaults().setInteger("Vx5TimeStampType", 10);
     Vx6PrefController::sharedPrefsController()->updatePrefItemByLabel("General");
@@ -162,15 +159,15 @@ TEST_F(GeneralPane, NonContiguousAlertDefaultButtonSetsParagraphsInTheWindow)
     Vx6PrefController::sharedPrefsController()->updatePrefItemByLabel("General");
     QCheckBox *layout = box("chkBoxNonContiguousLayout");
     EXPECT_FALSE(layout->isChecked());
-    queueAnswers({0});
+    answerAlerts({0});
     click(layout);
-    ASSERT_GE(alertTitles.size(), 1);
-    EXPECT_EQ(alertTitles.first(),
+    ASSERT_GE(alertTitles().size(), 1);
+    EXPECT_EQ(alertTitles().first(),
               QStringLiteral("Non-Contiguous Layout will not work at the current New Document Settings"));
     EXPECT_EQ(defaults().integerForKey("Vx5LineNumberUnit"), 1);
     EXPECT_EQ(defaults().integerForKey("Vx5WindowType"), 0);
     EXPECT_EQ(defaults().integerForKey("Vx5NonContiguousLayout"), 1);
-    EXPECT_TRUE(alertMessages.last().contains("next document"));
+    EXPECT_TRUE(alertMessages().last().contains("next document"));
 }
 
 TEST_F(GeneralPane, NonContiguousAlertOtherButtonChangesOnlyTheSwitch)
@@ -178,7 +175,7 @@ TEST_F(GeneralPane, NonContiguousAlertOtherButtonChangesOnlyTheSwitch)
     defaults().setInteger("Vx5NonContiguousLayout", 0);
     defaults().setInteger("Vx5WindowType", 1);
     Vx6PrefController::sharedPrefsController()->updatePrefItemByLabel("General");
-    queueAnswers({1});
+    answerAlerts({1});
     click(box("chkBoxNonContiguousLayout"));
     EXPECT_EQ(defaults().integerForKey("Vx5WindowType"), 1);
     EXPECT_EQ(defaults().integerForKey("Vx5NonContiguousLayout"), 1);
@@ -193,7 +190,7 @@ TEST_F(GeneralPane, YenSwapAppliesAtOnce)
     click(box("chkBoxSwapYenAndBackSlash"));
     EXPECT_EQ(applied, QList<bool>({true, false}));
     EXPECT_FALSE(defaults().hasUserValue("Vx5SwapYenAndBackSlash"));
-    EXPECT_TRUE(alertMessages.isEmpty());
+    EXPECT_TRUE(alertMessages().isEmpty());
 }
 
 TEST_F(GeneralPane, RevertResetsTheSelectedTabOnly)
@@ -214,8 +211,8 @@ TEST_F(GeneralPane, RevertResetsTheSelectedTabOnly)
     EXPECT_EQ(popUp("popScrollSpeed")->currentIndex(), 1);
     EXPECT_EQ(popUp("popDocEndMargin")->currentIndex(), 1);
     EXPECT_EQ(popUp("popNumOfRecentItems")->currentText(), QStringLiteral("5"));
-    ASSERT_EQ(alertMessages.size(), 1);
-    EXPECT_TRUE(alertMessages.last().contains("starts again"));
+    ASSERT_EQ(alertMessages().size(), 1);
+    EXPECT_TRUE(alertMessages().last().contains("starts again"));
 }
 
 TEST_F(GeneralPane, RulerFontShowsNameAndSizeAndAlertsWhenChanged)
@@ -227,7 +224,7 @@ TEST_F(GeneralPane, RulerFontShowsNameAndSizeAndAlertsWhenChanged)
     pane->changeFont(font);
     EXPECT_EQ(defaults().stringForKey("Vx5RulerBaseFontName"), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(field->text(), QStringLiteral("DejaVu Sans - 15.0"));
-    EXPECT_EQ(alertMessages.size(), 1);
+    EXPECT_EQ(alertMessages().size(), 1);
     defaults().setString("Vx5RulerBaseFontName", "No Such Font Here");
     Vx6PrefController::sharedPrefsController()->updatePrefItemByLabel("General");
     EXPECT_EQ(field->text(), QStringLiteral(" - 0.0"));

@@ -30,19 +30,6 @@ protected:
         PrefsFixture::TearDown();
     }
     QCheckBox *box(const char *name) const { return control<QCheckBox>(name); }
-    void click(QAbstractButton *button)
-    {
-        ASSERT_TRUE(button);
-        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-        settle();
-    }
-    void choose(QComboBox *comboBox, int index)
-    {
-        comboBox->setCurrentIndex(index);
-        emit comboBox->activated(index);
-        settle();
-    }
-    platform::UserDefaults &defaults() const { return platform::UserDefaults::standard(); }
 };
 
 TEST_F(OpenPane, AlwaysOpenWithTabTurnsSeveralFilesOnAlsoOnEachReload)
@@ -60,7 +47,7 @@ TEST_F(OpenPane, AlwaysOpenWithTabTurnsSeveralFilesOnAlsoOnEachReload)
     click(box("chkBoxAlwaysOpenWithTab"));
     EXPECT_FALSE(defaults().boolForKey("Vx6AlwaysOpenWithTab"));
     EXPECT_TRUE(box("chkBoxMultiFilesWithTab")->isChecked());
-    EXPECT_TRUE(alertMessages.isEmpty());
+    EXPECT_TRUE(alertMessages().isEmpty());
 }
 
 TEST_F(OpenPane, ForcingTheNonContiguousLayoutTurnsItOnForNewDocuments)
@@ -133,5 +120,5 @@ TEST_F(OpenPane, RevertRestoresEverySwitch)
     EXPECT_TRUE(box("chkboxForceNonContiguous")->isChecked());
     EXPECT_FALSE(box("chkBoxIgnoreRich")->isChecked());
     EXPECT_FALSE(box("chkBoxMultiFilesWithTab")->isChecked());
-    EXPECT_TRUE(alertMessages.isEmpty());
+    EXPECT_TRUE(alertMessages().isEmpty());
 }

@@ -1,7 +1,7 @@
 #include "PrefsFixture.h"
 
 #include "document/Vx5Document.h"
-#include "platform/Alert.h"
+#include "platform/UserDefaults.h"
 #include "prefs/Vx6PrefController.h"
 #include "prefs/Vx6PrefOverview.h"
 #include "prefs/Vx6PrefPane.h"
@@ -10,7 +10,9 @@
 #include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
@@ -19,15 +21,6 @@
 void PrefsFixture::SetUp()
 {
     EditorFixture::SetUp();
-    platform::Alert::setResponder([this](const platform::AlertSpec &spec) {
-        alertTitles.append(spec.title);
-        alertMessages.append(spec.message);
-        if (m_answers.empty())
-            return 0;
-        const int answer = m_answers.front();
-        m_answers.pop_front();
-        return answer;
-    });
     document = Vx5Document::openUntitled(false, nullptr);
     ASSERT_TRUE(waitUntilOpened({document}));
     document->window()->show();
@@ -88,7 +81,22 @@ Vx5TextView *PrefsFixture::textView() const
     return document->splitView()->firstTextView();
 }
 
-void PrefsFixture::queueAnswers(std::initializer_list<int> answers)
+void PrefsFixture::click(QAbstractButton *button)
 {
-    m_answers.insert(m_answers.end(), answers.begin(), answers.end());
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+    settle();
+}
+
+void PrefsFixture::choose(QComboBox *comboBox, int index)
+{
+    ASSERT_TRUE(comboBox);
+    comboBox->setCurrentIndex(index);
+    emit comboBox->activated(index);
+    settle();
+}
+
+platform::UserDefaults &PrefsFixture::defaults()
+{
+    return platform::UserDefaults::standard();
 }

@@ -1,19 +1,21 @@
-// A document window whose Preferences... item opens the preferences window, with every alert
-// recorded (title and message) and answered from a queue; the window is thrown away after
-// each test so the next builds it anew.
+// A document window whose Preferences... item opens the preferences window; the window is
+// thrown away after each test so the next builds it anew.
 #pragma once
 
 #include "support/EditorFixture.h"
 
 #include <QStringList>
 
-#include <deque>
-
+class QAbstractButton;
 class QAction;
+class QComboBox;
 class QWidget;
 class Vx5Document;
 class Vx5TextView;
 class Vx6PrefsWindow;
+namespace platform {
+class UserDefaults;
+}
 
 class PrefsFixture : public EditorFixture
 {
@@ -35,13 +37,13 @@ protected:
     QString windowTitle() const;
     Vx5TextView *textView() const;
 
-    void queueAnswers(std::initializer_list<int> answers);
-    QStringList alertMessages;
-    QStringList alertTitles;
-    Vx5Document *document = nullptr;
+    // A click near the left edge, where a check box's box is.
+    void click(QAbstractButton *button);
+    // What choosing the item in the open pop-up sends.
+    void choose(QComboBox *comboBox, int index);
+    static platform::UserDefaults &defaults();
 
-private:
-    std::deque<int> m_answers;
+    Vx5Document *document = nullptr;
 };
 
 #include "prefs/Vx6PrefsWindow.h"

@@ -272,10 +272,10 @@ TEST_F(PrefsWindow, AlertsAreSheetsOnTheWindowWithTheirTexts)
     controller->AlertNextDoc();
     controller->AlertNextLaunch();
     controller->AlertNextLaunchAndDoc();
-    ASSERT_EQ(alertMessages.size(), 3);
-    EXPECT_TRUE(alertMessages.at(0).contains("next document"));
-    EXPECT_TRUE(alertMessages.at(1).contains("next time"));
-    EXPECT_TRUE(alertMessages.at(2).contains("starts again"));
+    ASSERT_EQ(alertMessages().size(), 3);
+    EXPECT_TRUE(alertMessages().at(0).contains("next document"));
+    EXPECT_TRUE(alertMessages().at(1).contains("next time"));
+    EXPECT_TRUE(alertMessages().at(2).contains("starts again"));
     EXPECT_TRUE(prefsWindow()->isVisible());
 }
 

@@ -29,6 +29,7 @@ void EditorFixture::SetUp()
     m_folder = new QTemporaryDir;
     platform::Alert::setResponder([this](const platform::AlertSpec &spec) {
         m_alertTitles.append(spec.title);
+        m_alertMessages.append(spec.message);
         if (m_answers.empty())
             return 0;
         const int answer = m_answers.front();

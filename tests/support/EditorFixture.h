@@ -24,6 +24,8 @@ protected:
     void answerAlerts(std::initializer_list<int> answers);
     // Titles of every alert shown so far in this test.
     const QStringList &alertTitles() const { return m_alertTitles; }
+    // Their messages, in the same order.
+    const QStringList &alertMessages() const { return m_alertMessages; }
     // A file in a temporary folder of this test, with the given contents.
     QString makeFile(const QString &name, const QByteArray &contents = "text\n");
     QString temporaryFolder() const;
@@ -36,5 +38,6 @@ protected:
 private:
     std::deque<int> m_answers;
     QStringList m_alertTitles;
+    QStringList m_alertMessages;
     QTemporaryDir *m_folder = nullptr;
 };
