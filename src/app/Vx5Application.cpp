@@ -4,6 +4,7 @@
 #include "app/Vx5ServicesAdaptor.h"
 #include "app/Vx5SingleInstance.h"
 #include "document/Vx5Document.h"
+#include "keybindings/Vx5KeyCapture.h"
 #include "platform/UserDefaults.h"
 #include "windows/Vx6WindowController.h"
 
@@ -55,12 +56,45 @@ void Vx5Application::launch(const QStringList &paths)
 {
     auto *controller = Vx5DocumentController::sharedDocumentController();
     connect(controller, &Vx5DocumentController::terminateNow, this, [] { QApplication::quit(); });
+    setYenAndBackSlashInput(
+        platform::UserDefaults::standard().boolForKey(QStringLiteral("Vx5SwapYenAndBackSlash")));
     controller->applicationWillFinishLaunching();
     if (paths.isEmpty())
         controller->applicationOpenUntitledFile();
     else
         openFiles(paths);
     controller->applicationDidFinishLaunching();
+}
+
+void Vx5Application::setYenAndBackSlashInput(bool on)
+{
+    Vx5KeyCapture::setYenAndBackSlashInput(on);
+}
+
+bool Vx5Application::swapsYenAndBackSlashInput()
+{
+    return Vx5KeyCapture::swapsYenAndBackSlashInput();
+}
+
+void Vx5Application::setCmdKeyDelegate(QObject *delegate)
+{
+    Vx5KeyCapture::setCmdKeyDelegate(delegate);
+}
+
+QObject *Vx5Application::cmdKeyDelegate()
+{
+    return Vx5KeyCapture::cmdKeyDelegate();
+}
+
+bool Vx5Application::notify(QObject *receiver, QEvent *event)
+{
+    bool result = false;
+    const auto dispatch = [this](QObject *to, QEvent *swapped) {
+        return QApplication::notify(to, swapped);
+    };
+    if (Vx5KeyCapture::route(receiver, event, dispatch, &result))
+        return result;
+    return QApplication::notify(receiver, event);
 }
 
 bool Vx5Application::ownsBackupList(bool ownsServiceName, bool busAvailable)

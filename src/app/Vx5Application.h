@@ -31,16 +31,17 @@ public:
     // there is no session bus to share it on.
     static bool ownsBackupList(bool ownsServiceName, bool busAvailable);
 
-    // Exchange the yen sign and the backslash typed on a JIS keyboard in Roman input (read by
-    // the key handling, set by the preferences); see Vx5JisKeyboard::isRomajiKeyboad.
-    void setYenAndBackSlashInput(bool on) { m_swapYenAndBackSlashInput = on; }
-    bool swapsYenAndBackSlashInput() const { return m_swapYenAndBackSlashInput; }
+    // Exchange the yen sign and the backslash typed on a JIS keyboard in Roman input (set at
+    // launch and by the preferences); see Vx5JisKeyboard::isRomajiKeyboad.
+    static void setYenAndBackSlashInput(bool on);
+    static bool swapsYenAndBackSlashInput();
     // The object that sees key presses first while a key-binding editor captures keys.
-    void setCmdKeyDelegate(QObject *delegate) { m_cmdKeyDelegate = delegate; }
-    QObject *cmdKeyDelegate() const { return m_cmdKeyDelegate; }
+    static void setCmdKeyDelegate(QObject *delegate);
+    static QObject *cmdKeyDelegate();
+
+    // Key events pass the yen and backslash exchange and the key capture first.
+    bool notify(QObject *receiver, QEvent *event) override;
 
 private:
     Vx5SingleInstance *m_singleInstance = nullptr;
-    QPointer<QObject> m_cmdKeyDelegate;
-    bool m_swapYenAndBackSlashInput = false;
 };

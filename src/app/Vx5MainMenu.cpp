@@ -86,6 +86,27 @@ QMenu *addMenu(QMenuBar *bar, const Vx5MenuTable &table, Vx6WindowController *co
     return menu;
 }
 
+struct StandardMenus
+{
+    QMenu *file = nullptr;
+    QMenu *window = nullptr;
+    QMenu *help = nullptr;
+};
+
+StandardMenus addStandardMenus(QMenuBar *bar, Vx6WindowController *controller)
+{
+    StandardMenus menus;
+    menus.file = addMenu(bar, Vx5MainMenuItems::fileMenu(), controller);
+    QMenu *edit = addMenu(bar, Vx5MainMenuItems::editMenu(), controller);
+    Vx5MainMenu::installFindMenu(bar);
+    addRows(edit, Vx5MainMenuItems::editMenuAfterFind(), controller);
+    addMenu(bar, Vx5MainMenuItems::viewMenu(), controller);
+    addMenu(bar, Vx5MainMenuItems::formatMenu(), controller);
+    menus.window = addMenu(bar, Vx5MainMenuItems::windowMenu(), controller);
+    menus.help = addMenu(bar, Vx5MainMenuItems::helpMenu(), controller);
+    return menus;
+}
+
 void collectItems(QMenu *menu, QList<QAction *> &items)
 {
     for (QAction *action : menu->actions()) {
@@ -103,16 +124,19 @@ namespace Vx5MainMenu {
 void installInWindow(Vx6TabbedWindow *window, Vx6WindowController *controller)
 {
     QMenuBar *bar = window->menuBar();
-    installRecentItems(addMenu(bar, Vx5MainMenuItems::fileMenu(), controller));
-    QMenu *edit = addMenu(bar, Vx5MainMenuItems::editMenu(), controller);
-    installFindMenu(bar);
-    addRows(edit, Vx5MainMenuItems::editMenuAfterFind(), controller);
-    addMenu(bar, Vx5MainMenuItems::viewMenu(), controller);
-    addMenu(bar, Vx5MainMenuItems::formatMenu(), controller);
-    installWindowsItems(addMenu(bar, Vx5MainMenuItems::windowMenu(), controller), window);
-    installHelpItems(addMenu(bar, Vx5MainMenuItems::helpMenu(), controller));
+    const StandardMenus menus = addStandardMenus(bar, controller);
+    installRecentItems(menus.file);
+    installWindowsItems(menus.window, window);
+    installHelpItems(menus.help);
     Vx5MenuShortcuts::installInMenuBar(bar);
     Vx5MenuKeyEquivalents::install();
+}
+
+void fillDetachedMenuBar(QMenuBar *menuBar)
+{
+    addStandardMenus(menuBar, nullptr);
+    for (QAction *item : allItems(menuBar))
+        item->setShortcutContext(Qt::WidgetShortcut); // never fires: no widget takes focus
 }
 
 QList<QAction *> allItems(QMenuBar *menuBar)

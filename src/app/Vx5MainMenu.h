@@ -13,6 +13,9 @@ class Vx6WindowController;
 
 namespace Vx5MainMenu {
 void installInWindow(Vx6TabbedWindow *window, Vx6WindowController *controller);
+// The items of a window's menus, tags and shortcuts, in a bar of no window (the key-binding
+// editor lists them); choosing them does nothing.
+void fillDetachedMenuBar(QMenuBar *menuBar);
 // The action carrying a tag in a window's menus and their submenus, or nullptr.
 QAction *actionWithTag(QMenuBar *menuBar, int tag);
 // Every item of the bar, submenus included, depth first.

@@ -9,7 +9,7 @@ const std::vector<Vx6PrefPaneRow> &builtInPrefPanes()
         {"Open", "Open", "Application", "OpenFolder", makeOpenPrefView},
         {"Print", "Print", "Application", "print", nullptr},
         {"Save", "Save", "Application", "SaveDocumentItemImage", makeSavePrefView},
-        {"Key Bindings", "Key Bindings", "Edit", "KeyBindIcon", nullptr},
+        {"Key Bindings", "Key Bindings", "Edit", "KeyBindIcon", makeKeyBindPrefView},
         {"Find", "Find", "Edit", "FindPrefIcon", nullptr},
         {"Completion", "Completion", "Edit", "completion", nullptr},
         {"Wordwrap", "Wordwrap", "Edit", "WordwrappingPrefIcon", nullptr},

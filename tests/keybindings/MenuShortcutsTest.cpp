@@ -1,5 +1,6 @@
 // Sets applied to the menus and to the text views of open documents: the shortcuts that
 // tagged items get, and the keys a user then presses.
+#include "DocumentWindowFixture.h"
 #include "KeyBindingsTestSupport.h"
 
 #include "app/Vx5MainMenu.h"
@@ -110,19 +111,14 @@ TEST(MenuShortcuts, SeveralKeysetsOfOneTagPutTheItemsOwnFirst)
     EXPECT_EQ(Vx5MenuShortcuts::titleForMenuTag(&test.bar, 4000), "") << "submenus not compared";
 }
 
-class MenuShortcutsInWindow : public EditorFixture
+class MenuShortcutsInWindow : public DocumentWindowFixture
 {
 protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
         Vx5KeyBindingSets::installAsKeyBindingSource();
-        document = openInActiveWindow();
-        ASSERT_TRUE(document);
-        window = document->window();
-        view = document->splitView()->firstTextView();
-        view->insertText("abc\ndef");
-        settle();
+        showDocument();
     }
     void TearDown() override
     {
@@ -131,10 +127,6 @@ protected:
         EditorFixture::TearDown();
     }
     QAction *item(int tag) { return Vx5MainMenu::actionWithTag(window->menuBar(), tag); }
-
-    Vx5Document *document = nullptr;
-    Vx6TabbedWindow *window = nullptr;
-    Vx5TextView *view = nullptr;
 };
 
 TEST_F(MenuShortcutsInWindow, MetaABoundInAUserSetChangesTheOpenDocumentAtOnce)
