@@ -309,7 +309,7 @@ void Vx5GeneralPrefView::showRulerFont()
 bool Vx5GeneralPrefView::storeSwitch(const Switch &row, bool on)
 {
     const QString key = QString::fromUtf8(row.key);
-    return row.asInteger ? storeSetting(key, qint64(on ? 1 : 0)) : storeSetting(key, on);
+    return row.asInteger ? storeIntegerSetting(key, on ? 1 : 0) : storeSetting(key, on);
 }
 
 void Vx5GeneralPrefView::switchClicked(const Switch &row, QCheckBox *box)
@@ -372,7 +372,7 @@ void Vx5GeneralPrefView::enableNonContiguousLayout(QObject *sender)
         storeSetting(QStringLiteral("Vx5LineNumberUnit"), 1);
         storeSetting(QStringLiteral("Vx5WindowType"), 0);
     }
-    if (storeSetting(QStringLiteral("Vx5NonContiguousLayout"), qint64(on ? 1 : 0)))
+    if (storeIntegerSetting(QStringLiteral("Vx5NonContiguousLayout"), on ? 1 : 0))
         followUp(NextDoc, sender);
 }
 

@@ -78,6 +78,11 @@ void Vx6PrefOverview::addGroup(const QString &title, const std::vector<const Vx6
     }
     if (column != 0)
         ++m_nextRow;
+    // Shown now, not on the next pass of the event loop, so the window sizes itself to them.
+    for (int i = 0; i < m_grid->count(); ++i) {
+        if (QWidget *widget = m_grid->itemAt(i)->widget())
+            widget->show();
+    }
 }
 
 QWidget *Vx6PrefOverview::buttonFor(const Vx6PrefPane *pane)

@@ -21,6 +21,14 @@ bool Vx6PrefPaneView::storeSetting(const QString &key, const QVariant &value)
     return Vx5FactoryDefaults::storeSetting(platform::UserDefaults::standard(), key, value);
 }
 
+bool Vx6PrefPaneView::storeIntegerSetting(const QString &key, qint64 value)
+{
+    const QVariant factory = Vx5FactoryDefaults::factoryDefaults().value(key);
+    if (factory.isValid() && factory.toLongLong() == value)
+        return storeSetting(key, factory);
+    return storeSetting(key, value);
+}
+
 void Vx6PrefPaneView::removeSettings(const QStringList &keys)
 {
     platform::UserDefaults &defaults = platform::UserDefaults::standard();

@@ -32,6 +32,8 @@ protected:
     // The factory-value rule: nothing when the value is the stored one, the key removed when it
     // is the factory value, stored otherwise. Returns whether the setting changed.
     static bool storeSetting(const QString &key, const QVariant &value);
+    // The same for a switch kept as the integer 0 or 1 whose factory value may be a boolean.
+    static bool storeIntegerSetting(const QString &key, qint64 value);
     static void removeSettings(const QStringList &keys);
     // Tells open text views to read their switches again.
     void postPreferencesDidChange();

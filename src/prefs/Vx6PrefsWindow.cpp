@@ -262,7 +262,7 @@ void Vx6PrefsWindow::refreshOverview()
     for (const auto &pane : m_panes)
         panes.push_back(pane.get());
     m_overview->showPanes(panes, m_byCategory);
-    if (!m_activePane && m_stack->currentWidget() == m_overview && m_placed)
+    if (!m_activePane && m_stack->currentWidget() == m_overview)
         showContent(m_overview);
 }
 

@@ -1,0 +1,282 @@
+// The preferences window as the user meets it: the Preferences... item, the toolbar's Show All,
+// Previous and Next, the overview, the commit of typed values and the panes' refresh.
+#include "PrefsFixture.h"
+
+#include "find/Vx5PreferencesLink.h"
+#include "platform/UserDefaults.h"
+#include "prefs/Vx6PrefController.h"
+#include "prefs/Vx6PrefOverview.h"
+#include "prefs/Vx6PrefPane.h"
+#include "prefs/Vx6PrefPaneView.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A pane for the rows whose view another subsystem supplies, with a field on a second tab
+// page and the Auto Index pane's two refresh messages.
+class StubPaneView : public Vx6PrefPaneView
+{
+    Q_OBJECT
+public:
+    explicit StubPaneView(const QString &key) : Vx6PrefPaneView(nullptr), m_key(key)
+    {
+        auto *tabs = new QTabWidget(this);
+        auto *first = new QWidget;
+        auto *second = new QWidget;
+        auto *inner = new QVBoxLayout(second);
+        field = new QLineEdit;
+        spinBox = new QSpinBox;
+        inner->addWidget(field);
+        inner->addWidget(spinBox);
+        tabs->addTab(first, "One");
+        tabs->addTab(second, "Two");
+        (new QVBoxLayout(this))->addWidget(tabs);
+        connect(field, &QLineEdit::editingFinished, this, [this] {
+            ++commits;
+            storeSetting(m_key, field->text());
+        });
+        connect(spinBox, &QSpinBox::editingFinished, this,
+                [this] { storeSetting(m_key + "Number", spinBox->value()); });
+    }
+    void dispCurrentStates() override {}
+    Q_INVOKABLE void setupIndexPopupButton() { ++indexRebuilds; }
+    Q_INVOKABLE void updateIndexTable() { ++tableRebuilds; }
+
+    QLineEdit *field = nullptr;
+    QSpinBox *spinBox = nullptr;
+    int commits = 0;
+    int indexRebuilds = 0;
+    int tableRebuilds = 0;
+
+private:
+    QString m_key;
+};
+
+QStringList gLogged;
+void recordMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    gLogged.append(message);
+}
+
+} // namespace
+
+class PrefsWindow : public PrefsFixture
+{
+protected:
+    // Gives every pane without a view of its own a stub, so all thirteen can be walked.
+    void giveStubsToPanesWithoutView(const QStringList &except = {})
+    {
+        for (const QString &identifier : prefsWindow()->identifiers()) {
+            Vx6PrefPane *pane = prefsWindow()->pane(identifier);
+            if (pane->mainView() || except.contains(identifier))
+                continue;
+            auto *stub = new StubPaneView("StubPane " + identifier);
+            stub->setParent(prefsWindow());
+            stub->hide();
+            pane->setMainView(stub);
+        }
+    }
+    StubPaneView *stubOf(const QString &identifier) const
+    {
+        return qobject_cast<StubPaneView *>(prefsWindow()->pane(identifier)->mainView());
+    }
+};
+
+TEST_F(PrefsWindow, PreferencesItemOpensTheOverviewOfThirteenPanesInThreeCategories)
+{
+    Vx6PrefsWindow *window = openPreferences();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Preferences"));
+    EXPECT_EQ(window->identifiers(),
+              QStringList({"General", "New Document", "Open", "Print", "Save", "Key Bindings",
+                           "Find", "Completion", "Wordwrap", "Encoding", "HTML", "Coloring",
+                           "AutoIndex"}));
+    EXPECT_EQ(window->pane("AutoIndex")->label(), QStringLiteral("Auto Index"));
+    EXPECT_FALSE(window->previousAction()->isEnabled());
+    EXPECT_FALSE(window->nextAction()->isEnabled());
+    EXPECT_EQ(window->overview()->findChildren<QToolButton *>().size(), 13);
+    QStringList headings;
+    for (QLabel *label : window->overview()->findChildren<QLabel *>())
+        headings.append(label->text());
+    EXPECT_EQ(headings, QStringList({"Application", "Edit", "View"}));
+    QStringList items;
+    for (QAction *action : window->prefsToolBar()->actions())
+        items.append(action->isSeparator() ? QStringLiteral("|") : action->text());
+    EXPECT_EQ(items, QStringList({"Show All", "Previous", "Next", "|", "General", "New Document",
+                                  "Open", "Print"}));
+    EXPECT_FALSE(window->pane("General")->icon().isNull());
+}
+
+TEST_F(PrefsWindow, NextWrapsFromTheLastPaneToGeneralAndPreviousBack)
+{
+    openPreferences();
+    giveStubsToPanesWithoutView();
+    clickToolBarItem(prefsWindow()->paneAction("General"));
+    EXPECT_EQ(windowTitle(), QStringLiteral("General"));
+    EXPECT_TRUE(prefsWindow()->paneAction("General")->isChecked());
+    EXPECT_TRUE(prefsWindow()->nextAction()->isEnabled());
+    QStringList walked;
+    for (int i = 0; i < 13; ++i) {
+        clickToolBarItem(prefsWindow()->nextAction());
+        walked.append(prefsWindow()->activePane()->identifier());
+    }
+    EXPECT_EQ(walked.first(), QStringLiteral("New Document"));
+    EXPECT_EQ(walked.at(11), QStringLiteral("AutoIndex"));
+    EXPECT_EQ(walked.last(), QStringLiteral("General"));
+    clickToolBarItem(prefsWindow()->previousAction());
+    EXPECT_EQ(prefsWindow()->activePane()->identifier(), QStringLiteral("AutoIndex"));
+    EXPECT_EQ(windowTitle(), QStringLiteral("Auto Index"));
+}
+
+TEST_F(PrefsWindow, OnTheOverviewPreviousAndNextAreDisabledAndDoNothing)
+{
+    openPreferences();
+    clickToolBarItem(prefsWindow()->paneAction("Open"));
+    clickToolBarItem(prefsWindow()->showAllAction());
+    EXPECT_EQ(prefsWindow()->activePane(), nullptr);
+    EXPECT_EQ(windowTitle(), QStringLiteral("Preferences"));
+    EXPECT_FALSE(prefsWindow()->paneAction("Open")->isChecked());
+    for (QAction *navigation : {prefsWindow()->previousAction(), prefsWindow()->nextAction()}) {
+        EXPECT_FALSE(navigation->isEnabled());
+        auto *button = qobject_cast<QToolButton *>(
+            prefsWindow()->prefsToolBar()->widgetForAction(navigation));
+        ASSERT_TRUE(button);
+        EXPECT_FALSE(button->isEnabled());
+        clickToolBarItem(navigation);
+        EXPECT_EQ(prefsWindow()->activePane(), nullptr);
+    }
+}
+
+TEST_F(PrefsWindow, ReselectingTheActivePaneSendsNothing)
+{
+    openPreferences();
+    giveStubsToPanesWithoutView();
+    openPaneFromOverview("Print");
+    StubPaneView *print = stubOf("Print");
+    ASSERT_TRUE(print);
+    print->field->setText("typed");
+    clickToolBarItem(prefsWindow()->paneAction("Print"));
+    EXPECT_EQ(print->commits, 0);
+    EXPECT_EQ(prefsWindow()->activePane()->identifier(), QStringLiteral("Print"));
+    EXPECT_TRUE(prefsWindow()->paneAction("Print")->isChecked());
+}
+
+TEST_F(PrefsWindow, TypedValuesOnAnyTabPageAreWrittenOnPaneSwitchCloseAndQuit)
+{
+    auto &defaults = platform::UserDefaults::standard();
+    openPreferences();
+    giveStubsToPanesWithoutView();
+    openPaneFromOverview("Print");
+    StubPaneView *print = stubOf("Print");
+    auto *tabs = print->findChild<QTabWidget *>();
+    tabs->setCurrentIndex(1);
+    print->field->setFocus();
+    QTest::keyClicks(print->field, "switch");
+    print->spinBox->selectAll();
+    QTest::keyClicks(print->spinBox, "42");
+    tabs->setCurrentIndex(0); // the fields now sit on a hidden page
+    clickToolBarItem(prefsWindow()->nextAction());
+    EXPECT_EQ(defaults.stringForKey("StubPane Print"), QStringLiteral("switch"));
+    EXPECT_EQ(defaults.integerForKey("StubPane PrintNumber"), 42);
+
+    clickToolBarItem(prefsWindow()->previousAction());
+    print->field->setText("close");
+    prefsWindow()->close();
+    EXPECT_EQ(defaults.stringForKey("StubPane Print"), QStringLiteral("close"));
+
+    openPreferences();
+    print->field->setText("quit");
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    qApp->exec();
+    EXPECT_EQ(defaults.stringForKey("StubPane Print"), QStringLiteral("quit"));
+    for (const char *key : {"StubPane Print", "StubPane PrintNumber"})
+        defaults.removeObject(key);
+}
+
+TEST_F(PrefsWindow, AutoIndexIsRebuiltOnceAfterItsFlag)
+{
+    openPreferences();
+    if (prefsWindow()->pane("AutoIndex")->mainView())
+        GTEST_SKIP() << "the Auto Index pane has its own view";
+    giveStubsToPanesWithoutView();
+    StubPaneView *autoIndex = stubOf("AutoIndex");
+    gNeedUpdateAutoIndex = true;
+    openPaneFromOverview("AutoIndex");
+    EXPECT_EQ(autoIndex->indexRebuilds, 1);
+    EXPECT_EQ(autoIndex->tableRebuilds, 1);
+    EXPECT_FALSE(gNeedUpdateAutoIndex);
+    openPaneFromOverview("AutoIndex");
+    EXPECT_EQ(autoIndex->indexRebuilds, 1);
+}
+
+TEST_F(PrefsWindow, SelectingBeforeTheWindowExistsDoesNothing)
+{
+    auto *controller = Vx6PrefController::sharedPrefsController();
+    ASSERT_EQ(controller->prefsWindow(), nullptr);
+    Vx5PreferencesLink::selectPrefItemByLabel("Find");
+    controller->selectPrefItemByLabel("General");
+    controller->updatePrefItemByLabel("General");
+    EXPECT_EQ(controller->prefsWindow(), nullptr);
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<Vx6PrefsWindow *>(widget));
+}
+
+TEST_F(PrefsWindow, APaneWithoutAViewLogsAndStaysUnselected)
+{
+    openPreferences();
+    if (prefsWindow()->pane("Print")->mainView())
+        GTEST_SKIP() << "the Print pane has its own view";
+    clickToolBarItem(prefsWindow()->paneAction("General"));
+    gLogged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+    clickToolBarItem(prefsWindow()->paneAction("Print"));
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(gLogged.contains(QStringLiteral("Preference Pane \"Print\" has no view")));
+    EXPECT_EQ(prefsWindow()->activePane()->identifier(), QStringLiteral("General"));
+    EXPECT_TRUE(prefsWindow()->paneAction("General")->isChecked());
+    EXPECT_FALSE(prefsWindow()->paneAction("Print")->isChecked());
+}
+
+TEST_F(PrefsWindow, FindOpensItsPaneThroughTheLinkAndTheOverviewSortsByName)
+{
+    openPreferences();
+    giveStubsToPanesWithoutView();
+    Vx5PreferencesLink::showPrefPanel();
+    Vx5PreferencesLink::selectPrefItemByLabel("Find");
+    EXPECT_EQ(prefsWindow()->activePane()->identifier(), QStringLiteral("Find"));
+    Vx6PrefController::sharedPrefsController()->sortByAlphabet();
+    EXPECT_EQ(prefsWindow()->activePane(), nullptr);
+    QStringList order;
+    for (QToolButton *button : prefsWindow()->overview()->findChildren<QToolButton *>())
+        order.append(button->text());
+    EXPECT_EQ(order.first(), QStringLiteral("Auto Index"));
+    EXPECT_EQ(order.last(), QStringLiteral("Wordwrap"));
+    EXPECT_TRUE(prefsWindow()->overview()->findChildren<QLabel *>().isEmpty());
+}
+
+TEST_F(PrefsWindow, AlertsAreSheetsOnTheWindowWithTheirTexts)
+{
+    openPreferences();
+    auto *controller = Vx6PrefController::sharedPrefsController();
+    controller->AlertNextDoc();
+    controller->AlertNextLaunch();
+    controller->AlertNextLaunchAndDoc();
+    ASSERT_EQ(alertMessages.size(), 3);
+    EXPECT_TRUE(alertMessages.at(0).contains("next document"));
+    EXPECT_TRUE(alertMessages.at(1).contains("next time"));
+    EXPECT_TRUE(alertMessages.at(2).contains("starts again"));
+    EXPECT_TRUE(prefsWindow()->isVisible());
+}
+
+#include "PrefsWindowTest.moc"
