@@ -278,10 +278,5 @@ void Vx5FindAndSelectController::showStatusMessage(const QString &message, Vx5Do
 {
     if (m_panel)
         m_panel->messageTextField()->setText(message);
-    if (!document)
-        return;
-    if (message.isEmpty())
-        document->displayShortMessage(QString(), QColor(), 0);
-    else
-        document->displayShortMessage(message, QColor(), 5.0f);
+    Vx5TextFinder::showShortMessageInDocument(message, document);
 }
