@@ -70,9 +70,11 @@ Vx5FindPrefView::Vx5FindPrefView(Vx6PrefController *prefController, QWidget *par
 {
     setObjectName(QStringLiteral("findPrefView"));
     auto *layout = new QVBoxLayout(this);
-    auto addGroup = [layout](const char *title) {
+    auto *groups = new QHBoxLayout;
+    layout->addLayout(groups);
+    auto addGroup = [groups](const char *title) {
         auto *box = new QGroupBox(localized(title));
-        layout->addWidget(box);
+        groups->addWidget(box, 0, Qt::AlignTop);
         return new QVBoxLayout(box);
     };
     QVBoxLayout *general = addGroup("Finding");
