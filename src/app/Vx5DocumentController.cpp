@@ -248,6 +248,8 @@ bool Vx5DocumentController::validateMenuItemTag(int tag) const
     case 150600:
     case 150700:
         return countDocuments() > 1;
+    case 122000:
+        return countDocuments() > 0;
     default:
         return true;
     }

@@ -87,6 +87,8 @@ public:
     Q_INVOKABLE void orderFrontWindowsItem(QAction *sender);
     // Opens the preferences window.
     Q_INVOKABLE void showPreferencesPanel(QAction *sender);
+    // Shows the find-and-select panel.
+    Q_INVOKABLE void orderFrontFindAndSelectPanel(QAction *sender);
     // --- help, about and the update check (Vx5DocumentController_Help.cpp)
     // The help document of the application, or an alert that it is not there yet.
     Q_INVOKABLE void showHelp(QAction *sender);

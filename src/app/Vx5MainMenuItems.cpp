@@ -181,6 +181,7 @@ Vx5MenuTable editMenu()
         item("Previous Selection", 121300, "previousSelection"),
         item("Go to Line...", 121400, "goToLine", keys({"Ctrl+L"})),
         item("Add to Mark List", 122200, "addToMarkList"),
+        item("Find and Select...", 122000, "orderFrontFindAndSelectPanel"),
         item("Jump to Selection", 182400, "centerSelectionInVisibleArea"),
         separator(),
     }};

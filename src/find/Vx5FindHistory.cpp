@@ -107,19 +107,28 @@ QString Vx5FindHistory::replaceHistoryName(const QString &findString,
 void Vx5FindHistory::record(QList<Vx5FindItem> &list, const Vx5FindItem &item,
                             const QString &capKey, bool sameName, List which)
 {
-    const qint64 cap = m_defaults.integerForKey(capKey);
+    insertCapped(list, item, m_defaults.integerForKey(capKey), sameName);
+    store(which);
+}
+
+void Vx5FindHistory::insertCapped(QList<Vx5FindItem> &list, const Vx5FindItem &item, qint64 cap,
+                                  bool sameName)
+{
     if (cap <= 0) {
         list.clear();
-    } else {
-        list.prepend(item);
-        for (qsizetype i = list.size() - 1; i >= 1; --i) {
-            const bool equal = sameName ? list.at(i).name() == item.name()
-                                        : list.at(i).findString() == item.findString();
-            if (i >= cap || equal)
-                list.removeAt(i);
-        }
+        return;
     }
-    store(which);
+    // Equal entries are skipped before counting, so they leave room for older ones.
+    QList<Vx5FindItem> kept{item};
+    for (const Vx5FindItem &entry : std::as_const(list)) {
+        if (kept.size() >= cap)
+            break;
+        const bool equal = sameName ? entry.name() == item.name()
+                                    : entry.findString() == item.findString();
+        if (!equal)
+            kept.append(entry);
+    }
+    list = std::move(kept);
 }
 
 void Vx5FindHistory::recordFind(const Vx5FindItem &item)

@@ -53,6 +53,10 @@ public:
     static QString findHistoryName(const QString &findString);
     static QString replaceHistoryName(const QString &findString, const QString &replaceString);
 
+    // Puts item on top of list, then drops the older entries equal to it (same find string, or
+    // same name) and those beyond cap; a cap of 0 or less empties the list.
+    static void insertCapped(QList<Vx5FindItem> &list, const Vx5FindItem &item, qint64 cap,
+                             bool sameName);
     // Puts the entry on top, dropping an older equal one (same find string, or same name for
     // the replace history) and whatever lies beyond the cap; a cap of 0 empties the list.
     void recordFind(const Vx5FindItem &item);

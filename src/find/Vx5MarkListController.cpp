@@ -41,14 +41,6 @@ QString findPanelText(const char *key)
     return platform::localizedString(QStringLiteral("FindPanel"), QString::fromUtf8(key));
 }
 
-QFont findResultFont()
-{
-    QFont font(defaults().stringForKey(QStringLiteral("Vx5FindResultFontName")));
-    const double size = defaults().doubleForKey(QStringLiteral("Vx5FindResultFontSize"));
-    font.setPointSizeF(size > 0 ? size : 12.0);
-    return font;
-}
-
 QPushButton *addButton(QHBoxLayout *row, const char *title, const char *name)
 {
     auto *button = new QPushButton(platform::localized(title));
@@ -105,7 +97,7 @@ void Vx5MarkListController::buildWindow()
     m_window->setWindowTitle(platform::localized("Find Results"));
     m_window->resize(640, 360);
     m_outline = new Vx5MarkListOutlineView(m_model, m_window);
-    m_outline->setDisplayFont(findResultFont());
+    m_outline->setDisplayFont(resultFont());
     m_outline->setDropHandler(
         Vx5BookmarkPasteboard::markRecordMimeType(),
         [this](const QByteArray &record) { addMarkFromDroppedRecord(record); });
@@ -137,6 +129,20 @@ void Vx5MarkListController::orderFrontMarkList(QAction *)
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+}
+
+QFont Vx5MarkListController::resultFont()
+{
+    QFont font(defaults().stringForKey(QStringLiteral("Vx5FindResultFontName")));
+    const double size = defaults().doubleForKey(QStringLiteral("Vx5FindResultFontSize"));
+    font.setPointSizeF(size > 0 ? size : 12.0);
+    return font;
+}
+
+void Vx5MarkListController::setDisplayFontIfLoaded(const QFont &font)
+{
+    if (m_outline)
+        m_outline->setDisplayFont(font);
 }
 
 Vx5MarkListOutlineView *Vx5MarkListController::outLineView()

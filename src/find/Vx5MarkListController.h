@@ -5,6 +5,7 @@
 
 #include "platform/Range.h"
 
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -63,6 +64,10 @@ public:
     // Writes the results file; false (and the reason told) when it could not be written.
     bool saveAsPlainText(const QString &path);
     bool saveAsRichText(const QString &path);
+
+    // The font of the list as stored; a window already built takes a new one at once.
+    static QFont resultFont();
+    void setDisplayFontIfLoaded(const QFont &font);
 
     Vx5MarkListModel *model() const { return m_model; }
     Vx5MarkListOutlineView *outLineView();

@@ -305,6 +305,11 @@ void Vx5TextFinder::showStatusMessage(const QString &message, Vx5Document *docum
 {
     if (m_panel)
         m_panel->showStatus(message);
+    showShortMessageInDocument(message, document);
+}
+
+void Vx5TextFinder::showShortMessageInDocument(const QString &message, Vx5Document *document)
+{
     if (!document)
         return;
     if (message.isEmpty())

@@ -104,6 +104,8 @@ public:
 
     // --- status: the panel's status line and, for 5 s, the document's message area
     void showStatusMessage(const QString &message, Vx5Document *document);
+    // The document's short message, erased after 5 seconds; an empty one erases it at once.
+    static void showShortMessageInDocument(const QString &message, Vx5Document *document);
 
     // --- the target
     Vx5Document *documentObjectToSearchIn() const;

@@ -10,7 +10,7 @@ const std::vector<Vx6PrefPaneRow> &builtInPrefPanes()
         {"Print", "Print", "Application", "print", nullptr},
         {"Save", "Save", "Application", "SaveDocumentItemImage", makeSavePrefView},
         {"Key Bindings", "Key Bindings", "Edit", "KeyBindIcon", makeKeyBindPrefView},
-        {"Find", "Find", "Edit", "FindPrefIcon", nullptr},
+        {"Find", "Find", "Edit", "FindPrefIcon", makeFindPrefView},
         {"Completion", "Completion", "Edit", "completion", nullptr},
         {"Wordwrap", "Wordwrap", "Edit", "WordwrappingPrefIcon", nullptr},
         {"Encoding", "Encoding", "View", "encoding", makeEncoding2PrefView},

@@ -71,6 +71,15 @@ TEST_F(FindHistoryTest, ARepeatedStringMovesUpInsteadOfBeingAddedTwice)
     EXPECT_EQ(m_history->findHistory().first().findOptions(), 9u);
 }
 
+TEST_F(FindHistoryTest, AFullListKeepsItsOlderEntryWhenARepeatedStringLeavesRoom)
+{
+    m_defaults->setInteger("Vx5RecentFindMax", 3);
+    for (const char *s : {"a", "b", "c"})
+        m_history->recordFind(findItem(QString::fromUtf8(s)));
+    m_history->recordFind(findItem(QStringLiteral("b")));
+    EXPECT_EQ(m_history->findHistoryStrings(), QStringList({"b", "c", "a"}));
+}
+
 TEST_F(FindHistoryTest, ACapOfZeroEmptiesTheList)
 {
     m_history->recordFind(findItem(QStringLiteral("a")));

@@ -1,0 +1,64 @@
+// Find-and-select: the one controller of its panel. It reads the panel's options into its own
+// option word, keeps a find history apart from the find panel's, searches through the find
+// model and makes the result the document's multiple selection.
+#pragma once
+
+#include "find/Vx5FindAndSelectSearch.h"
+#include "find/Vx5FindItem.h"
+
+#include <QList>
+#include <QObject>
+
+#include <memory>
+
+class Vx5Document;
+class Vx5FindAndSelectPanel;
+
+class Vx5FindAndSelectController : public QObject
+{
+    Q_OBJECT
+public:
+    static inline const QString optionsKey = QStringLiteral("Vx5FindAndSelectOptions");
+    static inline const QString historyKey = QStringLiteral("Vx5FindAndSelectHistory");
+    static constexpr int kClearHistoryTag = 9999;
+
+    static Vx5FindAndSelectController *sharedInstance();
+    ~Vx5FindAndSelectController() override;
+
+    // Loads the panel when needed.
+    Vx5FindAndSelectPanel *findAndSelectPanel();
+    bool isPanelLoaded() const { return bool(m_panel); }
+    void orderFrontFindAndSelectPanel();
+    // The panel's button: selects in the frontmost document.
+    void findAndSelectClicked();
+    void historyMenuSelected(int index, bool optionKey);
+    void regularExpChkboxClicked();
+
+    // Reads the controls into the option word (stored) and the regular-expression settings.
+    void getFindConditions();
+    void setFindString(const QString &string);
+    QString findString() const { return m_findString; }
+    unsigned findOptions() const { return m_findOptions; }
+    const QList<Vx5FindItem> &findHistory() const { return m_findHistory; }
+    void clearFindHistoryStrings();
+    void removeItemAtIndexFromFindHistory(int index);
+    void showStatusMessage(const QString &message, Vx5Document *document);
+
+private:
+    Vx5FindAndSelectController();
+    void loadUI();
+    void showOptionWord(unsigned word);
+    void setFindItemValuesToFindPanel(const Vx5FindItem &item);
+    void storeHistory();
+    void buildHistoryMenu();
+    void selectRanges(Vx5Document *document, const RangeArray &ranges);
+    void notFound(Vx5Document *document);
+
+    std::unique_ptr<Vx5FindAndSelectPanel> m_panel;
+    QList<Vx5FindItem> m_findHistory;
+    QString m_findString;
+    unsigned m_findOptions = 1;
+    platform::Regex::Options m_regExpOptions = platform::Regex::NegateSingleLine;
+    qint64 m_regExpSyntax = 0;
+    quint32 m_regEscapeChar = '\\';
+};
