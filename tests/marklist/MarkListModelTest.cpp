@@ -179,6 +179,66 @@ TEST_F(MarkListModel, MarksFollowTheUsersEdits)
     }
 }
 
+// A long list looks only at the marks near an edit; it must end where following each mark alone
+// ends, also when a long mark reaches the edit from far before it and when marks were appended
+// out of order.
+TEST_F(MarkListModel, ALongListFollowsAnEditAsEachMarkWouldAlone)
+{
+    const auto followAlone = [](Range mark, Range edited, qsizetype change,
+                                qsizetype length) -> std::optional<Range> {
+        const qsizetype replacedEnd = edited.end() - change;
+        if (std::max(mark.location, edited.location) < std::min(mark.end(), replacedEnd))
+            return std::nullopt;
+        if (edited.location < mark.location ||
+            (mark.location > edited.location && mark.location >= replacedEnd))
+            mark.location += change;
+        else if (edited.end() <= mark.end())
+            mark.length += change;
+        if (mark.length < 0 || mark.end() > length)
+            return std::nullopt;
+        return mark;
+    };
+    const struct
+    {
+        const char *what;
+        Range replaced;
+        QString with;
+    } edits[] = {
+        {"typing inside the long mark", {2000, 0}, QStringLiteral("ab")},
+        {"deleting across marks", {2990, 25}, QString()},
+        {"replacing at the start", {0, 3}, QStringLiteral("x")},
+        {"typing at the end", {6000, 0}, QStringLiteral("z")},
+    };
+    for (const bool appendOutOfOrder : {false, true}) {
+        for (const auto &edit : edits) {
+            SCOPED_TRACE(std::string(edit.what) + (appendOutOfOrder ? ", unordered" : ""));
+            const QString text(6000, u'x');
+            Vx5Document *document = openText(text);
+            const auto add = [&](Range range) {
+                controller().addMarkWithDocument(document, range, QString(), text);
+            };
+            add({1500, 1000}); // long: reaches the edit at 2000 from far before it
+            for (qsizetype i = 0; i < 1500; ++i)
+                add({4 * i, 2});
+            if (appendOutOfOrder)
+                add({7, 1});
+            QList<std::optional<Range>> expected;
+            const qsizetype change = edit.with.size() - edit.replaced.length;
+            const Range edited{edit.replaced.location, edit.with.size()};
+            for (const Range mark : marksOf(document))
+                expected.append(followAlone(mark, edited, change, text.size() + change));
+            expected.removeAll(std::nullopt);
+
+            viewOf(document)->replaceCharacters(edit.replaced, edit.with);
+            QList<std::optional<Range>> marks;
+            for (const Range mark : marksOf(document))
+                marks.append(mark);
+            EXPECT_EQ(marks, expected);
+            resetMarkList();
+        }
+    }
+}
+
 TEST_F(MarkListModel, ParagraphNumbersFollowHalfASecondAfterTheLastKeystroke)
 {
     Vx5Document *document = openText(QStringLiteral("one\ntwo\nthree four\n"));

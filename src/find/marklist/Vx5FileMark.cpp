@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 using platform::Range;
 
 Vx5FileMark::Vx5FileMark(Vx5Document *document, QString pathName)
@@ -27,6 +29,10 @@ qsizetype Vx5FileMark::insertMark(Range range, Vx5ItemMark mark)
             }
         }
     }
+    // Past the threshold marks are appended wherever they lie.
+    if (at == markCount() && !m_ranges.empty() && m_ranges.back().location > range.location)
+        m_sorted = false;
+    m_maxLength = std::max(m_maxLength, range.length);
     m_ranges.insert(m_ranges.begin() + at, range);
     m_marks.insert(m_marks.begin() + at, std::move(mark));
     return at;
@@ -35,11 +41,28 @@ qsizetype Vx5FileMark::insertMark(Range range, Vx5ItemMark mark)
 std::vector<qsizetype> Vx5FileMark::trackEdit(Range edited, qsizetype change, qsizetype textLength)
 {
     std::vector<qsizetype> gone;
+    if (!m_sorted) {
+        trackEditOf(0, markCount(), edited, change, textLength, gone);
+        return gone;
+    }
+    // Marks from shiftFrom on lie wholly after the replaced characters and only move.
+    const qsizetype replacedEnd = edited.end() - change;
+    const qsizetype shiftFrom = firstMarkFrom(std::max(edited.location + 1, replacedEnd));
+    const qsizetype checkFrom = firstMarkFrom(edited.location - m_maxLength);
+    trackEditOf(checkFrom, shiftFrom, edited, change, textLength, gone);
+    Range *ranges = m_ranges.data();
+    for (qsizetype i = shiftFrom; i < markCount(); ++i)
+        ranges[i].location += change;
+    return gone;
+}
+
+void Vx5FileMark::trackEditOf(qsizetype from, qsizetype to, Range edited, qsizetype change,
+                              qsizetype textLength, std::vector<qsizetype> &gone)
+{
     const qsizetype replacedEnd = edited.end() - change; // the replaced characters' end before
     const qsizetype editedEnd = edited.end();
     Range *ranges = m_ranges.data();
-    const qsizetype count = markCount();
-    for (qsizetype i = 0; i < count; ++i) {
+    for (qsizetype i = from; i < to; ++i) {
         Range &mark = ranges[i];
         // Most marks lie wholly after the edit and only move; one that was inside the text
         // stays inside it.
@@ -52,18 +75,27 @@ std::vector<qsizetype> Vx5FileMark::trackEdit(Range edited, qsizetype change, qs
             gone.push_back(i);
             continue;
         }
-        if (edited.location < mark.location)
+        if (edited.location < mark.location) {
             mark.location += change;
-        else if (editedEnd <= markEnd)
+        } else if (editedEnd <= markEnd) {
             mark.length += change;
-        else
+            m_maxLength = std::max(m_maxLength, mark.length);
+        } else {
             continue;
+        }
         // A deletion at a mark's end longer than the mark would leave a negative length, and
         // nothing may run past the text.
         if (mark.length < 0 || mark.location + mark.length > textLength)
             gone.push_back(i);
     }
-    return gone;
+}
+
+qsizetype Vx5FileMark::firstMarkFrom(qsizetype location) const
+{
+    const auto found = std::lower_bound(
+        m_ranges.begin(), m_ranges.end(), location,
+        [](const Range &range, qsizetype value) { return range.location < value; });
+    return qsizetype(found - m_ranges.begin());
 }
 
 void Vx5FileMark::removeMarks(const std::vector<qsizetype> &indexes)

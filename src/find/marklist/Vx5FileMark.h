@@ -56,10 +56,18 @@ public:
     QTimer &recountTimer();
 
 private:
+    void trackEditOf(qsizetype from, qsizetype to, platform::Range edited, qsizetype change,
+                     qsizetype textLength, std::vector<qsizetype> &gone);
+    qsizetype firstMarkFrom(qsizetype location) const;
+
     QString m_pathName;
     QPointer<Vx5Document> m_document;
     QString m_digest;
     std::vector<platform::Range> m_ranges;
     std::vector<Vx5ItemMark> m_marks;
+    // While the ranges stay in ascending order of location, an edit looks only at the marks
+    // that can reach it (no mark is longer than m_maxLength) and moves the rest.
+    bool m_sorted = true;
+    qsizetype m_maxLength = 0;
     std::unique_ptr<QTimer> m_recountTimer;
 };
