@@ -76,11 +76,11 @@ void Vx6PrefsWindow::buildToolBar()
 
     m_showAll = m_toolBar->addAction(Vx6PrefIcons::imageNamed("VelloxX2App"),
                                      toolBarString("Show All"), this, &Vx6PrefsWindow::showAll);
-    m_previous = m_toolBar->addAction(Vx6PrefIcons::imageNamed("prefPreviousButton"),
-                                      toolBarString("Previous"), this,
-                                      &Vx6PrefsWindow::selectPreviousPane);
-    m_next = m_toolBar->addAction(Vx6PrefIcons::imageNamed("prefNextButton"),
-                                  toolBarString("Next"), this, &Vx6PrefsWindow::selectNextPane);
+    m_previous =
+        m_toolBar->addAction(Vx6PrefIcons::imageNamed("prefPreviousButton"),
+                             toolBarString("Previous"), this, &Vx6PrefsWindow::selectPreviousPane);
+    m_next = m_toolBar->addAction(Vx6PrefIcons::imageNamed("prefNextButton"), toolBarString("Next"),
+                                  this, &Vx6PrefsWindow::selectNextPane);
     m_toolBar->addSeparator();
 
     auto *sortMenu = new QMenu(this);
@@ -251,8 +251,10 @@ void Vx6PrefsWindow::showContent(QWidget *view)
     m_stack->setFixedSize(size);
     layout()->activate();
     setFixedSize(layout()->sizeHint().expandedTo(layout()->minimumSize()));
-    if (m_placed)
+    if (m_placed) {
         move(topLeft);
+        keepOnScreen();
+    }
 }
 
 void Vx6PrefsWindow::markSelectedItem()
@@ -278,6 +280,7 @@ void Vx6PrefsWindow::showAndActivate()
         m_placed = true;
     }
     show();
+    keepOnScreen();
     raise();
     activateWindow();
 }
@@ -299,15 +302,35 @@ void Vx6PrefsWindow::placeAtRememberedFrame()
     move(placed.topLeft());
 }
 
+// A taller pane grows the window downwards from where it stands; it moves up rather than run
+// past the bottom of the screen (and a remembered frame from a larger screen comes back on it).
+void Vx6PrefsWindow::keepOnScreen()
+{
+    const QScreen *shownOn = screen() ? screen() : QApplication::primaryScreen();
+    if (!shownOn)
+        return;
+    const QRect available = shownOn->availableGeometry();
+    QRect frame = frameGeometry();
+    if (frame.bottom() > available.bottom())
+        frame.moveBottom(available.bottom());
+    if (frame.right() > available.right())
+        frame.moveRight(available.right());
+    if (frame.top() < available.top())
+        frame.moveTop(available.top());
+    if (frame.left() < available.left())
+        frame.moveLeft(available.left());
+    if (frame.topLeft() != frameGeometry().topLeft())
+        move(frame.topLeft());
+}
+
 void Vx6PrefsWindow::rememberFrame()
 {
     const QRect frame(pos(), size());
-    platform::UserDefaults::standard().setString(
-        frameKey(), QStringLiteral("%1 %2 %3 %4")
-                        .arg(frame.x())
-                        .arg(frame.y())
-                        .arg(frame.width())
-                        .arg(frame.height()));
+    platform::UserDefaults::standard().setString(frameKey(), QStringLiteral("%1 %2 %3 %4")
+                                                                 .arg(frame.x())
+                                                                 .arg(frame.y())
+                                                                 .arg(frame.width())
+                                                                 .arg(frame.height()));
 }
 
 void Vx6PrefsWindow::moveEvent(QMoveEvent *event)
@@ -315,6 +338,13 @@ void Vx6PrefsWindow::moveEvent(QMoveEvent *event)
     QMainWindow::moveEvent(event);
     if (m_placed && isVisible())
         rememberFrame();
+}
+
+void Vx6PrefsWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_placed && isVisible())
+        keepOnScreen();
 }
 
 void Vx6PrefsWindow::closeEvent(QCloseEvent *event)

@@ -57,6 +57,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildToolBar();
@@ -67,6 +68,7 @@ private:
     void markSelectedItem();
     void refreshOverview();
     void placeAtRememberedFrame();
+    void keepOnScreen();
     void rememberFrame();
     int activeIndex() const;
 

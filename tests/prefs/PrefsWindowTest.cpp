@@ -98,10 +98,10 @@ TEST_F(PrefsWindow, PreferencesItemOpensTheOverviewOfThirteenPanesInThreeCategor
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Preferences"));
-    EXPECT_EQ(window->identifiers(),
-              QStringList({"General", "New Document", "Open", "Print", "Save", "Key Bindings",
-                           "Find", "Completion", "Wordwrap", "Encoding", "HTML", "Coloring",
-                           "AutoIndex"}));
+    EXPECT_EQ(
+        window->identifiers(),
+        QStringList({"General", "New Document", "Open", "Print", "Save", "Key Bindings", "Find",
+                     "Completion", "Wordwrap", "Encoding", "HTML", "Coloring", "AutoIndex"}));
     EXPECT_EQ(window->pane("AutoIndex")->label(), QStringLiteral("Auto Index"));
     EXPECT_FALSE(window->previousAction()->isEnabled());
     EXPECT_FALSE(window->nextAction()->isEnabled());
@@ -116,6 +116,23 @@ TEST_F(PrefsWindow, PreferencesItemOpensTheOverviewOfThirteenPanesInThreeCategor
     EXPECT_EQ(items, QStringList({"Show All", "Previous", "Next", "|", "General", "New Document",
                                   "Open", "Print"}));
     EXPECT_FALSE(window->pane("General")->icon().isNull());
+}
+
+TEST_F(PrefsWindow, ATallerPaneOrAFrameFromALargerScreenStaysOnTheScreen)
+{
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    platform::UserDefaults::standard().setString(
+        QStringLiteral("NSWindow Frame Vx6PrefsPanel"),
+        QStringLiteral("%1 %2 300 200").arg(available.right() - 100).arg(available.bottom() - 60));
+    Vx6PrefsWindow *window = openPreferences();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(available.contains(window->frameGeometry())) << "the overview";
+    for (const QString pane : {"General", "New Document", "Key Bindings"}) {
+        SCOPED_TRACE(pane.toStdString());
+        Vx6PrefController::sharedPrefsController()->selectPrefItemByLabel(pane);
+        ASSERT_LE(window->frameGeometry().height(), available.height());
+        EXPECT_TRUE(available.contains(window->frameGeometry()));
+    }
 }
 
 TEST_F(PrefsWindow, NextWrapsFromTheLastPaneToGeneralAndPreviousBack)
@@ -149,8 +166,8 @@ TEST_F(PrefsWindow, OnTheOverviewPreviousAndNextAreDisabledAndDoNothing)
     EXPECT_FALSE(prefsWindow()->paneAction("Open")->isChecked());
     for (QAction *navigation : {prefsWindow()->previousAction(), prefsWindow()->nextAction()}) {
         EXPECT_FALSE(navigation->isEnabled());
-        auto *button = qobject_cast<QToolButton *>(
-            prefsWindow()->prefsToolBar()->widgetForAction(navigation));
+        auto *button =
+            qobject_cast<QToolButton *>(prefsWindow()->prefsToolBar()->widgetForAction(navigation));
         ASSERT_TRUE(button);
         EXPECT_FALSE(button->isEnabled());
         clickToolBarItem(navigation);
