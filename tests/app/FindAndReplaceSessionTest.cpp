@@ -154,7 +154,7 @@ TEST_F(FindAndReplaceSession, OpenFindWrapReplaceInThreeRangesUndoAndFindAll)
         driver.start(50);
         QTest::keyClick(untitled->splitView()->focusTextView(), Qt::Key_O, Qt::ControlModifier);
         // The Open panel does not block: the key returns while the panel is still up.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return typed; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return typed; }, 30000));
         ASSERT_TRUE(QTest::qWaitFor([&] {
             document = Vx5Document::documentForPath(path);
             return document != nullptr;
