@@ -129,8 +129,13 @@ QString Vx5DocumentCallers::writeBackComment() const
 
 void Vx5DocumentCallers::askToWriteBack(std::function<void(bool)> continuation)
 {
-    if (m_writeBackSheetUp)
-        return; // the question is up already; its answer goes on from there
+    if (m_writeBackSheetUp) {
+        // The question is up already and its own answer goes on from there; a second chain
+        // waiting here stops as cancelled, so it neither hangs nor closes anything.
+        if (continuation)
+            continuation(false);
+        return;
+    }
     m_document->makeFirstResponder();
     VrlWriteBackController *controller = vrlWriteBackController();
     controller->setCommentString(writeBackComment());

@@ -21,15 +21,20 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 constexpr int kSaveTag = 110600;
 constexpr int kSaveAsTag = 100410;
 constexpr int kCloseTabTag = 100305;
+constexpr int kCloseWindowTag = 100310;
 const QString kTempPathKey = QStringLiteral("VRL_TempPath");
 const QString kWriteBackKey = QStringLiteral("VRL_WriteBack");
 
@@ -115,6 +120,36 @@ protected:
         view->setFocus();
         QTest::keyClicks(view, text);
         ASSERT_TRUE(waitFor([&] { return document->isDocumentEdited(); }));
+    }
+
+    // The question shown on the window as a real sheet, once it is up.
+    static QMessageBox *shownSheet(QWidget *window)
+    {
+        QMessageBox *shown = nullptr;
+        waitFor([&] {
+            for (QMessageBox *box : window->findChildren<QMessageBox *>()) {
+                if (box->isVisible())
+                    shown = box;
+            }
+            return shown != nullptr;
+        });
+        return shown;
+    }
+
+    static int shownSheetCount(QWidget *window)
+    {
+        const QList<QMessageBox *> boxes = window->findChildren<QMessageBox *>();
+        return int(std::count_if(boxes.begin(), boxes.end(),
+                                 [](QMessageBox *box) { return box->isVisible(); }));
+    }
+
+    static void click(QMessageBox *sheet, const QString &title)
+    {
+        for (QAbstractButton *button : sheet->buttons()) {
+            if (button->text() == title)
+                return QTest::mouseClick(button, Qt::LeftButton);
+        }
+        ADD_FAILURE() << title.toStdString();
     }
 
     QStringList noticeNames() const
@@ -281,4 +316,33 @@ TEST_F(Relay, QuittingAsksTheWriteBackQuestion)
     ASSERT_TRUE(waitFor([&] { return m_relay->notices().size() == 1; }));
     EXPECT_EQ(noticeNames(), QStringList{"Closed"});
     EXPECT_EQ(m_relay->notices().first().second.value(kWriteBackKey), QVariant(false));
+}
+
+// A quit asked for while the write-back sheet is up is refused at once; the sheet's own answer
+// still decides about the text.
+TEST_F(Relay, QuittingWhileTheWriteBackSheetIsUpIsCancelled)
+{
+    Vx5Document *document = openHandedOver("relay.txt");
+    ASSERT_TRUE(document);
+    const QString path = document->documentName();
+    QPointer<QWidget> window = document->window();
+    type(document, "new ");
+    platform::Alert::setResponder(nullptr); // real sheets, answered with clicks
+    choose(document, kCloseTabTag);
+    QMessageBox *sheet = shownSheet(window);
+    ASSERT_TRUE(sheet);
+
+    QSignalSpy quit(controller(), &Vx5DocumentController::terminateNow);
+    EXPECT_EQ(controller()->applicationShouldTerminate(), Vx5DocumentController::TerminateLater);
+    settle(100);
+    EXPECT_FALSE(controller()->isTerminationPending()) << "the quit must not wait forever";
+    EXPECT_EQ(quit.count(), 0);
+    EXPECT_EQ(shownSheetCount(window), 1);
+    EXPECT_EQ(Vx5Document::documentForPath(path), document);
+
+    click(sheet, QStringLiteral("Don't Write Back"));
+    ASSERT_TRUE(waitFor([&] { return noticeNames() == QStringList{"Closed"}; }));
+    EXPECT_FALSE(Vx5Document::documentForPath(path));
+    EXPECT_EQ(filetest::readBytes(path), "copied\n");
+    EXPECT_EQ(quit.count(), 0);
 }
