@@ -63,6 +63,12 @@ int Vx5DocumentCallers::vrlSaveCount(const Vx5Document *document)
     return callers ? callers->m_vrlSaveCount : 0;
 }
 
+bool Vx5DocumentCallers::asksBeforeClosing(const Vx5Document *document)
+{
+    const Vx5DocumentCallers *callers = find(document);
+    return document->isDocumentEdited() || (callers && callers->isRelayDocument());
+}
+
 void Vx5DocumentCallers::setExternalEditorRecord(const Vx5ExternalEditorRecord &record)
 {
     m_ftpRecord = record;

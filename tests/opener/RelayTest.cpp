@@ -346,3 +346,66 @@ TEST_F(Relay, QuittingWhileTheWriteBackSheetIsUpIsCancelled)
     EXPECT_EQ(filetest::readBytes(path), "copied\n");
     EXPECT_EQ(quit.count(), 0);
 }
+
+// Close Window waits for the write-back answer of a relay text saved before, though it is not
+// edited; Cancel keeps the window with its tabs.
+TEST_F(Relay, CloseWindowWaitsForTheWriteBackAnswer)
+{
+    struct Case
+    {
+        const char *name;
+        QString answer;
+        bool windowStays;
+    };
+    const Case cases[] = {{"cancelled", QStringLiteral("Cancel"), true},
+                          {"not written back", QStringLiteral("Don't Write Back"), false}};
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.name);
+        platform::Alert::setResponder(nullptr);
+        Vx5Document *relayText = openHandedOver("relay.txt");
+        ASSERT_TRUE(relayText);
+        const QString relayPath = relayText->documentName();
+        type(relayText, "new ");
+        choose(relayText, kSaveTag);
+        ASSERT_TRUE(waitFor([&] { return !relayText->isDocumentEdited(); }));
+        ASSERT_EQ(Vx5DocumentCallers::vrlSaveCount(relayText), 1);
+        QPointer<Vx6TabbedWindow> window = qobject_cast<Vx6TabbedWindow *>(relayText->window());
+        ASSERT_TRUE(window);
+        const QString otherPath = makeFile("other.txt");
+        controller()->applicationOpenFiles({otherPath});
+        Vx5Document *other = Vx5Document::documentForPath(otherPath);
+        ASSERT_TRUE(other && waitUntilOpened({other}));
+        ASSERT_EQ(other->window(), window.data()) << "the second text is a tab of the window";
+        type(other, "more ");
+
+        choose(relayText, kCloseWindowTag);
+        QMessageBox *sheet = shownSheet(window);
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->informativeText(),
+                  QStringLiteral("Your changes were saved in the file relay.txt"));
+        settle(100);
+        EXPECT_EQ(shownSheetCount(window), 1) << "nothing else is asked meanwhile";
+        EXPECT_EQ(Vx5Document::documentForPath(otherPath), other);
+
+        click(sheet, each.answer);
+        if (each.windowStays) {
+            settle(100);
+            ASSERT_FALSE(window.isNull());
+            EXPECT_EQ(shownSheetCount(window), 0) << "Cancel ends the closing";
+            EXPECT_EQ(Vx5Document::documentForPath(relayPath), relayText);
+            EXPECT_EQ(Vx5Document::documentForPath(otherPath), other);
+            platform::Alert::setResponder([](const platform::AlertSpec &) { return 1; });
+            choose(relayText, kCloseWindowTag); // Don't Write Back, Don't Save
+        } else {
+            QMessageBox *next = shownSheet(window);
+            ASSERT_TRUE(next) << "the edited tab asks next";
+            EXPECT_EQ(next->informativeText(),
+                      QStringLiteral("If you don't save, your changes will be lost."));
+            click(next, QStringLiteral("Don't Save"));
+        }
+        ASSERT_TRUE(waitFor([&] { return window.isNull(); }));
+        EXPECT_EQ(noticeNames(), (QStringList{"Saved", "Closed"}));
+        EXPECT_EQ(filetest::readBytes(otherPath), "text\n");
+        m_relay->clearNotices();
+    }
+}
