@@ -266,13 +266,9 @@ TEST_F(SaveAccessories, AnEncodingOutsideTheListJoinsItAndIsSelected)
     platform::NotificationCenter::defaultCenter().addObserver(
         QStringLiteral("EncodingsListChanged"), &listener,
         [&](const platform::Notification &) { ++posts; });
-    Vx5Document::setSavePanelResponder(nullptr);
-    ASSERT_TRUE(chooseMenuItem(document, 100410)); // Save As...
-    Vx5SavePanel *panel = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        panel = document->window()->findChild<Vx5SavePanel *>();
-        return panel && panel->isVisible();
-    }));
+    Done done;
+    Vx5SavePanel *panel = openRealPanel(document, done);
+    ASSERT_TRUE(panel);
     auto *popUp = panel->findChild<EncodingPopUpButton *>(QStringLiteral("popupEncoding"));
     ASSERT_TRUE(popUp);
 
@@ -287,7 +283,8 @@ TEST_F(SaveAccessories, AnEncodingOutsideTheListJoinsItAndIsSelected)
 
     panel->selectFile(path(QStringLiteral("copy.txt")));
     panel->accept();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path(QStringLiteral("copy.txt"))); }));
+    settle();
+    EXPECT_TRUE(done.saved);
     EXPECT_EQ(readBytes(path(QStringLiteral("copy.txt"))), bytes);
     manager.revertToDefaultEncodings();
 }
