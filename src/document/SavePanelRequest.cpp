@@ -27,6 +27,6 @@ QList<quint32> encodingPopUpItems(const QList<quint32> &offered, quint32 selecte
 {
     QList<quint32> items = offered;
     if (!items.contains(selected))
-        items.prepend(selected);
+        items.append(selected);
     return items;
 }

@@ -18,8 +18,8 @@ struct SavePanelRequest
     int documentType = -7; // the format the rich and package accessories preselect
 
     // The plain-text accessory.
-    QList<quint32> encodings;         // the encoding pop-up's items, in menu order
-    QList<quint32> disabledEncodings; // items that cannot hold the text
+    QList<quint32> encodings;         // the offered encodings, in menu order
+    QList<quint32> disabledEncodings; // items that cannot hold the text (the selected one too)
     quint32 encoding = 0;             // the item selected
     quint32 lineEndings = 3;          // 1 CR, 2 CR LF, 3 LF
     bool attachResource = true;
@@ -48,5 +48,6 @@ constexpr qint64 kEncodingTestLimit = 5000000;
 QList<quint32> encodingsThatCannotHold(const QList<quint32> &items, const QString &text,
                                        const JapaneseFixUpSwitches &fixUps);
 
-// The pop-up's items: the offered encodings, with the selected one added in front when missing.
+// The pop-up's items once it shows the selected encoding: the offered encodings, with the
+// selected one appended when missing (the pop-up adds it to the offered list).
 QList<quint32> encodingPopUpItems(const QList<quint32> &offered, quint32 selected);

@@ -63,6 +63,12 @@ int Vx5DocumentCallers::vrlSaveCount(const Vx5Document *document)
     return callers ? callers->m_vrlSaveCount : 0;
 }
 
+bool Vx5DocumentCallers::asksBeforeClosing(const Vx5Document *document)
+{
+    const Vx5DocumentCallers *callers = find(document);
+    return document->isDocumentEdited() || (callers && callers->isRelayDocument());
+}
+
 void Vx5DocumentCallers::setExternalEditorRecord(const Vx5ExternalEditorRecord &record)
 {
     m_ftpRecord = record;
@@ -129,8 +135,13 @@ QString Vx5DocumentCallers::writeBackComment() const
 
 void Vx5DocumentCallers::askToWriteBack(std::function<void(bool)> continuation)
 {
-    if (m_writeBackSheetUp)
-        return; // the question is up already; its answer goes on from there
+    if (m_writeBackSheetUp) {
+        // The question is up already and its own answer goes on from there; a second chain
+        // waiting here stops as cancelled, so it neither hangs nor closes anything.
+        if (continuation)
+            continuation(false);
+        return;
+    }
     m_document->makeFirstResponder();
     VrlWriteBackController *controller = vrlWriteBackController();
     controller->setCommentString(writeBackComment());

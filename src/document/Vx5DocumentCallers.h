@@ -24,6 +24,9 @@ public:
     static bool isFromOutsideCaller(const Vx5Document *document);
     // Saves since the relay handed the document over (the quit review asks about those).
     static int vrlSaveCount(const Vx5Document *document);
+    // Whether closing the document asks first: the save question when it is edited, the
+    // write-back question for every relay text.
+    static bool asksBeforeClosing(const Vx5Document *document);
     ~Vx5DocumentCallers() override;
 
     // The external-editor client: told of every save and of the closing, on its bus name only.

@@ -89,13 +89,9 @@ void Vx5Document::close()
 
 bool Vx5Document::canCloseDocument()
 {
-    if (auto *callers = Vx5DocumentCallers::find(this); callers && callers->isRelayDocument()) {
-        callers->askToWriteBack(nullptr);
-        return false;
-    }
-    if (!m_isDocumentEdited)
+    if (!Vx5DocumentCallers::asksBeforeClosing(this))
         return true;
-    askToSave(nullptr);
+    askToSave(nullptr); // a relay text asks its write-back question instead
     return false;
 }
 

@@ -139,9 +139,9 @@ SavePanelRequest Vx5Document::savePanelRequest(const std::shared_ptr<DocumentSav
         request.encoding = info->saveEncoding == DocumentSaveInfo::EncodingNotChosen
                                ? offered.value(0, 4)
                                : info->saveEncoding;
-        request.encodings = encodingPopUpItems(offered, request.encoding);
+        request.encodings = offered;
         request.disabledEncodings = encodingsThatCannotHold(
-            request.encodings, textToSave(*info),
+            encodingPopUpItems(offered, request.encoding), textToSave(*info),
             JapaneseFixUpSwitches::fromUserDefaults(defaults()));
         request.lineEndings = info->saveLineEndings;
         request.attachResource = info->attachResource;

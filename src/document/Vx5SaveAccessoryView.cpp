@@ -72,8 +72,11 @@ void Vx5SaveAccessoryView::useOriginalExtensionClicked()
 void Vx5SaveAccessoryView::fillEncodings(const SavePanelRequest &request)
 {
     m_popupEncoding->setEncodings(request.encodings, request.disabledEncodings);
-    if (m_popupEncoding->findData(QVariant::fromValue(request.encoding)) >= 0)
-        m_popupEncoding->selectWithNSStringEncoding(request.encoding);
+    // A document encoding the list lacks joins the offered list, which rebuilds every pop-up
+    // (this one too, all enabled): the text's misfits are greyed out again afterwards.
+    m_popupEncoding->selectWithNSStringEncoding(request.encoding);
+    for (quint32 encoding : request.disabledEncodings)
+        m_popupEncoding->setEncodingEnabled(encoding, false);
 }
 
 quint32 Vx5SaveAccessoryView::encoding() const

@@ -3,6 +3,7 @@
 #include "app/Vx5DocumentController.h"
 #include "app/Vx5MainMenu.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5DocumentCallers.h"
 #include "platform/Alert.h"
 #include "platform/UserDefaults.h"
 #include "platform/Localization.h"
@@ -194,8 +195,9 @@ void Vx6WindowController::closeAllTab()
     closeAllTabStep();
 }
 
-// Unedited tabs close at once; the first edited one asks, and the sequence waits for that
-// question's answer: a closed tab goes on to the next step, Cancel ends the sequence.
+// Tabs that close without a question close at once; the first one that asks (an edited text, a
+// relay text) waits for that question's answer: a closed tab goes on to the next step, Cancel
+// ends the sequence.
 void Vx6WindowController::closeAllTabStep()
 {
     m_closingState = 0;
@@ -205,7 +207,7 @@ void Vx6WindowController::closeAllTabStep()
         return;
     for (int i = tabs->numberOfTabViewItems() - 1; i >= 1; --i) {
         Vx6TabViewItem *item = tabs->tabViewItemAtIndex(i);
-        if (item && item->identifier() && !item->identifier()->isDocumentEdited()) {
+        if (item && item->identifier() && !Vx5DocumentCallers::asksBeforeClosing(item->identifier())) {
             tabs->selectTabViewItem(item);
             tabs->closeTabViewItemAsking(item);
         }
@@ -215,7 +217,7 @@ void Vx6WindowController::closeAllTabStep()
         return;
     tabs->selectTabViewItem(first);
     Vx5Document *document = first->identifier();
-    if (!document || !document->isDocumentEdited()) {
+    if (!document || !Vx5DocumentCallers::asksBeforeClosing(document)) {
         const bool more = tabs->numberOfTabViewItems() > 1;
         tabs->closeTabViewItemAsking(first);
         if (more)

@@ -21,15 +21,20 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 constexpr int kSaveTag = 110600;
 constexpr int kSaveAsTag = 100410;
 constexpr int kCloseTabTag = 100305;
+constexpr int kCloseWindowTag = 100310;
 const QString kTempPathKey = QStringLiteral("VRL_TempPath");
 const QString kWriteBackKey = QStringLiteral("VRL_WriteBack");
 
@@ -115,6 +120,36 @@ protected:
         view->setFocus();
         QTest::keyClicks(view, text);
         ASSERT_TRUE(waitFor([&] { return document->isDocumentEdited(); }));
+    }
+
+    // The question shown on the window as a real sheet, once it is up.
+    static QMessageBox *shownSheet(QWidget *window)
+    {
+        QMessageBox *shown = nullptr;
+        waitFor([&] {
+            for (QMessageBox *box : window->findChildren<QMessageBox *>()) {
+                if (box->isVisible())
+                    shown = box;
+            }
+            return shown != nullptr;
+        });
+        return shown;
+    }
+
+    static int shownSheetCount(QWidget *window)
+    {
+        const QList<QMessageBox *> boxes = window->findChildren<QMessageBox *>();
+        return int(std::count_if(boxes.begin(), boxes.end(),
+                                 [](QMessageBox *box) { return box->isVisible(); }));
+    }
+
+    static void click(QMessageBox *sheet, const QString &title)
+    {
+        for (QAbstractButton *button : sheet->buttons()) {
+            if (button->text() == title)
+                return QTest::mouseClick(button, Qt::LeftButton);
+        }
+        ADD_FAILURE() << title.toStdString();
     }
 
     QStringList noticeNames() const
@@ -281,4 +316,96 @@ TEST_F(Relay, QuittingAsksTheWriteBackQuestion)
     ASSERT_TRUE(waitFor([&] { return m_relay->notices().size() == 1; }));
     EXPECT_EQ(noticeNames(), QStringList{"Closed"});
     EXPECT_EQ(m_relay->notices().first().second.value(kWriteBackKey), QVariant(false));
+}
+
+// A quit asked for while the write-back sheet is up is refused at once; the sheet's own answer
+// still decides about the text.
+TEST_F(Relay, QuittingWhileTheWriteBackSheetIsUpIsCancelled)
+{
+    Vx5Document *document = openHandedOver("relay.txt");
+    ASSERT_TRUE(document);
+    const QString path = document->documentName();
+    QPointer<QWidget> window = document->window();
+    type(document, "new ");
+    platform::Alert::setResponder(nullptr); // real sheets, answered with clicks
+    choose(document, kCloseTabTag);
+    QMessageBox *sheet = shownSheet(window);
+    ASSERT_TRUE(sheet);
+
+    QSignalSpy quit(controller(), &Vx5DocumentController::terminateNow);
+    EXPECT_EQ(controller()->applicationShouldTerminate(), Vx5DocumentController::TerminateLater);
+    settle(100);
+    EXPECT_FALSE(controller()->isTerminationPending()) << "the quit must not wait forever";
+    EXPECT_EQ(quit.count(), 0);
+    EXPECT_EQ(shownSheetCount(window), 1);
+    EXPECT_EQ(Vx5Document::documentForPath(path), document);
+
+    click(sheet, QStringLiteral("Don't Write Back"));
+    ASSERT_TRUE(waitFor([&] { return noticeNames() == QStringList{"Closed"}; }));
+    EXPECT_FALSE(Vx5Document::documentForPath(path));
+    EXPECT_EQ(filetest::readBytes(path), "copied\n");
+    EXPECT_EQ(quit.count(), 0);
+}
+
+// Close Window waits for the write-back answer of a relay text saved before, though it is not
+// edited; Cancel keeps the window with its tabs.
+TEST_F(Relay, CloseWindowWaitsForTheWriteBackAnswer)
+{
+    struct Case
+    {
+        const char *name;
+        QString answer;
+        bool windowStays;
+    };
+    const Case cases[] = {{"cancelled", QStringLiteral("Cancel"), true},
+                          {"not written back", QStringLiteral("Don't Write Back"), false}};
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.name);
+        platform::Alert::setResponder(nullptr);
+        Vx5Document *relayText = openHandedOver("relay.txt");
+        ASSERT_TRUE(relayText);
+        const QString relayPath = relayText->documentName();
+        type(relayText, "new ");
+        choose(relayText, kSaveTag);
+        ASSERT_TRUE(waitFor([&] { return !relayText->isDocumentEdited(); }));
+        ASSERT_EQ(Vx5DocumentCallers::vrlSaveCount(relayText), 1);
+        QPointer<Vx6TabbedWindow> window = qobject_cast<Vx6TabbedWindow *>(relayText->window());
+        ASSERT_TRUE(window);
+        const QString otherPath = makeFile("other.txt");
+        controller()->applicationOpenFiles({otherPath});
+        Vx5Document *other = Vx5Document::documentForPath(otherPath);
+        ASSERT_TRUE(other && waitUntilOpened({other}));
+        ASSERT_EQ(other->window(), window.data()) << "the second text is a tab of the window";
+        type(other, "more ");
+
+        choose(relayText, kCloseWindowTag);
+        QMessageBox *sheet = shownSheet(window);
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->informativeText(),
+                  QStringLiteral("Your changes were saved in the file relay.txt"));
+        settle(100);
+        EXPECT_EQ(shownSheetCount(window), 1) << "nothing else is asked meanwhile";
+        EXPECT_EQ(Vx5Document::documentForPath(otherPath), other);
+
+        click(sheet, each.answer);
+        if (each.windowStays) {
+            settle(100);
+            ASSERT_FALSE(window.isNull());
+            EXPECT_EQ(shownSheetCount(window), 0) << "Cancel ends the closing";
+            EXPECT_EQ(Vx5Document::documentForPath(relayPath), relayText);
+            EXPECT_EQ(Vx5Document::documentForPath(otherPath), other);
+            platform::Alert::setResponder([](const platform::AlertSpec &) { return 1; });
+            choose(relayText, kCloseWindowTag); // Don't Write Back, Don't Save
+        } else {
+            QMessageBox *next = shownSheet(window);
+            ASSERT_TRUE(next) << "the edited tab asks next";
+            EXPECT_EQ(next->informativeText(),
+                      QStringLiteral("If you don't save, your changes will be lost."));
+            click(next, QStringLiteral("Don't Save"));
+        }
+        ASSERT_TRUE(waitFor([&] { return window.isNull(); }));
+        EXPECT_EQ(noticeNames(), (QStringList{"Saved", "Closed"}));
+        EXPECT_EQ(filetest::readBytes(otherPath), "text\n");
+        m_relay->clearNotices();
+    }
 }

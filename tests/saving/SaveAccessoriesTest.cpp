@@ -3,20 +3,26 @@
 // format makes of the saved file.
 #include "SaveRoadFixture.h"
 
+#include "document/EncodingPopUpButton.h"
 #include "document/SaveFormatTags.h"
 #include "document/Vx5SaveAccessoryView.h"
 #include "document/Vx5SavePanel.h"
 #include "document/Vx5SaveRTFDAccessoryView.h"
 #include "document/Vx5SaveRichAccessoryView.h"
 #include "fileio/DocumentTypes.h"
+#include "fileio/Vx5EncodingManager.h"
+#include "platform/Encodings.h"
+#include "platform/NotificationCenter.h"
 #include "windows/Vx6TabbedWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QStandardItemModel>
 #include <QTest>
 
 using filetest::readBytes;
+namespace E = platform::StringEncodings;
 
 namespace {
 QString checkboxTitle(const char *extension)
@@ -244,4 +250,41 @@ TEST_F(SaveAccessories, PlainTextInTheRichPanelAsksBeforeConverting)
                       quint32(defaults().integerForKey(QStringLiteral("Vx5DefaultEncodingValue"))));
         }
     }
+}
+
+// Save As of a text whose encoding the offered list lacks: the pop-up adds it to the list, at
+// its end, as every encoding pop-up does, and the text is saved in it unchanged.
+TEST_F(SaveAccessories, AnEncodingOutsideTheListJoinsItAndIsSelected)
+{
+    Vx5EncodingManager &manager = Vx5EncodingManager::sharedInstance();
+    manager.encodingsListChanged({E::ShiftJIS, E::MacOSRoman});
+    const QByteArray bytes = QString::fromUtf8("café 한글\n").toUtf8();
+    Vx5Document *document = open(QStringLiteral("mixed.txt"), bytes);
+    ASSERT_TRUE(document);
+    QObject listener;
+    int posts = 0;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("EncodingsListChanged"), &listener,
+        [&](const platform::Notification &) { ++posts; });
+    Done done;
+    Vx5SavePanel *panel = openRealPanel(document, done);
+    ASSERT_TRUE(panel);
+    auto *popUp = panel->findChild<EncodingPopUpButton *>(QStringLiteral("popupEncoding"));
+    ASSERT_TRUE(popUp);
+
+    const QList<quint32> offered{E::ShiftJIS, E::MacOSRoman, E::UTF8};
+    EXPECT_EQ(popUp->encodings(), offered);
+    EXPECT_EQ(popUp->selectedNSStringEncoding(), E::UTF8);
+    EXPECT_EQ(manager.enabledEncodings(), offered);
+    EXPECT_EQ(posts, 1);
+    EXPECT_FALSE(popUp->isEncodingEnabled(E::ShiftJIS)); // neither holds the Hangul
+    EXPECT_FALSE(popUp->isEncodingEnabled(E::MacOSRoman));
+    EXPECT_TRUE(popUp->isEncodingEnabled(E::UTF8));
+
+    panel->selectFile(path(QStringLiteral("copy.txt")));
+    panel->accept();
+    settle();
+    EXPECT_TRUE(done.saved);
+    EXPECT_EQ(readBytes(path(QStringLiteral("copy.txt"))), bytes);
+    manager.revertToDefaultEncodings();
 }

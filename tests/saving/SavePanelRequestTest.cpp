@@ -41,10 +41,10 @@ TEST(SavePanelEncodings, LeavesEveryItemEnabledFromTheLimitOn)
     EXPECT_TRUE(encodingsThatCannotHold(items, atLimit, {}).isEmpty());
 }
 
-TEST(SavePanelEncodings, SelectedEncodingMissingFromTheOfferedListIsAddedInFront)
+TEST(SavePanelEncodings, SelectedEncodingMissingFromTheOfferedListIsAppended)
 {
     EXPECT_EQ(encodingPopUpItems({kUTF8, kShiftJIS}, kShiftJIS),
               (QList<quint32>{kUTF8, kShiftJIS}));
     EXPECT_EQ(encodingPopUpItems({kUTF8, kShiftJIS}, kMacRoman),
-              (QList<quint32>{kMacRoman, kUTF8, kShiftJIS}));
+              (QList<quint32>{kUTF8, kShiftJIS, kMacRoman}));
 }
