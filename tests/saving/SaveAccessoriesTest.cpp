@@ -258,14 +258,15 @@ TEST_F(SaveAccessories, AnEncodingOutsideTheListJoinsItAndIsSelected)
 {
     Vx5EncodingManager &manager = Vx5EncodingManager::sharedInstance();
     manager.encodingsListChanged({E::ShiftJIS, E::MacOSRoman});
-    const QByteArray bytes = QString::fromUtf8("café 한글\n").toUtf8();
-    Vx5Document *document = open(QStringLiteral("mixed.txt"), bytes);
-    ASSERT_TRUE(document);
     QObject listener;
     int posts = 0;
     platform::NotificationCenter::defaultCenter().addObserver(
         QStringLiteral("EncodingsListChanged"), &listener,
         [&](const platform::Notification &) { ++posts; });
+    // Other pop-ups of the window may meet the document's encoding first: it joins the list once.
+    const QByteArray bytes = QString::fromUtf8("café 한글\n").toUtf8();
+    Vx5Document *document = open(QStringLiteral("mixed.txt"), bytes);
+    ASSERT_TRUE(document);
     Done done;
     Vx5SavePanel *panel = openRealPanel(document, done);
     ASSERT_TRUE(panel);
