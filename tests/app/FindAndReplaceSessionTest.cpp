@@ -6,13 +6,13 @@
 #include "find/Vx5FindPanelController.h"
 #include "find/Vx5FindTextView.h"
 #include "find/Vx5MarkListController.h"
-#include "support/MarkListProbe.h"
 #include "find/Vx5RegExpButton.h"
 #include "find/Vx5TextFinder.h"
 #include "find/Vx5TextFinderPanel.h"
 #include "platform/Sound.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
+#include "support/MarkListProbe.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -66,14 +66,14 @@ void drag(Vx5TextView *view, qsizetype from, qsizetype to, Qt::KeyboardModifiers
     QWidget *viewport = view->viewport();
     const QPoint start = pointOf(view, from);
     const QPoint end = pointOf(view, to);
-    QMouseEvent press(QEvent::MouseButtonPress, start, viewport->mapToGlobal(start),
-                      Qt::LeftButton, Qt::LeftButton, modifiers);
+    QMouseEvent press(QEvent::MouseButtonPress, start, viewport->mapToGlobal(start), Qt::LeftButton,
+                      Qt::LeftButton, modifiers);
     QApplication::sendEvent(viewport, &press);
     QMouseEvent move(QEvent::MouseMove, end, viewport->mapToGlobal(end), Qt::NoButton,
                      Qt::LeftButton, modifiers);
     QApplication::sendEvent(viewport, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, end, viewport->mapToGlobal(end),
-                        Qt::LeftButton, Qt::NoButton, modifiers);
+    QMouseEvent release(QEvent::MouseButtonRelease, end, viewport->mapToGlobal(end), Qt::LeftButton,
+                        Qt::NoButton, modifiers);
     QApplication::sendEvent(viewport, &release);
 }
 
@@ -133,14 +133,16 @@ TEST_F(FindAndReplaceSession, OpenFindWrapReplaceInThreeRangesUndoAndFindAll)
         // Return opens it (a first Return may only take the completion list's choice).
         QObject::connect(&driver, &QTimer::timeout, [&] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
-                                : nullptr;
+            auto *name =
+                dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
             if (!name)
                 return;
             dialog->activateWindow();
             name->setFocus();
-            if (name->text() != QFileInfo(path).fileName()) {
-                dialog->selectFile(path);
+            if (name->text() != QFileInfo(path).fileName() && name->text() != path) {
+                // The whole path typed into the name field, as a user may; choosing the file
+                // through the panel's own selection sometimes leaves the field empty.
+                name->setText(path);
                 return;
             }
             typed = true;
@@ -155,10 +157,12 @@ TEST_F(FindAndReplaceSession, OpenFindWrapReplaceInThreeRangesUndoAndFindAll)
         QTest::keyClick(untitled->splitView()->focusTextView(), Qt::Key_O, Qt::ControlModifier);
         // The Open panel does not block: the key returns while the panel is still up.
         ASSERT_TRUE(QTest::qWaitFor([&] { return typed; }, 30000));
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            document = Vx5Document::documentForPath(path);
-            return document != nullptr;
-        }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                document = Vx5Document::documentForPath(path);
+                return document != nullptr;
+            },
+            5000));
         ASSERT_TRUE(waitUntilOpened({document}));
         ASSERT_EQ(document->string(), kText);
     }
