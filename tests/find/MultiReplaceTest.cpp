@@ -15,6 +15,12 @@ namespace {
 
 using Pairs = QList<Vx5MultiReplacePair>;
 
+template <typename Case>
+std::string caseName(const testing::TestParamInfo<Case> &info)
+{
+    return info.param.name;
+}
+
 struct ApplyCase
 {
     const char *name;
@@ -40,9 +46,7 @@ MultiReplaceConditions ignoreCase()
     return conditions;
 }
 
-class MultiReplaceApply : public testing::TestWithParam<ApplyCase>
-{
-};
+using MultiReplaceApply = testing::TestWithParam<ApplyCase>;
 
 // Driven through a text view: the result goes in as one undoable change.
 TEST_P(MultiReplaceApply, GivesTextAndCountAsOneUndoableChange)
@@ -94,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {0, -1},
                   "ac",
                   1}),
-    [](const testing::TestParamInfo<ApplyCase> &info) { return std::string(info.param.name); });
+    caseName<ApplyCase>);
 
 TEST(MultiReplaceApplier, KeepsAttributesOfUntouchedText)
 {
@@ -113,9 +117,7 @@ struct ErrorCase
     int position;
 };
 
-class MultiReplaceError : public testing::TestWithParam<ErrorCase>
-{
-};
+using MultiReplaceError = testing::TestWithParam<ErrorCase>;
 
 // Pairs are counted among the rows that have a find string, empty ones included.
 TEST_P(MultiReplaceError, NamesThePairAmongRowsWithFindString)
@@ -135,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ErrorCase{"rowWithoutFindString", {{"a", "b"}, {}, {"(", "x"}}, 2},
                     ErrorCase{"rowWithEmptyFindString", {{"a", "b"}, {"", "y"}, {"(", "x"}}, 3},
                     ErrorCase{"allValid", {{"a", "b"}, {"[a]", "c"}}, 0}),
-    [](const testing::TestParamInfo<ErrorCase> &info) { return std::string(info.param.name); });
+    caseName<ErrorCase>);
 
 TEST(MultiReplacePairList, StartsWithEmptyRowsAndPicksUsablePairs)
 {
@@ -179,9 +181,7 @@ struct MoveCase
     QString order;
 };
 
-class MultiReplacePairMove : public testing::TestWithParam<MoveCase>
-{
-};
+using MultiReplacePairMove = testing::TestWithParam<MoveCase>;
 
 TEST_P(MultiReplacePairMove, MovesRowsBeforeTheDropRow)
 {
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MoveCase{"toTheEnd", {0}, 8, 7, "bcdefgha"},
                     MoveCase{"rowsThatDontExist", {2, 9}, 0, -1, "abcdefgh"},
                     MoveCase{"repeatedRows", {2, 2}, 0, -1, "abcdefgh"}),
-    [](const testing::TestParamInfo<MoveCase> &info) { return std::string(info.param.name); });
+    caseName<MoveCase>);
 
 TEST(MultiReplacePairList, InsertsAfterARowAndDeletes)
 {
@@ -220,9 +220,7 @@ struct FileCase
     Pairs pairs;
 };
 
-class MultiReplacePairsFileRead : public testing::TestWithParam<FileCase>
-{
-};
+using MultiReplacePairsFileRead = testing::TestWithParam<FileCase>;
 
 TEST_P(MultiReplacePairsFileRead, ReadsTheLinesWithATab)
 {
@@ -243,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FileCase{"crlf", "a\tb\r\nc\td\r\n", {{"a", "b"}, {"c", "d"}}},
                     FileCase{"emptyFindString", "\tb\n", {{"", "b"}}},
                     FileCase{"utf8", "\xc3\xa9\t\xe2\x82\xac\n", {{"\u00e9", "\u20ac"}}}),
-    [](const testing::TestParamInfo<FileCase> &info) { return std::string(info.param.name); });
+    caseName<FileCase>);
 
 TEST(MultiReplacePairsFile, WritesUsableRowsAndReadsThemBack)
 {
