@@ -2,7 +2,9 @@
 #include "find/multifile/MultiReplacePairList.h"
 #include "find/multifile/MultiReplacePairsFile.h"
 
+#include "app/Vx5FactoryDefaults.h"
 #include "fileio/TextSearch.h"
+#include "platform/UserDefaults.h"
 #include "support/BareTextView.h"
 #include "support/FileTestHelpers.h"
 
@@ -14,6 +16,12 @@ using platform::Range;
 namespace {
 
 using Pairs = QList<Vx5MultiReplacePair>;
+
+// Pairs files are read with the user's reading settings, as the application registers them.
+void registerFactoryDefaults()
+{
+    Vx5FactoryDefaults::registerFactoryDefaults(platform::UserDefaults::standard());
+}
 
 template <typename Case>
 std::string caseName(const testing::TestParamInfo<Case> &info)
@@ -224,6 +232,7 @@ using MultiReplacePairsFileRead = testing::TestWithParam<FileCase>;
 
 TEST_P(MultiReplacePairsFileRead, ReadsTheLinesWithATab)
 {
+    registerFactoryDefaults();
     const FileCase &c = GetParam();
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("pairs.txt"));
@@ -245,6 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MultiReplacePairsFile, WritesUsableRowsAndReadsThemBack)
 {
+    registerFactoryDefaults();
     QTemporaryDir folder;
     const QString path = folder.filePath(QString::fromLatin1(MultiReplacePairsFile::defaultFileName));
     const Pairs rows{{"a", QString()}, {}, {"", "x"}, {"\u00e9", "b"}};
