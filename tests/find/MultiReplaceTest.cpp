@@ -4,6 +4,7 @@
 
 #include "app/Vx5FactoryDefaults.h"
 #include "fileio/TextSearch.h"
+#include "find/StopKeyPoll.h"
 #include "platform/UserDefaults.h"
 #include "support/BareTextView.h"
 #include "support/FileTestHelpers.h"
@@ -116,6 +117,19 @@ TEST(MultiReplaceApplier, KeepsAttributesOfUntouchedText)
     EXPECT_EQ(applier.multiReplaceAllinRange(Range{0, 3}, text), 1);
     EXPECT_EQ(text.string(), QStringLiteral("xybc"));
     EXPECT_EQ(text.attributeAt(QStringLiteral("colour"), 3).toString(), QStringLiteral("red"));
+}
+
+// A stepped run (one pair a step, as behind a progress sheet) that stops after two of five
+// pairs keeps the first two applied.
+TEST(MultiReplaceApplier, StepsOnePairAtATime)
+{
+    platform::AttributedString copy(QStringLiteral("abcde"));
+    MultiReplaceApplier applier({{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}, {"e", "5"}}, {});
+    ASSERT_EQ(applier.pairCount(), 5);
+    applier.startInRange(Range{0, copy.length()}, copy.length());
+    StopKeyPoll stop([] { return false; });
+    EXPECT_EQ(applier.applyPair(0, copy, stop) + applier.applyPair(1, copy, stop), 2);
+    EXPECT_EQ(copy.string(), QStringLiteral("12cde"));
 }
 
 struct ErrorCase
