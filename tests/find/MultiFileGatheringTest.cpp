@@ -1,6 +1,7 @@
 // The file list of a multi-file run, built from real folders: walk, filters, packages, backup
 // files, link cycles, files reached twice and huge files.
 #include "find/multifile/MultiFileGathering.h"
+#include "platform/FinderInfo.h"
 #include "support/FileTestHelpers.h"
 
 #include <QDir>
@@ -97,6 +98,30 @@ TEST_F(MultiFileGatheringTest, TargetsGiveTheFilesOfARun)
         const MultiFileList list = gathering.filesToSearchArray(targets);
         EXPECT_EQ(relative(list.files).join(QLatin1Char(' ')).toStdString(), c.expected) << c.name;
         EXPECT_TRUE(list.skipped.isEmpty()) << c.name;
+    }
+}
+
+TEST_F(MultiFileGatheringTest, TypeCodeEntriesMatchTheFilesType)
+{
+    ASSERT_TRUE(QDir(rootPath()).mkdir(QStringLiteral("typed")));
+    const QString photo = path("typed/photo");
+    filetest::writeBytes(photo, "x");
+    filetest::writeBytes(path("typed/b.txt"), "x");
+    platform::FinderInfo info;
+    info.setType(platform::fourCharCode("JPEG"));
+    ASSERT_FALSE(platform::FinderInfo::write(photo, info).has_value());
+    const struct
+    {
+        const char *targetEntries;
+        const char *excludeEntries;
+        QStringList expected;
+    } cases[] = {{"'JPEG'", "", {photo}}, {"'JPEG'", "app 'JPEG' jpg", {}}};
+    for (const auto &c : cases) {
+        MultiFileGathering gathering;
+        gathering.setTargetExtensions(split(c.targetEntries));
+        gathering.setExcludeExtensions(split(c.excludeEntries));
+        EXPECT_EQ(gathering.filesToSearchArray({path("typed")}).files, c.expected)
+            << c.excludeEntries;
     }
 }
 
