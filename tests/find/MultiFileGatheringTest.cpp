@@ -125,6 +125,21 @@ TEST_F(MultiFileGatheringTest, TypeCodeEntriesMatchTheFilesType)
     }
 }
 
+TEST_F(MultiFileGatheringTest, TheTargetTestRefusesListedAndExcludedPaths)
+{
+    MultiFileGathering gathering;
+    gathering.setExcludeExtensions(split("app jpg"));
+    const QStringList listed = {path("tree/a.txt")};
+    const struct
+    {
+        const char *path;
+        bool accepted;
+    } cases[] = {{"tree/a.txt", false},   {"tree/a~.txt", true},   {"tree/b.jpg", false},
+                 {"tree/Pics.app", false}, {"tree/Mail.mbox", true}, {"tree/sub", true}};
+    for (const auto &c : cases)
+        EXPECT_EQ(gathering.isTargetFile(path(c.path), listed), c.accepted) << c.path;
+}
+
 TEST_F(MultiFileGatheringTest, AMissingTargetIsKeptForTheRunToReport)
 {
     const QString missing = path("gone.txt");

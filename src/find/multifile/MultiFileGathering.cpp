@@ -55,6 +55,8 @@ MultiFileList MultiFileGathering::filesToSearchArray(const QStringList &targets)
 void MultiFileGathering::appendContentsAtPath(const QString &folder)
 {
     const std::optional<struct stat> status = statFollowingLinks(folder);
+    if (!status)
+        return; // removed since it was looked at
     const Identity identity{status->st_dev, status->st_ino};
     if (m_openFolders.contains(identity))
         return; // a link back to a folder being walked
@@ -83,6 +85,11 @@ bool MultiFileGathering::isTargetFile(const QString &path) const
     if (!m_targetExtensions.isEmpty() && !matchesExtensionList(m_targetExtensions, extension, type))
         return false;
     return !matchesExtensionList(m_excludeExtensions, extension, type);
+}
+
+bool MultiFileGathering::isTargetFile(const QString &path, const QStringList &taken) const
+{
+    return !taken.contains(path) && isTargetFile(path);
 }
 
 bool MultiFileGathering::alreadyTaken(const QString &path) const

@@ -37,6 +37,8 @@ public:
 
     // The filter for a path found in a folder (also for the drawer's open panel and drops).
     bool isTargetFile(const QString &path) const;
+    // The same against a list of paths taken so far: a path already in it is refused.
+    bool isTargetFile(const QString &path, const QStringList &taken) const;
     static bool isHugeFile(const QString &path, bool exclude, int megabytes);
     static QString hugeFileMessage(int megabytes);
 
