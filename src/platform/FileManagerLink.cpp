@@ -55,11 +55,23 @@ void FileManagerLink::showItemProperties(const QStringList &paths, QWidget *wind
     call(QStringLiteral("ShowItemProperties"), paths, window);
 }
 
+QString &FileManagerLink::connectionName()
+{
+    static QString name;
+    return name;
+}
+
+void FileManagerLink::setConnectionName(const QString &name)
+{
+    connectionName() = name;
+}
+
 void FileManagerLink::call(const QString &method, const QStringList &paths, QWidget *window)
 {
     if (paths.isEmpty())
         return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = connectionName().isEmpty() ? QDBusConnection::sessionBus()
+                                                     : QDBusConnection(connectionName());
     if (!bus.isConnected()) {
         openContainingFolder(paths.first(), window);
         tellObserver(false);

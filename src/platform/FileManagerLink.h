@@ -24,8 +24,11 @@ public:
 
     // Tests learn when an answer (or its failure) has come back: true when the manager took it.
     static void setAnswerObserver(std::function<void(bool)> observer);
+    // Tests talk to a bus of their own through a named connection; empty: the session bus.
+    static void setConnectionName(const QString &name);
 
 private:
+    static QString &connectionName();
     static void call(const QString &method, const QStringList &paths, QWidget *window);
 };
 

@@ -3,7 +3,7 @@
 // the user makes with the keyboard and of the closing.
 #include "FakeBusPeers.h"
 #include "OpenerRun.h"
-#include "PrivateBus.h"
+#include "support/PrivateBus.h"
 
 #include "support/PrivateXServer.h"
 

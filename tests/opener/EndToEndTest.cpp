@@ -3,7 +3,7 @@
 // files, and Open Location fetches a page from a local server.
 #include "FakeBusPeers.h"
 #include "OpenerRun.h"
-#include "PrivateBus.h"
+#include "support/PrivateBus.h"
 
 #include "app/Vx5Application.h"
 #include "app/Vx5DocumentController.h"

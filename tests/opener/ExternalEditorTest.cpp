@@ -1,7 +1,7 @@
 // External-editor clients on a private bus: they hand the editor files with a token and hear of
 // every save and of the closing, on their own bus name only.
 #include "FakeBusPeers.h"
-#include "PrivateBus.h"
+#include "support/PrivateBus.h"
 
 #include "app/Vx5Application.h"
 #include "app/Vx5DocumentController.h"

@@ -1,6 +1,6 @@
 #include "FakeBusPeers.h"
 
-#include "PrivateBus.h"
+#include "support/PrivateBus.h"
 
 #include <QDBusArgument>
 #include <QDBusPendingCallWatcher>

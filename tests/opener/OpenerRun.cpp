@@ -1,6 +1,6 @@
 #include "OpenerRun.h"
 
-#include "PrivateBus.h"
+#include "support/PrivateBus.h"
 
 #include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"

@@ -1,7 +1,7 @@
 // The real openVelloxX against the editor's D-Bus service on a private bus: the documents and
 // tabs it opens, the paths it sends, its exit status and messages.
 #include "OpenerRun.h"
-#include "PrivateBus.h"
+#include "support/PrivateBus.h"
 
 #include "app/Vx5Application.h"
 #include "app/Vx5DocumentController.h"

@@ -1,7 +1,7 @@
 // The relay companion on a private bus: it hands over the dictionary of a temporary file the
 // editor opened and hears when that text was saved and when its tab closed.
 #include "FakeBusPeers.h"
-#include "PrivateBus.h"
+#include "support/PrivateBus.h"
 
 #include "app/Vx5Application.h"
 #include "app/Vx5DocumentController.h"

@@ -4,20 +4,35 @@
 
 #include <QDBusConnection>
 
-FakeFileManager::FakeFileManager()
+namespace {
+const QString kManagerConnection = QStringLiteral("fake-file-manager");
+const QString kEditorConnection = QStringLiteral("fake-file-manager-client");
+} // namespace
+
+FakeFileManager::FakeFileManager(Presence presence)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    m_registered = bus.isConnected() &&
-                   bus.registerObject(platform::FileManagerLink::objectPath, this,
-                                      QDBusConnection::ExportAllSlots) &&
-                   bus.registerService(platform::FileManagerLink::serviceName);
+    if (!m_bus.isRunning())
+        return;
+    QDBusConnection editor = m_bus.connect(kEditorConnection);
+    if (!editor.isConnected())
+        return;
+    platform::FileManagerLink::setConnectionName(kEditorConnection);
+    if (presence == Presence::Absent) {
+        m_registered = true;
+        return;
+    }
+    QDBusConnection manager = m_bus.connect(kManagerConnection);
+    m_registered = manager.isConnected() &&
+                   manager.registerObject(platform::FileManagerLink::objectPath, this,
+                                          QDBusConnection::ExportAllSlots) &&
+                   manager.registerService(platform::FileManagerLink::serviceName);
 }
 
 FakeFileManager::~FakeFileManager()
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    bus.unregisterService(platform::FileManagerLink::serviceName);
-    bus.unregisterObject(platform::FileManagerLink::objectPath);
+    platform::FileManagerLink::setConnectionName(QString());
+    QDBusConnection::disconnectFromBus(kManagerConnection);
+    QDBusConnection::disconnectFromBus(kEditorConnection);
 }
 
 void FakeFileManager::ShowFolders(const QStringList &uris, const QString &)

@@ -1,6 +1,10 @@
-// A file manager on the test's session bus: owns org.freedesktop.FileManager1 and records the
-// URIs each call brings.
+// A file manager on a bus of the test's own: owns org.freedesktop.FileManager1 and records the
+// URIs each call brings. The editor's file-manager link talks to that bus while it lives, so
+// tests running side by side never meet each other's manager. Absent: the same private bus
+// with nobody owning the name.
 #pragma once
+
+#include "support/PrivateBus.h"
 
 #include <QObject>
 #include <QStringList>
@@ -10,9 +14,11 @@ class FakeFileManager : public QObject
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
 public:
-    FakeFileManager();
+    enum class Presence { Present, Absent };
+    explicit FakeFileManager(Presence presence = Presence::Present);
     ~FakeFileManager() override;
 
+    // The bus runs and, when present, the manager owns its name there.
     bool isRegistered() const { return m_registered; }
     // Each call as "Member uri uri ...".
     const QStringList &calls() const { return m_calls; }
@@ -23,6 +29,7 @@ public slots:
     void ShowItemProperties(const QStringList &uris, const QString &startupId);
 
 private:
+    PrivateBus m_bus;
     bool m_registered = false;
     QStringList m_calls;
 };

@@ -171,8 +171,9 @@ TEST_F(FileDrawerOpening, RevealAndInformationReachTheFileManagerWithFileUris)
 
 TEST_F(FileDrawerOpening, WithoutAFileManagerTheFolderOpensThroughTheSafeOpener)
 {
-    if (!QDBusConnection::sessionBus().isConnected())
-        GTEST_SKIP() << "no session bus";
+    FakeFileManager noManager(FakeFileManager::Presence::Absent);
+    if (!noManager.isRegistered())
+        GTEST_SKIP() << "no private bus";
     QList<QUrl> opened;
     platform::SafeOpener::setOpener([&](const QUrl &url) {
         opened.append(url);
