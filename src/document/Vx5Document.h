@@ -53,6 +53,7 @@ class Vx6TabViewItem;
 class Vx6ToolbarItem;
 class Vx5RevertSheet;
 struct SaveRequest;
+class RichTextWriter;
 struct Vx5OpenOptions;
 
 // The name of a document type code, localized when asked.
@@ -760,6 +761,9 @@ private:
     quint32 suggestedEncoding(const QString &text) const;
     // The text a save writes: the selection of a Save Selection, else the whole text.
     QString textToSave(const DocumentSaveInfo &info) const;
+    // The writer of a rich type: its codec over the attributed text, else plain RTF.
+    std::unique_ptr<RichTextWriter> richTextWriterFor(const DocumentSaveInfo &info,
+                                                      const SaveRequest &request) const;
     // Step D's reading of the format accessories; false when the save ended there.
     bool applyFormatChoice(const std::shared_ptr<DocumentSaveInfo> &info, int formatTag);
     SaveRequest saveRequestFor(const DocumentSaveInfo &info, bool overwriteOK) const;

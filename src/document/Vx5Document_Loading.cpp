@@ -65,8 +65,10 @@ void Vx5Document::applyReadResult(ReadResult &result)
     // must not spread over it. The storage takes the decoded text over, so the first edit
     // does not copy it.
     m_textStorage->beginEditing();
-    m_textStorage->replaceCharacters(platform::Range{0, m_textStorage->length()},
-                                     platform::AttributedString(std::exchange(result.text, {})));
+    m_textStorage->replaceCharacters(
+        platform::Range{0, m_textStorage->length()},
+        result.hasAttributes ? std::exchange(result.attributedText, {})
+                             : platform::AttributedString(std::exchange(result.text, {})));
     m_textStorage->endEditing();
     m_settings.plainTextFlag = !result.isRichText;
     m_openFileDocumentType = m_revertDocumentType = result.documentTypeCode;

@@ -133,8 +133,8 @@ void Vx5Document::doSaveTargetString(const Info &info)
         saveRequestFor(*info, defaults().boolForKey(QStringLiteral("Vx5OverwriteReadOnly")));
     if (request.otherAttributes)
         reduceToSelectionRecord(*request.otherAttributes, info->saveEncoding);
-    RtfWriter rtf = RtfWriter::withRichFont(request.text, defaults());
-    const SaveResult result = DocumentFileWriter(&rtf).saveToPath(request);
+    const std::unique_ptr<RichTextWriter> writer = richTextWriterFor(*info, request);
+    const SaveResult result = DocumentFileWriter(writer.get()).saveToPath(request);
     if (result.code == SaveResultSaved)
         return;
     platform::AlertSpec spec;

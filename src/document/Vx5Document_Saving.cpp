@@ -9,6 +9,7 @@
 #include "document/Vx5SavePanel.h"
 #include "document/Vx5UnsupportedCharSheet.h"
 #include "fileio/DocumentFileWriter.h"
+#include "fileio/rich/RichDocumentWriter.h"
 #include "fileio/EncodingFitness.h"
 #include "fileio/JapaneseFixUps.h"
 #include "fileio/PathHelpers.h"
@@ -423,6 +424,17 @@ QString Vx5Document::textToSave(const DocumentSaveInfo &info) const
     return info.targetString ? info.targetString->string() : string();
 }
 
+std::unique_ptr<RichTextWriter> Vx5Document::richTextWriterFor(const DocumentSaveInfo &info,
+                                                               const SaveRequest &request) const
+{
+    if (!RichDocumentWriter::writes(info.saveType))
+        return std::make_unique<RtfWriter>(RtfWriter::withRichFont(request.text, defaults()));
+    rich::RichDocument document;
+    document.text = info.targetString ? *info.targetString : m_textStorage->attributedString();
+    document.documentAttributes.insert(QStringLiteral("DocumentType"), info.saveType);
+    return std::make_unique<RichDocumentWriter>(std::move(document), QVariantMap());
+}
+
 SaveRequest Vx5Document::saveRequestFor(const DocumentSaveInfo &info, bool overwriteOK) const
 {
     SaveRequest request;
@@ -458,8 +470,8 @@ bool Vx5Document::doSaveWithName(Info info, bool overwriteOK)
     if (m_fileModDate.isValid())
         request.recordedModificationDate = m_fileModDate;
 
-    RtfWriter rtf = RtfWriter::withRichFont(request.text, defaults());
-    const SaveResult result = DocumentFileWriter(&rtf).saveToPath(request);
+    const std::unique_ptr<RichTextWriter> writer = richTextWriterFor(*info, request);
+    const SaveResult result = DocumentFileWriter(writer.get()).saveToPath(request);
     if (result.code != SaveResultSaved) {
         showSaveErrorAlert(info, result.code, overwriteOK, result.message);
         return false;

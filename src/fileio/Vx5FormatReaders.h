@@ -4,6 +4,8 @@
 // UnsupportedFormatReaders names the format and answers that it cannot read it.
 #pragma once
 
+#include "platform/text/AttributedString.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariantMap>
@@ -12,7 +14,11 @@ struct RichTextRead
 {
     QString format;  // what the file is (DocumentFormat), known even when unread
     bool ok = false; // the reader could read it
-    QString text;    // the text read (attributes are the rich readers' to add)
+    QString text;    // the text read
+    // The text with its attributes, when the reader has them (text is then its string).
+    platform::AttributedString attributedText;
+    bool hasAttributes = false;
+    QString fault; // when not ok: why the reader refused the file
     QVariantMap documentAttributes;
     // The reader puts no line feed of its own before a page break, so none is removed.
     bool keepsLineFeedsBeforePageBreaks = false;

@@ -67,6 +67,14 @@ void removeLFBeforePageBreak(QString &text)
     text.replace(QStringLiteral("\n\f"), QStringLiteral("\f"));
 }
 
+void removeLFBeforePageBreak(platform::AttributedString &text)
+{
+    const QString pair = QStringLiteral("\n\f");
+    for (qsizetype at = text.string().lastIndexOf(pair); at >= 0;
+         at = at > 0 ? text.string().lastIndexOf(pair, at - 1) : -1)
+        text.replaceCharacters(platform::Range{at, 1}, QString());
+}
+
 bool isDefaultExcluded(const QString &path)
 {
     const QFileInfo info(path);
@@ -229,14 +237,20 @@ void Vx5ReadingEngine::applyRichRead(const RichTextRead &read, bool cleanUpUnles
                                      ReadResult &result) const
 {
     result.text = read.text;
+    result.hasAttributes = read.hasAttributes;
+    if (read.hasAttributes)
+        result.attributedText = read.attributedText;
     result.documentAttributes = read.documentAttributes;
     const bool keepLineFeeds =
         read.keepsLineFeedsBeforePageBreaks ||
         (cleanUpUnlessAuthor
              ? read.documentAttributes.contains(QStringLiteral("NSAuthorDocumentAttribute"))
              : read.documentAttributes.value(QStringLiteral("CocoaRTFVersion")).toDouble() > 102);
-    if (!keepLineFeeds)
+    if (!keepLineFeeds) {
         removeLFBeforePageBreak(result.text);
+        if (result.hasAttributes)
+            removeLFBeforePageBreak(result.attributedText);
+    }
     result.isRichText = true;
     result.encoding = -1;
     result.ok = true;

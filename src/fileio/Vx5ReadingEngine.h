@@ -11,6 +11,7 @@
 #include "fileio/ResourceForkAttributes.h"
 #include "fileio/Vx5EncodingDetector.h"
 #include "fileio/Vx5OpenOptions.h"
+#include "platform/text/AttributedString.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -53,6 +54,9 @@ struct ReadResult
 
     QString path; // the file read (cleaned up and resolved by readFromPath)
     QString text; // line endings are LF
+    // Rich text read with its attributes (text is then its string); empty otherwise.
+    platform::AttributedString attributedText;
+    bool hasAttributes = false;
     bool isRichText = true;
     int documentTypeCode = -1;
     QString fileType;     // the format string (DocumentFormat)

@@ -1,0 +1,35 @@
+// The codecs by document type. Each format adds its row.
+#include "fileio/rich/RichFormatCodec.h"
+
+#include "fileio/DocumentTypes.h"
+
+#include <functional>
+#include <map>
+
+namespace rich {
+
+namespace {
+
+const std::map<int, std::unique_ptr<RichFormatCodec>> &codecs()
+{
+    static const std::map<int, std::unique_ptr<RichFormatCodec>> table = [] {
+        std::map<int, std::unique_ptr<RichFormatCodec>> rows;
+        const auto add = [&rows](std::unique_ptr<RichFormatCodec> codec) {
+            const int type = codec->documentType();
+            rows.emplace(type, std::move(codec));
+        };
+        (void)add;
+        return rows;
+    }();
+    return table;
+}
+} // namespace
+
+const RichFormatCodec *codecForDocumentType(int documentType)
+{
+    const auto &table = codecs();
+    const auto found = table.find(documentType);
+    return found == table.end() ? nullptr : found->second.get();
+}
+
+} // namespace rich
