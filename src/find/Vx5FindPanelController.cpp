@@ -129,6 +129,12 @@ void Vx5FindPanelController::connectButtons()
     });
     connect(panel->regExpHelpButton(), &QToolButton::clicked, this,
             &Vx5FindPanelController::regExpHelpButtonClicked);
+    connect(panel->multiFileChkBox(), &QCheckBox::clicked, this,
+            [this](bool on) { m_finder->multiFileChkBoxClicked(on); });
+    connect(panel, &Vx5TextFinderPanel::drawerDidClose, this,
+            [this] { m_finder->drawerDidClose(); });
+    connect(panel, &Vx5TextFinderPanel::multiFileModeWanted, this,
+            [this] { m_finder->setMultiFileMode(true); });
 }
 
 bool Vx5FindPanelController::performCommand(Vx5TextFinder *finder, const char *name,

@@ -134,6 +134,10 @@ public:
     void regExpCheckBoxClicked(bool regExpOn);
     void toggleRegExpMode();
     void scoprMatrixChange();
+    // Multi-file mode (Vx5TextFinder_MultiFileMode.cpp): the box, the drawer, the buttons.
+    void setMultiFileMode(bool on);
+    void multiFileChkBoxClicked(bool checked);
+    void drawerDidClose();
 
     // --- the single find and replace
     bool find(bool forward);
