@@ -52,6 +52,15 @@ MultiFileList MultiFileDrawerLists::filesToSearchArray() const
     return runGathering.filesToSearchArray(m_targets);
 }
 
+MultiFileRunRequest MultiFileDrawerLists::runRequest() const
+{
+    MultiFileRunRequest request = MultiFileRunRequest::fromUserDefaults(m_defaults);
+    request.targetPaths = m_targets;
+    request.targetExtensions = m_targetExtensions;
+    request.excludeExtensions = m_excludeExtensions;
+    return request;
+}
+
 bool MultiFileDrawerLists::isTargetFile(const QString &path, const QStringList &taken) const
 {
     return gathering().isTargetFile(path, taken);

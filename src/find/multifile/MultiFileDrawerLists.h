@@ -4,6 +4,7 @@
 #pragma once
 
 #include "find/multifile/MultiFileGathering.h"
+#include "find/multifile/Vx5MultiFileRun.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,9 @@ public:
     // The files of a run: targets in order, folders walked through the filters; huge files set
     // aside as the defaults say.
     MultiFileList filesToSearchArray() const;
+    // What a run starting now works on: these lists (as shown, an expanded folder included)
+    // with the run options of the defaults.
+    MultiFileRunRequest runRequest() const;
     // The filter against the paths taken so far (open panel, drops).
     bool isTargetFile(const QString &path, const QStringList &taken) const;
     // What the folders hold, walked through the filters (a folder row expanded in place).

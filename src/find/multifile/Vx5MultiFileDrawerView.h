@@ -31,6 +31,7 @@ public:
     ~Vx5MultiFileDrawerView() override;
 
     // --- what a run takes
+    MultiFileRunRequest runRequest() const { return m_lists.runRequest(); }
     MultiFileList filesToSearchArray() const { return m_lists.filesToSearchArray(); }
     void setExcludeBackupFile(bool exclude) { m_lists.setExcludeBackupFile(exclude); }
     bool isTargetFile(const QString &path, const QStringList &taken) const
