@@ -31,6 +31,8 @@
 #include <algorithm>
 
 namespace {
+const int kDrawerWidth = 360;
+
 QString tr(const char *key)
 {
     return platform::localizedString(QStringLiteral("FindPanel"), QString::fromUtf8(key));
@@ -303,8 +305,7 @@ void Vx5TextFinderPanel::showMultiFileMode(bool on)
     if (on && !m_multiFileMode)
         m_scopeBeforeMultiFile = m_scope->checkedId();
     if (on) {
-        m_multiFileDrawer->openWithContentSize(
-            QSize(std::max(340, m_muitiFileView->sizeHint().width()), 290));
+        m_multiFileDrawer->openWithContentSize(QSize(kDrawerWidth, 290));
     } else {
         m_multiFileDrawer->closeDrawer();
         if (m_multiFileMode) // the scope the user had before

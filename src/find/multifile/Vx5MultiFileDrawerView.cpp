@@ -100,13 +100,17 @@ QWidget *Vx5MultiFileDrawerView::buildFileBox()
     connect(m_clearAllButton, &QPushButton::clicked, this,
             &Vx5MultiFileDrawerView::clearAllButtonClicked);
 
+    auto *sets = new QHBoxLayout;
+    sets->addWidget(new QLabel(tr("Search in:")));
+    sets->addStretch();
+    sets->addWidget(m_popFileSetsButton);
     auto *buttons = new QHBoxLayout;
     for (QWidget *widget : std::initializer_list<QWidget *>{m_fileAddButton, m_fileDeleteButton,
                                                             m_clearAllButton})
         buttons->addWidget(widget);
     buttons->addStretch();
-    buttons->addWidget(m_popFileSetsButton);
     auto *box = new QVBoxLayout(m_multiFileBox);
+    box->addLayout(sets);
     box->addWidget(m_fileTable, 2);
     box->addLayout(buttons);
     box->addWidget(buildExtensionLists(), 1);
@@ -190,7 +194,7 @@ QWidget *Vx5MultiFileDrawerView::buildOptions()
     grid->addWidget(m_excludeHugeChkBox, 3, 0, 1, 2);
     grid->addWidget(m_hugeFileSizeMenu, 3, 2);
     grid->setColumnMinimumWidth(0, 16);
-    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(3, 1);
     connect(m_currentDocumentsCheckbox, &QCheckBox::clicked, this,
             &Vx5MultiFileDrawerView::currentDocumentsClicked);
     connect(m_withoutOpenCheckbox, &QCheckBox::clicked, this,

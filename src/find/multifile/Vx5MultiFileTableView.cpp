@@ -36,6 +36,8 @@ Vx5MultiFileTableView::Vx5MultiFileTableView(QWidget *parent) : QTableView(paren
     setWordWrap(false);
     setTextElideMode(Qt::ElideMiddle);
     verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(std::max(fontMetrics().height(), 16) + 4);
+    setIconSize(QSize(16, 16));
     horizontalHeader()->hide();
     horizontalHeader()->setStretchLastSection(true);
 }
