@@ -63,21 +63,20 @@ Vx5TextFinderPanel::Vx5TextFinderPanel(QWidget *parent) : QMainWindow(parent, Qt
 {
     setWindowTitle(tr("Find"));
     setObjectName(QStringLiteral("FindPanel"));
-    auto *central = new QWidget(this);
-    setCentralWidget(central);
-    m_tabView = new QTabWidget(central);
+    setCentralWidget(new QWidget(this));
+    m_tabView = new QTabWidget(this);
     m_findReplaceTab = buildFindReplaceTab();
     m_tabView->addTab(m_findReplaceTab, tr("Find && Replace"));
-    auto *layout = new QVBoxLayout(central);
+    auto *layout = new QVBoxLayout(centralWidget());
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(m_tabView);
-    buildMultiFileDrawer();
     connect(m_findBackward, &QCheckBox::toggled, this, &Vx5TextFinderPanel::updateButtonTitles);
     connect(m_scope, &QButtonGroup::idToggled, this, &Vx5TextFinderPanel::updateButtonTitles);
     connect(m_regExpression, &QCheckBox::toggled, this,
             &Vx5TextFinderPanel::updateWordModeEnabling);
     updateButtonTitles();
     updateWordModeEnabling();
+    buildMultiFileDrawer();
     resize(sizeHint().expandedTo(QSize(520, 0)));
 }
 

@@ -8,6 +8,9 @@
 
 #include <QMainWindow>
 
+class DrawerDock;
+class Vx5MultiFileDrawerView;
+
 class QButtonGroup;
 class QComboBox;
 class QCheckBox;
@@ -16,9 +19,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QToolButton;
-class DrawerDock;
 class Vx5FindTextView;
-class Vx5MultiFileDrawerView;
 class Vx5RegExpButton;
 
 class Vx5TextFinderPanel : public QMainWindow, public Vx5FindPanelControls
@@ -108,6 +109,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // No menu of docks: the drawer comes and goes with the multi-file box alone.
+    QMenu *createPopupMenu() override { return nullptr; }
 
 private:
     void activate();
