@@ -521,3 +521,32 @@ TEST_F(MultiFileDrawer, TheRunOptionsAreStoredAsClicked)
     EXPECT_FALSE(defaults().hasUserValue(QStringLiteral("Vx5ReplaceAllWithoutOpen")));
     EXPECT_TRUE(defaults().boolForKey(QStringLiteral("Vx5ReplaceSaveBackup")));
 }
+
+TEST_F(MultiFileDrawer, BrokenLinksAreRefusedMissingTargetsStayAndPastingBeeps)
+{
+    const QString good = put(QStringLiteral("good.txt"));
+    const QString gone = put(QStringLiteral("gone.txt"));
+    const QString broken = temporaryFolder() + QStringLiteral("/broken.txt");
+    ASSERT_TRUE(QFile::link(temporaryFolder() + QStringLiteral("/nowhere.txt"), broken));
+    Vx5MultiFileDrawerView *drawer = openDrawer();
+    EXPECT_FALSE(drop(drawer, {broken}));
+    ASSERT_TRUE(drop(drawer, {broken, gone, good}));
+    ASSERT_EQ(drawer->targetFileNamesArray().size(), 2);
+
+    // A listed file that went away stays listed; opening its row does nothing.
+    ASSERT_TRUE(QFile::remove(gone));
+    Vx5MultiFileTableView *table = drawer->fileTable();
+    table->selectRow(1);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {},
+                       table->visualRect(table->model()->index(1, 1)).center());
+    settle();
+    EXPECT_EQ(drawer->targetFileNamesArray().size(), 2);
+    EXPECT_FALSE(Vx5Document::documentForPath(gone));
+    EXPECT_TRUE(handedToDesktop.isEmpty());
+
+    sounds.clear();
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(sounds, QStringList{QStringLiteral("beep")});
+    EXPECT_EQ(drawer->targetFileNamesArray().size(), 2);
+}
