@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class Vx5Document;
 class Vx5MultiProgressSheet;
 class Vx5TextFinder;
 namespace platform {
@@ -75,7 +76,42 @@ signals:
     void runEnded(const QString &status);
 
 private:
+    enum class Kind { Find, Replace, MultiReplace };
+    enum class Ending { Completed, StoppedInFileStep, PairStepsEnded };
+    struct Item;
+    struct ClosedRead;
+
     explicit Vx5MultiFileRun(Vx5TextFinder &finder);
+    // The shared frame of the starts and of every file step.
+    bool prepareStart(Kind kind, const QList<Vx5MultiReplacePair> &rows);
+    void beginRun(Kind kind, const MultiFileRunRequest &request);
+    QList<Item> itemsOfRun(const MultiFileRunRequest &request);
+    void fileStep();
+    void nextFile();
+    void endRun(Ending ending, Vx5Document *document = nullptr);
+    QString statusOfEnding(Ending ending) const;
+    // The work of one file, by kind (Vx5MultiFileRun_Work.cpp); false when pair steps go on.
+    bool workFile(const Item &item);
+    void findInFile(const Item &item);
+    void replaceInFile(const Item &item);
+    bool multiReplaceInFile(const Item &item);
+    bool readClosedFile(const QString &path, ClosedRead &read);
+    bool alreadyWorked(const QString &path);
+    void noteWorked(const QString &path);
+    void writeBackAndLog(const QString &path, const ClosedRead &read, const QString &text,
+                         int count);
+    Vx5Document *openAsDocument(const QString &path);
+    void bringDocumentUnderPanel(Vx5Document *document);
+    void replaceInOpenDocument(Vx5Document *document, const QString &path, bool opened);
+    // The pair steps of one document (Vx5MultiFileRun_PairSteps.cpp).
+    void startPairSteps(Vx5Document *document, bool openedByRun);
+    void pairStep();
+    void finishPairSteps();
+    void log(int type, const QString &message, const QString &displayName, const QString &path,
+             const QString &detail = QString());
+    void logCount(int type, const char *format, int count, const QString &displayName,
+                  const QString &path);
+
     class Engine;
     std::unique_ptr<Engine> m_engine;
 };

@@ -191,7 +191,8 @@ void Vx5MultiProgressSheet::setProgress(int index, const QString &message, int f
 }
 
 void Vx5MultiProgressSheet::addLogWithType(int type, const QString &message,
-                                           const QString &displayName, const QString &path)
+                                           const QString &displayName, const QString &path,
+                                           const QString &detail)
 {
     QTextCharFormat plain;
     plain.setForeground(logColor(type));
@@ -206,6 +207,8 @@ void Vx5MultiProgressSheet::addLogWithType(int type, const QString &message,
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(message, plain);
     cursor.insertText(displayName, name);
+    if (!detail.isEmpty())
+        cursor.insertText(QStringLiteral("  ") + detail, plain);
     cursor.insertText(QStringLiteral("\n"), plain);
     QScrollBar *bar = m_logTextView->verticalScrollBar();
     bar->setValue(bar->maximum());

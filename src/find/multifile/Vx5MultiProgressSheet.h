@@ -36,9 +36,9 @@ public:
     void setMultiFileIndex(int index) { m_multiFileIndex = index; }
     void setProgress(int index, const QString &message, int foundTotal);
     // type -1 a failure (red), 0 nothing found (light grey), else a result (black). The display
-    // name links to path when path is not empty.
+    // name links to path when path is not empty; detail (a reason) follows it unlinked.
     void addLogWithType(int type, const QString &message, const QString &displayName,
-                        const QString &path);
+                        const QString &path, const QString &detail = QString());
     bool isCanceled() const { return m_canceled; }
     void done();
     bool isDone() const;
