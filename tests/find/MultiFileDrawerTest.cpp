@@ -16,6 +16,8 @@
 #include "find/multifile/Vx5MultiFileOpenPanel.h"
 #include "find/multifile/Vx5MultiFileRun.h"
 #include "find/multifile/Vx5MultiFileTableView.h"
+#include "find/multifile/Vx5MultiProgressSheet.h"
+#include "find/Vx5FindTextView.h"
 #include "platform/FinderInfo.h"
 #include "platform/KeyState.h"
 #include "platform/SafeOpener.h"
@@ -38,6 +40,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 
 #include <algorithm>
@@ -549,4 +552,27 @@ TEST_F(MultiFileDrawer, BrokenLinksAreRefusedMissingTargetsStayAndPastingBeeps)
     QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(sounds, QStringList{QStringLiteral("beep")});
     EXPECT_EQ(drawer->targetFileNamesArray().size(), 2);
+}
+
+TEST_F(MultiFileDrawer, ReturnInTheFindFieldRunsOverWhatTheDrawerShows)
+{
+    put(QStringLiteral("run/a.txt"), "hello\n");
+    put(QStringLiteral("run/b.txt"), "hello hello\n");
+    put(QStringLiteral("run/skip.zip"), "hello\n");
+    put(QStringLiteral("run/none.txt"), "nothing\n");
+    Vx5MultiFileDrawerView *drawer = openDrawer();
+    ASSERT_TRUE(drop(drawer, {folder(QStringLiteral("run"))}));
+    Vx5TextFinderPanel *shown = panel();
+    shown->findTextField()->setString(QStringLiteral("hello"));
+    QTest::keyClick(shown->findTextField(), Qt::Key_Return);
+
+    Vx5MultiFileRun *run = Vx5MultiFileRun::of(finder());
+    ASSERT_TRUE(eventually([run] { return run->isBusy() && !run->isRunning(); }));
+    EXPECT_EQ(shown->statusField()->text(), QStringLiteral("3 Found."));
+    const QString log = run->multiProgressSheet()->logTextView()->toPlainText();
+    EXPECT_TRUE(log.contains(QStringLiteral("a.txt")));
+    EXPECT_TRUE(log.contains(QStringLiteral("none.txt")));
+    EXPECT_FALSE(log.contains(QStringLiteral("skip.zip")));
+    QTest::mouseClick(run->multiProgressSheet()->doneButton(), Qt::LeftButton);
+    EXPECT_FALSE(run->isBusy());
 }

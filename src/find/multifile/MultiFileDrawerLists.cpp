@@ -47,8 +47,6 @@ MultiFileList MultiFileDrawerLists::filesToSearchArray() const
 {
     MultiFileGathering runGathering = gathering();
     runGathering.setExcludeBackupFile(m_excludeBackupFile);
-    runGathering.setHugeFileLimit(m_defaults.boolForKey(QStringLiteral("Vx6ExcludeHugeFiles")),
-                                  int(m_defaults.integerForKey(QStringLiteral("Vx6SizeOfHugeFile"))));
     return runGathering.filesToSearchArray(m_targets);
 }
 

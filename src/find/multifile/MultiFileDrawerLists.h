@@ -37,8 +37,8 @@ public:
     bool excludeBackupFile() const { return m_excludeBackupFile; }
     void setExcludeBackupFile(bool exclude) { m_excludeBackupFile = exclude; }
 
-    // The files of a run: targets in order, folders walked through the filters; huge files set
-    // aside as the defaults say.
+    // The files of a run: targets in order, folders walked through the filters (sizes are
+    // tested by the run as it reaches each file).
     MultiFileList filesToSearchArray() const;
     // What a run starting now works on: these lists (as shown, an expanded folder included)
     // with the run options of the defaults.
