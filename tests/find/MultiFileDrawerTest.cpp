@@ -9,6 +9,7 @@
 #include "find/Vx5ExtensionsDataSource.h"
 #include "find/Vx5ExtensionsTableView.h"
 #include "find/Vx5FindPanelController.h"
+#include "find/Vx5FindTextView.h"
 #include "find/Vx5TextFinderPanel.h"
 #include "find/multifile/Vx5AddFileSetPanel.h"
 #include "find/multifile/Vx5FindFileListDataSource.h"
@@ -17,23 +18,22 @@
 #include "find/multifile/Vx5MultiFileRun.h"
 #include "find/multifile/Vx5MultiFileTableView.h"
 #include "find/multifile/Vx5MultiProgressSheet.h"
-#include "find/Vx5FindTextView.h"
 #include "platform/FinderInfo.h"
 #include "platform/KeyState.h"
 #include "platform/SafeOpener.h"
 #include "platform/UserDefaults.h"
 #include "support/DragDriving.h"
-#include "views/DrawerDock.h"
 #include "support/FileTestHelpers.h"
+#include "views/DrawerDock.h"
 
+#include <QAbstractProxyModel>
 #include <QCheckBox>
 #include <QCollator>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileSystemModel>
-#include <QAbstractProxyModel>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,9 +158,10 @@ protected:
     bool drop(Vx5MultiFileDrawerView *drawer, const QStringList &paths, int atRow = -1)
     {
         Vx5MultiFileTableView *table = drawer->fileTable();
-        const QPoint point = atRow < 0 ? QPoint(20, table->viewport()->height() - 4)
-                                       : table->visualRect(table->model()->index(atRow, 1))
-                                             .topLeft() + QPoint(20, 2);
+        const QPoint point =
+            atRow < 0
+                ? QPoint(20, table->viewport()->height() - 4)
+                : table->visualRect(table->model()->index(atRow, 1)).topLeft() + QPoint(20, 2);
         return dragdriving::dropFromOutside(table->viewport(), dragdriving::filesData(paths).get(),
                                             point);
     }
@@ -269,8 +270,8 @@ TEST_F(MultiFileDrawer, ADroppedFolderGivesTheRunItsFilesButNotPackagesOrFinderF
               QStringList{QStringLiteral("tree  -  ") +
                           QFileInfo(QFileInfo(tree).canonicalFilePath()).path()});
 
-    EXPECT_EQ(runFiles(drawer), (QStringList{"tree/Mail.mbox/messages.txt", "tree/a.txt",
-                                             "tree/a~.txt"}));
+    EXPECT_EQ(runFiles(drawer),
+              (QStringList{"tree/Mail.mbox/messages.txt", "tree/a.txt", "tree/a~.txt"}));
     // A replace run keeping backups leaves backup files out.
     EXPECT_EQ(runFiles(drawer, true), (QStringList{"tree/Mail.mbox/messages.txt", "tree/a.txt"}));
 
@@ -397,7 +398,8 @@ TEST_F(MultiFileDrawer, FileSetsAreNamedChosenAndRemovedWithAlt)
     QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(menuTitles(drawer->popFileSetsButton()).last(), QStringLiteral("Work && Play"));
-    const QVariantMap stored = defaults().dictionaryForKey(QStringLiteral("Vx5MultiFileSearchFileSet"));
+    const QVariantMap stored =
+        defaults().dictionaryForKey(QStringLiteral("Vx5MultiFileSearchFileSet"));
     EXPECT_EQ(stored.value(QStringLiteral("Work & Play")).toStringList(), kept);
 
     // An empty name beeps and keeps nothing.

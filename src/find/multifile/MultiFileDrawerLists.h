@@ -17,7 +17,8 @@ class MultiFileDrawerLists
 {
 public:
     static inline const QString targetsKey = QStringLiteral("Vx5MultiFileSearchTargets");
-    static inline const QString targetExtensionsKey = QStringLiteral("Vx5MultiFileTargetExtensions");
+    static inline const QString targetExtensionsKey =
+        QStringLiteral("Vx5MultiFileTargetExtensions");
     static inline const QString excludeExtensionsKey =
         QStringLiteral("Vx5MultiFileExcludeExtensions");
 

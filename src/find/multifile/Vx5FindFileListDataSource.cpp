@@ -77,9 +77,8 @@ void Vx5FindFileListDataSource::addFiles(const QStringList &chosen)
 
 bool Vx5FindFileListDataSource::acceptsAnyOf(const QStringList &dropped) const
 {
-    return std::any_of(dropped.begin(), dropped.end(), [this](const QString &path) {
-        return shouldShowFilename(path);
-    });
+    return std::any_of(dropped.begin(), dropped.end(),
+                       [this](const QString &path) { return shouldShowFilename(path); });
 }
 
 void Vx5FindFileListDataSource::insertDroppedFiles(const QStringList &dropped, int row)
@@ -185,8 +184,8 @@ bool Vx5FindFileListDataSource::canDropMimeData(const QMimeData *data, Qt::DropA
     return acceptsAnyOf(droppedPaths(data));
 }
 
-bool Vx5FindFileListDataSource::dropMimeData(const QMimeData *data, Qt::DropAction action,
-                                             int row, int, const QModelIndex &parent)
+bool Vx5FindFileListDataSource::dropMimeData(const QMimeData *data, Qt::DropAction action, int row,
+                                             int, const QModelIndex &parent)
 {
     if (action == Qt::IgnoreAction)
         return true;

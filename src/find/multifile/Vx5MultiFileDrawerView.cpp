@@ -105,8 +105,8 @@ QWidget *Vx5MultiFileDrawerView::buildFileBox()
     sets->addStretch();
     sets->addWidget(m_popFileSetsButton);
     auto *buttons = new QHBoxLayout;
-    for (QWidget *widget : std::initializer_list<QWidget *>{m_fileAddButton, m_fileDeleteButton,
-                                                            m_clearAllButton})
+    for (QWidget *widget :
+         std::initializer_list<QWidget *>{m_fileAddButton, m_fileDeleteButton, m_clearAllButton})
         buttons->addWidget(widget);
     buttons->addStretch();
     auto *box = new QVBoxLayout(m_multiFileBox);
@@ -132,9 +132,9 @@ Vx5ExtensionsTableView *Vx5MultiFileDrawerView::makeExtensionsTable(QStringList 
 
 QWidget *Vx5MultiFileDrawerView::buildExtensionLists()
 {
-    m_targetExtensionsTable =
-        makeExtensionsTable(&m_lists.targeExtensionsArray(), MultiFileDrawerLists::targetExtensionsKey,
-                            QStringLiteral("targetExtensionsTable"));
+    m_targetExtensionsTable = makeExtensionsTable(&m_lists.targeExtensionsArray(),
+                                                  MultiFileDrawerLists::targetExtensionsKey,
+                                                  QStringLiteral("targetExtensionsTable"));
     m_excludeExtensionsTable = makeExtensionsTable(&m_lists.excludeExtensionsArray(),
                                                    MultiFileDrawerLists::excludeExtensionsKey,
                                                    QStringLiteral("excludeExtensionsTable"));

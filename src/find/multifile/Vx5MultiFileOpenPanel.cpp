@@ -27,9 +27,8 @@ protected:
         const QString path = files->filePath(files->index(row, 0, parent));
         // The folders on the way to the one shown must stay, or nothing below them would show.
         const QString shown = m_panel->directory().absolutePath();
-        if (shown == path || shown.startsWith(path.endsWith(QLatin1Char('/'))
-                                                  ? path
-                                                  : path + QLatin1Char('/')))
+        if (shown == path ||
+            shown.startsWith(path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/')))
             return true;
         return m_test(path);
     }
@@ -41,8 +40,9 @@ private:
 } // namespace
 
 Vx5MultiFileOpenPanel::Vx5MultiFileOpenPanel(ShowTest shouldShowFilename, QWidget *parent)
-    : QFileDialog(parent, platform::localizedString(QStringLiteral("FindPanel"),
-                                                    QStringLiteral("Add Files and Folders")),
+    : QFileDialog(parent,
+                  platform::localizedString(QStringLiteral("FindPanel"),
+                                            QStringLiteral("Add Files and Folders")),
                   QDir::homePath())
 {
     setObjectName(QStringLiteral("multiFileOpenPanel"));
@@ -58,10 +58,9 @@ void Vx5MultiFileOpenPanel::accept()
 {
     // Folders are chosen like files; double-clicking one still opens it in the panel.
     const QStringList selected = selectedFiles();
-    const bool allExist = !selected.isEmpty() && std::all_of(selected.begin(), selected.end(),
-                                                              [](const QString &path) {
-                                                                  return QFileInfo::exists(path);
-                                                              });
+    const bool allExist = !selected.isEmpty() &&
+                          std::all_of(selected.begin(), selected.end(),
+                                      [](const QString &path) { return QFileInfo::exists(path); });
     if (!allExist) {
         QFileDialog::accept();
         return;

@@ -134,8 +134,8 @@ void Vx5MultiFileTableView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void Vx5MultiFileTableView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!m_dataSource || !m_dataSource->acceptsAnyOf(
-                             Vx5FindFileListDataSource::droppedPaths(event->mimeData()))) {
+    if (!m_dataSource ||
+        !m_dataSource->acceptsAnyOf(Vx5FindFileListDataSource::droppedPaths(event->mimeData()))) {
         event->ignore();
         return;
     }
