@@ -8,7 +8,7 @@
 #include <algorithm>
 
 namespace {
-const QString kPlaceholder = QStringLiteral("ext");
+const QString kPlaceholder = QStringLiteral("????");
 }
 
 Vx5ExtensionsDataSource::Vx5ExtensionsDataSource(QObject *parent) : QAbstractListModel(parent) {}
@@ -25,7 +25,6 @@ void Vx5ExtensionsDataSource::setExtensionsArray(QStringList *extensions)
 {
     beginResetModel();
     m_extensions = extensions;
-    m_placeholderRow = -1;
     if (m_extensions)
         sortExtensions(*m_extensions);
     endResetModel();
@@ -59,22 +58,11 @@ bool Vx5ExtensionsDataSource::setData(const QModelIndex &index, const QVariant &
     // An empty entry or one starting with a space would match nothing the user meant.
     if (text.isEmpty() || text.startsWith(QLatin1Char(' ')))
         return false;
-    int row = index.row();
-    (*m_extensions)[row] = text;
-    if (row == m_placeholderRow)
-        m_placeholderRow = -1;
-    sortKeepingRow(row);
+    // Left where it is: a row that jumped away while being typed would be lost to the user.
+    (*m_extensions)[index.row()] = text;
+    emit dataChanged(index, index);
     store();
     return true;
-}
-
-void Vx5ExtensionsDataSource::sortKeepingRow(int &row)
-{
-    const QString kept = m_extensions->at(row);
-    emit layoutAboutToBeChanged();
-    sortExtensions(*m_extensions);
-    emit layoutChanged();
-    row = int(m_extensions->indexOf(kept));
 }
 
 QModelIndex Vx5ExtensionsDataSource::insertNewRow(int afterRow)
@@ -86,8 +74,7 @@ QModelIndex Vx5ExtensionsDataSource::insertNewRow(int afterRow)
     beginInsertRows({}, row, row);
     m_extensions->insert(row, kPlaceholder);
     endInsertRows();
-    m_placeholderRow = row;
-    store();
+    // Stored with the next edit or deletion: an untouched placeholder is not kept.
     return index(row);
 }
 
@@ -104,7 +91,6 @@ void Vx5ExtensionsDataSource::deleteRows(QList<int> rows)
         m_extensions->removeAt(row);
         endRemoveRows();
     }
-    m_placeholderRow = -1;
     store();
 }
 

@@ -1,6 +1,6 @@
 // The model of a table of extensions (the file drawer's filters, multi-file find's lists). It
-// edits a list owned by its caller, keeps it sorted in the user's alphabetical order ignoring
-// case, and stores the whole list under its defaults key after every edit.
+// edits a list owned by its caller, sorts it in the user's alphabetical order ignoring case when
+// it is handed over, and stores the whole list under its defaults key after every edit.
 #pragma once
 
 #include <QAbstractListModel>
@@ -20,7 +20,8 @@ public:
     void setDefaultsKeyName(const QString &key) { m_defaultsKey = key; }
     QString defaultsKeyName() const { return m_defaultsKey; }
 
-    // A placeholder row after `afterRow` (at the end when negative); its index, to be edited.
+    // A placeholder row "????" after `afterRow` (at the end when negative); its index, to be
+    // edited. It is stored with the next edit or deletion.
     QModelIndex insertNewRow(int afterRow);
     void deleteRows(QList<int> rows);
 
@@ -33,9 +34,7 @@ public:
 
 private:
     void store();
-    void sortKeepingRow(int &row);
 
     QStringList *m_extensions = nullptr;
     QString m_defaultsKey;
-    int m_placeholderRow = -1;
 };

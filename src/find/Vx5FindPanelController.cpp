@@ -8,6 +8,8 @@
 #include "find/Vx5RegExpButton.h"
 #include "find/Vx5TextFinder.h"
 #include "find/Vx5TextFinderPanel.h"
+#include "find/multifile/Vx5MultiFileDrawerView.h"
+#include "find/multifile/Vx5MultiFileRun.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -129,6 +131,18 @@ void Vx5FindPanelController::connectButtons()
     });
     connect(panel->regExpHelpButton(), &QToolButton::clicked, this,
             &Vx5FindPanelController::regExpHelpButtonClicked);
+    connect(panel->multiFileChkBox(), &QCheckBox::clicked, this,
+            [this](bool on) { m_finder->multiFileChkBoxClicked(on); });
+    connect(panel, &Vx5TextFinderPanel::drawerDidClose, this,
+            [this] { m_finder->drawerDidClose(); });
+    connect(panel, &Vx5TextFinderPanel::multiFileModeWanted, this,
+            [this] { m_finder->setMultiFileMode(true); });
+    // Runs take what the drawer shows.
+    QPointer<Vx5MultiFileDrawerView> drawer = panel->muitiFileView();
+    Vx5MultiFileRun::setRequestProvider([drawer] {
+        return drawer ? drawer->runRequest()
+                      : MultiFileRunRequest::fromUserDefaults(platform::UserDefaults::standard());
+    });
 }
 
 bool Vx5FindPanelController::performCommand(Vx5TextFinder *finder, const char *name,

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class Vx5MultiFileDrawerView;
+
 // The state of the option controls.
 struct Vx5FindControlsState
 {
@@ -29,8 +31,13 @@ public:
     virtual void setWordPopUpEnabled(bool enabled) = 0;
     // The find-next, find-all and replace-all buttons (and the multi-replace button).
     virtual void setTitles(const Vx5FindTitles &titles) = 0;
-    // The multi-file box; off until the multi-file find exists.
+    // The multi-file box.
     virtual bool isMultiFileOn() const { return false; }
+    // The box, the drawer, the buttons that work on one document and which button Return
+    // presses; titles and scope follow through the option word.
+    virtual void showMultiFileMode(bool) {}
+    // The drawer's lists; nullptr without a drawer.
+    virtual Vx5MultiFileDrawerView *multiFileView() const { return nullptr; }
 
     virtual QString findFieldString() const = 0;
     virtual QString replaceFieldString() const = 0;

@@ -134,6 +134,10 @@ public:
     void regExpCheckBoxClicked(bool regExpOn);
     void toggleRegExpMode();
     void scoprMatrixChange();
+    // Multi-file mode (Vx5TextFinder_MultiFileMode.cpp): the box, the drawer, the buttons.
+    void setMultiFileMode(bool on);
+    void multiFileChkBoxClicked(bool checked);
+    void drawerDidClose();
 
     // --- the single find and replace
     bool find(bool forward);
@@ -195,6 +199,8 @@ public:
                          quint32 regEscapeChar, bool showResults, Vx5Document *document);
     // Matches found or replaced by the current operation, over all its ranges.
     int multiFileFoundCount() const { return m_multiFileFoundCount; }
+    // A multi-file run keeps one total across the files it hands to the operations above.
+    void setMultiFileFoundCount(int count) { m_multiFileFoundCount = count; }
     int replacedCount() const { return m_replacedCount; }
     Vx5ProgressSheet *replaceProgressSheet() const;
     // Records {"loc": location + 1, "len": length} of the last programmatic find all.

@@ -3,13 +3,16 @@
 #include "find/Vx5FindOptions.h"
 #include "find/Vx5FindTextView.h"
 #include "find/Vx5RegExpButton.h"
+#include "find/multifile/Vx5MultiFileDrawerView.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/text/TextContainer.h"
+#include "views/DrawerDock.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,6 +31,8 @@
 #include <algorithm>
 
 namespace {
+const int kDrawerWidth = 360;
+
 QString tr(const char *key)
 {
     return platform::localizedString(QStringLiteral("FindPanel"), QString::fromUtf8(key));
@@ -54,14 +59,15 @@ Vx5FindTextView *field(const QString &accessibleName)
 }
 } // namespace
 
-Vx5TextFinderPanel::Vx5TextFinderPanel(QWidget *parent) : QWidget(parent, Qt::Tool)
+Vx5TextFinderPanel::Vx5TextFinderPanel(QWidget *parent) : QMainWindow(parent, Qt::Tool)
 {
     setWindowTitle(tr("Find"));
     setObjectName(QStringLiteral("FindPanel"));
+    setCentralWidget(new QWidget(this));
     m_tabView = new QTabWidget(this);
     m_findReplaceTab = buildFindReplaceTab();
     m_tabView->addTab(m_findReplaceTab, tr("Find && Replace"));
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(centralWidget());
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(m_tabView);
     connect(m_findBackward, &QCheckBox::toggled, this, &Vx5TextFinderPanel::updateButtonTitles);
@@ -70,6 +76,7 @@ Vx5TextFinderPanel::Vx5TextFinderPanel(QWidget *parent) : QWidget(parent, Qt::To
             &Vx5TextFinderPanel::updateWordModeEnabling);
     updateButtonTitles();
     updateWordModeEnabling();
+    buildMultiFileDrawer();
     resize(sizeHint().expandedTo(QSize(520, 0)));
 }
 
@@ -133,6 +140,9 @@ QWidget *Vx5TextFinderPanel::buildOptions()
     m_scope->addButton(m_selection, 0);
     m_selection->setChecked(true);
     m_moreOptions = new QPushButton(tr("More Options..."));
+    m_multiFileChkBox = new QCheckBox(tr("Multi-File"));
+    m_multiFileChkBox->setObjectName(QStringLiteral("multiFileChkBox"));
+    m_multiFileChkBox->setToolTip(tr("Find All and Replace All work on the files of the drawer."));
     auto *regExp = new QHBoxLayout;
     regExp->addWidget(m_regExpression);
     regExp->addWidget(m_regExpHelp);
@@ -146,6 +156,7 @@ QWidget *Vx5TextFinderPanel::buildOptions()
     grid->addWidget(new QLabel(tr("Find All and Replace All in:")), 2, 0);
     grid->addWidget(m_wholeDocument, 2, 1);
     grid->addWidget(m_selection, 2, 2);
+    grid->addWidget(m_multiFileChkBox, 3, 0);
     return box;
 }
 
@@ -274,6 +285,41 @@ void Vx5TextFinderPanel::showStatus(const QString &message)
     m_statusField->setText(message);
 }
 
+void Vx5TextFinderPanel::buildMultiFileDrawer()
+{
+    m_multiFileDrawer = new DrawerDock(this, Qt::RightDockWidgetArea);
+    m_multiFileDrawer->setObjectName(QStringLiteral("multiFileDrawer"));
+    m_muitiFileView = new Vx5MultiFileDrawerView(m_multiFileDrawer);
+    m_multiFileDrawer->setWidget(m_muitiFileView);
+}
+
+bool Vx5TextFinderPanel::isMultiFileOn() const
+{
+    return m_multiFileChkBox->isChecked();
+}
+
+void Vx5TextFinderPanel::showMultiFileMode(bool on)
+{
+    m_multiFileChkBox->setChecked(on);
+    if (on && !m_multiFileMode)
+        m_scopeBeforeMultiFile = m_scope->checkedId();
+    if (on) {
+        m_multiFileDrawer->openWithContentSize(QSize(kDrawerWidth, 290));
+    } else {
+        m_multiFileDrawer->closeDrawer();
+        if (m_multiFileMode) // the scope the user had before
+            (m_scopeBeforeMultiFile == wholeDocumentScopeTag ? m_wholeDocument : m_selection)
+                ->setChecked(true);
+    }
+    m_multiFileMode = on;
+    for (QWidget *oneDocument : std::initializer_list<QWidget *>{
+             m_findNext, m_replace, m_replaceAndFind, m_wholeDocument, m_selection})
+        oneDocument->setEnabled(!on);
+    // Return presses Find All while the run works on files.
+    m_findNext->setDefault(!on);
+    m_findAll->setDefault(on);
+}
+
 // The first time the panel shows it sits over the active window, wholly on that window's
 // screen; afterwards it stays where the user put it. It is placed once shown, when its
 // controls have their final sizes.
@@ -312,6 +358,10 @@ void Vx5TextFinderPanel::makeKeyAndOrderFront()
     placeOnScreenOnce();
     raise();
     activate();
+    if (m_drawerState == DrawerDock::Open && m_multiFileDrawer->state() == DrawerDock::Closed) {
+        m_drawerState = DrawerDock::Closed;
+        emit multiFileModeWanted();
+    }
     // A window shown for the first time may not take the activation until it is mapped.
     QTimer::singleShot(0, this, [this] {
         if (isVisible() && !isActiveWindow())
@@ -350,17 +400,28 @@ void Vx5TextFinderPanel::keyPressEvent(QKeyEvent *event)
     // Return in a field comes here: the default button runs.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
-        if (m_tabView->currentWidget() == m_findReplaceTab && m_findNext->isEnabled())
-            m_findNext->click();
+        QPushButton *pressed = m_findAll->isDefault() ? m_findAll : m_findNext;
+        if (m_tabView->currentWidget() == m_findReplaceTab && pressed->isEnabled())
+            pressed->click();
         event->accept();
         return;
     }
-    QWidget::keyPressEvent(event);
+    QMainWindow::keyPressEvent(event);
+}
+
+void Vx5TextFinderPanel::closeEvent(QCloseEvent *event)
+{
+    m_drawerState = m_multiFileDrawer->state();
+    if (m_drawerState == DrawerDock::Open) {
+        m_multiFileDrawer->closeDrawer();
+        emit drawerDidClose();
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void Vx5TextFinderPanel::changeEvent(QEvent *event)
 {
-    QWidget::changeEvent(event);
+    QMainWindow::changeEvent(event);
     // Becoming the active window on the find tab: the whole find string is selected, ready to
     // be typed over.
     if (event->type() != QEvent::ActivationChange || !isActiveWindow() ||

@@ -1,12 +1,15 @@
 // The find panel: a tool window with a tab for find and replace (the fields, their history
-// and pattern menus, the option boxes, the scope and the command buttons, and a status line).
-// Closing only hides it. The option word is read from and shown in its controls here; the
-// find model decides when.
+// and pattern menus, the option boxes, the scope and the command buttons, and a status line),
+// and the multi-file drawer at its side. Closing only hides it. The option word is read from
+// and shown in its controls here; the find model decides when.
 #pragma once
 
 #include "find/Vx5FindPanelControls.h"
 
-#include <QWidget>
+#include <QMainWindow>
+
+class DrawerDock;
+class Vx5MultiFileDrawerView;
 
 class QButtonGroup;
 class QComboBox;
@@ -19,7 +22,7 @@ class QToolButton;
 class Vx5FindTextView;
 class Vx5RegExpButton;
 
-class Vx5TextFinderPanel : public QWidget, public Vx5FindPanelControls
+class Vx5TextFinderPanel : public QMainWindow, public Vx5FindPanelControls
 {
     Q_OBJECT
 public:
@@ -58,11 +61,16 @@ public:
     void setReplaceFieldString(const QString &string) override;
     void selectAllOfFindField() override;
     void showStatus(const QString &message) override;
+    bool isMultiFileOn() const override;
+    void showMultiFileMode(bool on) override;
+    Vx5MultiFileDrawerView *multiFileView() const override { return m_muitiFileView; }
 
     // Makes the panel the active window and brings it front; orderFront beeps first and does
-    // not activate it.
+    // not activate it. Only the first reopens a drawer that was open when the panel closed.
     void makeKeyAndOrderFront();
     void orderFront();
+    // The drawer's state when the panel was last closed.
+    int drawerState() const { return m_drawerState; }
     QTabWidget *tabView() const { return m_tabView; }
     // 1 on the find-and-replace tab, 2 on the multi-replace tab, else 0.
     int selectedTabViewIndex() const;
@@ -87,10 +95,22 @@ public:
     QToolButton *popFindPatterns() const { return m_popFindPatterns; }
     QToolButton *popReplaceHistory() const { return m_popReplaceHistory; }
     QToolButton *popReplacePatterns() const { return m_popReplacePatterns; }
+    QCheckBox *multiFileChkBox() const { return m_multiFileChkBox; }
+    DrawerDock *multiFileDrawer() const { return m_multiFileDrawer; }
+    Vx5MultiFileDrawerView *muitiFileView() const { return m_muitiFileView; }
+
+signals:
+    // The drawer was closed with the panel.
+    void drawerDidClose();
+    // The panel came back with its drawer remembered open.
+    void multiFileModeWanted();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    // No menu of docks: the drawer comes and goes with the multi-file box alone.
+    QMenu *createPopupMenu() override { return nullptr; }
 
 private:
     void activate();
@@ -98,6 +118,7 @@ private:
     QWidget *buildFindReplaceTab();
     QWidget *buildOptions();
     QWidget *buildButtons();
+    void buildMultiFileDrawer();
 
     bool m_placed = false;
     QTabWidget *m_tabView = nullptr;
@@ -124,4 +145,10 @@ private:
     QToolButton *m_popFindPatterns = nullptr;
     QToolButton *m_popReplaceHistory = nullptr;
     QToolButton *m_popReplacePatterns = nullptr;
+    QCheckBox *m_multiFileChkBox = nullptr;
+    DrawerDock *m_multiFileDrawer = nullptr;
+    Vx5MultiFileDrawerView *m_muitiFileView = nullptr;
+    int m_drawerState = 0;
+    bool m_multiFileMode = false;
+    int m_scopeBeforeMultiFile = 0;
 };
