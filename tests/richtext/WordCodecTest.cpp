@@ -180,3 +180,76 @@ TEST(WordCodec, OurFilesAreReadByAntiword)
                                  QStringLiteral("indented"), QStringLiteral("日本語のテキスト")})
         EXPECT_TRUE(output.contains(words)) << words.toStdString() << " missing from:\n" << output.toStdString();
 }
+
+namespace {
+rich::RichDocument readFixture(const char *name)
+{
+    QFile file(QStringLiteral(VX_TEST_DATA_DIR "/rich/word/") + QString::fromLatin1(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const rich::RichReadOutcome read = word().read(file.readAll(), {});
+    EXPECT_TRUE(read.ok) << read.fault.toStdString();
+    return read.document;
+}
+
+qsizetype at(const rich::RichDocument &document, const QString &words)
+{
+    const qsizetype index = document.text.string().indexOf(words);
+    EXPECT_GE(index, 0) << words.toStdString();
+    return std::max<qsizetype>(index, 0);
+}
+
+QFont fontAt(const rich::RichDocument &document, const QString &words)
+{
+    return document.text.attributeAt(platform::FontAttributeName, at(document, words)).value<QFont>();
+}
+
+platform::ParagraphStyle paragraphAt(const rich::RichDocument &document, const QString &words)
+{
+    return document.text.attributeAt(platform::ParagraphStyleAttributeName, at(document, words))
+        .value<platform::ParagraphStyle>();
+}
+} // namespace
+
+TEST(WordCodec, ReadsAFileOfTwoKindsOfPiecesWithStylesAndInformation)
+{
+    const rich::RichDocument document = readFixture("styled.doc");
+    EXPECT_EQ(document.text.string(),
+              QStringLiteral("Centred Heading\nPlain text with a bold word, a red word and a teal one, "
+                             "marked and café €.\nAn indented paragraph in Courier\twith a tab.\n"
+                             "日本語のテキスト and Unicode"));
+    const QFont heading = fontAt(document, QStringLiteral("Centred"));
+    EXPECT_EQ(heading.family(), QStringLiteral("Arial"));
+    EXPECT_EQ(heading.pointSizeF(), 16);
+    EXPECT_TRUE(heading.bold());
+    EXPECT_EQ(paragraphAt(document, QStringLiteral("Centred")).alignment, platform::TextAlignment::Center);
+    EXPECT_TRUE(fontAt(document, QStringLiteral("bold")).bold());
+    EXPECT_FALSE(fontAt(document, QStringLiteral("Plain")).bold());
+    EXPECT_EQ(fontAt(document, QStringLiteral("Plain")).pointSizeF(), 12);
+    EXPECT_EQ(document.text.attributeAt(platform::ForegroundColorAttributeName, at(document, QStringLiteral("red word"))),
+              QVariant(QColor(255, 0, 0)));
+    EXPECT_EQ(document.text.attributeAt(platform::ForegroundColorAttributeName, at(document, QStringLiteral("teal"))),
+              QVariant(QColor(0x33, 0x99, 0x88)));
+    EXPECT_EQ(document.text.attributeAt(platform::BackgroundColorAttributeName, at(document, QStringLiteral("marked"))),
+              QVariant(QColor(255, 255, 0)));
+    EXPECT_EQ(fontAt(document, QStringLiteral("Courier")).family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(fontAt(document, QStringLiteral("Courier")).pointSizeF(), 10);
+    const platform::ParagraphStyle indented = paragraphAt(document, QStringLiteral("indented"));
+    EXPECT_EQ(indented.headIndent, 36);
+    EXPECT_EQ(indented.firstLineHeadIndent, 54);
+    EXPECT_EQ(indented.tailIndent, -18);
+    EXPECT_EQ(indented.paragraphSpacingBefore, 6);
+    EXPECT_EQ(indented.paragraphSpacing, 12);
+    EXPECT_EQ(indented.tabStops, (QList<platform::TabStop>{{144, platform::TextAlignment::Center}}));
+    EXPECT_EQ(document.documentAttributes.value(QStringLiteral("Title")), QStringLiteral("Word Fixture"));
+    EXPECT_EQ(document.documentAttributes.value(QStringLiteral("Author")), QStringLiteral("Vellox Tests"));
+    EXPECT_FALSE(document.documentAttributes.contains(QStringLiteral("Converted")));
+}
+
+TEST(WordCodec, FieldsTablesAndPicturesAreDroppedAndTheReadIsLossy)
+{
+    const rich::RichDocument document = readFixture("lossy.doc");
+    EXPECT_EQ(document.text.string(), QStringLiteral("See the site.\ncell one\tcell two\t\nPicture:  end."));
+    EXPECT_EQ(document.documentAttributes.value(QStringLiteral("Converted")), QVariant(-1));
+    EXPECT_EQ(document.text.attributeAt(platform::UnderlineStyleAttributeName, at(document, QStringLiteral("site"))),
+              QVariant(1));
+}

@@ -55,7 +55,7 @@ def style_entry(sti, kind, base, name, papx=b"", chpx=b""):
 
 
 def style_sheet():
-    header = struct.pack("<HHHHHH", 16, 0, 10, 1, 0x5B, 0x0F) + struct.pack("<HHH", 0, 0, 0)
+    header = struct.pack("<HHHHHH", 0, 10, 1, 0x5B, 0x0F, 0) + struct.pack("<HHH", 0, 0, 0)
     header = struct.pack("<H", len(header)) + header
     styles = [style_entry(0, 1, 0xFFF, "Normal", chpx=size(24) + font(0)),
               style_entry(1, 1, 0, "heading 1", papx=sprm(0x2403, 1, 1), chpx=bold() + size(32) + font(1))]
