@@ -96,3 +96,25 @@ TEST_F(WordDocument, AnOlderWordFileIsNotOpenedAndSaysWhy)
     EXPECT_TRUE(alertMessages().join(u'\n').contains(QStringLiteral("Word 95")))
         << alertTitles().join(u'\n').toStdString() << " / " << alertMessages().join(u'\n').toStdString();
 }
+
+TEST_F(WordDocument, ALossyFileAsksBeforeItIsOverwritten)
+{
+    Vx5Document *document = openFixture("lossy.doc");
+    ASSERT_TRUE(document);
+    const QString path = document->documentName();
+    const QByteArray before = fileBytes(path);
+    ASSERT_TRUE(document->firstTextView()->replaceCharacters({0, 0}, QStringLiteral("X")));
+    answerAlerts({1}); // Cancel
+    ASSERT_TRUE(menudriving::choose(document, SaveTag));
+    settle(20);
+    ASSERT_EQ(alertTitles().size(), 1);
+    EXPECT_TRUE(alertTitles().first().contains(QStringLiteral("overwrite")));
+    EXPECT_EQ(fileBytes(path), before);
+
+    answerAlerts({2}); // Overwrite
+    ASSERT_TRUE(menudriving::choose(document, SaveTag));
+    ASSERT_TRUE(eventually([&] { return !document->isDocumentEdited(); }));
+    const rich::RichReadOutcome read = rich::codecForDocumentType(DocumentTypeWord)->read(fileBytes(path), {});
+    ASSERT_TRUE(read.ok) << read.fault.toStdString();
+    EXPECT_EQ(read.document.text.string(), QStringLiteral("XSee the site.\ncell one\tcell two\t\nPicture:  end."));
+}
