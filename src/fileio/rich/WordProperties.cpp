@@ -76,7 +76,12 @@ void CharacterProperties::apply(quint16 sprm, const ByteView &operand, const Cha
     case SprmCKul: underline = operand.u8(0); break;
     case SprmCHps: halfPoints = qBound(2, int(operand.u16(0)), 3276); break;
     case SprmCRgFtc0: fontIndex = operand.u16(0); break;
-    case SprmCIco: color = icoColor(operand.u8(0)).isValid() ? std::optional(icoColor(operand.u8(0))) : std::nullopt; break;
+    case SprmCIco:
+        if (const QColor ico = icoColor(operand.u8(0)); ico.isValid())
+            color = ico;
+        else
+            color.reset(); // automatic
+        break;
     case SprmCCv:
         if (operand.u8(3) == 0xFF)
             color.reset();
