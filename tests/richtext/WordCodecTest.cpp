@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,8 @@ AttributedString styledText()
     add(QStringLiteral("up"), with(plain(), platform::SuperscriptAttributeName, 1));
     add(QStringLiteral("down"), with(plain(), platform::SuperscriptAttributeName, -1));
     add(QStringLiteral("raised"), with(plain(), platform::BaselineOffsetAttributeName, 3.0));
+    add(QStringLiteral(" a link"), with(plain(), platform::LinkAttributeName, QUrl(QStringLiteral("https://example.com/a b?q=\"x\""))));
+    add(QStringLiteral(" another"), with(plain(), platform::LinkAttributeName, QUrl(QStringLiteral("file:///tmp/notes.txt"))));
     add(QStringLiteral(" Courier 10.5\n"), {{platform::FontAttributeName, font(QStringLiteral("Courier New"), 10.5)}});
     add(QStringLiteral("indented\tA\tB\tC\n"), with(plain(), platform::ParagraphStyleAttributeName, indent));
     add(QStringLiteral("日本語のテキスト\u2028line\u2029para\ffeed é€ \u4E00"), plain(14));
@@ -177,7 +180,8 @@ TEST(WordCodec, OurFilesAreReadByAntiword)
     const QString output = QString::fromUtf8(process.readAllStandardOutput());
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     for (const QString &words : {QStringLiteral("Heading"), QStringLiteral("bold italic red teal"),
-                                 QStringLiteral("indented"), QStringLiteral("日本語のテキスト")})
+                                 QStringLiteral("a link"), QStringLiteral("indented"),
+                                 QStringLiteral("日本語のテキスト")})
         EXPECT_TRUE(output.contains(words)) << words.toStdString() << " missing from:\n" << output.toStdString();
 }
 
@@ -252,4 +256,8 @@ TEST(WordCodec, FieldsTablesAndPicturesAreDroppedAndTheReadIsLossy)
     EXPECT_EQ(document.documentAttributes.value(QStringLiteral("Converted")), QVariant(-1));
     EXPECT_EQ(document.text.attributeAt(platform::UnderlineStyleAttributeName, at(document, QStringLiteral("site"))),
               QVariant(1));
+    platform::Range link;
+    EXPECT_EQ(document.text.attributeAt(platform::LinkAttributeName, at(document, QStringLiteral("site")), &link),
+              QVariant(QUrl(QStringLiteral("http://example.com/"))));
+    EXPECT_EQ(link, (platform::Range{at(document, QStringLiteral("the site")), 8}));
 }

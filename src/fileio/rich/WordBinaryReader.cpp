@@ -8,8 +8,10 @@
 #include "fileio/rich/WordPropertyPages.h"
 #include "fileio/rich/WordStyleSheet.h"
 #include "fileio/rich/WordSummaryInformation.h"
+#include "fileio/rich/WordTextFilter.h"
 
 #include "platform/text/ParagraphStyle.h"
+#include "platform/text/RichTextAttributes.h"
 
 #include <QHash>
 
@@ -69,67 +71,6 @@ const Span *spanAt(const QList<Span> &spans, qint64 cp)
     return &*(found - 1);
 }
 
-// Word's characters to the text's: marks become separators; fields keep their result; objects,
-// note references and cell marks are dropped or flattened.
-class TextFilter
-{
-public:
-    explicit TextFilter(const QString &raw) : m_raw(raw) {}
-
-    QString text;
-    std::vector<qint32> outputIndex; // per character position, where it lands
-    bool lossy = false;
-
-    void run()
-    {
-        outputIndex.resize(size_t(m_raw.size()) + 1);
-        std::vector<bool> inCode; // per open field: still in its code part
-        qsizetype openCodes = 0;
-        for (qsizetype cp = 0; cp < m_raw.size(); ++cp) {
-            outputIndex[size_t(cp)] = qint32(text.size());
-            const char16_t c = m_raw.at(cp).unicode();
-            if (c == 0x13) {
-                inCode.push_back(true);
-                ++openCodes;
-                lossy = true;
-            } else if ((c == 0x14 || c == 0x15) && !inCode.empty()) {
-                openCodes -= inCode.back() ? 1 : 0;
-                inCode.back() = false;
-                if (c == 0x15)
-                    inCode.pop_back();
-            } else if (openCodes == 0) {
-                append(c, cp);
-            }
-        }
-        outputIndex[size_t(m_raw.size())] = qint32(text.size());
-    }
-
-private:
-    void append(char16_t c, qsizetype cp)
-    {
-        switch (c) {
-        case 0x0D: text.append(u'\n'); return;
-        case 0x0B: text.append(QChar(0x2028)); return;
-        case 0x0C: text.append(u'\f'); return;
-        case 0x09: text.append(u'\t'); return;
-        case 0x07: // a cell mark, or a row mark right after the last cell
-            text.append(cp > 0 && m_raw.at(cp - 1) == QChar(0x07) ? u'\n' : u'\t');
-            lossy = true;
-            return;
-        case 0x1E: text.append(QChar(0x2011)); return;
-        case 0x1F: text.append(QChar(0x00AD)); return;
-        default:
-            if (c < 0x20) { // pictures, drawn objects, note and comment references
-                lossy = true;
-                return;
-            }
-            text.append(QChar(c));
-        }
-    }
-
-    const QString &m_raw;
-};
-
 struct Streams
 {
     QByteArray wordDocument;
@@ -171,20 +112,22 @@ public:
     RichDocument document()
     {
         const QString raw = m_pieces.text(m_main, m_fib.ccpText);
-        TextFilter filter(raw);
+        WordTextFilter filter(raw);
         filter.run();
         RichDocument document;
         const qint64 length = raw.endsWith(QChar(0x0D)) ? filter.outputIndex[size_t(raw.size() - 1)]
                                                        : filter.text.size();
         document.text = platform::AttributedString(filter.text.left(length));
         applyAttributes(raw, filter, &document.text);
+        for (const WordTextFilter::Link &link : filter.links)
+            document.text.addAttribute({link.start, link.end - link.start}, platform::LinkAttributeName, link.url);
         if (filter.lossy || m_lossy || m_fib.ccpOther > 0)
             document.documentAttributes.insert(QStringLiteral("Converted"), -1);
         return document;
     }
 
 private:
-    void applyAttributes(const QString &raw, const TextFilter &filter, platform::AttributedString *text)
+    void applyAttributes(const QString &raw, const WordTextFilter &filter, platform::AttributedString *text)
     {
         const QList<PropertyRun> characterRuns =
             readPropertyRuns(m_table, m_fib.entry(Fib::PlcfBteChpx), m_main, PageKind::Character);

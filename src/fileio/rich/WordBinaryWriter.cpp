@@ -11,6 +11,7 @@
 #include "platform/text/RichTextAttributes.h"
 
 #include <QFont>
+#include <QUrl>
 
 #include <cmath>
 
@@ -121,20 +122,79 @@ QByteArray paragraphList(const platform::Attributes &attributes)
     return p.list.bytes;
 }
 
-// The text as Word keeps it: paragraph marks CR, line breaks VT, other controls replaced.
-QString wordText(const QString &text)
+// A character as Word keeps it: paragraph marks CR, line breaks VT, other controls replaced.
+QChar wordCharacter(QChar c)
 {
-    QString result = text;
-    for (QChar &c : result) {
-        const char16_t u = c.unicode();
-        if (u == u'\n' || u == u'\r')
-            c = QChar(0x0D);
-        else if (u == 0x2028)
-            c = QChar(0x0B);
-        else if (u < 0x20 && u != 0x09 && u != 0x0C)
-            c = QChar(0xFFFD);
+    const char16_t u = c.unicode();
+    if (u == u'\n' || u == u'\r')
+        return QChar(0x0D);
+    if (u == 0x2028)
+        return QChar(0x0B);
+    if (u < 0x20 && u != 0x09 && u != 0x0C)
+        return QChar(0xFFFD);
+    return c;
+}
+
+struct LinkRange
+{
+    qsizetype start;
+    qsizetype end;
+    QUrl url;
+};
+
+QList<LinkRange> linkRanges(const platform::AttributedString &text)
+{
+    QList<LinkRange> links;
+    text.runs().enumerate({0, text.length()}, [&links](platform::Range range, const platform::Attributes &attributes) {
+        const QVariant value = attributes.value(platform::LinkAttributeName);
+        if (value.typeId() != QMetaType::QUrl || value.toUrl().isEmpty())
+            return true;
+        if (!links.isEmpty() && links.last().end == range.location && links.last().url == value.toUrl())
+            links.last().end = range.location + range.length;
+        else
+            links.append({range.location, range.location + range.length, value.toUrl()});
+        return true;
+    });
+    return links;
+}
+
+// The text as Word keeps it, links as HYPERLINK fields, with where each character begins.
+struct WordText
+{
+    QString word;
+    std::vector<qint64> starts; // per character of the text and its end
+    QList<std::pair<qsizetype, qint64>> paragraphs; // the text's first character, the end in word
+};
+
+WordText wordText(const platform::AttributedString &text)
+{
+    WordText result;
+    const QString &string = text.string();
+    const QList<LinkRange> links = linkRanges(text);
+    auto link = links.begin();
+    result.starts.resize(size_t(string.size()) + 1);
+    qsizetype paragraphStart = 0;
+    for (qsizetype i = 0; i <= string.size(); ++i) {
+        result.starts[size_t(i)] = result.word.size();
+        if (link != links.end() && link->end == i) {
+            result.word.append(QChar(0x15));
+            ++link;
+        }
+        if (link != links.end() && link->start == i) {
+            result.word += QChar(0x13) + QStringLiteral(" HYPERLINK \"") +
+                           QString::fromLatin1(link->url.toEncoded()) + QStringLiteral("\" ") + QChar(0x14);
+        }
+        if (i == string.size())
+            break;
+        result.word.append(wordCharacter(string.at(i)));
+        if (result.word.back() == QChar(0x0D)) {
+            result.paragraphs.append({paragraphStart, result.word.size()});
+            paragraphStart = i + 1;
+        }
     }
-    return result + QChar(0x0D);
+    result.word.append(QChar(0x0D));
+    result.paragraphs.append({paragraphStart, result.word.size()});
+    return result;
 }
 
 QByteArray styleSheet()
@@ -191,13 +251,14 @@ public:
             outcome.fault = QStringLiteral("Word documents written here cannot hold pictures or attached files.");
             return outcome;
         }
-        const QString word = wordText(text);
+        const WordText layout = wordText(m_document.text);
+        const QString &word = layout.word;
         ByteSink main;
         main.zeros(TextOffset);
         for (QChar c : word)
             main.u16(c.unicode());
         const qint64 textEnd = main.bytes.size();
-        addRuns(word);
+        addRuns(layout);
         const QByteArray characterBins = m_characters.writePages(&main.bytes);
         const QByteArray paragraphBins = m_paragraphs.writePages(&main.bytes);
         ByteSink table;
@@ -227,25 +288,24 @@ public:
     }
 
 private:
-    void addRuns(const QString &word)
+    void addRuns(const WordText &word)
     {
         const platform::AttributedString &text = m_document.text;
         const qint64 length = text.length();
+        const auto fc = [&word](qint64 index) { return TextOffset + 2 * word.starts[size_t(index)]; };
         platform::Attributes last;
         text.runs().enumerate({0, length}, [&](platform::Range range, const platform::Attributes &attributes) {
-            m_characters.add(TextOffset + 2 * range.location, TextOffset + 2 * (range.location + range.length),
+            m_characters.add(fc(range.location), fc(range.location + range.length),
                              characterList(attributes, &m_families));
             last = attributes;
             return true;
         });
-        m_characters.add(TextOffset + 2 * length, TextOffset + 2 * (length + 1), characterList(last, &m_families));
+        m_characters.add(fc(length), TextOffset + 2 * word.word.size(), characterList(last, &m_families));
         qint64 start = 0;
-        for (qint64 i = 0; i < word.size(); ++i) {
-            if (word.at(i) != QChar(0x0D))
-                continue;
-            const platform::Attributes attributes = start < length ? text.attributesAt(start) : last;
-            m_paragraphs.add(TextOffset + 2 * start, TextOffset + 2 * (i + 1), paragraphList(attributes));
-            start = i + 1;
+        for (const auto &[first, end] : word.paragraphs) {
+            const platform::Attributes attributes = first < length ? text.attributesAt(first) : last;
+            m_paragraphs.add(TextOffset + 2 * start, TextOffset + 2 * end, paragraphList(attributes));
+            start = end;
         }
         if (m_families.isEmpty())
             m_families.append(DefaultFamily);
