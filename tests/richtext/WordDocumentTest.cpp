@@ -40,13 +40,24 @@ int redPixels(const QImage &shot)
 class WordDocument : public EditorFixture
 {
 protected:
+    QString copyOfFixture(const char *name)
+    {
+        return makeFile(QString::fromLatin1(name),
+                        fileBytes(QStringLiteral(VX_TEST_DATA_DIR "/rich/word/") + QString::fromLatin1(name)));
+    }
     Vx5Document *openFixture(const char *name)
     {
-        const QString path = makeFile(QString::fromLatin1(name),
-                                      fileBytes(QStringLiteral(VX_TEST_DATA_DIR "/rich/word/") + QString::fromLatin1(name)));
-        Vx5Document *document = Vx5Document::openDocumentWithPath(path, windowControllerForOpening());
+        Vx5Document *document = Vx5Document::openDocumentWithPath(copyOfFixture(name), windowControllerForOpening());
         EXPECT_TRUE(document && waitUntilOpened({document}));
         return document;
+    }
+    static void typeAtTheStart(Vx5Document *document, const QString &words)
+    {
+        ASSERT_TRUE(document->firstTextView()->replaceCharacters({0, 0}, words));
+    }
+    static rich::RichReadOutcome readBack(const QString &path)
+    {
+        return rich::codecForDocumentType(DocumentTypeWord)->read(fileBytes(path), {});
     }
 };
 
@@ -69,13 +80,12 @@ TEST_F(WordDocument, SaveWritesTheEditedTextBackAsWord)
     ASSERT_TRUE(document);
     const QString path = document->documentName();
     const QByteArray before = fileBytes(path);
-    ASSERT_TRUE(document->firstTextView()->replaceCharacters({0, 0}, QStringLiteral("New ")));
+    typeAtTheStart(document, QStringLiteral("New "));
     ASSERT_TRUE(menudriving::choose(document, SaveTag));
     ASSERT_TRUE(eventually([&] { return !document->isDocumentEdited(); }));
     EXPECT_TRUE(alertTitles().isEmpty()) << alertTitles().join(u'|').toStdString();
-    const QByteArray after = fileBytes(path);
-    EXPECT_NE(after, before);
-    const rich::RichReadOutcome read = rich::codecForDocumentType(DocumentTypeWord)->read(after, {});
+    EXPECT_NE(fileBytes(path), before);
+    const rich::RichReadOutcome read = readBack(path);
     ASSERT_TRUE(read.ok) << read.fault.toStdString();
     EXPECT_TRUE(read.document.text.string().startsWith(QStringLiteral("New Centred Heading")));
     EXPECT_EQ(read.document.text.string(), document->string());
@@ -87,10 +97,8 @@ TEST_F(WordDocument, SaveWritesTheEditedTextBackAsWord)
 
 TEST_F(WordDocument, AnOlderWordFileIsNotOpenedAndSaysWhy)
 {
-    const QString path = makeFile(QStringLiteral("word95.doc"),
-                                  fileBytes(QStringLiteral(VX_TEST_DATA_DIR "/rich/word/word95.doc")));
-    Vx5Document *document =
-        Vx5DocumentController::sharedDocumentController()->openFile(path, windowControllerForOpening());
+    Vx5Document *document = Vx5DocumentController::sharedDocumentController()->openFile(
+        copyOfFixture("word95.doc"), windowControllerForOpening());
     settle();
     EXPECT_FALSE(document);
     EXPECT_TRUE(alertMessages().join(u'\n').contains(QStringLiteral("Word 95")))
@@ -103,7 +111,7 @@ TEST_F(WordDocument, ALossyFileAsksBeforeItIsOverwritten)
     ASSERT_TRUE(document);
     const QString path = document->documentName();
     const QByteArray before = fileBytes(path);
-    ASSERT_TRUE(document->firstTextView()->replaceCharacters({0, 0}, QStringLiteral("X")));
+    typeAtTheStart(document, QStringLiteral("X"));
     answerAlerts({1}); // Cancel
     ASSERT_TRUE(menudriving::choose(document, SaveTag));
     settle(20);
@@ -114,7 +122,7 @@ TEST_F(WordDocument, ALossyFileAsksBeforeItIsOverwritten)
     answerAlerts({2}); // Overwrite
     ASSERT_TRUE(menudriving::choose(document, SaveTag));
     ASSERT_TRUE(eventually([&] { return !document->isDocumentEdited(); }));
-    const rich::RichReadOutcome read = rich::codecForDocumentType(DocumentTypeWord)->read(fileBytes(path), {});
+    const rich::RichReadOutcome read = readBack(path);
     ASSERT_TRUE(read.ok) << read.fault.toStdString();
     EXPECT_EQ(read.document.text.string(), QStringLiteral("XSee the site.\ncell one\tcell two\t\nPicture:  end."));
 }
