@@ -4,11 +4,13 @@
 #pragma once
 
 #include "fileio/DocumentAttributeRecord.h"
+#include "fileio/DocumentTypes.h"
 #include "fileio/OtherAttributeRecord.h"
 #include "fileio/ResourceForkAttributes.h"
 #include "fileio/RtfReader.h"
 #include "fileio/Vx5EncodingManager.h"
 #include "fileio/Vx5ReadingEngine.h"
+#include "fileio/rich/RichFormatCodec.h"
 #include "platform/AppleDouble.h"
 #include "platform/Archive.h"
 #include "platform/ArchivedParagraphText.h"
@@ -81,6 +83,11 @@ inline void rtf(const QByteArray &input)
     RtfReader::plainText(input);
 }
 
+inline void word(const QByteArray &input)
+{
+    rich::codecForDocumentType(DocumentTypeWord)->read(input, {});
+}
+
 // Detection without dialogs, then decoding as the plain-text loader does it.
 inline void encoding(const QByteArray &input)
 {
@@ -128,6 +135,7 @@ inline constexpr Target kTargets[] = {
     {"rtf", rtf},
     {"encoding", encoding},
     {"regex", regex},
+    {"word", word},
 };
 
 } // namespace vxfuzz

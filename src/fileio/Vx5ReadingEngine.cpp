@@ -33,6 +33,20 @@ ReadResult failure(ReadResult result, const QString &title, const QString &messa
     return result;
 }
 
+// A damaged binary document read as plain text would show bytes and could be saved over it.
+bool isRefusedBinaryRead(const RichTextRead &read)
+{
+    const QString &format = read.format;
+    return !read.ok && (format == DocumentFormat::Word || format == DocumentFormat::OfficeOpenXML ||
+                        format == DocumentFormat::OpenDocument ||
+                        format == DocumentFormat::WebArchive || format == DocumentFormat::RTFD);
+}
+
+ReadResult refusedBinaryRead(ReadResult result, const RichTextRead &read)
+{
+    return failure(std::move(result), QStringLiteral("The document could not be read."), read.fault);
+}
+
 ReadResult unreadable(ReadResult result)
 {
     return failure(std::move(result), QStringLiteral("The file could not be read."),
@@ -341,6 +355,8 @@ ReadResult Vx5ReadingEngine::readFacts(ReadResult result, const FileFacts &facts
         rich = m_readers->readRichText(result.path, facts.contents, readerEncoding);
         effective.htmlAsRich = switches.htmlAsRich && rich.ok;
         format = formatAfterRead(rich, effective);
+        if (isRefusedBinaryRead(rich))
+            return refusedBinaryRead(std::move(result), rich);
     }
     if (result.hfsFileType == simpleTextType)
         format = DocumentFormat::SimpleText;
@@ -423,6 +439,8 @@ ReadResult Vx5ReadingEngine::loadFacts(ReadResult result, FileFacts &facts) cons
         rich = m_readers->readRichText(path, facts.contents, characterEncoding);
         switches.htmlAsRich = switches.htmlAsRich && rich.ok;
         format = formatAfterRead(rich, switches);
+        if (isRefusedBinaryRead(rich))
+            return refusedBinaryRead(std::move(result), rich);
         result.documentAttributes = rich.documentAttributes;
     }
     if (result.hfsFileType == simpleTextType)

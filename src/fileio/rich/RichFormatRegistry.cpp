@@ -2,6 +2,7 @@
 #include "fileio/rich/RichFormatCodec.h"
 
 #include "fileio/DocumentTypes.h"
+#include "fileio/rich/WordCodec.h"
 
 #include <functional>
 #include <map>
@@ -18,6 +19,7 @@ const std::map<int, std::unique_ptr<RichFormatCodec>> &codecs()
             const int type = codec->documentType();
             rows.emplace(type, std::move(codec));
         };
+        add(std::make_unique<WordCodec>());
         (void)add;
         return rows;
     }();

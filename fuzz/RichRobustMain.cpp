@@ -1,0 +1,13 @@
+// The robustness tests' own main for the sanitizer build: no test support, an offscreen
+// application for the fonts and pictures the readers make.
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,246 @@
+#include "fileio/rich/WordBinaryReader.h"
+
+#include "fileio/DocumentTypes.h"
+#include "fileio/rich/OleCompoundFile.h"
+#include "fileio/rich/WordFib.h"
+#include "fileio/rich/WordFontTable.h"
+#include "fileio/rich/WordPieceTable.h"
+#include "fileio/rich/WordPropertyPages.h"
+#include "fileio/rich/WordStyleSheet.h"
+#include "fileio/rich/WordSummaryInformation.h"
+#include "fileio/rich/WordTextFilter.h"
+
+#include "platform/text/ParagraphStyle.h"
+#include "platform/text/RichTextAttributes.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace rich::word {
+
+namespace {
+
+// A stretch of the text (in character positions) and the run of properties over it.
+struct Span
+{
+    qint64 cpStart;
+    qint64 cpEnd;
+    const PropertyRun *run; // null: no properties
+    const Piece *piece;
+};
+
+// The runs, given in byte offsets, laid over the characters of each piece.
+QList<Span> spansOverPieces(const QList<Piece> &pieces, const QList<PropertyRun> &runs, qint64 length)
+{
+    QList<Span> spans;
+    for (const Piece &piece : pieces) {
+        const qint64 cpEnd = std::min(piece.cpEnd, length);
+        if (piece.cpStart >= cpEnd)
+            continue;
+        const qint64 width = piece.bytesPerCharacter();
+        const qint64 fcEnd = piece.fc + (cpEnd - piece.cpStart) * width;
+        auto run = std::upper_bound(runs.begin(), runs.end(), piece.fc,
+            [](qint64 fc, const PropertyRun &r) { return fc < r.fcStart; });
+        if (run != runs.begin())
+            --run;
+        qint64 cp = piece.cpStart;
+        for (; run != runs.end() && run->fcStart < fcEnd && cp < cpEnd; ++run) {
+            if (run->fcEnd <= piece.fc + (cp - piece.cpStart) * width)
+                continue;
+            const qint64 runStart = piece.cpStart + std::max<qint64>(0, (run->fcStart - piece.fc + width - 1) / width);
+            const qint64 runEnd = std::min(cpEnd, piece.cpStart + (run->fcEnd - piece.fc + width - 1) / width);
+            if (runStart > cp)
+                spans.append({cp, runStart, nullptr, &piece});
+            if (runEnd > std::max(cp, runStart))
+                spans.append({std::max(cp, runStart), runEnd, &*run, &piece});
+            cp = std::max(cp, runEnd);
+        }
+        if (cp < cpEnd)
+            spans.append({cp, cpEnd, nullptr, &piece});
+    }
+    return spans;
+}
+
+const Span *spanAt(const QList<Span> &spans, qint64 cp)
+{
+    const auto found = std::upper_bound(spans.begin(), spans.end(), cp,
+        [](qint64 at, const Span &span) { return at < span.cpStart; });
+    if (found == spans.begin() || (found - 1)->cpEnd <= cp)
+        return nullptr;
+    return &*(found - 1);
+}
+
+struct Streams
+{
+    QByteArray wordDocument;
+    QByteArray table;
+    QByteArray information;
+};
+
+Streams openStreams(const QByteArray &contents)
+{
+    const QString main = QStringLiteral("WordDocument"), table0 = QStringLiteral("0Table"),
+                  table1 = QStringLiteral("1Table"),
+                  information = QString::fromLatin1(SummaryInformationStreamName);
+    const OleCompoundFile::Streams read =
+        OleCompoundFile::read(contents, {main, table0, table1, information});
+    if (!read.ok)
+        throw WordFault{read.fault};
+    if (!read.streams.contains(main))
+        throw WordFault{QStringLiteral("The file holds no Word document.")};
+    Streams streams{read.streams.value(main), {}, read.streams.value(information)};
+    const Fib fib = Fib::parse(ByteView(streams.wordDocument, QStringLiteral("The Word document is damaged")));
+    const QString table = fib.tableIs1Table ? table1 : table0;
+    if (!read.streams.contains(table))
+        throw WordFault{QStringLiteral("The Word document is damaged: its table stream is missing.")};
+    streams.table = read.streams.value(table);
+    return streams;
+}
+
+class Assembler
+{
+public:
+    Assembler(const Fib &fib, const ByteView &main, const ByteView &table)
+        : m_fib(fib), m_main(main), m_table(table),
+          m_styles(StyleSheet::parse(table, fib.entry(Fib::Stshf))),
+          m_fonts(readFontTable(table, fib.entry(Fib::SttbfFfn))),
+          m_pieces(PieceTable::parse(table, fib.entry(Fib::Clx)))
+    {
+    }
+
+    RichDocument document()
+    {
+        const QString raw = m_pieces.text(m_main, m_fib.ccpText);
+        WordTextFilter filter(raw);
+        filter.run();
+        RichDocument document;
+        const qint64 length = raw.endsWith(QChar(0x0D)) ? filter.outputIndex[size_t(raw.size() - 1)]
+                                                       : filter.text.size();
+        document.text = platform::AttributedString(filter.text.left(length));
+        applyAttributes(raw, filter, &document.text);
+        for (const WordTextFilter::Link &link : filter.links)
+            document.text.addAttribute({link.start, link.end - link.start}, platform::LinkAttributeName, link.url);
+        if (filter.lossy || m_lossy || m_fib.ccpOther > 0)
+            document.documentAttributes.insert(QStringLiteral("Converted"), -1);
+        return document;
+    }
+
+private:
+    void applyAttributes(const QString &raw, const WordTextFilter &filter, platform::AttributedString *text)
+    {
+        const QList<PropertyRun> characterRuns =
+            readPropertyRuns(m_table, m_fib.entry(Fib::PlcfBteChpx), m_main, PageKind::Character);
+        const QList<PropertyRun> paragraphRuns =
+            readPropertyRuns(m_table, m_fib.entry(Fib::PlcfBtePapx), m_main, PageKind::Paragraph);
+        const QList<Span> characters = spansOverPieces(m_pieces.pieces(), characterRuns, raw.size());
+        const QList<Span> paragraphs = spansOverPieces(m_pieces.pieces(), paragraphRuns, raw.size());
+        qint64 paragraphStart = 0;
+        auto characterSpan = characters.begin();
+        for (qint64 cp = 0; cp <= raw.size(); ++cp) {
+            if (cp < raw.size() && raw.at(cp) != QChar(0x0D) && raw.at(cp) != QChar(0x07))
+                continue;
+            const qint64 end = std::min<qint64>(cp + 1, raw.size());
+            const ParagraphProperties paragraph = paragraphAt(paragraphs, std::min<qint64>(cp, raw.size() - 1));
+            m_lossy |= paragraph.inTable;
+            const std::optional<platform::ParagraphStyle> style = paragraph.paragraphStyle();
+            while (characterSpan != characters.end() && characterSpan->cpEnd <= paragraphStart)
+                ++characterSpan;
+            for (auto span = characterSpan; span != characters.end() && span->cpStart < end; ++span) {
+                const qint64 from = filter.outputIndex[size_t(std::max(span->cpStart, paragraphStart))];
+                const qint64 to = filter.outputIndex[size_t(std::min(span->cpEnd, end))];
+                if (to > from)
+                    text->setAttributes({from, to - from}, attributes(paragraph, *span, style));
+            }
+            paragraphStart = end;
+            if (cp == raw.size())
+                break;
+        }
+    }
+
+    ParagraphProperties paragraphAt(const QList<Span> &spans, qint64 cp) const
+    {
+        const Span *span = cp >= 0 ? spanAt(spans, cp) : nullptr;
+        const int istd = span && span->run ? span->run->style : 0;
+        ParagraphProperties properties = m_styles.paragraph(istd);
+        if (span && span->run)
+            properties.applyAll(span->run->grpprl);
+        return properties;
+    }
+
+    platform::Attributes attributes(const ParagraphProperties &paragraph, const Span &span,
+                                    const std::optional<platform::ParagraphStyle> &style)
+    {
+        const QByteArray list = span.run ? span.run->grpprl : QByteArray();
+        const QByteArray key = QByteArray::number(paragraph.style) + '/' + list + '/' + span.piece->grpprl;
+        const auto cached = m_cache.constFind(key);
+        platform::Attributes result;
+        if (cached != m_cache.constEnd()) {
+            result = *cached;
+        } else {
+            const CharacterProperties &base = m_styles.character(paragraph.style);
+            CharacterProperties properties = base;
+            forEachSprm(list, [&](quint16 sprm, ByteView operand) {
+                if (sprm == SprmCIstd)
+                    properties = characterStyle(base, operand.u16(0));
+                else
+                    properties.apply(sprm, operand, base);
+            });
+            properties.applyAll(span.piece->grpprl, base);
+            result = properties.attributes(m_fonts);
+            m_cache.insert(key, result);
+        }
+        if (style)
+            result.insert(platform::ParagraphStyleAttributeName, QVariant::fromValue(*style));
+        return result;
+    }
+
+    // The paragraph's character properties with a character style's lists over them.
+    CharacterProperties characterStyle(const CharacterProperties &base, int istd) const
+    {
+        CharacterProperties properties = base;
+        const CharacterProperties &style = m_styles.character(istd);
+        const CharacterProperties defaults = m_styles.defaults();
+        // Only what the character style changes from the defaults.
+        if (style.bold != defaults.bold) properties.bold = style.bold;
+        if (style.italic != defaults.italic) properties.italic = style.italic;
+        if (style.underline != defaults.underline) properties.underline = style.underline;
+        if (style.color != defaults.color) properties.color = style.color;
+        if (style.halfPoints != defaults.halfPoints) properties.halfPoints = style.halfPoints;
+        if (style.fontIndex != defaults.fontIndex) properties.fontIndex = style.fontIndex;
+        return properties;
+    }
+
+    const Fib &m_fib;
+    ByteView m_main;
+    ByteView m_table;
+    StyleSheet m_styles;
+    QStringList m_fonts;
+    PieceTable m_pieces;
+    QHash<QByteArray, platform::Attributes> m_cache;
+    bool m_lossy = false;
+};
+
+} // namespace
+
+RichReadOutcome WordBinaryReader::read(const QByteArray &contents)
+{
+    RichReadOutcome outcome;
+    try {
+        const Streams streams = openStreams(contents);
+        const ByteView main(streams.wordDocument, QStringLiteral("The Word document is damaged"));
+        const Fib fib = Fib::parse(main);
+        const ByteView tableView(streams.table, QStringLiteral("The Word document is damaged"));
+        Assembler assembler(fib, main, tableView);
+        outcome.document = assembler.document();
+        outcome.document.documentAttributes.insert(readSummaryInformation(streams.information));
+        outcome.document.documentAttributes.insert(QStringLiteral("DocumentType"), DocumentFormat::Word);
+        outcome.ok = true;
+    } catch (const WordFault &fault) {
+        outcome = {};
+        outcome.fault = fault.message;
+    }
+    return outcome;
+}
+
+} // namespace rich::word

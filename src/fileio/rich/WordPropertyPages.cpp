@@ -1,0 +1,67 @@
+#include "fileio/rich/WordPropertyPages.h"
+
+#include <algorithm>
+
+namespace rich::word {
+
+namespace {
+constexpr qint64 PageSize = 512;
+
+QByteArray characterList(const ByteView &page, qint64 offset)
+{
+    if (offset == 0)
+        return {};
+    return page.slice(offset, page.u8(offset) + 1).toByteArray().mid(1);
+}
+
+QByteArray paragraphList(const ByteView &page, qint64 offset, int *style)
+{
+    const qint64 cb = page.u8(offset);
+    const qint64 size = cb != 0 ? 2 * cb - 1 : 2 * qint64(page.u8(offset + 1));
+    const qint64 start = offset + (cb != 0 ? 1 : 2);
+    if (size < 2)
+        return {};
+    *style = page.u16(start);
+    return page.slice(start + 2, size - 2).toByteArray();
+}
+
+void readPage(const ByteView &page, PageKind kind, QList<PropertyRun> *runs)
+{
+    const int count = page.u8(PageSize - 1);
+    const qint64 entrySize = kind == PageKind::Character ? 1 : 13;
+    if (4 * qint64(count + 1) + entrySize * count > PageSize - 1)
+        page.fail(QStringLiteral("a property page holds too many runs"));
+    for (int i = 0; i < count; ++i) {
+        PropertyRun run;
+        run.fcStart = page.u32(4 * i);
+        run.fcEnd = page.u32(4 * (i + 1));
+        const qint64 offset = 2 * qint64(page.u8(4 * (count + 1) + entrySize * i));
+        if (kind == PageKind::Character)
+            run.grpprl = characterList(page, offset);
+        else if (offset != 0)
+            run.grpprl = paragraphList(page, offset, &run.style);
+        if (run.fcEnd > run.fcStart)
+            runs->append(std::move(run));
+    }
+}
+} // namespace
+
+QList<PropertyRun> readPropertyRuns(const ByteView &table, FcLcb binTable,
+                                    const ByteView &wordDocument, PageKind kind)
+{
+    QList<PropertyRun> runs;
+    if (binTable.lcb < 4)
+        return runs;
+    const ByteView plc = table.view(binTable.fc, binTable.lcb);
+    const qint64 count = (plc.size() - 4) / 8;
+    for (qint64 i = 0; i < count; ++i) {
+        const qint64 pageNumber = plc.u32(4 * (count + 1) + 4 * i) & 0x3FFFFF;
+        readPage(wordDocument.view(pageNumber * PageSize, PageSize), kind, &runs);
+    }
+    std::stable_sort(runs.begin(), runs.end(), [](const PropertyRun &a, const PropertyRun &b) {
+        return a.fcStart < b.fcStart;
+    });
+    return runs;
+}
+
+} // namespace rich::word

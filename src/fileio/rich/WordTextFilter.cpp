@@ -1,0 +1,94 @@
+#include "fileio/rich/WordTextFilter.h"
+
+#include <QRegularExpression>
+
+namespace rich::word {
+
+namespace {
+constexpr qsizetype MaximumCodeLength = 4096;
+}
+
+void WordTextFilter::run()
+{
+    outputIndex.resize(size_t(m_raw.size()) + 1);
+    for (qsizetype cp = 0; cp < m_raw.size(); ++cp) {
+        outputIndex[size_t(cp)] = qint32(text.size());
+        const char16_t c = m_raw.at(cp).unicode();
+        if (c == 0x13) {
+            m_fields.push_back({});
+            ++m_openCodes;
+        } else if (c == 0x14 && !m_fields.empty()) {
+            separate();
+        } else if (c == 0x15 && !m_fields.empty()) {
+            end();
+        } else if (m_openCodes == 0) {
+            append(c, cp);
+        } else if (m_fields.back().inCode && m_fields.back().code.size() < MaximumCodeLength) {
+            m_fields.back().code.append(QChar(c));
+        }
+    }
+    outputIndex[size_t(m_raw.size())] = qint32(text.size());
+    lossy |= !m_fields.empty();
+}
+
+void WordTextFilter::separate()
+{
+    Field &field = m_fields.back();
+    if (!field.inCode)
+        return;
+    field.inCode = false;
+    --m_openCodes;
+    field.resultStart = text.size();
+}
+
+void WordTextFilter::end()
+{
+    const Field field = m_fields.back();
+    m_fields.pop_back();
+    if (field.inCode) {
+        --m_openCodes;
+        lossy = true; // a field without a result (page numbers, dates): its code is dropped
+        return;
+    }
+    const QUrl url = hyperlinkTarget(field.code);
+    if (url.isEmpty() || text.size() == field.resultStart)
+        lossy = true;
+    else
+        links.append({field.resultStart, text.size(), url});
+}
+
+QUrl WordTextFilter::hyperlinkTarget(const QString &code)
+{
+    static const QRegularExpression hyperlink(
+        QString::fromLatin1("^\\s*HYPERLINK\\s+(?:\"([^\"]*)\"|([^\\s\\\\\"]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = hyperlink.match(code);
+    if (!match.hasMatch() || code.contains(QStringLiteral("\\l")))
+        return {};
+    const QUrl url(match.captured(1).isEmpty() ? match.captured(2) : match.captured(1));
+    return url.isValid() ? url : QUrl();
+}
+
+void WordTextFilter::append(char16_t c, qsizetype cp)
+{
+    switch (c) {
+    case 0x0D: text.append(u'\n'); return;
+    case 0x0B: text.append(QChar(0x2028)); return;
+    case 0x0C: text.append(u'\f'); return;
+    case 0x09: text.append(u'\t'); return;
+    case 0x07: // a cell mark, or a row mark right after the last cell
+        text.append(cp > 0 && m_raw.at(cp - 1) == QChar(0x07) ? u'\n' : u'\t');
+        lossy = true;
+        return;
+    case 0x1E: text.append(QChar(0x2011)); return;
+    case 0x1F: text.append(QChar(0x00AD)); return;
+    default:
+        if (c < 0x20) { // pictures, drawn objects, note and comment references
+            lossy = true;
+            return;
+        }
+        text.append(QChar(c));
+    }
+}
+
+} // namespace rich::word
