@@ -449,6 +449,8 @@ public:
     // --- text tools (Vx5Document_Tools.cpp)
     // Asks whether the command (its localized name) may work on the whole text; true for OK.
     bool wholeDocumentConfirmFor(const QString &commandName);
+    // Several selected ranges: tells the user (when message is set) and answers true.
+    bool checkRectanglarSelectionWithMessage(bool message) const;
     // The same with no scroll position: the range is scrolled into view.
     void jumpToCharRange(platform::Range range, bool findIndicator);
     Vx5TextView *focusTextView() const;
@@ -669,8 +671,6 @@ public:
     int wrappedLineIndentValue() const { return m_settings.wrappedLineIndentValue; }
     void setIndentWrappedLineFlag(bool on, int value);
     void changeForeColor(const QColor &color);
-    // Several selected ranges: tells the user (when message is set) and answers true.
-    bool checkRectanglarSelectionWithMessage(bool message) const;
 
     // --- the document's side of the window toolbar (Vx5Document_Toolbar.cpp): the controls
     // follow the selection through the lazy update; only controls standing in the toolbar

@@ -17,6 +17,7 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class Vx5FindTextView;
+class Vx5MultiReplaceTab;
 class Vx5RegExpButton;
 
 class Vx5TextFinderPanel : public QWidget, public Vx5FindPanelControls
@@ -64,6 +65,7 @@ public:
     void makeKeyAndOrderFront();
     void orderFront();
     QTabWidget *tabView() const { return m_tabView; }
+    Vx5MultiReplaceTab *multiReplaceTab() const { return m_multiReplaceTab; }
     // 1 on the find-and-replace tab, 2 on the multi-replace tab, else 0.
     int selectedTabViewIndex() const;
 
@@ -102,6 +104,7 @@ private:
     bool m_placed = false;
     QTabWidget *m_tabView = nullptr;
     QWidget *m_findReplaceTab = nullptr;
+    Vx5MultiReplaceTab *m_multiReplaceTab = nullptr;
     Vx5FindTextView *m_findTextField = nullptr;
     Vx5FindTextView *m_replaceTextField = nullptr;
     QCheckBox *m_ignoreCase = nullptr;
