@@ -281,6 +281,7 @@ void Vx5MultiReplaceController::startMultiReplace()
     m_run = new Vx5MultiReplaceRun(*m_finder, document, view, std::move(applier), *range);
     connect(m_run, &Vx5MultiReplaceRun::finished, this,
             [this, view](int replaced) { multiReplaceDidEnd(view, replaced); });
+    emit multiReplaceStarted(m_run);
     m_run->start();
 }
 

@@ -48,6 +48,9 @@ public:
 
     void startMultiReplace();
     bool isMultiReplaceRunning() const { return bool(m_run); }
+    Vx5MultiReplaceRun *currentRun() const { return m_run; }
+    // Sent when a run starts, before its first step.
+    Q_SIGNAL void multiReplaceStarted(Vx5MultiReplaceRun *run);
     // Starts the multi-file multi-replace (the run is the multi-file engine's).
     using MultiFileStarter = std::function<void(Vx5TextFinder *finder)>;
     static void setMultiFileStarter(MultiFileStarter starter);

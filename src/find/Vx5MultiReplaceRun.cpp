@@ -70,6 +70,7 @@ void Vx5MultiReplaceRun::step()
         m_sheet->setMultiReplaceIndex(m_index);
         m_sheet->setProgress(0.0, countMessage("%d Replaced."));
     }
+    emit stepped(m_index);
     if (m_index < m_applier.pairCount()) {
         QTimer::singleShot(0, this, &Vx5MultiReplaceRun::step);
         return;

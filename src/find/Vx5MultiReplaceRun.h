@@ -31,6 +31,8 @@ public:
     Vx5ProgressSheet *progressSheet() const;
 
 signals:
+    // A pair has been applied; index pairs are done.
+    void stepped(int index);
     // The run has ended and the text view (when it is still there) holds its result.
     void finished(int replacedCount);
 

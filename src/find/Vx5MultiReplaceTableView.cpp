@@ -68,10 +68,11 @@ void Vx5MultiReplaceTableView::insertNewRow()
         return;
     const QList<qsizetype> selected = selectedRowNumbers();
     const qsizetype row = m_dataSource->insertNewRow(selected.isEmpty() ? -1 : selected.last());
-    selectRows(row, 1);
     const QModelIndex cell = m_dataSource->index(int(row), Vx5MultiReplaceDataSource::FindStringColumn);
     setCurrentIndex(cell);
+    selectRows(row, 1);
     scrollTo(cell);
+    setFocus(Qt::OtherFocusReason);
     edit(cell);
 }
 
