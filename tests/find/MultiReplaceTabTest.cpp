@@ -73,6 +73,8 @@ protected:
         platform::ModalDialog::setResponder(nullptr);
         if (panel)
             panel->hide();
+        // Finders of later tests make no panel of their own.
+        Vx5TextFinder::setPanelLoader({});
         FindFixture::TearDown();
     }
 
