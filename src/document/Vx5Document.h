@@ -157,6 +157,8 @@ public:
     int changeCount() const { return m_changeCount; }
     void setInitialDocumentEditedState(bool edited) { m_initialDocumentEditedState = edited; }
     bool isTransientDocument() const;
+    // Its tab is being closed: it is about to go.
+    bool isClosing() const { return m_closing; }
     bool isDocumentAwaken() const { return m_isDocumentAwaken; }
 
     // --- short status message in the editing view

@@ -197,6 +197,8 @@ public:
                          quint32 regEscapeChar, bool showResults, Vx5Document *document);
     // Matches found or replaced by the current operation, over all its ranges.
     int multiFileFoundCount() const { return m_multiFileFoundCount; }
+    // A multi-file run keeps one total across the files it hands to the operations above.
+    void setMultiFileFoundCount(int count) { m_multiFileFoundCount = count; }
     int replacedCount() const { return m_replacedCount; }
     Vx5ProgressSheet *replaceProgressSheet() const;
     // Records {"loc": location + 1, "len": length} of the last programmatic find all.

@@ -8,6 +8,7 @@
 #include "find/StopKeyPoll.h"
 #include "find/Vx5FindPanelControls.h"
 #include "find/Vx5MarkListController.h"
+#include "find/multifile/Vx5MultiFileRun.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/text/TextStorage.h"
@@ -65,8 +66,7 @@ void Vx5TextFinder::findAllinDocument(QAction *)
 void Vx5TextFinder::runFindAllCommand(FindAllScope scope)
 {
     if (m_panel && m_panel->isMultiFileOn()) {
-        // Finding across files comes with the multi-file find; until then there are no targets.
-        platform::Alert::beep();
+        Vx5MultiFileRun::of(*this)->startMultiFileSearch();
         return;
     }
     Vx5Document *document = documentObjectToSearchIn();

@@ -8,6 +8,7 @@
 #include "find/StopKeyPoll.h"
 #include "find/Vx5FindPanelControls.h"
 #include "find/Vx5ProgressSheet.h"
+#include "find/multifile/Vx5MultiFileRun.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UndoManager.h"
@@ -56,8 +57,7 @@ Vx5ProgressSheet *Vx5TextFinder::replaceProgressSheet() const
 void Vx5TextFinder::replaceAll(QAction *)
 {
     if (m_panel && m_panel->isMultiFileOn()) {
-        // Replacing across files comes with the multi-file find; until then there are no targets.
-        platform::Alert::beep();
+        Vx5MultiFileRun::of(*this)->startMultiFileReplace();
         return;
     }
     Vx5Document *document = documentObjectToSearchIn();

@@ -1,17 +1,14 @@
 #include "find/marklist/MarkListReplacer.h"
 
-#include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
 #include "fileio/DocumentFileWriter.h"
-#include "fileio/JapaneseFixUps.h"
-#include "fileio/ResourceForkAttributes.h"
+#include "find/ClosedFileWriteBack.h"
 #include "find/Vx5FindOptions.h"
 #include "find/Vx5TextFinder.h"
 #include "find/marklist/MarkedFileReading.h"
 #include "find/marklist/Vx5MarkListModel.h"
 #include "platform/Localization.h"
 #include "platform/UndoManager.h"
-#include "platform/UserDefaults.h"
 #include "platform/text/TextViewBase.h"
 
 #include <QFileInfo>
@@ -57,30 +54,7 @@ int replaceInDocument(Vx5Document &document, const NodeSnapshot &node, Vx5TextFi
 std::optional<QString> writeBack(const QString &path, const ReadResult &read, QString text,
                                  bool saveBackup)
 {
-    const platform::UserDefaults &defaults = platform::UserDefaults::standard();
-    const auto fixUps = JapaneseFixUpSwitches::fromUserDefaults(defaults);
-    SaveRequest request;
-    request.path = path;
-    request.documentType = read.documentTypeCode;
-    request.encoding = quint32(read.encoding);
-    replaceBackSlashToYen(text, request.encoding, fixUps);
-    replaceTildeToOverline(text, request.encoding, fixUps);
-    request.text = std::move(text);
-    request.lineEndings = read.lineEndings;
-    request.byteOrderMark = read.hadByteOrderMark;
-    request.keepBackup = saveBackup;
-    // A change on disk since the read stops the write.
-    request.documentName = path;
-    request.recordedModificationDate = read.fileModificationDate;
-    const ResourceForkAttributes::Records records = ResourceForkAttributes::loadRecords(path);
-    request.attachResource = records.document || records.other;
-    request.documentAttributes = records.document;
-    request.otherAttributes = records.other;
-    request.chooseEncoding = [](const QString &name, const QString &string, quint32 encoding) {
-        return Vx5DocumentController::sharedDocumentController()->chooseEncodingAlert(
-            name, string, encoding);
-    };
-    const SaveResult result = DocumentFileWriter().saveToPath(request);
+    const SaveResult result = writeClosedFileBack(path, read, std::move(text), saveBackup);
     if (result.code == SaveResultSaved)
         return std::nullopt;
     return result.message.isEmpty() ? problem("\"%@\" could not be saved.", path) : result.message;

@@ -1,0 +1,69 @@
+// The state of a multi-file run, shared by the files of Vx5MultiFileRun.
+#pragma once
+
+#include "fileio/Vx5ReadingEngine.h"
+#include "fileio/Vx5RichTextReaders.h"
+#include "find/multifile/MultiReplaceApplier.h"
+#include "find/multifile/Vx5MultiFileRun.h"
+#include "platform/text/AttributedString.h"
+
+#include <QPointer>
+#include <QSet>
+
+#include <optional>
+#include <sys/types.h>
+#include <utility>
+
+class Vx5ProgressSheet;
+namespace platform {
+class TextViewBase;
+}
+
+// One entry of the run's list: a path, or an open document (the run does not keep it alive).
+struct Vx5MultiFileRun::Item
+{
+    QString path;
+    QPointer<Vx5Document> document;
+    bool isDocument = false;
+    QString displayName; // the document's, kept for a document closed meanwhile
+};
+
+struct Vx5MultiFileRun::ClosedRead
+{
+    ReadResult read;
+};
+
+class Vx5MultiFileRun::Engine
+{
+public:
+    explicit Engine(Vx5TextFinder &finder) : finder(finder) {}
+
+    Vx5TextFinder &finder;
+    QPointer<Vx5MultiProgressSheet> panel;
+
+    // The run in progress.
+    bool running = false;
+    Kind kind = Kind::Find;
+    MultiFileRunRequest request;
+    QList<Item> items;
+    qsizetype index = 0;
+    std::optional<Vx5RichTextReaders> readers;
+    std::optional<Vx5ReadingEngine> reading;
+    QSet<std::pair<dev_t, ino_t>> worked; // files a replace run has worked
+
+    // A multi-replace run.
+    std::optional<MultiReplaceApplier> applier;
+    QStringList findStrings;
+    MultiReplaceConditions conditions;
+
+    // The pair steps of one document.
+    QPointer<Vx5Document> pairDocument;
+    QPointer<platform::TextViewBase> pairView;
+    QPointer<Vx5ProgressSheet> pairSheet;
+    QString pairPath;
+    QString pairDisplayName;
+    bool pairOpenedByRun = false;
+    qsizetype pairIndex = 0;
+    int pairReplacedCount = 0;
+    platform::AttributedString pairCopy;
+};

@@ -1,0 +1,100 @@
+// The floating panel of a multi-file run: title, the file in work, the count with an estimate of
+// the seconds left, a bar, Stop, Done and a log of one coloured line per file whose file name
+// opens the file. It closes only by Done (or its close box once the run has ended), and Done
+// ends the finder's busy state, so a run never leaves the finder busy.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTextBrowser;
+class QToolButton;
+class QUrl;
+
+class Vx5MultiProgressSheet : public QWidget
+{
+    Q_OBJECT
+public:
+    // Seconds on a monotonic clock; tests put in their own.
+    using Clock = std::function<double()>;
+    static void setClock(Clock clock);
+
+    explicit Vx5MultiProgressSheet(QWidget *parent = nullptr);
+    ~Vx5MultiProgressSheet() override;
+
+    // Resets and shows the panel; parentWindow is brought forward by Done after results.
+    void beginSheetWithTitle(const QString &title, QWidget *parentWindow, bool replaceFlag);
+    void setMessage(const QString &message);
+    // Starts the clock and clears Stop.
+    void setFilesTotal(int total);
+    void setMultiFileIndex(int index) { m_multiFileIndex = index; }
+    void setProgress(int index, const QString &message, int foundTotal);
+    // type -1 a failure (red), 0 nothing found (light grey), else a result (black). The display
+    // name links to path when path is not empty; detail (a reason) follows it unlinked.
+    void addLogWithType(int type, const QString &message, const QString &displayName,
+                        const QString &path, const QString &detail = QString());
+    bool isCanceled() const { return m_canceled; }
+    void done();
+    bool isDone() const;
+
+    // The buttons, as the user clicks them.
+    void actionButtonClicked();
+    void doneButtonClicked();
+    void logButtonClicked(bool show);
+
+    // Called by Done (the finder turns its busy flag off).
+    void setDoneHandler(std::function<void()> handler) { m_doneHandler = std::move(handler); }
+    // How a linked file is opened; answers whether a document resulted.
+    using LinkOpener = std::function<bool(const QString &path)>;
+    void setLinkOpener(LinkOpener opener) { m_linkOpener = std::move(opener); }
+
+    // What the panel shows.
+    QString titleText() const;
+    QString messageText() const;
+    QString remainsText() const;
+    double progressValue() const;
+    bool isProgressDeterminate() const;
+    int foundTotal() const { return m_foundTotal; }
+    QPushButton *stopButton() const { return m_actionButton; }
+    QPushButton *doneButton() const { return m_doneButton; }
+    QToolButton *logButton() const { return m_logButton; }
+    QTextBrowser *logTextView() const { return m_logTextView; }
+
+signals:
+    void doneClicked();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void buildPanel();
+    bool textViewClickedOnLink(const QUrl &link);
+    static double now();
+
+    QPointer<QWidget> m_parentWindow;
+    QLabel *m_titleField = nullptr;
+    QLabel *m_msgField = nullptr;
+    QLabel *m_remainsField = nullptr;
+    QProgressBar *m_progressBar = nullptr;
+    QPushButton *m_actionButton = nullptr;
+    QPushButton *m_doneButton = nullptr;
+    QToolButton *m_logButton = nullptr;
+    QTextBrowser *m_logTextView = nullptr;
+    int m_windowDelta = 0;
+    int m_filesTotal = 0;
+    int m_foundTotal = 0;
+    int m_multiFileIndex = 0;
+    bool m_canceled = false;
+    bool m_replaceFlag = false;
+    QString m_lastMessage;
+    double m_processTime = 0.0;
+    std::function<void()> m_doneHandler;
+    LinkOpener m_linkOpener;
+};
