@@ -12,6 +12,7 @@
 #include "find/Vx5TextFinder.h"
 #include "find/Vx5TextFinderPanel.h"
 #include "find/multifile/MultiReplacePairsFile.h"
+#include "find/multifile/Vx5MultiFileRun.h"
 #include "find/multifile/Vx5MultiReplaceDataSource.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
@@ -42,12 +43,6 @@ QString findPanelText(const char *key)
     return platform::localizedString(QStringLiteral("FindPanel"), QString::fromUtf8(key));
 }
 
-Vx5MultiReplaceController::MultiFileStarter &multiFileStarter()
-{
-    static Vx5MultiReplaceController::MultiFileStarter starter;
-    return starter;
-}
-
 // The chosen file of a modal file panel; empty when cancelled.
 QString runFilePanel(QFileDialog &panel)
 {
@@ -69,11 +64,6 @@ void showFileFailure(const char *titleKey, const QString &path, const QString &r
     platform::Alert::runModal(spec);
 }
 } // namespace
-
-void Vx5MultiReplaceController::setMultiFileStarter(MultiFileStarter starter)
-{
-    multiFileStarter() = std::move(starter);
-}
 
 Vx5MultiReplaceController::Vx5MultiReplaceController(Vx5TextFinder *finder,
                                                      Vx5TextFinderPanel *panel,
@@ -245,10 +235,12 @@ void Vx5MultiReplaceController::multiReplaceReplaceButtonClicked()
 {
     tab()->tableView()->commitEditing();
     if (m_panel->isMultiFileOn()) {
-        if (multiFileStarter())
-            multiFileStarter()(m_finder);
-        else
+        const MultiFileRunRequest request = Vx5MultiFileRun::currentRequest();
+        if (request.targetPaths.isEmpty() && !request.searchCurrentDocuments)
             platform::Alert::beep();
+        else
+            Vx5MultiFileRun::of(*m_finder)->startMultiFileMultiReplace(
+                request, dataSource()->replacePairsArray());
         return;
     }
     Vx5TextView *view = m_finder->textObjectToSearchIn();

@@ -10,7 +10,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
 #include <optional>
 
 class Vx5Document;
@@ -51,10 +50,6 @@ public:
     Vx5MultiReplaceRun *currentRun() const { return m_run; }
     // Sent when a run starts, before its first step.
     Q_SIGNAL void multiReplaceStarted(Vx5MultiReplaceRun *run);
-    // Starts the multi-file multi-replace (the run is the multi-file engine's).
-    using MultiFileStarter = std::function<void(Vx5TextFinder *finder)>;
-    static void setMultiFileStarter(MultiFileStarter starter);
-
     void updateLoadPullDown();
 
 private:
