@@ -43,10 +43,18 @@ QString findPanelText(const char *key)
     return platform::localizedString(QStringLiteral("FindPanel"), QString::fromUtf8(key));
 }
 
-// The chosen file of a modal file panel; empty when cancelled.
-QString runFilePanel(QFileDialog &panel)
+// The file chosen in a modal file panel starting in the pairs folder; empty when cancelled.
+QString choosePairsFile(QWidget *parent, bool save, const QString &proposedName)
 {
+    QFileDialog panel(parent, findPanelText(save ? "Save Pairs" : "Load Pairs"),
+                      defaults().stringForKey(kFolderKey));
+    panel.setObjectName(save ? QStringLiteral("multiReplaceSavePanel")
+                             : QStringLiteral("multiReplaceOpenPanel"));
     panel.setOption(QFileDialog::DontUseNativeDialog);
+    panel.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    panel.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (save)
+        panel.selectFile(proposedName);
     if (platform::ModalDialog::run(&panel) != QDialog::Accepted || panel.selectedFiles().isEmpty())
         return {};
     return panel.selectedFiles().first();
@@ -150,16 +158,9 @@ void Vx5MultiReplaceController::multiReplaceLoadButtonClicked(int tag, bool opti
 
 void Vx5MultiReplaceController::loadPairs()
 {
-    QFileDialog panel(m_panel, findPanelText("Load Pairs"), defaults().stringForKey(kFolderKey));
-    panel.setObjectName(QStringLiteral("multiReplaceOpenPanel"));
-    panel.setAcceptMode(QFileDialog::AcceptOpen);
-    panel.setFileMode(QFileDialog::ExistingFile);
-    const QString path = runFilePanel(panel);
-    if (path.isEmpty())
-        return;
-    if (loadFromPath(path))
-        defaults().setString(kFolderKey, QFileInfo(path).absolutePath());
-    bringTableFrontLater();
+    const QString path = choosePairsFile(m_panel, false, QString());
+    if (!path.isEmpty() && loadFromPath(path))
+        pairsFolderDidChange(path);
 }
 
 bool Vx5MultiReplaceController::loadFromPath(const QString &path)
@@ -178,18 +179,12 @@ bool Vx5MultiReplaceController::loadFromPath(const QString &path)
 void Vx5MultiReplaceController::savePairs()
 {
     const QString last = dataSource()->lastPathName();
-    QFileDialog panel(m_panel, findPanelText("Save Pairs"), defaults().stringForKey(kFolderKey));
-    panel.setObjectName(QStringLiteral("multiReplaceSavePanel"));
-    panel.setAcceptMode(QFileDialog::AcceptSave);
-    panel.setFileMode(QFileDialog::AnyFile);
-    panel.selectFile(last.isEmpty() ? QString::fromLatin1(MultiReplacePairsFile::defaultFileName)
-                                    : QFileInfo(last).fileName());
-    const QString path = runFilePanel(panel);
-    if (path.isEmpty())
-        return;
-    if (savePairsToPath(path))
-        defaults().setString(kFolderKey, QFileInfo(path).absolutePath());
-    bringTableFrontLater();
+    const QString path = choosePairsFile(
+        m_panel, true,
+        last.isEmpty() ? QString::fromLatin1(MultiReplacePairsFile::defaultFileName)
+                       : QFileInfo(last).fileName());
+    if (!path.isEmpty() && savePairsToPath(path))
+        pairsFolderDidChange(path);
 }
 
 bool Vx5MultiReplaceController::savePairsToPath(const QString &path)
@@ -208,8 +203,11 @@ void Vx5MultiReplaceController::pairsFileDidChange(const QString &path)
     m_history->recordPairFile(path);
 }
 
-void Vx5MultiReplaceController::bringTableFrontLater()
+// The folder of a file chosen in a panel is where the next panel starts; the table comes back
+// to the front once the panel has gone.
+void Vx5MultiReplaceController::pairsFolderDidChange(const QString &path)
 {
+    defaults().setString(kFolderKey, QFileInfo(path).absolutePath());
     QTimer::singleShot(500, m_panel, [panel = m_panel] {
         if (panel)
             panel->makeKeyAndOrderFront();

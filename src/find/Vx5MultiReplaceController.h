@@ -58,7 +58,7 @@ private:
     void showPairError(int position);
     void multiReplaceDidEnd(Vx5TextView *view, int replaced);
     void pairsFileDidChange(const QString &path);
-    void bringTableFrontLater();
+    void pairsFolderDidChange(const QString &path);
 
     Vx5TextFinder *m_finder;
     QPointer<Vx5TextFinderPanel> m_panel;

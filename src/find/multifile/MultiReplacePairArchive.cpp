@@ -1,5 +1,6 @@
 #include "find/multifile/MultiReplacePairArchive.h"
 
+#include "find/ArchivedOptionalString.h"
 #include "platform/Archive.h"
 
 namespace {
@@ -8,29 +9,14 @@ const QString kPairArrayClass = QStringLiteral("Vx5MultiReplacePairArray");
 const QString kRowArrayClass = QStringLiteral("Vx5ReplacePairRows");
 constexpr int kVersion = 1;
 
-// A missing string is stored as empty data, so that it reads back missing rather than empty.
-QVariant storedString(const QString &string)
-{
-    return string.isNull() ? QVariant(QByteArray()) : QVariant(string);
-}
-
-std::optional<QString> readString(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QString)
-        return value.toString().isNull() ? QStringLiteral("") : value.toString();
-    if (value.typeId() == QMetaType::QByteArray && value.toByteArray().isEmpty())
-        return QString();
-    return std::nullopt;
-}
-
 std::optional<Vx5MultiReplacePair> readPair(const QVariant &value)
 {
     const platform::ArchiveResult record =
         platform::ArchiveRecord::fromPropertyList(value, kPairClass, kVersion);
     if (!record || record.record->values().size() != 2)
         return std::nullopt;
-    const std::optional<QString> find = readString(record.record->values().at(0));
-    const std::optional<QString> replace = readString(record.record->values().at(1));
+    const std::optional<QString> find = unarchivedOptionalString(record.record->values().at(0));
+    const std::optional<QString> replace = unarchivedOptionalString(record.record->values().at(1));
     if (!find || !replace)
         return std::nullopt;
     return Vx5MultiReplacePair{*find, *replace};
@@ -44,8 +30,8 @@ QByteArray archivePairs(const QList<Vx5MultiReplacePair> &rows)
     platform::ArchiveRecord root(kPairArrayClass, kVersion);
     for (const Vx5MultiReplacePair &pair : rows) {
         platform::ArchiveRecord record(kPairClass, kVersion);
-        record.appendValue(storedString(pair.findString));
-        record.appendValue(storedString(pair.replaceString));
+        record.appendValue(archivedOptionalString(pair.findString));
+        record.appendValue(archivedOptionalString(pair.replaceString));
         root.appendValue(record.toPropertyList());
     }
     return platform::Archive::write(root);
