@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -426,4 +427,28 @@ TEST_F(MultiReplaceTab, TheScriptEntryFillsTheTableAndReplacesInTheSelection)
     EXPECT_EQ(dataSource()->actualFindStrings(), (QStringList{"a", "b"}));
     ASSERT_TRUE(document->undoManager()->undo());
     EXPECT_EQ(view()->string(), QStringLiteral("xaa-ab-a"));
+}
+
+TEST_F(MultiReplaceTab, ADocumentClosedBetweenPairsEndsTheRun)
+{
+    typePairs({{"a", "1"}, {"b", "2"}, {"c", "3"}});
+    panel->showOptionWord(0x40);
+    setText("abc", {});
+    document->setDocumentEdited(false); // closes without asking
+    QPointer<Vx5TextView> target = view();
+    QObject context;
+    QObject::connect(controller(), &Vx5MultiReplaceController::multiReplaceStarted, &context,
+                     [&](Vx5MultiReplaceRun *run) {
+                         QObject::connect(run, &Vx5MultiReplaceRun::stepped, run, [&](int index) {
+                             if (index == 1)
+                                 document->close();
+                         });
+                     });
+    clickReplace();
+    settle();
+    EXPECT_TRUE(target.isNull());
+    EXPECT_NE(panel->statusField()->text(), QStringLiteral("3 Replaced."));
+    EXPECT_FALSE(controller()->isMultiReplaceRunning());
+    EXPECT_TRUE(tab()->multiReplaceButton()->isEnabled());
+    document = nullptr;
 }
