@@ -24,12 +24,12 @@ bool Vx5Document::checkRectanglarSelectionWithMessage(bool message) const
     if (!view || view->selectedRanges().size() < 2)
         return false;
     if (message) {
-        platform::AlertSpec spec;
-        spec.title = platform::localized("Rectangular Selection is not allowed.");
-        spec.message = platform::localized("This function cannot process rectangular selection.");
-        spec.buttons = {platform::localized("OK")};
-        spec.window = window();
-        platform::Alert::runModal(spec);
+        platform::AlertSpec alert;
+        alert.title = platform::localized("Rectangular Selection is not allowed.");
+        alert.message = platform::localized("This function cannot process rectangular selection.");
+        alert.buttons = {platform::localized("OK")};
+        alert.window = window();
+        platform::Alert::runModal(alert);
     }
     return true;
 }

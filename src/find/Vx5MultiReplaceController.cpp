@@ -64,12 +64,12 @@ void showFileFailure(const char *titleKey, const QString &path, const QString &r
                      QWidget *window)
 {
     platform::Alert::beep();
-    platform::AlertSpec spec;
-    spec.title = findPanelText(titleKey) + displayFileName(path);
-    spec.message = reason;
-    spec.buttons = {platform::localized("OK")};
-    spec.window = window;
-    platform::Alert::runModal(spec);
+    platform::AlertSpec alert;
+    alert.title = findPanelText(titleKey) + displayFileName(path);
+    alert.message = reason;
+    alert.buttons = {platform::localized("OK")};
+    alert.window = window;
+    platform::Alert::runModal(alert);
 }
 } // namespace
 
@@ -218,12 +218,12 @@ void Vx5MultiReplaceController::pairsFolderDidChange(const QString &path)
 
 void Vx5MultiReplaceController::multiReplaceClearButtonClicked()
 {
-    platform::AlertSpec spec;
-    spec.title = platform::localized("All data will be cleared. Are you sure?");
-    spec.message = platform::localized(
+    platform::AlertSpec alert;
+    alert.title = platform::localized("All data will be cleared. Are you sure?");
+    alert.message = platform::localized(
         "If not, push Cancel button. Use [-] button to clear the selected rows.");
-    spec.buttons = {platform::localized("OK"), platform::localized("Cancel")};
-    if (platform::Alert::runModal(spec) == 0)
+    alert.buttons = {platform::localized("OK"), platform::localized("Cancel")};
+    if (platform::Alert::runModal(alert) == 0)
         tab()->tableView()->clearAll();
 }
 
@@ -297,13 +297,13 @@ std::optional<Range> Vx5MultiReplaceController::rangeToReplace(Vx5Document *docu
 void Vx5MultiReplaceController::showPairError(int position)
 {
     platform::Alert::beep();
-    platform::AlertSpec spec;
-    spec.title = findPanelText("Regular Expression Error!");
-    spec.message = findPanelText("An error was found at the %dth pair.")
+    platform::AlertSpec alert;
+    alert.title = findPanelText("Regular Expression Error!");
+    alert.message = findPanelText("An error was found at the %dth pair.")
                        .replace(QStringLiteral("%d"), QString::number(position));
-    spec.buttons = {platform::localized("OK")};
-    spec.window = m_panel;
-    platform::Alert::beginSheet(spec, [panel = m_panel](int) {
+    alert.buttons = {platform::localized("OK")};
+    alert.window = m_panel;
+    platform::Alert::beginSheet(alert, [panel = m_panel](int) {
         if (panel)
             panel->makeKeyAndOrderFront();
     });

@@ -1,6 +1,7 @@
 #include "find/multifile/Vx5MultiReplaceDataSource.h"
 
 #include "find/multifile/MultiReplacePairArchive.h"
+#include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 
 #include <QMimeData>
@@ -68,9 +69,9 @@ QVariant Vx5MultiReplaceDataSource::headerData(int section, Qt::Orientation orie
     case NumberColumn:
         return QStringLiteral("#");
     case FindStringColumn:
-        return tr("Find");
+        return platform::localizedString(QStringLiteral("FindPanel"), QStringLiteral("Find"));
     case ReplaceStringColumn:
-        return tr("Replace");
+        return platform::localizedString(QStringLiteral("FindPanel"), QStringLiteral("Replace"));
     default:
         return {};
     }
