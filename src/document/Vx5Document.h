@@ -158,6 +158,8 @@ public:
     int changeCount() const { return m_changeCount; }
     void setInitialDocumentEditedState(bool edited) { m_initialDocumentEditedState = edited; }
     bool isTransientDocument() const;
+    // Its tab is being closed: it is about to go.
+    bool isClosing() const { return m_closing; }
     bool isDocumentAwaken() const { return m_isDocumentAwaken; }
 
     // --- short status message in the editing view
@@ -450,6 +452,8 @@ public:
     // --- text tools (Vx5Document_Tools.cpp)
     // Asks whether the command (its localized name) may work on the whole text; true for OK.
     bool wholeDocumentConfirmFor(const QString &commandName);
+    // Several selected ranges: tells the user (when message is set) and answers true.
+    bool checkRectanglarSelectionWithMessage(bool message) const;
     // The same with no scroll position: the range is scrolled into view.
     void jumpToCharRange(platform::Range range, bool findIndicator);
     Vx5TextView *focusTextView() const;
@@ -670,8 +674,6 @@ public:
     int wrappedLineIndentValue() const { return m_settings.wrappedLineIndentValue; }
     void setIndentWrappedLineFlag(bool on, int value);
     void changeForeColor(const QColor &color);
-    // Several selected ranges: tells the user (when message is set) and answers true.
-    bool checkRectanglarSelectionWithMessage(bool message) const;
 
     // --- the document's side of the window toolbar (Vx5Document_Toolbar.cpp): the controls
     // follow the selection through the lazy update; only controls standing in the toolbar

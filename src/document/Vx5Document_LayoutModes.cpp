@@ -447,22 +447,6 @@ void Vx5Document::changeForeColor(const QColor &color)
     }
 }
 
-bool Vx5Document::checkRectanglarSelectionWithMessage(bool message) const
-{
-    Vx5TextView *view = m_splitView ? m_splitView->firstTextView() : nullptr;
-    if (!view || view->selectedRanges().size() < 2)
-        return false;
-    if (message) {
-        platform::AlertSpec spec;
-        spec.title = localized("Rectangular Selection is not allowed.");
-        spec.message = localized("This function cannot process rectangular selection.");
-        spec.buttons = {localized("OK")};
-        spec.window = window();
-        platform::Alert::runModal(spec);
-    }
-    return true;
-}
-
 // --- the window's zoom frame
 
 QRect Vx5Document::windowWillUseStandardFrame(const QRect &) const

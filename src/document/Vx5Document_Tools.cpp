@@ -1,8 +1,11 @@
-// What the text tools share on the document: asking before a command runs on the whole text.
+// What the text tools share on the document: asking before a command runs on the whole text,
+// and refusing a selection of several ranges.
 #include "document/Vx5Document.h"
 
 #include "platform/Alert.h"
 #include "platform/Localization.h"
+#include "views/Vx5SplitView.h"
+#include "views/Vx5TextView.h"
 
 bool Vx5Document::wholeDocumentConfirmFor(const QString &commandName)
 {
@@ -13,4 +16,20 @@ bool Vx5Document::wholeDocumentConfirmFor(const QString &commandName)
                                        "and retry.");
     spec.buttons = {platform::localized("OK"), platform::localized("Cancel")};
     return platform::Alert::runModal(spec) == 0;
+}
+
+bool Vx5Document::checkRectanglarSelectionWithMessage(bool message) const
+{
+    Vx5TextView *view = m_splitView ? m_splitView->firstTextView() : nullptr;
+    if (!view || view->selectedRanges().size() < 2)
+        return false;
+    if (message) {
+        platform::AlertSpec alert;
+        alert.title = platform::localized("Rectangular Selection is not allowed.");
+        alert.message = platform::localized("This function cannot process rectangular selection.");
+        alert.buttons = {platform::localized("OK")};
+        alert.window = window();
+        platform::Alert::runModal(alert);
+    }
+    return true;
 }

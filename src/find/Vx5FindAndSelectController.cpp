@@ -6,6 +6,7 @@
 #include "fileio/TextHelpers.h"
 #include "find/Vx5FindAndSelectPanel.h"
 #include "find/Vx5FindHistory.h"
+#include "find/Vx5FindPanelController.h"
 #include "find/Vx5FindOptions.h"
 #include "find/Vx5FindTextView.h"
 #include "find/Vx5PreferencesLink.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 using platform::Range;
 using platform::Regex;
@@ -74,6 +76,7 @@ void Vx5FindAndSelectController::loadUI()
         setFindItemValuesToFindPanel(m_findHistory.first());
     showOptionWord(unsigned(defaults().integerForKey(optionsKey)));
     buildHistoryMenu();
+    loadPatterns();
     Vx5FindAndSelectPanel *panel = m_panel.get();
     connect(panel->findAndSelectButton(), &QPushButton::clicked, this,
             &Vx5FindAndSelectController::findAndSelectClicked);
@@ -81,6 +84,10 @@ void Vx5FindAndSelectController::loadUI()
             &Vx5FindAndSelectController::regularExpChkboxClicked);
     connect(panel->popFindHistory(), &QComboBox::activated, this,
             [this](int index) { historyMenuSelected(index, CheckOptionKey()); });
+    connect(panel->popFindPatterns(), &QComboBox::activated, this,
+            [this](int index) { patternMenuSelected(index, CheckOptionKey()); });
+    connect(panel->regExpHelpButton(), &QToolButton::clicked, this,
+            &Vx5FindAndSelectController::regularExpHelpClicked);
 }
 
 void Vx5FindAndSelectController::showOptionWord(unsigned word)
@@ -106,6 +113,15 @@ void Vx5FindAndSelectController::orderFrontFindAndSelectPanel()
 void Vx5FindAndSelectController::regularExpChkboxClicked()
 {
     m_panel->findOptionMenu()->setEnabled(!m_panel->regularExpChkbox()->isChecked());
+}
+
+// The find panel's help window serves both panels.
+void Vx5FindAndSelectController::regularExpHelpClicked()
+{
+    Vx5TextFinder *finder = Vx5TextFinder::sharedInstance();
+    finder->loadUI();
+    if (Vx5FindPanelController *controller = Vx5FindPanelController::of(finder))
+        controller->regExpHelpButtonClicked();
 }
 
 void Vx5FindAndSelectController::getFindConditions()

@@ -4,13 +4,16 @@
 #pragma once
 
 #include "find/Vx5FindAndSelectSearch.h"
+#include "find/Vx5FindHistory.h"
 #include "find/Vx5FindItem.h"
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 
+class Vx5AddPatternPanel;
 class Vx5Document;
 class Vx5FindAndSelectPanel;
 
@@ -20,7 +23,9 @@ class Vx5FindAndSelectController : public QObject
 public:
     static inline const QString optionsKey = QStringLiteral("Vx5FindAndSelectOptions");
     static inline const QString historyKey = QStringLiteral("Vx5FindAndSelectHistory");
+    static inline const QString patternsKey = QStringLiteral("Vx5FindAndSelectPatterns");
     static constexpr int kClearHistoryTag = 9999;
+    static constexpr int kAddPatternTag = 9999;
 
     static Vx5FindAndSelectController *sharedInstance();
     ~Vx5FindAndSelectController() override;
@@ -33,6 +38,16 @@ public:
     void findAndSelectClicked();
     void historyMenuSelected(int index, bool optionKey);
     void regularExpChkboxClicked();
+    void regularExpHelpClicked();
+
+    // The pattern pop-up (Vx5FindAndSelectController_Patterns.cpp): "Add Pattern" opens the
+    // naming sheet, a saved pattern is applied (removed with Alt held), a built-in expression is
+    // put into the find field and turns regular expression on.
+    void patternMenuSelected(int index, bool optionKey);
+    void addItemToFindPattern(const Vx5FindItem &item);
+    const QList<Vx5FindItem> &findPatterns() const { return m_findPatterns; }
+    // The naming sheet while it is up, else nullptr.
+    Vx5AddPatternPanel *addPatternPanel() const;
 
     // Reads the controls into the option word (stored) and the regular-expression settings.
     void getFindConditions();
@@ -53,9 +68,17 @@ private:
     void buildHistoryMenu();
     void selectRanges(Vx5Document *document, const RangeArray &ranges);
     void notFound(Vx5Document *document);
+    void loadPatterns();
+    void buildPatternMenu();
+    void storePatterns();
+    void beginAddPatternSheet();
+    void insertBuiltIn(const Vx5BuiltInPattern &row);
 
     std::unique_ptr<Vx5FindAndSelectPanel> m_panel;
     QList<Vx5FindItem> m_findHistory;
+    QList<Vx5FindItem> m_findPatterns;
+    QList<Vx5BuiltInPattern> m_regFindPatterns;
+    QPointer<Vx5AddPatternPanel> m_addPatternPanel;
     QString m_findString;
     unsigned m_findOptions = 1;
     platform::Regex::Options m_regExpOptions = platform::Regex::NegateSingleLine;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using platform::localized;
@@ -31,6 +32,10 @@ Vx5FindAndSelectPanel::Vx5FindAndSelectPanel(QWidget *parent) : QWidget(parent, 
     m_findTextField = named(new Vx5FindTextView, "findTextField");
     m_findTextField->setMinimumSize(320, 48);
     m_popFindHistory = named(new QComboBox, "popFindHistory");
+    m_popFindPatterns = named(new QComboBox, "popFindPatterns");
+    m_regExpHelp = named(new QToolButton, "regExpHelpButton");
+    m_regExpHelp->setText(QStringLiteral("?"));
+    m_regExpHelp->setToolTip(localized("Regular Expression Help"));
     m_ignoreCase = named(new QCheckBox(localized("Ignore Case")), "ignoreCaseChkbox");
     m_regularExp = named(new QCheckBox(localized("Regular Expression")), "regularExpChkbox");
     m_findOption = named(new QComboBox, "findOptionMenu");
@@ -51,6 +56,7 @@ Vx5FindAndSelectPanel::Vx5FindAndSelectPanel(QWidget *parent) : QWidget(parent, 
     auto *options = new QHBoxLayout;
     options->addWidget(m_ignoreCase);
     options->addWidget(m_regularExp);
+    options->addWidget(m_regExpHelp);
     options->addWidget(m_findOption);
     options->addStretch();
     auto *scope = new QHBoxLayout;
@@ -59,6 +65,7 @@ Vx5FindAndSelectPanel::Vx5FindAndSelectPanel(QWidget *parent) : QWidget(parent, 
     scope->addStretch();
     auto *form = new QFormLayout;
     form->addRow(localized("History:"), m_popFindHistory);
+    form->addRow(localized("Patterns:"), m_popFindPatterns);
     form->addRow(localized("Search in:"), scope);
     form->addRow(localized("Select:"), m_selectionType);
     auto *bottom = new QHBoxLayout;

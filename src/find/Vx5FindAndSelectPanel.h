@@ -1,5 +1,5 @@
 // The find-and-select panel: the find string, its options, the scope, what to select, the find
-// history, a message line and the button. It only lays its controls out; the controller reads
+// history and saved patterns, a message line and the button. It only lays its controls out; the controller reads
 // and sets them.
 #pragma once
 
@@ -10,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QToolButton;
 class Vx5FindTextView;
 
 class Vx5FindAndSelectPanel : public QWidget
@@ -29,6 +30,8 @@ public:
     QButtonGroup *scopeMatrix() const { return m_scope; }
     QComboBox *selectionTypeMenu() const { return m_selectionType; }
     QComboBox *popFindHistory() const { return m_popFindHistory; }
+    QComboBox *popFindPatterns() const { return m_popFindPatterns; }
+    QToolButton *regExpHelpButton() const { return m_regExpHelp; }
     QLabel *messageTextField() const { return m_message; }
 
 private:
@@ -40,5 +43,7 @@ private:
     QButtonGroup *m_scope = nullptr;
     QComboBox *m_selectionType = nullptr;
     QComboBox *m_popFindHistory = nullptr;
+    QComboBox *m_popFindPatterns = nullptr;
+    QToolButton *m_regExpHelp = nullptr;
     QLabel *m_message = nullptr;
 };

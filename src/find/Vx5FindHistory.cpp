@@ -206,6 +206,12 @@ void Vx5FindHistory::clearPairFiles()
 
 void Vx5FindHistory::addPattern(QList<Vx5FindItem> &list, const Vx5FindItem &item, List which)
 {
+    insertPattern(list, item);
+    store(which);
+}
+
+void Vx5FindHistory::insertPattern(QList<Vx5FindItem> &list, const Vx5FindItem &item)
+{
     const auto same = std::find_if(list.begin(), list.end(), [&](const Vx5FindItem &pattern) {
         return pattern.name() == item.name();
     });
@@ -213,7 +219,6 @@ void Vx5FindHistory::addPattern(QList<Vx5FindItem> &list, const Vx5FindItem &ite
         list.erase(same);
     list.append(item);
     std::stable_sort(list.begin(), list.end());
-    store(which);
 }
 
 void Vx5FindHistory::addFindPattern(const Vx5FindItem &item)

@@ -82,6 +82,14 @@ public:
     QList<Vx5FindItem> findPatternsForMenu(QStringList titlesAbove);
     QList<Vx5FindItem> replacePatternsForMenu(QStringList titlesAbove);
 
+    // A pattern in place of the one of the same name, the list sorted by name.
+    static void insertPattern(QList<Vx5FindItem> &list, const Vx5FindItem &item);
+    // The patterns a menu lists below items titled `titles`, dropping from the list each one
+    // whose name an item above already has.
+    static QList<Vx5FindItem> patternsForMenu(QList<Vx5FindItem> &list, QStringList titles);
+    // The built-in expressions of a property-list resource; none when it is missing.
+    static QList<Vx5BuiltInPattern> readBuiltIn(const QString &path);
+
     // Reload the history from the defaults first, then answer its find strings (names).
     QStringList findHistoryStrings();
     QStringList replaceHistoryStrings();
@@ -96,8 +104,6 @@ private:
                 bool sameName, List which);
     void addPattern(QList<Vx5FindItem> &list, const Vx5FindItem &item, List which);
     void removeAt(QList<Vx5FindItem> &list, int index, List which);
-    static QList<Vx5FindItem> patternsForMenu(QList<Vx5FindItem> &list, QStringList titles);
-    static QList<Vx5BuiltInPattern> readBuiltIn(const QString &path);
 
     platform::UserDefaults &m_defaults;
     QList<Vx5FindItem> m_findHistory;

@@ -1,5 +1,7 @@
 #include "find/Vx5FindItem.h"
 
+#include "find/ArchivedOptionalString.h"
+
 #include <QVariantList>
 
 namespace {
@@ -12,21 +14,6 @@ const QString kFindOptionsKey = QStringLiteral("Vx5FindItem_findOptions");
 const QString kRegExpOptionsKey = QStringLiteral("Vx5FindItem_regExpOptions");
 const QString kRegExpSyntaxKey = QStringLiteral("Vx5FindItem_regExpSyntax");
 const QString kRegEscapeCharKey = QStringLiteral("Vx5FindItem_regEscapeChar");
-
-QVariant storedString(const QString &string)
-{
-    return string.isNull() ? QVariant(QByteArray()) : QVariant(string);
-}
-
-// A string, a null string (stored as empty data), or nothing for anything else.
-std::optional<QString> readString(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QString)
-        return value.toString().isNull() ? QStringLiteral("") : value.toString();
-    if (value.typeId() == QMetaType::QByteArray && value.toByteArray().isEmpty())
-        return QString();
-    return std::nullopt;
-}
 
 // The archive holds 32-bit signed values; the item keeps their bits.
 std::optional<unsigned> readWord(const QVariant &value)
@@ -44,9 +31,9 @@ std::optional<Vx5FindItem> fromNonKeyedRecord(const platform::ArchiveRecord &rec
     const QVariantList &values = record.values();
     if (values.size() != 7)
         return std::nullopt;
-    const std::optional<QString> name = readString(values.at(0));
-    const std::optional<QString> find = readString(values.at(1));
-    const std::optional<QString> replace = readString(values.at(2));
+    const std::optional<QString> name = unarchivedOptionalString(values.at(0));
+    const std::optional<QString> find = unarchivedOptionalString(values.at(1));
+    const std::optional<QString> replace = unarchivedOptionalString(values.at(2));
     std::optional<unsigned> words[4];
     for (int i = 0; i < 4; ++i) {
         words[i] = readWord(values.at(3 + i));
@@ -86,9 +73,9 @@ Vx5FindItem::Vx5FindItem(const QString &name, const QString &findString,
 platform::ArchiveRecord Vx5FindItem::nonKeyedArchiveRecord() const
 {
     platform::ArchiveRecord record(archiveClassName, archiveVersion);
-    record.appendValue(storedString(m_name));
-    record.appendValue(storedString(m_findString));
-    record.appendValue(storedString(m_replaceString));
+    record.appendValue(archivedOptionalString(m_name));
+    record.appendValue(archivedOptionalString(m_findString));
+    record.appendValue(archivedOptionalString(m_replaceString));
     for (unsigned word : {m_findOptions, m_regExpOptions, m_regExpSyntax, m_regEscapeChar})
         record.appendValue(QVariant::fromValue(qint64(qint32(word))));
     return record;

@@ -3,6 +3,7 @@
 #include "find/Vx5FindHistory.h"
 #include "find/Vx5FindNotifications.h"
 #include "find/Vx5FindPanelMenus.h"
+#include "find/Vx5MultiReplaceController.h"
 #include "find/Vx5FindTextView.h"
 #include "find/Vx5PreferencesLink.h"
 #include "find/Vx5RegExpButton.h"
@@ -68,6 +69,7 @@ Vx5FindPanelController::Vx5FindPanelController(Vx5TextFinder *finder)
     connectButtons();
     awakeFromNib();
     loadUI();
+    m_multiReplace = new Vx5MultiReplaceController(m_finder, m_panel.get(), m_history, this);
 }
 
 Vx5FindPanelController::~Vx5FindPanelController()

@@ -14,6 +14,7 @@ class QAction;
 class QTextBrowser;
 class Vx5FindHistory;
 class Vx5FindPanelMenus;
+class Vx5MultiReplaceController;
 class Vx5TextFinder;
 class Vx5TextFinderPanel;
 
@@ -32,6 +33,7 @@ public:
     Vx5TextFinderPanel *panel() const { return m_panel.get(); }
     Vx5FindHistory *history() const { return m_history; }
     Vx5FindPanelMenus *menus() const { return m_menus; }
+    Vx5MultiReplaceController *multiReplace() const { return m_multiReplace; }
 
     // Loads the panel first when needed.
     static Vx5TextFinderPanel *findPanel(Vx5TextFinder *finder);
@@ -56,5 +58,6 @@ private:
     std::unique_ptr<Vx5TextFinderPanel> m_panel;
     Vx5FindHistory *m_history = nullptr;
     Vx5FindPanelMenus *m_menus = nullptr;
+    Vx5MultiReplaceController *m_multiReplace = nullptr;
     std::unique_ptr<QTextBrowser> m_regExpHelp;
 };

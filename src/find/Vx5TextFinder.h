@@ -6,6 +6,7 @@
 
 #include "find/RangeArrays.h"
 #include "find/Vx5FindOptions.h"
+#include "find/multifile/MultiReplaceApplier.h"
 #include "platform/Range.h"
 #include "platform/Regex.h"
 
@@ -21,6 +22,7 @@ class QAction;
 class Vx5Document;
 class Vx5FindHistoryRecorder;
 class Vx5FindPanelControls;
+class Vx5MultiReplaceDataSource;
 class Vx5ProgressSheet;
 class Vx5TextView;
 class StopKeyPoll;
@@ -208,6 +210,22 @@ public:
     // The ranges of the last replace all, counted from the end of the text.
     const RangeArray &resultReplacedRanges() const { return m_resultReplacedRanges; }
 
+    // --- multi-replace (Vx5TextFinder_MultiReplace.cpp)
+    // The rows of the multi-replace table, read from the defaults at first use.
+    Vx5MultiReplaceDataSource *multiReplaceDataSource();
+    // The current option word and regular-expression settings as every pair takes them.
+    MultiReplaceConditions multiReplaceConditions() const;
+    // The pairs multiReplaceAllinRange applies (a multi-file run sets them).
+    void setMultiReplacePairs(const QList<Vx5MultiReplacePair> &pairs) { m_multiReplacePairs = pairs; }
+    const QList<Vx5MultiReplacePair> &multiReplacePairs() const { return m_multiReplacePairs; }
+    // Every pair in turn on a range of the text, at once; the number of replacements.
+    int multiReplaceAllinRange(platform::Range range, platform::AttributedString &text);
+    // Programmatic entry: the pairs become the table's rows, then each replaces all its matches
+    // in the selection (the whole text with bit 0x40) as it grows or shrinks, in one undo group.
+    // 0, changing nothing, for an empty find list or a shorter replace list.
+    int multiReplace(const QStringList &findStrings, const QStringList &replaceStrings,
+                     unsigned option, Vx5Document *document);
+
     // The frame of a programmatic entry: for its lifetime the target document, the recording
     // flag, the option word and the regular-expression settings are the entry's; the user's
     // come back when it ends.
@@ -282,4 +300,7 @@ private:
     QVariantList m_findAllResultsArray;
     bool m_showResultsForScriptCommand = false;
     RangeArray m_resultReplacedRanges;
+    // Multi-replace.
+    Vx5MultiReplaceDataSource *m_multiReplaceDataSource = nullptr;
+    QList<Vx5MultiReplacePair> m_multiReplacePairs;
 };

@@ -2,6 +2,7 @@
 
 #include "find/Vx5FindOptions.h"
 #include "find/Vx5FindTextView.h"
+#include "find/Vx5MultiReplaceTab.h"
 #include "find/Vx5RegExpButton.h"
 #include "find/multifile/Vx5MultiFileDrawerView.h"
 #include "platform/Alert.h"
@@ -67,9 +68,12 @@ Vx5TextFinderPanel::Vx5TextFinderPanel(QWidget *parent) : QMainWindow(parent, Qt
     m_tabView = new QTabWidget(this);
     m_findReplaceTab = buildFindReplaceTab();
     m_tabView->addTab(m_findReplaceTab, tr("Find && Replace"));
+    m_multiReplaceTab = new Vx5MultiReplaceTab;
+    m_tabView->addTab(m_multiReplaceTab, tr("Multi-Replace"));
     auto *layout = new QVBoxLayout(centralWidget());
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(m_tabView);
+    layout->addWidget(m_statusField); // both tabs report here
     connect(m_findBackward, &QCheckBox::toggled, this, &Vx5TextFinderPanel::updateButtonTitles);
     connect(m_scope, &QButtonGroup::idToggled, this, &Vx5TextFinderPanel::updateButtonTitles);
     connect(m_regExpression, &QCheckBox::toggled, this,
@@ -114,7 +118,6 @@ QWidget *Vx5TextFinderPanel::buildFindReplaceTab()
     grid->addWidget(buildButtons(), 3, 0, 1, 3);
     m_statusField = new QLabel;
     m_statusField->setObjectName(QStringLiteral("statusField"));
-    grid->addWidget(m_statusField, 4, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     return tab;
 }
@@ -389,8 +392,7 @@ int Vx5TextFinderPanel::selectedTabViewIndex() const
 {
     if (m_tabView->currentWidget() == m_findReplaceTab)
         return 1;
-    if (m_tabView->currentWidget() &&
-        m_tabView->currentWidget()->objectName() == QLatin1String("multiReplaceTab"))
+    if (m_tabView->currentWidget() == m_multiReplaceTab)
         return 2;
     return 0;
 }

@@ -20,6 +20,7 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class Vx5FindTextView;
+class Vx5MultiReplaceTab;
 class Vx5RegExpButton;
 
 class Vx5TextFinderPanel : public QMainWindow, public Vx5FindPanelControls
@@ -72,6 +73,7 @@ public:
     // The drawer's state when the panel was last closed.
     int drawerState() const { return m_drawerState; }
     QTabWidget *tabView() const { return m_tabView; }
+    Vx5MultiReplaceTab *multiReplaceTab() const { return m_multiReplaceTab; }
     // 1 on the find-and-replace tab, 2 on the multi-replace tab, else 0.
     int selectedTabViewIndex() const;
 
@@ -123,6 +125,7 @@ private:
     bool m_placed = false;
     QTabWidget *m_tabView = nullptr;
     QWidget *m_findReplaceTab = nullptr;
+    Vx5MultiReplaceTab *m_multiReplaceTab = nullptr;
     Vx5FindTextView *m_findTextField = nullptr;
     Vx5FindTextView *m_replaceTextField = nullptr;
     QCheckBox *m_ignoreCase = nullptr;

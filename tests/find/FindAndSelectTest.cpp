@@ -5,6 +5,7 @@
 
 #include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
+#include "find/Vx5AddPatternPanel.h"
 #include "find/Vx5FindAndSelectController.h"
 #include "find/Vx5FindAndSelectPanel.h"
 #include "find/Vx5FindAndSelectSearch.h"
@@ -16,8 +17,10 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -187,4 +190,79 @@ TEST(FindAndSelectSearch, TypesOverOneRangeAndWhatAViewCanTake)
     EXPECT_EQ(Vx5FindAndSelectSearch::rangesToSearch({{2, 0}, {4, 1}}, 9, 0), (RangeArray{{0, 9}}));
     EXPECT_EQ(Vx5FindAndSelectSearch::rangesToSearch({{2, 1}, {4, 1}}, 9, 0), (RangeArray{{2, 1}, {4, 1}}));
     EXPECT_EQ(Vx5FindAndSelectSearch::rangesToSearch({{2, 1}}, 9, 0x40), (RangeArray{{0, 9}}));
+}
+
+TEST_F(FindAndSelect, SavedPatternsAreNamedAppliedAndRemovedWithAlt)
+{
+    ASSERT_TRUE(openWith("a1 b22 c333"));
+    Vx5FindAndSelectPanel *panel = controller()->findAndSelectPanel();
+    while (!controller()->findPatterns().isEmpty())
+        controller()->patternMenuSelected(3, true);
+    QComboBox *patterns = panel->popFindPatterns();
+    const auto choose = [&](int index) {
+        patterns->setCurrentIndex(index);
+        emit patterns->activated(index);
+        settle();
+    };
+    // "Add Pattern" names the find field's string with its options.
+    panel->findTextField()->setString(QStringLiteral("[0-9]+"));
+    if (!panel->regularExpChkbox()->isChecked())
+        QTest::mouseClick(panel->regularExpChkbox(), Qt::LeftButton, {},
+                          QPoint(6, panel->regularExpChkbox()->height() / 2));
+    for (const char *name : {"digits", "Alpha"}) {
+        ASSERT_EQ(patterns->itemText(1), QStringLiteral("Add Pattern"));
+        choose(1);
+        Vx5AddPatternPanel *sheet = controller()->addPatternPanel();
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->nameField()->text(), QStringLiteral("[0-9]+"));
+        sheet->nameField()->setText(QString::fromUtf8(name));
+        QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
+        settle();
+    }
+    QStringList names;
+    for (const Vx5FindItem &item : controller()->findPatterns())
+        names << item.name();
+    EXPECT_EQ(names, (QStringList{"Alpha", "digits"})); // by name, upper case first
+    ASSERT_EQ(patterns->itemText(3), QStringLiteral("Alpha"));
+    EXPECT_EQ(controller()->findPatterns().first().findOptions() & 0x8, 0x8u);
+
+    // Applying one brings back its string and options.
+    panel->findTextField()->setString(QStringLiteral("other"));
+    QTest::mouseClick(panel->regularExpChkbox(), Qt::LeftButton, {},
+                      QPoint(6, panel->regularExpChkbox()->height() / 2));
+    choose(4);
+    EXPECT_EQ(panel->findTextField()->string(), QStringLiteral("[0-9]+"));
+    EXPECT_TRUE(panel->regularExpChkbox()->isChecked());
+    EXPECT_EQ(select(panel->findTextField()->string(), 0, true), QStringLiteral("3 Selected."));
+
+    // Alt-choosing removes it, also from what the next start reads.
+    controller()->patternMenuSelected(4, true);
+    EXPECT_EQ(controller()->findPatterns().size(), 1);
+    const auto stored = Vx5FindItem::unarchiveList(
+        platform::UserDefaults::standard().dataForKey(Vx5FindAndSelectController::patternsKey));
+    ASSERT_TRUE(stored.has_value());
+    ASSERT_EQ(stored->size(), 1);
+    EXPECT_EQ(stored->first().name(), QStringLiteral("Alpha"));
+}
+
+TEST_F(FindAndSelect, ABuiltInExpressionIsInsertedAndTurnsRegularExpressionOn)
+{
+    ASSERT_TRUE(openWith("text"));
+    Vx5FindAndSelectPanel *panel = controller()->findAndSelectPanel();
+    if (panel->regularExpChkbox()->isChecked())
+        QTest::mouseClick(panel->regularExpChkbox(), Qt::LeftButton, {},
+                          QPoint(6, panel->regularExpChkbox()->height() / 2));
+    panel->findTextField()->setString(QString());
+    QComboBox *patterns = panel->popFindPatterns();
+    const int firstBuiltIn = 4 + int(controller()->findPatterns().size());
+    ASSERT_GT(patterns->count(), firstBuiltIn) << "no built-in expressions";
+    int index = firstBuiltIn;
+    while (index < patterns->count() && patterns->itemText(index).isEmpty())
+        ++index; // separators
+    ASSERT_LT(index, patterns->count());
+    patterns->setCurrentIndex(index);
+    emit patterns->activated(index);
+    EXPECT_FALSE(panel->findTextField()->string().isEmpty());
+    EXPECT_TRUE(panel->regularExpChkbox()->isChecked());
+    EXPECT_FALSE(panel->findOptionMenu()->isEnabled());
 }

@@ -3,8 +3,10 @@
 #include "find/multifile/MultiReplacePairsFile.h"
 
 #include "app/Vx5FactoryDefaults.h"
+#include "fileio/ResourceForkAttributes.h"
 #include "fileio/TextSearch.h"
 #include "find/StopKeyPoll.h"
+#include "platform/FinderInfo.h"
 #include "platform/UserDefaults.h"
 #include "support/BareTextView.h"
 #include "support/FileTestHelpers.h"
@@ -274,6 +276,16 @@ TEST(MultiReplacePairsFile, WritesUsableRowsAndReadsThemBack)
     const Pairs rows{{"a", QString()}, {}, {"", "x"}, {"\u00e9", "b"}};
     ASSERT_FALSE(MultiReplacePairsFile::write(path, rows).has_value());
     EXPECT_EQ(filetest::readBytes(path), QByteArray("a\t\n\xc3\xa9\tb\n"));
+    // Marked as the editor's text, with only the encoding and the date in the record.
+    const std::optional<platform::FinderInfo> info = platform::FinderInfo::read(path);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->type(), platform::fourCharCode("TEXT"));
+    EXPECT_EQ(info->creator(), platform::fourCharCode("VLXQ"));
+    const std::optional<OtherAttributeRecord> record = ResourceForkAttributes::loadOtherAttribute(path);
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->encoding, std::optional<qint64>(4));
+    EXPECT_TRUE(record->savedDate.has_value());
+    EXPECT_FALSE(record->foregroundColor.has_value());
     const MultiReplacePairsRead read = MultiReplacePairsFile::read(path);
     ASSERT_TRUE(read.ok);
     EXPECT_EQ(read.pairs, Pairs({{"a", ""}, {"\u00e9", "b"}}));

@@ -1,8 +1,7 @@
 #include "find/marklist/MarkListResults.h"
 
 #include "document/Vx5Document.h"
-#include "fileio/OtherAttributeRecord.h"
-#include "fileio/ResourceForkAttributes.h"
+#include "fileio/EditorFileStamp.h"
 #include "fileio/RtfWriter.h"
 #include "fileio/TextHelpers.h"
 #include "fileio/Vx5ReadingEngine.h"
@@ -23,8 +22,6 @@ using platform::AttributedString;
 using platform::Range;
 
 namespace {
-
-constexpr qint64 kUtf8Encoding = 4;
 
 // One file's text, and the paragraph numbers counted on from mark to mark.
 class FileText
@@ -110,25 +107,6 @@ std::optional<QString> putInPlace(const QString &path, const QByteArray &bytes)
     return std::nullopt;
 }
 
-void setTypeAndCreator(const QString &path, MarkListResults::Format format)
-{
-    platform::FinderInfo info = platform::FinderInfo::read(path).value_or(platform::FinderInfo());
-    info.setType(format == MarkListResults::RichText ? platform::fourCharCode("RTF ")
-                                                     : platform::fourCharCode("TEXT"));
-    info.setCreator(platform::fourCharCode("VLXQ"));
-    if (const auto error = platform::FinderInfo::write(path, info))
-        qWarning("Results file: %s", qPrintable(error->message()));
-}
-
-void saveReducedRecord(const QString &path)
-{
-    OtherAttributeRecord record;
-    record.encoding = kUtf8Encoding;
-    record.savedDate = QDateTime::currentDateTimeUtc();
-    if (const auto error = ResourceForkAttributes::saveOtherAttribute(path, record))
-        qWarning("Results file: %s", qPrintable(error->message()));
-}
-
 } // namespace
 
 QString MarkListResults::headerKey()
@@ -174,8 +152,9 @@ std::optional<QString> MarkListResults::write(const QString &path, const Attribu
     }
     if (const std::optional<QString> failure = putInPlace(path, bytes))
         return failure;
-    setTypeAndCreator(path, format);
+    EditorFileStamp::setTypeAndCreator(path, format == RichText ? platform::fourCharCode("RTF ")
+                                                                : platform::fourCharCode("TEXT"));
     if (format == PlainText)
-        saveReducedRecord(path);
+        EditorFileStamp::saveReducedUtf8Record(path);
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "find/multifile/MultiReplacePairsFile.h"
 
+#include "fileio/EditorFileStamp.h"
 #include "find/marklist/MarkedFileReading.h"
 #include "platform/SafeFileReplace.h"
 
@@ -55,5 +56,10 @@ MultiReplacePairsRead MultiReplacePairsFile::read(const QString &path)
 std::optional<platform::FileError> MultiReplacePairsFile::write(
     const QString &path, const QList<Vx5MultiReplacePair> &rows)
 {
-    return platform::SafeFileReplace::replaceContents(path, pairsData(rows));
+    if (std::optional<platform::FileError> error =
+            platform::SafeFileReplace::replaceContents(path, pairsData(rows)))
+        return error;
+    EditorFileStamp::setTypeAndCreator(path, platform::fourCharCode("TEXT"));
+    EditorFileStamp::saveReducedUtf8Record(path);
+    return std::nullopt;
 }

@@ -198,11 +198,11 @@ bool Vx5MultiFileRun::prepareStart(Kind kind, const QList<Vx5MultiReplacePair> &
         m_engine->applier.emplace(rows, m_engine->conditions);
         if (const int position = m_engine->applier->invalidPairPosition()) {
             platform::Alert::beep();
-            platform::AlertSpec spec{findPanelText("Regular Expression Error!"),
+            platform::AlertSpec alert{findPanelText("Regular Expression Error!"),
                                      countText("An error was found at the %dth pair.", position),
                                      {platform::localized("OK")},
                                      dynamic_cast<QWidget *>(panel)};
-            platform::Alert::beginSheet(spec, [](int) {});
+            platform::Alert::beginSheet(alert, [](int) {});
             m_engine->applier.reset();
             return false;
         }

@@ -59,7 +59,8 @@ void Vx5MultiFileRun::pairStep()
     if (!run.running)
         return;
     const bool stopped = run.panel && run.panel->isCanceled();
-    if (run.pairView && !stopped && run.pairIndex < run.applier->pairCount()) {
+    const bool gone = !run.pairDocument || run.pairDocument->isClosing();
+    if (run.pairView && !gone && !stopped && run.pairIndex < run.applier->pairCount()) {
         StopKeyPoll never([] { return false; });
         const int count = run.applier->applyPair(run.pairIndex, run.pairCopy, never);
         run.pairReplacedCount += count;
@@ -83,7 +84,7 @@ void Vx5MultiFileRun::finishPairSteps()
 {
     Engine &run = *m_engine;
     Vx5Document *document = run.pairDocument;
-    if (!run.pairView || !document) {
+    if (!run.pairView || !document || document->isClosing()) {
         // The document went while its pairs were worked: nothing of it is kept.
         run.finder.setMultiFileFoundCount(run.finder.multiFileFoundCount() -
                                           run.pairReplacedCount);

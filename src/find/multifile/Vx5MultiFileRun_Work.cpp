@@ -54,7 +54,7 @@ QString canonical(const QString &path)
 
 bool Vx5MultiFileRun::workFile(const Item &item)
 {
-    if (item.isDocument && !item.document) {
+    if (item.isDocument && (!item.document || item.document->isClosing())) {
         // Closed while the run held it.
         log(-1, findPanelText("Failed to open "), item.displayName, item.path);
         return true;

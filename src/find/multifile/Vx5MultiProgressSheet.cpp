@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -258,10 +259,12 @@ void Vx5MultiProgressSheet::logButtonClicked(bool show)
         m_logTextView->show();
         frame.setHeight(frame.height() + m_windowDelta);
     } else {
-        m_windowDelta = std::max(0, frame.height() - minimumSizeHint().height() +
-                                        m_logTextView->minimumSizeHint().height());
+        // The panel shrinks to its height without the log; the log's height is remembered.
         m_logTextView->hide();
-        frame.setHeight(frame.height() - m_windowDelta);
+        layout()->activate();
+        const int shrunk = std::min(frame.height(), minimumSizeHint().height());
+        m_windowDelta = frame.height() - shrunk;
+        frame.setHeight(shrunk);
     }
     // The top edge stays where it is.
     setGeometry(frame);
