@@ -5,7 +5,6 @@
 // frame steps on, and what a log line costs at the 10,000th line.
 #include "BenchSupport.h"
 
-#include "app/Vx5DocumentController.h"
 #include "fileio/Vx5ReadingEngine.h"
 #include "fileio/Vx5RichTextReaders.h"
 #include "find/Vx5MarkListController.h"
@@ -13,13 +12,11 @@
 #include "find/multifile/MultiFileGathering.h"
 #include "find/multifile/Vx5MultiFileRun.h"
 #include "find/multifile/Vx5MultiProgressSheet.h"
-#include "platform/Alert.h"
 #include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -182,21 +179,20 @@ void logLines(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QTemporaryDir settings;
-    setenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit().constData(), 1);
-    QApplication application(argc, argv);
-    Vx5DocumentController::sharedDocumentController()->applicationWillFinishLaunching();
-    platform::Alert::setResponder([](const platform::AlertSpec &) { return 0; });
-    benchmark::RegisterBenchmark("multifile/find_run", findRun)->Unit(ms)->Iterations(3);
-    benchmark::RegisterBenchmark("multifile/find_frameless", findFrameless)->Unit(ms)->Iterations(3);
-    benchmark::RegisterBenchmark("multifile/replace_run", replaceRun)->Unit(ms)->Iterations(2);
-    benchmark::RegisterBenchmark("multifile/multi_replace", multiReplaceRun)->Unit(ms)->Iterations(2);
-    benchmark::RegisterBenchmark("multifile/timer_chain_ms", timerChain)->Arg(0)->Arg(1)->Unit(ms)->Iterations(1);
-    benchmark::RegisterBenchmark("multifile/log_lines", logLines)->Unit(ms)->Iterations(1);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vxbench::runEditor(argc, argv, [] {
+        benchmark::RegisterBenchmark("multifile/find_run", findRun)->Unit(ms)->Iterations(3);
+        benchmark::RegisterBenchmark("multifile/find_frameless", findFrameless)
+            ->Unit(ms)
+            ->Iterations(3);
+        benchmark::RegisterBenchmark("multifile/replace_run", replaceRun)->Unit(ms)->Iterations(2);
+        benchmark::RegisterBenchmark("multifile/multi_replace", multiReplaceRun)
+            ->Unit(ms)
+            ->Iterations(2);
+        benchmark::RegisterBenchmark("multifile/timer_chain_ms", timerChain)
+            ->Arg(0)
+            ->Arg(1)
+            ->Unit(ms)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark("multifile/log_lines", logLines)->Unit(ms)->Iterations(1);
+    });
 }
