@@ -2,6 +2,8 @@
 // offscreen Qt application before Google Benchmark runs.
 #pragma once
 
+#include "app/Vx5DocumentController.h"
+#include "platform/Alert.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorage.h"
@@ -9,9 +11,11 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -90,6 +94,24 @@ inline int run(int argc, char **argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+// Runs the benchmarks that `prepare` registers inside the editor, launched as the user's is:
+// offscreen, its settings in a folder of their own, alerts answered with their default button.
+inline int runEditor(int argc, char **argv, const std::function<void()> &prepare)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QTemporaryDir settings;
+    setenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit().constData(), 1);
+    QApplication application(argc, argv);
+    Vx5DocumentController::sharedDocumentController()->applicationWillFinishLaunching();
+    platform::Alert::setResponder([](const platform::AlertSpec &) { return 0; });
+    prepare();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

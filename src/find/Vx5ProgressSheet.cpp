@@ -58,6 +58,11 @@ double now()
 
 } // namespace
 
+double Vx5ProgressSheet::currentTime()
+{
+    return now();
+}
+
 void Vx5ProgressSheet::setClock(Clock newClock)
 {
     sheetClock() = std::move(newClock);

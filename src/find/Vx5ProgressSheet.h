@@ -23,6 +23,8 @@ public:
     // Seconds on a monotonic clock; tests put in their own.
     using Clock = std::function<double()>;
     static void setClock(Clock clock);
+    // The clock's seconds now (the other progress panels read it too).
+    static double currentTime();
     // Whether the application is the active one; tests put in their own, since no public Qt
     // call makes an application inactive.
     using ActivityProbe = std::function<bool()>;

@@ -1,6 +1,7 @@
 #include "MultiFileRunFixture.h"
 
 #include "find/Vx5FindPanelController.h"
+#include "find/Vx5ProgressSheet.h"
 #include "find/Vx5FindTextView.h"
 #include "find/Vx5TextFinderPanel.h"
 #include "find/multifile/Vx5MultiProgressSheet.h"
@@ -58,7 +59,7 @@ void MultiFileRunFixture::TearDown()
     if (run()->isBusy() && !run()->isRunning())
         clickDone();
     Vx5MultiFileRun::setRequestProvider({});
-    Vx5MultiProgressSheet::setClock({});
+    Vx5ProgressSheet::setClock({});
     m_finder.reset();
     delete m_controls;
     Vx5TextFinder::setPanelLoader({});

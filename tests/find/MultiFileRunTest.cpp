@@ -5,7 +5,9 @@
 
 #include "document/Vx5Document.h"
 #include "fileio/PathHelpers.h"
+#include "find/Vx5MarkListController.h"
 #include "find/Vx5TextFinderPanel.h"
+#include "find/marklist/Vx5MarkListModel.h"
 #include "find/multifile/MultiReplacePairList.h"
 #include "find/multifile/MultiReplacePairsFile.h"
 #include "find/multifile/Vx5MultiProgressSheet.h"
@@ -197,10 +199,12 @@ TEST_F(MultiFileRun, StopWhileTheFourthOfTenIsSearchedFinishesItAndTouchesNoFift
     for (int i = 0; i < 10; ++i)
         filetest::writeBytes(folder + QStringLiteral("/f%1.txt").arg(i), "alpha alpha\n");
     request.targetPaths = {folder};
-    // The click lands while the fourth file is worked: as its line goes into the log.
-    QTextDocument *log = progress()->logTextView()->document();
-    QObject::connect(log, &QTextDocument::blockCountChanged, log, [this](int blocks) {
-        if (blocks == 5)
+    // The click lands while the fourth file is worked: as its marks go into the list.
+    Vx5MarkListModel *marks = Vx5MarkListController::sharedInstance()->model();
+    int files = 0;
+    QObject scope; // the connection ends with the test
+    QObject::connect(marks, &QAbstractItemModel::modelReset, &scope, [&] {
+        if (++files == 4)
             QTest::mouseClick(progress()->stopButton(), Qt::LeftButton);
     });
     typeStrings(QStringLiteral("alpha"));
@@ -372,9 +376,11 @@ TEST_F(MultiFileRun, ADocumentClosedWhileTheRunHoldsItIsARedLine)
     ASSERT_TRUE(first && second);
     const QString secondName = second->displayName();
     request.searchCurrentDocuments = true;
-    QTextDocument *log = progress()->logTextView()->document();
-    QObject::connect(log, &QTextDocument::blockCountChanged, log, [&](int blocks) {
-        if (blocks == 2 && second)
+    // Closed while the first is searched, as its marks go into the list.
+    Vx5MarkListModel *marks = Vx5MarkListController::sharedInstance()->model();
+    QObject scope; // the connection ends with the test
+    QObject::connect(marks, &QAbstractItemModel::modelReset, &scope, [&] {
+        if (second)
             second->close();
     });
     typeStrings(QStringLiteral("alpha"));
@@ -401,9 +407,23 @@ TEST_F(MultiFileRun, ADocumentClosedDuringItsPairStepsEndsThem)
     EXPECT_EQ(endings, QStringList{QStringLiteral("Not found.")});
 }
 
+TEST_F(MultiFileRun, NoTargetsOnlyBeeps)
+{
+    typeStrings(QStringLiteral("alpha"), QStringLiteral("omega"));
+    const quint64 beeps = platform::Alert::beepCount();
+    clickFindAll();
+    clickReplaceAll();
+    run()->startMultiFileMultiReplace({{"a", "b"}});
+    EXPECT_EQ(platform::Alert::beepCount(), beeps + 3);
+    EXPECT_FALSE(run()->isBusy());
+    EXPECT_FALSE(progress()->isVisible());
+}
+
 TEST_F(MultiFileRun, AnEmptyListEndsAtOnceAndEveryStartBeepsUntilDone)
 {
-    request.targetPaths = {};
+    const QString empty = temporaryFolder() + QStringLiteral("/empty");
+    QDir().mkpath(empty);
+    request.targetPaths = {empty};
     typeStrings(QStringLiteral("alpha"));
     clickFindAll();
     ASSERT_TRUE(waitForEnd());

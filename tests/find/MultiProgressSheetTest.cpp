@@ -3,6 +3,7 @@
 #include "find/multifile/Vx5MultiProgressSheet.h"
 
 #include "document/Vx5Document.h"
+#include "find/Vx5ProgressSheet.h"
 #include "support/EditorFixture.h"
 #include "support/FileTestHelpers.h"
 
@@ -20,7 +21,7 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        Vx5MultiProgressSheet::setClock([this] { return m_now; });
+        Vx5ProgressSheet::setClock([this] { return m_now; });
         m_panel = std::make_unique<Vx5MultiProgressSheet>();
         m_panel->setDoneHandler([this] { ++m_doneCount; });
         m_panel->setLinkOpener([](const QString &path) {
@@ -30,7 +31,7 @@ protected:
     void TearDown() override
     {
         m_panel.reset();
-        Vx5MultiProgressSheet::setClock({});
+        Vx5ProgressSheet::setClock({});
         EditorFixture::TearDown();
     }
 

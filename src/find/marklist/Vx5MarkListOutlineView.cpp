@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QSet>
 
 #include <cmath>
 #include <map>
@@ -163,14 +164,22 @@ void Vx5MarkListOutlineView::rememberExpandedNodes()
     }
 }
 
+// One pass over the nodes, the selection rule applied once at the end: a reload after each file
+// of a multi-file find stays linear in the number of nodes.
 void Vx5MarkListOutlineView::restoreExpandedNodes()
 {
-    for (const Vx5FileMark *file : m_expanded) {
-        const QModelIndex index = m_model->indexOfFile(file, 0);
-        if (index.isValid())
-            expand(index);
-    }
+    const QSet<const Vx5FileMark *> expanded(m_expanded.begin(), m_expanded.end());
     m_expanded.clear();
+    if (expanded.isEmpty())
+        return;
+    m_applyingSelectionRule = true;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QModelIndex file = m_model->index(row, 0);
+        if (expanded.contains(m_model->fileMarkOf(file)))
+            expand(file);
+    }
+    m_applyingSelectionRule = false;
+    applySelectionRule();
 }
 
 // --- drops

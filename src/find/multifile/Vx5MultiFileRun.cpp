@@ -61,6 +61,15 @@ MultiReplaceConditions conditionsOf(const Vx5TextFinder &finder)
     return conditions;
 }
 
+// Without targets (and not on the open documents) a start only beeps.
+bool hasTargets(const MultiFileRunRequest &request)
+{
+    if (!request.targetPaths.isEmpty() || request.searchCurrentDocuments)
+        return true;
+    platform::Alert::beep();
+    return false;
+}
+
 } // namespace
 
 MultiFileRunRequest MultiFileRunRequest::fromUserDefaults(const platform::UserDefaults &defaults)
@@ -151,7 +160,9 @@ Vx5MultiProgressSheet *Vx5MultiFileRun::multiProgressSheet()
 
 void Vx5MultiFileRun::startMultiFileSearch()
 {
-    startMultiFileSearch(currentRequest());
+    const MultiFileRunRequest request = currentRequest();
+    if (hasTargets(request))
+        startMultiFileSearch(request);
 }
 
 void Vx5MultiFileRun::startMultiFileSearch(const MultiFileRunRequest &request)
@@ -162,7 +173,9 @@ void Vx5MultiFileRun::startMultiFileSearch(const MultiFileRunRequest &request)
 
 void Vx5MultiFileRun::startMultiFileReplace()
 {
-    startMultiFileReplace(currentRequest());
+    const MultiFileRunRequest request = currentRequest();
+    if (hasTargets(request))
+        startMultiFileReplace(request);
 }
 
 void Vx5MultiFileRun::startMultiFileReplace(const MultiFileRunRequest &request)
@@ -173,7 +186,9 @@ void Vx5MultiFileRun::startMultiFileReplace(const MultiFileRunRequest &request)
 
 void Vx5MultiFileRun::startMultiFileMultiReplace(const QList<Vx5MultiReplacePair> &rows)
 {
-    startMultiFileMultiReplace(currentRequest(), rows);
+    const MultiFileRunRequest request = currentRequest();
+    if (hasTargets(request))
+        startMultiFileMultiReplace(request, rows);
 }
 
 void Vx5MultiFileRun::startMultiFileMultiReplace(const MultiFileRunRequest &request,
@@ -304,7 +319,6 @@ void Vx5MultiFileRun::fileStep()
         if (item.document)
             item.displayName = item.document->displayName();
     }
-    panel->update();
     if (panel->isCanceled()) {
         endRun(Ending::StoppedInFileStep);
         return;
@@ -317,8 +331,6 @@ void Vx5MultiFileRun::nextFile()
 {
     Engine &run = *m_engine;
     ++run.index;
-    if (run.kind != Kind::Find)
-        multiProgressSheet()->raise();
     if (run.index < run.items.size())
         QTimer::singleShot(0, this, [this] { fileStep(); });
     else

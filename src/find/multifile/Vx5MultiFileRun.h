@@ -51,7 +51,8 @@ public:
     static void setRequestProvider(RequestProvider provider);
     static MultiFileRunRequest currentRequest();
 
-    // The three starts. While a run is busy (until its panel's Done) each only beeps.
+    // The three starts. While a run is busy (until its panel's Done) each only beeps; so do
+    // the starts without a request when it names no target and not the open documents.
     // The find run uses the find field's string, the replace run both fields.
     void startMultiFileSearch();
     void startMultiFileSearch(const MultiFileRunRequest &request);

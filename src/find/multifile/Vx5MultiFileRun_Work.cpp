@@ -99,18 +99,24 @@ void Vx5MultiFileRun::findInFile(const Item &item)
 {
     Vx5TextFinder &finder = m_engine->finder;
     const int before = finder.multiFileFoundCount();
+    // The string and options the run started with serve every file.
+    const auto findAll = [&finder](const QString &text, Vx5Document *document,
+                                   const QString &path) {
+        const Range whole{0, text.size()};
+        return finder.findOptions() & FindOption::RegularExpression
+                   ? finder.regExpFindAllinRange(whole, text, document, path)
+                   : finder.simpleFindAllinRange(whole, text, document, path);
+    };
     QString displayName = item.displayName;
     bool searched = false;
     ClosedRead closed;
     if (item.document) {
-        const QString text = item.document->textStorage()->string();
-        searched = finder.findAllinRange(Range{0, text.size()}, text, item.document, item.path);
+        searched = findAll(item.document->textStorage()->string(), item.document, item.path);
     } else {
         if (!readClosedFile(item.path, closed))
             return;
         displayName = displayFileName(item.path);
-        searched = finder.findAllinRange(Range{0, closed.read.text.size()}, closed.read.text,
-                                         nullptr, item.path);
+        searched = findAll(closed.read.text, nullptr, item.path);
     }
     const int found = finder.multiFileFoundCount() - before;
     if (!searched) {
@@ -224,6 +230,8 @@ Vx5Document *Vx5MultiFileRun::openAsDocument(const QString &path)
     Vx5Document *document = Vx5Document::openDocumentWithPath(path, windowControllerForOpening());
     if (!document)
         log(-1, findPanelText("Failed to open "), displayFileName(path), path);
+    else
+        multiProgressSheet()->raise();
     return document;
 }
 

@@ -1,9 +1,9 @@
 #include "find/multifile/Vx5MultiProgressSheet.h"
 
+#include "find/Vx5ProgressSheet.h"
 #include "platform/Localization.h"
 
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLayout>
@@ -23,12 +23,6 @@
 namespace {
 
 constexpr int barSteps = 1000;
-
-Vx5MultiProgressSheet::Clock &panelClock()
-{
-    static Vx5MultiProgressSheet::Clock theClock;
-    return theClock;
-}
 
 QString findPanelText(const char *key)
 {
@@ -58,24 +52,11 @@ QColor logColor(int type)
 
 } // namespace
 
-void Vx5MultiProgressSheet::setClock(Clock clock)
-{
-    panelClock() = std::move(clock);
-}
-
-double Vx5MultiProgressSheet::now()
-{
-    if (panelClock())
-        return panelClock()();
-    static QElapsedTimer timer;
-    if (!timer.isValid())
-        timer.start();
-    return timer.nsecsElapsed() / 1e9;
-}
-
 Vx5MultiProgressSheet::Vx5MultiProgressSheet(QWidget *parent) : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("multiProgressSheet"));
+    m_showTimer.setSingleShot(true);
+    connect(&m_showTimer, &QTimer::timeout, this, [this] { showPending(); });
     buildPanel();
 }
 
@@ -140,15 +121,17 @@ void Vx5MultiProgressSheet::beginSheetWithTitle(const QString &title, QWidget *p
     m_parentWindow = parentWindow ? parentWindow->window() : nullptr;
     setWindowTitle(title);
     m_titleField->setText(title);
-    setMessage(QString());
-    m_remainsField->clear();
+    m_lastMessage.clear();
+    m_remainsText.clear();
+    m_pendingLines.clear();
     m_logTextView->clear();
     m_actionButton->setEnabled(true);
     m_doneButton->setEnabled(false);
     m_canceled = false;
     m_foundTotal = 0;
     m_replaceFlag = replaceFlag;
-    m_progressBar->setRange(0, 0); // animated until the first report
+    m_barValue = -1; // animated until the first report
+    showPending();
     show();
     raise();
     activateWindow();
@@ -157,62 +140,102 @@ void Vx5MultiProgressSheet::beginSheetWithTitle(const QString &title, QWidget *p
 void Vx5MultiProgressSheet::setMessage(const QString &message)
 {
     m_lastMessage = message;
-    m_msgField->setText(message);
+    scheduleShow();
 }
 
 void Vx5MultiProgressSheet::setFilesTotal(int total)
 {
     m_filesTotal = total;
     m_canceled = false;
-    m_processTime = now();
+    m_processTime = Vx5ProgressSheet::currentTime();
 }
 
 void Vx5MultiProgressSheet::setProgress(int index, const QString &message, int foundTotal)
 {
     const double fraction =
         m_filesTotal == 0 ? 1.0 : std::max(0.01, double(float(index) / float(m_filesTotal)));
-    const double elapsed = std::max(0.0, now() - m_processTime);
+    const double elapsed = std::max(0.0, Vx5ProgressSheet::currentTime() - m_processTime);
     const int remaining = int(std::ceil(elapsed * (1.0 - fraction) / fraction));
     m_foundTotal = foundTotal;
-    m_progressBar->setRange(0, barSteps);
+    m_barValue = int(std::lround(fraction * barSteps));
     if (remaining != 0) {
+        m_remainsText = filled(m_replaceFlag ? "%d replaced, %dsec remaining"
+                                             : "%d found, %dsec remaining",
+                               foundTotal, remaining);
         setMessage(message);
-        m_remainsField->setText(filled(m_replaceFlag ? "%d replaced, %dsec remaining"
-                                                     : "%d found, %dsec remaining",
-                                       foundTotal, remaining));
     } else {
-        setMessage(QString());
         if (foundTotal == 0)
-            m_remainsField->setText(findPanelText("Not found."));
+            m_remainsText = findPanelText("Not found.");
         else
-            m_remainsField->setText(
-                filled(m_replaceFlag ? "%d Replaced." : "%d Found.", foundTotal));
+            m_remainsText = filled(m_replaceFlag ? "%d Replaced." : "%d Found.", foundTotal);
+        setMessage(QString());
     }
-    m_progressBar->setValue(int(std::lround(fraction * barSteps)));
+}
+
+// A run reports every file; the panel shows the latest state at most every tenth of a second,
+// so a run of many small files is not spent drawing.
+void Vx5MultiProgressSheet::scheduleShow()
+{
+    if (m_showTimer.isActive())
+        return;
+    const qint64 since = m_lastShown.isValid() ? m_lastShown.elapsed() : showInterval;
+    if (since >= showInterval)
+        showPending();
+    else
+        m_showTimer.start(int(showInterval - since));
+}
+
+void Vx5MultiProgressSheet::showPending()
+{
+    m_showTimer.stop();
+    m_lastShown.start();
+    if (m_msgField->text() != m_lastMessage)
+        m_msgField->setText(m_lastMessage);
+    if (m_remainsField->text() != m_remainsText)
+        m_remainsField->setText(m_remainsText);
+    if (m_barValue < 0) {
+        m_progressBar->setRange(0, 0);
+    } else {
+        m_progressBar->setRange(0, barSteps);
+        m_progressBar->setValue(m_barValue);
+    }
+    if (m_pendingLines.isEmpty())
+        return;
+    // Appended at the end without touching the lines before, so a line costs the same at
+    // the 10,000th as at the first.
+    QTextCursor cursor(m_logTextView->document());
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::End);
+    for (const LogLine &line : std::as_const(m_pendingLines))
+        appendLogLine(cursor, line);
+    cursor.endEditBlock();
+    m_pendingLines.clear();
+    QScrollBar *bar = m_logTextView->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+void Vx5MultiProgressSheet::appendLogLine(QTextCursor &cursor, const LogLine &line)
+{
+    QTextCharFormat plain;
+    plain.setForeground(logColor(line.type));
+    QTextCharFormat name = plain;
+    if (!line.path.isEmpty()) {
+        name.setAnchor(true);
+        name.setAnchorHref(QUrl::fromLocalFile(line.path).toString());
+    }
+    cursor.insertText(line.message, plain);
+    cursor.insertText(line.displayName, name);
+    if (!line.detail.isEmpty())
+        cursor.insertText(QStringLiteral("  ") + line.detail, plain);
+    cursor.insertText(QStringLiteral("\n"), plain);
 }
 
 void Vx5MultiProgressSheet::addLogWithType(int type, const QString &message,
                                            const QString &displayName, const QString &path,
                                            const QString &detail)
 {
-    QTextCharFormat plain;
-    plain.setForeground(logColor(type));
-    QTextCharFormat name = plain;
-    if (!path.isEmpty()) {
-        name.setAnchor(true);
-        name.setAnchorHref(QUrl::fromLocalFile(path).toString());
-    }
-    // Appended at the end without touching the lines before, so a line costs the same at
-    // the 10,000th as at the first.
-    QTextCursor cursor(m_logTextView->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(message, plain);
-    cursor.insertText(displayName, name);
-    if (!detail.isEmpty())
-        cursor.insertText(QStringLiteral("  ") + detail, plain);
-    cursor.insertText(QStringLiteral("\n"), plain);
-    QScrollBar *bar = m_logTextView->verticalScrollBar();
-    bar->setValue(bar->maximum());
+    m_pendingLines.append(LogLine{type, message, displayName, path, detail});
+    scheduleShow();
 }
 
 void Vx5MultiProgressSheet::done()
@@ -220,8 +243,8 @@ void Vx5MultiProgressSheet::done()
     m_actionButton->setEnabled(false);
     m_doneButton->setEnabled(true);
     m_doneButton->setDefault(true);
-    m_progressBar->setRange(0, barSteps);
-    m_progressBar->setValue(barSteps);
+    m_barValue = barSteps;
+    showPending();
 }
 
 bool Vx5MultiProgressSheet::isDone() const
@@ -243,6 +266,7 @@ void Vx5MultiProgressSheet::doneButtonClicked()
         m_parentWindow->activateWindow();
         m_parentWindow->setFocus(Qt::OtherFocusReason);
     }
+    m_barValue = 0;
     m_progressBar->setValue(0);
     if (m_doneHandler)
         m_doneHandler();
@@ -282,24 +306,34 @@ QString Vx5MultiProgressSheet::titleText() const
     return m_titleField->text();
 }
 
-QString Vx5MultiProgressSheet::messageText() const
+QString Vx5MultiProgressSheet::messageText()
 {
+    showPending();
     return m_msgField->text();
 }
 
-QString Vx5MultiProgressSheet::remainsText() const
+QString Vx5MultiProgressSheet::remainsText()
 {
+    showPending();
     return m_remainsField->text();
 }
 
-double Vx5MultiProgressSheet::progressValue() const
+double Vx5MultiProgressSheet::progressValue()
 {
+    showPending();
     return m_progressBar->maximum() == 0 ? 0.0 : double(m_progressBar->value()) / barSteps;
 }
 
-bool Vx5MultiProgressSheet::isProgressDeterminate() const
+bool Vx5MultiProgressSheet::isProgressDeterminate()
 {
+    showPending();
     return m_progressBar->maximum() != 0;
+}
+
+QTextBrowser *Vx5MultiProgressSheet::logTextView()
+{
+    showPending();
+    return m_logTextView;
 }
 
 // The run's busy state ends only through Done: closing before the end is refused, closing

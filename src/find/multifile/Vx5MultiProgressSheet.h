@@ -4,7 +4,10 @@
 // ends the finder's busy state, so a run never leaves the finder busy.
 #pragma once
 
+#include <QElapsedTimer>
+#include <QList>
 #include <QPointer>
+#include <QTimer>
 #include <QString>
 #include <QWidget>
 
@@ -14,6 +17,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTextBrowser;
+class QTextCursor;
 class QToolButton;
 class QUrl;
 
@@ -21,10 +25,6 @@ class Vx5MultiProgressSheet : public QWidget
 {
     Q_OBJECT
 public:
-    // Seconds on a monotonic clock; tests put in their own.
-    using Clock = std::function<double()>;
-    static void setClock(Clock clock);
-
     explicit Vx5MultiProgressSheet(QWidget *parent = nullptr);
     ~Vx5MultiProgressSheet() override;
 
@@ -56,15 +56,15 @@ public:
 
     // What the panel shows.
     QString titleText() const;
-    QString messageText() const;
-    QString remainsText() const;
-    double progressValue() const;
-    bool isProgressDeterminate() const;
+    QString messageText();
+    QString remainsText();
+    double progressValue();
+    bool isProgressDeterminate();
     int foundTotal() const { return m_foundTotal; }
     QPushButton *stopButton() const { return m_actionButton; }
     QPushButton *doneButton() const { return m_doneButton; }
     QToolButton *logButton() const { return m_logButton; }
-    QTextBrowser *logTextView() const { return m_logTextView; }
+    QTextBrowser *logTextView();
 
 signals:
     void doneClicked();
@@ -74,9 +74,19 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    struct LogLine
+    {
+        int type;
+        QString message, displayName, path, detail;
+    };
+    static constexpr qint64 showInterval = 100; // ms
+
     void buildPanel();
+    void scheduleShow();
+    // Puts the latest message, count, bar and log lines on the screen.
+    void showPending();
+    static void appendLogLine(QTextCursor &cursor, const LogLine &line);
     bool textViewClickedOnLink(const QUrl &link);
-    static double now();
 
     QPointer<QWidget> m_parentWindow;
     QLabel *m_titleField = nullptr;
@@ -94,6 +104,11 @@ private:
     bool m_canceled = false;
     bool m_replaceFlag = false;
     QString m_lastMessage;
+    QString m_remainsText;
+    int m_barValue = -1; // -1: indeterminate
+    QList<LogLine> m_pendingLines;
+    QTimer m_showTimer;
+    QElapsedTimer m_lastShown;
     double m_processTime = 0.0;
     std::function<void()> m_doneHandler;
     LinkOpener m_linkOpener;
