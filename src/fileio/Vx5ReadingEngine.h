@@ -25,6 +25,7 @@ class ContentDigest;
 class Vx5EncodingQuestions;
 class Vx5FormatReaders;
 struct LegacyRead;
+struct LegacyRequest;
 struct RichTextRead;
 
 struct ReadingSettings
@@ -34,6 +35,7 @@ struct ReadingSettings
     JapaneseFixUpSwitches fixUps;
     bool sniffEncoding = true;             // Vx5SniffEncoding, read directly by readFromPath
     int defaultLineEndings = LineEndingLF; // Vx5DefaultLineEndings
+    QString richFontName;                  // Vx5RichFontName
 
     static ReadingSettings fromUserDefaults(const platform::UserDefaults &defaults,
                                             const Vx5OpenOptions &openOptions);
@@ -132,7 +134,10 @@ private:
     qint64 detectOrDefault(const QString &path, const QByteArray &contents, int flags,
                            bool detect) const;
     bool loadDocumentPlainText(const QByteArray &contents, ReadResult &result) const;
-    bool readWithLegacyReader(const LegacyRead &read, ReadResult &result) const;
+    LegacyRequest legacyRequest(const QString &path, const QByteArray &contents,
+                                bool documentForm) const;
+    bool readWithLegacyReader(LegacyRead read, const LegacyRequest &request,
+                              ReadResult &result) const;
     void applyRichRead(const RichTextRead &read, bool cleanUpUnlessAuthor,
                        ReadResult &result) const;
     qint64 recordedEncoding(const QString &path, const QByteArray &contents) const;
