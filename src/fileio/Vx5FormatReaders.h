@@ -39,6 +39,7 @@ struct LegacyRequest
     bool sniffOrNot = true;
     qint64 nsEncodingForPlainText = -1;
     bool loadVx4AsPlainText = false;
+    bool simpleText = false; // SimpleText of another creator: always rich, its styles applied
     int defaultLineEndings = 1;
     JapaneseFixUpSwitches fixUps;
     QString richFontName; // for styles whose family this system cannot name

@@ -293,6 +293,21 @@ bool Vx5ReadingEngine::readWithLegacyReader(LegacyRead read, const LegacyRequest
     return true;
 }
 
+// The older own format, or SimpleText of another creator read with its styles.
+bool Vx5ReadingEngine::readSimpleText(const QByteArray &contents, bool documentForm,
+                                      const ReadSwitches &switches, ReadResult &result) const
+{
+    const bool older = result.hfsFileCreator == oldOwnCreator;
+    LegacyRequest request = legacyRequest(result.path, contents, documentForm);
+    request.simpleText = !older;
+    request.forcePlain = switches.forcePlain;
+    request.loadVx4AsPlainText = documentForm && m_settings.openOptions.loadVx4AsPlainText;
+    request.withGUI = documentForm ? int(SniffAllDialogs) : switches.withGUI;
+    request.encoding = documentForm ? -1 : result.encoding;
+    result.documentTypeCode = older ? DocumentTypeOldOwnFormat : DocumentTypeSimpleText;
+    return readWithLegacyReader(m_readers->loadOldVelloxRepresentation(request), request, result);
+}
+
 void Vx5ReadingEngine::applyRichRead(const RichTextRead &read, bool cleanUpUnlessAuthor,
                                      ReadResult &result) const
 {
@@ -341,6 +356,7 @@ ReadResult Vx5ReadingEngine::readFromPath(const QString &path, bool forcePlain, 
     switches.ignoreRich = options.ignoreRichTextCommand;
     switches.htmlAsRich = options.loadHTMLasRichtext;
     switches.forcePlain = forcePlain;
+    switches.simpleTextAsPlain = options.loadSimpleTextAsPlaintext;
     switches.detectFirst = m_settings.sniffEncoding;
     switches.withGUI = m_settings.sniffEncoding ? withGUI : 0;
     if (!m_settings.sniffEncoding)
@@ -356,6 +372,7 @@ ReadResult Vx5ReadingEngine::readFromPath2(const QString &path, qint64 encoding,
     switches.ignoreRich = ignoreRich;
     switches.htmlAsRich = loadHTMLAsRich;
     switches.forcePlain = loadVx4AsPlain;
+    switches.simpleTextAsPlain = loadSimpleTextAsPlain;
     switches.readerEncoding = encoding;
     switches.loaderEncoding = encoding;
     switches.withGUI = 0;
@@ -416,17 +433,10 @@ ReadResult Vx5ReadingEngine::readFacts(ReadResult result, const FileFacts &facts
         return result;
     }
     if (format == DocumentFormat::SimpleText) {
-        if (result.hfsFileCreator == oldOwnCreator) {
-            result.documentTypeCode = DocumentTypeOldOwnFormat;
-            LegacyRequest request = legacyRequest(result.path, facts.contents, false);
-            request.forcePlain = switches.forcePlain;
-            request.withGUI = switches.withGUI;
-            request.encoding = result.encoding;
-            readWithLegacyReader(m_readers->loadOldVelloxRepresentation(request), request,
-                                 result);
+        if (result.hfsFileCreator == oldOwnCreator || !switches.simpleTextAsPlain) {
+            readSimpleText(facts.contents, false, switches, result);
             return result;
         }
-        // Without a styled-text reader a SimpleText file is read for its plain text.
         format = DocumentFormat::PlainText;
     }
     if (goesToPlainLoader(format, effective)) {
@@ -510,13 +520,8 @@ ReadResult Vx5ReadingEngine::loadFacts(ReadResult result, FileFacts &facts) cons
     if (format == DocumentFormat::SimpleText) {
         result.documentAttributes.clear();
         result.convertedDocument = true;
-        if (result.hfsFileCreator == oldOwnCreator) {
-            result.documentTypeCode = DocumentTypeOldOwnFormat;
-            LegacyRequest request = legacyRequest(path, facts.contents, true);
-            request.loadVx4AsPlainText = options.loadVx4AsPlainText;
-            request.withGUI = SniffAllDialogs;
-            readWithLegacyReader(m_readers->loadOldVelloxRepresentation(request), request,
-                                 result);
+        if (result.hfsFileCreator == oldOwnCreator || !options.loadSimpleTextAsPlaintext) {
+            readSimpleText(facts.contents, true, switches, result);
             return result;
         }
         format = DocumentFormat::PlainText;

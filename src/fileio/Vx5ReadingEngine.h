@@ -115,6 +115,7 @@ private:
         bool ignoreRich = false;
         bool htmlAsRich = false;
         bool forcePlain = false;
+        bool simpleTextAsPlain = false;
         bool detectFirst = false;   // detect (without dialogs) before the format is known
         qint64 readerEncoding = -1; // the encoding the rich reader is given for plain text
         qint64 loaderEncoding = -1; // the encoding the plain loader starts from
@@ -136,6 +137,8 @@ private:
     bool loadDocumentPlainText(const QByteArray &contents, ReadResult &result) const;
     LegacyRequest legacyRequest(const QString &path, const QByteArray &contents,
                                 bool documentForm) const;
+    bool readSimpleText(const QByteArray &contents, bool documentForm,
+                        const ReadSwitches &switches, ReadResult &result) const;
     bool readWithLegacyReader(LegacyRead read, const LegacyRequest &request,
                               ReadResult &result) const;
     void applyRichRead(const RichTextRead &read, bool cleanUpUnlessAuthor,

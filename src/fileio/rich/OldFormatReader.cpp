@@ -236,7 +236,7 @@ LegacyRead OldFormatReader::readWithFork(const LegacyRequest &request,
     applyReadingFixUps(read.text, quint32(read.encoding), request.fixUps);
     read.ok = true;
 
-    if (request.forcePlain || request.loadVx4AsPlainText)
+    if (!request.simpleText && (request.forcePlain || request.loadVx4AsPlainText))
         return read;
     const encodings::Encoded macJapanese =
         encodings::encode(*decoded, encodings::cocoaFromCF(encodings::cfMacJapanese), true);
@@ -247,8 +247,10 @@ LegacyRead OldFormatReader::readWithFork(const LegacyRequest &request,
     applyStyles(fork, macJapanese.bytes, decoded->size(), shift, request.richFontName, rebuilt);
     applyPictures(fork, macJapanese.bytes, shift, rebuilt);
     applyParagraphs(fork, rebuilt);
-    read.isRichText = isRich(request, rebuilt);
-    if (request.documentForm && !read.isRichText)
+    read.isRichText = request.simpleText || isRich(request, rebuilt);
+    if (request.simpleText)
+        read.documentTypeCode = DocumentTypeSimpleText;
+    else if (request.documentForm && !read.isRichText)
         read.documentTypeCode = DocumentTypePlainText;
     if (read.isRichText) {
         read.attributedText = std::move(rebuilt.text);
