@@ -246,7 +246,7 @@ inline QByteArray styl(const std::vector<Style> &styles, int claimedCount = -1)
 }
 
 inline QByteArray soupRecord(quint32 offset, const QByteArray &pict,
-                             const char *type = "PICT", int claimedSize = -1)
+                             const char *type = "PICT", qint64 claimedSize = -1)
 {
     QByteArray out;
     put32(out, offset);

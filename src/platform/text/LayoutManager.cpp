@@ -449,7 +449,7 @@ std::unique_ptr<QTextLayout> LayoutManager::buildLayout(const Position &paragrap
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
     QList<QTextLayout::FormatRange> formats = storageFormats(paragraph.start, length);
-    addAttachmentFormats(paragraph.start, text, formats);
+    addAttachmentFormats(paragraph.start, *layout, formats);
     if (!formats.isEmpty())
         layout->setFormats(formats);
     breakLines(*layout, text, style, lines, height);

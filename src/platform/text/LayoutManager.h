@@ -220,7 +220,7 @@ private:
     // Attachments (U+FFFC with a TextAttachment) take the room of their picture, or of a file
     // icon and name: their characters get that advance, their lines that height.
     QSizeF attachmentSizeAt(qsizetype index) const;
-    void addAttachmentFormats(qsizetype start, const QString &text,
+    void addAttachmentFormats(qsizetype start, QTextLayout &layout,
                               QList<QTextLayout::FormatRange> &formats);
     qreal attachmentLift(qsizetype start, qsizetype length, qreal ascent) const;
     void drawAttachments(QPainter *painter, const Position &paragraph, QTextLayout &layout,

@@ -1,7 +1,7 @@
-// Attachments in the line. The U+FFFC stays in the laid-out text, so every query keeps mapping
-// one character to one glyph: it is drawn invisibly with letter spacing that makes its advance
-// the attachment's width, its line is lowered to fit the attachment's height, and the picture
-// (or a file icon and the file's name) is painted over it on the baseline.
+// Attachments in the line. A stand-in character takes the U+FFFC's place in the laid-out text, so
+// every query keeps mapping one character to one glyph: it is drawn transparent, letter spacing
+// makes its advance the attachment's width, its line is lowered to fit the attachment's height,
+// and the picture (or a file icon and the file's name) is painted over it on the baseline.
 #include "platform/text/LayoutManager.h"
 
 #include "platform/text/RichTextAttributes.h"
@@ -18,6 +18,8 @@ namespace {
 constexpr qreal IconWidth = 16;
 constexpr qreal IconHeight = 20;
 constexpr qreal IconGap = 4;
+// Laid out in place of an attachment's U+FFFC: one plain glyph, drawn transparent.
+constexpr QChar StandInCharacter(0x25A1);
 
 TextAttachment attachmentOf(const AttributedString &text, qsizetype index)
 {
@@ -66,17 +68,20 @@ QSizeF LayoutManager::attachmentSizeAt(qsizetype index) const
             std::max<qreal>(IconHeight, metrics.ascent())};
 }
 
-void LayoutManager::addAttachmentFormats(qsizetype start, const QString &text,
+void LayoutManager::addAttachmentFormats(qsizetype start, QTextLayout &layout,
                                          QList<QTextLayout::FormatRange> &formats)
 {
     m_layingAttachments.clear();
+    QString text = layout.text();
     for (qsizetype at = text.indexOf(AttachmentCharacter); at >= 0;
          at = text.indexOf(AttachmentCharacter, at + 1)) {
         const QSizeF size = attachmentSizeAt(start + at);
         if (size.isEmpty())
             continue;
+        // Qt would lay U+FFFC out as an inline object that no spacing widens.
+        text[at] = StandInCharacter;
         const QFont font = fontAt(m_storage->attributedString(), start + at, m_font);
-        const qreal advance = QFontMetricsF(font).horizontalAdvance(QString(AttachmentCharacter));
+        const qreal advance = QFontMetricsF(font).horizontalAdvance(QString(StandInCharacter));
         QTextCharFormat format;
         format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
         format.setFontLetterSpacing(size.width() - advance);
@@ -84,6 +89,8 @@ void LayoutManager::addAttachmentFormats(qsizetype start, const QString &text,
         formats.append({int(at), 1, format});
         m_layingAttachments.emplace_back(at, size.height());
     }
+    if (!m_layingAttachments.empty())
+        layout.setText(text);
 }
 
 qreal LayoutManager::attachmentLift(qsizetype start, qsizetype length, qreal ascent) const
@@ -99,7 +106,7 @@ qreal LayoutManager::attachmentLift(qsizetype start, qsizetype length, qreal asc
 void LayoutManager::drawAttachments(QPainter *painter, const Position &paragraph,
                                     QTextLayout &layout, QPointF at, Range glyphRange)
 {
-    const QString &text = layout.text();
+    const QString text = m_storage->mid(paragraph.start, paragraphTextLength(paragraph));
     for (qsizetype local = text.indexOf(AttachmentCharacter); local >= 0;
          local = text.indexOf(AttachmentCharacter, local + 1)) {
         const qsizetype index = paragraph.start + local;
