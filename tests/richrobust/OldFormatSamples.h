@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <algorithm>
 #include <vector>
 
 namespace samples {
@@ -126,10 +127,16 @@ inline QByteArray directBits32(int width, int height, QColor colour, QRect desti
     for (int y = 0; y < height; ++y) {
         QByteArray row;
         for (const int value : {colour.red(), colour.green(), colour.blue()}) {
-            row.append(char(1 - width));
-            row.append(char(value));
+            for (int left = width; left > 0; left -= 128) {
+                row.append(char(1 - std::min(left, 128)));
+                row.append(char(value));
+            }
         }
-        out.append(char(row.size()));
+        // Rows of more than 250 bytes count their packed bytes in a word.
+        if (width * 4 > 250)
+            put16(out, int(row.size()));
+        else
+            out.append(char(row.size()));
         out.append(row);
     }
     return out;

@@ -47,6 +47,8 @@ TEST(PictDecoder, BitmapOpcodesAndJpegComeOutInTheirColours)
          {20, 10}, QColor(0, 0, 255), 1},
         {"DirectBitsRect, 32-bit by component", pictV2(30, 12, directBits32(30, 12, Qt::red)),
          {30, 12}, QColor(255, 0, 0), 1},
+        {"DirectBitsRect, rows counted in words", pictV2(200, 5, directBits32(200, 5, Qt::red)),
+         {200, 5}, QColor(255, 0, 0), 1},
         {"DirectBitsRect, 16-bit words", pictV2(16, 8, directBits16(16, 8, 0, 31, 0)), {16, 8},
          QColor(0, 255, 0), 1},
         {"BitsRect, one bit, version 1", pictV1BitsRect(16, 6), {16, 6}, QColor(255, 255, 255), 1},
