@@ -298,6 +298,16 @@ inline QByteArray vset(int encodingCode, int lineEndingCode)
     return out;
 }
 
+inline QByteArray pngOf(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
+
 inline platform::FourCharCode code(const char (&name)[5]) { return platform::fourCharCode(name); }
 
 } // namespace samples

@@ -2,27 +2,18 @@
 // its height, the caret steps over it as over one character, and a file that is no picture
 // shows an icon and its name.
 #include "platform/text/RichTextAttributes.h"
+#include "richrobust/OldFormatSamples.h"
 #include "support/BareTextView.h"
 #include "support/EditorFixture.h"
 
-#include <QBuffer>
 #include <QTest>
 #include <gtest/gtest.h>
 
 using platform::Range;
 using platform::TextAttachment;
+using samples::pngOf;
 
 namespace {
-
-QByteArray pngOf(QSize size, QColor colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return buffer.data();
-}
 
 void putAttachment(BareTextView &bare, qsizetype at, const TextAttachment &attachment)
 {
