@@ -2,9 +2,11 @@
 // red on screen and its picture shows where the picture's character is.
 #include "document/Vx5Document.h"
 #include "fileio/DocumentTypes.h"
+#include "fileio/rich/OldFormatReader.h"
 #include "platform/FinderInfo.h"
 #include "platform/ResourceForkStore.h"
 #include "platform/text/LayoutManager.h"
+#include "platform/text/RichTextAttributes.h"
 #include "platform/text/TextViewBase.h"
 #include "richrobust/OldFormatSamples.h"
 #include "support/EditorFixture.h"
@@ -87,4 +89,23 @@ TEST_F(OldFormatDocument, OpensStyledWithItsPicture)
     const QRectF place = view->layoutManager()->insertionPointRectForCharacterIndex(9);
     EXPECT_GE(view->layoutManager()->lineFragmentRectForGlyphAtIndex(9).height(), 40);
     EXPECT_GT(place.x(), 60);
+}
+
+TEST_F(OldFormatDocument, PicturesWiderThanTheDocumentAreShownAtItsWidth)
+{
+    platform::AttributedString text(QStringLiteral("a\uFFFC"));
+    text.addAttribute({1, 1}, platform::AttachmentAttributeName,
+                      QVariant::fromValue(platform::TextAttachment(
+                          QStringLiteral("image1.pict"), samples::pictV2(400, 100, {}),
+                          QSizeF(400, 100))));
+    OldFormatReader::fitPicturesToWidth(text, 200);
+    EXPECT_EQ(text.attributeAt(platform::AttachmentAttributeName, 1)
+                  .value<platform::TextAttachment>()
+                  .shownSize(),
+              QSizeF(200, 50));
+    OldFormatReader::fitPicturesToWidth(text, 300); // narrower ones stay
+    EXPECT_EQ(text.attributeAt(platform::AttachmentAttributeName, 1)
+                  .value<platform::TextAttachment>()
+                  .shownSize(),
+              QSizeF(200, 50));
 }

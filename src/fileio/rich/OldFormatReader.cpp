@@ -192,6 +192,26 @@ bool isRich(const LegacyRequest &request, const Rebuilt &rebuilt)
 
 } // namespace
 
+void OldFormatReader::fitPicturesToWidth(platform::AttributedString &text, qreal width)
+{
+    if (width <= 0)
+        return;
+    const QString &string = text.string();
+    for (qsizetype at = string.indexOf(platform::AttachmentCharacter); at >= 0;
+         at = string.indexOf(platform::AttachmentCharacter, at + 1)) {
+        const QVariant value = text.attributeAt(platform::AttachmentAttributeName, at);
+        if (!value.canConvert<platform::TextAttachment>())
+            continue;
+        platform::TextAttachment attachment = value.value<platform::TextAttachment>();
+        const QSizeF size = attachment.shownSize();
+        if (size.width() <= width)
+            continue;
+        attachment.setShownSize(QSizeF(width, size.height() * width / size.width()));
+        text.addAttribute({at, 1}, platform::AttachmentAttributeName,
+                          QVariant::fromValue(attachment));
+    }
+}
+
 std::optional<platform::ResourceFile> OldFormatReader::openResourceFork(const QString &path)
 {
     std::optional<platform::ResourceFile> fork = platform::ResourceForkStore::read(path);

@@ -18,6 +18,8 @@ public:
     // The older-format reader over a fork already read (a clipping hands its own).
     static LegacyRead readWithFork(const LegacyRequest &request,
                                    const platform::ResourceFile &fork);
+    // Pictures wider than the document are shown scaled down to its width, keeping their shape.
+    static void fitPicturesToWidth(platform::AttributedString &text, qreal width);
     // The file's fork; nullopt when it has none or it cannot be read.
     static std::optional<platform::ResourceFile> openResourceFork(const QString &path);
 };
