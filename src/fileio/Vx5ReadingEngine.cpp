@@ -34,7 +34,8 @@ bool isSimpleText(const ReadResult &result)
         return true;
     if (result.hfsFileType != attributes::fourCharCode("TEXT"))
         return false;
-    const std::optional<platform::ResourceFile> fork = platform::ResourceForkStore::read(result.path);
+    const std::optional<platform::ResourceFile> fork =
+        platform::ResourceForkStore::read(result.path);
     return fork && fork->firstResourceOfType(platform::fourCharCode("styl"));
 }
 

@@ -18,9 +18,11 @@ QByteArray goodFork()
     fork.setResource(code("VSET"), 131, samples::vset(1, 1));
     fork.setResource(code("styl"), 128,
                      samples::styl({{0, 16384, 1, 12, Qt::red}, {3, 20, 2, 14, Qt::blue}}));
-    fork.setResource(code("SOUP"), 128,
-                     samples::soupRecord(4, samples::pictV2(6, 4, samples::directBits32(6, 4, Qt::red))));
-    fork.setResource(code("Para"), 128, samples::para({{0, 1, 1, 2, 0, 10, 0}, {1, 2, 2, 0, 0, 0, 0}}));
+    fork.setResource(
+        code("SOUP"), 128,
+        samples::soupRecord(4, samples::pictV2(6, 4, samples::directBits32(6, 4, Qt::red))));
+    fork.setResource(code("Para"), 128,
+                     samples::para({{0, 1, 1, 2, 0, 10, 0}, {1, 2, 2, 0, 0, 0, 0}}));
     return fork.toBytes().value_or(QByteArray());
 }
 
@@ -32,7 +34,9 @@ bool readFork(const QByteArray &bytes, QString *fault)
         return false;
     }
     LegacyRequest request;
-    request.contents = QByteArray("\x93\xFA\x96\x7B" "ab \rcd", 10);
+    request.contents = QByteArray("\x93\xFA\x96\x7B"
+                                  "ab \rcd",
+                                  10);
     const LegacyRead read = OldFormatReader::readWithFork(request, *fork);
     if (!read.ok)
         *fault = QStringLiteral("The text does not decode.");
@@ -64,7 +68,8 @@ TEST(OldFormatRobustness, RecordsRunningPastTheirDataEndTheirLists)
     EXPECT_TRUE(readStyles(QByteArray("\xFF", 1)).empty());
 
     const QByteArray pict = samples::pictV2(4, 4, {});
-    EXPECT_EQ(readSoupRecords(samples::soupRecord(0, pict) + samples::soupRecord(1, pict)).size(), 2u);
+    EXPECT_EQ(readSoupRecords(samples::soupRecord(0, pict) + samples::soupRecord(1, pict)).size(),
+              2u);
     EXPECT_EQ(readSoupRecords(samples::soupRecord(0, pict, "PICT", 0x7FFFFFFF)).size(), 0u);
     EXPECT_EQ(readSoupRecords(samples::soupRecord(0, pict, "PICT", 0xFFFFFFFF)).size(), 0u);
     EXPECT_EQ(readSoupRecords(samples::soupRecord(0, pict).left(20)).size(), 0u);
@@ -82,8 +87,9 @@ TEST(OldFormatRobustness, OffsetsAndParagraphIndexesBeyondTheTextAreLeftOut)
     fork.setResource(code("SOUP"), 128,
                      samples::soupRecord(0xFFFFFFFF, samples::pictV2(4, 4, {})) +
                          samples::soupRecord(2, QByteArray("not a picture")));
-    fork.setResource(code("Para"), 128, samples::para({{7, 0xFFFFFFFF, 1, 0, 0, 0, 0},
-                                                      {0xFFFFFFFF, 0, 1, 0, 0, 0, 0}}));
+    fork.setResource(
+        code("Para"), 128,
+        samples::para({{7, 0xFFFFFFFF, 1, 0, 0, 0, 0}, {0xFFFFFFFF, 0, 1, 0, 0, 0, 0}}));
     LegacyRequest request;
     request.contents = "abcd";
     const LegacyRead read = OldFormatReader::readWithFork(request, fork);

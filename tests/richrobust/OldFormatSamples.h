@@ -55,9 +55,9 @@ inline QByteArray pictV2(int width, int height, const QByteArray &opcodes)
 inline void putPixMapFields(QByteArray &out, int packType, int pixelType, int pixelSize,
                             int componentCount, int componentSize)
 {
-    put16(out, 0);        // version
+    put16(out, 0); // version
     put16(out, packType);
-    put32(out, 0);        // pack size
+    put32(out, 0); // pack size
     put32(out, 0x00480000);
     put32(out, 0x00480000);
     put16(out, pixelType);
@@ -252,8 +252,8 @@ inline QByteArray styl(const std::vector<Style> &styles, int claimedCount = -1)
     return out;
 }
 
-inline QByteArray soupRecord(quint32 offset, const QByteArray &pict,
-                             const char *type = "PICT", qint64 claimedSize = -1)
+inline QByteArray soupRecord(quint32 offset, const QByteArray &pict, const char *type = "PICT",
+                             qint64 claimedSize = -1)
 {
     QByteArray out;
     put32(out, offset);
@@ -308,6 +308,9 @@ inline QByteArray pngOf(QSize size, QColor colour)
     return buffer.data();
 }
 
-inline platform::FourCharCode code(const char (&name)[5]) { return platform::fourCharCode(name); }
+inline platform::FourCharCode code(const char (&name)[5])
+{
+    return platform::fourCharCode(name);
+}
 
 } // namespace samples

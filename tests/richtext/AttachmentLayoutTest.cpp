@@ -33,7 +33,10 @@ QRect boxOf(const QImage &shot, const std::function<bool(QColor)> &matches)
     return box;
 }
 
-bool isRed(QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
+bool isRed(QColor c)
+{
+    return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+}
 
 qreal advanceAt(BareTextView &bare, qsizetype index)
 {
@@ -77,8 +80,9 @@ TEST_F(AttachmentLayout, APictureTakesItsSizeInTheLineAndShowsWhereItsCharacterI
 TEST_F(AttachmentLayout, TheShownSizeWinsOverThePicturesOwn)
 {
     BareTextView bare(QStringLiteral("a\uFFFCb"), 14, {300, 120});
-    putAttachment(bare, 1,
-                  TextAttachment(QStringLiteral("red.png"), pngOf({40, 30}, Qt::red), QSizeF(20, 16)));
+    putAttachment(
+        bare, 1,
+        TextAttachment(QStringLiteral("red.png"), pngOf({40, 30}, Qt::red), QSizeF(20, 16)));
     settle(20);
     EXPECT_NEAR(advanceAt(bare, 1), 20, 1);
     const QRect red = boxOf(bare.view.viewport()->grab().toImage(), isRed);

@@ -35,8 +35,8 @@ protected:
         fork.setResource(code("styl"), 128,
                          samples::styl({{0, 16384, 1, 18, Qt::red}, {3, 16384, 0, 18, Qt::black}}));
         fork.setResource(code("SOUP"), 128,
-                         samples::soupRecord(9, samples::pictV2(60, 40,
-                                                                samples::directBits32(60, 40, Qt::blue))));
+                         samples::soupRecord(
+                             9, samples::pictV2(60, 40, samples::directBits32(60, 40, Qt::blue))));
         fork.setResource(code("Para"), 128,
                          samples::para({{0, 1, 254, 0, 0, 0, 0}, {1, 2, 1, 0, 0, 0, 0}}));
         EXPECT_FALSE(platform::ResourceForkStore::write(path, fork).has_value());
@@ -75,12 +75,14 @@ TEST_F(OldFormatDocument, OpensStyledWithItsPicture)
     settle(50);
     const QImage shot = view->viewport()->grab().toImage();
     QRect red, blue;
-    EXPECT_GT(countPixels(shot, [](QColor c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; },
-                          &red),
-              20);
-    ASSERT_GT(countPixels(shot, [](QColor c) { return c.blue() > 200 && c.red() < 40 && c.green() < 40; },
-                          &blue),
-              0);
+    EXPECT_GT(
+        countPixels(
+            shot, [](QColor c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; }, &red),
+        20);
+    ASSERT_GT(
+        countPixels(
+            shot, [](QColor c) { return c.blue() > 200 && c.red() < 40 && c.green() < 40; }, &blue),
+        0);
     EXPECT_NEAR(blue.width(), 60, 1);
     EXPECT_NEAR(blue.height(), 40, 1);
     // The red word is on the first line, the picture below it, centred in the view.
@@ -95,9 +97,9 @@ TEST_F(OldFormatDocument, PicturesWiderThanTheDocumentAreShownAtItsWidth)
 {
     platform::AttributedString text(QStringLiteral("a\uFFFC"));
     text.addAttribute({1, 1}, platform::AttachmentAttributeName,
-                      QVariant::fromValue(platform::TextAttachment(
-                          QStringLiteral("image1.pict"), samples::pictV2(400, 100, {}),
-                          QSizeF(400, 100))));
+                      QVariant::fromValue(platform::TextAttachment(QStringLiteral("image1.pict"),
+                                                                   samples::pictV2(400, 100, {}),
+                                                                   QSizeF(400, 100))));
     OldFormatReader::fitPicturesToWidth(text, 200);
     EXPECT_EQ(text.attributeAt(platform::AttachmentAttributeName, 1)
                   .value<platform::TextAttachment>()

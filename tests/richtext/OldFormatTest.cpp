@@ -92,7 +92,8 @@ QFont fontAt(const ReadResult &result, qsizetype index)
 std::vector<Resource> twoStyles(quint32 secondStart, quint16 secondFont = 20)
 {
     return {{code("styl"), 128,
-             samples::styl({{0, osakaNumber, 0, 12, Qt::red}, {secondStart, secondFont, 0, 12, Qt::blue}})}};
+             samples::styl(
+                 {{0, osakaNumber, 0, 12, Qt::red}, {secondStart, secondFont, 0, 12, Qt::blue}})}};
 }
 
 } // namespace
@@ -114,8 +115,9 @@ TEST_F(OldFormat, SettingsChooseTheEncodingAndLineEndings)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(testing::Message() << row.encodingCode << "," << row.lineEndingCode);
-        const QString path = write(QStringLiteral("vset.txt"), row.data,
-                                   {{code("VSET"), 131, samples::vset(row.encodingCode, row.lineEndingCode)}});
+        const QString path =
+            write(QStringLiteral("vset.txt"), row.data,
+                  {{code("VSET"), 131, samples::vset(row.encodingCode, row.lineEndingCode)}});
         const ReadResult result = read(path);
         ASSERT_TRUE(result.ok);
         EXPECT_EQ(result.documentTypeCode, DocumentTypeOldOwnFormat);
@@ -154,11 +156,10 @@ TEST_F(OldFormat, StyleOffsetsCountMacJapaneseBytes)
 
 TEST_F(OldFormat, FontsFacesAndUnlistedFamilies)
 {
-    const QString path = write(
-        QStringLiteral("faces.txt"), "abcdef",
-        {{code("styl"), 128,
-          samples::styl({{0, osakaNumber, quint8(1 | 2 | 4), 24, Qt::black},
-                         {3, 999, 0, 10, Qt::black}})}});
+    const QString path = write(QStringLiteral("faces.txt"), "abcdef",
+                               {{code("styl"), 128,
+                                 samples::styl({{0, osakaNumber, quint8(1 | 2 | 4), 24, Qt::black},
+                                                {3, 999, 0, 10, Qt::black}})}});
     const ReadResult result = read(path);
     ASSERT_TRUE(result.hasAttributes);
     const QFont osaka = fontAt(result, 0);
@@ -172,7 +173,8 @@ TEST_F(OldFormat, FontsFacesAndUnlistedFamilies)
     const QFont unlisted = fontAt(result, 4);
     EXPECT_EQ(unlisted.family(), QStringLiteral("Noto Sans CJK JP"));
     EXPECT_EQ(unlisted.pointSizeF(), 10);
-    EXPECT_FALSE(result.attributedText.attributeAt(platform::UnderlineStyleAttributeName, 4).isValid());
+    EXPECT_FALSE(
+        result.attributedText.attributeAt(platform::UnderlineStyleAttributeName, 4).isValid());
 }
 
 TEST_F(OldFormat, PicturesBecomeAttachmentsEachWithItsOwnName)
@@ -183,8 +185,8 @@ TEST_F(OldFormat, PicturesBecomeAttachmentsEachWithItsOwnName)
     // than there are ends the list.
     const QByteArray soup = samples::soupRecord(2, red) + samples::soupRecord(5, blue) +
                             samples::soupRecord(6, red, "PICT", 5000);
-    const QString path = write(QStringLiteral("pictures.txt"), "ab cd fg",
-                               {{code("SOUP"), 128, soup}});
+    const QString path =
+        write(QStringLiteral("pictures.txt"), "ab cd fg", {{code("SOUP"), 128, soup}});
     const ReadResult result = read(path);
     ASSERT_TRUE(result.ok);
     ASSERT_TRUE(result.hasAttributes);
@@ -206,8 +208,7 @@ TEST_F(OldFormat, ParagraphFormats)
 {
     const QString path = write(
         QStringLiteral("para.txt"), "one\rtwo\rthree",
-        {{code("Para"), 128,
-          samples::para({{0, 1, 1, 3, -10, 20, 5}, {1, 3, 255, 0, 0, 0, 0}})}});
+        {{code("Para"), 128, samples::para({{0, 1, 1, 3, -10, 20, 5}, {1, 3, 255, 0, 0, 0, 0}})}});
     const ReadResult result = read(path);
     ASSERT_TRUE(result.hasAttributes);
     const auto style = [&](qsizetype index) {
@@ -238,12 +239,18 @@ TEST_F(OldFormat, TheDocumentFormIsRichOnlyWithParagraphsAndSeveralStyles)
     const QByteArray oneStyle = samples::styl({{0, osakaNumber, 0, 12, Qt::red}});
     const Row rows[] = {
         {"one style, one paragraph record",
-         {{code("styl"), 128, oneStyle}, {code("Para"), 128, onePara}}, DocumentTypePlainText, false},
+         {{code("styl"), 128, oneStyle}, {code("Para"), 128, onePara}},
+         DocumentTypePlainText,
+         false},
         {"two styles, no paragraph records", twoStyles(2), DocumentTypePlainText, false},
         {"two styles and a paragraph record",
-         {twoStyles(2).front(), {code("Para"), 128, onePara}}, DocumentTypeOldOwnFormat, true},
+         {twoStyles(2).front(), {code("Para"), 128, onePara}},
+         DocumentTypeOldOwnFormat,
+         true},
         {"one style, two paragraph records",
-         {{code("styl"), 128, oneStyle}, {code("Para"), 128, twoParas}}, DocumentTypeOldOwnFormat, true},
+         {{code("styl"), 128, oneStyle}, {code("Para"), 128, twoParas}},
+         DocumentTypeOldOwnFormat,
+         true},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
@@ -288,7 +295,8 @@ TEST_F(OldFormat, AForkThatCannotBeOpenedGivesThePlainText)
 
 TEST_F(OldFormat, StyledTextWithoutTheOldCreatorIsSimpleText)
 {
-    const ReadResult styled = load(write(QStringLiteral("s.txt"), "ab\rcd", twoStyles(2), "TEXT", "ttxt"));
+    const ReadResult styled =
+        load(write(QStringLiteral("s.txt"), "ab\rcd", twoStyles(2), "TEXT", "ttxt"));
     EXPECT_EQ(styled.documentTypeCode, DocumentTypeSimpleText);
     EXPECT_TRUE(styled.isRichText);
     EXPECT_EQ(styled.text, QStringLiteral("ab\ncd"));
@@ -310,15 +318,18 @@ TEST_F(OldFormat, ClippingsPreferRtfThenUtf16ThenText)
         bool rich;
     };
     const Row rows[] = {
-        {"RTF beside TEXT", {{code("TEXT"), 256, "From TEXT"}, {code("RTF "), 256, rtf}},
-         QStringLiteral("From RTF"), true},
+        {"RTF beside TEXT",
+         {{code("TEXT"), 256, "From TEXT"}, {code("RTF "), 256, rtf}},
+         QStringLiteral("From RTF"),
+         true},
         {"UTF-16, big-endian", {{code("utxt"), 256, utf16be}}, QStringLiteral("日本\nA"), false},
         {"UTF-16, little-endian", {{code("utxt"), 256, utf16le}}, QStringLiteral("日本\nA"), false},
         {"TEXT alone", {{code("TEXT"), 256, "From TEXT\r"}}, QStringLiteral("From TEXT\n"), false},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
-        const QString path = write(QStringLiteral("clip.textClipping"), {}, row.fork, "clpt", "MACS");
+        const QString path =
+            write(QStringLiteral("clip.textClipping"), {}, row.fork, "clpt", "MACS");
         for (const ReadResult &result : {read(path), load(path)}) {
             ASSERT_TRUE(result.ok) << result.error.message.toStdString();
             EXPECT_EQ(result.documentTypeCode, DocumentTypeTextClipping);
@@ -326,9 +337,9 @@ TEST_F(OldFormat, ClippingsPreferRtfThenUtf16ThenText)
             EXPECT_EQ(result.isRichText, row.rich);
         }
     }
-    EXPECT_EQ(load(write(QStringLiteral("u.textClipping"), {}, {rows[1].fork}, "clpt", "MACS"))
-                  .encoding,
-              qint64(encodings::Unicode));
+    EXPECT_EQ(
+        load(write(QStringLiteral("u.textClipping"), {}, {rows[1].fork}, "clpt", "MACS")).encoding,
+        qint64(encodings::Unicode));
 }
 
 TEST_F(OldFormat, ClippingsWithoutTextOrForkFailWithAReason)

@@ -20,7 +20,8 @@ struct PictCase
 
 bool near(const QColor &a, const QColor &b, int tolerance)
 {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
@@ -43,20 +44,38 @@ TEST(PictDecoder, BitmapOpcodesAndJpegComeOutInTheirColours)
 {
     using namespace samples;
     const PictCase cases[] = {
-        {"PackBitsRect, 8-bit indexed", pictV2(20, 10, packBitsIndexed(20, 10, QColor(0, 0, 255))),
-         {20, 10}, QColor(0, 0, 255), 1},
-        {"DirectBitsRect, 32-bit by component", pictV2(30, 12, directBits32(30, 12, Qt::red)),
-         {30, 12}, QColor(255, 0, 0), 1},
-        {"DirectBitsRect, rows counted in words", pictV2(200, 5, directBits32(200, 5, Qt::red)),
-         {200, 5}, QColor(255, 0, 0), 1},
-        {"DirectBitsRect, 16-bit words", pictV2(16, 8, directBits16(16, 8, 0, 31, 0)), {16, 8},
-         QColor(0, 255, 0), 1},
+        {"PackBitsRect, 8-bit indexed",
+         pictV2(20, 10, packBitsIndexed(20, 10, QColor(0, 0, 255))),
+         {20, 10},
+         QColor(0, 0, 255),
+         1},
+        {"DirectBitsRect, 32-bit by component",
+         pictV2(30, 12, directBits32(30, 12, Qt::red)),
+         {30, 12},
+         QColor(255, 0, 0),
+         1},
+        {"DirectBitsRect, rows counted in words",
+         pictV2(200, 5, directBits32(200, 5, Qt::red)),
+         {200, 5},
+         QColor(255, 0, 0),
+         1},
+        {"DirectBitsRect, 16-bit words",
+         pictV2(16, 8, directBits16(16, 8, 0, 31, 0)),
+         {16, 8},
+         QColor(0, 255, 0),
+         1},
         {"BitsRect, one bit, version 1", pictV1BitsRect(16, 6), {16, 6}, QColor(255, 255, 255), 1},
-        {"wrapped JPEG", pictV2(24, 24, quickTimeJpeg(24, 24, QColor(200, 40, 40))), {24, 24},
-         QColor(200, 40, 40), 1},
+        {"wrapped JPEG",
+         pictV2(24, 24, quickTimeJpeg(24, 24, QColor(200, 40, 40))),
+         {24, 24},
+         QColor(200, 40, 40),
+         1},
         {"drawing opcodes only", pictV2(40, 20, drawingOnly()), {40, 20}, QColor(255, 255, 255), 0},
-        {"after a file header", QByteArray(512, '\0') + pictV2(8, 8, directBits32(8, 8, Qt::red)),
-         {8, 8}, QColor(255, 0, 0), 1},
+        {"after a file header",
+         QByteArray(512, '\0') + pictV2(8, 8, directBits32(8, 8, Qt::red)),
+         {8, 8},
+         QColor(255, 0, 0),
+         1},
     };
     for (const PictCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,7 +120,8 @@ TEST(PictDecoder, WhatIsNoPictureIsRefusedWithAReason)
 TEST(PictDecoder, AttachmentsHoldingAPictureDecodeIt)
 {
     const platform::TextAttachment attachment(
-        QStringLiteral("image1.pict"), samples::pictV2(12, 9, samples::directBits32(12, 9, Qt::red)));
+        QStringLiteral("image1.pict"),
+        samples::pictV2(12, 9, samples::directBits32(12, 9, Qt::red)));
     ASSERT_TRUE(attachment.isPicture());
     EXPECT_EQ(attachment.picture().size(), QSize(12, 9));
     EXPECT_EQ(attachment.picture().pixelColor(6, 4), QColor(255, 0, 0));

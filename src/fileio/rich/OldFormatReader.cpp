@@ -64,8 +64,7 @@ qint64 chooseEncoding(const LegacyRequest &request, const std::optional<Settings
                                       : encodings::cocoaFromCF(encodings::cfMacJapanese);
     if (!request.sniffOrNot)
         return request.nsEncodingForPlainText;
-    return request.detectEncoding(request.path, bytes,
-                                  request.documentForm ? 7 : request.withGUI);
+    return request.detectEncoding(request.path, bytes, request.documentForm ? 7 : request.withGUI);
 }
 
 QFont styleFont(const StyleElement &element, const QString &richFontName)
@@ -85,11 +84,12 @@ QFont styleFont(const StyleElement &element, const QString &richFontName)
 }
 
 void applyStyles(const platform::ResourceFile &fork, const QByteArray &macJapanese,
-                 qsizetype decodedLength, const LineEndingShift &shift,
-                 const QString &richFontName, Rebuilt &out)
+                 qsizetype decodedLength, const LineEndingShift &shift, const QString &richFontName,
+                 Rebuilt &out)
 {
     const platform::Resource *styl = fork.firstResourceOfType(fourCharCode("styl"));
-    std::vector<StyleElement> elements = styl ? readStyles(styl->data) : std::vector<StyleElement>();
+    std::vector<StyleElement> elements =
+        styl ? readStyles(styl->data) : std::vector<StyleElement>();
     out.styleCount = int(elements.size());
     if (convertStyleOffsets(macJapanese, elements) > decodedLength)
         return;
@@ -137,11 +137,16 @@ void applyPictures(const platform::ResourceFile &fork, const QByteArray &macJapa
 platform::TextAlignment alignmentOf(quint8 code)
 {
     switch (code) {
-    case 254: return platform::TextAlignment::Left;
-    case 255: return platform::TextAlignment::Right;
-    case 1: return platform::TextAlignment::Center;
-    case 2: return platform::TextAlignment::Justified;
-    default: return platform::TextAlignment::Natural;
+    case 254:
+        return platform::TextAlignment::Left;
+    case 255:
+        return platform::TextAlignment::Right;
+    case 1:
+        return platform::TextAlignment::Center;
+    case 2:
+        return platform::TextAlignment::Justified;
+    default:
+        return platform::TextAlignment::Natural;
     }
 }
 
@@ -149,8 +154,8 @@ void applyParagraphs(const platform::ResourceFile &fork, Rebuilt &out)
 {
     const platform::Resource *para = fork.firstResourceOfType(fourCharCode("Para"));
     out.hasPara = para != nullptr;
-    const std::vector<ParaRecord> records = para ? readParaRecords(para->data)
-                                                 : std::vector<ParaRecord>();
+    const std::vector<ParaRecord> records =
+        para ? readParaRecords(para->data) : std::vector<ParaRecord>();
     out.paraCount = int(records.size());
     if (records.empty())
         return;
@@ -241,7 +246,8 @@ LegacyRead OldFormatReader::readWithFork(const LegacyRequest &request,
         read.cancelled = true;
         return read;
     }
-    const std::optional<QString> decoded = encodings::decode(request.contents, quint32(read.encoding));
+    const std::optional<QString> decoded =
+        encodings::decode(request.contents, quint32(read.encoding));
     if (!decoded) {
         read.undecodable = true;
         return read;
@@ -249,7 +255,8 @@ LegacyRead OldFormatReader::readWithFork(const LegacyRequest &request,
     if (request.documentForm)
         read.lineEndings = lineEndingType(*decoded);
     else
-        read.lineEndings = settings ? settings->lineEndings() : SniffLineBreakType(request.contents);
+        read.lineEndings =
+            settings ? settings->lineEndings() : SniffLineBreakType(request.contents);
     if (read.lineEndings == LineEndingNone)
         read.lineEndings = request.defaultLineEndings;
     read.text = normalizeLineEndings(*decoded);

@@ -29,21 +29,30 @@ quint32 Settings::cocoaEncoding() const
 {
     using namespace encodings;
     switch (encodingCode) {
-    case 1: return cocoaFromCF(lineEndingCode == 3 ? cfDOSJapanese : cfMacJapanese);
-    case 2: return cocoaFromCF(cfISO2022JP);
-    case 3: return cocoaFromCF(cfEUCJP);
-    case 8: return cocoaFromCF(cfUnicode);
-    case 9: return cocoaFromCF(cfUTF8);
-    default: return cocoaFromCF(cfMacJapanese);
+    case 1:
+        return cocoaFromCF(lineEndingCode == 3 ? cfDOSJapanese : cfMacJapanese);
+    case 2:
+        return cocoaFromCF(cfISO2022JP);
+    case 3:
+        return cocoaFromCF(cfEUCJP);
+    case 8:
+        return cocoaFromCF(cfUnicode);
+    case 9:
+        return cocoaFromCF(cfUTF8);
+    default:
+        return cocoaFromCF(cfMacJapanese);
     }
 }
 
 int Settings::lineEndings() const
 {
     switch (lineEndingCode) {
-    case 2: return LineEndingLF;
-    case 3: return LineEndingCRLF;
-    default: return LineEndingCR;
+    case 2:
+        return LineEndingLF;
+    case 3:
+        return LineEndingCRLF;
+    default:
+        return LineEndingCR;
     }
 }
 

@@ -154,7 +154,7 @@ bool readPixMapFields(Cursor &in, PixelLayout &layout)
 
 bool readColourTable(Cursor &in, PixelLayout &layout)
 {
-    in.skip(4); // seed
+    in.skip(4);                             // seed
     const bool byPlace = in.u16() & 0x8000; // a device's table numbers its entries by place
     const int count = in.u16() + 1;
     if (in.failed() || count > 256 || !in.has(qint64(count) * 8))
@@ -271,7 +271,11 @@ private:
     void skipRegion() { m_in.skip(qint64(m_in.u16()) - 2); }
     void skipWordLength() { m_in.skip(m_in.u16()); }
     void skipLongLength() { m_in.skip(m_in.u32()); }
-    void skipText(int before) { m_in.skip(before); m_in.skip(m_in.u8()); }
+    void skipText(int before)
+    {
+        m_in.skip(before);
+        m_in.skip(m_in.u8());
+    }
 
     bool step(quint16 opcode)
     {
@@ -286,19 +290,32 @@ private:
     // Steps over an opcode by its data length; false for what has no known length.
     bool skipOpcode(quint16 op)
     {
-        static const int fixed[0x30] = {0, -1, 8, 2, 1, 2, 4, 4, 2, 8, 8, 4, 4, 2, 4, 4,
-                                        8, 1, -2, -2, -2, 2, 2, 0, 0, 0, 6, 6, 0, 6, 0, 6,
-                                        8, 4, 6, 2, -3, -3, -3, -3, -4, -5, -5, -6, -3, -3, -3, -3};
+        static const int fixed[0x30] = {
+            0, -1, 8, 2, 1, 2, 4, 4, 2, 8, 8, 4, 4,  2,  4,  4,  8,  1,  -2, -2, -2, 2,  2,  0,
+            0, 0,  6, 6, 0, 6, 0, 6, 8, 4, 6, 2, -3, -3, -3, -3, -4, -5, -5, -6, -3, -3, -3, -3};
         if (op < 0x30) {
             const int length = op == 0x0011 && m_version == 2 ? 2 : fixed[op];
             switch (length) {
-            case -1: skipRegion(); break;
-            case -2: return skipPixPattern();
-            case -3: skipWordLength(); break;
-            case -4: m_in.skip(4); m_in.skip(m_in.u8()); break;
-            case -5: skipText(1); break;
-            case -6: skipText(2); break;
-            default: m_in.skip(length);
+            case -1:
+                skipRegion();
+                break;
+            case -2:
+                return skipPixPattern();
+            case -3:
+                skipWordLength();
+                break;
+            case -4:
+                m_in.skip(4);
+                m_in.skip(m_in.u8());
+                break;
+            case -5:
+                skipText(1);
+                break;
+            case -6:
+                skipText(2);
+                break;
+            default:
+                m_in.skip(length);
             }
             return true;
         }

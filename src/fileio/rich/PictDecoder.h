@@ -16,10 +16,10 @@ class PictDecoder
 public:
     struct Outcome
     {
-        QImage image;       // frame-sized; null when the bytes are no picture
-        QRect frame;        // top-left as the picture gives it
+        QImage image;        // frame-sized; null when the bytes are no picture
+        QRect frame;         // top-left as the picture gives it
         int bitmapCount = 0; // bitmaps and JPEGs drawn
-        QString fault;      // why there is no image, or what was left out
+        QString fault;       // why there is no image, or what was left out
     };
 
     // The picture may start at 0 (as kept in resources and RTF) or after a 512-byte file header.

@@ -18,14 +18,14 @@ struct NumberedFamily
 
 // The classic family numbers; Japanese families start at the script's base, 16384.
 constexpr std::array<NumberedFamily, 25> numberedFamilies{{
-    {0, "Chicago"},        {1, "Geneva"},          {2, "New York"},
-    {3, "Geneva"},         {4, "Monaco"},          {5, "Venice"},
-    {6, "London"},         {7, "Athens"},          {8, "San Francisco"},
-    {9, "Toronto"},        {11, "Cairo"},          {12, "Los Angeles"},
-    {13, "Zapf Dingbats"}, {14, "Bookman"},        {15, "Helvetica Narrow"},
-    {16, "Palatino"},      {18, "Zapf Chancery"},  {20, "Times"},
-    {21, "Helvetica"},     {22, "Courier"},        {23, "Symbol"},
-    {24, "Taliesin"},      {33, "Avant Garde"},    {34, "New Century Schlbk"},
+    {0, "Chicago"},        {1, "Geneva"},         {2, "New York"},
+    {3, "Geneva"},         {4, "Monaco"},         {5, "Venice"},
+    {6, "London"},         {7, "Athens"},         {8, "San Francisco"},
+    {9, "Toronto"},        {11, "Cairo"},         {12, "Los Angeles"},
+    {13, "Zapf Dingbats"}, {14, "Bookman"},       {15, "Helvetica Narrow"},
+    {16, "Palatino"},      {18, "Zapf Chancery"}, {20, "Times"},
+    {21, "Helvetica"},     {22, "Courier"},       {23, "Symbol"},
+    {24, "Taliesin"},      {33, "Avant Garde"},   {34, "New Century Schlbk"},
     {16384, "Osaka"},
 }};
 
@@ -82,10 +82,9 @@ std::optional<QFont> QuickDrawFonts::GetNSFontFromQuickDrawName(const QString &f
     }
     // A classic family keeps its name whether installed or not (drawing substitutes), so a
     // save in another format still names it.
-    const bool classic = std::any_of(numberedFamilies.begin(), numberedFamilies.end(),
-                                     [&](const NumberedFamily &family) {
-                                         return familyName == QString::fromUtf8(family.name);
-                                     });
+    const bool classic = std::any_of(
+        numberedFamilies.begin(), numberedFamilies.end(),
+        [&](const NumberedFamily &family) { return familyName == QString::fromUtf8(family.name); });
     if (classic || QFontDatabase::hasFamily(familyName))
         return fontNamed(familyName, size);
     return std::nullopt;

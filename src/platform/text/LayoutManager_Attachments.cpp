@@ -39,8 +39,10 @@ QFont fontAt(const AttributedString &text, qsizetype index, const QFont &fallbac
 void drawFileIcon(QPainter *painter, const QRectF &box)
 {
     const qreal fold = box.width() / 3;
-    const QPointF corner[] = {box.topLeft(), {box.right() - fold, box.top()},
-                              {box.right(), box.top() + fold}, box.bottomRight(),
+    const QPointF corner[] = {box.topLeft(),
+                              {box.right() - fold, box.top()},
+                              {box.right(), box.top() + fold},
+                              box.bottomRight(),
                               box.bottomLeft()};
     painter->setPen(QPen(QColor(90, 90, 90), 1));
     painter->setBrush(Qt::white);
