@@ -4,6 +4,7 @@
 #include "app/Vx5DocumentController.h"
 #include "fileio/Vx5ReadingEngine.h"
 #include "fileio/Vx5RichTextReaders.h"
+#include "fileio/rich/OldFormatReader.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/AttributedString.h"
@@ -61,6 +62,8 @@ bool Vx5Document::loadFromPath(const QString &path, const Vx5OpenOptions &option
 
 void Vx5Document::applyReadResult(ReadResult &result)
 {
+    if (result.hasAttributes && result.documentTypeCode == DocumentTypeOldOwnFormat)
+        OldFormatReader::fitPicturesToWidth(result.attributedText, docWidth());
     // The new text starts without attributes: anchors and links of an earlier text (revert)
     // must not spread over it. The storage takes the decoded text over, so the first edit
     // does not copy it.

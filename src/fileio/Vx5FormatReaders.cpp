@@ -12,12 +12,12 @@ RichTextRead UnsupportedFormatReaders::readRichText(const QString &, const QByte
     return read;
 }
 
-LegacyRead UnsupportedFormatReaders::loadTextClipping(const QString &)
+LegacyRead UnsupportedFormatReaders::loadTextClipping(const LegacyRequest &)
 {
     return {};
 }
 
-LegacyRead UnsupportedFormatReaders::loadOldVelloxRepresentation(const QByteArray &, bool, int)
+LegacyRead UnsupportedFormatReaders::loadOldVelloxRepresentation(const LegacyRequest &)
 {
     return {};
 }

@@ -4,11 +4,14 @@
 // UnsupportedFormatReaders names the format and answers that it cannot read it.
 #pragma once
 
+#include "fileio/JapaneseFixUps.h"
 #include "platform/text/AttributedString.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QVariantMap>
+
+#include <functional>
 
 struct RichTextRead
 {
@@ -24,6 +27,26 @@ struct RichTextRead
     bool keepsLineFeedsBeforePageBreaks = false;
 };
 
+// What the readers of text clippings and of the older own format are given.
+struct LegacyRequest
+{
+    QString path;
+    QByteArray contents; // the data fork (the older format only)
+    bool forcePlain = false;
+    int withGUI = 0;            // the detection's flag word
+    bool documentForm = false;  // read for a document (loadFromPath), not into any text
+    qint64 encoding = -1;       // the caller's encoding, kept unless detection runs
+    bool sniffOrNot = true;
+    qint64 nsEncodingForPlainText = -1;
+    bool loadVx4AsPlainText = false;
+    bool simpleText = false; // SimpleText of another creator: always rich, its styles applied
+    int defaultLineEndings = 1;
+    JapaneseFixUpSwitches fixUps;
+    QString richFontName; // for styles whose family this system cannot name
+    // The encoding detection of the engine; -1 when the user cancelled it.
+    std::function<qint64(const QString &path, const QByteArray &bytes, int flags)> detectEncoding;
+};
+
 struct LegacyRead
 {
     bool ok = false;
@@ -31,6 +54,16 @@ struct LegacyRead
     bool isRichText = false;
     qint64 encoding = -1;
     int lineEndings = 0;
+    // Styles, pictures and paragraph formats, when the reader rebuilt them.
+    platform::AttributedString attributedText;
+    bool hasAttributes = false;
+    int documentTypeCode = 0; // 0: the code the dispatcher chose
+    bool convertedDocument = false;
+    QVariantMap documentAttributes;
+    bool forkUnreadable = false; // the older format without a fork is read as plain text
+    bool cancelled = false;
+    bool undecodable = false;
+    QString fault;
 };
 
 class Vx5FormatReaders
@@ -42,9 +75,8 @@ public:
     // -1 for none) is for formats that hold plain text.
     virtual RichTextRead readRichText(const QString &path, const QByteArray &contents,
                                       qint64 characterEncoding) = 0;
-    virtual LegacyRead loadTextClipping(const QString &path) = 0;
-    virtual LegacyRead loadOldVelloxRepresentation(const QByteArray &contents, bool forcePlain,
-                                                   int withGUI) = 0;
+    virtual LegacyRead loadTextClipping(const LegacyRequest &request) = 0;
+    virtual LegacyRead loadOldVelloxRepresentation(const LegacyRequest &request) = 0;
 };
 
 class UnsupportedFormatReaders : public Vx5FormatReaders
@@ -52,7 +84,6 @@ class UnsupportedFormatReaders : public Vx5FormatReaders
 public:
     RichTextRead readRichText(const QString &path, const QByteArray &contents,
                               qint64 characterEncoding) override;
-    LegacyRead loadTextClipping(const QString &path) override;
-    LegacyRead loadOldVelloxRepresentation(const QByteArray &contents, bool forcePlain,
-                                           int withGUI) override;
+    LegacyRead loadTextClipping(const LegacyRequest &request) override;
+    LegacyRead loadOldVelloxRepresentation(const LegacyRequest &request) override;
 };

@@ -8,6 +8,7 @@
 #include "fileio/PathHelpers.h"
 #include "fileio/ResourceForkAttributes.h"
 #include "fileio/Vx5FormatReaders.h"
+#include "platform/ResourceForkStore.h"
 #include "platform/UserDefaults.h"
 
 #include <QFile>
@@ -24,6 +25,18 @@ constexpr quint32 oldOwnCreator = attributes::fourCharCode("VLQ3");
 bool isClipping(const ReadResult &result)
 {
     return result.hfsFileType == clippingType && result.hfsFileCreator == clippingCreator;
+}
+
+// SimpleText: its own type, or plain 'TEXT' whose fork holds styles, or the older own format.
+bool isSimpleText(const ReadResult &result)
+{
+    if (result.hfsFileType == simpleTextType || result.hfsFileCreator == oldOwnCreator)
+        return true;
+    if (result.hfsFileType != attributes::fourCharCode("TEXT"))
+        return false;
+    const std::optional<platform::ResourceFile> fork =
+        platform::ResourceForkStore::read(result.path);
+    return fork && fork->firstResourceOfType(platform::fourCharCode("styl"));
 }
 
 ReadResult failure(ReadResult result, const QString &title, const QString &message)
@@ -125,6 +138,7 @@ ReadingSettings ReadingSettings::fromUserDefaults(const platform::UserDefaults &
     settings.sniffEncoding = defaults.boolForKey(QStringLiteral("Vx5SniffEncoding"));
     settings.defaultLineEndings =
         int(defaults.integerForKey(QStringLiteral("Vx5DefaultLineEndings")));
+    settings.richFontName = defaults.stringForKey(QStringLiteral("Vx5RichFontName"));
     return settings;
 }
 
@@ -233,18 +247,80 @@ bool Vx5ReadingEngine::loadDocumentPlainText(const QByteArray &contents, ReadRes
     return true;
 }
 
-bool Vx5ReadingEngine::readWithLegacyReader(const LegacyRead &read, ReadResult &result) const
+LegacyRequest Vx5ReadingEngine::legacyRequest(const QString &path, const QByteArray &contents,
+                                              bool documentForm) const
 {
+    const Vx5OpenOptions &options = m_settings.openOptions;
+    LegacyRequest request;
+    request.path = path;
+    request.contents = contents;
+    request.documentForm = documentForm;
+    request.sniffOrNot = options.sniffOrNot;
+    request.nsEncodingForPlainText = options.nsEncodingForPlainText;
+    request.defaultLineEndings = m_settings.defaultLineEndings;
+    request.fixUps = m_settings.fixUps;
+    request.richFontName = m_settings.richFontName;
+    request.detectEncoding = [this](const QString &file, const QByteArray &bytes, int flags) {
+        return m_detector.sniffEncodingData(file, bytes, flags);
+    };
+    return request;
+}
+
+bool Vx5ReadingEngine::readWithLegacyReader(LegacyRead read, const LegacyRequest &request,
+                                            ReadResult &result) const
+{
+    if (read.forkUnreadable) {
+        // Without a fork there is nothing but the text: the plain-text loader reads it.
+        if (request.documentForm)
+            return loadDocumentPlainText(request.contents, result);
+        result.encoding = request.encoding;
+        return loadPlainTextRepresentation(request.contents, result.fileType, result.path,
+                                           request.withGUI, result);
+    }
+    if (read.cancelled) {
+        result.cancelled = true;
+        return false;
+    }
+    if (read.undecodable) {
+        result = decodingFailure(std::move(result));
+        return false;
+    }
     if (!read.ok) {
-        result = unsupported(std::move(result));
+        result = read.fault.isEmpty()
+                     ? unsupported(std::move(result))
+                     : failure(std::move(result), QStringLiteral("The file could not be read."),
+                               read.fault);
         return false;
     }
     result.text = normalizeLineEndings(read.text);
+    result.hasAttributes = read.hasAttributes;
+    if (read.hasAttributes)
+        result.attributedText = std::move(read.attributedText);
     result.isRichText = read.isRichText;
     result.encoding = read.encoding;
     result.lineEndings = read.lineEndings;
+    if (read.documentTypeCode != 0)
+        result.documentTypeCode = read.documentTypeCode;
+    result.convertedDocument = result.convertedDocument || read.convertedDocument;
+    if (!read.documentAttributes.isEmpty())
+        result.documentAttributes = read.documentAttributes;
     result.ok = true;
     return true;
+}
+
+// The older own format, or SimpleText of another creator read with its styles.
+bool Vx5ReadingEngine::readSimpleText(const QByteArray &contents, bool documentForm,
+                                      const ReadSwitches &switches, ReadResult &result) const
+{
+    const bool older = result.hfsFileCreator == oldOwnCreator;
+    LegacyRequest request = legacyRequest(result.path, contents, documentForm);
+    request.simpleText = !older;
+    request.forcePlain = switches.forcePlain;
+    request.loadVx4AsPlainText = documentForm && m_settings.openOptions.loadVx4AsPlainText;
+    request.withGUI = documentForm ? int(SniffAllDialogs) : switches.withGUI;
+    request.encoding = documentForm ? -1 : result.encoding;
+    result.documentTypeCode = older ? DocumentTypeOldOwnFormat : DocumentTypeSimpleText;
+    return readWithLegacyReader(m_readers->loadOldVelloxRepresentation(request), request, result);
 }
 
 void Vx5ReadingEngine::applyRichRead(const RichTextRead &read, bool cleanUpUnlessAuthor,
@@ -295,6 +371,7 @@ ReadResult Vx5ReadingEngine::readFromPath(const QString &path, bool forcePlain, 
     switches.ignoreRich = options.ignoreRichTextCommand;
     switches.htmlAsRich = options.loadHTMLasRichtext;
     switches.forcePlain = forcePlain;
+    switches.simpleTextAsPlain = options.loadSimpleTextAsPlaintext;
     switches.detectFirst = m_settings.sniffEncoding;
     switches.withGUI = m_settings.sniffEncoding ? withGUI : 0;
     if (!m_settings.sniffEncoding)
@@ -310,6 +387,7 @@ ReadResult Vx5ReadingEngine::readFromPath2(const QString &path, qint64 encoding,
     switches.ignoreRich = ignoreRich;
     switches.htmlAsRich = loadHTMLAsRich;
     switches.forcePlain = loadVx4AsPlain;
+    switches.simpleTextAsPlain = loadSimpleTextAsPlain;
     switches.readerEncoding = encoding;
     switches.loaderEncoding = encoding;
     switches.withGUI = 0;
@@ -358,25 +436,24 @@ ReadResult Vx5ReadingEngine::readFacts(ReadResult result, const FileFacts &facts
         if (isRefusedBinaryRead(rich))
             return refusedBinaryRead(std::move(result), rich);
     }
-    if (result.hfsFileType == simpleTextType)
+    if (isSimpleText(result))
         format = DocumentFormat::SimpleText;
     result.fileType = format;
     result.documentTypeCode = documentTypeCodeForFormat(format, result.documentTypeCode);
 
     if (isClipping(result)) {
         result.documentTypeCode = DocumentTypeTextClipping;
-        readWithLegacyReader(m_readers->loadTextClipping(result.path), result);
+        LegacyRequest request = legacyRequest(result.path, {}, false);
+        request.withGUI = switches.withGUI;
+        request.encoding = result.encoding;
+        readWithLegacyReader(m_readers->loadTextClipping(request), request, result);
         return result;
     }
     if (format == DocumentFormat::SimpleText) {
-        if (result.hfsFileCreator == oldOwnCreator) {
-            result.documentTypeCode = DocumentTypeOldOwnFormat;
-            readWithLegacyReader(m_readers->loadOldVelloxRepresentation(
-                                     facts.contents, switches.forcePlain, switches.withGUI),
-                                 result);
+        if (result.hfsFileCreator == oldOwnCreator || !switches.simpleTextAsPlain) {
+            readSimpleText(facts.contents, false, switches, result);
             return result;
         }
-        // Without a styled-text reader a SimpleText file is read for its plain text.
         format = DocumentFormat::PlainText;
     }
     if (goesToPlainLoader(format, effective)) {
@@ -443,7 +520,7 @@ ReadResult Vx5ReadingEngine::loadFacts(ReadResult result, FileFacts &facts) cons
             return refusedBinaryRead(std::move(result), rich);
         result.documentAttributes = rich.documentAttributes;
     }
-    if (result.hfsFileType == simpleTextType)
+    if (isSimpleText(result))
         format = DocumentFormat::SimpleText;
     result.fileType = format;
     result.documentTypeCode = documentTypeCodeForFormat(format, result.documentTypeCode);
@@ -453,17 +530,17 @@ ReadResult Vx5ReadingEngine::loadFacts(ReadResult result, FileFacts &facts) cons
 
     if (isClipping(result)) {
         result.documentTypeCode = DocumentTypeTextClipping;
-        readWithLegacyReader(m_readers->loadTextClipping(path), result);
+        result.documentAttributes.clear();
+        LegacyRequest request = legacyRequest(path, {}, true);
+        request.withGUI = SniffAllDialogs;
+        readWithLegacyReader(m_readers->loadTextClipping(request), request, result);
         return result;
     }
     if (format == DocumentFormat::SimpleText) {
         result.documentAttributes.clear();
         result.convertedDocument = true;
-        if (result.hfsFileCreator == oldOwnCreator) {
-            result.documentTypeCode = DocumentTypeOldOwnFormat;
-            readWithLegacyReader(m_readers->loadOldVelloxRepresentation(
-                                     facts.contents, options.loadVx4AsPlainText, SniffAllDialogs),
-                                 result);
+        if (result.hfsFileCreator == oldOwnCreator || !options.loadSimpleTextAsPlaintext) {
+            readSimpleText(facts.contents, true, switches, result);
             return result;
         }
         format = DocumentFormat::PlainText;

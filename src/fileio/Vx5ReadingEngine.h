@@ -25,6 +25,7 @@ class ContentDigest;
 class Vx5EncodingQuestions;
 class Vx5FormatReaders;
 struct LegacyRead;
+struct LegacyRequest;
 struct RichTextRead;
 
 struct ReadingSettings
@@ -34,6 +35,7 @@ struct ReadingSettings
     JapaneseFixUpSwitches fixUps;
     bool sniffEncoding = true;             // Vx5SniffEncoding, read directly by readFromPath
     int defaultLineEndings = LineEndingLF; // Vx5DefaultLineEndings
+    QString richFontName;                  // Vx5RichFontName
 
     static ReadingSettings fromUserDefaults(const platform::UserDefaults &defaults,
                                             const Vx5OpenOptions &openOptions);
@@ -113,6 +115,7 @@ private:
         bool ignoreRich = false;
         bool htmlAsRich = false;
         bool forcePlain = false;
+        bool simpleTextAsPlain = false;
         bool detectFirst = false;   // detect (without dialogs) before the format is known
         qint64 readerEncoding = -1; // the encoding the rich reader is given for plain text
         qint64 loaderEncoding = -1; // the encoding the plain loader starts from
@@ -132,7 +135,12 @@ private:
     qint64 detectOrDefault(const QString &path, const QByteArray &contents, int flags,
                            bool detect) const;
     bool loadDocumentPlainText(const QByteArray &contents, ReadResult &result) const;
-    bool readWithLegacyReader(const LegacyRead &read, ReadResult &result) const;
+    LegacyRequest legacyRequest(const QString &path, const QByteArray &contents,
+                                bool documentForm) const;
+    bool readSimpleText(const QByteArray &contents, bool documentForm,
+                        const ReadSwitches &switches, ReadResult &result) const;
+    bool readWithLegacyReader(LegacyRead read, const LegacyRequest &request,
+                              ReadResult &result) const;
     void applyRichRead(const RichTextRead &read, bool cleanUpUnlessAuthor,
                        ReadResult &result) const;
     qint64 recordedEncoding(const QString &path, const QByteArray &contents) const;

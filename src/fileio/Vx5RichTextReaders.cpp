@@ -2,6 +2,7 @@
 
 #include "fileio/DocumentTypes.h"
 #include "fileio/RtfReader.h"
+#include "fileio/rich/OldFormatReader.h"
 #include "fileio/rich/RichFormatCodec.h"
 
 #include <QFileInfo>
@@ -70,13 +71,12 @@ RichTextRead Vx5RichTextReaders::readRichText(const QString &path, const QByteAr
     return m_others.readRichText(path, contents, characterEncoding);
 }
 
-LegacyRead Vx5RichTextReaders::loadTextClipping(const QString &path)
+LegacyRead Vx5RichTextReaders::loadTextClipping(const LegacyRequest &request)
 {
-    return m_others.loadTextClipping(path);
+    return OldFormatReader::loadTextClipping(request);
 }
 
-LegacyRead Vx5RichTextReaders::loadOldVelloxRepresentation(const QByteArray &contents,
-                                                           bool forcePlain, int withGUI)
+LegacyRead Vx5RichTextReaders::loadOldVelloxRepresentation(const LegacyRequest &request)
 {
-    return m_others.loadOldVelloxRepresentation(contents, forcePlain, withGUI);
+    return OldFormatReader::loadOldVelloxRepresentation(request);
 }

@@ -1,5 +1,6 @@
-// The format readers of a document: RTF is read for its text, every other format goes to the
-// readers that only name it.
+// The format readers of a document: the rich-text codecs, RTF for its text where no codec reads
+// it, text clippings and the older own format; every other format goes to the readers that
+// only name it.
 #pragma once
 
 #include "fileio/Vx5FormatReaders.h"
@@ -9,9 +10,8 @@ class Vx5RichTextReaders : public Vx5FormatReaders
 public:
     RichTextRead readRichText(const QString &path, const QByteArray &contents,
                               qint64 characterEncoding) override;
-    LegacyRead loadTextClipping(const QString &path) override;
-    LegacyRead loadOldVelloxRepresentation(const QByteArray &contents, bool forcePlain,
-                                           int withGUI) override;
+    LegacyRead loadTextClipping(const LegacyRequest &request) override;
+    LegacyRead loadOldVelloxRepresentation(const LegacyRequest &request) override;
 
 private:
     UnsupportedFormatReaders m_others;

@@ -448,7 +448,8 @@ std::unique_ptr<QTextLayout> LayoutManager::buildLayout(const Position &paragrap
     applyParagraphStyle(option, style);
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
-    const QList<QTextLayout::FormatRange> formats = storageFormats(paragraph.start, length);
+    QList<QTextLayout::FormatRange> formats = storageFormats(paragraph.start, length);
+    addAttachmentFormats(paragraph.start, *layout, formats);
     if (!formats.isEmpty())
         layout->setFormats(formats);
     breakLines(*layout, text, style, lines, height);
@@ -649,13 +650,14 @@ void LayoutManager::breakLines(QTextLayout &layout, const QString &text,
         if (useRules && laid > start && text[laid - 1] != QChar::LineSeparator)
             applyRules(layout, line, text, *finder, box.width);
         const qreal x = box.indent + alignmentOffset(style, line, box.width, wraps);
-        line.setPosition(QPointF(padding + x, y));
-        qreal natural = std::max<qreal>(line.height(), minimumHeight);
+        const qreal lift = attachmentLift(start, line.textLength(), line.ascent());
+        line.setPosition(QPointF(padding + x, y + lift));
+        qreal natural = std::max<qreal>(line.height() + lift, minimumHeight);
         if (style.lineHeightMultiple > 0)
             natural *= style.lineHeightMultiple;
         const qreal lineHeight = std::ceil(natural) + extraSpacing;
         lines->push_back(LineRecord{qint32(start), qint32(line.textLength()), float(y),
-                                    float(lineHeight), float(line.ascent()),
+                                    float(lineHeight), float(line.ascent() + lift),
                                     float(x + line.naturalTextWidth())});
         y += lineHeight;
     }

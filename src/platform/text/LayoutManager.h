@@ -217,6 +217,14 @@ private:
                     QTextBoundaryFinder &finder, qreal width) const;
     QList<QTextLayout::FormatRange> storageFormats(qsizetype start, qsizetype length) const;
     QList<QTextLayout::FormatRange> temporaryFormats(qsizetype start, qsizetype length) const;
+    // Attachments (U+FFFC with a TextAttachment) take the room of their picture, or of a file
+    // icon and name: their characters get that advance, their lines that height.
+    QSizeF attachmentSizeAt(qsizetype index) const;
+    void addAttachmentFormats(qsizetype start, QTextLayout &layout,
+                              QList<QTextLayout::FormatRange> &formats);
+    qreal attachmentLift(qsizetype start, qsizetype length, qreal ascent) const;
+    void drawAttachments(QPainter *painter, const Position &paragraph, QTextLayout &layout,
+                         QPointF at, Range glyphRange);
     // Lays out the paragraph if needed; false while the storage is mid-batch.
     bool ensureLaid(const Position &paragraph);
     void ensureLaidThrough(qsizetype paragraph);
@@ -249,6 +257,8 @@ private:
     qreal m_widestLine = 0;
     qsizetype m_shownLocation = 0; // where a view last asked for a screenful
     LineBreakRules m_rules;
+    // The attachments of the paragraph being laid out: offset in it and height.
+    std::vector<std::pair<qsizetype, qreal>> m_layingAttachments;
     int m_invisiblesMask = 0;
     bool m_nonContiguous = true;
     bool m_backgroundEnabled = true;

@@ -58,6 +58,7 @@ void LayoutManager::drawGlyphsForGlyphRange(QPainter *painter, Range glyphRange,
                 overlays = {{0, int(length), format}};
             }
             layout->draw(painter, at, overlays, clip);
+            drawAttachments(painter, paragraph, *layout, at, glyphRange);
         }
     } while (m_index.advance(paragraph));
     painter->restore();
