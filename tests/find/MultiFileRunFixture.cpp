@@ -47,8 +47,9 @@ void MultiFileRunFixture::SetUp()
     Vx5FindPanelController::installPanelLoader();
     resetMarkList();
     request = MultiFileRunRequest{};
-    Vx5MultiFileRun::setRequestProvider([this] { return request; });
     m_controls = new MultiFileModeControls(panel());
+    // After the panel: its drawer installs itself as the provider when the panel is made.
+    Vx5MultiFileRun::setRequestProvider([this] { return request; });
     finder().setPanelControls(m_controls);
     QObject::connect(run(), &Vx5MultiFileRun::runEnded,
                      [this](const QString &status) { endings << status; });
