@@ -2,6 +2,7 @@
 #include "fileio/rich/RichFormatCodec.h"
 
 #include "fileio/DocumentTypes.h"
+#include "fileio/rich/HtmlCodec.h"
 
 #include <functional>
 #include <map>
@@ -19,6 +20,7 @@ const std::map<int, std::unique_ptr<RichFormatCodec>> &codecs()
             rows.emplace(type, std::move(codec));
         };
         (void)add;
+        add(std::make_unique<HtmlCodec>());
         return rows;
     }();
     return table;
