@@ -122,21 +122,21 @@ TEST(RichDecorationDrawing, UnderlineStylesAndStrikeAreDrawnOnlyWhereSet)
 
 TEST(RichDecorationDrawing, SuperscriptSubscriptAndBaselineOffsetMoveTheGlyphs)
 {
-    Decorated e;
-    e.set(0, platform::SuperscriptAttributeName, 1);
-    e.set(4, platform::SuperscriptAttributeName, -1);
-    e.set(6, platform::BaselineOffsetAttributeName, 6.0);
+    Decorated e; // the first word is left alone: the caret stands beside it
+    e.set(2, platform::SuperscriptAttributeName, 1);
+    e.set(6, platform::SuperscriptAttributeName, -1);
+    e.set(8, platform::BaselineOffsetAttributeName, 6.0);
     QCoreApplication::processEvents();
-    const int normalTop = e.inkTop(2), normalBottom = e.inkBottom(2);
+    const int normalTop = e.inkTop(4), normalBottom = e.inkBottom(4);
     ASSERT_GE(normalTop, 0);
     const int normalHeight = normalBottom - normalTop;
     // Raised, and smaller.
-    EXPECT_LT(e.inkBottom(0), normalBottom);
-    EXPECT_LT(e.inkBottom(0) - e.inkTop(0), normalHeight);
+    EXPECT_LT(e.inkBottom(2), normalBottom);
+    EXPECT_LT(e.inkBottom(2) - e.inkTop(2), normalHeight);
     // Lowered, and smaller.
-    EXPECT_GT(e.inkBottom(4), normalBottom);
-    EXPECT_LT(e.inkBottom(4) - e.inkTop(4), normalHeight);
+    EXPECT_GT(e.inkBottom(6), normalBottom);
+    EXPECT_LT(e.inkBottom(6) - e.inkTop(6), normalHeight);
     // Raised, same size.
-    EXPECT_LT(e.inkBottom(6), normalBottom);
-    EXPECT_EQ(e.inkBottom(6) - e.inkTop(6), normalHeight);
+    EXPECT_LT(e.inkBottom(8), normalBottom);
+    EXPECT_EQ(e.inkBottom(8) - e.inkTop(8), normalHeight);
 }

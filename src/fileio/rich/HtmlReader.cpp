@@ -68,10 +68,12 @@ platform::ParagraphStyle paragraphStyleOf(const QTextBlockFormat &format)
 // Sizes come in points, pixels (3/4 of a point) or the steps of <font size> and headings.
 double pointSizeOf(const QTextCharFormat &format)
 {
+    constexpr double largest = 1638; // beyond any size a layout can draw
     if (format.hasProperty(QTextFormat::FontPointSize) && format.fontPointSize() > 0)
-        return format.fontPointSize();
-    if (format.hasProperty(QTextFormat::FontPixelSize) && format.intProperty(QTextFormat::FontPixelSize) > 0)
-        return format.intProperty(QTextFormat::FontPixelSize) * 0.75;
+        return std::min(format.fontPointSize(), largest);
+    if (format.hasProperty(QTextFormat::FontPixelSize) &&
+        format.intProperty(QTextFormat::FontPixelSize) > 0)
+        return std::min(format.intProperty(QTextFormat::FontPixelSize) * 0.75, largest);
     static const double steps[] = {0.7, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4};
     const int adjustment =
         std::clamp(format.intProperty(QTextFormat::FontSizeAdjustment), -2, 4);
