@@ -21,21 +21,6 @@ QByteArray fsPath(const QString &path)
     return QFile::encodeName(path);
 }
 
-int writeAll(int fd, const char *data, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size_t(size));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += written;
-        size -= written;
-    }
-    return 0;
-}
-
 void syncFolder(const QString &path)
 {
     const int fd = ::open(fsPath(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -106,16 +91,15 @@ std::optional<FileError> PackageFileReplace::writeFile(const QString &name,
     if (!isSingleComponent(name))
         return FileError{Kind::WriteFailed, EINVAL, m_target + QLatin1Char('/') + name};
     const QString path = m_temporary + QLatin1Char('/') + name;
-    const int fd = ::open(fsPath(path).constData(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return FileError::fromErrno(Kind::WriteFailed, errno, m_target);
-    int error = writeAll(fd, bytes.constData(), bytes.size());
-    if (!error && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && !error)
-        error = errno;
-    if (error)
+    QFile file(path);
+    // NewOnly: never through a link or over a file of the same name.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return FileError{Kind::WriteFailed, EEXIST, m_target};
+    const bool written = file.write(bytes) == bytes.size() && file.flush() &&
+                         ::fsync(file.handle()) == 0;
+    const int error = written ? 0 : (errno ? errno : EIO);
+    file.close();
+    if (!written)
         return FileError::fromErrno(error == ENOSPC || error == EDQUOT ? Kind::NoSpace
                                                                       : Kind::WriteFailed,
                                     error, m_target);

@@ -143,7 +143,7 @@ AttributedString sampleText()
     add(QStringLiteral("\n"), {});
     add(QStringLiteral("linked"),
         {{platform::LinkAttributeName, QUrl(QStringLiteral("https://example.org/a?b=1&c=2"))}});
-    add(QStringLiteral(" 日本語\tafter tab  two spaces\u2028next line\fpage"), {});
+    add(QStringLiteral(" 日本語\tafter tab  two spaces\u2028next line\fpage\u2029after"), {});
     text.addAttribute(Range{0, 10}, platform::ParagraphStyleAttributeName,
                       QVariant::fromValue(paragraphStyle(platform::TextAlignment::Center, 0, 0,
                                                          0, 6)));

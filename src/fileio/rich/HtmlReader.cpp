@@ -2,6 +2,7 @@
 
 #include "fileio/DocumentTypes.h"
 #include "fileio/rich/HtmlNestingCheck.h"
+#include "fileio/rich/HtmlWriter.h"
 #include "fileio/rich/LocalResourceDocument.h"
 #include "platform/Encodings.h"
 #include "platform/text/LayoutManager.h"
@@ -117,9 +118,13 @@ rich::RichReadOutcome HtmlReader::read(const QByteArray &contents,
 
     HtmlReader reader(document);
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (block != document.begin())
+        if (block != document.begin()) {
+            const bool separator =
+                block.previous().userState() == HtmlWriter::ParagraphSeparatorState;
             reader.m_result.text.replaceCharacters(
-                platform::Range{reader.m_result.text.length(), 0}, QStringLiteral("\n"));
+                platform::Range{reader.m_result.text.length(), 0},
+                QString(separator ? QChar::ParagraphSeparator : QChar(u'\n')));
+        }
         reader.appendBlock(block);
     }
     QVariantMap &attributes = reader.m_result.documentAttributes;

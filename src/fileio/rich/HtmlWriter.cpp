@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRegularExpression>
 #include <QUrl>
 
 using platform::Attributes;
@@ -146,9 +147,11 @@ rich::RichWriteOutcome HtmlWriter::write(const rich::RichDocument &document)
     QString body;
     qsizetype start = 0;
     for (;;) {
-        const qsizetype end = string.indexOf(QLatin1Char('\n'), start);
+        static const QRegularExpression separator(QStringLiteral("[\n\u2029]"));
+        const qsizetype end = string.indexOf(separator, start);
         const qsizetype stop = end < 0 ? string.size() : end;
-        body += paragraph(text, Range{start, stop - start});
+        body += paragraph(text, Range{start, stop - start},
+                          end >= 0 && string[end] == QChar::ParagraphSeparator);
         if (end < 0)
             break;
         body += QLatin1Char('\n');
@@ -214,14 +217,19 @@ QString HtmlWriter::classFor(QHash<QString, QString> &classes, QStringList &orde
     return name;
 }
 
-QString HtmlWriter::paragraph(const platform::AttributedString &text, Range range)
+QString HtmlWriter::paragraph(const platform::AttributedString &text, Range range,
+                              bool endsWithSeparator)
 {
     const platform::ParagraphStyle style =
         range.length > 0 || range.location < text.length()
             ? text.attributeAt(platform::ParagraphStyleAttributeName, range.location)
                   .value<platform::ParagraphStyle>()
             : platform::ParagraphStyle();
-    const QString css = paragraphCss(style);
+    QString css = paragraphCss(style);
+    // A paragraph ended by U+2029 rather than a line feed: HTML has one kind of paragraph end,
+    // so the block state Qt's import keeps tells them apart when the file is read again.
+    if (endsWithSeparator)
+        css += QStringLiteral("; -qt-user-state: %1").arg(HtmlWriter::ParagraphSeparatorState);
     QString open = QStringLiteral("<p");
     if (allows(QStringLiteral("STYLE")))
         open += QStringLiteral(" class=\"%1\"")
@@ -264,14 +272,14 @@ QString HtmlWriter::runText(QStringView text) const
             out += QStringLiteral("<span class=\"Apple-converted-space\">") +
                    QString(end - at, QLatin1Char(' ')) + QStringLiteral("</span>");
             at = end;
-        } else if (c == QChar::ParagraphSeparator || c.unicode() < 0x20) {
+        } else if (c.unicode() < 0x20) {
             // Controls and the paragraph separator would be lost as white space or breaks.
             out += QStringLiteral("&#%1;").arg(c.unicode());
             ++at;
         } else {
             const qsizetype from = at++;
             while (at < text.size() && text[at] != QChar::LineSeparator && text[at] != u'\t' &&
-                   text[at] != QChar::ParagraphSeparator && text[at].unicode() >= 0x20 &&
+                   text[at].unicode() >= 0x20 &&
                    !(text[at] == u' ' && at + 1 < text.size() && text[at + 1] == u' '))
                 ++at;
             out += escaped(text.mid(from, at - from));

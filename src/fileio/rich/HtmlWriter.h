@@ -12,6 +12,9 @@
 class HtmlWriter
 {
 public:
+    // The block state of a paragraph that ended with U+2029 instead of a line feed.
+    static constexpr int ParagraphSeparatorState = 0x2029;
+
     explicit HtmlWriter(const QVariantMap &options);
     rich::RichWriteOutcome write(const rich::RichDocument &document);
 
@@ -24,7 +27,8 @@ private:
     bool isTransitional() const { return allows(QStringLiteral("FONT")); }
     QString prologue() const;
     QString head(const rich::RichDocument &document) const;
-    QString paragraph(const platform::AttributedString &text, platform::Range range);
+    QString paragraph(const platform::AttributedString &text, platform::Range range,
+                      bool endsWithSeparator);
     QString run(const platform::AttributedString &text, platform::Range range);
     QString runText(QStringView text) const;
     QString styledRun(const platform::Attributes &attributes, const QString &inner);
