@@ -72,6 +72,21 @@ ReadResult unsupported(ReadResult result)
                    QStringLiteral("This document format cannot be read yet."));
 }
 
+// A damaged file of a binary format: loaded as text it would show noise, and a save would
+// write that noise over what may still be recovered.
+ReadResult damaged(ReadResult result, const QString &fault)
+{
+    return failure(std::move(result), QStringLiteral("The file could not be read."),
+                   fault.isEmpty() ? QStringLiteral("The file is damaged.") : fault);
+}
+
+bool isBinaryRichFormat(const QString &format)
+{
+    return format == DocumentFormat::Word || format == DocumentFormat::OfficeOpenXML ||
+           format == DocumentFormat::OpenDocument || format == DocumentFormat::WebArchive ||
+           format == DocumentFormat::RTFD;
+}
+
 ReadResult decodingFailure(ReadResult result)
 {
     return failure(std::move(result), QStringLiteral("Failed to convert to unicode."),
@@ -346,11 +361,11 @@ void Vx5ReadingEngine::applyRichRead(const RichTextRead &read, bool cleanUpUnles
     result.ok = true;
 }
 
-// What the rich reader could not read is loaded as plain text; HTML that could not be read as
-// rich text is read as its source.
+// What the rich reader could not read is loaded as plain text, except binary formats, whose
+// open fails; HTML that could not be read as rich text is read as its source.
 QString Vx5ReadingEngine::formatAfterRead(const RichTextRead &read, const ReadSwitches &switches)
 {
-    if (read.ok || goesToPlainLoader(read.format, switches))
+    if (read.ok || goesToPlainLoader(read.format, switches) || isBinaryRichFormat(read.format))
         return read.format;
     return DocumentFormat::PlainText;
 }
@@ -462,6 +477,8 @@ ReadResult Vx5ReadingEngine::readFacts(ReadResult result, const FileFacts &facts
         loadPlainTextRepresentation(facts.contents, format, result.path, switches.withGUI, result);
         return result;
     }
+    if (!rich.ok)
+        return damaged(std::move(result), rich.fault);
     if (format == DocumentFormat::HTML)
         result.documentTypeCode = DocumentTypeHTMLRich;
     applyRichRead(rich, true, result);
@@ -551,6 +568,8 @@ ReadResult Vx5ReadingEngine::loadFacts(ReadResult result, FileFacts &facts) cons
         loadDocumentPlainText(facts.contents, result);
         return result;
     }
+    if (!rich.ok)
+        return damaged(std::move(result), rich.fault);
     if (format == DocumentFormat::HTML)
         result.documentTypeCode = DocumentTypeHTMLRich;
     applyRichRead(rich, false, result);

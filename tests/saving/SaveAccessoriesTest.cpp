@@ -201,19 +201,18 @@ TEST_F(SaveAccessories, EachTypePreselectsItsItemAndEachItemSavesItsType)
     EXPECT_EQ(typeForPackageTag(0, DocumentTypeWebArchive), DocumentTypeWebArchive);
 }
 
-TEST_F(SaveAccessories, RtfIsWrittenAndAFormatWithoutWriterFailsClearly)
+TEST_F(SaveAccessories, RtfAndHtmlAreWrittenInTheChosenFormat)
 {
     defaults().setBool(QStringLiteral("Vx5PlainText"), false);
     Vx5Document *document = openedUntitled(QStringLiteral("styled text"));
     answerPanelWithFormat(QStringLiteral("page.html"), 2);
     Done html;
     save(document, html, true);
-    EXPECT_FALSE(html.saved);
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].title, QStringLiteral("Couldn't Save"));
-    EXPECT_TRUE(alerts[0].message.contains(QStringLiteral("cannot be saved yet")))
-        << alerts[0].message.toStdString();
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("page.html"))));
+    EXPECT_TRUE(html.saved);
+    EXPECT_TRUE(alerts.empty());
+    const QByteArray page = readBytes(path(QStringLiteral("page.html")));
+    EXPECT_TRUE(page.startsWith("<!DOCTYPE html")) << page.left(60).constData();
+    EXPECT_TRUE(page.contains("styled text"));
     EXPECT_EQ(panels[0].documentType, DocumentTypeRTF);
 
     answerPanelWithFormat(QStringLiteral("styled.rtf"), 1);

@@ -2,6 +2,7 @@
 #include "fileio/rich/RichFormatCodec.h"
 
 #include "fileio/DocumentTypes.h"
+#include "fileio/rich/HtmlCodec.h"
 #include "fileio/rich/WordCodec.h"
 
 #include <functional>
@@ -20,7 +21,7 @@ const std::map<int, std::unique_ptr<RichFormatCodec>> &codecs()
             rows.emplace(type, std::move(codec));
         };
         add(std::make_unique<WordCodec>());
-        (void)add;
+        add(std::make_unique<HtmlCodec>());
         return rows;
     }();
     return table;

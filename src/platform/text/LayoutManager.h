@@ -216,6 +216,8 @@ private:
     void applyRules(QTextLayout &layout, QTextLine &line, const QString &text,
                     QTextBoundaryFinder &finder, qreal width) const;
     QList<QTextLayout::FormatRange> storageFormats(qsizetype start, qsizetype length) const;
+    // The second line of thick and double underlines in a paragraph's text.
+    void drawDecorationLines(QPainter *painter, Range paragraphText, QPointF origin);
     QList<QTextLayout::FormatRange> temporaryFormats(qsizetype start, qsizetype length) const;
     // Attachments (U+FFFC with a TextAttachment) take the room of their picture, or of a file
     // icon and name: their characters get that advance, their lines that height.
