@@ -46,19 +46,19 @@ ReadResult failure(ReadResult result, const QString &title, const QString &messa
     return result;
 }
 
+bool isBinaryRichFormat(const QString &format)
+{
+    return format == DocumentFormat::Word || format == DocumentFormat::OfficeOpenXML ||
+           format == DocumentFormat::OpenDocument || format == DocumentFormat::WebArchive ||
+           format == DocumentFormat::RTFD;
+}
+
 // A damaged binary document read as plain text would show bytes and could be saved over it.
 bool isRefusedBinaryRead(const RichTextRead &read)
 {
-    const QString &format = read.format;
-    return !read.ok && (format == DocumentFormat::Word || format == DocumentFormat::OfficeOpenXML ||
-                        format == DocumentFormat::OpenDocument ||
-                        format == DocumentFormat::WebArchive || format == DocumentFormat::RTFD);
+    return !read.ok && isBinaryRichFormat(read.format);
 }
 
-ReadResult refusedBinaryRead(ReadResult result, const RichTextRead &read)
-{
-    return failure(std::move(result), QStringLiteral("The document could not be read."), read.fault);
-}
 
 ReadResult unreadable(ReadResult result)
 {
@@ -78,13 +78,6 @@ ReadResult damaged(ReadResult result, const QString &fault)
 {
     return failure(std::move(result), QStringLiteral("The file could not be read."),
                    fault.isEmpty() ? QStringLiteral("The file is damaged.") : fault);
-}
-
-bool isBinaryRichFormat(const QString &format)
-{
-    return format == DocumentFormat::Word || format == DocumentFormat::OfficeOpenXML ||
-           format == DocumentFormat::OpenDocument || format == DocumentFormat::WebArchive ||
-           format == DocumentFormat::RTFD;
 }
 
 ReadResult decodingFailure(ReadResult result)
@@ -449,7 +442,7 @@ ReadResult Vx5ReadingEngine::readFacts(ReadResult result, const FileFacts &facts
         effective.htmlAsRich = switches.htmlAsRich && rich.ok;
         format = formatAfterRead(rich, effective);
         if (isRefusedBinaryRead(rich))
-            return refusedBinaryRead(std::move(result), rich);
+            return damaged(std::move(result), rich.fault);
     }
     if (isSimpleText(result))
         format = DocumentFormat::SimpleText;
@@ -534,7 +527,7 @@ ReadResult Vx5ReadingEngine::loadFacts(ReadResult result, FileFacts &facts) cons
         switches.htmlAsRich = switches.htmlAsRich && rich.ok;
         format = formatAfterRead(rich, switches);
         if (isRefusedBinaryRead(rich))
-            return refusedBinaryRead(std::move(result), rich);
+            return damaged(std::move(result), rich.fault);
         result.documentAttributes = rich.documentAttributes;
     }
     if (isSimpleText(result))
