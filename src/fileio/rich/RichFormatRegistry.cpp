@@ -2,6 +2,9 @@
 #include "fileio/rich/RichFormatCodec.h"
 
 #include "fileio/DocumentTypes.h"
+#include "fileio/rich/DocxCodec.h"
+#include "fileio/rich/OdtCodec.h"
+#include "fileio/rich/WordXmlCodec.h"
 
 #include <functional>
 #include <map>
@@ -19,6 +22,9 @@ const std::map<int, std::unique_ptr<RichFormatCodec>> &codecs()
             rows.emplace(type, std::move(codec));
         };
         (void)add;
+        add(std::make_unique<DocxCodec>());
+        add(std::make_unique<WordXmlCodec>());
+        add(std::make_unique<OdtCodec>());
         return rows;
     }();
     return table;
