@@ -4,6 +4,7 @@
 #include "fileio/DocumentTypes.h"
 #include "fileio/rich/DocxCodec.h"
 #include "fileio/rich/OdtCodec.h"
+#include "fileio/rich/WebArchiveCodec.h"
 #include "fileio/rich/WordXmlCodec.h"
 
 #include <functional>
@@ -25,6 +26,7 @@ const std::map<int, std::unique_ptr<RichFormatCodec>> &codecs()
         add(std::make_unique<DocxCodec>());
         add(std::make_unique<WordXmlCodec>());
         add(std::make_unique<OdtCodec>());
+        add(std::make_unique<WebArchiveCodec>());
         return rows;
     }();
     return table;
