@@ -209,8 +209,14 @@ platform::AttributedString WebArchiveHtml::read(const QString &html, const QStri
             for (int n = 0; n < fragment.length(); ++n)
                 builder.append(QChar(platform::AttachmentCharacter), attributes);
         }
-        if (block.next().isValid())
-            builder.append(QChar(u'\n'), attributesOf(block.charFormat(), style));
+        // HTML keeps no format for the line end: it takes the one of the text before it.
+        if (block.next().isValid()) {
+            platform::Attributes end = attributesOf(block.charFormat(), style);
+            if (const QTextBlock::iterator last = --block.end(); block.begin() != block.end())
+                end = attributesOf(last.fragment().charFormat(), style);
+            end.remove(platform::LinkAttributeName);
+            builder.append(QChar(u'\n'), end);
+        }
     }
     return builder.take();
 }
@@ -223,12 +229,14 @@ QString WebArchiveHtml::write(const platform::AttributedString &text, const QStr
     OfficePictures gathered;
     const QString &string = text.string();
     bool first = true;
+    QTextCharFormat previousMark;
     forEachParagraph(text, [&](const OfficeParagraph &paragraph) {
-        if (!first)
-            cursor.insertBlock();
+        if (first)
+            cursor.setBlockFormat(blockFormatOf(paragraph.style));
+        else
+            cursor.insertBlock(blockFormatOf(paragraph.style), previousMark);
         first = false;
-        cursor.setBlockFormat(blockFormatOf(paragraph.style));
-        cursor.setBlockCharFormat(charFormatOf(paragraph.mark));
+        previousMark = charFormatOf(paragraph.mark);
         for (const OfficeRun &run : paragraph.runs) {
             const QTextCharFormat format = charFormatOf(run.attributes);
             const QStringView piece = QStringView(string).mid(run.range.location, run.range.length);
