@@ -148,7 +148,19 @@ QString OdtWriter::textProperties(const platform::Attributes &attributes)
 
 QString OdtWriter::textStyle(const platform::Attributes &attributes)
 {
-    const QString properties = textProperties(attributes);
+    // Texts repeat a few formats: comparing attributes is cheaper than writing them out.
+    for (const auto &[known, name] : m_recentTextStyles)
+        if (known == attributes)
+            return name;
+    const QString name = textStyleOfProperties(textProperties(attributes));
+    if (m_recentTextStyles.size() >= 16)
+        m_recentTextStyles.erase(m_recentTextStyles.begin());
+    m_recentTextStyles.emplace_back(attributes, name);
+    return name;
+}
+
+QString OdtWriter::textStyleOfProperties(const QString &properties)
+{
     const auto found = m_automaticStyles.find(properties);
     if (found != m_automaticStyles.end())
         return found->second;

@@ -7,6 +7,7 @@
 #include "fileio/rich/RichFormatCodec.h"
 
 #include <map>
+#include <vector>
 
 namespace rich {
 
@@ -19,11 +20,13 @@ private:
     QString paragraphXml(const QString &string, const OfficeParagraph &paragraph);
     QString runXml(QStringView text, const platform::Attributes &attributes);
     QString textStyle(const platform::Attributes &attributes);
+    QString textStyleOfProperties(const QString &properties);
     QString paragraphStyle(const OfficeParagraph &paragraph, bool pageBreakBefore);
     QString textProperties(const platform::Attributes &attributes);
     QString contentXml(const QString &body) const;
 
     std::map<QString, QString> m_automaticStyles; // properties → name, "P1", "T1" …
+    std::vector<std::pair<platform::Attributes, QString>> m_recentTextStyles;
     QString m_automaticStylesXml;
     QStringList m_fontFamilies;
     OfficePictures m_pictures;
