@@ -1,12 +1,15 @@
-// docx, odt and Word XML readers given damaged, hostile and oversized files: every read
+// docx, odt, Word XML and web archive readers given damaged, hostile and oversized files: every read
 // answers, and every refusal says why.
 #include "fileio/DocumentTypes.h"
 #include "fileio/rich/RichFormatCodec.h"
 #include "fileio/rich/ZipPackage.h"
+#include "platform/text/RichTextAttributes.h"
 #include "richrobust/OfficeFixtures.h"
 #include "richrobust/ReaderTorture.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,21 @@ QByteArray wordXmlFixture()
     QFile file(QStringLiteral(VX_TEST_DATA_DIR "/rich/wordxml/fixture.xml"));
     file.open(QIODevice::ReadOnly);
     return file.readAll();
+}
+
+// A web archive of a short styled text with a picture, as our writer makes it.
+QByteArray webArchiveSample()
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    platform::AttributedString text(QStringLiteral("Web \uFFFC archive\nsecond line"));
+    text.addAttribute({4, 1}, platform::AttachmentAttributeName,
+                      QVariant::fromValue(platform::TextAttachment("dot.png", png)));
+    return rich::codecForDocumentType(DocumentTypeWebArchive)->write({text, {}}, {}).contents;
 }
 
 struct DamageCase
@@ -78,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                                [] { return fixtures::officeFixture("docx"); }},
                     DamageCase{"odt", DocumentTypeOpenDocument,
                                [] { return fixtures::officeFixture("odt"); }},
-                    DamageCase{"WordXml", DocumentTypeWordXML, wordXmlFixture}),
+                    DamageCase{"WordXml", DocumentTypeWordXML, wordXmlFixture},
+                    DamageCase{"WebArchive", DocumentTypeWebArchive, webArchiveSample}),
     [](const testing::TestParamInfo<DamageCase> &info) { return std::string(info.param.name); });
 
 TEST(OfficeHostile, OverlyCompressedPartIsRefused)
