@@ -158,3 +158,36 @@ TEST_F(DocxDocumentRoad, OpenSeeEditSaveAsDocxAndReopen)
     reopened->close();
     settle();
 }
+
+TEST_F(DocxDocumentRoad, OdtIsOpenedTypedIntoSavedAsOdtAndReopened)
+{
+    constexpr int kRichTagOdt = 7;
+    Vx5Document *document = open(QStringLiteral("report.odt"), fixtures::officeFixture("odt"));
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->openFileDocumentType(), int(DocumentTypeOpenDocument));
+    Vx5TextView *view = document->splitView()->firstTextView();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(view, QStringLiteral(" Done"));
+    ASSERT_TRUE(eventually([&] { return document->string().endsWith(QStringLiteral("Done")); }));
+    const QString edited = document->string();
+    const qsizetype urgent = edited.indexOf(QStringLiteral("urgent"));
+
+    // Read with loss (the table was flattened): a plain Save would ask, Save As asks nothing.
+    saveAs(document, QStringLiteral("saved.odt"), kRichTagOdt);
+    const QByteArray bytes = readBytes(path(QStringLiteral("saved.odt")));
+    EXPECT_EQ(bytes.mid(30, 8), QByteArray("mimetype"));
+    EXPECT_TRUE(bytes.contains("application/vnd.oasis.opendocument.text"));
+    document->close();
+    settle();
+
+    Vx5Document *reopened = reopen(path(QStringLiteral("saved.odt")));
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->string(), edited);
+    EXPECT_EQ(reopened->textStorage()
+                  ->attributeAt(platform::ForegroundColorAttributeName, urgent)
+                  .value<QColor>(),
+              QColor(Qt::red));
+    reopened->close();
+    settle();
+}
