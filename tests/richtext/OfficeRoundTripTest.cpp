@@ -13,29 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include "RichTextSamples.h"
+
 using namespace platform;
+using samples::fontOf;
 
 namespace {
-QFont fontOf(const QString &family, double size, bool bold = false, bool italic = false)
-{
-    QFont font;
-    font.setFamily(family);
-    font.setPointSizeF(size);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
 
-QByteArray pngBytes(QColor color)
-{
-    QImage image(8, 6, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 struct Sample
 {
@@ -107,7 +91,7 @@ rich::RichDocument richSample()
     s.add("\fAfter the page break ");
     s.add(QString(QChar(AttachmentCharacter)),
           {{AttachmentAttributeName,
-            QVariant::fromValue(TextAttachment("dot.png", pngBytes(Qt::green), QSizeF(24, 18)))}});
+            QVariant::fromValue(TextAttachment("dot.png", samples::pngBytes(Qt::green), QSizeF(24, 18)))}});
     s.add(" picture\n\nlast");
 
     rich::RichDocument document;

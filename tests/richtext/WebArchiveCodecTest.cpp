@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include "RichTextSamples.h"
+
 using namespace platform;
+using samples::fontOf;
 
 namespace {
 const rich::RichFormatCodec &webArchive()
@@ -22,26 +25,7 @@ const rich::RichFormatCodec &webArchive()
     return *rich::codecForDocumentType(DocumentTypeWebArchive);
 }
 
-QFont fontOf(const QString &family, double size, bool bold = false, bool italic = false)
-{
-    QFont font;
-    font.setFamily(family);
-    font.setPointSizeF(size);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
 
-QByteArray png(QColor color)
-{
-    QImage image(6, 4, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // An archive of the given HTML and (url, bytes) subresources.
 QByteArray archiveOf(const QByteArray &html, const QList<QPair<QString, QByteArray>> &resources)
@@ -92,7 +76,7 @@ TEST(WebArchiveCodec, RoundTripKeepsFormattingLinksAndPictures)
     add(QString::fromUtf8("\n日本語\t"), {});
     add(QString(QChar(AttachmentCharacter)),
         {{AttachmentAttributeName,
-          QVariant::fromValue(TextAttachment("photo.png", png(Qt::green), QSizeF(30, 20)))}});
+          QVariant::fromValue(TextAttachment("photo.png", samples::pngBytes(Qt::green), QSizeF(30, 20)))}});
     ParagraphStyle centred;
     centred.alignment = TextAlignment::Center;
     const qsizetype firstEnd = text.string().indexOf(QLatin1Char('\n')) + 1;
@@ -127,7 +111,7 @@ TEST(WebArchiveCodec, PicturesComeOnlyFromTheArchive)
                             "src=\"https://elsewhere.invalid/b.png\">C<img src=\"file:///etc/"
                             "hostname\"></p></body></html>";
     const rich::RichReadOutcome read =
-        webArchive().read(archiveOf(html, {{"https://example.com/page/pics/a.png", png(Qt::red)}}), {});
+        webArchive().read(archiveOf(html, {{"https://example.com/page/pics/a.png", samples::pngBytes(Qt::red)}}), {});
     ASSERT_TRUE(read.ok) << read.fault.toStdString();
     EXPECT_EQ(read.document.text.string(), QStringLiteral("A\uFFFCBC"));
     const auto picture =
@@ -140,7 +124,7 @@ TEST(WebArchiveCodec, PicturesComeOnlyFromTheArchive)
 
 TEST(WebArchiveCodec, DamagedArchivesAreRefusedWithAReason)
 {
-    const QByteArray good = archiveOf("<p>x</p>", {{"https://example.com/page/a.png", png(Qt::red)}});
+    const QByteArray good = archiveOf("<p>x</p>", {{"https://example.com/page/a.png", samples::pngBytes(Qt::red)}});
     for (qsizetype cut = 0; cut < good.size(); cut += 3) {
         const rich::RichReadOutcome read = webArchive().read(good.left(cut), {});
         EXPECT_TRUE(read.ok || !read.fault.isEmpty()) << cut;

@@ -178,13 +178,7 @@ RichWriteOutcome DocxCodec::write(const RichDocument &document, const QVariantMa
     };
     for (const OfficePictures::Picture &picture : parts.pictures.pictures())
         entries.append({QStringLiteral("word/media/") + picture.fileName, picture.contents, true});
-    RichWriteOutcome outcome;
-    const std::optional<QByteArray> bytes = ZipPackage::write(entries);
-    outcome.ok = bytes.has_value();
-    outcome.contents = bytes.value_or(QByteArray());
-    if (!outcome.ok)
-        outcome.fault = QStringLiteral("The docx package could not be made.");
-    return outcome;
+    return ZipPackage::writeOutcome(entries, QStringLiteral("docx"));
 }
 
 } // namespace rich

@@ -357,13 +357,7 @@ RichWriteOutcome OdtWriter::write(const RichDocument &document)
     };
     for (const OfficePictures::Picture &picture : m_pictures.pictures())
         entries.append({QStringLiteral("Pictures/") + picture.fileName, picture.contents, true});
-    RichWriteOutcome outcome;
-    const std::optional<QByteArray> bytes = ZipPackage::write(entries);
-    outcome.ok = bytes.has_value();
-    outcome.contents = bytes.value_or(QByteArray());
-    if (!outcome.ok)
-        outcome.fault = QStringLiteral("The odt package could not be made.");
-    return outcome;
+    return ZipPackage::writeOutcome(entries, QStringLiteral("odt"));
 }
 
 } // namespace rich

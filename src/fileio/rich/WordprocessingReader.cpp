@@ -231,8 +231,9 @@ void WordprocessingReader::readBlocks(const pugi::xml_node &parent)
     }
 }
 
-void WordprocessingReader::applyParagraphStyle(const QString &id, ParagraphFormat &paragraph,
-                                               RunFormat &run, int depth) const
+// The style's chain, base first; character styles give no paragraph (nullptr).
+void WordprocessingReader::applyStyle(const QString &id, ParagraphFormat *paragraph, RunFormat &run,
+                                      int depth) const
 {
     const auto found = m_styles.find(id);
     if (found == m_styles.end() || depth > MaximumStyleChain)
@@ -240,20 +241,9 @@ void WordprocessingReader::applyParagraphStyle(const QString &id, ParagraphForma
     const pugi::xml_node style = found->second;
     const QString base = value(xml::child(style, "basedOn"));
     if (!base.isEmpty() && base != id)
-        applyParagraphStyle(base, paragraph, run, depth + 1);
-    applyParagraphProperties(xml::child(style, "pPr"), paragraph);
-    applyRunProperties(xml::child(style, "rPr"), run);
-}
-
-void WordprocessingReader::applyCharacterStyle(const QString &id, RunFormat &run, int depth) const
-{
-    const auto found = m_styles.find(id);
-    if (found == m_styles.end() || depth > MaximumStyleChain)
-        return;
-    const pugi::xml_node style = found->second;
-    const QString base = value(xml::child(style, "basedOn"));
-    if (!base.isEmpty() && base != id)
-        applyCharacterStyle(base, run, depth + 1);
+        applyStyle(base, paragraph, run, depth + 1);
+    if (paragraph)
+        applyParagraphProperties(xml::child(style, "pPr"), *paragraph);
     applyRunProperties(xml::child(style, "rPr"), run);
 }
 
@@ -263,8 +253,8 @@ void WordprocessingReader::readParagraph(const pugi::xml_node &paragraph)
     m_paragraph = m_defaultParagraph;
     m_paragraphRun = m_defaultRun;
     const QString styleId = value(xml::child(properties, "pStyle"));
-    applyParagraphStyle(styleId.isEmpty() ? m_defaultParagraphStyle : styleId, m_paragraph,
-                        m_paragraphRun, 0);
+    applyStyle(styleId.isEmpty() ? m_defaultParagraphStyle : styleId, &m_paragraph,
+               m_paragraphRun, 0);
     applyParagraphProperties(properties, m_paragraph);
     m_paragraphStyle = office::paragraphStyleOf(m_paragraph);
     m_link.clear();
@@ -341,7 +331,7 @@ void WordprocessingReader::readRun(const pugi::xml_node &run)
     const pugi::xml_node properties = xml::child(run, "rPr");
     const QString styleId = value(xml::child(properties, "rStyle"));
     if (!styleId.isEmpty())
-        applyCharacterStyle(styleId, m_run, 0);
+        applyStyle(styleId, nullptr, m_run, 0);
     applyRunProperties(properties, m_run);
     for (const pugi::xml_node &node : run.children()) {
         if (xml::is(node, "fldChar")) {

@@ -53,9 +53,8 @@ private:
     void appendPicture(const pugi::xml_node &holder);
     void append(const QString &text);
 
-    void applyParagraphStyle(const QString &id, ParagraphFormat &paragraph, RunFormat &run,
-                             int depth) const;
-    void applyCharacterStyle(const QString &id, RunFormat &run, int depth) const;
+    void applyStyle(const QString &id, ParagraphFormat *paragraph, RunFormat &run,
+                    int depth) const;
     bool skippingFieldCode() const;
 
     std::map<QString, pugi::xml_node> m_styles;

@@ -158,6 +158,17 @@ std::optional<QByteArray> ZipPackage::write(const QList<Entry> &entries)
     return bytes;
 }
 
+RichWriteOutcome ZipPackage::writeOutcome(const QList<Entry> &entries, const QString &format)
+{
+    RichWriteOutcome outcome;
+    const std::optional<QByteArray> bytes = write(entries);
+    outcome.ok = bytes.has_value();
+    outcome.contents = bytes.value_or(QByteArray());
+    if (!outcome.ok)
+        outcome.fault = QStringLiteral("The %1 package could not be made.").arg(format);
+    return outcome;
+}
+
 bool ZipPackage::isSafeName(const QString &name)
 {
     if (name.isEmpty() || name.startsWith(u'/') || name.contains(u'\\') || name.contains(u'\0'))

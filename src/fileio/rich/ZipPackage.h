@@ -2,6 +2,8 @@
 // package written from named entries in the order given.
 #pragma once
 
+#include "fileio/rich/RichFormatCodec.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -32,6 +34,8 @@ public:
     };
     // A package of the entries in their order; empty when libzip fails.
     static std::optional<QByteArray> write(const QList<Entry> &entries);
+    // The same as a writer's outcome; the fault names the format ("docx").
+    static RichWriteOutcome writeOutcome(const QList<Entry> &entries, const QString &format);
 
     // A name that stays inside the package: no absolute path, no "..", no empty parts.
     static bool isSafeName(const QString &name);
