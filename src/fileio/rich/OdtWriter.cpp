@@ -264,9 +264,8 @@ QString OdtWriter::paragraphXml(const QString &string, const OfficeParagraph &pa
                 ++from;
                 continue;
             }
-            qsizetype to = string.indexOf(u'\f', from);
-            if (to < 0 || to > end)
-                to = end;
+            const qsizetype feed = QStringView(string).mid(from, end - from).indexOf(u'\f');
+            const qsizetype to = feed < 0 ? end : from + feed;
             if (link != openLink) {
                 closeLink();
                 if (!link.isEmpty())
