@@ -1,32 +1,17 @@
 #include "fileio/RtfReader.h"
 
-#include "platform/Encodings.h"
+#include "fileio/rich/RtfCodePages.h"
+#include "fileio/rich/RtfSymbols.h"
 
-#include <QHash>
+#include <QList>
 
 #include <algorithm>
 #include <vector>
-
-using platform::Encodings;
 
 namespace {
 
 constexpr int maxGroupDepth = 256;
 constexpr qint64 maxParameter = 9'999'999'999;
-constexpr int defaultCodePage = 1252;
-
-// Windows code pages as Core Foundation encodings.
-platform::StringEncoding encodingOfCodePage(int codePage)
-{
-    static const QHash<int, platform::CFStringEncoding> cfEncodings = {
-        {437, 0x0400},  {850, 0x0410},  {874, 0x041D},  {932, 0x0420},  {936, 0x0421},
-        {949, 0x0422},  {950, 0x0423},  {1250, 0x0501}, {1251, 0x0502}, {1252, 0x0500},
-        {1253, 0x0503}, {1254, 0x0504}, {1255, 0x0505}, {1256, 0x0506}, {1257, 0x0507},
-        {1258, 0x0508}, {10000, 0x0000}};
-    const platform::CFStringEncoding cf = cfEncodings.value(codePage, 0x0500);
-    const platform::StringEncoding encoding = Encodings::stringEncoding(cf);
-    return Encodings::isAvailable(encoding) ? encoding : platform::StringEncodings::WindowsCP1252;
-}
 
 // Groups starting with these words hold no body text.
 bool isSkippedDestination(QByteArrayView word)
@@ -41,27 +26,6 @@ bool isSkippedDestination(QByteArrayView word)
         "bkmkstart",    "bkmkend",   "shpinst",    "annotation", "atnid",
         "atnauthor",    "private",   "userprops",  "docvar"};
     return words.contains(word);
-}
-
-// Control words that stand for characters.
-std::optional<QString> characterOf(QByteArrayView word)
-{
-    static const QHash<QByteArray, QString> characters = {
-        {"par", QStringLiteral("\n")},         {"line", QStringLiteral("\n")},
-        {"sect", QStringLiteral("\n")},        {"row", QStringLiteral("\n")},
-        {"page", QStringLiteral("\f")},        {"tab", QStringLiteral("\t")},
-        {"cell", QStringLiteral("\t")},        {"emdash", QString(QChar(0x2014))},
-        {"endash", QString(QChar(0x2013))},    {"emspace", QString(QChar(0x2003))},
-        {"enspace", QString(QChar(0x2002))},   {"qmspace", QString(QChar(0x2005))},
-        {"bullet", QString(QChar(0x2022))},    {"lquote", QString(QChar(0x2018))},
-        {"rquote", QString(QChar(0x2019))},    {"ldblquote", QString(QChar(0x201C))},
-        {"rdblquote", QString(QChar(0x201D))}, {"zwj", QString(QChar(0x200D))},
-        {"zwnj", QString(QChar(0x200C))},      {"ltrmark", QString(QChar(0x200E))},
-        {"rtlmark", QString(QChar(0x200F))}};
-    const auto found = characters.constFind(word.toByteArray());
-    if (found == characters.constEnd())
-        return std::nullopt;
-    return *found;
 }
 
 int hexValue(char c)
@@ -103,7 +67,7 @@ public:
     // Reading starts at the brace that opens the document.
     explicit Parser(const QByteArray &rtf)
         : m_data(rtf), m_pos(qMax<qsizetype>(0, rtf.indexOf('{'))),
-          m_encoding(encodingOfCodePage(defaultCodePage))
+          m_encoding(rtf::encodingOfCodePage(rtf::DefaultCodePage))
     {
     }
 
@@ -243,7 +207,7 @@ private:
             const qint64 length = qMax<qint64>(0, control.parameter.value_or(0));
             m_pos += qMin<qint64>(length, m_data.size() - m_pos);
         } else if (word == "ansicpg") {
-            setCodePage(int(control.parameter.value_or(defaultCodePage)));
+            setCodePage(int(control.parameter.value_or(rtf::DefaultCodePage)));
         } else if (word == "mac") {
             setCodePage(10000);
         } else if (word == "pc") {
@@ -253,7 +217,7 @@ private:
         } else if (isSkippedDestination(word)) {
             flushBytes();
             state().skipped = true;
-        } else if (const auto text = characterOf(word)) {
+        } else if (const auto text = rtf::characterOfControlWord(word)) {
             character(*text);
         } else {
             skipFallback();
@@ -263,7 +227,7 @@ private:
     void setCodePage(int codePage)
     {
         flushBytes();
-        m_encoding = encodingOfCodePage(codePage);
+        m_encoding = rtf::encodingOfCodePage(codePage);
     }
 
     // A broken escape drops the hex digits it has and gives no byte.
@@ -317,24 +281,7 @@ private:
     // Runs of bytes are decoded together, so double-byte characters stay whole.
     void flushBytes()
     {
-        // Every code page read here is ASCII below 0x80; most runs need no converter.
-        if (std::all_of(m_bytes.cbegin(), m_bytes.cend(), [](char c) { return uchar(c) < 0x80; })) {
-            m_text += QString::fromLatin1(m_bytes);
-            m_bytes.clear();
-            return;
-        }
-        QByteArrayView rest(m_bytes);
-        while (!rest.isEmpty()) {
-            const platform::DecodeResult decoded = Encodings::decode(rest, m_encoding);
-            if (decoded.ok) {
-                m_text += decoded.text;
-                break;
-            }
-            const qsizetype bad = qBound<qsizetype>(0, decoded.errorOffset, rest.size() - 1);
-            m_text += Encodings::decode(rest.first(bad), m_encoding).text;
-            m_text += QChar(QChar::ReplacementCharacter);
-            rest = rest.sliced(bad + 1);
-        }
+        m_text += rtf::decodeBytes(m_bytes, m_encoding);
         m_bytes.clear();
     }
 
