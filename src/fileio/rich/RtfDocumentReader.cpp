@@ -166,11 +166,13 @@ void RtfDocumentReader::closeGroup()
         return;
     if (m_groups.size() == 1 && m_paragraphStart < m_text.size())
         endParagraph();
-    const GroupState closed = std::move(m_groups.back());
+    // A destination ends while its group is still there, so what it adds to the text has
+    // the group's formatting.
+    const Destination parent =
+        m_groups.size() < 2 ? Destination::Body : m_groups[m_groups.size() - 2].destination;
+    if (m_groups.back().destination != parent)
+        finishDestination(m_groups.back());
     m_groups.pop_back();
-    const Destination parent = m_groups.empty() ? Destination::Body : m_groups.back().destination;
-    if (closed.destination != parent)
-        finishDestination(closed);
     // The outermost group ends the document; whatever follows is not part of it.
     m_finished = m_groups.empty();
 }
