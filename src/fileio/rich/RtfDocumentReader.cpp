@@ -790,19 +790,33 @@ void RtfDocumentReader::finishAttachment()
     appendAttachment(*attachment);
 }
 
+// The runs cut at paragraph ends, each piece given its paragraph's style, set in text order:
+// every piece then lands at the end of the runs, so building stays linear.
 platform::AttributedString RtfDocumentReader::attributedText() const
 {
     platform::AttributedString text(m_text);
+    size_t paragraph = 0;
     for (size_t i = 0; i < m_runs.size(); ++i) {
         const qsizetype end = i + 1 < m_runs.size() ? m_runs[i + 1].start : m_text.size();
-        text.setAttributes(platform::Range{m_runs[i].start, end - m_runs[i].start},
-                           m_runs[i].attributes);
-    }
-    for (const Paragraph &paragraph : m_paragraphs) {
-        if (paragraph.style != platform::ParagraphStyle{})
-            text.addAttribute(platform::Range{paragraph.start, paragraph.end - paragraph.start},
-                              platform::ParagraphStyleAttributeName,
-                              QVariant::fromValue(paragraph.style));
+        for (qsizetype at = m_runs[i].start; at < end;) {
+            while (paragraph < m_paragraphs.size() && m_paragraphs[paragraph].end <= at)
+                ++paragraph;
+            const bool styled = paragraph < m_paragraphs.size() &&
+                                m_paragraphs[paragraph].start <= at &&
+                                m_paragraphs[paragraph].style != platform::ParagraphStyle{};
+            const qsizetype pieceEnd =
+                paragraph < m_paragraphs.size()
+                    ? std::min(end, m_paragraphs[paragraph].start > at
+                                        ? m_paragraphs[paragraph].start
+                                        : m_paragraphs[paragraph].end)
+                    : end;
+            Attributes attributes = m_runs[i].attributes;
+            if (styled)
+                attributes.insert(platform::ParagraphStyleAttributeName,
+                                  QVariant::fromValue(m_paragraphs[paragraph].style));
+            text.setAttributes(platform::Range{at, pieceEnd - at}, attributes);
+            at = pieceEnd;
+        }
     }
     return text;
 }
