@@ -33,6 +33,23 @@ ReadResult failure(ReadResult result, const QString &title, const QString &messa
     return result;
 }
 
+// A damaged package or binary document is not shown as plain text, so nothing saved over it
+// destroys it; unreadable RTF and HTML still open as their source.
+bool refusesPlainFallback(const RichTextRead &read)
+{
+    static const QStringList binaryFormats = {DocumentFormat::RTFD, DocumentFormat::Word,
+                                              DocumentFormat::OfficeOpenXML,
+                                              DocumentFormat::OpenDocument,
+                                              DocumentFormat::WebArchive};
+    return !read.ok && binaryFormats.contains(read.format);
+}
+
+ReadResult damaged(ReadResult result, const RichTextRead &read)
+{
+    return failure(std::move(result), QStringLiteral("The file could not be read."),
+                   read.fault.isEmpty() ? QStringLiteral("The file is damaged.") : read.fault);
+}
+
 ReadResult unreadable(ReadResult result)
 {
     return failure(std::move(result), QStringLiteral("The file could not be read."),
@@ -339,6 +356,8 @@ ReadResult Vx5ReadingEngine::readFacts(ReadResult result, const FileFacts &facts
     ReadSwitches effective = switches;
     if (format.isEmpty()) {
         rich = m_readers->readRichText(result.path, facts.contents, readerEncoding);
+        if (refusesPlainFallback(rich))
+            return damaged(std::move(result), rich);
         effective.htmlAsRich = switches.htmlAsRich && rich.ok;
         format = formatAfterRead(rich, effective);
     }
@@ -421,6 +440,8 @@ ReadResult Vx5ReadingEngine::loadFacts(ReadResult result, FileFacts &facts) cons
                                              ? m_detector.sniffEncodingData(path, facts.contents, 0)
                                              : qint64(options.nsEncodingForPlainText);
         rich = m_readers->readRichText(path, facts.contents, characterEncoding);
+        if (refusesPlainFallback(rich))
+            return damaged(std::move(result), rich);
         switches.htmlAsRich = switches.htmlAsRich && rich.ok;
         format = formatAfterRead(rich, switches);
         result.documentAttributes = rich.documentAttributes;

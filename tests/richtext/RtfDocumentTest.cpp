@@ -1,11 +1,13 @@
 // An RTF file opened as the user opens it: its red bold word shows red in the view, an edit
 // saved through the Save command is in the file, and the page-break rule holds on rich text.
+#include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
 #include "fileio/DocumentTypes.h"
 #include "fileio/Vx5ReadingEngine.h"
 #include "fileio/Vx5RichTextReaders.h"
 #include "fileio/rich/RichFormatCodec.h"
 #include "platform/text/LayoutManager.h"
+#include "platform/text/RichTextAttributes.h"
 #include "support/EditorFixture.h"
 #include "support/FileTestHelpers.h"
 #include "support/MenuDriving.h"
@@ -13,6 +15,7 @@
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
+#include <QDir>
 #include <QFont>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -128,4 +131,27 @@ TEST_F(RtfDocument, PageBreakCleanUpFollowsTheWriterVersion)
         document->close();
         settle();
     }
+}
+
+TEST_F(RtfDocument, OpensAPackageAndRefusesOneWithoutItsText)
+{
+    const QString package = QStringLiteral(VX_TEST_DATA_DIR "/rich/rtf/Sample.rtfd");
+    Vx5Document *document = Vx5Document::openDocumentWithPath(package, nullptr);
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(waitUntilOpened({document}));
+    EXPECT_TRUE(document->isRichText());
+    EXPECT_EQ(document->openFileDocumentType(), DocumentTypeRTFD);
+    EXPECT_TRUE(document->isLossy()); // two attachments could not be had
+    const platform::AttributedString text = document->textStorage()->attributedString();
+    EXPECT_EQ(text.attributeAt(platform::AttachmentAttributeName, 7)
+                  .value<platform::TextAttachment>().fileName(),
+              QStringLiteral("picture.png"));
+
+    const QString empty = temporaryFolder() + QStringLiteral("/Empty.rtfd");
+    ASSERT_TRUE(QDir().mkpath(empty));
+    EXPECT_EQ(Vx5DocumentController::sharedDocumentController()->openFile(empty, nullptr), nullptr);
+    ASSERT_TRUE(eventually([this] { return !alertMessages().isEmpty(); }));
+    EXPECT_TRUE(alertMessages().join(QLatin1Char(' ')).contains(QStringLiteral("TXT.rtf")))
+        << qPrintable(alertTitles().join(QStringLiteral(", ")) + QStringLiteral(" / ") +
+                      alertMessages().join(QStringLiteral(", ")));
 }
