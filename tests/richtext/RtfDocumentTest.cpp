@@ -6,7 +6,9 @@
 #include "fileio/Vx5ReadingEngine.h"
 #include "fileio/Vx5RichTextReaders.h"
 #include "fileio/rich/RichFormatCodec.h"
+#include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
+#include "platform/text/ParagraphStyle.h"
 #include "platform/text/RichTextAttributes.h"
 #include "support/EditorFixture.h"
 #include "support/FileTestHelpers.h"
@@ -154,4 +156,30 @@ TEST_F(RtfDocument, OpensAPackageAndRefusesOneWithoutItsText)
     EXPECT_TRUE(alertMessages().join(QLatin1Char(' ')).contains(QStringLiteral("TXT.rtf")))
         << qPrintable(alertTitles().join(QStringLiteral(", ")) + QStringLiteral(" / ") +
                       alertMessages().join(QStringLiteral(", ")));
+}
+
+TEST_F(RtfDocument, RightToLeftJustifiedParagraphsBecomeRightAlignedWhenAsked)
+{
+    const QByteArray rtf = "{\\rtf1\\ansi\\cocoartf1000 \\pard\\rtlpar\\qj \\u1575?\\u1604?\\par"
+                           "\\pard\\qj justified\\par}";
+    for (const bool workaround : {false, true}) {
+        SCOPED_TRACE(workaround);
+        platform::UserDefaults::standard().setBool(QStringLiteral("Vx5WorkaroundArabicBug"),
+                                                   workaround);
+        const QString path =
+            makeFile(QStringLiteral("arabic%1.rtf").arg(int(workaround)), rtf);
+        Vx5Document *document = Vx5Document::openDocumentWithPath(path, nullptr);
+        ASSERT_TRUE(document);
+        ASSERT_TRUE(waitUntilOpened({document}));
+        const platform::AttributedString text = document->textStorage()->attributedString();
+        const auto alignmentAt = [&](qsizetype at) {
+            return text.attributeAt(platform::ParagraphStyleAttributeName, at)
+                .value<platform::ParagraphStyle>()
+                .alignment;
+        };
+        EXPECT_EQ(alignmentAt(0), workaround ? platform::TextAlignment::Right
+                                             : platform::TextAlignment::Justified);
+        EXPECT_EQ(alignmentAt(4), platform::TextAlignment::Justified); // left to right: kept
+        EXPECT_FALSE(document->isDocumentEdited());
+    }
 }
