@@ -2,6 +2,7 @@
 
 #include "fileio/rich/RtfCodePages.h"
 #include "fileio/rich/RtfSymbols.h"
+#include "fileio/rich/RtfTokenizer.h"
 
 #include <QList>
 
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr int maxGroupDepth = 256;
-constexpr qint64 maxParameter = 9'999'999'999;
 
 // Groups starting with these words hold no body text.
 bool isSkippedDestination(QByteArrayView word)
@@ -28,37 +28,10 @@ bool isSkippedDestination(QByteArrayView word)
     return words.contains(word);
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-bool isLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 struct GroupState
 {
     bool skipped = false;
     int unicodeSkipCount = 1; // \ucN: fallback characters after each \uN
-};
-
-struct ControlWord
-{
-    QByteArrayView word;
-    std::optional<qint64> parameter;
 };
 
 class Parser
@@ -66,39 +39,50 @@ class Parser
 public:
     // Reading starts at the brace that opens the document.
     explicit Parser(const QByteArray &rtf)
-        : m_data(rtf), m_pos(qMax<qsizetype>(0, rtf.indexOf('{'))),
+        : m_tokens(QByteArrayView(rtf).sliced(qMax<qsizetype>(0, rtf.indexOf('{')))),
           m_encoding(rtf::encodingOfCodePage(rtf::DefaultCodePage))
     {
     }
 
     QString run()
     {
-        while (m_pos < m_data.size() && !m_finished)
-            step();
+        for (rtf::Token token = m_tokens.next(); token.kind != rtf::Token::End && !m_finished;
+             token = m_tokens.next())
+            step(token);
         flushBytes();
         return m_text;
     }
 
 private:
-    void step()
+    void step(const rtf::Token &token)
     {
-        const char c = m_data[m_pos++];
-        switch (c) {
-        case '{':
+        switch (token.kind) {
+        case rtf::Token::GroupStart:
             openGroup();
             break;
-        case '}':
+        case rtf::Token::GroupEnd:
             closeGroup();
             break;
-        case '\\':
-            readControl();
+        case rtf::Token::ControlWord:
+            controlWord(token.word, token.parameter);
             break;
-        case '\r':
-        case '\n':
-        case '\0':
+        case rtf::Token::ControlSymbol:
+            controlSymbol(token.symbol);
             break;
-        default:
-            textByte(c);
+        case rtf::Token::HexByte:
+            textByte(token.symbol);
+            break;
+        case rtf::Token::Text:
+            for (const char byte : token.word) {
+                if (byte != '\0')
+                    textByte(byte);
+            }
+            break;
+        case rtf::Token::Binary:
+            flushBytes();
+            break;
+        case rtf::Token::End:
+            break;
         }
     }
 
@@ -134,20 +118,11 @@ private:
         return m_stack.back();
     }
 
-    void readControl()
+    void controlSymbol(char c)
     {
-        if (m_pos >= m_data.size())
-            return;
-        const char c = m_data[m_pos];
-        if (isLetter(c)) {
-            controlWord(readControlWord());
-            return;
-        }
-        ++m_pos;
         switch (c) {
         case '\'':
-            hexByte();
-            break;
+            break; // a broken escape gives no byte
         case '\\':
         case '{':
         case '}':
@@ -171,43 +146,17 @@ private:
         }
     }
 
-    // A word of letters, an optional signed number and an optional space. Over-long words and
-    // numbers are read whole (numbers saturate), so none of their characters turn into text.
-    ControlWord readControlWord()
+    void controlWord(QByteArrayView word, std::optional<qint64> parameter)
     {
-        const qsizetype start = m_pos;
-        while (m_pos < m_data.size() && isLetter(m_data[m_pos]))
-            ++m_pos;
-        ControlWord control{QByteArrayView(m_data).sliced(start, m_pos - start), std::nullopt};
-        const bool negative =
-            m_pos + 1 < m_data.size() && m_data[m_pos] == '-' && isDigit(m_data[m_pos + 1]);
-        if (negative)
-            ++m_pos;
-        if (m_pos < m_data.size() && isDigit(m_data[m_pos])) {
-            qint64 value = 0;
-            for (; m_pos < m_data.size() && isDigit(m_data[m_pos]); ++m_pos)
-                value = qMin(value * 10 + (m_data[m_pos] - '0'), maxParameter);
-            control.parameter = negative ? -value : value;
-        }
-        if (m_pos < m_data.size() && m_data[m_pos] == ' ')
-            ++m_pos; // the delimiter belongs to the control word
-        return control;
-    }
-
-    void controlWord(const ControlWord &control)
-    {
-        const QByteArrayView word = control.word;
         if (word == "u") {
-            unicodeCharacter(control.parameter.value_or(0));
+            unicodeCharacter(parameter.value_or(0));
         } else if (word == "uc") {
             state().unicodeSkipCount =
-                int(std::clamp<qint64>(control.parameter.value_or(1), 0, 255));
-        } else if (word == "bin") {
+                int(std::clamp<qint64>(parameter.value_or(1), 0, 255));
+        } else if (word == "bin") { // an empty one; the tokenizer passes over the data of others
             flushBytes();
-            const qint64 length = qMax<qint64>(0, control.parameter.value_or(0));
-            m_pos += qMin<qint64>(length, m_data.size() - m_pos);
         } else if (word == "ansicpg") {
-            setCodePage(int(control.parameter.value_or(rtf::DefaultCodePage)));
+            setCodePage(int(parameter.value_or(rtf::DefaultCodePage)));
         } else if (word == "mac") {
             setCodePage(10000);
         } else if (word == "pc") {
@@ -228,20 +177,6 @@ private:
     {
         flushBytes();
         m_encoding = rtf::encodingOfCodePage(codePage);
-    }
-
-    // A broken escape drops the hex digits it has and gives no byte.
-    void hexByte()
-    {
-        const int high = m_pos < m_data.size() ? hexValue(m_data[m_pos]) : -1;
-        if (high < 0)
-            return;
-        ++m_pos;
-        const int low = m_pos < m_data.size() ? hexValue(m_data[m_pos]) : -1;
-        if (low < 0)
-            return;
-        ++m_pos;
-        textByte(char(high * 16 + low));
     }
 
     void unicodeCharacter(qint64 value)
@@ -285,8 +220,7 @@ private:
         m_bytes.clear();
     }
 
-    const QByteArray &m_data;
-    qsizetype m_pos;
+    rtf::RtfTokenizer m_tokens;
     bool m_finished = false;
     std::vector<GroupState> m_stack;
     int m_overflowDepth = 0;

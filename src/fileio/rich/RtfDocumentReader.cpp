@@ -591,7 +591,7 @@ void RtfDocumentReader::unicode(qint64 value)
     m_pendingSkip = m_groups.empty() ? 1 : m_groups.back().unicodeSkipCount;
 }
 
-// A character from a control word or \u: goes where the group's text goes.
+// A character from a control word or \u.
 void RtfDocumentReader::characters(const QString &text)
 {
     flushBytes();
@@ -599,23 +599,9 @@ void RtfDocumentReader::characters(const QString &text)
         --m_pendingSkip;
         return;
     }
-    switch (m_groups.back().destination) {
-    case Destination::Body:
-        if (!std::exchange(m_swallowNext, false))
-            appendBody(text);
-        break;
-    case Destination::FontTable:
-        if (m_definingFont >= 0)
-            m_fonts[m_definingFont].name += text;
-        break;
-    case Destination::InfoText:
-    case Destination::FieldInstruction:
-    case Destination::Attachment:
-        m_collected += text;
-        break;
-    default:
-        break;
-    }
+    if (m_groups.back().destination == Destination::Body && std::exchange(m_swallowNext, false))
+        return;
+    deliver(text);
 }
 
 // Runs of bytes are decoded together, so double-byte characters stay whole.
@@ -625,7 +611,14 @@ void RtfDocumentReader::flushBytes()
         return;
     const QString text = decodeBytes(m_bytes, currentEncoding());
     m_bytes.clear();
-    switch (m_groups.empty() ? Destination::Skipped : m_groups.back().destination) {
+    if (!m_groups.empty())
+        deliver(text);
+}
+
+// Text goes where the group's destination keeps it.
+void RtfDocumentReader::deliver(const QString &text)
+{
+    switch (m_groups.back().destination) {
     case Destination::Body:
         appendBody(text);
         break;

@@ -76,6 +76,7 @@ private:
     void setDestination(Destination destination, const QString &infoKey = {});
     void characters(const QString &text);
     void flushBytes();
+    void deliver(const QString &text);
     platform::StringEncoding currentEncoding() const;
     void appendBody(const QString &text);
     void appendAttachment(const platform::TextAttachment &attachment);

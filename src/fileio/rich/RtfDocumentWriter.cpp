@@ -81,7 +81,7 @@ QByteArray RtfDocumentWriter::header()
 {
     QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\cocoartf" +
                      QByteArray::number(WrittenCocoaRtfVersion) + "\\deff0\\uc1\n";
-    rtf += fontTable() + colorTable() + information() + pageKeys();
+    rtf += fontTable() + RtfWriter::colorTable(m_colors) + information() + pageKeys();
     return rtf;
 }
 
@@ -105,19 +105,6 @@ QByteArray RtfDocumentWriter::fontTable() const
         name.remove(QLatin1Char(';')); // a name may not hold the ';' that ends its entry
         table += "\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 " +
                  RtfWriter::escapedText(name) + ';';
-    }
-    return table + "}\n";
-}
-
-QByteArray RtfDocumentWriter::colorTable() const
-{
-    if (m_colors.isEmpty())
-        return {};
-    QByteArray table = "{\\colortbl;";
-    for (const QColor &color : m_colors) {
-        table += "\\red" + QByteArray::number(color.red()) + "\\green" +
-                 QByteArray::number(color.green()) + "\\blue" + QByteArray::number(color.blue()) +
-                 ';';
     }
     return table + "}\n";
 }

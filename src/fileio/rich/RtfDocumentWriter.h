@@ -34,7 +34,6 @@ public:
 private:
     QByteArray header();
     QByteArray fontTable() const;
-    QByteArray colorTable() const;
     QByteArray information() const;
     QByteArray pageKeys() const;
     void collectTables();
