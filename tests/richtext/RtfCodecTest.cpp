@@ -130,6 +130,7 @@ QList<RoundTrip> roundTrips()
         {"characters that survive",
          styled({{fromUtf8("\u65e5\u672c\u8a9e\ttab\u2028line\u2029para\fpage {\\} \U0001F600\n")},
                  {QStringLiteral("A\n\fB")}})},
+        {"object character without an attachment", styled({{fromUtf8("a\uFFFCb")}})},
     };
 
     const QString lines =

@@ -352,8 +352,10 @@ void RtfDocumentWriter::closeLink()
 void RtfDocumentWriter::writeAttachment(const QVariant &value)
 {
     const platform::TextAttachment attachment = value.value<platform::TextAttachment>();
-    if (attachment.isNull())
+    if (attachment.isNull()) {
+        m_out += RtfWriter::escapedText(QString(QChar(platform::AttachmentCharacter)));
         return;
+    }
     if (m_attachments == Attachments::PackageFiles)
         writePackageReference(attachment);
     else
