@@ -350,6 +350,12 @@ TEST(RtfCodec, WhatTheTextCannotHoldMakesTheReadLossy)
     EXPECT_EQ(read.document.text.string(),
               QStringLiteral("Text before the table.\none\ttwo\t\n7 pages.\n"));
     EXPECT_EQ(read.document.documentAttributes.value(QStringLiteral("Converted")), -1);
+
+    // Optional destinations the reader does not know, or finds out of place, hold no text.
+    const rich::RichReadOutcome optional =
+        readRtf("{\\rtf1 a{\\*\\unknown x}{\\*\\company y}b}");
+    ASSERT_TRUE(optional.ok);
+    EXPECT_EQ(optional.document.text.string(), QStringLiteral("ab"));
 }
 
 TEST(RtfCodec, RefusesWhatIsNoRtfAndNestingTooDeep)

@@ -226,7 +226,8 @@ void RtfDocumentReader::controlWord(QByteArrayView word, std::optional<qint64> p
     const Destination destination = m_groups.back().destination;
     if (destination == Destination::Skipped)
         return;
-    if (std::exchange(m_starred, false) && !isKnownStarredDestination(word)) {
+    const bool starred = std::exchange(m_starred, false);
+    if (starred && !isKnownStarredDestination(word)) {
         setDestination(Destination::Skipped);
         return;
     }
@@ -244,6 +245,10 @@ void RtfDocumentReader::controlWord(QByteArrayView word, std::optional<qint64> p
         return;
     if (destinationWord(word) || documentWord(word, value))
         return;
+    if (starred) { // a destination this reader knows, out of its place
+        setDestination(Destination::Skipped);
+        return;
+    }
     if (destination == Destination::FontTable) {
         if (word == "f") {
             finishFontEntry();
