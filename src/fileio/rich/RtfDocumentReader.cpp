@@ -1,7 +1,6 @@
 #include "fileio/rich/RtfDocumentReader.h"
 
 #include "fileio/DocumentTypes.h"
-#include "fileio/RtfReader.h"
 #include "fileio/rich/RtfCodePages.h"
 #include "fileio/rich/RtfSymbols.h"
 #include "platform/text/LayoutManager.h"
