@@ -34,23 +34,6 @@ ReadResult failure(ReadResult result, const QString &title, const QString &messa
     return result;
 }
 
-// A damaged package or binary document is not shown as plain text, so nothing saved over it
-// destroys it; unreadable RTF and HTML still open as their source.
-bool refusesPlainFallback(const RichTextRead &read)
-{
-    static const QStringList binaryFormats = {DocumentFormat::RTFD, DocumentFormat::Word,
-                                              DocumentFormat::OfficeOpenXML,
-                                              DocumentFormat::OpenDocument,
-                                              DocumentFormat::WebArchive};
-    return !read.ok && binaryFormats.contains(read.format);
-}
-
-ReadResult damaged(ReadResult result, const RichTextRead &read)
-{
-    return failure(std::move(result), QStringLiteral("The file could not be read."),
-                   read.fault.isEmpty() ? QStringLiteral("The file is damaged.") : read.fault);
-}
-
 ReadResult unreadable(ReadResult result)
 {
     return failure(std::move(result), QStringLiteral("The file could not be read."),
@@ -61,6 +44,21 @@ ReadResult unsupported(ReadResult result)
 {
     return failure(std::move(result), QStringLiteral("The file could not be read."),
                    QStringLiteral("This document format cannot be read yet."));
+}
+
+// A damaged file of a binary format: loaded as text it would show noise, and a save would
+// write that noise over what may still be recovered.
+ReadResult damaged(ReadResult result, const QString &fault)
+{
+    return failure(std::move(result), QStringLiteral("The file could not be read."),
+                   fault.isEmpty() ? QStringLiteral("The file is damaged.") : fault);
+}
+
+bool isBinaryRichFormat(const QString &format)
+{
+    return format == DocumentFormat::Word || format == DocumentFormat::OfficeOpenXML ||
+           format == DocumentFormat::OpenDocument || format == DocumentFormat::WebArchive ||
+           format == DocumentFormat::RTFD;
 }
 
 ReadResult decodingFailure(ReadResult result)
@@ -275,11 +273,11 @@ void Vx5ReadingEngine::applyRichRead(const RichTextRead &read, bool cleanUpUnles
     result.ok = true;
 }
 
-// What the rich reader could not read is loaded as plain text; HTML that could not be read as
-// rich text is read as its source.
+// What the rich reader could not read is loaded as plain text, except binary formats, whose
+// open fails; HTML that could not be read as rich text is read as its source.
 QString Vx5ReadingEngine::formatAfterRead(const RichTextRead &read, const ReadSwitches &switches)
 {
-    if (read.ok || goesToPlainLoader(read.format, switches))
+    if (read.ok || goesToPlainLoader(read.format, switches) || isBinaryRichFormat(read.format))
         return read.format;
     return DocumentFormat::PlainText;
 }
@@ -358,8 +356,6 @@ ReadResult Vx5ReadingEngine::readFacts(ReadResult result, const FileFacts &facts
     ReadSwitches effective = switches;
     if (format.isEmpty()) {
         rich = m_readers->readRichText(result.path, facts.contents, readerEncoding);
-        if (refusesPlainFallback(rich))
-            return damaged(std::move(result), rich);
         effective.htmlAsRich = switches.htmlAsRich && rich.ok;
         format = formatAfterRead(rich, effective);
     }
@@ -390,6 +386,8 @@ ReadResult Vx5ReadingEngine::readFacts(ReadResult result, const FileFacts &facts
         loadPlainTextRepresentation(facts.contents, format, result.path, switches.withGUI, result);
         return result;
     }
+    if (!rich.ok)
+        return damaged(std::move(result), rich.fault);
     if (format == DocumentFormat::HTML)
         result.documentTypeCode = DocumentTypeHTMLRich;
     applyRichRead(rich, true, result);
@@ -442,8 +440,6 @@ ReadResult Vx5ReadingEngine::loadFacts(ReadResult result, FileFacts &facts) cons
                                              ? m_detector.sniffEncodingData(path, facts.contents, 0)
                                              : qint64(options.nsEncodingForPlainText);
         rich = m_readers->readRichText(path, facts.contents, characterEncoding);
-        if (refusesPlainFallback(rich))
-            return damaged(std::move(result), rich);
         switches.htmlAsRich = switches.htmlAsRich && rich.ok;
         format = formatAfterRead(rich, switches);
         result.documentAttributes = rich.documentAttributes;
@@ -479,6 +475,8 @@ ReadResult Vx5ReadingEngine::loadFacts(ReadResult result, FileFacts &facts) cons
         loadDocumentPlainText(facts.contents, result);
         return result;
     }
+    if (!rich.ok)
+        return damaged(std::move(result), rich.fault);
     if (format == DocumentFormat::HTML)
         result.documentTypeCode = DocumentTypeHTMLRich;
     applyRichRead(rich, false, result);
