@@ -1,6 +1,6 @@
 // The docx fixture goes the user's whole road: opened from its file, seen in the view (centred
-// heading, red word, indented paragraph, picture), typed into, saved as docx through Save As
-// with the format chosen, and opened again with the same text and formatting.
+// heading, red word, indented paragraph, picture), typed into, saved as docx, RTF and RTFD
+// through Save As with the format chosen, and opened again with the same text and formatting.
 #include "SaveRoadFixture.h"
 
 #include "app/Vx5MainMenu.h"
@@ -189,5 +189,70 @@ TEST_F(DocxDocumentRoad, OdtIsOpenedTypedIntoSavedAsOdtAndReopened)
                   .value<QColor>(),
               QColor(Qt::red));
     reopened->close();
+    settle();
+}
+
+// The same text saved on as RTF and then RTFD reads back the same in each.
+TEST_F(DocxDocumentRoad, DocxSavedAsRtfAndRtfdReadsBackTheSame)
+{
+    constexpr int kRichTagRtf = 1;
+    constexpr int kPackageTagRtfd = 1;
+    Vx5Document *document = open(QStringLiteral("report.docx"), fixtures::officeFixture("docx"));
+    ASSERT_TRUE(document);
+    Vx5TextView *view = document->splitView()->firstTextView();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(view, QStringLiteral(" Checked"));
+    ASSERT_TRUE(eventually([&] { return document->string().endsWith(QStringLiteral("Checked")); }));
+    const QString edited = document->string();
+    const platform::AttributedString styled = document->textStorage()->attributedString();
+    const qsizetype urgent = edited.indexOf(QStringLiteral("urgent"));
+    const qsizetype indented = edited.indexOf(QStringLiteral("This paragraph"));
+    const qsizetype picture = edited.indexOf(QChar(platform::AttachmentCharacter));
+
+    const auto expectSame = [&](Vx5Document *read, int type) {
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->openFileDocumentType(), type);
+        EXPECT_EQ(read->string(), edited);
+        const platform::AttributedString text = read->textStorage()->attributedString();
+        const QFont heading = text.attributeAt(platform::FontAttributeName, 0).value<QFont>();
+        EXPECT_EQ(heading.family(), QStringLiteral("Liberation Sans"));
+        EXPECT_TRUE(heading.bold());
+        EXPECT_EQ(text.attributeAt(platform::ParagraphStyleAttributeName, 0)
+                      .value<platform::ParagraphStyle>()
+                      .alignment,
+                  platform::TextAlignment::Center);
+        EXPECT_EQ(text.attributeAt(platform::ForegroundColorAttributeName, urgent).value<QColor>(),
+                  QColor(Qt::red));
+        EXPECT_TRUE(text.attributeAt(platform::FontAttributeName, urgent).value<QFont>().bold());
+        EXPECT_EQ(text.attributeAt(platform::ParagraphStyleAttributeName, indented)
+                      .value<platform::ParagraphStyle>()
+                      .headIndent,
+                  72);
+        EXPECT_EQ(text.attributeAt(platform::AttachmentAttributeName, picture)
+                      .value<platform::TextAttachment>()
+                      .contents(),
+                  styled.attributeAt(platform::AttachmentAttributeName, picture)
+                      .value<platform::TextAttachment>()
+                      .contents());
+    };
+
+    saveAs(document, QStringLiteral("saved.rtf"), kRichTagRtf);
+    EXPECT_TRUE(readBytes(path(QStringLiteral("saved.rtf"))).startsWith("{\\rtf1"));
+    document->close();
+    settle();
+    Vx5Document *rtf = reopen(path(QStringLiteral("saved.rtf")));
+    expectSame(rtf, DocumentTypeRTF);
+    ASSERT_TRUE(rtf);
+
+    // A text with pictures read from RTF is offered the package formats.
+    saveAs(rtf, QStringLiteral("saved.rtfd"), kPackageTagRtfd);
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("saved.rtfd/TXT.rtf"))));
+    rtf->close();
+    settle();
+    Vx5Document *rtfd = reopen(path(QStringLiteral("saved.rtfd")));
+    expectSame(rtfd, DocumentTypeRTFD);
+    if (rtfd)
+        rtfd->close();
     settle();
 }
