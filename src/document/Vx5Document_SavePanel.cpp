@@ -62,7 +62,7 @@ QString Vx5Document::displayNameWithExtension() const
     const QString name = displayName();
     const QString extension = QFileInfo(isUntitled() ? name : m_documentName).suffix();
     if (isRichText()) {
-        if (hasAttachments()) {
+        if (hasAttachments() && !documentTypeHoldsPictures(m_revertDocumentType)) {
             if (extension == QLatin1String("rtfd"))
                 return name;
             return pathWithExtension(name, m_revertDocumentType == DocumentTypeWebArchive
@@ -91,7 +91,8 @@ bool Vx5Document::canSaveWithoutSheet() const
         if (m_convertedDocument || m_openFileDocumentType == DocumentTypeOldOwnFormat ||
             m_openFileDocumentType == DocumentTypeSimpleText)
             return false;
-        const bool package = hasAttachments() || m_revertDocumentType == DocumentTypeWebArchive ||
+        const bool package = (hasAttachments() && !documentTypeHoldsPictures(m_revertDocumentType)) ||
+                             m_revertDocumentType == DocumentTypeWebArchive ||
                              m_revertDocumentType == DocumentTypeRTFD;
         if (package && file.suffix() != QLatin1String("rtfd"))
             return false;

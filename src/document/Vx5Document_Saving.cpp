@@ -126,7 +126,7 @@ void Vx5Document::prepareRichTextSave(const Info &info)
         return;
     }
     const int revertType = m_revertDocumentType;
-    if (hasAttachments()) {
+    if (hasAttachments() && !documentTypeHoldsPictures(revertType)) {
         info->saveType = revertType == DocumentTypeWebArchive ? DocumentTypeWebArchive : DocumentTypeRTFD;
         info->accessoryKind = DocumentSaveInfo::AccessoryPackage;
     } else if (revertType == DocumentTypeRTFD || revertType == DocumentTypeWebArchive) {

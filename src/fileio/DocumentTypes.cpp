@@ -109,3 +109,8 @@ QString richTextExtension(int documentType)
         return QStringLiteral("rtf");
     }
 }
+
+bool documentTypeHoldsPictures(int documentType)
+{
+    return documentType == DocumentTypeOfficeOpenXML || documentType == DocumentTypeOpenDocument;
+}

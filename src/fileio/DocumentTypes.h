@@ -50,3 +50,7 @@ QString documentTypeFromFileName(const QString &path, bool loadHTMLasRichtext);
 // The format the bytes show: RTF, HTML, Word, Office Open XML, OpenDocument, Word XML, web
 // archive; plain text for anything else.
 QString documentFormatOfContents(const QByteArray &contents);
+
+// Whether the format keeps pictures inside the file (docx and odt as package parts), so a text
+// with attachments can stay in it rather than go to RTFD.
+bool documentTypeHoldsPictures(int documentType);

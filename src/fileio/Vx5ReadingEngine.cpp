@@ -4,6 +4,7 @@
 #include "fileio/ContentDigest.h"
 #include "fileio/DocumentTypes.h"
 #include "fileio/EncodingAdapter.h"
+#include "fileio/JustifiedTextMending.h"
 #include "fileio/MappedFile.h"
 #include "fileio/PathHelpers.h"
 #include "fileio/ResourceForkAttributes.h"
@@ -147,6 +148,7 @@ ReadingSettings ReadingSettings::fromUserDefaults(const platform::UserDefaults &
     settings.defaultLineEndings =
         int(defaults.integerForKey(QStringLiteral("Vx5DefaultLineEndings")));
     settings.richFontName = defaults.stringForKey(QStringLiteral("Vx5RichFontName"));
+    settings.workaroundArabicBug = defaults.boolForKey(QStringLiteral("Vx5WorkaroundArabicBug"));
     return settings;
 }
 
@@ -566,5 +568,7 @@ ReadResult Vx5ReadingEngine::loadFacts(ReadResult result, FileFacts &facts) cons
     if (format == DocumentFormat::HTML)
         result.documentTypeCode = DocumentTypeHTMLRich;
     applyRichRead(rich, false, result);
+    if (m_settings.workaroundArabicBug && result.hasAttributes)
+        mendJustifiedTextAlignment(result.attributedText);
     return result;
 }

@@ -36,6 +36,7 @@ struct ReadingSettings
     bool sniffEncoding = true;             // Vx5SniffEncoding, read directly by readFromPath
     int defaultLineEndings = LineEndingLF; // Vx5DefaultLineEndings
     QString richFontName;                  // Vx5RichFontName
+    bool workaroundArabicBug = false;      // Vx5WorkaroundArabicBug: the document's reads only
 
     static ReadingSettings fromUserDefaults(const platform::UserDefaults &defaults,
                                             const Vx5OpenOptions &openOptions);

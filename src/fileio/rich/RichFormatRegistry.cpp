@@ -3,7 +3,13 @@
 
 #include "fileio/DocumentTypes.h"
 #include "fileio/rich/HtmlCodec.h"
+#include "fileio/rich/DocxCodec.h"
+#include "fileio/rich/OdtCodec.h"
+#include "fileio/rich/RtfCodec.h"
+#include "fileio/rich/RtfdCodec.h"
+#include "fileio/rich/WebArchiveCodec.h"
 #include "fileio/rich/WordCodec.h"
+#include "fileio/rich/WordXmlCodec.h"
 
 #include <functional>
 #include <map>
@@ -22,6 +28,12 @@ const std::map<int, std::unique_ptr<RichFormatCodec>> &codecs()
         };
         add(std::make_unique<WordCodec>());
         add(std::make_unique<HtmlCodec>());
+        add(std::make_unique<RtfCodec>());
+        add(std::make_unique<RtfdCodec>());
+        add(std::make_unique<DocxCodec>());
+        add(std::make_unique<WordXmlCodec>());
+        add(std::make_unique<OdtCodec>());
+        add(std::make_unique<WebArchiveCodec>());
         return rows;
     }();
     return table;

@@ -1,0 +1,156 @@
+#include "fileio/rich/DocxCodec.h"
+
+#include "fileio/DocumentTypes.h"
+#include "fileio/rich/OfficeInformation.h"
+#include "fileio/rich/OfficeXml.h"
+#include "fileio/rich/WordprocessingReader.h"
+#include "fileio/rich/ZipPackage.h"
+
+#include <map>
+
+namespace rich {
+
+namespace {
+struct Relationship
+{
+    QString type; // the last part of the type URI ("officeDocument", "image" …)
+    QString target;
+    bool external = false;
+};
+using Relationships = std::map<QString, Relationship>;
+
+// The relationships part of a part ("word/document.xml" → "word/_rels/document.xml.rels").
+QString relationshipsPartOf(const QString &part)
+{
+    const qsizetype slash = part.lastIndexOf(u'/');
+    return part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) +
+           QStringLiteral(".rels");
+}
+
+QString folderOf(const QString &part)
+{
+    return part.left(part.lastIndexOf(u'/') + 1);
+}
+
+Relationships readRelationships(const ZipPackage &package, const QString &part)
+{
+    Relationships relationships;
+    QString fault;
+    const auto bytes = package.entry(relationshipsPartOf(part), &fault);
+    const auto xml = bytes ? xml::parse(*bytes, relationshipsPartOf(part), &fault) : nullptr;
+    if (!xml)
+        return relationships;
+    for (const pugi::xml_node &node : xml->document_element().children()) {
+        if (!xml::is(node, "Relationship"))
+            continue;
+        Relationship relationship;
+        const QString type = xml::attributeText(node, "Type");
+        relationship.type = type.mid(type.lastIndexOf(u'/') + 1);
+        relationship.target = xml::attributeText(node, "Target");
+        relationship.external = xml::attributeText(node, "TargetMode") == QLatin1String("External");
+        relationships.emplace(xml::attributeText(node, "Id"), relationship);
+    }
+    return relationships;
+}
+
+QString partOfType(const Relationships &relationships, const QString &baseFolder,
+                   const char *type, const QString &fallback)
+{
+    for (const auto &[id, relationship] : relationships)
+        if (relationship.type == QLatin1String(type) && !relationship.external)
+            return ZipPackage::resolve(baseFolder, relationship.target);
+    return fallback;
+}
+
+// An optional part parsed; null when absent or unreadable (the text is still read).
+std::unique_ptr<pugi::xml_document> optionalPart(const ZipPackage &package, const QString &part)
+{
+    QString fault;
+    if (part.isEmpty() || !package.contains(part))
+        return nullptr;
+    const auto bytes = package.entry(part, &fault);
+    return bytes ? xml::parse(*bytes, part, &fault) : nullptr;
+}
+
+WordprocessingReader::Resolver resolverFor(const ZipPackage &package,
+                                           const Relationships &relationships,
+                                           const QString &documentFolder)
+{
+    WordprocessingReader::Resolver resolver;
+    resolver.linkTarget = [&relationships](const QString &id) {
+        const auto found = relationships.find(id);
+        return found == relationships.end() ? QString() : found->second.target;
+    };
+    resolver.picture = [&](const QString &id) {
+        const auto found = relationships.find(id);
+        if (found == relationships.end() || found->second.external)
+            return platform::TextAttachment();
+        const QString part = ZipPackage::resolve(documentFolder, found->second.target);
+        QString fault;
+        const auto bytes = part.isEmpty() ? std::nullopt : package.entry(part, &fault);
+        if (!bytes)
+            return platform::TextAttachment();
+        return platform::TextAttachment(part.mid(part.lastIndexOf(u'/') + 1), *bytes);
+    };
+    return resolver;
+}
+} // namespace
+
+const office::InformationNames &DocxCodec::coreInformationNames()
+{
+    static const office::InformationNames names{
+        {"dc:title", "Title"},           {"dc:creator", "Author"},
+        {"dc:subject", "Subject"},       {"cp:keywords", "Keywords"},
+        {"dc:description", "Comment"},   {"dcterms:created", "CreationTime"},
+        {"dcterms:modified", "ModificationTime"},
+    };
+    return names;
+}
+
+int DocxCodec::documentType() const
+{
+    return DocumentTypeOfficeOpenXML;
+}
+
+RichReadOutcome DocxCodec::read(const QByteArray &contents, const RichReadContext &) const
+{
+    RichReadOutcome outcome;
+    const std::optional<ZipPackage> package = ZipPackage::open(contents, &outcome.fault);
+    if (!package)
+        return outcome;
+    const Relationships packageRelationships = readRelationships(*package, QString());
+    const QString documentPart = partOfType(packageRelationships, QString(), "officeDocument",
+                                            QStringLiteral("word/document.xml"));
+    const auto bytes = package->entry(documentPart, &outcome.fault);
+    const auto document = bytes ? xml::parse(*bytes, documentPart, &outcome.fault) : nullptr;
+    if (!document)
+        return outcome;
+    const pugi::xml_node body = xml::child(document->document_element(), "body");
+    if (!body) {
+        outcome.fault = QStringLiteral("\"%1\" holds no document body.").arg(documentPart);
+        return outcome;
+    }
+    const QString folder = folderOf(documentPart);
+    const Relationships relationships = readRelationships(*package, documentPart);
+    const auto styles = optionalPart(
+        *package, partOfType(relationships, folder, "styles", folder + QStringLiteral("styles.xml")));
+    WordprocessingReader reader(styles ? styles->document_element() : pugi::xml_node(),
+                                resolverFor(*package, relationships, folder));
+    RichDocument &result = outcome.document;
+    reader.read(body, result);
+    if (const auto core = optionalPart(*package, partOfType(packageRelationships, QString(),
+                                                            "core-properties",
+                                                            QStringLiteral("docProps/core.xml"))))
+        office::readInformation(core->document_element(), DocxCodec::coreInformationNames(), result.documentAttributes);
+    if (const auto app = optionalPart(*package, partOfType(packageRelationships, QString(),
+                                                           "extended-properties",
+                                                           QStringLiteral("docProps/app.xml"))))
+        office::readInformation(app->document_element(), {{"Company", "Company"}},
+                                result.documentAttributes);
+    result.documentAttributes.insert(QStringLiteral("DocumentType"),
+                                     DocumentFormat::OfficeOpenXML);
+    outcome.ok = true;
+    return outcome;
+}
+
+} // namespace rich

@@ -1,0 +1,31 @@
+// Collects text and its attributes in reading order and makes the attributed text once at the
+// end, so a reader never edits a long text in its middle.
+#pragma once
+
+#include "platform/text/AttributedString.h"
+
+#include <vector>
+
+namespace rich {
+
+class OfficeTextBuilder
+{
+public:
+    void append(const QString &text, const platform::Attributes &attributes);
+    void append(QChar character, const platform::Attributes &attributes);
+    qsizetype length() const { return m_text.size(); }
+    bool isEmpty() const { return m_text.isEmpty(); }
+    QChar lastCharacter() const { return m_text.isEmpty() ? QChar() : m_text.back(); }
+    platform::AttributedString take();
+
+private:
+    struct Run
+    {
+        qsizetype start;
+        platform::Attributes attributes;
+    };
+    QString m_text;
+    std::vector<Run> m_runs;
+};
+
+} // namespace rich
