@@ -10,6 +10,7 @@
 #include "richrobust/SampleAttributedText.h"
 #include "support/DragDriving.h"
 #include "support/EditorFixture.h"
+#include "support/TextViewInk.h"
 #include "views/RichTextPasteboard.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
@@ -76,15 +77,7 @@ protected:
     static int redPixels(Vx5TextView *view)
     {
         settle(20);
-        const QImage shot = view->viewport()->grab().toImage();
-        int red = 0;
-        for (int y = 0; y < shot.height(); ++y) {
-            for (int x = 0; x < shot.width(); ++x) {
-                const QColor pixel = shot.pixelColor(x, y);
-                red += pixel.red() > 180 && pixel.green() < 90 && pixel.blue() < 90;
-            }
-        }
-        return red;
+        return textviewink::redPixels(view->viewport()->grab().toImage());
     }
     static void expectBoldRed(Vx5Document *document, Range range)
     {
