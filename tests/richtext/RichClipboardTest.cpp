@@ -2,6 +2,8 @@
 // drop): styles and pictures arrive, a plain document gets plain text, undo takes the paste
 // away in one step, and a damaged flavour falls back to the plain text.
 #include "document/Vx5Document.h"
+#include "fileio/DocumentTypes.h"
+#include "fileio/rich/RichFormatCodec.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/AttributedTextArchive.h"
@@ -185,6 +187,43 @@ TEST_F(RichClipboard, ADropOfStyledTextKeepsItsStyles)
     EXPECT_EQ(target->string(), QStringLiteral("WORD"));
     expectBoldRed(target, Range{0, 4});
     EXPECT_GT(redPixels(view), 40);
+}
+
+// Each format this build writes goes on the clipboard, and alone there pastes styled.
+TEST_F(RichClipboard, RtfAndHtmlFlavoursGoOutAndComeBackStyled)
+{
+    struct Flavour
+    {
+        int documentType;
+        QStringList types;
+    };
+    const Flavour flavours[] = {
+        {DocumentTypeRTF, {RichTextPasteboard::rtfType, RichTextPasteboard::rtfApplicationType}},
+        {DocumentTypeHTMLRich, {RichTextPasteboard::htmlType}},
+    };
+    Vx5Document *source = openSource();
+    int written = 0;
+    for (const Flavour &flavour : flavours) {
+        if (!rich::codecForDocumentType(flavour.documentType))
+            continue;
+        ++written;
+        copyRange(source, Range{6, 4});
+        const QMimeData *copied = QApplication::clipboard()->mimeData();
+        for (const QString &type : flavour.types) {
+            ASSERT_TRUE(copied->hasFormat(type)) << type.toStdString();
+            auto *alone = new QMimeData;
+            alone->setData(type, copied->data(type));
+            QApplication::clipboard()->setMimeData(alone);
+            Vx5Document *target = open(false, QString());
+            press(viewOf(target), Qt::Key_V);
+            EXPECT_EQ(target->string(), QStringLiteral("WORD")) << type.toStdString();
+            expectBoldRed(target, Range{0, 4});
+            copyRange(source, Range{6, 4});
+            copied = QApplication::clipboard()->mimeData();
+        }
+    }
+    if (written == 0)
+        GTEST_SKIP() << "this build writes neither RTF nor HTML";
 }
 
 TEST(RichTextPasteboardLineEnds, PastedLineEndsBecomeLineFeedsKeepingStyles)
