@@ -124,6 +124,23 @@ TEST_F(RichClipboard, ABoldRedWordPastesBoldRedAndUndoesInOneStep)
     expectBoldRed(target, Range{1, 4});
 }
 
+TEST_F(RichClipboard, UndoingAPasteOverStyledTextBringsBackItsStyle)
+{
+    Vx5Document *source = openSource();
+    copyRange(source, Range{6, 4});
+    Vx5Document *target = open(false, QStringLiteral("xyz"));
+    target->textStorage()->addAttribute(Range{1, 1}, ForegroundColorAttributeName, QColor(0, 0, 255));
+    viewOf(target)->setSelectedRange(Range{1, 1});
+    press(viewOf(target), Qt::Key_V);
+    EXPECT_EQ(target->string(), QStringLiteral("xWORDz"));
+    target->undoManager()->undo();
+    settle();
+    EXPECT_EQ(target->string(), QStringLiteral("xyz"));
+    EXPECT_EQ(target->textStorage()->attributesAt(1).value(ForegroundColorAttributeName).value<QColor>(),
+              QColor(0, 0, 255));
+    EXPECT_EQ(viewOf(target)->selectedRange(), (Range{1, 1}));
+}
+
 TEST_F(RichClipboard, APictureAndEveryStyleArrive)
 {
     Vx5Document *source = open(false, QString());
