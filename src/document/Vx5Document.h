@@ -304,6 +304,8 @@ public:
     bool isConvertedDocument() const { return m_convertedDocument; }
     void setConvertedDocument(bool converted) { m_convertedDocument = converted; }
     bool isLossy() const { return m_lossy; }
+    // The rich reader's document attributes (information and page keys), handed to the writer.
+    const QVariantMap &richDocumentAttributes() const { return m_richDocumentAttributes; }
     void setLossy(bool lossy) { m_lossy = lossy; }
 
     // --- autosave copies for crash recovery
@@ -820,6 +822,7 @@ private:
     QString m_md5DigestString;
     bool m_convertedDocument = false;
     bool m_lossy = false;
+    QVariantMap m_richDocumentAttributes;
     bool m_hasSheet = false; // a save panel, sheet or alert of the save road is up
 
     int m_changeCount = 0;

@@ -83,4 +83,5 @@ void Vx5Document::applyReadResult(ReadResult &result)
     m_md5DigestString = result.md5DigestString;
     m_convertedDocument = result.convertedDocument;
     m_lossy = result.lossy;
+    m_richDocumentAttributes = result.isRichText ? result.documentAttributes : QVariantMap();
 }

@@ -9,6 +9,7 @@
 #include "document/Vx5SavePanel.h"
 #include "document/Vx5UnsupportedCharSheet.h"
 #include "fileio/DocumentFileWriter.h"
+#include "fileio/rich/HtmlExportOptions.h"
 #include "fileio/rich/RichDocumentWriter.h"
 #include "fileio/EncodingFitness.h"
 #include "fileio/JapaneseFixUps.h"
@@ -43,6 +44,12 @@ constexpr quint32 kUnicode = 10;
 constexpr quint32 kUTF8 = 4;
 
 enum FormatQuestion { Q1NewFormat = 1, Q2Converted, Q3RTFD, Q4Lossy };
+
+// HTML and web archives are written in the HTML export encoding, which a revert then reads.
+bool savesHtmlEncoding(int type)
+{
+    return type == DocumentTypeHTMLRich || type == DocumentTypeWebArchive;
+}
 
 platform::UserDefaults &defaults()
 {
@@ -431,8 +438,13 @@ std::unique_ptr<RichTextWriter> Vx5Document::richTextWriterFor(const DocumentSav
         return std::make_unique<RtfWriter>(RtfWriter::withRichFont(request.text, defaults()));
     rich::RichDocument document;
     document.text = info.targetString ? *info.targetString : m_textStorage->attributedString();
+    document.documentAttributes = m_richDocumentAttributes;
+    document.documentAttributes.remove(QStringLiteral("Converted"));
     document.documentAttributes.insert(QStringLiteral("DocumentType"), info.saveType);
-    return std::make_unique<RichDocumentWriter>(std::move(document), QVariantMap());
+    QVariantMap options;
+    if (savesHtmlEncoding(info.saveType))
+        HtmlExportOptions::setHTMLDocumentAttributes(options, defaults());
+    return std::make_unique<RichDocumentWriter>(std::move(document), std::move(options));
 }
 
 SaveRequest Vx5Document::saveRequestFor(const DocumentSaveInfo &info, bool overwriteOK) const
@@ -458,6 +470,8 @@ SaveRequest Vx5Document::saveRequestFor(const DocumentSaveInfo &info, bool overw
     request.utf8WithBOM = defaults().boolForKey(QStringLiteral("Vx5SaveUTF8WithBOM"));
     request.utf16WithBOM = defaults().boolForKey(QStringLiteral("Vx5SaveUTF16LEBEWithBOM"));
     request.labelColor = info.labelColor;
+    request.compressTiffAttachments =
+        !info.targetString && defaults().boolForKey(QStringLiteral("Vx6SaveTiffWithCompressed"));
     attachAttributeRecords(request);
     return request;
 }
@@ -545,6 +559,9 @@ void Vx5Document::didSave(const Info &info, const SaveResult &result)
         m_convertedDocument = false;
         m_openFileDocumentType = m_revertDocumentType = info->saveType;
         m_openNSEncoding = m_revertEncoding = info->saveEncoding;
+        if (savesHtmlEncoding(info->saveType))
+            m_revertEncoding = quint32(
+                defaults().unsignedIntegerForKey(QStringLiteral("Vx5SaveHTMLEncoding")));
         m_openLineEndings = m_revertLineEndings = info->saveLineEndings;
         m_fileModDate = result.modificationDate;
         m_dateModified = result.modificationDate.toMSecsSinceEpoch() / 1000.0;

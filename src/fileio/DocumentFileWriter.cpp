@@ -24,9 +24,7 @@ using platform::FinderInfo;
 using platform::fourCharCode;
 using platform::SafeFileReplace;
 
-namespace {
-
-bool isRichType(int type)
+bool DocumentFileWriter::isRichType(int type)
 {
     return type == DocumentTypeRTF || type == DocumentTypeRTFD || type == DocumentTypeWord ||
            (type <= DocumentTypeWordXML && type >= DocumentTypeOpenDocument);
@@ -34,12 +32,12 @@ bool isRichType(int type)
 
 // Formats whose saved bytes are digested and carry the other-attributes record, so that the
 // record can recognise the file again.
-bool carriesDigest(int type)
+bool DocumentFileWriter::carriesDigest(int type)
 {
     return !isRichType(type) || type == DocumentTypeRTF || type == DocumentTypeHTMLRich;
 }
 
-SaveResult failed(int code, const QString &message)
+SaveResult DocumentFileWriter::failed(int code, const QString &message)
 {
     SaveResult result;
     result.code = code;
@@ -47,11 +45,23 @@ SaveResult failed(int code, const QString &message)
     return result;
 }
 
-SaveResult failed(const FileError &error)
+SaveResult DocumentFileWriter::failed(const FileError &error)
 {
     const int code = error.kind == FileError::Kind::FolderNotWritable ? SaveResultFolderNotWritable
                                                                       : SaveResultFailed;
     return failed(code, error.message());
+}
+
+namespace {
+
+SaveResult failed(int code, const QString &message)
+{
+    return DocumentFileWriter::failed(code, message);
+}
+
+SaveResult failed(const FileError &error)
+{
+    return DocumentFileWriter::failed(error);
 }
 
 bool isWritable(const QString &path)
@@ -74,7 +84,7 @@ std::optional<SaveResult> refusal(const SaveRequest &request, const QString &tar
 {
     const QFileInfo info(target);
     if (info.exists()) {
-        if (info.isDir())
+        if (info.isDir() != (request.documentType == DocumentTypeRTFD))
             return failed(FileError{FileError::Kind::IsFolder, EISDIR, target});
         if (!isWritable(target) && !request.overwriteOK)
             return failed(SaveResultReadOnly,
@@ -96,7 +106,9 @@ void prependMark(QByteArray &bytes, const char *mark, int size, bool always)
         bytes.prepend(mark, size);
 }
 
-FinderInfo finderInfoForSave(const std::optional<FinderInfo> &old, int type, bool existed,
+} // namespace
+
+FinderInfo DocumentFileWriter::finderInfoForSave(const std::optional<FinderInfo> &old, int type, bool existed,
                              const SaveRequest &request)
 {
     FinderInfo info = old.value_or(FinderInfo());
@@ -131,6 +143,8 @@ FinderInfo finderInfoForSave(const std::optional<FinderInfo> &old, int type, boo
         info.setFlags(info.flags() | (request.labelColor & FinderInfo::LabelColorMask));
     return info;
 }
+
+namespace {
 
 QString attributeFailure(const QString &target, int error)
 {
@@ -176,6 +190,8 @@ SaveResult DocumentFileWriter::saveToPath(const SaveRequest &asked) const
         return *refused;
 
     const int type = request.documentType;
+    if (type == DocumentTypeRTFD)
+        return savePackage(request, *target);
     std::optional<QByteArray> bytes;
     if (isPlainTextType(type)) {
         bytes = plainTextBytes(request);

@@ -6,6 +6,8 @@
 
 #include "fileio/DocumentAttributeRecord.h"
 #include "fileio/OtherAttributeRecord.h"
+#include "platform/FileError.h"
+#include "platform/FinderInfo.h"
 
 #include <QDateTime>
 #include <QString>
@@ -50,6 +52,7 @@ struct SaveRequest
     // above (which decide for new files and a change of encoding) say.
     std::optional<bool> byteOrderMark;
     int labelColor = 0;                // Finder label bits given to a new file
+    bool compressTiffAttachments = false; // RTFD: Vx6SaveTiffWithCompressed
 
     // For the changed-on-disk test: the document's own file and its date as last read or saved.
     QString documentName;
@@ -84,7 +87,22 @@ public:
     static std::optional<QByteArray> plainTextBytes(const SaveRequest &request);
     static bool isPlainTextType(int documentType);
 
+    static bool isRichType(int documentType);
+    // Whether the saved bytes are digested and carry the other-attributes record.
+    static bool carriesDigest(int documentType);
+
+    // A failed save's result: the code and the message for the alert.
+    static SaveResult failed(int code, const QString &message);
+    static SaveResult failed(const platform::FileError &error);
+
 private:
+    static platform::FinderInfo finderInfoForSave(const std::optional<platform::FinderInfo> &old,
+                                                  int type, bool existed,
+                                                  const SaveRequest &request);
+    // RTFD: the package's files into a folder beside the target, then swapped in.
+    SaveResult savePackage(const SaveRequest &request, const QString &target) const;
+    static void attachPackageAttributes(const SaveRequest &request, const QString &folder,
+                                        bool existed);
     static std::optional<QString> attachAttributes(const SaveRequest &request,
                                                    const platform::SafeFileReplace &replace,
                                                    const QString &digest);

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
 
 #include <optional>
 
@@ -14,6 +17,12 @@ public:
     // The file's contents in the format of the document type code, or nullopt when this
     // writer cannot produce it.
     virtual std::optional<QByteArray> contents(int documentType) = 0;
+    // The files of a package format (RTFD) by name, or nullopt when this writer cannot
+    // produce it.
+    virtual std::optional<QList<QPair<QString, QByteArray>>> packageFiles(int)
+    {
+        return std::nullopt;
+    }
 };
 
 class UnsupportedRichTextWriter : public RichTextWriter

@@ -1,32 +1,17 @@
 #include "fileio/RtfReader.h"
 
-#include "platform/Encodings.h"
+#include "fileio/rich/RtfCodePages.h"
+#include "fileio/rich/RtfSymbols.h"
+#include "fileio/rich/RtfTokenizer.h"
 
-#include <QHash>
+#include <QList>
 
 #include <algorithm>
 #include <vector>
 
-using platform::Encodings;
-
 namespace {
 
 constexpr int maxGroupDepth = 256;
-constexpr qint64 maxParameter = 9'999'999'999;
-constexpr int defaultCodePage = 1252;
-
-// Windows code pages as Core Foundation encodings.
-platform::StringEncoding encodingOfCodePage(int codePage)
-{
-    static const QHash<int, platform::CFStringEncoding> cfEncodings = {
-        {437, 0x0400},  {850, 0x0410},  {874, 0x041D},  {932, 0x0420},  {936, 0x0421},
-        {949, 0x0422},  {950, 0x0423},  {1250, 0x0501}, {1251, 0x0502}, {1252, 0x0500},
-        {1253, 0x0503}, {1254, 0x0504}, {1255, 0x0505}, {1256, 0x0506}, {1257, 0x0507},
-        {1258, 0x0508}, {10000, 0x0000}};
-    const platform::CFStringEncoding cf = cfEncodings.value(codePage, 0x0500);
-    const platform::StringEncoding encoding = Encodings::stringEncoding(cf);
-    return Encodings::isAvailable(encoding) ? encoding : platform::StringEncodings::WindowsCP1252;
-}
 
 // Groups starting with these words hold no body text.
 bool isSkippedDestination(QByteArrayView word)
@@ -43,58 +28,10 @@ bool isSkippedDestination(QByteArrayView word)
     return words.contains(word);
 }
 
-// Control words that stand for characters.
-std::optional<QString> characterOf(QByteArrayView word)
-{
-    static const QHash<QByteArray, QString> characters = {
-        {"par", QStringLiteral("\n")},         {"line", QStringLiteral("\n")},
-        {"sect", QStringLiteral("\n")},        {"row", QStringLiteral("\n")},
-        {"page", QStringLiteral("\f")},        {"tab", QStringLiteral("\t")},
-        {"cell", QStringLiteral("\t")},        {"emdash", QString(QChar(0x2014))},
-        {"endash", QString(QChar(0x2013))},    {"emspace", QString(QChar(0x2003))},
-        {"enspace", QString(QChar(0x2002))},   {"qmspace", QString(QChar(0x2005))},
-        {"bullet", QString(QChar(0x2022))},    {"lquote", QString(QChar(0x2018))},
-        {"rquote", QString(QChar(0x2019))},    {"ldblquote", QString(QChar(0x201C))},
-        {"rdblquote", QString(QChar(0x201D))}, {"zwj", QString(QChar(0x200D))},
-        {"zwnj", QString(QChar(0x200C))},      {"ltrmark", QString(QChar(0x200E))},
-        {"rtlmark", QString(QChar(0x200F))}};
-    const auto found = characters.constFind(word.toByteArray());
-    if (found == characters.constEnd())
-        return std::nullopt;
-    return *found;
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-bool isLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 struct GroupState
 {
     bool skipped = false;
     int unicodeSkipCount = 1; // \ucN: fallback characters after each \uN
-};
-
-struct ControlWord
-{
-    QByteArrayView word;
-    std::optional<qint64> parameter;
 };
 
 class Parser
@@ -102,39 +39,50 @@ class Parser
 public:
     // Reading starts at the brace that opens the document.
     explicit Parser(const QByteArray &rtf)
-        : m_data(rtf), m_pos(qMax<qsizetype>(0, rtf.indexOf('{'))),
-          m_encoding(encodingOfCodePage(defaultCodePage))
+        : m_tokens(QByteArrayView(rtf).sliced(qMax<qsizetype>(0, rtf.indexOf('{')))),
+          m_encoding(rtf::encodingOfCodePage(rtf::DefaultCodePage))
     {
     }
 
     QString run()
     {
-        while (m_pos < m_data.size() && !m_finished)
-            step();
+        for (rtf::Token token = m_tokens.next(); token.kind != rtf::Token::End && !m_finished;
+             token = m_tokens.next())
+            step(token);
         flushBytes();
         return m_text;
     }
 
 private:
-    void step()
+    void step(const rtf::Token &token)
     {
-        const char c = m_data[m_pos++];
-        switch (c) {
-        case '{':
+        switch (token.kind) {
+        case rtf::Token::GroupStart:
             openGroup();
             break;
-        case '}':
+        case rtf::Token::GroupEnd:
             closeGroup();
             break;
-        case '\\':
-            readControl();
+        case rtf::Token::ControlWord:
+            controlWord(token.word, token.parameter);
             break;
-        case '\r':
-        case '\n':
-        case '\0':
+        case rtf::Token::ControlSymbol:
+            controlSymbol(token.symbol);
             break;
-        default:
-            textByte(c);
+        case rtf::Token::HexByte:
+            textByte(token.symbol);
+            break;
+        case rtf::Token::Text:
+            for (const char byte : token.word) {
+                if (byte != '\0')
+                    textByte(byte);
+            }
+            break;
+        case rtf::Token::Binary:
+            flushBytes();
+            break;
+        case rtf::Token::End:
+            break;
         }
     }
 
@@ -170,20 +118,11 @@ private:
         return m_stack.back();
     }
 
-    void readControl()
+    void controlSymbol(char c)
     {
-        if (m_pos >= m_data.size())
-            return;
-        const char c = m_data[m_pos];
-        if (isLetter(c)) {
-            controlWord(readControlWord());
-            return;
-        }
-        ++m_pos;
         switch (c) {
         case '\'':
-            hexByte();
-            break;
+            break; // a broken escape gives no byte
         case '\\':
         case '{':
         case '}':
@@ -207,43 +146,17 @@ private:
         }
     }
 
-    // A word of letters, an optional signed number and an optional space. Over-long words and
-    // numbers are read whole (numbers saturate), so none of their characters turn into text.
-    ControlWord readControlWord()
+    void controlWord(QByteArrayView word, std::optional<qint64> parameter)
     {
-        const qsizetype start = m_pos;
-        while (m_pos < m_data.size() && isLetter(m_data[m_pos]))
-            ++m_pos;
-        ControlWord control{QByteArrayView(m_data).sliced(start, m_pos - start), std::nullopt};
-        const bool negative =
-            m_pos + 1 < m_data.size() && m_data[m_pos] == '-' && isDigit(m_data[m_pos + 1]);
-        if (negative)
-            ++m_pos;
-        if (m_pos < m_data.size() && isDigit(m_data[m_pos])) {
-            qint64 value = 0;
-            for (; m_pos < m_data.size() && isDigit(m_data[m_pos]); ++m_pos)
-                value = qMin(value * 10 + (m_data[m_pos] - '0'), maxParameter);
-            control.parameter = negative ? -value : value;
-        }
-        if (m_pos < m_data.size() && m_data[m_pos] == ' ')
-            ++m_pos; // the delimiter belongs to the control word
-        return control;
-    }
-
-    void controlWord(const ControlWord &control)
-    {
-        const QByteArrayView word = control.word;
         if (word == "u") {
-            unicodeCharacter(control.parameter.value_or(0));
+            unicodeCharacter(parameter.value_or(0));
         } else if (word == "uc") {
             state().unicodeSkipCount =
-                int(std::clamp<qint64>(control.parameter.value_or(1), 0, 255));
-        } else if (word == "bin") {
+                int(std::clamp<qint64>(parameter.value_or(1), 0, 255));
+        } else if (word == "bin") { // an empty one; the tokenizer passes over the data of others
             flushBytes();
-            const qint64 length = qMax<qint64>(0, control.parameter.value_or(0));
-            m_pos += qMin<qint64>(length, m_data.size() - m_pos);
         } else if (word == "ansicpg") {
-            setCodePage(int(control.parameter.value_or(defaultCodePage)));
+            setCodePage(int(parameter.value_or(rtf::DefaultCodePage)));
         } else if (word == "mac") {
             setCodePage(10000);
         } else if (word == "pc") {
@@ -253,7 +166,7 @@ private:
         } else if (isSkippedDestination(word)) {
             flushBytes();
             state().skipped = true;
-        } else if (const auto text = characterOf(word)) {
+        } else if (const auto text = rtf::characterOfControlWord(word)) {
             character(*text);
         } else {
             skipFallback();
@@ -263,21 +176,7 @@ private:
     void setCodePage(int codePage)
     {
         flushBytes();
-        m_encoding = encodingOfCodePage(codePage);
-    }
-
-    // A broken escape drops the hex digits it has and gives no byte.
-    void hexByte()
-    {
-        const int high = m_pos < m_data.size() ? hexValue(m_data[m_pos]) : -1;
-        if (high < 0)
-            return;
-        ++m_pos;
-        const int low = m_pos < m_data.size() ? hexValue(m_data[m_pos]) : -1;
-        if (low < 0)
-            return;
-        ++m_pos;
-        textByte(char(high * 16 + low));
+        m_encoding = rtf::encodingOfCodePage(codePage);
     }
 
     void unicodeCharacter(qint64 value)
@@ -317,29 +216,11 @@ private:
     // Runs of bytes are decoded together, so double-byte characters stay whole.
     void flushBytes()
     {
-        // Every code page read here is ASCII below 0x80; most runs need no converter.
-        if (std::all_of(m_bytes.cbegin(), m_bytes.cend(), [](char c) { return uchar(c) < 0x80; })) {
-            m_text += QString::fromLatin1(m_bytes);
-            m_bytes.clear();
-            return;
-        }
-        QByteArrayView rest(m_bytes);
-        while (!rest.isEmpty()) {
-            const platform::DecodeResult decoded = Encodings::decode(rest, m_encoding);
-            if (decoded.ok) {
-                m_text += decoded.text;
-                break;
-            }
-            const qsizetype bad = qBound<qsizetype>(0, decoded.errorOffset, rest.size() - 1);
-            m_text += Encodings::decode(rest.first(bad), m_encoding).text;
-            m_text += QChar(QChar::ReplacementCharacter);
-            rest = rest.sliced(bad + 1);
-        }
+        m_text += rtf::decodeBytes(m_bytes, m_encoding);
         m_bytes.clear();
     }
 
-    const QByteArray &m_data;
-    qsizetype m_pos;
+    rtf::RtfTokenizer m_tokens;
     bool m_finished = false;
     std::vector<GroupState> m_stack;
     int m_overflowDepth = 0;

@@ -1,6 +1,7 @@
 #include "fileio/RtfWriter.h"
 
 #include "fileio/DocumentTypes.h"
+#include "fileio/rich/RtfDocumentWriter.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/LayoutManager.h"
@@ -70,21 +71,22 @@ QByteArray RtfWriter::rtfDocument() const
     QString fontName = m_fontName;
     fontName.remove(QLatin1Char(';'));
     const int halfPoints = qBound(1, qRound(m_pointSize * 2), 32767);
-    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 ";
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\cocoartf" +
+                     QByteArray::number(rtf::WrittenCocoaRtfVersion) + "\\deff0{\\fonttbl{\\f0 ";
     rtf += escapedText(fontName);
-    rtf += ";}}\n" + colorTable() + "\\uc1\\pard\\plain\\f0\\fs" +
+    rtf += ";}}\n" + colorTable(m_colors) + "\\uc1\\pard\\plain\\f0\\fs" +
            QByteArray::number(halfPoints) + ' ';
     rtf += m_colorRuns.isEmpty() ? escapedText(m_text) : coloredText();
     rtf += "}\n";
     return rtf;
 }
 
-QByteArray RtfWriter::colorTable() const
+QByteArray RtfWriter::colorTable(const QList<QColor> &colors)
 {
-    if (m_colors.isEmpty())
+    if (colors.isEmpty())
         return {};
     QByteArray table = "{\\colortbl;";
-    for (const QColor &color : m_colors) {
+    for (const QColor &color : colors) {
         table += "\\red" + QByteArray::number(color.red()) + "\\green" +
                  QByteArray::number(color.green()) + "\\blue" + QByteArray::number(color.blue()) +
                  ';';

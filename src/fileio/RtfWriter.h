@@ -28,6 +28,9 @@ public:
     QByteArray rtfDocument() const;
     // The RTF of a piece of text: control characters, braces, tabs and paragraphs escaped.
     static QByteArray escapedText(const QString &text);
+    // The colour table of these colours (index 0, the automatic colour, before them); empty
+    // for none.
+    static QByteArray colorTable(const QList<QColor> &colors);
 
 private:
     struct ColorRun
@@ -36,7 +39,6 @@ private:
         int foreground; // index into the colour table, 0: the default
         int background;
     };
-    QByteArray colorTable() const;
     QByteArray coloredText() const;
 
     QString m_text;

@@ -9,6 +9,8 @@ RichTextRead UnsupportedFormatReaders::readRichText(const QString &, const QByte
     read.format = documentFormatOfContents(contents);
     // Plain text needs no rich reader; everything else is unread (HTML falls back to its source).
     read.ok = read.format == DocumentFormat::PlainText;
+    if (!read.ok)
+        read.fault = QStringLiteral("This document format cannot be read yet.");
     return read;
 }
 

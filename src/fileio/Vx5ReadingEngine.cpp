@@ -4,6 +4,7 @@
 #include "fileio/ContentDigest.h"
 #include "fileio/DocumentTypes.h"
 #include "fileio/EncodingAdapter.h"
+#include "fileio/JustifiedTextMending.h"
 #include "fileio/MappedFile.h"
 #include "fileio/PathHelpers.h"
 #include "fileio/ResourceForkAttributes.h"
@@ -43,6 +44,21 @@ ReadResult unsupported(ReadResult result)
 {
     return failure(std::move(result), QStringLiteral("The file could not be read."),
                    QStringLiteral("This document format cannot be read yet."));
+}
+
+// A damaged file of a binary format: loaded as text it would show noise, and a save would
+// write that noise over what may still be recovered.
+ReadResult damaged(ReadResult result, const QString &fault)
+{
+    return failure(std::move(result), QStringLiteral("The file could not be read."),
+                   fault.isEmpty() ? QStringLiteral("The file is damaged.") : fault);
+}
+
+bool isBinaryRichFormat(const QString &format)
+{
+    return format == DocumentFormat::Word || format == DocumentFormat::OfficeOpenXML ||
+           format == DocumentFormat::OpenDocument || format == DocumentFormat::WebArchive ||
+           format == DocumentFormat::RTFD;
 }
 
 ReadResult decodingFailure(ReadResult result)
@@ -111,6 +127,7 @@ ReadingSettings ReadingSettings::fromUserDefaults(const platform::UserDefaults &
     settings.sniffEncoding = defaults.boolForKey(QStringLiteral("Vx5SniffEncoding"));
     settings.defaultLineEndings =
         int(defaults.integerForKey(QStringLiteral("Vx5DefaultLineEndings")));
+    settings.workaroundArabicBug = defaults.boolForKey(QStringLiteral("Vx5WorkaroundArabicBug"));
     return settings;
 }
 
@@ -256,11 +273,11 @@ void Vx5ReadingEngine::applyRichRead(const RichTextRead &read, bool cleanUpUnles
     result.ok = true;
 }
 
-// What the rich reader could not read is loaded as plain text; HTML that could not be read as
-// rich text is read as its source.
+// What the rich reader could not read is loaded as plain text, except binary formats, whose
+// open fails; HTML that could not be read as rich text is read as its source.
 QString Vx5ReadingEngine::formatAfterRead(const RichTextRead &read, const ReadSwitches &switches)
 {
-    if (read.ok || goesToPlainLoader(read.format, switches))
+    if (read.ok || goesToPlainLoader(read.format, switches) || isBinaryRichFormat(read.format))
         return read.format;
     return DocumentFormat::PlainText;
 }
@@ -369,6 +386,8 @@ ReadResult Vx5ReadingEngine::readFacts(ReadResult result, const FileFacts &facts
         loadPlainTextRepresentation(facts.contents, format, result.path, switches.withGUI, result);
         return result;
     }
+    if (!rich.ok)
+        return damaged(std::move(result), rich.fault);
     if (format == DocumentFormat::HTML)
         result.documentTypeCode = DocumentTypeHTMLRich;
     applyRichRead(rich, true, result);
@@ -456,8 +475,12 @@ ReadResult Vx5ReadingEngine::loadFacts(ReadResult result, FileFacts &facts) cons
         loadDocumentPlainText(facts.contents, result);
         return result;
     }
+    if (!rich.ok)
+        return damaged(std::move(result), rich.fault);
     if (format == DocumentFormat::HTML)
         result.documentTypeCode = DocumentTypeHTMLRich;
     applyRichRead(rich, false, result);
+    if (m_settings.workaroundArabicBug && result.hasAttributes)
+        mendJustifiedTextAlignment(result.attributedText);
     return result;
 }

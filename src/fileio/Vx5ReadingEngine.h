@@ -34,6 +34,7 @@ struct ReadingSettings
     JapaneseFixUpSwitches fixUps;
     bool sniffEncoding = true;             // Vx5SniffEncoding, read directly by readFromPath
     int defaultLineEndings = LineEndingLF; // Vx5DefaultLineEndings
+    bool workaroundArabicBug = false;      // Vx5WorkaroundArabicBug: the document's reads only
 
     static ReadingSettings fromUserDefaults(const platform::UserDefaults &defaults,
                                             const Vx5OpenOptions &openOptions);

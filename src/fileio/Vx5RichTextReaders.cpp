@@ -58,8 +58,11 @@ RichTextRead Vx5RichTextReaders::readRichText(const QString &path, const QByteAr
     }
     if (const rich::RichFormatCodec *codec = rich::codecForDocumentType(type)) {
         RichTextRead read = readWithCodec(*codec, format, path, contents, characterEncoding);
-        // "\par\page" is a line feed and a page break.
-        read.keepsLineFeedsBeforePageBreaks = type == DocumentTypeRTF || type == DocumentTypeRTFD;
+        // "\par\page" is a line feed and a page break in the RTF of newer writers (ours too);
+        // older ones add the line feed, which the engine then removes.
+        read.keepsLineFeedsBeforePageBreaks =
+            (type == DocumentTypeRTF || type == DocumentTypeRTFD) &&
+            read.documentAttributes.value(QStringLiteral("CocoaRTFVersion")).toDouble() > 102;
         return read;
     }
     if (format == DocumentFormat::RTF) {

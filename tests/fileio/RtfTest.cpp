@@ -51,7 +51,7 @@ TEST(RtfWriter, DocumentCarriesFontAndSize)
 {
     RtfWriter writer(QStringLiteral("a}"), fromUtf8("\u30d2\u30e9\u30ae\u30ce;Sans"), 13.5);
     EXPECT_EQ(writer.rtfDocument(),
-              "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 \\u12498?\\u12521?\\u12462?"
+              "{\\rtf1\\ansi\\ansicpg1252\\cocoartf1000\\deff0{\\fonttbl{\\f0 \\u12498?\\u12521?\\u12462?"
               "\\u12494?Sans;}}\n\\uc1\\pard\\plain\\f0\\fs27 a\\}}\n");
     RtfWriter fallback(QString(), QString(), 0);
     EXPECT_TRUE(fallback.rtfDocument().contains("{\\f0 Helvetica;}"));

@@ -20,3 +20,11 @@ std::optional<QByteArray> RichDocumentWriter::contents(int documentType)
         return std::nullopt;
     return std::move(outcome.contents);
 }
+
+std::optional<QList<QPair<QString, QByteArray>>> RichDocumentWriter::packageFiles(int documentType)
+{
+    rich::RichWriteOutcome outcome = write(documentType);
+    if (!outcome.ok || !outcome.isPackage)
+        return std::nullopt;
+    return std::move(outcome.packageFiles);
+}

@@ -16,6 +16,7 @@ public:
     // Whether a codec writes this type.
     static bool writes(int documentType);
     std::optional<QByteArray> contents(int documentType) override;
+    std::optional<QList<QPair<QString, QByteArray>>> packageFiles(int documentType) override;
     // The whole outcome, package files included; a failed one carries the codec's fault.
     rich::RichWriteOutcome write(int documentType) const;
 

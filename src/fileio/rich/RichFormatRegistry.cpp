@@ -2,6 +2,9 @@
 #include "fileio/rich/RichFormatCodec.h"
 
 #include "fileio/DocumentTypes.h"
+#include "fileio/rich/HtmlCodec.h"
+#include "fileio/rich/RtfCodec.h"
+#include "fileio/rich/RtfdCodec.h"
 
 #include <functional>
 #include <map>
@@ -19,6 +22,9 @@ const std::map<int, std::unique_ptr<RichFormatCodec>> &codecs()
             rows.emplace(type, std::move(codec));
         };
         (void)add;
+        add(std::make_unique<HtmlCodec>());
+        add(std::make_unique<RtfCodec>());
+        add(std::make_unique<RtfdCodec>());
         return rows;
     }();
     return table;

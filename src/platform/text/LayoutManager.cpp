@@ -1,6 +1,7 @@
 #include "platform/text/LayoutManager.h"
 
 #include "platform/text/ParagraphSeparators.h"
+#include "platform/text/RichTextAttributes.h"
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorage.h"
 
@@ -681,6 +682,27 @@ void addColours(const Attributes &attributes, QTextCharFormat &format)
     if (background.canConvert<QColor>())
         format.setBackground(background.value<QColor>());
 }
+
+// Underline, strike and raised or lowered glyphs. Qt draws the single line of every underline
+// style; the second line of thick and double ones is drawDecorationLines'.
+void addDecorations(const Attributes &attributes, QTextCharFormat &format)
+{
+    if (attributes.value(UnderlineStyleAttributeName).toInt() != UnderlineStyleNone)
+        format.setFontUnderline(true);
+    if (attributes.value(StrikethroughStyleAttributeName).toInt() != UnderlineStyleNone)
+        format.setFontStrikeOut(true);
+    const int level = attributes.value(SuperscriptAttributeName).toInt();
+    if (level != 0)
+        format.setVerticalAlignment(level > 0 ? QTextCharFormat::AlignSuperScript
+                                              : QTextCharFormat::AlignSubScript);
+    const double offset = attributes.value(BaselineOffsetAttributeName).toDouble();
+    if (offset != 0) {
+        const QFont font = format.font();
+        const qreal height = QFontMetricsF(font).height();
+        if (height > 0)
+            format.setBaselineOffset(offset / height * 100.0); // percent of the line height
+    }
+}
 } // namespace
 
 QList<QTextLayout::FormatRange> LayoutManager::storageFormats(qsizetype start,
@@ -696,6 +718,7 @@ QList<QTextLayout::FormatRange> LayoutManager::storageFormats(qsizetype start,
             if (font.canConvert<QFont>())
                 format.setFont(font.value<QFont>(), QTextCharFormat::FontPropertiesAll);
             addColours(attributes, format);
+            addDecorations(attributes, format);
             if (!format.isEmpty())
                 formats.append({int(run.location - start), int(run.length), format});
             return true;

@@ -216,6 +216,8 @@ private:
     void applyRules(QTextLayout &layout, QTextLine &line, const QString &text,
                     QTextBoundaryFinder &finder, qreal width) const;
     QList<QTextLayout::FormatRange> storageFormats(qsizetype start, qsizetype length) const;
+    // The second line of thick and double underlines in a paragraph's text.
+    void drawDecorationLines(QPainter *painter, Range paragraphText, QPointF origin);
     QList<QTextLayout::FormatRange> temporaryFormats(qsizetype start, qsizetype length) const;
     // Lays out the paragraph if needed; false while the storage is mid-batch.
     bool ensureLaid(const Position &paragraph);

@@ -2,6 +2,7 @@
 // laid over it as formats, so colouring never re-shapes text.
 #include "platform/text/LayoutManager.h"
 
+#include "platform/text/RichTextAttributes.h"
 #include "platform/text/TextStorage.h"
 
 #include <QFontMetricsF>
@@ -58,6 +59,7 @@ void LayoutManager::drawGlyphsForGlyphRange(QPainter *painter, Range glyphRange,
                 overlays = {{0, int(length), format}};
             }
             layout->draw(painter, at, overlays, clip);
+            drawDecorationLines(painter, Range{paragraph.start, length}, origin);
         }
     } while (m_index.advance(paragraph));
     painter->restore();
@@ -74,6 +76,37 @@ QPainterPath wave(qreal left, qreal right, qreal y, qreal amplitude)
     return path;
 }
 } // namespace
+
+void LayoutManager::drawDecorationLines(QPainter *painter, Range paragraphText, QPointF origin)
+{
+    m_storage->attributedString().runs().enumerate(
+        paragraphText, [&](Range run, const Attributes &attributes) {
+            const int style = attributes.value(UnderlineStyleAttributeName).toInt();
+            if (style != UnderlineStyleThick && style != UnderlineStyleDouble)
+                return true;
+            const QVariant font = attributes.value(FontAttributeName);
+            const QFontMetricsF metrics(font.canConvert<QFont>() ? font.value<QFont>() : m_font);
+            const qreal thickness = std::max<qreal>(1.0, metrics.lineWidth());
+            // Thick: a second line right under Qt's; double: one line width apart.
+            const qreal below = metrics.underlinePos() + thickness * (style == UnderlineStyleThick ? 0.5 : 1.5);
+            const QVariant foreground = attributes.value(ForegroundColorAttributeName);
+            const QColor color = m_overrideTextColor.isValid() ? m_overrideTextColor
+                                 : foreground.canConvert<QColor>() ? foreground.value<QColor>()
+                                                                   : m_textColor;
+            const QVector<QRectF> boxes = rectsForCharacterRange(run);
+            qsizetype line = 0;
+            enumerateLineFragments(run, [&](const LineFragment &fragment) {
+                if (line >= boxes.size())
+                    return false;
+                const QRectF &box = boxes[line++];
+                const qreal top = fragment.rect.top() + fragment.baseline + below;
+                painter->fillRect(QRectF(box.left(), top, box.width(), thickness).translated(origin),
+                                  color);
+                return true;
+            });
+            return true;
+        });
+}
 
 void LayoutManager::drawSpellingUnderlines(QPainter *painter, const QVector<Range> &ranges,
                                            QPointF origin, const QColor &color)

@@ -1,0 +1,37 @@
+#include "fileio/rich/HtmlExportOptions.h"
+
+#include "platform/UserDefaults.h"
+
+QStringList HtmlExportOptions::excludedElements(int documentType, int stylingType,
+                                                bool keepSpacing)
+{
+    QStringList excluded;
+    if (documentType == 0 || documentType == 1)
+        excluded << QStringLiteral("XML");
+    if (documentType == 0 || documentType == 2)
+        excluded << QStringLiteral("APPLET") << QStringLiteral("BASEFONT")
+                 << QStringLiteral("CENTER") << QStringLiteral("DIR") << QStringLiteral("FONT")
+                 << QStringLiteral("ISINDEX") << QStringLiteral("MENU") << QStringLiteral("S")
+                 << QStringLiteral("STRIKE") << QStringLiteral("U");
+    if (stylingType != 0)
+        excluded << QStringLiteral("STYLE");
+    if (stylingType == 2)
+        excluded << QStringLiteral("SPAN");
+    if (!keepSpacing)
+        excluded << QStringLiteral("Apple-converted-space") << QStringLiteral("Apple-converted-tab")
+                 << QStringLiteral("Apple-interchange-newline");
+    return excluded;
+}
+
+void HtmlExportOptions::setHTMLDocumentAttributes(QVariantMap &attributes,
+                                                  const platform::UserDefaults &defaults)
+{
+    attributes.insert(
+        ExcludedElementsKey,
+        excludedElements(int(defaults.integerForKey(QStringLiteral("Vx5SaveHTMLDocumentType"))),
+                         int(defaults.integerForKey(QStringLiteral("Vx5SaveHTMLStylingType"))),
+                         defaults.boolForKey(QStringLiteral("Vx5SaveHTMLSpacingType"))));
+    attributes.insert(CharacterEncodingKey,
+                      defaults.unsignedIntegerForKey(QStringLiteral("Vx5SaveHTMLEncoding")));
+    attributes.insert(PrefixSpacesKey, 2);
+}

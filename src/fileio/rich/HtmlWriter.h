@@ -1,0 +1,41 @@
+// Writes attributed text as HTML, obeying the export options: which elements may appear (the
+// document and styling types follow from them), the character encoding (characters it cannot
+// hold become character references) and the indentation of nested elements.
+#pragma once
+
+#include "fileio/rich/RichFormatCodec.h"
+#include "platform/text/ParagraphStyle.h"
+
+#include <QHash>
+#include <QStringList>
+
+class HtmlWriter
+{
+public:
+    explicit HtmlWriter(const QVariantMap &options);
+    rich::RichWriteOutcome write(const rich::RichDocument &document);
+
+    // The bytes of the text in the encoding, each character it cannot hold as "&#N;".
+    static QByteArray encodeWithReferences(const QString &text, quint32 encoding);
+
+private:
+    bool allows(const QString &element) const;
+    bool isXhtml() const { return allows(QStringLiteral("XML")); }
+    bool isTransitional() const { return allows(QStringLiteral("FONT")); }
+    QString prologue() const;
+    QString head(const rich::RichDocument &document) const;
+    QString paragraph(const platform::AttributedString &text, platform::Range range);
+    QString run(const platform::AttributedString &text, platform::Range range);
+    QString runText(QStringView text) const;
+    QString styledRun(const platform::Attributes &attributes, const QString &inner);
+    QString elementsRun(const platform::Attributes &attributes, QString inner) const;
+    QString classFor(QHash<QString, QString> &classes, QStringList &order, const QString &css,
+                     QChar prefix);
+    QString voidElement(const QString &nameAndAttributes) const;
+
+    QStringList m_excluded;
+    quint32 m_encoding = 4;
+    int m_prefixSpaces = 2;
+    QHash<QString, QString> m_paragraphClasses, m_spanClasses;
+    QStringList m_paragraphOrder, m_spanOrder; // "p.p1 {…}" rules in order of first use
+};
