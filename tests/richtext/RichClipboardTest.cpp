@@ -218,25 +218,24 @@ TEST_F(RichClipboard, RtfAndHtmlFlavoursGoOutAndComeBackStyled)
         {DocumentTypeRTF, {RichTextPasteboard::rtfType, RichTextPasteboard::rtfApplicationType}},
         {DocumentTypeHTMLRich, {RichTextPasteboard::htmlType}},
     };
-    Vx5Document *source = openSource();
+    copyRange(openSource(), Range{6, 4});
+    QMap<QString, QByteArray> copied;
+    for (const QString &type : QApplication::clipboard()->mimeData()->formats())
+        copied.insert(type, QApplication::clipboard()->mimeData()->data(type));
     int written = 0;
     for (const Flavour &flavour : flavours) {
         if (!rich::codecForDocumentType(flavour.documentType))
             continue;
         ++written;
-        copyRange(source, Range{6, 4});
-        const QMimeData *copied = QApplication::clipboard()->mimeData();
         for (const QString &type : flavour.types) {
-            ASSERT_TRUE(copied->hasFormat(type)) << type.toStdString();
+            ASSERT_TRUE(copied.contains(type)) << type.toStdString();
             auto *alone = new QMimeData;
-            alone->setData(type, copied->data(type));
+            alone->setData(type, copied.value(type));
             QApplication::clipboard()->setMimeData(alone);
             Vx5Document *target = open(false, QString());
             press(viewOf(target), Qt::Key_V);
             EXPECT_EQ(target->string(), QStringLiteral("WORD")) << type.toStdString();
             expectBoldRed(target, Range{0, 4});
-            copyRange(source, Range{6, 4});
-            copied = QApplication::clipboard()->mimeData();
         }
     }
     if (written == 0)
