@@ -350,6 +350,7 @@ private:
     bool dropMultipleSelection(const QMimeData *data, qsizetype dropIndex, bool fromThisView,
                                Qt::DropActions sourceActions);
     void insertTextAt(qsizetype location, const QString &text);
+    void insertTextAt(qsizetype location, const platform::AttributedString &text);
     bool m_drawDropInserter = false;
     QRectF m_dropInserterRect;
     QPoint m_selectionPressPoint{-1, -1};

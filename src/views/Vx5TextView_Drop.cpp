@@ -8,6 +8,7 @@
 #include "platform/text/TextStorage.h"
 #include "views/EditingViewDocument.h"
 #include "views/MultipleSelectionPasteboard.h"
+#include "views/RichTextPasteboard.h"
 #include "views/TextClickTarget.h"
 #include "views/Vx5TextScrollView.h"
 
@@ -96,7 +97,7 @@ private:
 bool isOwnDropData(const QMimeData *data)
 {
     return data->hasText() || data->hasUrls() || data->hasFormat(urlWithTitleType) ||
-           pasteboard::isMultipleSelection(data);
+           pasteboard::isMultipleSelection(data) || RichTextPasteboard::hasRichText(data);
 }
 
 } // namespace
@@ -224,6 +225,13 @@ void Vx5TextView::insertTextAt(qsizetype location, const QString &text)
     replaceCharacters(at, pasteboard::normalizedForInsertion(text));
 }
 
+void Vx5TextView::insertTextAt(qsizetype location, const platform::AttributedString &text)
+{
+    const Range at{std::clamp<qsizetype>(location, 0, textStorage()->length()), 0};
+    setSelectedRange(at);
+    replaceCharacters(at, RichTextPasteboard::normalizedForInsertion(text));
+}
+
 bool Vx5TextView::velloxDragOperation(const QMimeData *data, QPointF viewportPoint,
                                       Qt::KeyboardModifiers modifiers, bool fromThisView,
                                       Qt::DropActions sourceActions)
@@ -249,7 +257,9 @@ bool Vx5TextView::velloxDragOperation(const QMimeData *data, QPointF viewportPoi
                 names.append(url.isLocalFile() ? url.toLocalFile() : url.toString());
             text = names.join(u'\n');
         }
-        if (text.isEmpty())
+        const auto rich = isRichText() && !data->hasUrls() ? RichTextPasteboard::readRichText(data)
+                                                            : std::nullopt;
+        if (text.isEmpty() && !rich)
             return false;
         qsizetype at = d;
         if (fromThisView && sourceActions != Qt::CopyAction && !control) {
@@ -262,7 +272,10 @@ bool Vx5TextView::velloxDragOperation(const QMimeData *data, QPointF viewportPoi
                     at -= range->length;
             }
         }
-        insertTextAt(at, text);
+        if (rich)
+            insertTextAt(at, *rich);
+        else
+            insertTextAt(at, text);
         return true;
     };
     // Image data and image files wait for the image interfaces: they take the next case.

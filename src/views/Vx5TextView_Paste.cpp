@@ -1,5 +1,6 @@
 // Copy, cut and the three pastes of the editing text view: ordinary, as plain text and style
-// only. A multiple selection is pasted either as one text or piece by piece onto successive
+// only. Rich text is copied with its styles too, and an ordinary paste into rich text takes the
+// richest flavour it can read. A multiple selection is pasted either as one text or piece by piece onto successive
 // lines (box paste); a sheet asks which. Pasted text gets LF line endings, and only the
 // pasted text is normalised.
 #include "views/Vx5TextView.h"
@@ -10,6 +11,7 @@
 #include "platform/text/TextStorage.h"
 #include "views/EditingViewDocument.h"
 #include "views/MultipleSelectionPasteboard.h"
+#include "views/RichTextPasteboard.h"
 #include "views/Vx5MultiPasteAlertController.h"
 
 #include <QApplication>
@@ -71,15 +73,23 @@ QString pastedText(const QMimeData *data, bool richText)
 QMimeData *Vx5TextView::mimeDataForSelection() const
 {
     auto *data = new QMimeData;
+    QVector<Range> ranges;
     QStringList pieces;
     for (const Range &range : selectedRanges()) {
-        if (!range.isEmpty())
+        if (!range.isEmpty()) {
+            ranges.append(range);
             pieces.append(textStorage()->mid(range.location, range.length));
+        }
     }
-    if (pieces.size() >= 2)
+    if (pieces.size() >= 2) {
         pasteboard::writePieces(data, pieces);
-    else
-        data->setText(pieces.value(0));
+        return data;
+    }
+    data->setText(pieces.value(0));
+    if (isRichText() && ranges.size() == 1) {
+        RichTextPasteboard::writeRichText(data,
+                                          textStorage()->attributedString().substring(ranges[0]));
+    }
     return data;
 }
 
@@ -139,6 +149,12 @@ void Vx5TextView::pasteAsPlainText(QAction *)
 void Vx5TextView::singlePaste(bool forcePlainText)
 {
     const QMimeData *data = QApplication::clipboard()->mimeData();
+    if (isRichText() && !forcePlainText && textStorage() && selectedRanges().size() == 1) {
+        if (const auto rich = RichTextPasteboard::readRichText(data)) {
+            pasteAttributedText(RichTextPasteboard::normalizedForInsertion(*rich));
+            return;
+        }
+    }
     const QString text = pastedText(data, isRichText() && !forcePlainText);
     if (text.isEmpty() || !textStorage())
         return;

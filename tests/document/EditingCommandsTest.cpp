@@ -10,6 +10,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
 #include "support/EditorFixture.h"
+#include "support/TextViewInk.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
@@ -148,15 +149,7 @@ TEST_F(EditingCommands, RedFromTheMenuColoursAPlainDocumentAndShows)
     EXPECT_EQ(document->foreColor(), QColor(255, 0, 0));
     EXPECT_TRUE(document->isDocumentEdited());
     EditorFixture::settle(20);
-    const QImage shot = view->viewport()->grab().toImage();
-    int red = 0;
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            const QColor pixel = shot.pixelColor(x, y);
-            red += pixel.red() > 180 && pixel.green() < 90 && pixel.blue() < 90;
-        }
-    }
-    EXPECT_GT(red, 20);
+    EXPECT_GT(textviewink::redPixels(view->viewport()->grab().toImage()), 20);
     view->undo();
     EXPECT_FALSE(document->characterColorForRange(Range{3, 0}).isValid());
 }

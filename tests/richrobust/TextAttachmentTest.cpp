@@ -1,5 +1,6 @@
 #include "platform/text/AttributedString.h"
 #include "platform/text/RichTextAttributes.h"
+#include "richrobust/SampleAttributedText.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -9,17 +10,7 @@
 
 using platform::TextAttachment;
 
-namespace {
-QByteArray pngOf(QSize size, QColor color)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return buffer.data();
-}
-} // namespace
+using sample::pngOf;
 
 TEST(TextAttachment, PicturesDecodeAndOtherFilesDoNot)
 {

@@ -28,6 +28,18 @@ int columnsPastTheLineEnd(Vx5TextView *view, const QImage &image)
     return columns;
 }
 
+int redPixels(const QImage &image)
+{
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            red += pixel.red() > 180 && pixel.green() < 90 && pixel.blue() < 90;
+        }
+    }
+    return red;
+}
+
 QRect inkBox(const QImage &image, int threshold)
 {
     QRect box;

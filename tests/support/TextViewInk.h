@@ -14,6 +14,9 @@ namespace textviewink {
 // that are not background.
 int columnsPastTheLineEnd(Vx5TextView *view, const QImage &shot);
 
+// Pixels of a clear red (text drawn in red).
+int redPixels(const QImage &image);
+
 // The bounding box of the pixels darker than the threshold.
 QRect inkBox(const QImage &image, int threshold = 128);
 

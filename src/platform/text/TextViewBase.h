@@ -29,6 +29,8 @@
 
 namespace platform {
 
+class AttributedString;
+
 class CompletionPopup;
 class LayoutManager;
 class SpellChecker;
@@ -96,6 +98,11 @@ public:
     bool replaceCharactersInRanges(const QVector<Range> &ranges, const QVector<QString> &texts);
     // Inserts text as a paste does: over every selected range, an undo step of its own.
     void pasteText(const QString &text);
+    // Styled text: one undoable replacement that keeps the attributes of what it puts in and,
+    // for undo, of what it takes away; the inserted text is selected. Answers whether it ran.
+    bool replaceCharacters(Range range, const AttributedString &text);
+    // Styled text as a paste does over the (first) selected range; the caret ends after it.
+    void pasteAttributedText(const AttributedString &text);
     virtual bool shouldChangeTextInRange(Range range, const QString &replacement);
     virtual void didChangeText();
 
