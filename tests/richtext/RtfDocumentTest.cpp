@@ -18,6 +18,7 @@
 #include "views/Vx5TextView.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -182,4 +183,48 @@ TEST_F(RtfDocument, RightToLeftJustifiedParagraphsBecomeRightAlignedWhenAsked)
         EXPECT_EQ(alignmentAt(4), platform::TextAlignment::Justified); // left to right: kept
         EXPECT_FALSE(document->isDocumentEdited());
     }
+}
+
+// The package road: opened, edited, saved through Save; each attachment keeps a file of its own.
+TEST_F(RtfDocument, SavesAnEditedPackageWithEveryAttachmentInItsOwnFile)
+{
+    const QString object = QString(QChar(platform::AttachmentCharacter));
+    const platform::TextAttachment first(QStringLiteral("image1.tiff"), "II*\0 first", {});
+    const platform::TextAttachment second(QStringLiteral("image1.tiff"), "II*\0 second", {});
+    rich::RichDocument written;
+    written.text = platform::AttributedString(QStringLiteral("pictures: "));
+    for (const platform::TextAttachment &attachment : {first, second})
+        written.text.replaceCharacters(
+            platform::Range{written.text.length(), 0},
+            platform::AttributedString(object, {{platform::AttachmentAttributeName,
+                                                 QVariant::fromValue(attachment)}}));
+    const QString package = temporaryFolder() + QStringLiteral("/Album.rtfd");
+    ASSERT_TRUE(QDir().mkpath(package));
+    for (const auto &[name, bytes] :
+         rich::codecForDocumentType(DocumentTypeRTFD)->write(written, {}).packageFiles) {
+        QFile file(package + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    Vx5Document *document = Vx5Document::openDocumentWithPath(package, nullptr);
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(waitUntilOpened({document}));
+    ASSERT_EQ(document->openFileDocumentType(), DocumentTypeRTFD);
+    Vx5TextView *view = document->splitView()->firstTextView();
+    view->setSelectedRange(platform::Range{0, 0});
+    view->insertText(QStringLiteral("Two "));
+    ASSERT_TRUE(menudriving::choose(document, saveTag));
+    ASSERT_TRUE(eventually([&] { return !document->isDocumentEdited(); }))
+        << qPrintable(alertTitles().join(QStringLiteral(", ")));
+
+    const QStringList files = QDir(package).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(files, (QStringList{QStringLiteral("PkgInfo"), QStringLiteral("TXT.rtf"),
+                                  QStringLiteral("image1 2.tiff"), QStringLiteral("image1.tiff")}));
+    EXPECT_EQ(filetest::readBytes(package + QStringLiteral("/PkgInfo")), QByteArray("RTFDVLXQ"));
+    EXPECT_EQ(filetest::readBytes(package + QStringLiteral("/image1 2.tiff")), second.contents());
+    const rich::RichReadOutcome back =
+        rich::codecForDocumentType(DocumentTypeRTFD)->read({}, {package, -1});
+    ASSERT_TRUE(back.ok);
+    EXPECT_EQ(back.document.text.string(), QStringLiteral("Two pictures: ") + object + object);
 }
