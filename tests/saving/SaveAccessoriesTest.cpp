@@ -205,15 +205,15 @@ TEST_F(SaveAccessories, RtfIsWrittenAndAFormatWithoutWriterFailsClearly)
 {
     defaults().setBool(QStringLiteral("Vx5PlainText"), false);
     Vx5Document *document = openedUntitled(QStringLiteral("styled text"));
-    answerPanelWithFormat(QStringLiteral("page.html"), 2);
-    Done html;
-    save(document, html, true);
-    EXPECT_FALSE(html.saved);
+    answerPanelWithFormat(QStringLiteral("letter.doc"), 3);
+    Done word;
+    save(document, word, true);
+    EXPECT_FALSE(word.saved);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].title, QStringLiteral("Couldn't Save"));
     EXPECT_TRUE(alerts[0].message.contains(QStringLiteral("cannot be saved yet")))
         << alerts[0].message.toStdString();
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("page.html"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("letter.doc"))));
     EXPECT_EQ(panels[0].documentType, DocumentTypeRTF);
 
     answerPanelWithFormat(QStringLiteral("styled.rtf"), 1);
