@@ -493,7 +493,7 @@ TEST_F(SaveRoad, RichTextQuestionsLeadToThePanelOrEndTheSave)
         QStringList buttons;
         int answer;
         int panels;      // panels shown after the answer
-        int writeAlerts; // alerts after the question (RTFD is not written yet)
+        int writeAlerts; // alerts after the question
         bool saved = false;
     };
     const QString ok = QStringLiteral("OK"), cancel = QStringLiteral("Cancel");
@@ -544,7 +544,8 @@ TEST_F(SaveRoad, RichTextQuestionsLeadToThePanelOrEndTheSave)
          {newName, cancel, saveButton},
          2,
          0,
-         1},
+         0,
+         true},
         {"lossy, Overwrite",
          [](SaveRoad &, Vx5Document *d) { d->setLossy(true); },
          "Are you sure you want to overwrite the document?",
