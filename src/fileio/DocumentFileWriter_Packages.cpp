@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 const QString PackageTextName = QStringLiteral("TXT.rtf");
@@ -43,8 +45,14 @@ SaveResult DocumentFileWriter::savePackage(const SaveRequest &request, const QSt
         return failed(*error);
     if (auto error = replace.write(*files))
         return failed(*error);
-    if (auto error = replace.writeFile(QStringLiteral("PkgInfo"), QByteArrayLiteral("RTFDVLXQ")))
-        return failed(*error);
+    // The package's type file, unless the format's writer made it already.
+    const bool hasPkgInfo = std::any_of(files->begin(), files->end(), [](const auto &file) {
+        return file.first == QLatin1String("PkgInfo");
+    });
+    if (!hasPkgInfo) {
+        if (auto error = replace.writeFile(QStringLiteral("PkgInfo"), QByteArrayLiteral("RTFDVLXQ")))
+            return failed(*error);
+    }
     if (request.compressTiffAttachments)
         compressTiffFiles(replace.temporaryPath());
     attachPackageAttributes(request, replace.temporaryPath(), replace.targetExisted());

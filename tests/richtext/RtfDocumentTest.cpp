@@ -216,7 +216,7 @@ TEST_F(RtfDocument, SavesAnEditedPackageWithEveryAttachmentInItsOwnFile)
     view->insertText(QStringLiteral("Two "));
     ASSERT_TRUE(menudriving::choose(document, saveTag));
     ASSERT_TRUE(eventually([&] { return !document->isDocumentEdited(); }))
-        << qPrintable(alertTitles().join(QStringLiteral(", ")));
+        << qPrintable(alertTitles().join(QStringLiteral(", ")) + QStringLiteral(" / ") + alertMessages().join(QStringLiteral(", ")));
 
     const QStringList files = QDir(package).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(files, (QStringList{QStringLiteral("PkgInfo"), QStringLiteral("TXT.rtf"),
