@@ -127,7 +127,7 @@ void applyPictures(const platform::ResourceFile &fork, const QByteArray &macJapa
         ++out.pictureCount;
         const platform::TextAttachment attachment(
             QStringLiteral("image%1.pict").arg(out.pictureCount), record.data, frame->size());
-        platform::AttributedString replacement(QString(platform::AttachmentCharacter));
+        platform::AttributedString replacement{QString(platform::AttachmentCharacter)};
         replacement.addAttribute({0, 1}, platform::AttachmentAttributeName,
                                  QVariant::fromValue(attachment));
         out.text.replaceCharacters({position, 1}, replacement);
