@@ -1,5 +1,6 @@
 #include "fileio/rich/HtmlCharacterMapping.h"
 
+#include "platform/text/LayoutManager.h"
 #include "platform/text/RichTextAttributes.h"
 
 #include <QGuiApplication>
