@@ -101,8 +101,10 @@ inline int run(int argc, char **argv)
 }
 
 // Runs the benchmarks that `prepare` registers inside the editor, launched as the user's is:
-// offscreen, its settings in a folder of their own, alerts answered with their default button.
-inline int runEditor(int argc, char **argv, const std::function<void()> &prepare)
+// offscreen, its settings in a folder of their own, alerts answered with their default button;
+// `finish` runs after them, while the editor is still up.
+inline int runEditor(int argc, char **argv, const std::function<void()> &prepare,
+                     const std::function<void()> &finish = {})
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -115,6 +117,8 @@ inline int runEditor(int argc, char **argv, const std::function<void()> &prepare
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (finish)
+        finish();
     return 0;
 }
 

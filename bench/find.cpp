@@ -334,19 +334,11 @@ void registerBenchmarks()
 
 int main(int argc, char **argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // The editor's settings of this run stay in a folder of its own.
-    QTemporaryDir settings;
-    setenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit().constData(), 1);
-    QApplication application(argc, argv);
-    Vx5DocumentController::sharedDocumentController()->applicationWillFinishLaunching();
-    platform::Alert::setResponder([](const platform::AlertSpec &) { return 0; });
-    writeCorpus(corpusFolder());
-    registerBenchmarks();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    closeEverything();
-    return 0;
+    return vxbench::runEditor(
+        argc, argv,
+        [] {
+            writeCorpus(corpusFolder());
+            registerBenchmarks();
+        },
+        closeEverything);
 }

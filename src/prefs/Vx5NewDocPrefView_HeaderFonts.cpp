@@ -7,6 +7,7 @@
 #include "platform/ArchivedParagraphText.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
+#include "platform/text/ParagraphStyle.h"
 #include "prefs/NewDocPrefControls.h"
 #include "views/Vx5ColorWell.h"
 
@@ -57,24 +58,12 @@ void setAlignment(QTextEdit *view, TextAlignment alignment)
 {
     QTextCursor all(view->document());
     all.select(QTextCursor::Document);
-    QTextBlockFormat format;
-    switch (alignment) {
-    case TextAlignment::Natural:
-        all.setBlockFormat(format);
+    if (alignment == TextAlignment::Natural) {
+        all.setBlockFormat(QTextBlockFormat());
         return;
-    case TextAlignment::Left:
-        format.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-        break;
-    case TextAlignment::Right:
-        format.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-        break;
-    case TextAlignment::Center:
-        format.setAlignment(Qt::AlignHCenter);
-        break;
-    case TextAlignment::Justified:
-        format.setAlignment(Qt::AlignJustify);
-        break;
     }
+    QTextBlockFormat format;
+    format.setAlignment(platform::qtAlignment(alignment));
     all.mergeBlockFormat(format);
 }
 

@@ -1,6 +1,7 @@
 #include "fileio/rich/HtmlReader.h"
 
 #include "fileio/DocumentTypes.h"
+#include "fileio/rich/HtmlCharacterMapping.h"
 #include "fileio/rich/HtmlNestingCheck.h"
 #include "fileio/rich/HtmlWriter.h"
 #include "fileio/rich/LocalResourceDocument.h"
@@ -10,8 +11,6 @@
 #include "platform/text/RichTextAttributes.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QPalette>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -214,24 +213,6 @@ Attributes HtmlReader::characterAttributes(const QTextCharFormat &format)
     }
     // Qt gives every link its own look (the link colour, underlined); that is no attribute of
     // the text.
-    const bool link = format.isAnchor() && !format.anchorHref().isEmpty();
-    const bool linkColor =
-        link && format.foreground().color() == QGuiApplication::palette().link().color();
-    if (format.foreground().style() != Qt::NoBrush && !linkColor)
-        attributes.insert(platform::ForegroundColorAttributeName, format.foreground().color());
-    if (format.background().style() != Qt::NoBrush)
-        attributes.insert(platform::BackgroundColorAttributeName, format.background().color());
-    if (format.fontUnderline() && !link)
-        attributes.insert(platform::UnderlineStyleAttributeName,
-                          int(platform::UnderlineStyleSingle));
-    if (format.fontStrikeOut())
-        attributes.insert(platform::StrikethroughStyleAttributeName,
-                          int(platform::UnderlineStyleSingle));
-    if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
-        attributes.insert(platform::SuperscriptAttributeName, 1);
-    else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
-        attributes.insert(platform::SuperscriptAttributeName, -1);
-    if (format.isAnchor() && !format.anchorHref().isEmpty())
-        attributes.insert(platform::LinkAttributeName, QUrl(format.anchorHref()));
+    rich::addCharacterDecorations(format, rich::LinkLook::PaletteColor, attributes);
     return attributes;
 }

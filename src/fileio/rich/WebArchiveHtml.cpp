@@ -1,5 +1,6 @@
 #include "fileio/rich/WebArchiveHtml.h"
 
+#include "fileio/rich/HtmlCharacterMapping.h"
 #include "fileio/rich/OfficeParagraphs.h"
 #include "fileio/rich/OfficePictures.h"
 #include "fileio/rich/OfficeTextBuilder.h"
@@ -96,21 +97,7 @@ platform::Attributes attributesOf(const QTextCharFormat &format, const QVariant 
     font.setBold(format.fontWeight() >= QFont::DemiBold);
     font.setItalic(format.fontItalic());
     attributes.insert(platform::FontAttributeName, font);
-    if (format.hasProperty(QTextFormat::ForegroundBrush) && !format.isAnchor())
-        attributes.insert(platform::ForegroundColorAttributeName, format.foreground().color());
-    if (format.hasProperty(QTextFormat::BackgroundBrush))
-        attributes.insert(platform::BackgroundColorAttributeName, format.background().color());
-    if (format.fontUnderline() && !format.isAnchor())
-        attributes.insert(platform::UnderlineStyleAttributeName, int(platform::UnderlineStyleSingle));
-    if (format.fontStrikeOut())
-        attributes.insert(platform::StrikethroughStyleAttributeName,
-                          int(platform::UnderlineStyleSingle));
-    if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
-        attributes.insert(platform::SuperscriptAttributeName, 1);
-    else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
-        attributes.insert(platform::SuperscriptAttributeName, -1);
-    if (format.isAnchor() && !format.anchorHref().isEmpty())
-        attributes.insert(platform::LinkAttributeName, QUrl(format.anchorHref()));
+    addCharacterDecorations(format, LinkLook::AnyAnchor, attributes);
     if (paragraphStyle.isValid())
         attributes.insert(platform::ParagraphStyleAttributeName, paragraphStyle);
     return attributes;
@@ -148,22 +135,8 @@ QTextCharFormat charFormatOf(const platform::Attributes &attributes)
 QTextBlockFormat blockFormatOf(const platform::ParagraphStyle &style)
 {
     QTextBlockFormat format;
-    switch (style.alignment) {
-    case TextAlignment::Left:
-        format.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-        break;
-    case TextAlignment::Right:
-        format.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-        break;
-    case TextAlignment::Center:
-        format.setAlignment(Qt::AlignHCenter);
-        break;
-    case TextAlignment::Justified:
-        format.setAlignment(Qt::AlignJustify);
-        break;
-    case TextAlignment::Natural:
-        break;
-    }
+    if (style.alignment != TextAlignment::Natural)
+        format.setAlignment(platform::qtAlignment(style.alignment));
     format.setLeftMargin(style.headIndent);
     format.setTextIndent(style.firstLineHeadIndent - style.headIndent);
     format.setRightMargin(style.tailIndent < 0 ? -style.tailIndent : 0);

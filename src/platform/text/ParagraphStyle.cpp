@@ -22,6 +22,23 @@ double placeable(std::optional<double> value, double low = -kMaxDistance)
 
 } // namespace
 
+Qt::Alignment qtAlignment(TextAlignment alignment)
+{
+    switch (alignment) {
+    case TextAlignment::Left:
+        return Qt::AlignLeft | Qt::AlignAbsolute;
+    case TextAlignment::Right:
+        return Qt::AlignRight | Qt::AlignAbsolute;
+    case TextAlignment::Center:
+        return Qt::AlignHCenter;
+    case TextAlignment::Justified:
+        return Qt::AlignJustify;
+    case TextAlignment::Natural:
+        break;
+    }
+    return {};
+}
+
 std::optional<double> ParagraphStyle::usableTabInterval() const
 {
     if (defaultTabInterval > 0 && std::isfinite(defaultTabInterval))

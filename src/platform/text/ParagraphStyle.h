@@ -45,6 +45,9 @@ struct ParagraphStyle
     static std::optional<ParagraphStyle> unarchive(const QByteArray &data);
 };
 
+// Qt's alignment of a paragraph; none for the natural one, which follows the writing direction.
+Qt::Alignment qtAlignment(TextAlignment alignment);
+
 } // namespace platform
 
 Q_DECLARE_METATYPE(platform::ParagraphStyle)
