@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/ResourceFile.h"
+#include "richrobust/SampleAttributedText.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -298,15 +299,7 @@ inline QByteArray vset(int encodingCode, int lineEndingCode)
     return out;
 }
 
-inline QByteArray pngOf(QSize size, QColor colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return buffer.data();
-}
+using sample::pngOf;
 
 inline platform::FourCharCode code(const char (&name)[5])
 {
