@@ -5,6 +5,7 @@
 #include "document/Vx5Document.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
+#include "support/RowNames.h"
 #include "windows/Vx6TabbedWindow.h"
 
 #include <QDir>
@@ -324,7 +325,12 @@ TEST_P(BackupListOwner, IsTheEditorThatOwnsTheName)
 INSTANTIATE_TEST_SUITE_P(Cases, BackupListOwner,
                          ::testing::Values(OwnerCase{true, true, true},
                                            OwnerCase{false, true, false}, // another editor has it
-                                           OwnerCase{false, false, true}));
+                                           OwnerCase{false, false, true}),
+                         [](const ::testing::TestParamInfo<OwnerCase> &info) {
+                             const OwnerCase &c = info.param;
+                             return std::string(c.ownsName ? "ownsName" : "nameTaken") +
+                                    (c.busAvailable ? "_withBus" : "_withoutBus");
+                         });
 
 TEST_F(CrashRecovery, AFailedListWriteKeepsThePreviousList)
 {

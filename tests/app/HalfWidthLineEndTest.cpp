@@ -7,6 +7,7 @@
 #include "platform/text/LayoutManager.h"
 #include "support/EditorFixture.h"
 #include "support/FileTestHelpers.h"
+#include "support/RowNames.h"
 #include "support/TextViewInk.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
@@ -41,9 +42,9 @@ protected:
 
     Vx5Document *openFixture()
     {
-        const QString path = makeFile(
-            QStringLiteral("kana.txt"),
-            filetest::readBytes(QStringLiteral(VX_TEST_DATA_DIR "/app/session-shift_jis-crlf.txt")));
+        const QString path = makeFile(QStringLiteral("kana.txt"),
+                                      filetest::readBytes(QStringLiteral(
+                                          VX_TEST_DATA_DIR "/app/session-shift_jis-crlf.txt")));
         Vx5DocumentController::sharedDocumentController()->applicationOpenFiles({path});
         settle(300);
         return Vx5DocumentController::sharedDocumentController()->currentDocument();
@@ -55,8 +56,7 @@ protected:
         const QString text = document->string();
         document->splitView()->firstTextView()->layoutManager()->enumerateLineFragments(
             Range{0, text.size()}, [&](const platform::LineFragment &fragment) {
-                lines << text.mid(fragment.characterRange.location,
-                                  fragment.characterRange.length);
+                lines << text.mid(fragment.characterRange.location, fragment.characterRange.length);
                 return true;
             });
         return lines;
@@ -84,4 +84,7 @@ TEST_P(HalfWidthLineEnd, HalfWidthKanaAfterASpaceGoDownAndNothingIsPaintedPastTh
 }
 
 // 128 points of text is six cells of the font; a little less, and a little more.
-INSTANTIATE_TEST_SUITE_P(Widths, HalfWidthLineEnd, ::testing::Values(126, 128, 130, 138));
+INSTANTIATE_TEST_SUITE_P(Widths, HalfWidthLineEnd, ::testing::Values(126, 128, 130, 138),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return "width" + std::to_string(info.param);
+                         });

@@ -4,6 +4,7 @@
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
+#include "support/RowNames.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
 
@@ -90,7 +91,10 @@ TEST_P(QuitInOtherModes, RemovesTheListAndWritesNone)
     EXPECT_FALSE(QFileInfo::exists(listPath()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, QuitInOtherModes, ::testing::Values(0, 2));
+INSTANTIATE_TEST_SUITE_P(Modes, QuitInOtherModes, ::testing::Values(0, 2),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return "mode" + std::to_string(info.param);
+                         });
 
 TEST_F(StartUpDocuments, QuitInModeOneWithOnlyUntitledDocumentsWritesNone)
 {

@@ -4,6 +4,7 @@
 #include "document/Vx5BookMark.h"
 #include "document/Vx5LinkBookMark.h"
 #include "platform/text/TextStorage.h"
+#include "support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,11 @@ TEST_P(BookMarkArchive, LinkMarksReadBackWithAndWithoutAlias)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, BookMarkArchive,
-                         ::testing::Values(Vx5ArchiveForm::Sequential, Vx5ArchiveForm::Keyed));
+                         ::testing::Values(Vx5ArchiveForm::Sequential, Vx5ArchiveForm::Keyed),
+                         [](const ::testing::TestParamInfo<Vx5ArchiveForm> &info) {
+                             return std::string(info.param == Vx5ArchiveForm::Keyed ? "keyed"
+                                                                                    : "sequential");
+                         });
 
 TEST(BookMarkArchiveLayout, FixedFieldsHaveTheirByteOrder)
 {

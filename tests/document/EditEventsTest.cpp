@@ -6,6 +6,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/text/ParagraphStyle.h"
 #include "support/EditorFixture.h"
+#include "support/RowNames.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
@@ -205,7 +206,11 @@ TEST_P(LongJumpMemory, RemembersThePlaceOnlyAfterAFarMoveAndScroll)
 INSTANTIATE_TEST_SUITE_P(Moves, LongJumpMemory,
                          ::testing::Values(LongJumpCase{300, 150, true},
                                            LongJumpCase{0, 150, false},
-                                           LongJumpCase{300, 50, false}));
+                                           LongJumpCase{300, 50, false}),
+                         [](const ::testing::TestParamInfo<LongJumpCase> &info) {
+                             return "scroll" + std::to_string(int(info.param.scroll)) + "_move" +
+                                    std::to_string(info.param.move);
+                         });
 
 TEST_F(EditEvents, PreviousSelectionTogglesBetweenTwoPlaces)
 {

@@ -10,6 +10,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
 #include "support/EditorFixture.h"
+#include "support/RowNames.h"
 #include "support/TextViewInk.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
@@ -114,19 +115,23 @@ TEST_P(Brackets, SelectTheGroupAroundTheCaretOrBeep)
 
 INSTANTIATE_TEST_SUITE_P(
     Carets, Brackets,
-    ::testing::Values(BracketCase{u"a(bc)d", 4, false, {1, 4}},     // before a closer
-                      BracketCase{u"a(bc)d", 1, false, {1, 4}},     // before an opener
+    ::testing::Values(BracketCase{u"a(bc)d", 4, false, {1, 4}},      // before a closer
+                      BracketCase{u"a(bc)d", 1, false, {1, 4}},      // before an opener
                       BracketCase{u"(a[b(c)d]e)", 6, false, {4, 3}}, // nested: innermost
                       BracketCase{u"(a[b(c)d]e)", 8, false, {2, 7}},
                       BracketCase{u"(a[b(c)d]e)", 10, false, {0, 11}},
                       BracketCase{u"「かぎ」です", 2, false, {0, 4}},
-                      BracketCase{u"(ab", 2, false, {-1, 0}},       // unbalanced
+                      BracketCase{u"(ab", 2, false, {-1, 0}}, // unbalanced
                       BracketCase{u"ab)", 1, false, {-1, 0}},
-                      BracketCase{u")(ab)", 0, false, {-1, 0}},     // closer at 0: no read before
-                      BracketCase{u"(ab)", 4, false, {0, 4}},       // caret at the very end
+                      BracketCase{u")(ab)", 0, false, {-1, 0}}, // closer at 0: no read before
+                      BracketCase{u"(ab)", 4, false, {0, 4}},   // caret at the very end
                       BracketCase{u"x(ab", 4, false, {-1, 0}},
-                      BracketCase{u"<p>x</p>", 1, true, {0, 3}},    // HTML source pairs <>
-                      BracketCase{u"<p>x</p>", 1, false, {-1, 0}}));
+                      BracketCase{u"<p>x</p>", 1, true, {0, 3}}, // HTML source pairs <>
+                      BracketCase{u"<p>x</p>", 1, false, {-1, 0}}),
+    [](const ::testing::TestParamInfo<BracketCase> &info) {
+        return vxtest::testName(QString::fromUtf16(info.param.text)) + "_caret" +
+               std::to_string(info.param.caret) + (info.param.html ? "_html" : "");
+    });
 
 TEST_F(EditingCommands, PageBreakIsOneUndoableFormFeed)
 {
@@ -239,8 +244,9 @@ TEST_F(EditingCommands, AnEmptyFileInsertsNothing)
 TEST_F(EditingCommands, AnRtfFileGoesIntoAPlainDocumentAsItsText)
 {
     putText(QStringLiteral("[]"));
-    const QString rtf = makeFile(QStringLiteral("note.rtf"),
-                                 "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}}\\f0\\fs40 Hello \\b world}\n");
+    const QString rtf =
+        makeFile(QStringLiteral("note.rtf"),
+                 "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}}\\f0\\fs40 Hello \\b world}\n");
     EXPECT_TRUE(document->insertContentOfFile(rtf, 1));
     EXPECT_EQ(document->string(), QStringLiteral("[Hello world]"));
     EXPECT_EQ(view->selectedRange(), (Range{1, 11}));
@@ -279,9 +285,9 @@ TEST(AttachmentPath, NamesOnlyAFileInsideThePackage)
     EXPECT_EQ(attachmentPathInPackage(package, QStringLiteral("pic.png")),
               QDir(package).canonicalPath() + QStringLiteral("/pic.png"));
     EXPECT_TRUE(attachmentPathInPackage(package, QStringLiteral("not yet saved.tiff")));
-    for (const QString &bad : {QString(), QStringLiteral(".."), QStringLiteral("."),
-                               QStringLiteral("../secret"), QStringLiteral("a/b"),
-                               QStringLiteral("/etc/passwd"), QStringLiteral("out")})
+    for (const QString &bad :
+         {QString(), QStringLiteral(".."), QStringLiteral("."), QStringLiteral("../secret"),
+          QStringLiteral("a/b"), QStringLiteral("/etc/passwd"), QStringLiteral("out")})
         EXPECT_FALSE(attachmentPathInPackage(package, bad)) << bad.toStdString();
     EXPECT_FALSE(attachmentPathInPackage(QString(), QStringLiteral("pic.png")));
 }

@@ -5,6 +5,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
 #include "support/EditorFixture.h"
+#include "support/RowNames.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
@@ -52,7 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Dashes and blanks end words; a blank counts as visible.
         StatisticsCase{u"a\u2014b c", {}, {0, 3, 0, 5, 0, 6, 0}},
         // Several ranges, in order.
-        StatisticsCase{u"one two three", {Range{0, 2}, Range{8, 3}}, {2, 3, 5, 13, 5, 13, 5}}));
+        StatisticsCase{u"one two three", {Range{0, 2}, Range{8, 3}}, {2, 3, 5, 13, 5, 13, 5}}),
+    [](const ::testing::TestParamInfo<StatisticsCase> &info) {
+        return vxtest::testName(QString::fromUtf16(info.param.text)) + "_" +
+               std::to_string(info.index);
+    });
 
 class TextQueries : public EditorFixture
 {

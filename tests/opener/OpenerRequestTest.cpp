@@ -1,5 +1,6 @@
 // How the opener reads its command line: the tab switch, relative paths, unusual names.
 #include "OpenerRequest.h"
+#include "support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -22,24 +23,24 @@ class OpenerSwitch : public ::testing::TestWithParam<SwitchCase>
 
 TEST_P(OpenerSwitch, FilesAfterTheSwitchOpenAsTabs)
 {
-    EXPECT_EQ(openerRequests(GetParam().arguments, QStringLiteral("/work")),
-              GetParam().requests);
+    EXPECT_EQ(openerRequests(GetParam().arguments, QStringLiteral("/work")), GetParam().requests);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpenerSwitch,
-    ::testing::Values(
-        SwitchCase{{"a.txt", "-t", "b.txt", "c.txt"},
-                   {request("/work/a.txt", false), request("/work/b.txt", true),
-                    request("/work/c.txt", true)}},
-        SwitchCase{{"-tx", "/a.txt"}, {request("/a.txt", true)}},
-        SwitchCase{{"-t"}, {}},
-        SwitchCase{{}, {}},
-        SwitchCase{{"-", "t", "-T"},
-                   {request("/work/-", false), request("/work/t", false),
-                    request("/work/-T", false)}},
-        SwitchCase{{"/x.txt", "-t", "-t", "/y.txt"},
-                   {request("/x.txt", false), request("/y.txt", true)}}));
+    ::testing::Values(SwitchCase{{"a.txt", "-t", "b.txt", "c.txt"},
+                                 {request("/work/a.txt", false), request("/work/b.txt", true),
+                                  request("/work/c.txt", true)}},
+                      SwitchCase{{"-tx", "/a.txt"}, {request("/a.txt", true)}},
+                      SwitchCase{{"-t"}, {}}, SwitchCase{{}, {}},
+                      SwitchCase{{"-", "t", "-T"},
+                                 {request("/work/-", false), request("/work/t", false),
+                                  request("/work/-T", false)}},
+                      SwitchCase{{"/x.txt", "-t", "-t", "/y.txt"},
+                                 {request("/x.txt", false), request("/y.txt", true)}}),
+    [](const ::testing::TestParamInfo<SwitchCase> &info) {
+        return vxtest::testName(info.param.arguments.join(' ').toStdString());
+    });
 
 TEST(OpenerRequest, AbsolutePathsArriveUnchanged)
 {

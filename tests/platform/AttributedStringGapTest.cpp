@@ -2,6 +2,7 @@
 // reads of ranges across and around the gap, compared with the same edits on a plain QString.
 #include "platform/text/AttributedString.h"
 #include "platform/text/ParagraphIndex.h"
+#include "support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -77,13 +78,18 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<Edit>{{100, 0, "abc"}, {103, 5, ""}, {90, 20, "Z"}},
         std::vector<Edit>{{300, 0, "q"}, {10, 600, "short"}, {0, 5, ""}},
         // Jumping between far places, before and after the gap.
-        std::vector<Edit>{{1000, 0, "a"}, {5, 0, "b"}, {1500, 2, "c"}, {0, 0, "d"},
-                          {1000, 1, "e"}},
+        std::vector<Edit>{{1000, 0, "a"}, {5, 0, "b"}, {1500, 2, "c"}, {0, 0, "d"}, {1000, 1, "e"}},
         // An insertion bigger than the gap, then deleting it again.
         std::vector<Edit>{{50, 0, "x"}, {60, 0, Long}, {60, 9000, ""}},
         std::vector<Edit>{{0, 0, Long}, {9000, 0, Long}, {4000, 10000, "mid"}},
         // Emptying the text and filling it again.
-        std::vector<Edit>{{10, 0, "x"}, {0, 1691, ""}, {0, 0, "new\ntext"}, {3, 0, "er"}}));
+        std::vector<Edit>{{10, 0, "x"}, {0, 1691, ""}, {0, 0, "new\ntext"}, {3, 0, "er"}}),
+    [](const ::testing::TestParamInfo<std::vector<Edit>> &info) {
+        std::string places = "at";
+        for (const Edit &edit : info.param)
+            places += "_" + std::to_string(edit.location);
+        return places;
+    });
 
 TEST(AttributedStringGapAttributes, RunsFollowEditsAroundTheGap)
 {
@@ -123,8 +129,11 @@ TEST(ParagraphIndexReader, ReadsOnlyTheTouchedPartAndMatchesTheWholeText)
     platform::ParagraphIndex byWhole;
     byReader.reset(model);
     byWhole.reset(model);
-    const std::vector<Edit> edits{{0, 0, "a\nb"}, {15000, 3, ""}, {30, 0, "\n\n"},
-                                  {model.size() - 10, 0, "tail\n"}, {500, 900, "x"}};
+    const std::vector<Edit> edits{{0, 0, "a\nb"},
+                                  {15000, 3, ""},
+                                  {30, 0, "\n\n"},
+                                  {model.size() - 10, 0, "tail\n"},
+                                  {500, 900, "x"}};
     for (const Edit &edit : edits) {
         model.replace(edit.location, edit.length, edit.text);
         qsizetype lowest = model.size();

@@ -1,10 +1,11 @@
 #include "platform/text/LineBreakRules.h"
+#include "support/RowNames.h"
 
 #include <gtest/gtest.h>
 
+using platform::CharacterSet;
 using platform::chooseLastLineBreak;
 using platform::chooseLineBreak;
-using platform::CharacterSet;
 using platform::LineBreakMode;
 using platform::LineBreakRules;
 
@@ -88,7 +89,8 @@ TEST_P(LineBreakRulesTest, ChoosesTheBreak)
         << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LineBreakRulesTest, ::testing::ValuesIn(cases));
+INSTANTIATE_TEST_SUITE_P(Table, LineBreakRulesTest, ::testing::ValuesIn(cases),
+                         vxtest::RowNameField());
 
 TEST(LineBreakRules, EveryBreakLeavesAtLeastOneCharacter)
 {

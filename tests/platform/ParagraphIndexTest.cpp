@@ -1,4 +1,5 @@
 #include "platform/text/ParagraphIndex.h"
+#include "support/RowNames.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -101,7 +102,8 @@ const EditCase editCases[] = {
     {"type at the start of a later paragraph", "ab\ncd", 3, 0, "z"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, ParagraphIndexEdits, ::testing::ValuesIn(editCases));
+INSTANTIATE_TEST_SUITE_P(Table, ParagraphIndexEdits, ::testing::ValuesIn(editCases),
+                         vxtest::RowNameField());
 
 TEST(ParagraphIndex, EditsInALargeIndexTouchOnlyTheirParagraphs)
 {

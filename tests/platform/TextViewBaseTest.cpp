@@ -6,6 +6,7 @@
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorage.h"
 #include "support/BareTextView.h"
+#include "support/RowNames.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -22,10 +23,7 @@ namespace {
 
 struct Editor : BareTextView
 {
-    explicit Editor(const QString &text = QString())
-        : BareTextView(text, 14, QSize(400, 300))
-    {
-    }
+    explicit Editor(const QString &text = QString()) : BareTextView(text, 14, QSize(400, 300)) {}
     // Each call is one turn of the event loop, as a burst of typing is for the undo grouping.
     void type(const QString &text)
     {
@@ -140,7 +138,11 @@ const CommandCase commandCases[] = {
     {"insertLineBreak", "ab", {1, 0}, "a\u2028b", {2, 0}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, TextViewCommands, ::testing::ValuesIn(commandCases));
+INSTANTIATE_TEST_SUITE_P(Table, TextViewCommands, ::testing::ValuesIn(commandCases),
+                         [](const ::testing::TestParamInfo<CommandCase> &info) {
+                             return vxtest::testName(info.param.command) + "_" +
+                                    std::to_string(info.index);
+                         });
 
 TEST(TextViewBase, UnknownCommandsAreRefused)
 {
@@ -265,14 +267,16 @@ TEST(TextViewBase, ClickingPlacesTheCaret)
 {
     Editor e(QStringLiteral("abc\ndef"));
     const QRectF target = e.layout.insertionPointRectForCharacterIndex(5);
-    const QPoint at = e.view.geometry().containerToViewport(target.center()).toPoint() +
-                      QPoint(1, 0);
+    const QPoint at =
+        e.view.geometry().containerToViewport(target.center()).toPoint() + QPoint(1, 0);
     QTest::mouseClick(e.view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(e.view.selectedRange(), (Range{5, 0}));
-    QTest::mouseClick(e.view.viewport(), Qt::LeftButton, Qt::ControlModifier,
-                      e.view.geometry()
-                          .containerToViewport(e.layout.insertionPointRectForCharacterIndex(1).center())
-                          .toPoint() + QPoint(1, 0));
+    QTest::mouseClick(
+        e.view.viewport(), Qt::LeftButton, Qt::ControlModifier,
+        e.view.geometry()
+                .containerToViewport(e.layout.insertionPointRectForCharacterIndex(1).center())
+                .toPoint() +
+            QPoint(1, 0));
     EXPECT_EQ(e.view.selectedRanges(), (QVector<Range>{{1, 0}, {5, 0}}));
 }
 
@@ -332,7 +336,10 @@ TEST(TextViewBase, SelectingTextSetsThePrimarySelectionNotTheClipboard)
          },
          "world"},
         {"several ranges",
-         [](Editor &e) { e.view.setSelectedRanges({Range{0, 1}, Range{6, 1}}); }, "h\nw"},
+         [](Editor &e) {
+             e.view.setSelectedRanges({Range{0, 1}, Range{6, 1}});
+         },
+         "h\nw"},
     };
     PrimarySelectionStandIn standIn;
     for (const Case &c : cases) {

@@ -2,6 +2,7 @@
 // character sets, a line of a few cells. Each line is checked by its characters and by where
 // its ink falls.
 #include "JapaneseLayoutFixture.h"
+#include "support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,8 @@ TEST_P(JapaneseLineBreaking, BreaksAndKeepsTheInkInsideTheLine)
     EXPECT_EQ(layout.inkColumnsPastTheLineEnd(), 0) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, JapaneseLineBreaking, ::testing::ValuesIn(breakingCases));
+INSTANTIATE_TEST_SUITE_P(Table, JapaneseLineBreaking, ::testing::ValuesIn(breakingCases),
+                         vxtest::RowNameField());
 
 struct HalfWidthCase
 {
@@ -101,8 +103,8 @@ TEST_P(JapaneseLineBreakingHalfWidth, BreaksAndKeepsTheInkInsideTheLine)
     EXPECT_EQ(layout.inkColumnsPastTheLineEnd(), 0) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, JapaneseLineBreakingHalfWidth,
-                         ::testing::ValuesIn(halfWidthCases));
+INSTANTIATE_TEST_SUITE_P(Table, JapaneseLineBreakingHalfWidth, ::testing::ValuesIn(halfWidthCases),
+                         vxtest::RowNameField());
 
 TEST(JapaneseLineBreakingModes, AnyCharacterFillsTheCellTheRulesKeepFree)
 {

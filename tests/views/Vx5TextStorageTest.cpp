@@ -5,6 +5,7 @@
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextViewBase.h"
+#include "support/RowNames.h"
 #include "views/Vx5TextStorageOwner.h"
 
 #include <QSignalSpy>
@@ -100,7 +101,8 @@ const ClampCase clampCases[] = {
     {"a location past the end becomes the last character", Range{60, 3}, "abcdeXf"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, Vx5TextStorageClamps, ::testing::ValuesIn(clampCases));
+INSTANTIATE_TEST_SUITE_P(Table, Vx5TextStorageClamps, ::testing::ValuesIn(clampCases),
+                         vxtest::RowNameField());
 
 TEST(Vx5TextStorage, AttributeRequestsPastTheEndAreClampedAndLogged)
 {

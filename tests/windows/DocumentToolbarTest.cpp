@@ -7,15 +7,16 @@
 #include "document/Vx5Document.h"
 #include "find/Vx5SearchField.h"
 #include "find/Vx5TextFinder.h"
-#include "platform/UserDefaults.h"
 #include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
+#include "support/RowNames.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx5FontPopUpButton.h"
 #include "windows/Vx6TabbedWindow.h"
-#include "windows/Vx6ToolbarFieldMenus.h"
 #include "windows/Vx6Toolbar.h"
+#include "windows/Vx6ToolbarFieldMenus.h"
 #include "windows/Vx6ToolbarIdentifiers.h"
 #include "windows/Vx6ToolbarPopupButton.h"
 #include "windows/Vx6WindowController.h"
@@ -38,7 +39,8 @@ class DocumentToolbar : public ToolbarFixture
 protected:
     static QFont fontAt(Vx5Document *document, qsizetype index)
     {
-        return document->textStorage()->attributeAt(platform::FontAttributeName, index)
+        return document->textStorage()
+            ->attributeAt(platform::FontAttributeName, index)
             .value<QFont>();
     }
     static void typeSize(Vx5Document *document, const QString &size)
@@ -82,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefreshCase{"font", {ids::FontMenu}, true, true},
                       RefreshCase{"size", {ids::CharSizeMenu}, true, true},
                       RefreshCase{"none of them", {ids::SaveDoc, ids::Invisibles}, true, false},
-                      RefreshCase{"hidden toolbar", {ids::Location, ids::FontMenu}, false,
-                                  false}));
+                      RefreshCase{"hidden toolbar", {ids::Location, ids::FontMenu}, false, false}),
+    vxtest::RowNameField());
 
 TEST_F(DocumentToolbar, RichTextShowsUnicodeAndLFDisabled)
 {
@@ -164,8 +166,11 @@ TEST_F(DocumentToolbar, TheWidthMenuChecksTheModeAndChangesIt)
 TEST_F(DocumentToolbar, TheSizeBoxKeepsSizesBetween5And500)
 {
     Vx5Document *document = openDocument(false, QStringLiteral("size me"));
-    const struct { const char *typed; double applied; } rows[] = {
-        {"3", 5}, {"1000", 500}, {"18", 18}};
+    const struct
+    {
+        const char *typed;
+        double applied;
+    } rows[] = {{"3", 5}, {"1000", 500}, {"18", 18}};
     for (const auto &row : rows) {
         textViewOf(document)->setSelectedRange(Range{0, 4});
         typeSize(document, QString::fromLatin1(row.typed));
@@ -180,7 +185,8 @@ TEST_F(DocumentToolbar, AFontFromThePopUpChangesARichSelectionAsOneUndoStep)
     const QString before = fontAt(document, 0).family();
     Vx5FontPopUpButton *fonts = document->windowController()->fontPopupMenu();
     fonts->setupMenuItemsWithCollectionType(9999);
-    const QString chosen = fonts->fontNames().value(fonts->fontNames().indexOf(before) == 0 ? 1 : 0);
+    const QString chosen =
+        fonts->fontNames().value(fonts->fontNames().indexOf(before) == 0 ? 1 : 0);
     ASSERT_FALSE(chosen.isEmpty());
     textViewOf(document)->setSelectedRange(Range{6, 4});
     fonts->entryWithTag(int(fonts->fontNames().indexOf(chosen)))->trigger();
@@ -211,8 +217,11 @@ TEST_F(DocumentToolbar, PlainTextTakesTheFontEverywhereAndForTyping)
     document->changeCharSizeFromToolbar(21);
     EXPECT_DOUBLE_EQ(fontAt(document, 0).pointSizeF(), 21);
     EXPECT_DOUBLE_EQ(fontAt(document, 10).pointSizeF(), 21);
-    EXPECT_DOUBLE_EQ(textViewOf(document)->typingAttributes()
-                         .value(platform::FontAttributeName).value<QFont>().pointSizeF(),
+    EXPECT_DOUBLE_EQ(textViewOf(document)
+                         ->typingAttributes()
+                         .value(platform::FontAttributeName)
+                         .value<QFont>()
+                         .pointSizeF(),
                      21);
 }
 
@@ -245,8 +254,7 @@ TEST_F(DocumentToolbar, TheFontAndSizeControlsShowTheSelectionsFont)
     Vx5FontPopUpButton *fonts = document->windowController()->fontPopupMenu();
     const QString family = fontAt(document, 1).family();
     if (fonts->fontNames().contains(family))
-        EXPECT_EQ(fonts->selectedEntry()->text(),
-                  fonts->fontDisplayNameFor(family));
+        EXPECT_EQ(fonts->selectedEntry()->text(), fonts->fontDisplayNameFor(family));
 }
 
 } // namespace
@@ -357,9 +365,8 @@ TEST_F(ToolbarFindMenus, TheReplaceMenuRunsReplaceAllWithBothFields)
         if (entry->data().toInt() == 170801)
             entry->trigger();
     }
-    EXPECT_TRUE(eventually([document] {
-        return document->string() == QStringLiteral("1 two 1 two");
-    }));
+    EXPECT_TRUE(
+        eventually([document] { return document->string() == QStringLiteral("1 two 1 two"); }));
 }
 
 } // namespace

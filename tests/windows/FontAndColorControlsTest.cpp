@@ -7,6 +7,7 @@
 #include "document/Vx5Document.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
+#include "support/RowNames.h"
 #include "views/Vx5ColorPanel.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
@@ -35,11 +36,11 @@ Vx5FontCollections::Source fakeFonts()
 {
     Vx5FontCollections::Source source;
     source.collections = [] {
-        return QList<Vx5FontCollection>{{QStringLiteral("Empty"), {}},
-                                        {QStringLiteral("Fixed Width"),
-                                         {QStringLiteral("Mono B"), QStringLiteral("mono a")}},
-                                        {QStringLiteral("Latin"), {QStringLiteral("Serif")}},
-                                        {QStringLiteral("Japanese"), {QStringLiteral("Gothic")}}};
+        return QList<Vx5FontCollection>{
+            {QStringLiteral("Empty"), {}},
+            {QStringLiteral("Fixed Width"), {QStringLiteral("Mono B"), QStringLiteral("mono a")}},
+            {QStringLiteral("Latin"), {QStringLiteral("Serif")}},
+            {QStringLiteral("Japanese"), {QStringLiteral("Gothic")}}};
     };
     source.allFontNames = [] {
         return QStringList{QStringLiteral("Gothic"), QStringLiteral("Hidden"),
@@ -99,11 +100,16 @@ TEST_P(StoredCollection, ChoosesWhatTheMenuLists)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, StoredCollection,
-    ::testing::Values(
-        StoredCase{0, 0, {"mono a", "Mono B"}}, // sorted without regard to case
-        StoredCase{2, 2, {"Gothic"}},
-        StoredCase{5, 9999, {"Gothic", "mono a", "Mono B", "Serif"}},
-        StoredCase{-1, 9999, {"Gothic", "mono a", "Mono B", "Serif"}}));
+    ::testing::Values(StoredCase{0, 0, {"mono a", "Mono B"}}, // sorted without regard to case
+                      StoredCase{2, 2, {"Gothic"}},
+                      StoredCase{5, 9999, {"Gothic", "mono a", "Mono B", "Serif"}},
+                      StoredCase{-1, 9999, {"Gothic", "mono a", "Mono B", "Serif"}}),
+    [](const ::testing::TestParamInfo<StoredCase> &info) {
+        const qint64 stored = info.param.stored;
+        return (stored < 0 ? "storedMinus" + std::to_string(-stored)
+                           : "stored" + std::to_string(stored)) +
+               "_collection" + std::to_string(info.param.collection);
+    });
 
 TEST_F(FontControls, EmptyLeadingCollectionsAreLeftOut)
 {
@@ -184,15 +190,18 @@ TEST_P(FontNameFile, TheLanguageCannotLeadOutOfTheFolder)
 {
     QTemporaryDir support;
     Vx5FontNameCache cache(support.path(), QString::fromUtf8(GetParam().language));
-    EXPECT_EQ(cache.filePath(), support.filePath(QStringLiteral("FontNames/") +
-                                                 QString::fromUtf8(GetParam().file)));
+    EXPECT_EQ(cache.filePath(),
+              support.filePath(QStringLiteral("FontNames/") + QString::fromUtf8(GetParam().file)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FontNameFile,
                          ::testing::Values(LanguageCase{"ja-JP", "ja-JP.plist"},
                                            LanguageCase{"../../etc/x", "______etc_x.plist"},
                                            LanguageCase{"..", "en.plist"},
-                                           LanguageCase{"en/US", "en_US.plist"}));
+                                           LanguageCase{"en/US", "en_US.plist"}),
+                         [](const ::testing::TestParamInfo<LanguageCase> &info) {
+                             return vxtest::testName(info.param.file);
+                         });
 
 TEST(FontNameCache, AnUnreadableFileGivesAnEmptyCacheThatIsWrittenLater)
 {

@@ -1,6 +1,7 @@
 // The stored toolbar configuration without any window: the default set, what a stored value
 // reads as, and the customise dialog's editing steps.
 #include "platform/UserDefaults.h"
+#include "support/RowNames.h"
 #include "windows/Vx6ToolbarConfiguration.h"
 #include "windows/Vx6ToolbarIdentifiers.h"
 #include "windows/Vx6ToolbarPopupButton.h"
@@ -24,8 +25,8 @@ TEST_F(ToolbarConfiguration, WithoutAStoredSetTheDefaultSetShowsInSmallSize)
 {
     EXPECT_FALSE(configuration.isStored());
     EXPECT_EQ(configuration.itemIdentifiers(),
-              (QStringList{ids::FontMenu, ids::CharSizeMenu, ids::CharColorMenu,
-                           ids::FlexibleSpace, ids::SearchDoc, ids::ShowDocInfo}));
+              (QStringList{ids::FontMenu, ids::CharSizeMenu, ids::CharColorMenu, ids::FlexibleSpace,
+                           ids::SearchDoc, ids::ShowDocInfo}));
     EXPECT_EQ(configuration.sizeMode(), 2);
 }
 
@@ -60,11 +61,12 @@ TEST_F(ToolbarConfiguration, TheOwnItemsAreAllAllowed)
 {
     const QStringList allowed = Vx6ToolbarConfiguration::allowedItemIdentifiers();
     for (const QString &own :
-         {ids::SaveDoc, ids::ShowFindPanel, ids::CharSizeMenu, ids::FontMenu, ids::CharColorMenu,
-          ids::LineEndings, ids::Encodings, ids::Kerning, ids::Baseline, ids::Script,
-          ids::ViewMode, ids::Invisibles, ids::DocWidth, ids::MarkerMenu, ids::Location,
-          ids::RulerGauge, ids::Browsers, ids::SearchDoc, ids::ReplaceDoc, ids::ShowDocInfo,
-          ids::FileDrawer, ids::ShowBookMarks, ids::AddBookmark, ids::AutoIndex})
+         {ids::SaveDoc,       ids::ShowFindPanel, ids::CharSizeMenu, ids::FontMenu,
+          ids::CharColorMenu, ids::LineEndings,   ids::Encodings,    ids::Kerning,
+          ids::Baseline,      ids::Script,        ids::ViewMode,     ids::Invisibles,
+          ids::DocWidth,      ids::MarkerMenu,    ids::Location,     ids::RulerGauge,
+          ids::Browsers,      ids::SearchDoc,     ids::ReplaceDoc,   ids::ShowDocInfo,
+          ids::FileDrawer,    ids::ShowBookMarks, ids::AddBookmark,  ids::AutoIndex})
         EXPECT_TRUE(allowed.contains(own)) << own.toStdString();
 }
 
@@ -89,35 +91,35 @@ TEST_P(ToolbarEditing, EditsTheList)
 INSTANTIATE_TEST_SUITE_P(
     Steps, ToolbarEditing,
     ::testing::Values(
-        EditCase{"insert", [](const QStringList &l) {
+        EditCase{"insert",
+                 [](const QStringList &l) {
                      return Vx6ToolbarConfiguration::inserted(l, QStringLiteral("D"), 1);
                  },
                  {"A", "D", "B", "C"}},
-        EditCase{"insert present moves it", [](const QStringList &l) {
+        EditCase{"insert present moves it",
+                 [](const QStringList &l) {
                      return Vx6ToolbarConfiguration::inserted(l, QStringLiteral("A"), 3);
                  },
                  {"B", "C", "A"}},
-        EditCase{"insert space twice", [](const QStringList &l) {
+        EditCase{"insert space twice",
+                 [](const QStringList &l) {
                      return Vx6ToolbarConfiguration::inserted(
                          Vx6ToolbarConfiguration::inserted(l, ids::Space, 0), ids::Space, 0);
                  },
                  {ids::Space, ids::Space, "A", "B", "C"}},
-        EditCase{"remove", [](const QStringList &l) {
-                     return Vx6ToolbarConfiguration::removed(l, 1);
-                 },
+        EditCase{"remove",
+                 [](const QStringList &l) { return Vx6ToolbarConfiguration::removed(l, 1); },
                  {"A", "C"}},
-        EditCase{"remove out of range", [](const QStringList &l) {
-                     return Vx6ToolbarConfiguration::removed(l, 7);
-                 },
+        EditCase{"remove out of range",
+                 [](const QStringList &l) { return Vx6ToolbarConfiguration::removed(l, 7); },
                  {"A", "B", "C"}},
-        EditCase{"move down", [](const QStringList &l) {
-                     return Vx6ToolbarConfiguration::moved(l, 0, 1);
-                 },
+        EditCase{"move down",
+                 [](const QStringList &l) { return Vx6ToolbarConfiguration::moved(l, 0, 1); },
                  {"B", "A", "C"}},
-        EditCase{"move past the end stays last", [](const QStringList &l) {
-                     return Vx6ToolbarConfiguration::moved(l, 1, 9);
-                 },
-                 {"A", "C", "B"}}));
+        EditCase{"move past the end stays last",
+                 [](const QStringList &l) { return Vx6ToolbarConfiguration::moved(l, 1, 9); },
+                 {"A", "C", "B"}}),
+    vxtest::RowNameField());
 
 struct ImageSizeCase
 {
@@ -136,12 +138,14 @@ TEST_P(PopupImageSize, FollowsTheSizeMode)
     EXPECT_EQ(Vx6ToolbarPopupButton::imageSizeForSizeMode(row.mode, row.image), row.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rule, PopupImageSize,
-                         ::testing::Values(ImageSizeCase{0, {24, 24}, {32, 32}},
-                                           ImageSizeCase{1, {20, 20}, {32, 32}},
-                                           ImageSizeCase{1, {40, 40}, {40, 40}},
-                                           ImageSizeCase{2, {32, 32}, {24, 24}},
-                                           ImageSizeCase{2, {16, 16}, {16, 16}},
-                                           ImageSizeCase{3, {32, 32}, {32, 32}}));
+INSTANTIATE_TEST_SUITE_P(
+    Rule, PopupImageSize,
+    ::testing::Values(ImageSizeCase{0, {24, 24}, {32, 32}}, ImageSizeCase{1, {20, 20}, {32, 32}},
+                      ImageSizeCase{1, {40, 40}, {40, 40}}, ImageSizeCase{2, {32, 32}, {24, 24}},
+                      ImageSizeCase{2, {16, 16}, {16, 16}}, ImageSizeCase{3, {32, 32}, {32, 32}}),
+    [](const ::testing::TestParamInfo<ImageSizeCase> &info) {
+        return "mode" + std::to_string(info.param.mode) + "_image" +
+               std::to_string(info.param.image.width());
+    });
 
 } // namespace

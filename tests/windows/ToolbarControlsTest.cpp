@@ -5,6 +5,7 @@
 #include "document/Vx5Document.h"
 #include "platform/SetEnabledSubviews.h"
 #include "platform/Sound.h"
+#include "support/RowNames.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx5RulerGaugeView.h"
 #include "windows/Vx5TwoButtonsView.h"
@@ -85,10 +86,13 @@ TEST_P(LocationShows, TheCaretInTheChosenUnit)
 
 INSTANTIATE_TEST_SUITE_P(
     Units, LocationShows,
-    ::testing::Values(ShowCase{0, 0, "1"}, ShowCase{0, 12, "13"},
-                      ShowCase{1, 12, "2"},
+    ::testing::Values(ShowCase{0, 0, "1"}, ShowCase{0, 12, "13"}, ShowCase{1, 12, "2"},
                       ShowCase{1, 24, "3"}, // after the final line feed: the last line
-                      ShowCase{2, 24, "3"}, ShowCase{2, 0, "1"}));
+                      ShowCase{2, 24, "3"}, ShowCase{2, 0, "1"}),
+    [](const ::testing::TestParamInfo<ShowCase> &info) {
+        return "unit" + std::to_string(info.param.unit) + "_caret" +
+               std::to_string(info.param.caret);
+    });
 
 struct MoveCase
 {
@@ -109,12 +113,17 @@ TEST_P(LocationMoves, TheCaretToTheTypedNumber)
     EXPECT_EQ(caret(), row.caret);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Units, LocationMoves,
-    ::testing::Values(MoveCase{0, "5", 4}, MoveCase{0, "0", 0}, MoveCase{0, "-3", 0},
-                      MoveCase{0, "999", 24}, // beyond the end: the end
-                      MoveCase{1, "2", 11}, MoveCase{1, "0", 0}, MoveCase{2, "3", 18},
-                      MoveCase{2, "-1", 0}));
+INSTANTIATE_TEST_SUITE_P(Units, LocationMoves,
+                         ::testing::Values(MoveCase{0, "5", 4}, MoveCase{0, "0", 0},
+                                           MoveCase{0, "-3", 0},
+                                           MoveCase{0, "999", 24}, // beyond the end: the end
+                                           MoveCase{1, "2", 11}, MoveCase{1, "0", 0},
+                                           MoveCase{2, "3", 18}, MoveCase{2, "-1", 0}),
+                         [](const ::testing::TestParamInfo<MoveCase> &info) {
+                             const std::string typed = info.param.typed;
+                             return "unit" + std::to_string(info.param.unit) + "_typed" +
+                                    (typed.starts_with('-') ? "Minus" + typed.substr(1) : typed);
+                         });
 
 TEST_F(LocationControl, AStepUpFromLineOneStaysOnLineOne)
 {
