@@ -456,6 +456,9 @@ public:
     bool wholeDocumentConfirmFor(const QString &commandName);
     // Several selected ranges: tells the user (when message is set) and answers true.
     bool checkRectanglarSelectionWithMessage(bool message) const;
+    // Every tab in the range becomes the spaces that fill its laid-out width, as one undoable
+    // change that leaves the converted text selected.
+    void doTabToSpaceForRange(platform::Range range) override;
     // The same with no scroll position: the range is scrolled into view.
     void jumpToCharRange(platform::Range range, bool findIndicator);
     Vx5TextView *focusTextView() const;

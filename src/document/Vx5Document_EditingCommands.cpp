@@ -104,7 +104,7 @@ void Vx5Document::shiftLines(const QString &pattern, const QString &replacement)
         undo->beginUndoGrouping();
     replaceAll(this, pattern, replacement);
     if (!replacement.isEmpty() && spacesForTab())
-        view->convertTabsToSpaces(selectedRange());
+        doTabToSpaceForRange(selectedRange());
     if (undo)
         undo->endUndoGrouping();
 }

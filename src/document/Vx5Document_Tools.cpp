@@ -1,5 +1,5 @@
 // What the text tools share on the document: asking before a command runs on the whole text,
-// and refusing a selection of several ranges.
+// refusing a selection of several ranges, and turning tabs into spaces.
 #include "document/Vx5Document.h"
 
 #include "platform/Alert.h"
@@ -32,4 +32,12 @@ bool Vx5Document::checkRectanglarSelectionWithMessage(bool message) const
         platform::Alert::runModal(alert);
     }
     return true;
+}
+
+void Vx5Document::doTabToSpaceForRange(platform::Range range)
+{
+    Vx5TextView *view = firstPaneTextView();
+    if (range.length <= 0 || !view)
+        return;
+    view->convertTabsToSpaces(range);
 }

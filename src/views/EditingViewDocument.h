@@ -118,7 +118,7 @@ public:
     virtual void stopCompletionTimer() {}
     virtual void setCompletionInsertionIndex(qsizetype index) { Q_UNUSED(index); }
     // Replaces the tabs of the range by spaces as one undoable change.
-    virtual void doTabToSpaceForRange(platform::Range range) { Q_UNUSED(range); }
+    virtual void doTabToSpaceForRange(platform::Range range) = 0;
 
     // Autosave backups.
     virtual int keyStrokesAfterBackup() const { return 0; }
