@@ -1,6 +1,9 @@
 // Rich files that other programs made while the test runs (LibreOffice, pandoc), opened the way
-// File ▸ Open opens them (HTML as rich text, as the Open preference allows): their pictures show, list items keep their bullets and numbers, links
-// and indents stay, and the Word files this editor writes read cleanly in LibreOffice.
+// File ▸ Open opens them (HTML as rich text, as the Open preference allows): their pictures show,
+// list items keep their bullets and numbers, links and indents stay, and the Word files this editor
+// writes read cleanly in LibreOffice.
+#include "RichTextBuilding.h"
+
 #include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
 #include "fileio/DocumentTypes.h"
@@ -15,7 +18,6 @@
 #include "support/OtherPrograms.h"
 #include "views/Vx5TextStorage.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -40,17 +42,6 @@ const QByteArray source = "Before picture\n"
                           "See [linkword](https://example.com/x) here.\n"
                           "\n"
                           "> Quoted words\n";
-
-QByteArray redPng()
-{
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 bool isRed(QColor c)
 {
@@ -100,7 +91,7 @@ protected:
         platform::UserDefaults::standard().setBool(QStringLiteral("Vx5OpenHTMLAsRichText"), true);
         if (otherprograms::pandocPath().isEmpty() || otherprograms::officePath().isEmpty())
             GTEST_SKIP() << "LibreOffice or pandoc is not installed";
-        makeFile(QStringLiteral("red.png"), redPng());
+        makeFile(QStringLiteral("red.png"), richtext::png({40, 30}, Qt::red));
         m_markdown = makeFile(QStringLiteral("story.md"), source);
     }
 
@@ -110,8 +101,8 @@ protected:
     QString pandoc(const QString &name)
     {
         QString error;
-        EXPECT_TRUE(otherprograms::runPandoc({QStringLiteral("-s"), m_markdown, QStringLiteral("-o"), name},
-                                             folder(), &error))
+        EXPECT_TRUE(otherprograms::runPandoc(
+            {QStringLiteral("-s"), m_markdown, QStringLiteral("-o"), name}, folder(), &error))
             << error.toStdString();
         return QDir(folder()).filePath(name);
     }
@@ -170,9 +161,9 @@ TEST_P(OtherProgramsStory, OpensWithItsPictureListMarkersAndLink)
     const platform::AttributedString text = document->textStorage()->attributedString();
     // Each item leads with its marker, then a space (or the tab the file itself has there).
     QString items = text.string();
-    items.replace(QRegularExpression(QStringLiteral("^([•\\d.]+)\t"),
-                                     QRegularExpression::MultilineOption),
-                  QStringLiteral("\\1 "));
+    items.replace(
+        QRegularExpression(QStringLiteral("^([•\\d.]+)\t"), QRegularExpression::MultilineOption),
+        QStringLiteral("\\1 "));
     QStringList paragraphs = items.split(u'\n');
     for (QString &paragraph : paragraphs) // HTML's white space between elements
         paragraph = paragraph.trimmed();
@@ -221,9 +212,9 @@ TEST_F(OtherProgramsFiles, LibreOfficeRtfPictureIsReadWithoutLoss)
     // pandoc's Word file has no footer, which would be lost.
     makeFile(QStringLiteral("picture.md"), "Picture: ![](red.png){width=1in} end.\n");
     QString error;
-    ASSERT_TRUE(otherprograms::runPandoc({QStringLiteral("picture.md"), QStringLiteral("-o"),
-                                          QStringLiteral("picture.docx")},
-                                         folder(), &error))
+    ASSERT_TRUE(otherprograms::runPandoc(
+        {QStringLiteral("picture.md"), QStringLiteral("-o"), QStringLiteral("picture.docx")},
+        folder(), &error))
         << error.toStdString();
     const QString rtf = otherprograms::convertWithOffice(QDir(folder()).filePath("picture.docx"),
                                                          QStringLiteral("rtf"), folder(), &error);
@@ -273,13 +264,13 @@ void PrintTo(const CssLength &length, std::ostream *os)
 TEST_P(CssLengths, MarginsAndIndentsKeepTheirLength)
 {
     const QString css = QString::fromLatin1(GetParam().css);
-    const QString path = makeFile(
-        QStringLiteral("indent.html"),
-        QStringLiteral("<html><head><style>p.note { text-indent: %1 }</style></head><body>"
-                       "<p>Flush</p><p style=\"margin-left: %1\">Indented</p>"
-                       "<p class=\"note\">Note</p></body></html>")
-            .arg(css)
-            .toUtf8());
+    const QString path =
+        makeFile(QStringLiteral("indent.html"),
+                 QStringLiteral("<html><head><style>p.note { text-indent: %1 }</style></head><body>"
+                                "<p>Flush</p><p style=\"margin-left: %1\">Indented</p>"
+                                "<p class=\"note\">Note</p></body></html>")
+                     .arg(css)
+                     .toUtf8());
     Vx5Document *document =
         Vx5DocumentController::sharedDocumentController()->openFile(path, nullptr);
     ASSERT_TRUE(document && waitUntilOpened({document}));
@@ -295,7 +286,9 @@ TEST_P(CssLengths, MarginsAndIndentsKeepTheirLength)
     platform::LayoutManager *layout = document->firstTextView()->layoutManager();
     const double flush = layout->insertionPointRectForCharacterIndex(0).x();
     const double indented =
-        layout->insertionPointRectForCharacterIndex(text.string().indexOf(QStringLiteral("Indented"))).x();
+        layout
+            ->insertionPointRectForCharacterIndex(text.string().indexOf(QStringLiteral("Indented")))
+            .x();
     EXPECT_NEAR(indented - flush, GetParam().points, 1.5);
 }
 
@@ -323,7 +316,8 @@ TEST_F(OtherProgramsFiles, OurWordLinksReadCleanlyInLibreOffice)
     const QString doc = makeFile(QStringLiteral("ours.doc"), written.contents);
 
     QString error;
-    const QString text = otherprograms::convertWithOffice(doc, QStringLiteral("txt:Text"), folder(), &error);
+    const QString text =
+        otherprograms::convertWithOffice(doc, QStringLiteral("txt:Text"), folder(), &error);
     ASSERT_FALSE(text.isEmpty()) << error.toStdString();
     QFile plain(text);
     ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
@@ -331,7 +325,8 @@ TEST_F(OtherProgramsFiles, OurWordLinksReadCleanlyInLibreOffice)
     words.remove(QChar(0xFEFF));
     EXPECT_EQ(words.trimmed(), QStringLiteral("See linkword here.\nNext line"));
 
-    const QString html = otherprograms::convertWithOffice(doc, QStringLiteral("html"), folder(), &error);
+    const QString html =
+        otherprograms::convertWithOffice(doc, QStringLiteral("html"), folder(), &error);
     ASSERT_FALSE(html.isEmpty()) << error.toStdString();
     QFile page(html);
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));

@@ -24,8 +24,8 @@ bool run(const QString &program, const QStringList &arguments, const QString &fo
     // A group of its own, so that a conversion that hangs is ended with every process it began.
     process.setChildProcessModifier([] { ::setsid(); });
     process.start(program, arguments);
-    if (!process.waitForFinished(ConversionTimeout) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
+    if (!process.waitForFinished(ConversionTimeout) ||
+        process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         *error = QStringLiteral("%1 failed: %2 %3")
                      .arg(program, QString::fromLocal8Bit(process.readAllStandardError()),
                           process.errorString());
@@ -49,8 +49,8 @@ QString pandocPath()
     return QStandardPaths::findExecutable(QStringLiteral("pandoc"));
 }
 
-QString convertWithOffice(const QString &source, const QString &format,
-                          const QString &outputFolder, QString *error)
+QString convertWithOffice(const QString &source, const QString &format, const QString &outputFolder,
+                          QString *error)
 {
     static QTemporaryDir profile; // one per test program
     const QString program = officePath();
@@ -62,13 +62,19 @@ QString convertWithOffice(const QString &source, const QString &format,
         QStringLiteral("-env:UserInstallation=") +
             QString::fromLatin1(
                 QUrl::fromLocalFile(profile.path() + QStringLiteral("/office")).toEncoded()),
-        QStringLiteral("--headless"), QStringLiteral("--norestore"),
-        QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), outputFolder, source};
+        QStringLiteral("--headless"),
+        QStringLiteral("--norestore"),
+        QStringLiteral("--convert-to"),
+        format,
+        QStringLiteral("--outdir"),
+        outputFolder,
+        source};
     if (!run(program, arguments, outputFolder, error))
         return {};
     const QString extension = format.section(u':', 0, 0);
-    const QString made = QDir(outputFolder).filePath(QFileInfo(source).completeBaseName() +
-                                                     QLatin1Char('.') + extension);
+    const QString made =
+        QDir(outputFolder)
+            .filePath(QFileInfo(source).completeBaseName() + QLatin1Char('.') + extension);
     if (!QFileInfo::exists(made)) {
         *error = QStringLiteral("LibreOffice made no %1").arg(made);
         return {};

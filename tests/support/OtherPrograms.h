@@ -13,8 +13,8 @@ QString pandocPath();
 
 // Converts source with LibreOffice into outputFolder ("rtf", "doc", "docx", "html", "txt:Text"
 // …); the path of the file made, or empty with why in *error.
-QString convertWithOffice(const QString &source, const QString &format,
-                          const QString &outputFolder, QString *error);
+QString convertWithOffice(const QString &source, const QString &format, const QString &outputFolder,
+                          QString *error);
 // Runs pandoc with the arguments in folder; false with why in *error.
 bool runPandoc(const QStringList &arguments, const QString &folder, QString *error);
 

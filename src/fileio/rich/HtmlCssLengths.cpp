@@ -23,7 +23,7 @@ double pointsPerUnit(QStringView unit)
     return 1; // pt
 }
 
-template<typename Rewrite>
+template <typename Rewrite>
 QString replaced(const QString &text, const QRegularExpression &pattern, Rewrite rewrite)
 {
     QString out;
@@ -61,8 +61,9 @@ QString HtmlCssLengths::inPixels(const QString &html)
 QString HtmlCssLengths::declarationsInPixels(const QString &css)
 {
     static const QRegularExpression declaration(
-        QStringLiteral("((?<![-\\w])(?:margin(?:-left|-right|-top|-bottom)?|text-indent|width|height)"
-                       "\\s*:)([^;}\"']*)"),
+        QStringLiteral(
+            "((?<![-\\w])(?:margin(?:-left|-right|-top|-bottom)?|text-indent|width|height)"
+            "\\s*:)([^;}\"']*)"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression length(
         QStringLiteral("(-?(?:\\d+\\.?\\d*|\\.\\d+))(in|cm|mm|pt|pc|rem|em)\\b"),

@@ -1,6 +1,7 @@
 // Qt's HTML import keeps block margins, indents and picture sizes only when given in pixels;
-// the CSS of other programs states them in inches, points, centimetres and the like. Those lengths are restated
-// in pixels before the import, one pixel standing for one point as throughout the rich text.
+// the CSS of other programs states them in inches, points, centimetres and the like. Those lengths
+// are restated in pixels before the import, one pixel standing for one point as throughout the rich
+// text.
 #pragma once
 
 #include <QString>

@@ -11,8 +11,8 @@ constexpr int MaximumLevels = 9;
 QString roman(int number)
 {
     static const std::pair<int, const char *> digits[] = {
-        {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"},
-        {50, "l"},   {40, "xl"},  {10, "x"},  {9, "ix"},   {5, "v"},   {4, "iv"}, {1, "i"}};
+        {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+        {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
     QString text;
     for (const auto &[value, letters] : digits)
         for (; number >= value; number -= value)
@@ -50,6 +50,26 @@ QString ListMarkers::numberText(int number, ListNumbering numbering)
     return {};
 }
 
+ListNumbering ListMarkers::numberingOfWordCode(int code)
+{
+    switch (code) {
+    case 1:
+        return ListNumbering::UpperRoman;
+    case 2:
+        return ListNumbering::LowerRoman;
+    case 3:
+        return ListNumbering::UpperLetter;
+    case 4:
+        return ListNumbering::LowerLetter;
+    case 23:
+        return ListNumbering::Bullet;
+    case 255:
+        return ListNumbering::None;
+    default:
+        return ListNumbering::Decimal;
+    }
+}
+
 QString ListMarkers::bulletText(const QString &bullet)
 {
     if (bullet.size() == 1 && bullet[0].unicode() >= 0xF000 && bullet[0].unicode() <= 0xF0FF)
@@ -73,7 +93,9 @@ QString ListMarkers::next(const QString &list, int level, const QList<ListLevel>
         return {};
     if (shown.numbering == ListNumbering::Bullet)
         return bulletText(shown.pattern.isEmpty() ? QStringLiteral("\u2022") : shown.pattern);
-    QString marker = shown.pattern.isEmpty() ? QLatin1Char('%') + QString::number(level + 1) + QLatin1Char('.') : shown.pattern;
+    QString marker = shown.pattern.isEmpty()
+                         ? QLatin1Char('%') + QString::number(level + 1) + QLatin1Char('.')
+                         : shown.pattern;
     for (int i = MaximumLevels; i >= 1; --i) {
         const QString placeholder = QLatin1Char('%') + QString::number(i);
         if (!marker.contains(placeholder))

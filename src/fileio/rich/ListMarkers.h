@@ -9,7 +9,15 @@
 
 namespace rich {
 
-enum class ListNumbering { None, Bullet, Decimal, LowerLetter, UpperLetter, LowerRoman, UpperRoman };
+enum class ListNumbering {
+    None,
+    Bullet,
+    Decimal,
+    LowerLetter,
+    UpperLetter,
+    LowerRoman,
+    UpperRoman
+};
 
 struct ListLevel
 {
@@ -28,6 +36,8 @@ public:
     void restart(const QString &list) { m_counts.remove(list); }
 
     static QString numberText(int number, ListNumbering numbering);
+    // Word's number format codes (Word 97 lists, Word XML's nfc).
+    static ListNumbering numberingOfWordCode(int code);
     // Bullets of symbol fonts (private-use codes) as the bullet they show.
     static QString bulletText(const QString &bullet);
 

@@ -6,26 +6,12 @@ namespace rich::word {
 
 namespace {
 
-constexpr qint64 ListSize = 28;       // LSTF
-constexpr qint64 LevelSize = 28;      // LVLF
-constexpr qint64 FormatSize = 16;     // LFO
+constexpr qint64 ListSize = 28;   // LSTF
+constexpr qint64 LevelSize = 28;  // LVLF
+constexpr qint64 FormatSize = 16; // LFO
 constexpr int LevelsOfSimpleList = 1;
 constexpr int LevelsOfList = 9;
 constexpr int MaximumLists = 4096;
-
-// Word's number format codes.
-ListNumbering numberingOf(int code)
-{
-    switch (code) {
-    case 1: return ListNumbering::UpperRoman;
-    case 2: return ListNumbering::LowerRoman;
-    case 3: return ListNumbering::UpperLetter;
-    case 4: return ListNumbering::LowerLetter;
-    case 23: return ListNumbering::Bullet;
-    case 255: return ListNumbering::None;
-    default: return ListNumbering::Decimal;
-    }
-}
 
 // One level; at answers where the next begins. Its text holds the numbers of the levels as
 // the characters 0–8.
@@ -33,7 +19,7 @@ ListLevel levelAt(const ByteView &table, qint64 &at)
 {
     ListLevel level;
     level.start = table.i32(at);
-    level.numbering = numberingOf(table.u8(at + 4));
+    level.numbering = ListMarkers::numberingOfWordCode(table.u8(at + 4));
     const int characterProperties = table.u8(at + 24);
     const int paragraphProperties = table.u8(at + 25);
     at += LevelSize + paragraphProperties + characterProperties;

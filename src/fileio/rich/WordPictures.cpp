@@ -48,8 +48,8 @@ bool isBlip(quint16 type)
 
 } // namespace
 
-std::optional<platform::TextAttachment> WordPictures::pictureAt(QByteArrayView data,
-                                                                quint32 offset, int number)
+std::optional<platform::TextAttachment> WordPictures::pictureAt(QByteArrayView data, quint32 offset,
+                                                                int number)
 {
     try {
         const ByteView stream(data, QStringLiteral("The picture is damaged"));

@@ -178,19 +178,6 @@ ListNumbering numberingOf(const QString &format)
     return ListNumbering::Decimal;
 }
 
-ListNumbering numberingOfCode(int code)
-{
-    switch (code) {
-    case 1: return ListNumbering::UpperRoman;
-    case 2: return ListNumbering::LowerRoman;
-    case 3: return ListNumbering::UpperLetter;
-    case 4: return ListNumbering::LowerLetter;
-    case 23: return ListNumbering::Bullet;
-    case 255: return ListNumbering::None;
-    default: return ListNumbering::Decimal;
-    }
-}
-
 QList<ListLevel> listLevelsOf(const pugi::xml_node &abstractList)
 {
     QList<ListLevel> levels;
@@ -206,7 +193,7 @@ QList<ListLevel> listLevelsOf(const pugi::xml_node &abstractList)
         if (const pugi::xml_node format = xml::child(lvl, "numFmt"))
             level.numbering = numberingOf(value(format));
         else // Word XML's numbers for the same formats
-            level.numbering = numberingOfCode(value(xml::child(lvl, "nfc")).toInt());
+            level.numbering = ListMarkers::numberingOfWordCode(value(xml::child(lvl, "nfc")).toInt());
         level.pattern = value(xml::child(lvl, "lvlText"));
         if (const pugi::xml_node start = xml::child(lvl, "start"))
             level.start = std::clamp(value(start).toInt(), 0, 1 << 20);
