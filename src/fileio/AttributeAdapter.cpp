@@ -1,6 +1,7 @@
 #include "fileio/AttributeAdapter.h"
 
 #include "platform/ExtendedAttributes.h"
+#include "platform/FinderInfo.h"
 
 namespace attributes {
 
@@ -28,14 +29,11 @@ bool write(const QString &path, const char *name, const QByteArray &value, bool 
 
 TypeAndCreator hfsTypeAndCreator(const QString &path)
 {
-    const auto info = read(path, platform::ExtendedAttributes::FinderInfoName, true);
-    if (!info || info->size() < 8)
+    // The attribute, else the "._" sidecar, as the fork is read.
+    const std::optional<platform::FinderInfo> info = platform::FinderInfo::read(path);
+    if (!info)
         return {};
-    const auto word = [&info](int at) {
-        return quint32(uchar(info->at(at))) << 24 | quint32(uchar(info->at(at + 1))) << 16 |
-               quint32(uchar(info->at(at + 2))) << 8 | quint32(uchar(info->at(at + 3)));
-    };
-    return {word(0), word(4)};
+    return {info->type(), info->creator()};
 }
 
 } // namespace attributes

@@ -13,7 +13,8 @@ std::optional<QByteArray> read(const QString &path, const char *name, bool follo
 // False when the file system refuses it.
 bool write(const QString &path, const char *name, const QByteArray &value, bool followLinks);
 
-// HFS type and creator from the Finder information (0 and 0 when there is none).
+// HFS type and creator from the Finder information, in the attribute or the "._" sidecar
+// (0 and 0 when there is none).
 struct TypeAndCreator
 {
     quint32 type = 0;

@@ -3,6 +3,7 @@
 #include "document/Vx5Document.h"
 #include "fileio/DocumentTypes.h"
 #include "fileio/rich/OldFormatReader.h"
+#include "platform/AppleDouble.h"
 #include "platform/FinderInfo.h"
 #include "platform/ResourceForkStore.h"
 #include "platform/text/LayoutManager.h"
@@ -10,7 +11,11 @@
 #include "platform/text/TextViewBase.h"
 #include "richrobust/OldFormatSamples.h"
 #include "support/EditorFixture.h"
+#include "views/Vx5TextStorage.h"
 #include "windows/Vx6WindowController.h"
+
+#include <QFile>
+#include <QFont>
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -110,4 +115,60 @@ TEST_F(OldFormatDocument, PicturesWiderThanTheDocumentAreShownAtItsWidth)
                   .value<platform::TextAttachment>()
                   .shownSize(),
               QSizeF(200, 50));
+}
+
+// A clipping copied from a volume that keeps no attributes: its data empty, its type, creator
+// and fork in the "._" sidecar beside it. It opens with its words, as a clipping.
+TEST_F(OldFormatDocument, AClippingKeptInItsSidecarOpensWithItsText)
+{
+    struct Row
+    {
+        const char *what;
+        platform::FourCharCode type;
+        QByteArray data;
+        QString text;
+        bool rich;
+    };
+    const Row rows[] = {
+        {"UTF-16", code("utxt"), {}, {}, false},
+        {"RTF", code("RTF "), "{\\rtf1\\ansi{\\fonttbl\\f0 Times;}\\f0 Clipped {\\b bold}\\par}",
+         QStringLiteral("Clipped bold"), true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        QByteArray data = row.data;
+        QString expected = row.text;
+        if (row.type == code("utxt")) { // little-endian without a mark, as clippings keep it
+            const QString words = QStringLiteral("Clipped 日本");
+            data = QByteArray(reinterpret_cast<const char *>(words.utf16()), words.size() * 2);
+            expected = words;
+        }
+        const QString path = makeFile(QStringLiteral("%1.textClipping").arg(row.what), QByteArray());
+        platform::FinderInfo info;
+        info.setType(code("clpt"));
+        info.setCreator(code("MACS"));
+        platform::ResourceFile fork;
+        fork.setResource(row.type, 256, data);
+        platform::AppleDouble sidecar;
+        sidecar.finderInfo = info.bytes();
+        sidecar.resourceFork = fork.toBytes().value();
+        QFile file(platform::AppleDouble::sidecarPath(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(sidecar.toBytes());
+        file.close();
+
+        Vx5Document *document =
+            Vx5Document::openDocumentWithPath(path, windowControllerForOpening());
+        ASSERT_TRUE(document);
+        ASSERT_TRUE(waitUntilOpened({document}));
+        EXPECT_EQ(document->openFileDocumentType(), DocumentTypeTextClipping);
+        EXPECT_TRUE(document->string().startsWith(expected)) << document->string().toStdString();
+        EXPECT_EQ(document->isRichText(), row.rich);
+        if (row.rich)
+            EXPECT_TRUE(document->textStorage()
+                            ->attributedString()
+                            .attributeAt(platform::FontAttributeName, 8)
+                            .value<QFont>()
+                            .bold());
+    }
 }

@@ -358,6 +358,61 @@ TEST(RtfCodec, WhatTheTextCannotHoldMakesTheReadLossy)
     EXPECT_EQ(optional.document.text.string(), QStringLiteral("ab"));
 }
 
+// Word processors write a picture twice: as a shape's picture, then a fallback copy for older
+// readers. The shape's copy is read once; a picture found only where it cannot be read makes
+// the read lossy.
+TEST(RtfCodec, ShapePicturesAreReadAndNoPictureIsDroppedQuietly)
+{
+    const QByteArray hex = png({4, 3}, Qt::red).toHex();
+    const QByteArray shape = "{\\*\\shppict{\\pict{\\*\\picprop{\\sp{\\sn wzName}{\\sv }}}"
+                             "\\picscalex200\\picscaley200\\picwgoal60\\pichgoal45\\pngblip\n" +
+                             hex + "}}";
+    const QByteArray fallback = "{\\nonshppict{\\pict\\wmetafile8\\picwgoal60\\pichgoal45 0100}}";
+    struct Row
+    {
+        const char *what;
+        QByteArray rtf;
+        int pictures;
+        bool lossy;
+    };
+    const Row rows[] = {
+        {"shape picture and fallback", "{\\rtf1 a" + shape + fallback + "b}", 1, false},
+        {"fallback alone", "{\\rtf1 a" + fallback + "b}", 0, false},
+        {"picture in an unknown destination",
+         "{\\rtf1 a{\\*\\unknownpicture{\\pict\\pngblip " + hex + "}}b}", 0, true},
+        {"metafile picture", "{\\rtf1 a{\\pict\\wmetafile8 0100}b}", 0, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        const rich::RichReadOutcome read = readRtf(row.rtf);
+        ASSERT_TRUE(read.ok);
+        const platform::AttributedString &text = read.document.text;
+        EXPECT_EQ(text.string(), QStringLiteral("a") +
+                                     QString(row.pictures, QChar(platform::AttachmentCharacter)) +
+                                     QStringLiteral("b"));
+        EXPECT_EQ(read.document.documentAttributes.contains(QStringLiteral("Converted")), row.lossy);
+        if (row.pictures == 0)
+            continue;
+        const auto picture =
+            text.attributeAt(platform::AttachmentAttributeName, 1).value<platform::TextAttachment>();
+        EXPECT_EQ(picture.picture().pixelColor(1, 1), QColor(Qt::red));
+        EXPECT_EQ(picture.shownSize(), QSizeF(6, 4.5)); // the goal size, scaled
+    }
+}
+
+TEST(RtfCodec, ListItemsKeepTheirMarkersAsText)
+{
+    const rich::RichReadOutcome read = readRtf(
+        "{\\rtf1\\ansi{\\fonttbl\\f0 Times;\\f3\\fcharset2 Symbol;}"
+        "\\pard{\\listtext\\pard\\plain \\u8226\\'95\\tab}\\ls1\\li720\\fi-360 apple\\par"
+        "\\pard{\\listtext\\pard\\plain\\f3 \\'b7\\tab}\\ls1\\li720\\fi-360 banana\\par"
+        "\\pard{\\listtext\\pard\\plain  1.\\tab}\\ls2 first\\par"
+        "\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}{\\pntext 2.\\tab}second\\par}");
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.document.text.string(),
+              fromUtf8("• apple\n• banana\n1. first\n2. second\n"));
+}
+
 TEST(RtfCodec, RefusesWhatIsNoRtfAndNestingTooDeep)
 {
     const rich::RichReadOutcome notRtf = readRtf("just words");

@@ -136,6 +136,11 @@ RichReadOutcome DocxCodec::read(const QByteArray &contents, const RichReadContex
         *package, partOfType(relationships, folder, "styles", folder + QStringLiteral("styles.xml")));
     WordprocessingReader reader(styles ? styles->document_element() : pugi::xml_node(),
                                 resolverFor(*package, relationships, folder));
+    const auto numbering = optionalPart(
+        *package,
+        partOfType(relationships, folder, "numbering", folder + QStringLiteral("numbering.xml")));
+    if (numbering)
+        reader.setNumbering(numbering->document_element());
     RichDocument &result = outcome.document;
     reader.read(body, result);
     if (const auto core = optionalPart(*package, partOfType(packageRelationships, QString(),

@@ -2,6 +2,7 @@
 
 #include "fileio/DocumentTypes.h"
 #include "fileio/rich/HtmlCharacterMapping.h"
+#include "fileio/rich/HtmlCssLengths.h"
 #include "fileio/rich/HtmlNestingCheck.h"
 #include "fileio/rich/HtmlWriter.h"
 #include "fileio/rich/LocalResourceDocument.h"
@@ -80,6 +81,21 @@ double pointSizeOf(const QTextCharFormat &format)
     return defaultFont().pointSizeF() * steps[adjustment + 2];
 }
 
+// Qt numbers list items but gives bullets no text.
+QString listMarkerOf(const QTextList &list, const QTextBlock &block)
+{
+    switch (list.format().style()) {
+    case QTextListFormat::ListDisc:
+        return QStringLiteral("\u2022");
+    case QTextListFormat::ListCircle:
+        return QStringLiteral("\u25E6");
+    case QTextListFormat::ListSquare:
+        return QStringLiteral("\u25AA");
+    default:
+        return list.itemText(block);
+    }
+}
+
 } // namespace
 
 QString HtmlReader::decode(const QByteArray &contents, qint64 characterEncoding)
@@ -113,16 +129,14 @@ rich::RichReadOutcome HtmlReader::read(const QByteArray &contents,
     const QFileInfo file(context.path);
     LocalResourceDocument document(context.path.isEmpty() ? QString() : file.absolutePath());
     document.setDefaultFont(defaultFont());
-    document.setHtml(html);
+    document.setHtml(rich::HtmlCssLengths::inPixels(html));
 
     HtmlReader reader(document);
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (block != document.begin()) {
             const bool separator =
                 block.previous().userState() == HtmlWriter::ParagraphSeparatorState;
-            reader.m_result.text.replaceCharacters(
-                platform::Range{reader.m_result.text.length(), 0},
-                QString(separator ? QChar::ParagraphSeparator : QChar(u'\n')));
+            reader.appendSeparator(separator ? QChar::ParagraphSeparator : QChar(u'\n'));
         }
         reader.appendBlock(block);
     }
@@ -143,9 +157,12 @@ void HtmlReader::appendBlock(const QTextBlock &block)
     const qsizetype start = m_result.text.length();
     if (QTextList *list = block.textList()) {
         m_lossy = true;
-        const QString marker = list->itemText(block);
-        m_result.text.replaceCharacters(platform::Range{start, 0},
-                                        marker + QLatin1Char('\t'));
+        const QString marker = listMarkerOf(*list, block);
+        if (!marker.isEmpty())
+            m_result.text.replaceCharacters(
+                platform::Range{start, 0},
+                platform::AttributedString(marker + QLatin1Char(' '),
+                                           characterAttributes(block.charFormat())));
     }
     if (QTextCursor(block).currentTable())
         m_lossy = true;
@@ -160,6 +177,16 @@ void HtmlReader::appendBlock(const QTextBlock &block)
         m_result.text.addAttribute(platform::Range{start, end - start},
                                    platform::ParagraphStyleAttributeName,
                                    QVariant::fromValue(style));
+}
+
+// A paragraph's end takes the look of the text before it, but never its picture.
+void HtmlReader::appendSeparator(QChar separator)
+{
+    const qsizetype end = m_result.text.length();
+    Attributes attributes = end > 0 ? m_result.text.attributesAt(end - 1) : Attributes();
+    attributes.remove(platform::AttachmentAttributeName);
+    m_result.text.replaceCharacters(platform::Range{end, 0},
+                                    platform::AttributedString(QString(separator), attributes));
 }
 
 void HtmlReader::appendFragment(const QTextFragment &fragment)

@@ -23,6 +23,7 @@ public:
 private:
     HtmlReader(const LocalResourceDocument &document) : m_document(document) {}
     void appendBlock(const QTextBlock &block);
+    void appendSeparator(QChar separator);
     void appendFragment(const QTextFragment &fragment);
     void appendImage(const QTextFragment &fragment);
     static platform::Attributes characterAttributes(const QTextCharFormat &format);

@@ -123,6 +123,8 @@ void OdtReader::collectStyles(const pugi::xml_node &root)
                 m_defaultStyles[xml::attributeText(node, "family")] = node;
             } else if (xml::is(node, "page-layout")) {
                 m_pageLayouts[xml::attributeText(node, "name")] = node;
+            } else if (xml::is(node, "list-style")) {
+                m_listStyles[xml::attributeText(node, "name")] = node;
             }
         }
     }
@@ -270,19 +272,94 @@ void OdtReader::readBlocks(const pugi::xml_node &parent)
             continue;
         if (xml::is(node, "p") || xml::is(node, "h")) {
             readParagraph(node);
-        } else if (xml::is(node, "list") || xml::is(node, "table") ||
-                   xml::is(node, "numbered-paragraph")) {
+        } else if (xml::is(node, "list")) {
+            m_converted = true;
+            readList(node);
+        } else if (xml::is(node, "list-item") || xml::is(node, "list-header")) {
+            m_itemStarts = xml::is(node, "list-item");
+            readBlocks(node);
+            m_itemStarts = false;
+        } else if (xml::is(node, "table") || xml::is(node, "numbered-paragraph")) {
             m_converted = true;
             readBlocks(node);
         } else if (xml::is(node, "sequence-decls") || xml::is(node, "forms") ||
                    xml::is(node, "tracked-changes") || xml::is(node, "variable-decls") ||
                    xml::is(node, "user-field-decls") || xml::is(node, "table-columns") ||
-                   xml::is(node, "table-column") || xml::is(node, "list-header")) {
+                   xml::is(node, "table-column")) {
             continue;
         } else {
             readBlocks(node);
         }
     }
+}
+
+// A list nested in another counts on with it, one level deeper; a list at the top starts its
+// numbers again unless it says it continues.
+void OdtReader::readList(const pugi::xml_node &list)
+{
+    if (m_openLists.size() >= size_t(MaximumNestingDepth))
+        return readBlocks(list);
+    QString style = xml::attributeText(list, "style-name");
+    if (style.isEmpty() && !m_openLists.empty())
+        style = m_openLists.back().style;
+    QString counter;
+    if (!m_openLists.empty())
+        counter = m_openLists.back().counter;
+    else if (xml::attributeText(list, "continue-numbering") == QLatin1String("true") ||
+             !xml::attributeText(list, "continue-list").isEmpty())
+        counter = style + QLatin1Char('#') + QString::number(m_listCount);
+    else
+        counter = style + QLatin1Char('#') + QString::number(++m_listCount);
+    m_openLists.push_back({counter, style});
+    readBlocks(list);
+    m_openLists.pop_back();
+}
+
+QList<ListLevel> OdtReader::listLevels(const QString &style, int deepest) const
+{
+    QList<ListLevel> levels(deepest + 1, ListLevel{ListNumbering::Bullet, {}, 1});
+    const auto found = m_listStyles.find(style);
+    if (found == m_listStyles.end())
+        return levels;
+    for (const pugi::xml_node &node : found->second.children()) {
+        const int index = xml::attributeText(node, "level").toInt() - 1;
+        if (index < 0 || index > deepest)
+            continue;
+        ListLevel &level = levels[index];
+        if (xml::is(node, "list-level-style-number")) {
+            const QString format = xml::attributeText(node, "num-format");
+            level.numbering = format == QLatin1String("a")   ? ListNumbering::LowerLetter
+                              : format == QLatin1String("A") ? ListNumbering::UpperLetter
+                              : format == QLatin1String("i") ? ListNumbering::LowerRoman
+                              : format == QLatin1String("I") ? ListNumbering::UpperRoman
+                              : format.isEmpty()             ? ListNumbering::None
+                                                             : ListNumbering::Decimal;
+            const QString start = xml::attributeText(node, "start-value");
+            level.start = start.isEmpty() ? 1 : std::clamp(start.toInt(), 0, 1 << 20);
+            const int shown =
+                std::clamp(xml::attributeText(node, "display-levels").toInt(), 1, index + 1);
+            QStringList numbers;
+            for (int i = index + 1 - shown; i <= index; ++i)
+                numbers << QLatin1Char('%') + QString::number(i + 1);
+            level.pattern = xml::attributeText(node, "num-prefix") + numbers.join(u'.') +
+                            xml::attributeText(node, "num-suffix");
+        } else if (xml::is(node, "list-level-style-bullet")) {
+            level.pattern = xml::attributeText(node, "bullet-char");
+        }
+    }
+    return levels;
+}
+
+// The first paragraph of a list item is led by the item's marker.
+void OdtReader::appendListMarker()
+{
+    if (!std::exchange(m_itemStarts, false) || m_openLists.empty())
+        return;
+    const int level = int(m_openLists.size()) - 1;
+    const QString marker = m_listMarkers.next(m_openLists.back().counter, level,
+                                              listLevels(m_openLists.back().style, level));
+    if (!marker.isEmpty())
+        m_builder.append(marker + QLatin1Char(' '), attributesOf(m_run));
 }
 
 void OdtReader::readParagraph(const pugi::xml_node &paragraph)
@@ -302,6 +379,7 @@ void OdtReader::readParagraph(const pugi::xml_node &paragraph)
     m_lastWasCollapsibleSpace = true;
     if (format.pageBreakBefore)
         m_builder.append(QChar(u'\f'), attributesOf(m_run));
+    appendListMarker();
     readInline(paragraph);
     m_builder.append(QChar(u'\n'), attributesOf(run));
 }

@@ -1,8 +1,10 @@
 // Reads an OpenDocument text package: content.xml's paragraphs, spans, links and frames with
 // their automatic and common styles resolved, meta.xml's information and the page layout.
-// Lists and tables are flattened, notes, annotations and fields' codes dropped ("Converted").
+// Lists and tables are flattened (list items become paragraphs led by their markers), notes,
+// annotations and fields' codes dropped ("Converted").
 #pragma once
 
+#include "fileio/rich/ListMarkers.h"
 #include "fileio/rich/OfficeTextBuilder.h"
 #include "fileio/rich/RichFormatCodec.h"
 #include "fileio/rich/OfficeRunFormat.h"
@@ -26,7 +28,10 @@ private:
     void collectStyles(const pugi::xml_node &root);
     void readPageLayout(const pugi::xml_node &stylesRoot);
     void readBlocks(const pugi::xml_node &parent);
+    void readList(const pugi::xml_node &list);
     void readParagraph(const pugi::xml_node &paragraph);
+    void appendListMarker();
+    QList<ListLevel> listLevels(const QString &style, int deepest) const;
     void readInline(const pugi::xml_node &parent);
     void readFrame(const pugi::xml_node &frame);
     void appendText(const QString &text, bool collapsible);
@@ -46,6 +51,16 @@ private:
     std::map<std::pair<QString, QString>, pugi::xml_node> m_styles; // (family, name)
     std::map<QString, pugi::xml_node> m_defaultStyles;              // by family
     std::map<QString, pugi::xml_node> m_pageLayouts;
+    std::map<QString, pugi::xml_node> m_listStyles;
+    struct OpenList
+    {
+        QString counter; // the list whose numbers go on
+        QString style;
+    };
+    std::vector<OpenList> m_openLists;
+    int m_listCount = 0;
+    bool m_itemStarts = false; // the next paragraph is the first of a list item
+    ListMarkers m_listMarkers;
     RichDocument m_document;
     OfficeTextBuilder m_builder;
     QVariant m_paragraphStyle;

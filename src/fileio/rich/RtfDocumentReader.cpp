@@ -36,9 +36,9 @@ bool isQuietlySkipped(QByteArrayView word)
     static const QList<QByteArray> words = {
         "stylesheet",  "listtable", "listoverridetable", "rsidtbl", "generator", "xmlnstbl",
         "themedata",   "colorschememapping", "latentstyles", "datastore", "filetbl", "revtbl",
-        "expandedcolortbl", "bkmkstart", "bkmkend", "nonshppict", "private", "userprops",
-        "docvar", "pgdsctbl", "mmathPr", "fchars", "lchars", "pnseclvl", "listtext",
-        "pntext", "falt", "panose", "fontemb", "fontfile"};
+        "expandedcolortbl", "bkmkstart", "bkmkend", "private", "userprops",
+        "docvar", "pgdsctbl", "mmathPr", "fchars", "lchars", "pnseclvl", "falt", "panose",
+        "fontemb", "fontfile"};
     return words.contains(word);
 }
 
@@ -171,6 +171,10 @@ void RtfDocumentReader::closeGroup()
         m_groups.size() < 2 ? Destination::Body : m_groups[m_groups.size() - 2].destination;
     if (m_groups.back().destination != parent)
         finishDestination(m_groups.back());
+    const bool markerEnds = m_groups.back().listMarker &&
+                            (m_groups.size() < 2 || !m_groups[m_groups.size() - 2].listMarker);
+    if (markerEnds)
+        finishListMarker();
     m_groups.pop_back();
     // The outermost group ends the document; whatever follows is not part of it.
     m_finished = m_groups.empty();
@@ -223,8 +227,12 @@ void RtfDocumentReader::controlWord(QByteArrayView word, std::optional<qint64> p
     if (m_groups.empty())
         openGroup();
     const Destination destination = m_groups.back().destination;
-    if (destination == Destination::Skipped)
+    if (destination == Destination::Skipped) {
+        // A picture is dropped only where the file gives another copy of it.
+        if (word == "pict" && !m_groups.back().pictureFallback)
+            m_lossy = true;
         return;
+    }
     const bool starred = std::exchange(m_starred, false);
     if (starred && !isKnownStarredDestination(word)) {
         setDestination(Destination::Skipped);
@@ -327,6 +335,14 @@ bool RtfDocumentReader::destinationWord(QByteArrayView word)
         setDestination(Destination::InfoTime, word == "creatim"
                                                   ? QStringLiteral("CreationTime")
                                                   : QStringLiteral("ModificationTime"));
+    } else if (word == "shppict") {
+        // The picture inside is the one to read; the group itself adds nothing.
+    } else if (word == "nonshppict") {
+        setDestination(Destination::Skipped);
+        m_groups.back().pictureFallback = true;
+    } else if (word == "listtext" || word == "pntext") {
+        m_groups.back().listMarker = true;
+        m_listMarker.clear();
     } else if (word == "pict") {
         setDestination(Destination::Picture);
     } else if (word == "fldinst") {
@@ -624,7 +640,10 @@ void RtfDocumentReader::deliver(const QString &text)
 {
     switch (m_groups.back().destination) {
     case Destination::Body:
-        appendBody(text);
+        if (m_groups.back().listMarker)
+            m_listMarker += text;
+        else
+            appendBody(text);
         break;
     case Destination::FontTable:
         if (m_definingFont >= 0)
@@ -762,6 +781,22 @@ void RtfDocumentReader::finishPicture()
     if (m_picture.extension != QLatin1String("pict") && !attachment.isPicture())
         m_lossy = true;
     appendAttachment(attachment);
+}
+
+// The marker a list item shows ("•", "1.") stays as text before the item, a space apart.
+void RtfDocumentReader::finishListMarker()
+{
+    flushBytes();
+    QString marker = m_listMarker.trimmed();
+    m_listMarker.clear();
+    // Bullets drawn from the Symbol font's private codes.
+    if (marker == QString(QChar(0x00B7)) || marker == QString(QChar(0xF0B7)))
+        marker = QString(QChar(0x2022));
+    m_lossy = true; // the list itself is not kept
+    if (marker.isEmpty())
+        return;
+    m_groups.back().listMarker = false;
+    appendBody(marker + QLatin1Char(' '));
 }
 
 void RtfDocumentReader::finishFieldInstruction()

@@ -1,6 +1,7 @@
 // Reads RTF into attributed text with the document's attributes: fonts (names as the file gives
 // them), colours, character runs, paragraph formats and tab stops, Unicode and code-page text,
-// links, pictures, information and page keys. What the text cannot hold (tables, footnotes,
+// links, pictures (the shape copy of a picture before its fallback), list markers as text,
+// information and page keys. What the text cannot hold (tables, footnotes,
 // other fields, headers and footers, drawings, undecodable pictures) makes the read lossy.
 #pragma once
 
@@ -86,6 +87,7 @@ private:
     void finishFontEntry();
     void finishColorEntry();
     void finishPicture();
+    void finishListMarker();
     void finishFieldInstruction();
     void finishAttachment();
     platform::AttributedString attributedText() const;
@@ -106,6 +108,7 @@ private:
     int m_red = -1, m_green = -1, m_blue = -1;
 
     QByteArray m_bytes;
+    QString m_listMarker;
     QString m_collected; // the text of an information entry, a field instruction, a file name
     QDateTime m_time;
     Picture m_picture;

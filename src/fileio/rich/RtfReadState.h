@@ -47,6 +47,8 @@ struct GroupState
     int pendingTabAlignment = 0; // 0 left, 1 right, 2 centre, for the next \tx
     int unicodeSkipCount = 1;
     QUrl link; // inside the result of a link field
+    bool pictureFallback = false; // \nonshppict: a copy of a picture already read
+    bool listMarker = false;      // \listtext, \pntext: the marker of a list item
 };
 
 } // namespace rtf

@@ -4,6 +4,8 @@
 #include "fileio/rich/OleCompoundFile.h"
 #include "fileio/rich/WordFib.h"
 #include "fileio/rich/WordFontTable.h"
+#include "fileio/rich/WordLists.h"
+#include "fileio/rich/WordPictures.h"
 #include "fileio/rich/WordPieceTable.h"
 #include "fileio/rich/WordPropertyPages.h"
 #include "fileio/rich/WordStyleSheet.h"
@@ -14,6 +16,8 @@
 #include "platform/text/RichTextAttributes.h"
 
 #include <QHash>
+
+#include <map>
 
 #include <algorithm>
 
@@ -76,20 +80,23 @@ struct Streams
     QByteArray wordDocument;
     QByteArray table;
     QByteArray information;
+    QByteArray data; // pictures' headers and bytes
 };
 
 Streams openStreams(const QByteArray &contents)
 {
     const QString main = QStringLiteral("WordDocument"), table0 = QStringLiteral("0Table"),
                   table1 = QStringLiteral("1Table"),
-                  information = QString::fromLatin1(SummaryInformationStreamName);
+                  information = QString::fromLatin1(SummaryInformationStreamName),
+                  data = QStringLiteral("Data");
     const OleCompoundFile::Streams read =
-        OleCompoundFile::read(contents, {main, table0, table1, information});
+        OleCompoundFile::read(contents, {main, table0, table1, information, data});
     if (!read.ok)
         throw WordFault{read.fault};
     if (!read.streams.contains(main))
         throw WordFault{QStringLiteral("The file holds no Word document.")};
-    Streams streams{read.streams.value(main), {}, read.streams.value(information)};
+    Streams streams{read.streams.value(main), {}, read.streams.value(information),
+                    read.streams.value(data)};
     const Fib fib = Fib::parse(ByteView(streams.wordDocument, QStringLiteral("The Word document is damaged")));
     const QString table = fib.tableIs1Table ? table1 : table0;
     if (!read.streams.contains(table))
@@ -101,8 +108,8 @@ Streams openStreams(const QByteArray &contents)
 class Assembler
 {
 public:
-    Assembler(const Fib &fib, const ByteView &main, const ByteView &table)
-        : m_fib(fib), m_main(main), m_table(table),
+    Assembler(const Fib &fib, const ByteView &main, const ByteView &table, QByteArrayView data)
+        : m_fib(fib), m_main(main), m_table(table), m_data(data),
           m_styles(StyleSheet::parse(table, fib.entry(Fib::Stshf))),
           m_fonts(readFontTable(table, fib.entry(Fib::SttbfFfn))),
           m_pieces(PieceTable::parse(table, fib.entry(Fib::Clx)))
@@ -112,13 +119,31 @@ public:
     RichDocument document()
     {
         const QString raw = m_pieces.text(m_main, m_fib.ccpText);
-        WordTextFilter filter(raw);
+        m_characterRuns =
+            readPropertyRuns(m_table, m_fib.entry(Fib::PlcfBteChpx), m_main, PageKind::Character);
+        m_paragraphRuns =
+            readPropertyRuns(m_table, m_fib.entry(Fib::PlcfBtePapx), m_main, PageKind::Paragraph);
+        const QList<Span> characters = spansOverPieces(m_pieces.pieces(), m_characterRuns, raw.size());
+        const QList<Span> paragraphs = spansOverPieces(m_pieces.pieces(), m_paragraphRuns, raw.size());
+        std::map<qsizetype, platform::TextAttachment> pictures;
+        WordTextFilter filter(raw, [&](qsizetype cp) {
+            std::optional<platform::TextAttachment> picture =
+                pictureAt(characters, cp, int(pictures.size()) + 1);
+            if (picture)
+                pictures.emplace(cp, std::move(*picture));
+            return picture.has_value();
+        });
+        filter.leads = listMarkers(raw, paragraphs);
         filter.run();
         RichDocument document;
         const qint64 length = raw.endsWith(QChar(0x0D)) ? filter.outputIndex[size_t(raw.size() - 1)]
                                                        : filter.text.size();
         document.text = platform::AttributedString(filter.text.left(length));
-        applyAttributes(raw, filter, &document.text);
+        applyAttributes(raw, filter, characters, paragraphs, &document.text);
+        for (const auto &[cp, picture] : pictures)
+            document.text.addAttribute({filter.outputIndex[size_t(cp)], 1},
+                                       platform::AttachmentAttributeName,
+                                       QVariant::fromValue(picture));
         for (const WordTextFilter::Link &link : filter.links)
             document.text.addAttribute({link.start, link.end - link.start}, platform::LinkAttributeName, link.url);
         if (filter.lossy || m_lossy || m_fib.ccpOther > 0)
@@ -127,14 +152,53 @@ public:
     }
 
 private:
-    void applyAttributes(const QString &raw, const WordTextFilter &filter, platform::AttributedString *text)
+    // The picture a picture character stands for: its properties say where in the data
+    // stream its header is.
+    std::optional<platform::TextAttachment> pictureAt(const QList<Span> &characters, qsizetype cp,
+                                                      int number) const
     {
-        const QList<PropertyRun> characterRuns =
-            readPropertyRuns(m_table, m_fib.entry(Fib::PlcfBteChpx), m_main, PageKind::Character);
-        const QList<PropertyRun> paragraphRuns =
-            readPropertyRuns(m_table, m_fib.entry(Fib::PlcfBtePapx), m_main, PageKind::Paragraph);
-        const QList<Span> characters = spansOverPieces(m_pieces.pieces(), characterRuns, raw.size());
-        const QList<Span> paragraphs = spansOverPieces(m_pieces.pieces(), paragraphRuns, raw.size());
+        const Span *span = spanAt(characters, cp);
+        if (!span || !span->run)
+            return std::nullopt;
+        std::optional<quint32> location;
+        bool data = false;
+        forEachSprm(span->run->grpprl, [&](quint16 sprm, ByteView operand) {
+            if (sprm == SprmCPicLocation)
+                location = operand.u32(0);
+            else if (sprm == SprmCFData)
+                data = operand.u8(0) != 0;
+        });
+        if (!location || data)
+            return std::nullopt;
+        return WordPictures::pictureAt(m_data, *location, number);
+    }
+
+    // Each list item's marker, a space apart, by where its paragraph begins; the list itself
+    // is not kept.
+    std::map<qsizetype, QString> listMarkers(const QString &raw, const QList<Span> &paragraphs)
+    {
+        std::map<qsizetype, QString> markers;
+        WordLists lists = WordLists::parse(m_table, m_fib.entry(Fib::PlfLst), m_fib.entry(Fib::PlfLfo));
+        qsizetype start = 0;
+        for (qsizetype cp = 0; cp < raw.size(); ++cp) {
+            if (raw.at(cp) != QChar(0x0D))
+                continue;
+            const ParagraphProperties paragraph = paragraphAt(paragraphs, cp);
+            if (paragraph.listFormat > 0 && !paragraph.inTable) {
+                m_lossy = true;
+                const QString marker = lists.nextMarker(paragraph.listFormat, paragraph.listLevel);
+                if (!marker.isEmpty())
+                    markers.emplace(start, marker + QLatin1Char(' '));
+            }
+            start = cp + 1;
+        }
+        return markers;
+    }
+
+    void applyAttributes(const QString &raw, const WordTextFilter &filter,
+                         const QList<Span> &characters, const QList<Span> &paragraphs,
+                         platform::AttributedString *text)
+    {
         qint64 paragraphStart = 0;
         auto characterSpan = characters.begin();
         for (qint64 cp = 0; cp <= raw.size(); ++cp) {
@@ -214,6 +278,9 @@ private:
     const Fib &m_fib;
     ByteView m_main;
     ByteView m_table;
+    QByteArrayView m_data;
+    QList<PropertyRun> m_characterRuns; // the spans point into these
+    QList<PropertyRun> m_paragraphRuns;
     StyleSheet m_styles;
     QStringList m_fonts;
     PieceTable m_pieces;
@@ -231,7 +298,7 @@ RichReadOutcome WordBinaryReader::read(const QByteArray &contents)
         const ByteView main(streams.wordDocument, QStringLiteral("The Word document is damaged"));
         const Fib fib = Fib::parse(main);
         const ByteView tableView(streams.table, QStringLiteral("The Word document is damaged"));
-        Assembler assembler(fib, main, tableView);
+        Assembler assembler(fib, main, tableView, streams.data);
         outcome.document = assembler.document();
         outcome.document.documentAttributes.insert(readSummaryInformation(streams.information));
         outcome.document.documentAttributes.insert(QStringLiteral("DocumentType"), DocumentFormat::Word);

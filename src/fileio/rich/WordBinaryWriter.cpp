@@ -164,7 +164,11 @@ struct WordText
     QString word;
     std::vector<qint64> starts; // per character of the text and its end
     QList<std::pair<qsizetype, qint64>> paragraphs; // the text's first character, the end in word
+    QList<qint64> fieldMarks; // where each field's begin, separator and end characters stand
 };
+
+// A field's marks are special characters, and the field table finds them.
+constexpr char16_t FieldBegin = 0x13, FieldSeparator = 0x14, FieldEnd = 0x15;
 
 WordText wordText(const platform::AttributedString &text)
 {
@@ -177,12 +181,16 @@ WordText wordText(const platform::AttributedString &text)
     for (qsizetype i = 0; i <= string.size(); ++i) {
         result.starts[size_t(i)] = result.word.size();
         if (link != links.end() && link->end == i) {
-            result.word.append(QChar(0x15));
+            result.fieldMarks.append(result.word.size());
+            result.word.append(QChar(FieldEnd));
             ++link;
         }
         if (link != links.end() && link->start == i) {
-            result.word += QChar(0x13) + QStringLiteral(" HYPERLINK \"") +
-                           QString::fromLatin1(link->url.toEncoded()) + QStringLiteral("\" ") + QChar(0x14);
+            result.fieldMarks.append(result.word.size());
+            result.word += QChar(FieldBegin) + QStringLiteral(" HYPERLINK \"") +
+                           QString::fromLatin1(link->url.toEncoded()) + QStringLiteral("\" ");
+            result.fieldMarks.append(result.word.size());
+            result.word += QChar(FieldSeparator);
         }
         if (i == string.size())
             break;
@@ -272,6 +280,8 @@ public:
         place(Fib::PlcfBteChpx, characterBins);
         place(Fib::PlcfBtePapx, paragraphBins);
         place(Fib::SttbfFfn, fontTable(m_families));
+        if (!layout.fieldMarks.isEmpty())
+            place(Fib::PlcfFldMom, fields(layout));
         place(Fib::Dop, documentProperties());
         place(Fib::Clx, pieceTable(word.size()));
         // Readers expect the main stream in big sectors, which start at 4096 bytes.
@@ -294,13 +304,26 @@ private:
         const qint64 length = text.length();
         const auto fc = [&word](qint64 index) { return TextOffset + 2 * word.starts[size_t(index)]; };
         platform::Attributes last;
+        auto mark = word.fieldMarks.begin();
+        // A run's field marks get runs of their own that call them special.
+        const auto addCharacters = [&](qint64 fcStart, qint64 fcEnd, const QByteArray &list) {
+            for (; mark != word.fieldMarks.end() && TextOffset + 2 * *mark < fcEnd; ++mark) {
+                const qint64 at = TextOffset + 2 * *mark;
+                if (at > fcStart)
+                    m_characters.add(fcStart, at, list);
+                m_characters.add(at, at + 2, list + specialCharacter());
+                fcStart = at + 2;
+            }
+            if (fcEnd > fcStart)
+                m_characters.add(fcStart, fcEnd, list);
+        };
         text.runs().enumerate({0, length}, [&](platform::Range range, const platform::Attributes &attributes) {
-            m_characters.add(fc(range.location), fc(range.location + range.length),
-                             characterList(attributes, &m_families));
+            addCharacters(fc(range.location), fc(range.location + range.length),
+                          characterList(attributes, &m_families));
             last = attributes;
             return true;
         });
-        m_characters.add(fc(length), TextOffset + 2 * word.word.size(), characterList(last, &m_families));
+        addCharacters(fc(length), TextOffset + 2 * word.word.size(), characterList(last, &m_families));
         qint64 start = 0;
         for (const auto &[first, end] : word.paragraphs) {
             const platform::Attributes attributes = first < length ? text.attributesAt(first) : last;
@@ -309,6 +332,30 @@ private:
         }
         if (m_families.isEmpty())
             m_families.append(DefaultFamily);
+    }
+
+    static QByteArray specialCharacter()
+    {
+        PropertyLists p;
+        p.sprm(SprmCFSpec, 1, 1);
+        return p.list.bytes;
+    }
+
+    // The field table: where each mark stands, then for each its kind (a begin names the
+    // field's type, an end says the field has a result).
+    static QByteArray fields(const WordText &word)
+    {
+        constexpr quint8 HyperlinkType = 88, EndHasSeparator = 0x80;
+        ByteSink s;
+        for (qint64 at : word.fieldMarks)
+            s.u32(quint32(at));
+        s.u32(quint32(word.word.size()));
+        for (qint64 at : word.fieldMarks) {
+            const char16_t mark = word.word.at(at).unicode();
+            s.u8(mark);
+            s.u8(mark == FieldBegin ? HyperlinkType : mark == FieldEnd ? EndHasSeparator : 0);
+        }
+        return s.bytes;
     }
 
     static QByteArray sections(qint64 length)

@@ -5,6 +5,7 @@
 
 #include <QFont>
 
+#include <algorithm>
 #include <array>
 
 namespace rich::word {
@@ -150,6 +151,8 @@ void ParagraphProperties::apply(quint16 sprm, const ByteView &operand)
         break;
     case SprmPChgTabsPapx: changeTabs(operand); break;
     case SprmPFInTable: inTable = operand.u8(0) != 0; break;
+    case SprmPIlvl: listLevel = std::min<int>(operand.u8(0), 8); break;
+    case SprmPIlfo: listFormat = std::max<int>(operand.i16(0), 0); break;
     default: break;
     }
 }

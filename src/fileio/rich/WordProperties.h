@@ -31,6 +31,9 @@ enum Sprm : quint16 {
     SprmCIss = 0x2A48,
     SprmCHpsPos = 0x4845,
     SprmCIstd = 0x4A30,
+    SprmCFSpec = 0x0855,       // a special character: field mark, picture
+    SprmCPicLocation = 0x6A03, // where in the data stream a picture's data begins
+    SprmCFData = 0x0806,
     SprmPIstd = 0x4600,
     SprmPJc80 = 0x2403,
     SprmPJc = 0x2461,
@@ -46,6 +49,8 @@ enum Sprm : quint16 {
     SprmPDyaLine = 0x6412,
     SprmPChgTabsPapx = 0xC60D,
     SprmPFInTable = 0x2416,
+    SprmPIlvl = 0x260A,
+    SprmPIlfo = 0x460B,
 };
 
 // Calls visit for each sprm of a property list with its operand; a list that runs past its
@@ -92,6 +97,8 @@ struct ParagraphProperties
     QList<WordTabStop> tabs;
     bool inTable = false;
     int style = 0;
+    int listLevel = 0;
+    int listFormat = 0; // 1-based place in the list format table; 0: no list
 
     void apply(quint16 sprm, const ByteView &operand);
     void applyAll(QByteArrayView grpprl);

@@ -1,5 +1,7 @@
 #include "fileio/rich/WordTextFilter.h"
 
+#include "platform/text/RichTextAttributes.h"
+
 #include <QRegularExpression>
 
 namespace rich::word {
@@ -13,6 +15,8 @@ void WordTextFilter::run()
     outputIndex.resize(size_t(m_raw.size()) + 1);
     for (qsizetype cp = 0; cp < m_raw.size(); ++cp) {
         outputIndex[size_t(cp)] = qint32(text.size());
+        if (const auto lead = leads.find(cp); lead != leads.end() && m_openCodes == 0)
+            text += lead->second;
         const char16_t c = m_raw.at(cp).unicode();
         if (c == 0x13) {
             m_fields.push_back({});
@@ -82,8 +86,15 @@ void WordTextFilter::append(char16_t c, qsizetype cp)
         return;
     case 0x1E: text.append(QChar(0x2011)); return;
     case 0x1F: text.append(QChar(0x00AD)); return;
+    case 0x01:
+        if (m_keepsPicture && m_keepsPicture(cp)) {
+            text.append(QChar(platform::AttachmentCharacter));
+            return;
+        }
+        lossy = true;
+        return;
     default:
-        if (c < 0x20) { // pictures, drawn objects, note and comment references
+        if (c < 0x20) { // drawn objects, note and comment references
             lossy = true;
             return;
         }

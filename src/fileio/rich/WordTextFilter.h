@@ -1,12 +1,15 @@
 // Word's characters to the text's: paragraph marks, line and page breaks become separators;
-// fields keep their result (a hyperlink's result becomes a link); pictures, note references and
-// cell marks are dropped or flattened, which makes the read lossy.
+// fields keep their result (a hyperlink's result becomes a link); pictures that can be shown
+// become attachment characters; other pictures, note references and cell marks are dropped or
+// flattened, which makes the read lossy.
 #pragma once
 
 #include <QList>
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+#include <map>
 #include <vector>
 
 namespace rich::word {
@@ -21,8 +24,17 @@ public:
         QUrl url;
     };
 
-    explicit WordTextFilter(const QString &raw) : m_raw(raw) {}
+    // keepsPicture: whether the picture character (0x01) at a character position has a
+    // picture to show; those stay in the text as the attachment character.
+    explicit WordTextFilter(const QString &raw,
+                            std::function<bool(qsizetype cp)> keepsPicture = {})
+        : m_raw(raw), m_keepsPicture(std::move(keepsPicture))
+    {
+    }
     void run();
+
+    // Text put before the character at a position: list items' markers at their paragraphs.
+    std::map<qsizetype, QString> leads;
 
     QString text;
     std::vector<qint32> outputIndex; // per character position, where it lands in text
@@ -44,6 +56,7 @@ private:
     void end();
 
     const QString &m_raw;
+    std::function<bool(qsizetype cp)> m_keepsPicture;
     std::vector<Field> m_fields;
     qsizetype m_openCodes = 0;
 };

@@ -79,6 +79,7 @@ RichReadOutcome WordXmlCodec::read(const QByteArray &contents, const RichReadCon
                    : platform::TextAttachment(pictureName(source), found->second);
     };
     WordprocessingReader reader(xml::child(root, "styles"), resolver);
+    reader.setNumbering(xml::child(root, "lists"));
     reader.read(body, outcome.document);
     office::readInformation(xml::child(root, "DocumentProperties"), informationNames(),
                             outcome.document.documentAttributes);

@@ -161,6 +161,46 @@ void applyParagraphProperties(const pugi::xml_node &properties, ParagraphFormat 
     }
 }
 
+ListNumbering numberingOf(const QString &format)
+{
+    if (format == QLatin1String("bullet"))
+        return ListNumbering::Bullet;
+    if (format == QLatin1String("none"))
+        return ListNumbering::None;
+    if (format == QLatin1String("lowerLetter"))
+        return ListNumbering::LowerLetter;
+    if (format == QLatin1String("upperLetter"))
+        return ListNumbering::UpperLetter;
+    if (format == QLatin1String("lowerRoman"))
+        return ListNumbering::LowerRoman;
+    if (format == QLatin1String("upperRoman"))
+        return ListNumbering::UpperRoman;
+    return ListNumbering::Decimal;
+}
+
+QList<ListLevel> listLevelsOf(const pugi::xml_node &abstractList)
+{
+    QList<ListLevel> levels;
+    for (const pugi::xml_node &lvl : abstractList.children()) {
+        if (!xml::is(lvl, "lvl"))
+            continue;
+        const int index = xml::attributeText(lvl, "ilvl").toInt();
+        if (index < 0 || index > 8)
+            continue;
+        if (levels.size() <= index)
+            levels.resize(index + 1, ListLevel{ListNumbering::Decimal, {}, 1});
+        ListLevel &level = levels[index];
+        if (const pugi::xml_node format = xml::child(lvl, "numFmt"))
+            level.numbering = numberingOf(value(format));
+        else // Word XML's numbers for the same formats
+            level.numbering = ListMarkers::numberingOfWordCode(value(xml::child(lvl, "nfc")).toInt());
+        level.pattern = value(xml::child(lvl, "lvlText"));
+        if (const pugi::xml_node start = xml::child(lvl, "start"))
+            level.start = std::clamp(value(start).toInt(), 0, 1 << 20);
+    }
+    return levels;
+}
+
 // The URL of a HYPERLINK field's instruction; empty for other fields.
 QString fieldLink(const QString &instruction)
 {
@@ -189,6 +229,29 @@ WordprocessingReader::WordprocessingReader(const pugi::xml_node &styles, Resolve
         applyRunProperties(xml::child(xml::child(defaults, "rPrDefault"), "rPr"), m_defaultRun);
         applyParagraphProperties(xml::child(xml::child(defaults, "pPrDefault"), "pPr"),
                                  m_defaultParagraph);
+    }
+}
+
+void WordprocessingReader::setNumbering(const pugi::xml_node &numbering)
+{
+    std::map<QString, QList<ListLevel>> abstractLists;
+    for (const pugi::xml_node &node : numbering.children())
+        if (xml::is(node, "abstractNum") || xml::is(node, "listDef"))
+            abstractLists.emplace(xml::attributeText(node, "abstractNumId").isEmpty()
+                                      ? xml::attributeText(node, "listDefId")
+                                      : xml::attributeText(node, "abstractNumId"),
+                                  listLevelsOf(node));
+    for (const pugi::xml_node &node : numbering.children()) {
+        if (!xml::is(node, "num") && !xml::is(node, "list"))
+            continue;
+        const QString id = xml::attributeText(node, "numId").isEmpty()
+                               ? xml::attributeText(node, "ilfo")
+                               : xml::attributeText(node, "numId");
+        const pugi::xml_node base = xml::is(node, "num") ? xml::child(node, "abstractNumId")
+                                                         : xml::child(node, "ilst");
+        const auto found = abstractLists.find(value(base));
+        if (found != abstractLists.end())
+            m_lists[id] = found->second;
     }
 }
 
@@ -258,6 +321,7 @@ void WordprocessingReader::readParagraph(const pugi::xml_node &paragraph)
     applyParagraphProperties(properties, m_paragraph);
     m_paragraphStyle = office::paragraphStyleOf(m_paragraph);
     m_link.clear();
+    appendListMarker(properties);
     readInline(paragraph);
     RunFormat mark = m_paragraphRun;
     applyRunProperties(xml::child(properties, "rPr"), mark);
@@ -413,6 +477,32 @@ void WordprocessingReader::appendPicture(const pugi::xml_node &holder)
     platform::Attributes attributes = office::attributesOf(m_run, m_paragraphStyle, m_link);
     attributes.insert(platform::AttachmentAttributeName, QVariant::fromValue(attachment));
     m_builder->append(QChar(platform::AttachmentCharacter), attributes);
+}
+
+// The list item's marker leads its paragraph; the list around it is not kept.
+void WordprocessingReader::appendListMarker(const pugi::xml_node &properties)
+{
+    pugi::xml_node numbering = xml::child(properties, "numPr");
+    if (!numbering)
+        numbering = xml::child(properties, "listPr");
+    if (!numbering) {
+        const QString styleId = value(xml::child(properties, "pStyle"));
+        const auto style = m_styles.find(styleId.isEmpty() ? m_defaultParagraphStyle : styleId);
+        if (style != m_styles.end())
+            numbering = xml::child(xml::child(style->second, "pPr"), "numPr");
+    }
+    const QString id = value(xml::child(numbering, "numId")).isEmpty()
+                           ? value(xml::child(numbering, "ilfo"))
+                           : value(xml::child(numbering, "numId"));
+    const auto list = m_lists.find(id);
+    if (list == m_lists.end())
+        return;
+    m_converted = true;
+    const int level = value(xml::child(numbering, "ilvl")).toInt();
+    const QString marker = m_listMarkers.next(id, level, list->second);
+    if (!marker.isEmpty())
+        m_builder->append(marker + QLatin1Char(' '),
+                          office::attributesOf(m_paragraphRun, m_paragraphStyle, QString()));
 }
 
 void WordprocessingReader::readSection(const pugi::xml_node &section)

@@ -1,9 +1,10 @@
 // Reads the body of a Word document (docx's word/document.xml, or the body of a Word XML file:
 // the two share their paragraphs, runs and styles) into attributed text. What the text cannot
 // hold (tables, notes, fields, drawings, headers and footers) is flattened or dropped and the
-// document marked converted with loss.
+// document marked converted with loss; list items become paragraphs led by their markers.
 #pragma once
 
+#include "fileio/rich/ListMarkers.h"
 #include "fileio/rich/OfficeRunFormat.h"
 #include "fileio/rich/OfficeTextBuilder.h"
 #include "fileio/rich/RichFormatCodec.h"
@@ -31,6 +32,8 @@ public:
     };
 
     WordprocessingReader(const pugi::xml_node &styles, Resolver resolver);
+    // The list levels of numbering.xml (or the Word XML's lists), for the items' markers.
+    void setNumbering(const pugi::xml_node &numbering);
     // Fills document's text, page size and margins, and "Converted".
     void read(const pugi::xml_node &body, RichDocument &document);
 
@@ -50,6 +53,7 @@ private:
     void readRun(const pugi::xml_node &run);
     void readFieldCharacter(const pugi::xml_node &node);
     void readSection(const pugi::xml_node &section);
+    void appendListMarker(const pugi::xml_node &properties);
     void appendPicture(const pugi::xml_node &holder);
     void append(const QString &text);
 
@@ -62,6 +66,8 @@ private:
     RunFormat m_defaultRun;
     ParagraphFormat m_defaultParagraph;
     Resolver m_resolver;
+    std::map<QString, QList<ListLevel>> m_lists; // by numId
+    ListMarkers m_listMarkers;
 
     OfficeTextBuilder *m_builder = nullptr;
     RichDocument *m_document = nullptr;

@@ -1,0 +1,21 @@
+// Files made at test time by the programs users bring them from: LibreOffice (headless, with a
+// profile of its own so test programs running at once never share one) and pandoc.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace otherprograms {
+
+// Empty when the program is not installed.
+QString officePath();
+QString pandocPath();
+
+// Converts source with LibreOffice into outputFolder ("rtf", "doc", "docx", "html", "txt:Text"
+// …); the path of the file made, or empty with why in *error.
+QString convertWithOffice(const QString &source, const QString &format, const QString &outputFolder,
+                          QString *error);
+// Runs pandoc with the arguments in folder; false with why in *error.
+bool runPandoc(const QStringList &arguments, const QString &folder, QString *error);
+
+} // namespace otherprograms
