@@ -10,7 +10,22 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace platform {
+
+namespace {
+// The first line of the piece holding the line of a local character.
+size_t firstPieceLineFor(const std::vector<LineRecord> &lines, qsizetype local)
+{
+    auto after = std::upper_bound(lines.begin(), lines.end(), local,
+                                  [](qsizetype i, const LineRecord &line) { return i < line.start; });
+    size_t line = after == lines.begin() ? 0 : size_t(after - lines.begin()) - 1;
+    while (line > 0 && !(lines[line].flags & LineRecord::PieceStart))
+        --line;
+    return line;
+}
+} // namespace
 
 bool LayoutManager::isDrawingToScreen(const QPainter *painter)
 {
@@ -37,8 +52,12 @@ void LayoutManager::drawGlyphsForGlyphRange(QPainter *painter, Range glyphRange,
         // Each piece's layout draws only its lines of the range: a long paragraph may hold
         // thousands.
         const size_t lineCount = m_index.record(paragraph).lines().size();
-        for (size_t first = 0; first < lineCount;) {
+        for (size_t first = firstPieceLineFor(m_index.record(paragraph).lines(),
+                                              glyphRange.location - paragraph.start);
+             first < lineCount;) {
             const std::vector<LineRecord> &lines = m_index.record(paragraph).lines();
+            if (paragraph.start + lines[first].start >= glyphRange.end())
+                break;
             size_t next = first + 1;
             while (next < lines.size() && !(lines[next].flags & LineRecord::PieceStart))
                 ++next;

@@ -123,7 +123,10 @@ Range LayoutManager::glyphRangeForBoundingRect(const QRectF &rect)
         const ParagraphRecord &record = m_index.record(position);
         if (position.y > rect.bottom())
             break;
-        for (size_t i = 0; i < record.lines().size(); ++i) {
+        // From the line at the top: a long paragraph may hold thousands above it.
+        const size_t firstLine =
+            record.lines().empty() ? 0 : size_t(lineAtY(record.lines(), rect.top() - position.y));
+        for (size_t i = firstLine; i < record.lines().size(); ++i) {
             const LineRecord &line = record.lines()[i];
             const qreal top = position.y + line.y;
             if (top + line.height <= rect.top())
