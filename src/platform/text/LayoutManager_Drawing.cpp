@@ -77,7 +77,9 @@ void LayoutManager::drawGlyphsForGlyphRange(QPainter *painter, Range glyphRange,
                 if (!piece.layout)
                     break;
                 const QPointF at = origin + QPointF(0, paragraph.y);
-                const QRectF clip(at.x() - 1e6, at.y() + top, 2e7, bottom - top);
+                // QTextLayout draws every line the clip touches, edges included: keep clear of
+                // the line below, which a piece holds again when its text was cut there.
+                const QRectF clip(at.x() - 1e6, at.y() + top + 0.5, 2e7, bottom - top - 1);
                 const Range text{paragraph.start + piece.offset, to - piece.offset};
                 QVector<QTextLayout::FormatRange> overlays(
                     temporaryFormats(text.location, text.length));
