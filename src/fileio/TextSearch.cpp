@@ -1,5 +1,7 @@
 #include "fileio/TextSearch.h"
 
+#include "platform/LiteralSearch.h"
+
 #include <algorithm>
 
 using platform::NotFound;
@@ -75,8 +77,8 @@ Range rangeOfString(const QString &text, const QString &needle, unsigned options
         if (inside.mid(at, needle.size()).compare(needle, sensitivity) == 0)
             found = at;
     } else {
-        found = backwards ? inside.lastIndexOf(needle, -1, sensitivity)
-                          : inside.indexOf(needle, 0, sensitivity);
+        found = backwards ? platform::lastIndexOfLiteral(inside, needle, sensitivity)
+                          : platform::indexOfLiteral(inside, needle, sensitivity);
     }
     return found < 0 ? notFound : Range{range.location + found, needle.size()};
 }

@@ -535,7 +535,10 @@ void Vx5TextView::setRulerCaret()
 {
     if (!layoutManager() || m_newCaretCharIndex < 0)
         return;
-    if (m_newCaretCharIndex > layoutManager()->firstUnlaidCharacterIndex()) {
+    // Non-contiguous layout lays out only the caret's own paragraph for its x: no layout of
+    // all the text before a caret far down.
+    if (!layoutManager()->allowsNonContiguousLayout() &&
+        m_newCaretCharIndex > layoutManager()->firstUnlaidCharacterIndex()) {
         layoutManager()->ensureLayoutUpToCharacterIndex(m_newCaretCharIndex);
         m_rulerCaretTimer.start(rulerCaretRetry);
         return;

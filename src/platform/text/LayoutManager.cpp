@@ -23,6 +23,11 @@ constexpr qint64 BackgroundSliceNanoseconds = 8'000'000;
 constexpr qsizetype BackgroundMarginCharacters = 256 * 1024;
 // Laid-out characters enough to estimate the height of the rest from.
 constexpr qsizetype EstimateSampleCharacters = 64 * 1024;
+// Wrapped paragraphs longer than this are laid out in pieces of about PieceCharacters, as far
+// as a view asks: a line of megabytes shows, and takes a keystroke, at the cost of its pieces
+// in sight.
+constexpr qsizetype PieceCharacters = 2048;
+constexpr qsizetype PiecedParagraphCharacters = 2 * PieceCharacters;
 
 bool isControlCharacter(QChar c)
 {
@@ -223,12 +228,14 @@ void LayoutManager::textStorageEdited(const TextEdit &edit)
     if (edit.mask & TextEditedCharacters) {
         const Range old = edit.oldRange();
         const TextStorage *storage = m_storage;
+        KeptPieces kept = piecesBeforeEdit(edit);
         m_index.replace(
             [storage](qsizetype from, qsizetype to) {
                 return storage->view(Range{from, to - from});
             },
             m_storage->length(), old.location, old.length);
         m_temporary.replace(old, edit.range.length);
+        restorePieces(kept);
     } else if (edit.mask & TextEditedAttributes) {
         invalidateLayoutForCharacterRange(edit.range);
         emit textEdited(edit);
@@ -238,6 +245,77 @@ void LayoutManager::textStorageEdited(const TextEdit &edit)
     emit layoutInvalidated();
     scheduleBackgroundLayout();
     emitUsedHeightIfChanged();
+}
+
+// An edit inside one long laid-out paragraph, adding no paragraph separator: the pieces whose
+// text ends before the edit keep their lines and layouts, so typing in a line of megabytes
+// lays out again only the piece it types in.
+LayoutManager::KeptPieces LayoutManager::piecesBeforeEdit(const TextEdit &edit)
+{
+    KeptPieces kept;
+    const Range old = edit.oldRange();
+    if (!m_storage || m_index.textLength() != m_storage->length() - edit.changeInLength)
+        return kept;
+    const Position paragraph = m_index.paragraphContaining(old.location);
+    const ParagraphRecord &record = m_index.record(paragraph);
+    if (!record.isLaid() || !isPieced(paragraph) ||
+        old.end() > paragraph.start + paragraphTextLength(paragraph))
+        return kept;
+    const QStringView inserted = m_storage->view(edit.range);
+    const char16_t *units = reinterpret_cast<const char16_t *>(inserted.utf16());
+    bool separator = false;
+    forEachParagraphSeparator(units, inserted.size(), 0, [&](qsizetype) { separator = true; });
+    if (separator)
+        return kept;
+    const std::vector<LineRecord> &lines = record.lines();
+    const qsizetype local = old.location - paragraph.start;
+    size_t keep = 0; // lines before the first piece that reaches the edit
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!(lines[i].flags & LineRecord::PieceStart))
+            continue;
+        if (lines[i].start + PieceCharacters > local)
+            break;
+        size_t next = i + 1;
+        while (next < lines.size() && !(lines[next].flags & LineRecord::PieceStart))
+            ++next;
+        if (next == lines.size() && (lines.back().flags & LineRecord::Unfinished) == 0)
+            break; // the last piece holds the paragraph's end: its lines follow the edit
+        keep = next;
+    }
+    if (keep == 0)
+        return kept;
+    kept.paragraphStart = paragraph.start;
+    kept.lines.assign(lines.begin(), lines.begin() + qsizetype(keep));
+    for (size_t i = 0; i < keep; ++i) {
+        if (lines[i].flags & LineRecord::PieceStart) {
+            if (QTextLayout *layout = m_layouts.take(layoutKey(record.id, int(i))))
+                kept.layouts.emplace_back(int(i), layout);
+        }
+    }
+    return kept;
+}
+
+void LayoutManager::restorePieces(KeptPieces &kept)
+{
+    if (kept.paragraphStart < 0)
+        return;
+    const Position paragraph = m_index.paragraphContaining(kept.paragraphStart);
+    const quint32 id = m_index.record(paragraph).id;
+    if (paragraph.start != kept.paragraphStart || m_index.record(paragraph).isLaid() ||
+        !isPieced(paragraph)) {
+        for (auto &entry : kept.layouts)
+            delete entry.second;
+        return;
+    }
+    for (auto &entry : kept.layouts)
+        m_layouts.insert(layoutKey(id, entry.first), entry.second);
+    kept.lines.back().flags |= LineRecord::Unfinished;
+    const LineRecord &last = kept.lines.back();
+    const qsizetype laidEnd = last.start + last.length;
+    const qreal y = last.y + last.height;
+    const qsizetype rest = std::max<qsizetype>(paragraphTextLength(paragraph) - laidEnd, 0);
+    m_index.setLaid(paragraph, std::move(kept.lines),
+                    y + y / qreal(std::max<qsizetype>(laidEnd, 1)) * qreal(rest));
 }
 
 // Temporary attributes ------------------------------------------------------------------------
@@ -326,7 +404,7 @@ void LayoutManager::ensureLaidThrough(qsizetype last)
         return;
     Position position = m_index.paragraphAt(first);
     do {
-        ensureLaid(position);
+        ensureLaidTo(position, m_index.record(position).length);
     } while (position.paragraph < last && m_index.advance(position));
 }
 
@@ -346,7 +424,7 @@ void LayoutManager::ensureLayoutForCharacterRange(Range range)
     }
     Position position = m_index.paragraphContaining(range.location);
     do {
-        ensureLaid(position);
+        ensureLaidTo(position, range.end() - position.start);
     } while (position.start + m_index.record(position).length <= range.end() &&
              m_index.advance(position));
 }
@@ -365,7 +443,7 @@ void LayoutManager::ensureLayoutForBoundingRect(const QRectF &rect)
                                         : m_index.paragraphAt(0);
     noteShown(position.start);
     do {
-        if (!ensureLaid(position))
+        if (!ensureLaidTo(position, 0, rect.bottom() - position.y))
             return;
     } while (position.y + m_index.heightOf(m_index.record(position)) < rect.bottom() &&
              m_index.advance(position));
@@ -377,10 +455,18 @@ ParagraphIndex::Position LayoutManager::laidParagraphAtY(qreal y)
     if (!m_nonContiguous)
         ensureLayoutForBoundingRect(QRectF(0, 0, 1, std::max<qreal>(y, 0) + 1));
     Position position = m_index.paragraphAtY(y);
-    for (int attempt = 0; attempt < 64 && !m_index.record(position).isLaid(); ++attempt) {
-        if (!ensureLaid(position))
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        const ParagraphRecord &record = m_index.record(position);
+        const bool unfinished =
+            record.isLaid() && (record.lines().back().flags & LineRecord::Unfinished);
+        if (record.isLaid() && !unfinished)
             break;
-        position = m_index.paragraphAtY(y);
+        if (!ensureLaidTo(position, 0, y - position.y))
+            break;
+        const Position again = m_index.paragraphAtY(y);
+        if (unfinished && again.paragraph == position.paragraph)
+            break;
+        position = again;
     }
     return position;
 }
@@ -389,37 +475,145 @@ ParagraphIndex::Position LayoutManager::laidParagraphAtY(qreal y)
 
 void LayoutManager::layParagraph(const Position &paragraph)
 {
+    if (isPieced(paragraph)) {
+        layPieces(paragraph, 0, 0);
+        return;
+    }
     std::vector<LineRecord> lines;
-    qreal height = 0;
-    std::unique_ptr<QTextLayout> layout = buildLayout(paragraph, &lines, &height);
+    const ParagraphStyle style = styleOfParagraph(paragraph);
+    qreal y = std::max<qreal>(style.paragraphSpacingBefore, 0);
+    std::unique_ptr<QTextLayout> layout =
+        buildLayout(paragraph, 0, paragraphTextLength(paragraph), &lines, &y);
     for (const LineRecord &line : lines)
         m_widestLine = std::max<qreal>(m_widestLine, line.width);
     const quint32 id = m_index.record(paragraph).id;
-    m_index.setLaid(paragraph, std::move(lines), height);
-    m_layouts.insert(id, layout.release());
+    m_index.setLaid(paragraph, std::move(lines), y + std::max<qreal>(style.paragraphSpacing, 0));
+    m_layouts.insert(layoutKey(id, 0), layout.release());
 }
 
-QTextLayout *LayoutManager::layoutForParagraph(const Position &paragraph)
+bool LayoutManager::isPieced(const Position &paragraph) const
+{
+    return m_container && m_container->wraps() &&
+           m_index.record(paragraph).length > PiecedParagraphCharacters;
+}
+
+// Adds pieces after the laid ones until the lines reach past the local character and height
+// (or the paragraph's end). A piece is laid over PieceCharacters of text from the start of a
+// line; its last line, which that cut may have shortened, is laid again as the next piece's
+// first. So a piece's lines depend only on its own characters.
+void LayoutManager::layPieces(const Position &paragraph, qsizetype toCharacter, qreal toY)
+{
+    const ParagraphRecord &record = m_index.record(paragraph);
+    const quint32 id = record.id;
+    const qsizetype textLength = paragraphTextLength(paragraph);
+    const ParagraphStyle style = styleOfParagraph(paragraph);
+    std::vector<LineRecord> lines = record.lines();
+    qsizetype laidEnd = 0;
+    qreal y = std::max<qreal>(style.paragraphSpacingBefore, 0);
+    if (!lines.empty()) {
+        lines.back().flags &= ~LineRecord::Unfinished;
+        laidEnd = lines.back().start + lines.back().length;
+        y = lines.back().y + lines.back().height;
+    }
+    while (laidEnd < textLength && (lines.empty() || laidEnd <= toCharacter || y <= toY)) {
+        const int first = int(lines.size());
+        const qsizetype to = std::min(textLength, laidEnd + PieceCharacters);
+        std::unique_ptr<QTextLayout> layout = buildLayout(paragraph, laidEnd, to, &lines, &y);
+        lines[size_t(first)].flags |= LineRecord::PieceStart;
+        m_layouts.insert(layoutKey(id, first), layout.release());
+        const qsizetype reached = lines.back().start + lines.back().length;
+        if (reached <= laidEnd)
+            break;
+        laidEnd = reached;
+    }
+    for (const LineRecord &line : lines)
+        m_widestLine = std::max<qreal>(m_widestLine, line.width);
+    qreal height = y;
+    if (laidEnd < textLength) {
+        lines.back().flags |= LineRecord::Unfinished;
+        height += y / qreal(std::max<qsizetype>(laidEnd, 1)) * qreal(textLength - laidEnd);
+    } else {
+        height += std::max<qreal>(style.paragraphSpacing, 0);
+    }
+    m_index.setLaid(paragraph, std::move(lines), height);
+}
+
+bool LayoutManager::ensureLaidTo(const Position &paragraph, qsizetype toCharacter, qreal toY)
 {
     if (!ensureLaid(paragraph))
-        return nullptr;
-    const quint32 id = m_index.record(paragraph).id;
-    if (QTextLayout *cached = m_layouts.object(id))
-        return cached;
-    std::vector<LineRecord> lines;
-    qreal height = 0;
-    std::unique_ptr<QTextLayout> layout = buildLayout(paragraph, &lines, &height);
-    QTextLayout *result = layout.get();
-    m_layouts.insert(id, layout.release());
+        return false;
+    const std::vector<LineRecord> &lines = m_index.record(paragraph).lines();
+    if (lines.empty() || !(lines.back().flags & LineRecord::Unfinished))
+        return true;
+    const LineRecord &last = lines.back();
+    if (last.start + last.length > toCharacter && last.y + last.height > toY)
+        return true;
+    layPieces(paragraph, toCharacter, toY);
+    scheduleCompletionNotice();
+    return true;
+}
+
+qsizetype LayoutManager::lineEnd(const ParagraphRecord &record, size_t line) const
+{
+    const std::vector<LineRecord> &lines = record.lines();
+    if (line + 1 < lines.size())
+        return lines[line + 1].start;
+    if (lines[line].flags & LineRecord::Unfinished)
+        return lines[line].start + lines[line].length;
+    return record.length;
+}
+
+LayoutManager::PieceLine LayoutManager::pieceLineFor(const Position &paragraph, int line)
+{
+    PieceLine result;
+    if (!ensureLaid(paragraph))
+        return result;
+    const ParagraphRecord &record = m_index.record(paragraph);
+    const std::vector<LineRecord> &lines = record.lines();
+    if (line < 0 || size_t(line) >= lines.size())
+        return result;
+    int first = line;
+    while (first > 0 && !(lines[size_t(first)].flags & LineRecord::PieceStart))
+        --first;
+    const bool pieced = lines[size_t(first)].flags & LineRecord::PieceStart;
+    result.offset = pieced ? lines[size_t(first)].start : 0;
+    const quint64 key = layoutKey(record.id, first);
+    result.layout = m_layouts.object(key);
+    if (!result.layout) {
+        const qsizetype textLength = paragraphTextLength(paragraph);
+        std::vector<LineRecord> relaid;
+        qreal y = first > 0 ? qreal(lines[size_t(first)].y)
+                            : std::max<qreal>(styleOfParagraph(paragraph).paragraphSpacingBefore, 0);
+        const qsizetype to = pieced ? std::min(textLength, result.offset + PieceCharacters)
+                                    : textLength;
+        std::unique_ptr<QTextLayout> layout =
+            buildLayout(paragraph, result.offset, to, &relaid, &y);
+        result.layout = layout.get();
+        m_layouts.insert(key, layout.release());
+    }
+    if (line - first < result.layout->lineCount())
+        result.line = result.layout->lineAt(line - first);
     return result;
 }
 
-std::unique_ptr<QTextLayout> LayoutManager::buildLayout(const Position &paragraph,
-                                                        std::vector<LineRecord> *lines,
-                                                        qreal *height)
+ParagraphStyle LayoutManager::styleOfParagraph(const Position &paragraph) const
 {
-    const qsizetype length = paragraphTextLength(paragraph);
-    QString text = m_storage->mid(paragraph.start, length);
+    // An empty last paragraph takes the style of the separator before it.
+    const qsizetype textLength = m_storage->length();
+    const QVariant styleValue =
+        textLength > 0 ? m_storage->attributedString().attributeAt(
+                             ParagraphStyleAttributeName, std::min(paragraph.start, textLength - 1))
+                       : QVariant();
+    return styleValue.canConvert<ParagraphStyle>() ? styleValue.value<ParagraphStyle>()
+                                                   : m_defaultParagraphStyle;
+}
+
+std::unique_ptr<QTextLayout> LayoutManager::buildLayout(const Position &paragraph, qsizetype from,
+                                                        qsizetype to,
+                                                        std::vector<LineRecord> *lines, qreal *y)
+{
+    const qsizetype length = to - from;
+    QString text = m_storage->mid(paragraph.start + from, length);
     // Control characters show as their pictures, or take no room at all (a word joiner: no
     // width and no break opportunity). Either way one character stays one character.
     for (QChar &c : text) {
@@ -437,23 +631,15 @@ std::unique_ptr<QTextLayout> LayoutManager::buildLayout(const Position &paragrap
         option.setWrapMode(QTextOption::WrapAnywhere);
     if (m_tabStopDistance > 0)
         option.setTabStopDistance(m_tabStopDistance);
-    // An empty last paragraph takes the style of the separator before it.
-    const qsizetype textLength = m_storage->length();
-    const QVariant styleValue =
-        textLength > 0 ? m_storage->attributedString().attributeAt(
-                             ParagraphStyleAttributeName, std::min(paragraph.start, textLength - 1))
-                       : QVariant();
-    const ParagraphStyle style = styleValue.canConvert<ParagraphStyle>()
-                                     ? styleValue.value<ParagraphStyle>()
-                                     : m_defaultParagraphStyle;
+    const ParagraphStyle style = styleOfParagraph(paragraph);
     applyParagraphStyle(option, style);
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
-    QList<QTextLayout::FormatRange> formats = storageFormats(paragraph.start, length);
-    addAttachmentFormats(paragraph.start, *layout, formats);
+    QList<QTextLayout::FormatRange> formats = storageFormats(paragraph.start + from, length);
+    addAttachmentFormats(paragraph.start + from, *layout, formats);
     if (!formats.isEmpty())
         layout->setFormats(formats);
-    breakLines(*layout, text, style, lines, height);
+    breakLines(*layout, text, style, from, to < paragraphTextLength(paragraph), lines, y);
     return layout;
 }
 
@@ -629,8 +815,8 @@ qreal alignmentOffset(const ParagraphStyle &style, const QTextLine &line, qreal 
 } // namespace
 
 void LayoutManager::breakLines(QTextLayout &layout, const QString &text,
-                               const ParagraphStyle &style, std::vector<LineRecord> *lines,
-                               qreal *height)
+                               const ParagraphStyle &style, qsizetype offset, bool cut,
+                               std::vector<LineRecord> *lines, qreal *y)
 {
     const bool wraps = m_container && m_container->wraps();
     const qreal fullWidth = wraps ? m_container->wrapWidth() : TextContainer::NoWrapWidth;
@@ -641,10 +827,11 @@ void LayoutManager::breakLines(QTextLayout &layout, const QString &text,
     const qreal padding = lineFragmentPadding();
     const qreal minimumHeight = defaultLineHeight() - m_extraLineSpacing;
     const qreal extraSpacing = m_extraLineSpacing + std::max<qreal>(style.lineSpacing, 0);
-    qreal y = std::max<qreal>(style.paragraphSpacingBefore, 0);
+    const size_t firstLine = lines->size();
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        const LineBox box = lineBox(style, lines->empty(), fullWidth, wraps);
+        const bool paragraphFirstLine = offset == 0 && lines->size() == firstLine;
+        const LineBox box = lineBox(style, paragraphFirstLine, fullWidth, wraps);
         line.setLineWidth(box.width);
         const qsizetype start = line.textStart();
         const qsizetype laid = start + line.textLength();
@@ -652,25 +839,29 @@ void LayoutManager::breakLines(QTextLayout &layout, const QString &text,
             applyRules(layout, line, text, *finder, box.width);
         const qreal x = box.indent + alignmentOffset(style, line, box.width, wraps);
         const qreal lift = attachmentLift(start, line.textLength(), line.ascent());
-        line.setPosition(QPointF(padding + x, y + lift));
+        line.setPosition(QPointF(padding + x, *y + lift));
         qreal natural = std::max<qreal>(line.height() + lift, minimumHeight);
         if (style.lineHeightMultiple > 0)
             natural *= style.lineHeightMultiple;
         const qreal lineHeight = std::ceil(natural) + extraSpacing;
-        lines->push_back(LineRecord{qint32(start), qint32(line.textLength()), float(y),
+        lines->push_back(LineRecord{qint32(offset + start), qint32(line.textLength()), float(*y),
                                     float(lineHeight), float(line.ascent() + lift),
                                     float(x + line.naturalTextWidth())});
-        y += lineHeight;
+        *y += lineHeight;
     }
     layout.endLayout();
+    // The piece's text ends inside the paragraph: its last line is laid again by the next.
+    if (cut && lines->size() > firstLine + 1) {
+        *y = lines->back().y;
+        lines->pop_back();
+    }
     if (lines->empty()) {
         const QFontMetricsF metrics(m_font);
         const qreal lineHeight = defaultLineHeight() + std::max<qreal>(style.lineSpacing, 0);
-        lines->push_back(LineRecord{0, 0, float(y), float(lineHeight), float(metrics.ascent()),
+        lines->push_back(LineRecord{0, 0, float(*y), float(lineHeight), float(metrics.ascent()),
                                     float(std::max<qreal>(style.firstLineHeadIndent, 0))});
-        y += lineHeight;
+        *y += lineHeight;
     }
-    *height = y + std::max<qreal>(style.paragraphSpacing, 0);
 }
 
 namespace {

@@ -189,9 +189,18 @@ protected:
     void setTextStorage(TextStorage *storage);
 
     using Position = ParagraphIndex::Position;
-    // The paragraph's QTextLayout, laid out, lines positioned in paragraph coordinates; kept in
-    // a small cache and rebuilt (deterministically) when evicted. Valid until the next call.
-    QTextLayout *layoutForParagraph(const Position &paragraph);
+    // A laid-out line of a paragraph as Qt holds it: the QTextLayout of the line's piece (all
+    // of a paragraph but a long one), which holds the paragraph's text from `offset`, and the
+    // line in it, positioned in paragraph coordinates. Layouts are kept in a small cache and
+    // rebuilt (deterministically) when evicted. Valid until the next call; no layout when the
+    // paragraph can't be laid out now.
+    struct PieceLine
+    {
+        QTextLayout *layout = nullptr;
+        QTextLine line;
+        qsizetype offset = 0;
+    };
+    PieceLine pieceLineFor(const Position &paragraph, int line);
     // The paragraph and line holding a character (a wrap boundary belongs to the later line).
     struct LineHit
     {
@@ -207,10 +216,32 @@ protected:
 
 private:
     void layParagraph(const Position &paragraph);
-    std::unique_ptr<QTextLayout> buildLayout(const Position &paragraph,
-                                             std::vector<LineRecord> *lines, qreal *height);
+    // Lays out the paragraph's characters [from, to) as one layout whose lines follow `lines`
+    // (appended, from y on; the cut-off last line dropped when `to` is not the text's end).
+    std::unique_ptr<QTextLayout> buildLayout(const Position &paragraph, qsizetype from,
+                                             qsizetype to, std::vector<LineRecord> *lines,
+                                             qreal *y);
     void breakLines(QTextLayout &layout, const QString &text, const ParagraphStyle &style,
-                    std::vector<LineRecord> *lines, qreal *height);
+                    qsizetype offset, bool cut, std::vector<LineRecord> *lines, qreal *y);
+    ParagraphStyle styleOfParagraph(const Position &paragraph) const;
+    // Long paragraphs (wrapped) are laid out piece by piece, as far as they are asked about.
+    bool isPieced(const Position &paragraph) const;
+    void layPieces(const Position &paragraph, qsizetype toCharacter, qreal toY);
+    // Lays out the paragraph at least through the local character and height; false while
+    // the storage is mid-batch.
+    bool ensureLaidTo(const Position &paragraph, qsizetype toCharacter, qreal toY = -1);
+    // The end of a laid line in its paragraph (the separator's end for the last line).
+    qsizetype lineEnd(const ParagraphRecord &record, size_t line) const;
+    // An edit inside a long paragraph keeps the pieces laid out before it.
+    struct KeptPieces
+    {
+        qsizetype paragraphStart = -1;
+        std::vector<LineRecord> lines;
+        std::vector<std::pair<int, QTextLayout *>> layouts;
+    };
+    KeptPieces piecesBeforeEdit(const TextEdit &edit);
+    void restorePieces(KeptPieces &kept);
+    static quint64 layoutKey(quint32 id, int firstLine) { return quint64(id) << 32 | quint32(firstLine); }
     void applyParagraphStyle(QTextOption &option, const ParagraphStyle &style) const;
     // Re-lays a line that the Japanese line-breaking rules end elsewhere.
     void applyRules(QTextLayout &layout, QTextLine &line, const QString &text,
@@ -225,8 +256,8 @@ private:
     void addAttachmentFormats(qsizetype start, QTextLayout &layout,
                               QList<QTextLayout::FormatRange> &formats);
     qreal attachmentLift(qsizetype start, qsizetype length, qreal ascent) const;
-    void drawAttachments(QPainter *painter, const Position &paragraph, QTextLayout &layout,
-                         QPointF at, Range glyphRange);
+    void drawAttachments(QPainter *painter, Range pieceText, QTextLayout &layout, QPointF at,
+                         Range glyphRange);
     // Lays out the paragraph if needed; false while the storage is mid-batch.
     bool ensureLaid(const Position &paragraph);
     void ensureLaidThrough(qsizetype paragraph);
@@ -247,7 +278,7 @@ private:
     TextContainer *m_container = nullptr;
     ParagraphIndex m_index;
     AttributeRuns m_temporary;
-    QCache<quint32, QTextLayout> m_layouts;
+    QCache<quint64, QTextLayout> m_layouts;
     QFont m_font;
     ParagraphStyle m_defaultParagraphStyle;
     QColor m_textColor = Qt::black;

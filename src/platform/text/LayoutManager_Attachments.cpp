@@ -105,13 +105,13 @@ qreal LayoutManager::attachmentLift(qsizetype start, qsizetype length, qreal asc
     return std::max<qreal>(tallest - ascent, 0);
 }
 
-void LayoutManager::drawAttachments(QPainter *painter, const Position &paragraph,
-                                    QTextLayout &layout, QPointF at, Range glyphRange)
+void LayoutManager::drawAttachments(QPainter *painter, Range pieceText, QTextLayout &layout,
+                                    QPointF at, Range glyphRange)
 {
-    const QString text = m_storage->mid(paragraph.start, paragraphTextLength(paragraph));
+    const QStringView text = m_storage->view(pieceText);
     for (qsizetype local = text.indexOf(AttachmentCharacter); local >= 0;
          local = text.indexOf(AttachmentCharacter, local + 1)) {
-        const qsizetype index = paragraph.start + local;
+        const qsizetype index = pieceText.location + local;
         if (index < glyphRange.location || index >= glyphRange.end())
             continue;
         const QSizeF size = attachmentSizeAt(index);

@@ -10,7 +10,22 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace platform {
+
+namespace {
+// The first line of the piece holding the line of a local character.
+size_t firstPieceLineFor(const std::vector<LineRecord> &lines, qsizetype local)
+{
+    auto after = std::upper_bound(lines.begin(), lines.end(), local,
+                                  [](qsizetype i, const LineRecord &line) { return i < line.start; });
+    size_t line = after == lines.begin() ? 0 : size_t(after - lines.begin()) - 1;
+    while (line > 0 && !(lines[line].flags & LineRecord::PieceStart))
+        --line;
+    return line;
+}
+} // namespace
 
 bool LayoutManager::isDrawingToScreen(const QPainter *painter)
 {
@@ -31,36 +46,53 @@ void LayoutManager::drawGlyphsForGlyphRange(QPainter *painter, Range glyphRange,
     do {
         if (paragraph.start >= glyphRange.end())
             break;
-        QTextLayout *layout = layoutForParagraph(paragraph);
-        if (!layout)
+        if (!ensureLaidTo(paragraph, glyphRange.end() - paragraph.start))
             break;
-        const ParagraphRecord &record = m_index.record(paragraph);
-        // Only the lines of the range: a long paragraph may hold thousands.
-        qreal top = 1e300, bottom = -1e300;
-        for (size_t i = 0; i < record.lines().size(); ++i) {
-            const LineRecord &line = record.lines()[i];
-            const qsizetype start = paragraph.start + line.start;
-            const qsizetype end = i + 1 < record.lines().size()
-                                      ? paragraph.start + record.lines()[i + 1].start
-                                      : paragraph.start + record.length;
-            if (end <= glyphRange.location || start >= glyphRange.end())
-                continue;
-            top = std::min<qreal>(top, line.y);
-            bottom = std::max<qreal>(bottom, line.y + line.height);
-        }
-        if (top < bottom) {
-            const QPointF at = origin + QPointF(0, paragraph.y);
-            const QRectF clip(at.x() - 1e6, at.y() + top, 2e7, bottom - top);
-            const qsizetype length = paragraphTextLength(paragraph);
-            QVector<QTextLayout::FormatRange> overlays(temporaryFormats(paragraph.start, length));
-            if (m_overrideTextColor.isValid()) {
-                QTextCharFormat format;
-                format.setForeground(m_overrideTextColor);
-                overlays = {{0, int(length), format}};
+        const qsizetype textLength = paragraphTextLength(paragraph);
+        // Each piece's layout draws only its lines of the range: a long paragraph may hold
+        // thousands.
+        const size_t lineCount = m_index.record(paragraph).lines().size();
+        for (size_t first = firstPieceLineFor(m_index.record(paragraph).lines(),
+                                              glyphRange.location - paragraph.start);
+             first < lineCount;) {
+            const std::vector<LineRecord> &lines = m_index.record(paragraph).lines();
+            if (paragraph.start + lines[first].start >= glyphRange.end())
+                break;
+            size_t next = first + 1;
+            while (next < lines.size() && !(lines[next].flags & LineRecord::PieceStart))
+                ++next;
+            qreal top = 1e300, bottom = -1e300;
+            for (size_t i = first; i < next; ++i) {
+                const LineRecord &line = lines[i];
+                const qsizetype start = paragraph.start + line.start;
+                const qsizetype end = paragraph.start + lineEnd(m_index.record(paragraph), i);
+                if (end <= glyphRange.location || start >= glyphRange.end())
+                    continue;
+                top = std::min<qreal>(top, line.y);
+                bottom = std::max<qreal>(bottom, line.y + line.height);
             }
-            layout->draw(painter, at, overlays, clip);
-            drawAttachments(painter, paragraph, *layout, at, glyphRange);
-            drawDecorationLines(painter, Range{paragraph.start, length}, origin);
+            const qsizetype to = next < lines.size() ? lines[next].start : textLength;
+            if (top < bottom) {
+                const PieceLine piece = pieceLineFor(paragraph, int(first));
+                if (!piece.layout)
+                    break;
+                const QPointF at = origin + QPointF(0, paragraph.y);
+                // QTextLayout draws every line the clip touches, edges included: keep clear of
+                // the line below, which a piece holds again when its text was cut there.
+                const QRectF clip(at.x() - 1e6, at.y() + top + 0.5, 2e7, bottom - top - 1);
+                const Range text{paragraph.start + piece.offset, to - piece.offset};
+                QVector<QTextLayout::FormatRange> overlays(
+                    temporaryFormats(text.location, text.length));
+                if (m_overrideTextColor.isValid()) {
+                    QTextCharFormat format;
+                    format.setForeground(m_overrideTextColor);
+                    overlays = {{0, int(piece.layout->text().size()), format}};
+                }
+                piece.layout->draw(painter, at, overlays, clip);
+                drawAttachments(painter, text, *piece.layout, at, glyphRange);
+                drawDecorationLines(painter, text, origin);
+            }
+            first = next;
         }
     } while (m_index.advance(paragraph));
     painter->restore();

@@ -11,13 +11,13 @@ int LayoutManager::fontGlyphIdForCharacterAtIndex(qsizetype index)
     if (!m_storage || index < 0 || index >= numberOfGlyphs())
         return -1;
     const LineHit hit = lineHitForCharacter(index);
-    QTextLayout *layout = layoutForParagraph(hit.paragraph);
+    const PieceLine piece = pieceLineFor(hit.paragraph, hit.line);
     const qsizetype local = index - hit.paragraph.start;
-    if (!layout || local >= paragraphTextLength(hit.paragraph))
+    if (!piece.layout || local >= paragraphTextLength(hit.paragraph))
         return -1;
     const Range cluster = clusterRangeForCharacterAtIndex(index);
-    const QList<QGlyphRun> runs =
-        layout->glyphRuns(int(cluster.location - hit.paragraph.start), int(cluster.length));
+    const QList<QGlyphRun> runs = piece.layout->glyphRuns(
+        int(cluster.location - hit.paragraph.start - piece.offset), int(cluster.length));
     for (const QGlyphRun &run : runs) {
         if (!run.glyphIndexes().isEmpty())
             return int(run.glyphIndexes().first());

@@ -31,7 +31,7 @@ LayoutManager::LineHit LayoutManager::lineHitForCharacter(qsizetype index)
     prepareForCharacter(index);
     LineHit hit;
     hit.paragraph = m_index.paragraphContaining(index);
-    ensureLaid(hit.paragraph);
+    ensureLaidTo(hit.paragraph, index - hit.paragraph.start);
     const ParagraphRecord &record = m_index.record(hit.paragraph);
     hit.line = record.lines().empty() ? 0 : lineHolding(record.lines(), index - hit.paragraph.start);
     return hit;
@@ -53,8 +53,7 @@ LineFragment LayoutManager::fragmentFor(const Position &paragraph, int lineNumbe
         return fragment;
     }
     const LineRecord &line = record.lines()[size_t(lineNumber)];
-    const bool lastLine = size_t(lineNumber) + 1 == record.lines().size();
-    const qsizetype end = lastLine ? record.length : record.lines()[size_t(lineNumber) + 1].start;
+    const qsizetype end = lineEnd(record, size_t(lineNumber));
     fragment.characterRange = Range{paragraph.start + line.start, end - line.start};
     fragment.rect = QRectF(0, paragraph.y + line.y, width, line.height);
     fragment.usedRect = QRectF(0, paragraph.y + line.y,
@@ -94,12 +93,12 @@ QPointF LayoutManager::locationForGlyphAtIndex(qsizetype glyphIndex)
         return {};
     const LineHit hit = lineHitForCharacter(glyphIndex);
     const LineFragment fragment = fragmentFor(hit.paragraph, hit.line);
-    QTextLayout *layout = layoutForParagraph(hit.paragraph);
-    if (!layout || hit.line >= layout->lineCount())
+    const PieceLine piece = pieceLineFor(hit.paragraph, hit.line);
+    if (!piece.line.isValid())
         return QPointF(lineFragmentPadding(), fragment.baseline);
     const qsizetype local = std::min(glyphIndex - hit.paragraph.start,
                                      paragraphTextLength(hit.paragraph));
-    return QPointF(layout->lineAt(hit.line).cursorToX(int(local)), fragment.baseline);
+    return QPointF(piece.line.cursorToX(int(local - piece.offset)), fragment.baseline);
 }
 
 QRectF LayoutManager::insertionPointRectForCharacterIndex(qsizetype index, qreal width)
@@ -124,15 +123,17 @@ Range LayoutManager::glyphRangeForBoundingRect(const QRectF &rect)
         const ParagraphRecord &record = m_index.record(position);
         if (position.y > rect.bottom())
             break;
-        for (size_t i = 0; i < record.lines().size(); ++i) {
+        // From the line at the top: a long paragraph may hold thousands above it.
+        const size_t firstLine =
+            record.lines().empty() ? 0 : size_t(lineAtY(record.lines(), rect.top() - position.y));
+        for (size_t i = firstLine; i < record.lines().size(); ++i) {
             const LineRecord &line = record.lines()[i];
             const qreal top = position.y + line.y;
             if (top + line.height <= rect.top())
                 continue;
             if (top > rect.bottom())
                 break;
-            const qsizetype end = i + 1 < record.lines().size() ? record.lines()[i + 1].start
-                                                              : record.length;
+            const qsizetype end = lineEnd(record, i);
             if (first < 0)
                 first = position.start + line.start;
             last = position.start + end;
@@ -159,17 +160,18 @@ qsizetype LayoutManager::glyphIndexForPoint(QPointF point, qreal *fraction)
     if (record.lines().empty())
         return std::min(paragraph.start, numberOfGlyphs() - 1);
     const int lineNumber = lineAtY(record.lines(), point.y() - paragraph.y);
-    QTextLayout *layout = layoutForParagraph(paragraph);
-    const LineRecord &line = record.lines()[size_t(lineNumber)];
-    if (!layout || lineNumber >= layout->lineCount())
+    const LineRecord line = record.lines()[size_t(lineNumber)];
+    const PieceLine piece = pieceLineFor(paragraph, lineNumber);
+    if (!piece.line.isValid())
         return paragraph.start + line.start;
-    const QTextLine textLine = layout->lineAt(lineNumber);
-    qsizetype local = textLine.xToCursor(point.x(), QTextLine::CursorOnCharacter);
+    const QTextLine &textLine = piece.line;
+    qsizetype local =
+        piece.offset + textLine.xToCursor(point.x(), QTextLine::CursorOnCharacter);
     const qsizetype lineEnd = line.start + std::max<qint32>(line.length, 1) - 1;
     local = std::clamp<qsizetype>(local, line.start, std::max<qsizetype>(line.start, lineEnd));
     if (fraction && local < line.start + line.length) {
-        const qreal left = textLine.cursorToX(int(local));
-        const qreal right = textLine.cursorToX(int(local + 1));
+        const qreal left = textLine.cursorToX(int(local - piece.offset));
+        const qreal right = textLine.cursorToX(int(local + 1 - piece.offset));
         if (right != left)
             *fraction = std::clamp<qreal>((point.x() - left) / (right - left), 0, 1);
     }
@@ -187,16 +189,18 @@ qsizetype LayoutManager::characterIndexForPoint(QPointF point)
     if (record.lines().empty())
         return paragraph.start;
     const int lineNumber = lineAtY(record.lines(), point.y() - paragraph.y);
-    const LineRecord &line = record.lines()[size_t(lineNumber)];
-    QTextLayout *layout = layoutForParagraph(paragraph);
-    if (!layout || lineNumber >= layout->lineCount())
+    const LineRecord line = record.lines()[size_t(lineNumber)];
+    const PieceLine piece = pieceLineFor(paragraph, lineNumber);
+    if (!piece.line.isValid())
         return paragraph.start + line.start;
     const qsizetype textEnd = paragraphTextLength(paragraph);
-    qsizetype local = layout->lineAt(lineNumber).xToCursor(point.x(),
-                                                           QTextLine::CursorBetweenCharacters);
-    const bool lastLine = size_t(lineNumber) + 1 == record.lines().size();
-    const qsizetype lineEnd = lastLine ? textEnd : record.lines()[size_t(lineNumber) + 1].start;
-    local = std::clamp<qsizetype>(local, line.start, lineEnd);
+    qsizetype local =
+        piece.offset + piece.line.xToCursor(point.x(), QTextLine::CursorBetweenCharacters);
+    const ParagraphRecord &laid = m_index.record(paragraph);
+    const bool lastLine = size_t(lineNumber) + 1 == laid.lines().size();
+    const qsizetype end = lastLine ? std::min(textEnd, lineEnd(laid, size_t(lineNumber)))
+                                   : laid.lines()[size_t(lineNumber) + 1].start;
+    local = std::clamp<qsizetype>(local, line.start, end);
     return paragraph.start + local;
 }
 
@@ -208,17 +212,17 @@ QVector<QRectF> LayoutManager::rectsForCharacterRange(Range range)
     range = range.intersection(Range{0, numberOfGlyphs()});
     enumerateLineFragments(range, [&](const LineFragment &fragment) {
         const Position paragraph = m_index.paragraphAt(fragment.paragraph);
-        QTextLayout *layout = layoutForParagraph(paragraph);
+        const PieceLine piece = pieceLineFor(paragraph, fragment.lineInParagraph);
         const qsizetype textEnd = paragraph.start + paragraphTextLength(paragraph);
         const qsizetype lineTextEnd = std::min(fragment.characterRange.end(), textEnd);
         const qsizetype from = std::max(range.location, fragment.characterRange.location);
         const qsizetype to = std::min(range.end(), lineTextEnd);
         qreal left = lineFragmentPadding();
         qreal right = left;
-        if (layout && fragment.lineInParagraph < layout->lineCount()) {
-            const QTextLine line = layout->lineAt(fragment.lineInParagraph);
-            left = line.cursorToX(int(from - paragraph.start));
-            right = line.cursorToX(int(to - paragraph.start));
+        if (piece.line.isValid()) {
+            const QTextLine &line = piece.line;
+            left = line.cursorToX(int(from - paragraph.start - piece.offset));
+            right = line.cursorToX(int(to - paragraph.start - piece.offset));
             if (left > right)
                 std::swap(left, right);
         }
@@ -265,7 +269,7 @@ void LayoutManager::enumerateLineFragments(Range glyphRange,
     do {
         if (paragraph.start >= glyphRange.end())
             return;
-        ensureLaid(paragraph);
+        ensureLaidTo(paragraph, glyphRange.end() - paragraph.start);
         const int lines = std::max<int>(1, int(m_index.record(paragraph).lines().size()));
         for (int i = 0; i < lines; ++i) {
             const LineFragment fragment = fragmentFor(paragraph, i);

@@ -22,6 +22,11 @@ struct LineRecord
     float height = 0;
     float ascent = 0;
     float width = 0; // natural width of the text on the line
+    // A long paragraph is laid out in pieces, each with a layout of its own: PieceStart marks
+    // a piece's first line; Unfinished marks the last laid line of a paragraph whose rest is
+    // not laid out yet (its height counts the rest as estimated).
+    enum Flag : quint8 { PieceStart = 1, Unfinished = 2 };
+    quint8 flags = 0;
 };
 
 // Small, because a large text has millions: the lines exist only once laid out.
