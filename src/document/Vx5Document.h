@@ -710,6 +710,9 @@ public:
     Q_INVOKABLE void replaceUsingToolbarTextField(QAction *sender);
     Q_INVOKABLE void selectToolbarFindField(QAction *sender);
     bool isToolbarFindFieldAvailable() const;
+    // After a failed find: the toolbar's search field, when shown, has its whole text selected
+    // so the user can type a new string at once.
+    void selectAllToolbarSearchField();
     // Every control of the toolbar set for this document (tab selection, end of opening).
     void updateToolbarControls();
 

@@ -29,14 +29,13 @@ MatchingEnd enumerateRegexMatches(QStringView text, const platform::Regex &regex
                                   const std::function<bool(const platform::RegexMatch &)> &visit)
 {
     bool stopped = false;
-    const bool completed = regex.enumerateMatches(
+    const auto stopRequested = [&stop, &stopped] { return stopped = stop.stopRequested(); };
+    const platform::Regex::SearchEnd end = regex.search(
         text, range,
-        [&](const platform::RegexMatch &match) {
-            stopped = stop.stopRequested();
-            return !stopped && visit(match);
-        },
-        searchOptions);
-    if (stopped)
+        [&](const platform::RegexMatch &match) { return !stopRequested() && visit(match); },
+        searchOptions, stopRequested);
+    if (stopped || end == platform::Regex::SearchEnd::Stopped)
         return MatchingEnd::Stopped;
-    return completed ? MatchingEnd::Completed : MatchingEnd::Failed;
+    return end == platform::Regex::SearchEnd::TooComplex ? MatchingEnd::Failed
+                                                         : MatchingEnd::Completed;
 }
