@@ -28,13 +28,16 @@ MatchingEnd enumerateRegexMatches(QStringView text, const platform::Regex &regex
                                   platform::Regex::Options searchOptions, StopKeyPoll &stop,
                                   const std::function<bool(const platform::RegexMatch &)> &visit)
 {
+    // The stop key is asked before each match is taken, which is between engine calls.
     bool stopped = false;
-    const auto stopRequested = [&stop, &stopped] { return stopped = stop.stopRequested(); };
     const platform::Regex::SearchEnd end = regex.search(
         text, range,
-        [&](const platform::RegexMatch &match) { return !stopRequested() && visit(match); },
-        searchOptions, stopRequested);
-    if (stopped || end == platform::Regex::SearchEnd::Stopped)
+        [&](const platform::RegexMatch &match) {
+            stopped = stop.stopRequested();
+            return !stopped && visit(match);
+        },
+        searchOptions);
+    if (stopped)
         return MatchingEnd::Stopped;
     return end == platform::Regex::SearchEnd::TooComplex ? MatchingEnd::Failed
                                                          : MatchingEnd::Completed;

@@ -262,7 +262,7 @@ void Vx5FindAndSelectController::findAndSelectClicked()
     const bool searched =
         Vx5FindAndSelectSearch::search(*Vx5TextFinder::sharedInstance(), *document, settings, found);
     if (!searched) {
-        platform::Alert::beep();
+        // The finder has beeped already.
         showStatusMessage(regExpTooComplexMessage(), document);
     } else if (!found.isEmpty()) {
         selectRanges(document, found);

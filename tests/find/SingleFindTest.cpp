@@ -181,8 +181,10 @@ TEST_P(SingleFind, SelectsTheMatchAndReports)
     EXPECT_EQ(viewOf(document)->selectedRange(), c.expected);
     EXPECT_EQ(document->shortMessage(), QString::fromUtf8(c.status));
     EXPECT_EQ(sounds, c.sounds);
-    EXPECT_EQ(finder().lastFindWasSuccessful(), QString::fromUtf8(c.status) != "Not found." &&
-                                                    !QString::fromUtf8(c.status).contains("Error"));
+    const QString status = QString::fromUtf8(c.status);
+    EXPECT_EQ(finder().lastFindWasSuccessful(), status != "Not found." &&
+                                                    !status.contains("Error") &&
+                                                    !status.contains("too complex"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SingleFind, ::testing::ValuesIn(kCases),
