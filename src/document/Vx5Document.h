@@ -431,6 +431,9 @@ public:
     Q_INVOKABLE void showDrawer(QAction *sender);
     Q_INVOKABLE void showDocumentInfo(QAction *sender);
     Q_INVOKABLE void showBookmarks(QAction *sender);
+    // The found places of the mark list become bookmarks, shown in the drawer's outline.
+    Q_INVOKABLE void importFromFindResults(QAction *sender);
+    bool canImportFromFindResults() const;
     Q_INVOKABLE void showProperties(QAction *sender);
     void showDrawerNthTabView(int index);
     // The drawer as the file's records keep it: -1 closed, else the tab shown.
@@ -713,6 +716,9 @@ public:
     Q_INVOKABLE void replaceUsingToolbarTextField(QAction *sender);
     Q_INVOKABLE void selectToolbarFindField(QAction *sender);
     bool isToolbarFindFieldAvailable() const;
+    // After a failed find: the toolbar's search field, when shown, has its whole text selected
+    // so the user can type a new string at once.
+    void selectAllToolbarSearchField();
     // Every control of the toolbar set for this document (tab selection, end of opening).
     void updateToolbarControls();
 

@@ -29,6 +29,10 @@ struct Vx5DocumentHooks
     std::function<void(Vx5Document *)> markListDocumentDidOpen;
     std::function<void(Vx5Document *)> markListDocumentWillClose;
     std::function<void(Vx5Document *)> markListDocumentDidSave;
+    // Whether the mark list holds found places of the document, and turning them into bookmarks
+    // of the document's drawer.
+    std::function<bool(const Vx5Document *)> markListHasMarks;
+    std::function<void(Vx5Document *)> markListExportMarksAsBookMarks;
 
     static Vx5DocumentHooks &shared();
 };

@@ -2,6 +2,8 @@
 // drawer carries between the file's records and the window.
 #include "document/Vx5Document.h"
 
+#include "document/Vx5DocumentHooks.h"
+#include "platform/Alert.h"
 #include "views/Vx5DocDrawerView.h"
 #include "views/Vx5InfoDrawer.h"
 #include "windows/Vx6FileDrawerView.h"
@@ -81,6 +83,28 @@ void Vx5Document::showDocumentInfo(QAction *)
 void Vx5Document::showBookmarks(QAction *)
 {
     toggleDrawerTab(this, 1, kDrawerSize);
+}
+
+bool Vx5Document::canImportFromFindResults() const
+{
+    const Vx5DocumentHooks &hooks = Vx5DocumentHooks::shared();
+    return hooks.markListHasMarks && hooks.markListExportMarksAsBookMarks &&
+           hooks.markListHasMarks(this);
+}
+
+void Vx5Document::importFromFindResults(QAction *)
+{
+    if (!canImportFromFindResults()) {
+        platform::Alert::beep();
+        return;
+    }
+    // The new bookmarks are shown where they land.
+    if (Vx5InfoDrawer *drawer = drawerOf(this, true)) {
+        selectTab(drawer, 1);
+        if (drawer->state() == Vx5InfoDrawer::Closed)
+            drawer->openWithContentSize(kDrawerSize);
+    }
+    Vx5DocumentHooks::shared().markListExportMarksAsBookMarks(this);
 }
 
 void Vx5Document::showProperties(QAction *)

@@ -144,6 +144,8 @@ bool Vx5Document::validateMenuItem(QAction *item) const
     case 131200:
         setTitle(item, drawerStateForSave() >= 0, "Hide Drawer", "Show Drawer");
         return true;
+    case 131221:
+        return canImportFromFindResults();
     case 131400:
         return isRichText() && !hasAttachments();
     case 140400: case 140499:

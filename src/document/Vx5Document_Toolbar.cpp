@@ -353,6 +353,12 @@ bool Vx5Document::isToolbarFindFieldAvailable() const
     return m_windowController && isToolbarControlShown(m_windowController->activeSearchItem());
 }
 
+void Vx5Document::selectAllToolbarSearchField()
+{
+    if (isToolbarFindFieldAvailable())
+        m_windowController->searchField()->selectAll();
+}
+
 void Vx5Document::selectToolbarFindField(QAction *)
 {
     if (!isToolbarFindFieldAvailable())

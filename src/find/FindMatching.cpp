@@ -28,8 +28,9 @@ MatchingEnd enumerateRegexMatches(QStringView text, const platform::Regex &regex
                                   platform::Regex::Options searchOptions, StopKeyPoll &stop,
                                   const std::function<bool(const platform::RegexMatch &)> &visit)
 {
+    // The stop key is asked before each match is taken, which is between engine calls.
     bool stopped = false;
-    const bool completed = regex.enumerateMatches(
+    const platform::Regex::SearchEnd end = regex.search(
         text, range,
         [&](const platform::RegexMatch &match) {
             stopped = stop.stopRequested();
@@ -38,5 +39,6 @@ MatchingEnd enumerateRegexMatches(QStringView text, const platform::Regex &regex
         searchOptions);
     if (stopped)
         return MatchingEnd::Stopped;
-    return completed ? MatchingEnd::Completed : MatchingEnd::Failed;
+    return end == platform::Regex::SearchEnd::TooComplex ? MatchingEnd::Failed
+                                                         : MatchingEnd::Completed;
 }

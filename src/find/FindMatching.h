@@ -14,7 +14,7 @@ class StopKeyPoll;
 enum class MatchingEnd {
     Completed, // every match was visited, or the visitor ended the walk
     Stopped,   // the user pressed the stop key
-    Failed,    // the regular-expression engine gave up: the matches seen are not all there are
+    Failed,    // the pattern was too complex for the engine: the matches seen are not all there are
 };
 
 // compareOptions: CaseInsensitiveSearch or 0; wordMode as in TextSearch.

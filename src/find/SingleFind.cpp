@@ -157,7 +157,7 @@ RegExpReplacePlan planRegExpReplace(const Regex &regex, QStringView text, Range 
             0);
     }
     if (failed) {
-        plan.status = RegExpReplacePlan::RegexError;
+        plan.status = RegExpReplacePlan::TooComplex;
         return plan;
     }
     if (!match)

@@ -30,7 +30,7 @@ SingleFindResult findRegExpMatch(const platform::Regex &regex, QStringView text,
 
 struct RegExpReplacePlan
 {
-    enum Status { Replace, SelectionDoesntMatch, RegexError };
+    enum Status { Replace, SelectionDoesntMatch, RegexError, TooComplex };
     Status status = SelectionDoesntMatch;
     platform::Range range;
     QString replacement;

@@ -261,10 +261,14 @@ void Vx5FindAndSelectController::findAndSelectClicked()
     RangeArray found;
     const bool searched =
         Vx5FindAndSelectSearch::search(*Vx5TextFinder::sharedInstance(), *document, settings, found);
-    if (searched && !found.isEmpty())
+    if (!searched) {
+        // The finder has beeped already.
+        showStatusMessage(regExpTooComplexMessage(), document);
+    } else if (!found.isEmpty()) {
         selectRanges(document, found);
-    else
+    } else {
         notFound(document);
+    }
 }
 
 void Vx5FindAndSelectController::selectRanges(Vx5Document *document, const RangeArray &ranges)

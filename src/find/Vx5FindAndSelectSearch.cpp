@@ -45,6 +45,8 @@ bool Vx5FindAndSelectSearch::search(Vx5TextFinder &finder, Vx5Document &document
         const QVariantList records = finder.findAll(
             settings.findString, range, settings.findOptions, settings.regExpOptions,
             settings.regExpSyntax, settings.regEscapeChar, false, &document);
+        if (finder.lastSearchWasTooComplex())
+            return false;
         found += rangesForType(settings.selectionType, convertRangeArray(records), range, text);
     }
     return true;

@@ -37,7 +37,8 @@ public:
     static RangeArray rangesForType(int selectionType, const RangeArray &matches,
                                     platform::Range searched, const QString &text);
     // Searches every range of the document's selection (or its whole text) and answers the
-    // ranges of the type, in order, empty ones included. False when the search failed.
+    // ranges of the type, in order, empty ones included. False when the search failed (the
+    // pattern was too complex for the engine).
     static bool search(Vx5TextFinder &finder, Vx5Document &document, const Settings &settings,
                        RangeArray &found);
     // The ranges a text view can take as its selection: sorted, non-empty, overlaps merged; an

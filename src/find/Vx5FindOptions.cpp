@@ -53,3 +53,10 @@ QVariantMap sharedOptionsForOptionWord(unsigned word)
          word & FindOption::RegularExpression ? kSharedSyntaxSimple : kSharedSyntaxNone},
     };
 }
+
+QString regExpTooComplexMessage()
+{
+    return platform::localizedString(
+        QStringLiteral("FindPanel"),
+        QStringLiteral("Regular expression too complex for this text."));
+}

@@ -59,3 +59,7 @@ inline const QString kSharedSyntaxSimple =
     QStringLiteral("NSFindPanelRegularExpressionSyntaxSimple");
 inline const QString kSharedSyntaxNone = QStringLiteral("NSFindPanelRegularExpressionSyntaxNone");
 QVariantMap sharedOptionsForOptionWord(unsigned word);
+
+// What every find command shows when the engine gave up on a regular expression (it
+// backtracked far beyond what the text's length warrants), as against "Not found.".
+QString regExpTooComplexMessage();

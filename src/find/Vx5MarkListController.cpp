@@ -74,6 +74,13 @@ void Vx5MarkListController::installDocumentHooks()
     hooks.markListDocumentDidSave = [](Vx5Document *document) {
         sharedInstance()->documentDidSave(document);
     };
+    hooks.markListHasMarks = [](const Vx5Document *document) {
+        const Vx5FileMark *file = sharedInstance()->model()->fileMarkForDocument(document);
+        return file && file->markCount() > 0;
+    };
+    hooks.markListExportMarksAsBookMarks = [](Vx5Document *document) {
+        sharedInstance()->exportMarksAsBookMarks(document);
+    };
 }
 
 // --- the window

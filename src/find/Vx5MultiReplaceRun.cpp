@@ -90,7 +90,7 @@ void Vx5MultiReplaceRun::finish(bool canceled)
     } else if (m_applier.engineFailed()) {
         // A pair the engine gave up on was left as it was: the count would look complete.
         platform::Alert::beep();
-        m_finder.showStatusMessage(findPanelText("Regular Expression Error!"), document);
+        m_finder.showStatusMessage(regExpTooComplexMessage(), document);
     } else if (canceled) {
         m_finder.showStatusMessage(countMessage("%d Replaced and Canceled."), document);
     } else if (committed) {

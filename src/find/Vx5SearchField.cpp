@@ -1,7 +1,9 @@
 #include "find/Vx5SearchField.h"
 
 #include "find/Vx5FindNotifications.h"
+#include "find/Vx5FindPanelControls.h"
 #include "find/Vx5RegExpTint.h"
+#include "find/Vx5TextFinder.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -46,6 +48,16 @@ void Vx5SearchField::finderStringDidChanged(const platform::Notification &notifi
     if (Vx5FindNotifications::isFrom(notification, this))
         return;
     setText(Vx5FindNotifications::value(notification).toString()); // setText posts nothing
+}
+
+void Vx5SearchField::updateFieldFromTextFinder(Vx5TextFinder &finder)
+{
+    const Vx5FindPanelControls *panel = finder.panelControls();
+    if (m_notificationString == Vx5FindNotifications::findStringDidChange)
+        setText(panel ? panel->findFieldString() : finder.findString());
+    else if (m_notificationString == Vx5FindNotifications::replaceStringDidChange)
+        setText(panel ? panel->replaceFieldString() : finder.replaceString());
+    setRegExpressionBackground(finder.findOptions() & FindOption::RegularExpression);
 }
 
 void Vx5SearchField::setRegExpressionBackground(bool on)

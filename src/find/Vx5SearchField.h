@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
+class Vx5TextFinder;
 namespace platform {
 struct Notification;
 }
@@ -21,6 +22,10 @@ public:
     void setNotificationString(const QString &name) { m_notificationString = name; }
     QString notificationString() const { return m_notificationString; }
     void setObserverFor(const QString &name);
+
+    // Shows what the finder's field of the same name shows (the panel's field when the panel is
+    // loaded, else the finder's string) and the finder's regular-expression tint; posts nothing.
+    void updateFieldFromTextFinder(Vx5TextFinder &finder);
 
     void setRegExpressionBackground(bool on);
     bool regExpressionBackground() const { return m_regExpression; }

@@ -204,6 +204,8 @@ public:
     // A multi-file run keeps one total across the files it hands to the operations above.
     void setMultiFileFoundCount(int count) { m_multiFileFoundCount = count; }
     int replacedCount() const { return m_replacedCount; }
+    // Whether the last find all over one range ended because the pattern was too complex.
+    bool lastSearchWasTooComplex() const { return m_lastSearchWasTooComplex; }
     Vx5ProgressSheet *replaceProgressSheet() const;
     // Records {"loc": location + 1, "len": length} of the last programmatic find all.
     const QVariantList &findAllResultsArray() const { return m_findAllResultsArray; }
@@ -299,6 +301,7 @@ private:
     QPointer<Vx5ProgressSheet> m_replaceProgressSheet;
     QVariantList m_findAllResultsArray;
     bool m_showResultsForScriptCommand = false;
+    bool m_lastSearchWasTooComplex = false;
     RangeArray m_resultReplacedRanges;
     // Multi-replace.
     Vx5MultiReplaceDataSource *m_multiReplaceDataSource = nullptr;

@@ -127,8 +127,12 @@ bool Vx5TextFinder::find(bool forward)
         m_findOptions & FindOption::RegularExpression ? regExpFind(forward) : simpleFind(forward);
     if (found && document)
         document->showFindIndicatorForRange(document->selectedRange());
-    if (!found && m_defaults.boolForKey(QStringLiteral("Vx5SetCursorFindNothing")) && m_panel)
-        m_panel->selectAllOfFindField();
+    if (!found && m_defaults.boolForKey(QStringLiteral("Vx5SetCursorFindNothing"))) {
+        if (m_panel)
+            m_panel->selectAllOfFindField();
+        if (document)
+            document->selectAllToolbarSearchField();
+    }
     return found;
 }
 
@@ -211,7 +215,7 @@ bool Vx5TextFinder::regExpFindIn(Vx5Document *document, platform::TextViewBase *
                                                     m_findOptions & FindOption::WrapAround);
     if (result.status == SingleFindResult::EngineFailed) {
         platform::Alert::beep();
-        showStatusMessage(findPanelText("Regular Expression Error!"), document);
+        showStatusMessage(regExpTooComplexMessage(), document);
         return false;
     }
     if (result.status == SingleFindResult::NotFound) {
@@ -279,9 +283,13 @@ bool Vx5TextFinder::regExpReplaceIn(Vx5Document *document, platform::TextViewBas
         platform::Alert::beep();
         return false;
     }
-    if (plan.status == RegExpReplacePlan::RegexError) {
+    if (plan.status == RegExpReplacePlan::RegexError ||
+        plan.status == RegExpReplacePlan::TooComplex) {
         platform::Alert::beep();
-        showStatusMessage(findPanelText("Regular Expression Error!"), document);
+        showStatusMessage(plan.status == RegExpReplacePlan::TooComplex
+                              ? regExpTooComplexMessage()
+                              : findPanelText("Regular Expression Error!"),
+                          document);
         return false;
     }
     // A view that refuses the change keeps its text, as with the plain replace.

@@ -8,9 +8,11 @@
 #include "find/StopKeyPoll.h"
 #include "find/Vx5FindPanelControls.h"
 #include "find/Vx5MarkListController.h"
+#include "find/Vx5TextFinder_UnrecordedStrings.h"
 #include "find/multifile/Vx5MultiFileRun.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
+#include "platform/UserDefaults.h"
 #include "platform/text/TextStorage.h"
 #include "views/Vx5TextView.h"
 
@@ -105,8 +107,9 @@ void Vx5TextFinder::reportFindAll(Vx5Document *document, bool searched,
     }
     platform::Alert::beep();
     showStatusMessage(findPanelText("Not found."), document);
-    // The toolbar's search field comes with the window's toolbar.
-    Q_UNUSED(selectSearchFieldWhenNone);
+    if (selectSearchFieldWhenNone && document &&
+        m_defaults.boolForKey(QStringLiteral("Vx5SetCursorFindNothing")))
+        document->selectAllToolbarSearchField();
 }
 
 // --- one range
@@ -147,6 +150,7 @@ bool Vx5TextFinder::regExpFindAllinRange(Range range, const QString &text, Vx5Do
 bool Vx5TextFinder::findAllMatchesInRange(Range range, const QString &text, Vx5Document *document,
                                           const QString &path, bool regularExpression)
 {
+    m_lastSearchWasTooComplex = false;
     if (text.isNull() || m_findString.isEmpty()) {
         platform::Alert::beep();
         return false;
@@ -179,8 +183,9 @@ bool Vx5TextFinder::findAllMatchesInRange(Range range, const QString &text, Vx5D
         Vx5MarkListController::sharedInstance()->reloadOutLineViewWithDocument(document, path);
     if (end == MatchingEnd::Failed) {
         // The engine gave up: the places listed are not all there are.
+        m_lastSearchWasTooComplex = true;
         platform::Alert::beep();
-        showStatusMessage(findPanelText("Regular Expression Error!"), document);
+        showStatusMessage(regExpTooComplexMessage(), document);
         return false;
     }
     if (end == MatchingEnd::Stopped)
@@ -214,6 +219,7 @@ void Vx5TextFinder::recordFoundMatch(Range match, const QString &text, Vx5Docume
 QVariantList Vx5TextFinder::findAll(const QString &findString, unsigned option, bool showResults,
                                     bool record, Vx5Document *document)
 {
+    const UnrecordedStrings strings(*this, record);
     m_recordHistory = record;
     Vx5TextView *view =
         document && document->splitView() ? document->splitView()->focusTextView() : nullptr;
@@ -239,7 +245,10 @@ QVariantList Vx5TextFinder::findAll(const QString &findString, Range range, unsi
     const ScriptScope scope(*this, document, findOption, regExpOption, regExpSyntax, regEscapeChar,
                             std::nullopt);
     m_showResultsForScriptCommand = showResults;
-    setFindString(findString);
+    if (m_recordHistory)
+        setFindString(findString);
+    else
+        setFindString(findString, false);
     m_multiFileFoundCount = 0;
     const QString text = view->textStorage()->string();
     // The loop itself: reading the option word again would put the user's in place of ours.

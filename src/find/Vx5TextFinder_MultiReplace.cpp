@@ -5,6 +5,7 @@
 #include "document/Vx5Document.h"
 #include "fileio/TextSearch.h"
 #include "find/Vx5ProgressSheet.h"
+#include "find/Vx5TextFinder_UnrecordedStrings.h"
 #include "find/multifile/Vx5MultiReplaceDataSource.h"
 #include "platform/Localization.h"
 #include "platform/UndoManager.h"
@@ -55,6 +56,8 @@ int Vx5TextFinder::multiReplace(const QStringList &findStrings, const QStringLis
     Range range;
     qsizetype lengthBefore = 0;
     {
+        // The entry records nothing, so the user's strings and fields come back too.
+        const UnrecordedStrings strings(*this, false);
         const ScriptScope scope(*this, document, option, std::nullopt);
         const qsizetype length = view->textStorage()->length();
         range = option & FindOption::WholeText ? Range{0, length} : view->selectedRange();

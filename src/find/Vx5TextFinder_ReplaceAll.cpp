@@ -8,6 +8,7 @@
 #include "find/StopKeyPoll.h"
 #include "find/Vx5FindPanelControls.h"
 #include "find/Vx5ProgressSheet.h"
+#include "find/Vx5TextFinder_UnrecordedStrings.h"
 #include "find/multifile/Vx5MultiFileRun.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
@@ -269,7 +270,7 @@ void Vx5TextFinder::runReplaceAllLoop(Range range, Vx5Document *document, bool l
     if (result.end == MatchingEnd::Failed) {
         // The engine gave up: replacing from an incomplete list would look complete.
         platform::Alert::beep();
-        showStatusMessage(findPanelText("Regular Expression Error!"), document);
+        showStatusMessage(regExpTooComplexMessage(), document);
         return;
     }
     if (!result.matched) {
@@ -295,13 +296,12 @@ int Vx5TextFinder::replaceAll(const QString &findString, const QString &replaceS
     Vx5TextView *view = focusViewOf(document);
     if (!view || !view->textStorage())
         return 0;
-    const QString previousFind = m_findString.isNull() ? QStringLiteral("") : m_findString;
-    const QString previousReplace = m_replaceString.isNull() ? QStringLiteral("") : m_replaceString;
     Range range;
     qsizetype lengthBefore = 0;
     {
+        UnrecordedStrings strings(*this, record);
         const ScriptScope scope(*this, document, option, record);
-        setFind(findString, replaceString);
+        strings.setFind(findString, replaceString);
         range = option & FindOption::WholeText ? Range{0, view->textStorage()->length()}
                                                : view->selectedRange();
         lengthBefore = view->textStorage()->length();
@@ -318,8 +318,6 @@ int Vx5TextFinder::replaceAll(const QString &findString, const QString &replaceS
         else
             simpleReplaceAllinRange(range, document, true);
         endProgressSheet();
-        if (!record)
-            setFind(previousFind, previousReplace);
     }
     const qsizetype grown = view->textStorage()->length() - lengthBefore;
     view->setSelectedRangeClamped(

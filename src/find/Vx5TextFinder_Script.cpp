@@ -3,6 +3,7 @@
 #include "find/Vx5TextFinder.h"
 
 #include "document/Vx5Document.h"
+#include "find/Vx5TextFinder_UnrecordedStrings.h"
 #include "platform/text/TextStorage.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
@@ -21,48 +22,6 @@ Regex::Options scriptRegExpOptions(unsigned optionWord)
     return options;
 }
 } // namespace
-
-// An entry told not to record leaves the user's strings, the find store and the histories as
-// they were.
-class Vx5TextFinder::UnrecordedStrings
-{
-public:
-    UnrecordedStrings(Vx5TextFinder &finder, bool record)
-        : m_finder(finder), m_record(record), m_findString(finder.m_findString),
-          m_replaceString(finder.m_replaceString)
-    {
-    }
-    ~UnrecordedStrings()
-    {
-        if (m_record)
-            return;
-        m_finder.setFindString(m_findString, false);
-        m_finder.setReplaceString(m_replaceString);
-        m_finder.m_replaceString = m_replaceString; // never set stays never set
-    }
-    void setFindString(const QString &string)
-    {
-        if (m_record)
-            m_finder.setFindString(string);
-        else
-            m_finder.setFindString(string, false);
-    }
-    void setFind(const QString &findString, const QString &replaceString)
-    {
-        if (m_record) {
-            m_finder.setFind(findString, replaceString);
-        } else {
-            m_finder.setFindString(findString, false);
-            m_finder.setReplaceString(replaceString);
-        }
-    }
-
-private:
-    Vx5TextFinder &m_finder;
-    const bool m_record;
-    const QString m_findString;
-    const QString m_replaceString;
-};
 
 Vx5TextFinder::ScriptScope::ScriptScope(Vx5TextFinder &finder, Vx5Document *document,
                                         unsigned optionWord, std::optional<bool> record)

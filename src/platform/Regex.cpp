@@ -81,6 +81,21 @@ struct RegionDeleter
 };
 using RegionPtr = std::unique_ptr<OnigRegion, RegionDeleter>;
 
+struct MatchParamDeleter
+{
+    void operator()(OnigMatchParam *param) const { onig_free_match_param(param); }
+};
+using MatchParamPtr = std::unique_ptr<OnigMatchParam, MatchParamDeleter>;
+
+// The retries one engine call may take over `length` characters. The engine's own default
+// (no limit in a search, ten million at one position) lets a pattern such as a*a*[^a]a run
+// for minutes over a few thousand characters.
+unsigned long retryBudget(qsizetype length)
+{
+    return static_cast<unsigned long>(Regex::RetryFloor +
+                                      Regex::RetriesPerCharacter * quint64(length));
+}
+
 Range clamped(Range range, qsizetype textLength)
 {
     const qsizetype start = std::clamp<qsizetype>(range.location, 0, textLength);
@@ -173,23 +188,37 @@ bool Regex::enumerateMatches(QStringView text, Range range,
                              const std::function<bool(const RegexMatch &)> &visit,
                              Options searchOptions) const
 {
+    return search(text, range, visit, searchOptions) != SearchEnd::TooComplex;
+}
+
+Regex::SearchEnd Regex::search(QStringView text, Range range,
+                               const std::function<bool(const RegexMatch &)> &visit,
+                               Options searchOptions, const StopCheck &stopRequested) const
+{
     if (!isValid())
-        return true;
+        return SearchEnd::Completed;
     range = clamped(range, text.size());
     const QChar *subject = text.data() + range.location;
     const OnigUChar *start = bytesOf(subject);
     const OnigUChar *end = bytesOf(subject + range.length);
     const OnigOptionType options = (m_options | searchOptions) & SearchOptionMask;
     RegionPtr region(onig_region_new());
+    MatchParamPtr limits(onig_new_match_param());
+    onig_initialize_match_param(limits.get());
     qsizetype position = 0;
     while (position <= range.length) {
+        if (position > 0 && stopRequested && stopRequested())
+            return SearchEnd::Stopped;
+        onig_set_retry_limit_in_search_of_match_param(limits.get(),
+                                                      retryBudget(range.length - position));
         onig_region_clear(region.get());
-        const int found = onig_search(m_compiled->regex, start, end, bytesOf(subject + position),
-                                      end, region.get(), options);
+        const int found =
+            onig_search_with_param(m_compiled->regex, start, end, bytesOf(subject + position), end,
+                                   region.get(), options, limits.get());
         if (found == ONIG_MISMATCH)
-            return true;
+            return SearchEnd::Completed;
         if (found < 0)
-            return false; // the engine gave up (retry or memory limits)
+            return SearchEnd::TooComplex; // retry, stack or memory limits
         RegexMatch match;
         for (int i = 0; i < region->num_regs; ++i) {
             if (region->beg[i] == ONIG_REGION_NOTPOS)
@@ -199,7 +228,7 @@ bool Regex::enumerateMatches(QStringView text, Range range,
                                           (region->end[i] - region->beg[i]) / 2});
         }
         if (!visit(match))
-            return true;
+            return SearchEnd::Completed;
         const qsizetype matchStart = region->beg[0] / 2;
         const qsizetype matchEnd = region->end[0] / 2;
         position = matchEnd;
@@ -209,7 +238,7 @@ bool Regex::enumerateMatches(QStringView text, Range range,
             position += pair ? 2 : 1;
         }
     }
-    return true;
+    return SearchEnd::Completed;
 }
 
 std::optional<RegexMatch> Regex::firstMatch(QStringView text, Range range,

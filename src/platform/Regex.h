@@ -81,15 +81,31 @@ public:
     // range's ends only where lines really begin or end (only LF and CR count).
     static Options optionsForRange(QStringView text, Range range, Options options);
 
+    // How a search ended. TooComplex: the engine gave up, because the pattern backtracked far
+    // more than the length of the text warrants or ran out of memory; the matches seen are not
+    // all there are. Each engine call may take a few retries per character of the text it
+    // searches (and a floor for short texts), so a pattern that backtracks catastrophically
+    // ends in a fraction of a second instead of running for minutes.
+    enum class SearchEnd { Completed, Stopped, TooComplex };
+    using StopCheck = std::function<bool()>;
+    static constexpr quint64 RetryFloor = 20000;
+    static constexpr quint64 RetriesPerCharacter = 4;
+
+    // Every match inside `range` in text order; `visit` returns false to end the walk (which
+    // still counts as completed). stopRequested, when given, is asked before each engine call
+    // after the first; the engine itself cannot be interrupted inside one call.
+    SearchEnd search(QStringView text, Range range,
+                     const std::function<bool(const RegexMatch &)> &visit,
+                     Options searchOptions = NoOptions, const StopCheck &stopRequested = {}) const;
+
     // The first match inside `range` (the range is the subject; offsets are of `text`).
     // Search options (NotBeginOfLine, NotEndOfLine) may be added per call. When the engine
-    // gives up (its retry or memory limits) the answer is nullopt and *engineFailed is set.
+    // gives up (too complex) the answer is nullopt and *engineFailed is set.
     std::optional<RegexMatch> firstMatch(QStringView text, Range range,
                                          Options searchOptions = NoOptions,
                                          bool *engineFailed = nullptr) const;
     std::optional<RegexMatch> firstMatch(QStringView text) const;
-    // Every match inside `range` in text order; `visit` returns false to stop early. Answers
-    // false when the engine gave up before the end, so the matches seen may be incomplete.
+    // search() without a stop check: false when the engine gave up before the end.
     bool enumerateMatches(QStringView text, Range range,
                           const std::function<bool(const RegexMatch &)> &visit,
                           Options searchOptions = NoOptions) const;

@@ -90,9 +90,15 @@ QMenu *Vx5BookMarkOutlineView::makeActionMenu(QWidget *parent)
     menu->addAction(localized("Reset Structure"), this, &Vx5BookMarkOutlineView::resetStructure);
     menu->addAction(localized("Clear All"), this, &Vx5BookMarkOutlineView::clearAll);
     menu->addSeparator();
-    // Filled by the mark list and the auto-index once they exist.
-    menu->addAction(localized("Import from Find Results"))->setEnabled(false);
+    QAction *findResults = menu->addAction(localized("Import from Find Results"), this,
+                                           &Vx5BookMarkOutlineView::importFromFindResults);
+    findResults->setObjectName(QStringLiteral("importFromFindResults"));
+    // Filled by the auto-index once it exists.
     menu->addAction(localized("Import from Auto Index"))->setEnabled(false);
+    connect(menu, &QMenu::aboutToShow, this, [this, findResults] {
+        const Vx5Document *current = document();
+        findResults->setEnabled(current && current->canImportFromFindResults());
+    });
     return menu;
 }
 
@@ -294,6 +300,12 @@ void Vx5BookMarkOutlineView::resetStructure()
     if (Vx5Document *current = document())
         current->rebuildBookMarks();
     reloadKeepingExpansion();
+}
+
+void Vx5BookMarkOutlineView::importFromFindResults()
+{
+    if (Vx5Document *current = document())
+        current->importFromFindResults(nullptr);
 }
 
 void Vx5BookMarkOutlineView::sortByName()

@@ -38,6 +38,8 @@ public:
     void resetStructure();
     void sortByName();
     void sortByLocation();
+    // The mark list's found places of the document become bookmarks.
+    void importFromFindResults();
 
 protected:
     void startDrag(Qt::DropActions supportedActions) override;

@@ -6,6 +6,7 @@
 #include "document/EncodingPopUpButton.h"
 #include "document/Vx5Document.h"
 #include "fileio/Vx5EncodingManager.h"
+#include "find/Vx5FindNotifications.h"
 #include "find/Vx5FindPanelController.h"
 #include "find/Vx5SearchField.h"
 #include "find/Vx5TextFinder.h"
@@ -109,16 +110,23 @@ void Vx6WindowController::setupToolbarControls()
     ToolbarParts &t = *m_toolbar;
     t.searchField = new Vx5SearchField;
     t.searchField->setPlaceholderText(toolbarText("Find"));
+    // Every find field of the application shows what was typed in any of them.
+    t.searchField->setNotificationString(Vx5FindNotifications::findStringDidChange);
+    t.searchField->setObserverFor(Vx5FindNotifications::findStringDidChange);
     connect(t.searchField, &QLineEdit::returnPressed, this, [this] {
         if (Vx5Document *document = currentDocument())
             document->searchUsingToolbarTextField(nullptr);
     });
-    const bool shareFindString =
-        !defaults().boolForKey(QStringLiteral("Vx5DontShareFindString"));
-    if (shareFindString)
-        t.searchField->setText(Vx5TextFinder::sharedInstance()->findString());
     t.replaceField = new Vx5SearchField;
     t.replaceField->setPlaceholderText(toolbarText("Replace"));
+    t.replaceField->setNotificationString(Vx5FindNotifications::replaceStringDidChange);
+    t.replaceField->setObserverFor(Vx5FindNotifications::replaceStringDidChange);
+    const bool shareFindString = !defaults().boolForKey(QStringLiteral("Vx5DontShareFindString"));
+    if (shareFindString) {
+        Vx5TextFinder *finder = Vx5TextFinder::sharedInstance();
+        t.searchField->updateFieldFromTextFinder(*finder);
+        t.replaceField->updateFieldFromTextFinder(*finder);
+    }
     t.replaceField->setSearchIcon(Vx6ToolbarImages::image(QStringLiteral("replaceMark")));
     connect(t.replaceField, &QLineEdit::returnPressed, this, [this] {
         if (Vx5Document *document = currentDocument())

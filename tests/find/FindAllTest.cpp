@@ -122,8 +122,12 @@ TEST_F(FindAll, FailuresAreToldOnceAndMarkNothing)
         {"case matters", kText, "ONE", 0, "Not found."},
         {"whole words only", QStringLiteral("cats concat"), "cat", 0x20, "Not found."},
         {"bad pattern", kText, "one(", 0x8, "Regular Expression Error!"},
-        {"the engine gives up", QString(40, u'a') + u'!', "(a|aa)+$", 0x8,
-         "Regular Expression Error!"},
+        {"too complex", QString(40, u'a') + u'!', "(a|aa)+$", 0x8,
+         "Regular expression too complex for this text."},
+        {"too complex over three runs of a", (QString(2000, u'a') + u'!').repeated(3), "a*a*![^a!]",
+         0x8 | 0x1, "Regular expression too complex for this text."},
+        {"too complex on one long line", QString(4000, u'a'), "a*a*[^a]a", 0x8,
+         "Regular expression too complex for this text."},
     };
     for (const auto &row : cases) {
         sounds.clear();

@@ -133,6 +133,26 @@ TEST_F(FindAndSelect, NothingFoundBeepsAndSelectsTheFindString)
     EXPECT_EQ(platform::Alert::beepCount(), beeps + 1);
 }
 
+// A regular expression the engine gives up on says so, distinct from finding nothing, and
+// leaves the selection as it was.
+TEST_F(FindAndSelect, ATooComplexExpressionSaysSoAndSelectsNothing)
+{
+    ASSERT_TRUE(openWith(QString(4000, u'a'), {{1, 1}}));
+    Vx5FindAndSelectPanel *panel = controller()->findAndSelectPanel();
+    if (!panel->regularExpChkbox()->isChecked())
+        QTest::mouseClick(panel->regularExpChkbox(), Qt::LeftButton, {},
+                          QPoint(6, panel->regularExpChkbox()->height() / 2));
+    ASSERT_TRUE(panel->regularExpChkbox()->isChecked());
+    const quint64 beeps = platform::Alert::beepCount();
+    EXPECT_EQ(select("a*a*[^a]a", 0, true),
+              QStringLiteral("Regular expression too complex for this text."));
+    EXPECT_EQ(platform::Alert::beepCount(), beeps + 1);
+    EXPECT_EQ(selected(), (Ranges{{1, 1}}));
+    EXPECT_EQ(document->shortMessage(),
+              QStringLiteral("Regular expression too complex for this text."));
+    EXPECT_EQ(select("b", 0, true), QStringLiteral("Not found."));
+}
+
 TEST_F(FindAndSelect, TheHistoryIsCappedAndAnEntryBringsBackItsStringAndType)
 {
     platform::UserDefaults::standard().setInteger("Vx5RecentFindMax", 3);

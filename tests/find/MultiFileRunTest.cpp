@@ -336,9 +336,9 @@ TEST_F(MultiFileRun, FailuresOfEachFileAreRedLinesAndTheRunGoesOn)
         const char *message;
         QColor color;
     } expected[] = {
-        {"big.txt", "File size exceeds 1MB ", red()},  // 1,048,576 bytes: skipped unread
-        {"small.txt", "1 Found in ", black()},         // one byte less: read
-        {"hard.txt", "Regular Expression Error!", red()}, // the engine gave up
+        {"big.txt", "File size exceeds 1MB ", red()}, // 1,048,576 bytes: skipped unread
+        {"small.txt", "1 Found in ", black()},        // one byte less: read
+        {"hard.txt", "Regular expression too complex for ", red()}, // the engine gave up
     };
     for (const auto &row : expected) {
         const QString path = folder + u'/' + QLatin1String(row.name);

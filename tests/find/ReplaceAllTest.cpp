@@ -170,8 +170,8 @@ TEST_F(ReplaceAll, FailuresChangeNothing)
         {"no match", "abc", "x", "y", 0x40, "Not found."},
         {"bad pattern", "abc", "a(", "y", 0x48, "Regular Expression Error!"},
         {"the escape character alone", "abc", "a", "\\", 0x48, "Regular Expression Error!"},
-        {"the engine gives up", QString(40, u'a') + u'!', "(a|aa)+$", "x", 0x48,
-         "Regular Expression Error!"},
+        {"too complex", QString(40, u'a') + u'!', "(a|aa)+$", "x", 0x48,
+         "Regular expression too complex for this text."},
     };
     for (const auto &row : cases) {
         sounds.clear();

@@ -133,14 +133,33 @@ const FindCase kCases[] = {
      {2, 0},
      "Regular Expression Error!",
      {kBeep}},
-    {"regex the engine gives up",
+    {"regex too complex",
      QString(40, u'a') + u'!',
      {0, 0},
      "(a|aa)+$",
      0x8,
      true,
      {0, 0},
-     "Regular Expression Error!",
+     "Regular expression too complex for this text.",
+     {kBeep}},
+    // Each ran for tens of seconds before the engine's work was bounded.
+    {"regex too complex on the last of three lines",
+     (QString(2000, u'a') + QStringLiteral("!\n")).repeated(2) + QString(2000, u'a') + u'!',
+     {4004, 0},
+     "a*a*![^a!]",
+     0x8 | 0x1,
+     true,
+     {4004, 0},
+     "Regular expression too complex for this text.",
+     {kBeep}},
+    {"regex too complex on one long line",
+     QString(4000, u'a'),
+     {0, 0},
+     "a*a*[^a]a",
+     0x8,
+     true,
+     {0, 0},
+     "Regular expression too complex for this text.",
      {kBeep}},
 };
 
@@ -162,8 +181,10 @@ TEST_P(SingleFind, SelectsTheMatchAndReports)
     EXPECT_EQ(viewOf(document)->selectedRange(), c.expected);
     EXPECT_EQ(document->shortMessage(), QString::fromUtf8(c.status));
     EXPECT_EQ(sounds, c.sounds);
-    EXPECT_EQ(finder().lastFindWasSuccessful(), QString::fromUtf8(c.status) != "Not found." &&
-                                                    !QString::fromUtf8(c.status).contains("Error"));
+    const QString status = QString::fromUtf8(c.status);
+    EXPECT_EQ(finder().lastFindWasSuccessful(), status != "Not found." &&
+                                                    !status.contains("Error") &&
+                                                    !status.contains("too complex"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SingleFind, ::testing::ValuesIn(kCases),

@@ -31,6 +31,7 @@ struct ReplaceCase
 const QString kBeep = QStringLiteral("beep");
 const char *const kNoMatch = "Selection doesn't match.";
 const char *const kRegexError = "Regular Expression Error!";
+const char *const kTooComplex = "Regular expression too complex for this text.";
 
 const ReplaceCase kCases[] = {
     {"plain", "abc def", {0, 3}, "abc", "XYZ", 0, "XYZ def", "", {}},
@@ -85,14 +86,14 @@ const ReplaceCase kCases[] = {
      kRegexError,
      {kBeep}},
     {"regex bad pattern", "abc", {0, 1}, "a(", "x", 0x8, "abc", kRegexError, {kBeep}},
-    {"regex the engine gives up",
+    {"regex too complex",
      QString(40, u'a') + u'!',
      {0, 41},
      "(a|aa)+$",
      "x",
      0x8,
      QString(40, u'a') + u'!',
-     kRegexError,
+     kTooComplex,
      {kBeep}},
 };
 

@@ -260,3 +260,87 @@ TEST(Regex, AnEngineThatGivesUpIsReported)
     EXPECT_FALSE(regex.firstMatch(u"abc", Range{0, 3}, 0, &failed));
     EXPECT_FALSE(failed); // a plain miss
 }
+
+// Patterns that backtrack catastrophically end with "too complex" instead of running for
+// minutes; the engine's work is bounded by the length of the text searched.
+TEST(Regex, CatastrophicBacktrackingIsTooComplex)
+{
+    const struct
+    {
+        const char *name;
+        QString pattern;
+        Regex::Options options;
+        QString text;
+    } cases[] = {
+        {"three lines of 2,000 a", QStringLiteral("a*a*![^a!]"),
+         Regex::NegateSingleLine | Regex::IgnoreCase,
+         (QString(2000, u'a') + QStringLiteral("!\n")).repeated(2) + QString(2000, u'a') + u'!'},
+        {"one line of 4,000 a", QStringLiteral("a*a*[^a]a"), Regex::NegateSingleLine,
+         QString(4000, u'a')},
+        {"nested alternation", QStringLiteral("(a|aa)+$"), Regex::NoOptions,
+         QString(40, u'a') + u'!'},
+    };
+    for (const auto &row : cases) {
+        const Regex regex(row.pattern, row.options);
+        ASSERT_TRUE(regex.isValid()) << row.name;
+        int visited = 0;
+        const Regex::SearchEnd end =
+            regex.search(row.text, Range{0, row.text.size()}, [&](const platform::RegexMatch &) {
+                ++visited;
+                return true;
+            });
+        EXPECT_EQ(end, Regex::SearchEnd::TooComplex) << row.name;
+        // Each line but the last ends in "!\n", which matches at once.
+        const qsizetype lastLine = row.text.lastIndexOf(u'\n') + 1;
+        bool failed = false;
+        EXPECT_FALSE(
+            regex.firstMatch(row.text, Range{lastLine, row.text.size() - lastLine}, 0, &failed))
+            << row.name;
+        EXPECT_TRUE(failed) << row.name;
+    }
+}
+
+// Ordinary patterns over a long text are never cut short by the bound.
+TEST(Regex, OrdinaryPatternsOverALongTextComplete)
+{
+    QString text;
+    for (int i = 0; i < 20000; ++i)
+        text += QStringLiteral("the quick brown fox jumps over the lazy dog; sing sing along\n");
+    const struct
+    {
+        const char *pattern;
+        int matches;
+    } cases[] = {
+        {"\\w+x", 20000},           {"[a-z]+ing\\b", 40000}, {"(\\w+)\\s+\\1\\b", 20000},
+        {"^.*dog", 20000},          {"\\b\\w+\\b", 240000},  {"[^;]*;", 20000},
+        {"(.*) (.*) (.*)$", 20000}, {"\\w+qqq", 0},
+    };
+    for (const auto &row : cases) {
+        const Regex regex(QString::fromLatin1(row.pattern), Regex::NegateSingleLine);
+        int matches = 0;
+        const Regex::SearchEnd end =
+            regex.search(text, Range{0, text.size()}, [&](const platform::RegexMatch &) {
+                ++matches;
+                return true;
+            });
+        EXPECT_EQ(end, Regex::SearchEnd::Completed) << row.pattern;
+        EXPECT_EQ(matches, row.matches) << row.pattern;
+    }
+}
+
+// The stop check is asked between engine calls: a walk over many matches ends when it answers.
+TEST(Regex, TheStopCheckEndsAWalkBetweenMatches)
+{
+    const Regex regex(u"a");
+    int visited = 0;
+    int asked = 0;
+    const Regex::SearchEnd end = regex.search(
+        u"aaaaaaaaaa", Range{0, 10},
+        [&](const platform::RegexMatch &) {
+            ++visited;
+            return true;
+        },
+        0, [&] { return ++asked == 3; });
+    EXPECT_EQ(end, Regex::SearchEnd::Stopped);
+    EXPECT_EQ(visited, 3);
+}

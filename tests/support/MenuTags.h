@@ -9,6 +9,7 @@ constexpr int showLineNumbers = 130310;
 constexpr int showDrawer = 131200;
 constexpr int documentInfo = 131210;
 constexpr int bookmarks = 131220;
+constexpr int bookmarksFromFindResults = 131221;
 constexpr int properties = 131230;
 
 } // namespace menutag

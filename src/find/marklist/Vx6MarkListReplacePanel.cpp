@@ -1,6 +1,8 @@
 #include "find/marklist/Vx6MarkListReplacePanel.h"
 
+#include "find/Vx5FindNotifications.h"
 #include "find/Vx5FindOptions.h"
+#include "find/Vx5SearchField.h"
 #include "find/Vx5TextFinder.h"
 #include "platform/Localization.h"
 
@@ -14,7 +16,8 @@
 #include <QRadioButton>
 
 Vx6MarkListReplacePanel::Vx6MarkListReplacePanel(QWidget *parent)
-    : QDialog(parent), m_findField(new QLineEdit(this)), m_replaceField(new QLineEdit(this)),
+    : QDialog(parent), m_findField(new Vx5SearchField(this)),
+      m_replaceField(new Vx5SearchField(this)),
       m_ignoreCase(new QCheckBox(platform::localized("Ignore Case"), this)),
       m_regularExpression(new QCheckBox(platform::localized("Regular Expression"), this)),
       m_wordMode(new QComboBox(this)),
@@ -25,6 +28,11 @@ Vx6MarkListReplacePanel::Vx6MarkListReplacePanel(QWidget *parent)
     setWindowTitle(platform::localized("Replace in Marks"));
     m_findField->setObjectName(QStringLiteral("findTextField"));
     m_replaceField->setObjectName(QStringLiteral("replaceTextField"));
+    // The panel's fields mirror every other find and replace field of the application.
+    m_findField->setNotificationString(Vx5FindNotifications::findStringDidChange);
+    m_findField->setObserverFor(Vx5FindNotifications::findStringDidChange);
+    m_replaceField->setNotificationString(Vx5FindNotifications::replaceStringDidChange);
+    m_replaceField->setObserverFor(Vx5FindNotifications::replaceStringDidChange);
     m_wordMode->addItems({platform::localized("Any Match"), platform::localized("Starts Word"),
                           platform::localized("Whole Word")});
     m_selectedMarks->setChecked(true);

@@ -9,7 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QLineEdit;
+class Vx5SearchField;
 class QRadioButton;
 class Vx5TextFinder;
 
@@ -35,8 +35,8 @@ public:
     void regExpressionButtonClicked();
 
 private:
-    QLineEdit *m_findField;
-    QLineEdit *m_replaceField;
+    Vx5SearchField *m_findField;
+    Vx5SearchField *m_replaceField;
     QCheckBox *m_ignoreCase;
     QCheckBox *m_regularExpression;
     QComboBox *m_wordMode;

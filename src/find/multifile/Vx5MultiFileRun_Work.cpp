@@ -120,7 +120,10 @@ void Vx5MultiFileRun::findInFile(const Item &item)
     }
     const int found = finder.multiFileFoundCount() - before;
     if (!searched) {
-        log(-1, findPanelText("Regular Expression Error!"), displayName, item.path);
+        log(-1,
+            finder.lastSearchWasTooComplex() ? findPanelText("Regular expression too complex for ")
+                                             : findPanelText("Regular Expression Error!"),
+            displayName, item.path);
         return;
     }
     if (found > 0 && !item.document) {
@@ -166,7 +169,7 @@ void Vx5MultiFileRun::replaceInFile(const Item &item)
     const StringPresence presence =
         existStrings(m_engine->findStrings, closed.read.text, m_engine->conditions);
     if (presence == StringPresence::Failed) {
-        log(-1, findPanelText("Regular Expression Error!"), displayName, item.path);
+        log(-1, findPanelText("Regular expression too complex for "), displayName, item.path);
         return;
     }
     if (presence == StringPresence::Absent) {
@@ -267,7 +270,7 @@ bool Vx5MultiFileRun::multiReplaceInFile(const Item &item)
     const StringPresence presence =
         existStrings(m_engine->findStrings, closed.read.text, m_engine->conditions);
     if (presence == StringPresence::Failed) {
-        log(-1, findPanelText("Regular Expression Error!"), displayName, item.path);
+        log(-1, findPanelText("Regular expression too complex for "), displayName, item.path);
         return true;
     }
     if (presence == StringPresence::Absent) {
@@ -286,7 +289,7 @@ bool Vx5MultiFileRun::multiReplaceInFile(const Item &item)
     const bool failedBefore = applier.engineFailed();
     const int count = applier.multiReplaceAllinRange(Range{0, text.length()}, text);
     if (applier.engineFailed() && !failedBefore) {
-        log(-1, findPanelText("Regular Expression Error!"), displayName, item.path);
+        log(-1, findPanelText("Regular expression too complex for "), displayName, item.path);
         return true;
     }
     writeBackAndLog(item.path, closed, text.string(), count);
