@@ -45,11 +45,12 @@ MultiFileRunRequest requestFor(const char *tree, bool withoutOpen)
     return request;
 }
 
-// Spins the event loop until the run ends, then clicks Done.
+// Runs the event loop until the run ends, then clicks Done. It waits for events as the
+// application's loop does, leaving the cores to the run's reading threads.
 void finishRun(Vx5MultiFileRun *run)
 {
     while (run->isRunning())
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     run->multiProgressSheet()->doneButtonClicked();
 }
 

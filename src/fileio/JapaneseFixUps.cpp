@@ -31,11 +31,22 @@ bool holds(quint32 encoding, char16_t unit)
     return encode(QString(character), encoding, false).lossless;
 }
 
+// One pass from the first occurrence on: a decoded file of many megabytes is read once more at
+// most, and changed in place.
 int replaceAll(QString &text, char16_t from, char16_t to)
 {
-    const int count = int(text.count(QChar(from)));
-    if (count > 0)
-        text.replace(QChar(from), QChar(to));
+    const qsizetype first = text.indexOf(QChar(from));
+    if (first < 0)
+        return 0;
+    char16_t *data = reinterpret_cast<char16_t *>(text.data());
+    const qsizetype size = text.size();
+    int count = 0;
+    for (qsizetype i = first; i < size; ++i) {
+        if (data[i] == from) {
+            data[i] = to;
+            ++count;
+        }
+    }
     return count;
 }
 

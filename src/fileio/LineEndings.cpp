@@ -74,22 +74,25 @@ int lineEndingType(const QString &text)
     return counts.winner();
 }
 
-QString normalizeLineEndings(const QString &text)
+QString normalizeLineEndings(QString text)
 {
-    if (!text.contains(u'\r'))
+    const qsizetype first = text.indexOf(u'\r');
+    if (first < 0)
         return text;
-    QString result;
-    result.reserve(text.size());
+    // In place: the text only shrinks, and a text of many megabytes is not copied.
+    char16_t *data = reinterpret_cast<char16_t *>(text.data());
     const qsizetype end = text.size();
-    for (qsizetype i = 0; i < end; ++i) {
-        const QChar unit = text.at(i);
+    qsizetype written = first;
+    for (qsizetype i = first; i < end; ++i) {
+        const char16_t unit = data[i];
         if (unit == u'\r') {
-            result.append(u'\n');
-            if (i + 1 < end && text.at(i + 1) == u'\n')
+            data[written++] = u'\n';
+            if (i + 1 < end && data[i + 1] == u'\n')
                 ++i;
         } else {
-            result.append(unit);
+            data[written++] = unit;
         }
     }
-    return result;
+    text.truncate(written);
+    return text;
 }

@@ -23,5 +23,5 @@ inline int SniffLineBreakType(const QByteArray &data)
 // The same count over the UTF-16 units of a decoded text.
 int lineEndingType(const QString &text);
 
-// A copy with every CR and CRLF turned into LF.
-QString normalizeLineEndings(const QString &text);
+// The text with every CR and CRLF turned into LF (changed in place when it is not shared).
+QString normalizeLineEndings(QString text);

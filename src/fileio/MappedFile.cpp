@@ -23,6 +23,9 @@ struct GuardedRange
     std::atomic<bool> faulted{false};
 };
 constexpr int guardedRangeCount = 16;
+// Below this a read costs less than a mapping, and reading many files on several threads at
+// once does not stall them all on each unmapping (which flushes every thread's address cache).
+constexpr qint64 worthMapping = 1024 * 1024;
 GuardedRange guardedRanges[guardedRangeCount];
 struct sigaction previousBusAction;
 std::atomic<bool> handlerInstalled{false};
@@ -98,7 +101,7 @@ MappedFile::MappedFile(const QString &path) : m_file(std::make_unique<QFile>(pat
     if (!m_file->open(QIODevice::ReadOnly))
         return;
     const qint64 size = m_file->size();
-    if (size > 0 && mapWhole(size)) {
+    if (size >= worthMapping && mapWhole(size)) {
         m_ok = true;
         return;
     }

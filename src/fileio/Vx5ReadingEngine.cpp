@@ -205,12 +205,12 @@ qint64 Vx5ReadingEngine::detectOrDefault(const QString &path, const QByteArray &
     return m_detector.sniffEncodingData(path, contents, flags);
 }
 
-void Vx5ReadingEngine::adoptDecodedText(const QByteArray &contents, const QString &decoded,
+void Vx5ReadingEngine::adoptDecodedText(const QByteArray &contents, QString decoded,
                                         ReadResult &result) const
 {
     result.hadByteOrderMark =
         encodings::startsWithByteOrderMark(contents, quint32(result.encoding));
-    result.text = normalizeLineEndings(decoded);
+    result.text = normalizeLineEndings(std::move(decoded));
     applyReadingFixUps(result.text, quint32(result.encoding), m_settings.fixUps);
     result.isRichText = false;
     result.ok = true;
@@ -232,10 +232,10 @@ bool Vx5ReadingEngine::loadPlainTextRepresentation(const QByteArray &contents,
             return false;
         }
     }
-    const auto decoded = decodeContents(contents, result);
+    auto decoded = decodeContents(contents, result);
     if (!decoded)
         return false;
-    adoptDecodedText(contents, *decoded, result);
+    adoptDecodedText(contents, std::move(*decoded), result);
     return true;
 }
 
@@ -247,13 +247,13 @@ bool Vx5ReadingEngine::loadDocumentPlainText(const QByteArray &contents, ReadRes
         result.cancelled = true;
         return false;
     }
-    const auto decoded = decodeContents(contents, result);
+    auto decoded = decodeContents(contents, result);
     if (!decoded)
         return false;
     result.lineEndings = lineEndingType(*decoded);
     if (result.lineEndings == LineEndingNone)
         result.lineEndings = m_settings.defaultLineEndings;
-    adoptDecodedText(contents, *decoded, result);
+    adoptDecodedText(contents, std::move(*decoded), result);
     return true;
 }
 
@@ -302,7 +302,7 @@ bool Vx5ReadingEngine::readWithLegacyReader(LegacyRead read, const LegacyRequest
                                read.fault);
         return false;
     }
-    result.text = normalizeLineEndings(read.text);
+    result.text = normalizeLineEndings(std::move(read.text));
     result.hasAttributes = read.hasAttributes;
     if (read.hasAttributes)
         result.attributedText = std::move(read.attributedText);

@@ -131,8 +131,8 @@ private:
     FileFacts factsOf(const QString &path) const;
     static ReadResult withDigest(ReadResult result, FileFacts &facts);
     void fillFileFields(ReadResult &result) const;
-    void adoptDecodedText(const QByteArray &contents, const QString &decoded,
-                          ReadResult &result) const;
+    // Takes the decoded text over (unshared, so the fix-ups change it in place).
+    void adoptDecodedText(const QByteArray &contents, QString decoded, ReadResult &result) const;
     qint64 detectOrDefault(const QString &path, const QByteArray &contents, int flags,
                            bool detect) const;
     bool loadDocumentPlainText(const QByteArray &contents, ReadResult &result) const;

@@ -67,7 +67,7 @@ std::unique_ptr<TextCodec> makeCodec(const char *name)
         return std::make_unique<MappingTableCodec>(macChineseTraditionalMapping);
     if (codec == "@mac-chinese-simplified")
         return std::make_unique<MappingTableCodec>(macChineseSimplifiedMapping);
-    auto icu = std::make_unique<IcuCodec>(name);
+    auto icu = std::make_unique<IcuCodec>(name, IcuCodec::Decoding::ByteTables);
     return icu->opens() ? std::move(icu) : nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/IcuCodec.h"
 
+#include "platform/ByteTableDecoder.h"
 #include "platform/LargeBuffer.h"
 
 #include <unicode/ucnv.h>
@@ -62,7 +63,23 @@ bool isConversionError(UErrorCode status)
 
 } // namespace
 
-IcuCodec::IcuCodec(const char *converterName) : m_name(converterName) {}
+IcuCodec::IcuCodec(const char *converterName, Decoding decoding)
+    : m_name(converterName), m_decoding(decoding)
+{
+}
+
+IcuCodec::~IcuCodec() = default;
+
+const ByteTableDecoder *IcuCodec::byteTables() const
+{
+    if (m_decoding != Decoding::ByteTables)
+        return nullptr;
+    std::call_once(m_tablesBuilt, [this] {
+        if (auto tables = ByteTableDecoder::fromConverter(m_name.c_str()))
+            m_tables = std::make_unique<ByteTableDecoder>(std::move(*tables));
+    });
+    return m_tables.get();
+}
 
 bool IcuCodec::opens() const
 {
@@ -71,13 +88,25 @@ bool IcuCodec::opens() const
 
 DecodeResult IcuCodec::decode(QByteArrayView bytes) const
 {
+    QString text = largeUninitializedString(bytes.size() + 16);
+    qsizetype written = 0;
+    qsizetype decoded = 0;
+    if (const ByteTableDecoder *tables = byteTables())
+        decoded = tables->decodePrefix(bytes, reinterpret_cast<char16_t *>(text.data()), written);
+    if (decoded < bytes.size())
+        return decodeWithConverter(bytes, decoded, text, written);
+    truncateLargeString(text, written);
+    return {text, true, -1};
+}
+
+DecodeResult IcuCodec::decodeWithConverter(QByteArrayView bytes, qsizetype from, QString &text,
+                                           qsizetype written) const
+{
     UConverter *converter = cachedConverter(m_name, EncodeMode::Strict);
     if (!converter)
         return {{}, false, 0};
-    QString text = largeUninitializedString(bytes.size() + 16);
-    const char *source = bytes.data();
-    const char *sourceEnd = source + bytes.size();
-    qsizetype written = 0;
+    const char *source = bytes.data() + from;
+    const char *sourceEnd = bytes.data() + bytes.size();
     for (;;) {
         UErrorCode status = U_ZERO_ERROR;
         auto *target = reinterpret_cast<UChar *>(text.data()) + written;

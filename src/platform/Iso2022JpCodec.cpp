@@ -1,11 +1,26 @@
 #include "platform/Iso2022JpCodec.h"
 
+#include "platform/Iso2022JpTables.h"
+
 namespace platform {
 
 Iso2022JpCodec::Iso2022JpCodec() : m_icu("ISO_2022,locale=ja,version=0") {}
 
+Iso2022JpCodec::~Iso2022JpCodec() = default;
+
+const Iso2022JpTables &Iso2022JpCodec::tables() const
+{
+    std::call_once(m_tablesBuilt, [this] {
+        m_tables = std::make_unique<Iso2022JpTables>(
+            [this](QByteArrayView bytes) { return m_icu.decode(bytes); });
+    });
+    return *m_tables;
+}
+
 DecodeResult Iso2022JpCodec::decode(QByteArrayView bytes) const
 {
+    if (std::optional<QString> text = tables().decode(bytes))
+        return {std::move(*text), true, -1};
     return m_icu.decode(bytes);
 }
 

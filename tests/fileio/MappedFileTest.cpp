@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-TEST(MappedFile, RegularFileIsMappedAndEmptyFileRead)
+// Small files are read: many of them read at once on several threads would stall one another
+// on each unmapping.
+TEST(MappedFile, LargeFileIsMappedSmallAndEmptyFilesRead)
 {
     QTemporaryDir folder;
     struct Row
@@ -18,7 +20,8 @@ TEST(MappedFile, RegularFileIsMappedAndEmptyFileRead)
         bool mapped;
     };
     const Row rows[] = {
-        {"text.txt", QByteArray("one\ntwo\n\xE6\x97\xA5"), true},
+        {"text.txt", QByteArray("one\ntwo\n\xE6\x97\xA5"), false},
+        {"just-large.txt", QByteArray(1024 * 1024, 'y'), true},
         {"large.txt", QByteArray(3 * 1024 * 1024 + 5, 'x'), true},
         {"empty.txt", QByteArray(), false},
     };
@@ -61,11 +64,12 @@ TEST(MappedFile, MovedFileKeepsItsBytes)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath("moved.txt");
-    filetest::writeBytes(path, "moved bytes");
+    const QByteArray bytes = "moved bytes" + QByteArray(2 * 1024 * 1024, 'm');
+    filetest::writeBytes(path, bytes);
     MappedFile first(path);
     const MappedFile second(std::move(first));
     EXPECT_TRUE(second.isMapped());
-    EXPECT_EQ(second.bytes(), QByteArray("moved bytes"));
+    EXPECT_EQ(second.bytes(), bytes);
 }
 
 // Another program cuts the file short while it is being read: the pages cut off read as zeros

@@ -17,10 +17,15 @@
 #include "platform/UserDefaults.h"
 #include "windows/Vx6WindowController.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTimer>
 
 namespace {
+
+// The main thread's turn of files: long enough to take many small files at once, short enough
+// that Stop and the panel answer at once.
+constexpr qint64 kSliceMilliseconds = 20;
 
 Vx5MultiFileRun::RequestProvider &requestProvider()
 {
@@ -109,6 +114,14 @@ Vx5MultiFileRun *Vx5MultiFileRun::of(Vx5TextFinder &finder)
 
 Vx5MultiFileRun::Vx5MultiFileRun(Vx5TextFinder &finder) : m_engine(std::make_unique<Engine>(finder))
 {
+    m_engine->stopPoll.setInterval(50);
+    connect(&m_engine->stopPoll, &QTimer::timeout, this, [this] {
+        if (m_engine->running && m_engine->waitingForRead && m_engine->panel &&
+            m_engine->panel->isCanceled()) {
+            m_engine->waitingForRead = false;
+            endRun(Ending::StoppedInFileStep);
+        }
+    });
 }
 
 Vx5MultiFileRun::~Vx5MultiFileRun()
@@ -270,6 +283,7 @@ void Vx5MultiFileRun::beginRun(Kind kind, const MultiFileRunRequest &request)
                         &*run.readers);
     run.worked.clear();
     run.items = itemsOfRun(request);
+    startReadingAhead();
     panel->setFilesTotal(int(run.items.size()));
     panel->setMultiFileIndex(0);
     run.finder.setMultiFileFoundCount(0);
@@ -299,6 +313,39 @@ QList<Vx5MultiFileRun::Item> Vx5MultiFileRun::itemsOfRun(const MultiFileRunReque
 
 // --- the file steps
 
+void Vx5MultiFileRun::startReadingAhead()
+{
+    Engine &run = *m_engine;
+    QStringList paths;
+    paths.reserve(run.items.size());
+    for (const Item &item : std::as_const(run.items))
+        paths.append(item.isDocument ? QString() : item.path);
+    MultiFileReadAhead::Options options;
+    // Find runs need the text alone; a replace writes back what it read, formatting and all.
+    options.forcePlain = run.kind == Kind::Find;
+    options.withGUI = run.request.suppressSniffAlerts ? 0 : 3;
+    options.excludeHugeFiles = run.request.excludeHugeFiles;
+    options.hugeFileLimit = run.request.hugeFileLimit;
+    const platform::UserDefaults &defaults = platform::UserDefaults::standard();
+    run.readAhead = std::make_unique<MultiFileReadAhead>(
+        ReadingSettings::fromUserDefaults(defaults,
+                                          Vx5OpenOptions::initPropertiesFromDefaults(defaults)),
+        paths, options);
+    connect(run.readAhead.get(), &MultiFileReadAhead::readReady, this,
+            &Vx5MultiFileRun::readReady);
+}
+
+void Vx5MultiFileRun::readReady(qsizetype index)
+{
+    Engine &run = *m_engine;
+    if (run.running && run.waitingForRead && index == run.index) {
+        run.waitingForRead = false;
+        run.stopPoll.stop();
+        fileStep();
+    }
+}
+
+// Works the files in order while their reads are ready, for one slice of the main thread.
 void Vx5MultiFileRun::fileStep()
 {
     Engine &run = *m_engine;
@@ -308,23 +355,53 @@ void Vx5MultiFileRun::fileStep()
         endRun(Ending::Completed);
         return;
     }
+    QElapsedTimer slice;
+    slice.start();
+    for (;;) {
+        if (workNextFile() != Step::Next)
+            return;
+        if (slice.elapsed() >= kSliceMilliseconds) {
+            QTimer::singleShot(0, this, [this] { fileStep(); });
+            return;
+        }
+    }
+}
+
+Vx5MultiFileRun::Step Vx5MultiFileRun::workNextFile()
+{
+    Engine &run = *m_engine;
     Item item = run.items.at(run.index);
     Vx5MultiProgressSheet *panel = multiProgressSheet();
     if (item.isDocument) {
         panel->setMessage(item.document ? item.document->displayName() : item.displayName);
     } else {
+        // Finding the path among the documents resolves it on disk: not while none is open.
+        if (!Vx5DocumentController::sharedDocumentController()->documents().isEmpty())
+            item.document = Vx5Document::documentForPath(item.path);
+        if (!item.document && !run.readAhead->isReady(run.index)) {
+            run.waitingForRead = true;
+            run.stopPoll.start();
+            return Step::WaitingForRead;
+        }
         panel->setProgress(int(run.index), QFileInfo(item.path).fileName(),
                            run.finder.multiFileFoundCount());
-        item.document = Vx5Document::documentForPath(item.path);
         if (item.document)
             item.displayName = item.document->displayName();
     }
     if (panel->isCanceled()) {
         endRun(Ending::StoppedInFileStep);
-        return;
+        return Step::Left;
     }
-    if (workFile(item))
-        nextFile();
+    run.aheadRead = run.readAhead->take(run.index);
+    const bool done = workFile(item);
+    run.aheadRead = {};
+    if (!done)
+        return Step::Left; // the pair steps go on, then come back
+    ++run.index;
+    if (run.index < run.items.size())
+        return Step::Next;
+    endRun(Ending::Completed);
+    return Step::Left;
 }
 
 void Vx5MultiFileRun::nextFile()
@@ -349,6 +426,14 @@ void Vx5MultiFileRun::endRun(Ending ending, Vx5Document *document)
     run.items.clear();
     run.applier.reset();
     run.findStrings.clear();
+    if (run.readAhead) {
+        // The end may come from the read-ahead's own signal: it goes once that returns.
+        run.readAhead->stop();
+        run.readAhead.release()->deleteLater();
+    }
+    run.aheadRead = {};
+    run.waitingForRead = false;
+    run.stopPoll.stop();
     run.reading.reset();
     run.readers.reset();
     run.worked.clear();

@@ -1,6 +1,9 @@
 // A multi-file run: find, replace or multi-replace over the files chosen in the multi-file drawer
-// (or over every open document), one file per turn of the event loop, with the progress panel
-// and its log. The run belongs to a finder, whose strings, option word and busy flag it uses.
+// (or over every open document), with the progress panel and its log. Closed files are read,
+// detected and decoded ahead on worker threads (MultiFileReadAhead); the main thread takes them
+// in the run's order, as many as fit in a short slice per turn of the event loop, and feeds the
+// mark list, the log and the panel. The run belongs to a finder, whose strings, option word and
+// busy flag it uses.
 #pragma once
 
 #include "find/multifile/Vx5MultiReplacePair.h"
@@ -79,6 +82,7 @@ signals:
 private:
     enum class Kind { Find, Replace, MultiReplace };
     enum class Ending { Completed, StoppedInFileStep, PairStepsEnded };
+    enum class Step { Next, WaitingForRead, Left };
     struct Item;
     struct ClosedRead;
 
@@ -87,7 +91,10 @@ private:
     bool prepareStart(Kind kind, const QList<Vx5MultiReplacePair> &rows);
     void beginRun(Kind kind, const MultiFileRunRequest &request);
     QList<Item> itemsOfRun(const MultiFileRunRequest &request);
+    void startReadingAhead();
     void fileStep();
+    Step workNextFile();
+    void readReady(qsizetype index);
     void nextFile();
     void endRun(Ending ending, Vx5Document *document = nullptr);
     QString statusOfEnding(Ending ending) const;

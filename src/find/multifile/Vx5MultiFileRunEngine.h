@@ -3,13 +3,16 @@
 
 #include "fileio/Vx5ReadingEngine.h"
 #include "fileio/Vx5RichTextReaders.h"
+#include "find/multifile/MultiFileReadAhead.h"
 #include "find/multifile/MultiReplaceApplier.h"
 #include "find/multifile/Vx5MultiFileRun.h"
 #include "platform/text/AttributedString.h"
 
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 
+#include <memory>
 #include <optional>
 #include <sys/types.h>
 #include <utility>
@@ -48,7 +51,11 @@ public:
     QList<Item> items;
     qsizetype index = 0;
     std::optional<Vx5RichTextReaders> readers;
-    std::optional<Vx5ReadingEngine> reading;
+    std::optional<Vx5ReadingEngine> reading; // the main thread's, for reads the workers leave
+    std::unique_ptr<MultiFileReadAhead> readAhead;
+    MultiFileReadAhead::Taken aheadRead; // the read of the entry being worked
+    bool waitingForRead = false;         // until the read of the entry at index is ready
+    QTimer stopPoll; // while waiting for a slow read, a Stop is still seen at once
     QSet<std::pair<dev_t, ino_t>> worked; // files a replace run has worked
 
     // A multi-replace run.

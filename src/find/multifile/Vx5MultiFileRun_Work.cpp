@@ -77,15 +77,27 @@ bool Vx5MultiFileRun::workFile(const Item &item)
 bool Vx5MultiFileRun::readClosedFile(const QString &path, ClosedRead &closed)
 {
     const MultiFileRunRequest &request = m_engine->request;
-    if (MultiFileGathering::isHugeFile(path, request.excludeHugeFiles, request.hugeFileLimit)) {
+    MultiFileReadAhead::Taken &ahead = m_engine->aheadRead;
+    switch (ahead.outcome) {
+    case MultiFileReadAhead::Outcome::Huge:
         log(-1, MultiFileGathering::hugeFileMessage(request.hugeFileLimit), displayFileName(path),
             path);
         return false;
+    case MultiFileReadAhead::Outcome::Read:
+        closed.read = std::move(ahead.read);
+        break;
+    case MultiFileReadAhead::Outcome::Deferred:
+    case MultiFileReadAhead::Outcome::NotRead:
+        // Questions and rich readers: here, on the main thread, while the workers read on.
+        if (MultiFileGathering::isHugeFile(path, request.excludeHugeFiles, request.hugeFileLimit)) {
+            log(-1, MultiFileGathering::hugeFileMessage(request.hugeFileLimit),
+                displayFileName(path), path);
+            return false;
+        }
+        closed.read = m_engine->reading->readFromPath(path, m_engine->kind == Kind::Find,
+                                                      request.suppressSniffAlerts ? 0 : 3);
+        break;
     }
-    // Find runs need the text alone; a replace writes back what it read, formatting and all.
-    const bool forcePlain = m_engine->kind == Kind::Find;
-    closed.read = m_engine->reading->readFromPath(path, forcePlain,
-                                                  request.suppressSniffAlerts ? 0 : 3);
     if (!closed.read.ok) {
         log(-1, findPanelText("Failed to open "), displayFileName(path), path);
         return false;
