@@ -2,6 +2,7 @@
 
 #include "platform/UndoManager.h"
 #include "platform/text/LayoutManager.h"
+#include "platform/text/ParagraphSeparators.h"
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorage.h"
 
@@ -26,6 +27,13 @@ struct TextViewBase::TypingRun
 };
 
 namespace {
+
+bool endsLine(const QString &typed)
+{
+    return std::any_of(typed.cbegin(), typed.cend(), [](QChar c) {
+        return isParagraphSeparator(c.unicode()) || c == QChar::LineSeparator;
+    });
+}
 
 // Replaces ranges (ascending, not overlapping) by texts as one batch and records the inverse
 // for undo, so undo and redo go through the same road. Selects what was put in.
@@ -398,6 +406,9 @@ void TextViewBase::applyReplacements(const QVector<Range> &ranges, const QVector
     m_inCommand = true;
     setSelectedRanges({Range{range.location + texts.first().size(), 0}});
     m_inCommand = false;
+    // A line typed is a step of its own, as other editors undo typing line by line.
+    if (!deleting && endsLine(texts.first()))
+        m_typing.reset();
     didChangeText();
 }
 
