@@ -3,6 +3,7 @@
 #include "platform/UndoManager.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/ParagraphSeparators.h"
+#include "platform/text/RichTextAttributes.h"
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorage.h"
 
@@ -35,6 +36,22 @@ bool endsLine(const QString &typed)
     });
 }
 
+// Typed text takes the typing attributes; a character style they lack (underline switched
+// off) is not carried over from the character before.
+void applyTypingAttributes(TextStorage &storage, Range typed, const Attributes &typing)
+{
+    if (typing.isEmpty() || typed.isEmpty())
+        return;
+    for (const QString &style : {UnderlineStyleAttributeName, StrikethroughStyleAttributeName,
+                                 SuperscriptAttributeName, BaselineOffsetAttributeName,
+                                 KernAttributeName}) {
+        if (!typing.contains(style))
+            storage.removeAttribute(typed, style);
+    }
+    for (auto it = typing.cbegin(); it != typing.cend(); ++it)
+        storage.addAttribute(typed, it.key(), it.value());
+}
+
 // Replaces ranges (ascending, not overlapping) by texts as one batch and records the inverse
 // for undo, so undo and redo go through the same road. Selects what was put in.
 void replaceUndoably(QPointer<TextStorage> storage, QPointer<UndoManager> undoManager,
@@ -50,8 +67,7 @@ void replaceUndoably(QPointer<TextStorage> storage, QPointer<UndoManager> undoMa
         ranges[i] = range;
         replaced[i] = storage->mid(range.location, range.length);
         storage->replaceCharacters(range, texts[i]);
-        for (auto it = typingAttributes.cbegin(); it != typingAttributes.cend(); ++it)
-            storage->addAttribute(Range{range.location, texts[i].size()}, it.key(), it.value());
+        applyTypingAttributes(*storage, Range{range.location, texts[i].size()}, typingAttributes);
     }
     storage->endEditing();
     QVector<Range> inserted(ranges.size());
@@ -223,7 +239,10 @@ void TextViewBase::setSelectedRanges(const QVector<Range> &ranges, bool)
 bool TextViewBase::isTypingAttribute(const QString &name)
 {
     return name == FontAttributeName || name == ForegroundColorAttributeName ||
-           name == BackgroundColorAttributeName || name == ParagraphStyleAttributeName;
+           name == BackgroundColorAttributeName || name == ParagraphStyleAttributeName ||
+           name == UnderlineStyleAttributeName || name == StrikethroughStyleAttributeName ||
+           name == SuperscriptAttributeName || name == BaselineOffsetAttributeName ||
+           name == KernAttributeName;
 }
 
 void TextViewBase::setTypingAttributes(const Attributes &attributes)
@@ -398,9 +417,8 @@ void TextViewBase::applyReplacements(const QVector<Range> &ranges, const QVector
     m_ownEdit = true;
     storage->beginEditing();
     storage->replaceCharacters(range, texts.first());
-    const Range typed{range.location, texts.first().size()};
-    for (auto it = m_typingAttributes.cbegin(); it != m_typingAttributes.cend(); ++it)
-        storage->addAttribute(typed, it.key(), it.value());
+    applyTypingAttributes(*storage, Range{range.location, texts.first().size()},
+                          m_typingAttributes);
     storage->endEditing();
     m_ownEdit = false;
     m_inCommand = true;
