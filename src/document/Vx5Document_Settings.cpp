@@ -12,6 +12,8 @@
 #include "views/Vx5TextView.h"
 
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 
 #include <optional>
 
@@ -148,24 +150,26 @@ void Vx5Document::setSelectionColor(const QColor &color)
 
 void Vx5Document::setLineNumberMode(int mode)
 {
-    // Numbering visual lines needs the whole layout.
+    // Numbering visual lines needs the whole layout, in every pane.
     const auto &managers = m_textStorage->layoutManagers();
     std::optional<Vx5WaitMessage> wait;
     if (mode == 0 && allowsNonContiguousLayout() && !managers.empty()) {
         wait.emplace(localizedString(QStringLiteral("Wait for a while"), true),
                      localizedString(QStringLiteral("Re-calculating the layout..."), true));
-        managers.front()->setAllowsNonContiguousLayout(false);
-        managers.front()->ensureLayoutUpToCharacterIndex(m_textStorage->length());
+        for (platform::LayoutManager *manager : managers) {
+            manager->setAllowsNonContiguousLayout(false);
+            manager->ensureLayoutUpToCharacterIndex(m_textStorage->length());
+        }
     }
     m_settings.lineNumberUnit = mode;
     if (!m_splitView)
         return;
     m_splitView->setNumberMode(mode);
-    if (Vx5TextView *first = m_splitView->firstTextView())
-        first->setUpdateNumberView(true);
+    // The strips show the new unit now, not after the next edit or idle tick.
+    m_splitView->rebuildNumberStrips();
 }
 
-QFont Vx5Document::defaultTextFont(bool rich) const
+std::optional<QFont> Vx5Document::assignedDefaultFont(bool rich) const
 {
     const auto &defaults = platform::UserDefaults::standard();
     const QString key = rich ? QStringLiteral("Vx5Rich") : QStringLiteral("Vx5Plain");
@@ -176,10 +180,28 @@ QFont Vx5Document::defaultTextFont(bool rich) const
         family = *m_openOtherAttribute->monoStyleFontName;
         size = m_openOtherAttribute->monoStyleFontSize.value_or(size);
     }
+    // Fontconfig answers any name with some font, so only the installed families count.
+    if (family.trimmed().isEmpty() || !QFontDatabase::hasFamily(family))
+        return std::nullopt;
     QFont font(family);
     if (size > 0 && size < 1000)
         font.setPointSizeF(size);
     return font;
+}
+
+QFont Vx5Document::defaultTextFont(bool rich) const
+{
+    if (const std::optional<QFont> assigned = assignedDefaultFont(rich))
+        return *assigned;
+    // The family the desktop's font resolves to, so the name shown is one that exists.
+    const QFont desktop = QFontDatabase::systemFont(rich ? QFontDatabase::GeneralFont
+                                                         : QFontDatabase::FixedFont);
+    QFont fallback(QFontInfo(desktop).family());
+    const double size = platform::UserDefaults::standard().doubleForKey(
+        rich ? QStringLiteral("Vx5RichFontSize") : QStringLiteral("Vx5PlainFontSize"));
+    if (size > 0 && size < 1000)
+        fallback.setPointSizeF(size);
+    return fallback;
 }
 
 void Vx5Document::applySettingsToEditingView()
@@ -190,6 +212,12 @@ void Vx5Document::applySettingsToEditingView()
     m_splitView->setNumberMode(m_settings.lineNumberUnit);
     m_splitView->setRulerUnit(m_settings.rulerUnit);
     m_splitView->setTypingFont(defaultTextFont(isRichText()));
+    const platform::Attributes typing = defaultTextAttributes(isRichText());
+    if (Vx5TextView *first = m_splitView->firstTextView()) {
+        first->setTypingAttributes(typing);
+        first->setDefaultParagraphStyle(
+            typing.value(platform::ParagraphStyleAttributeName).value<platform::ParagraphStyle>());
+    }
 }
 
 void Vx5Document::toggleHyphenation()
