@@ -169,6 +169,26 @@ void Vx5Document::setLineNumberMode(int mode)
     m_splitView->rebuildNumberStrips();
 }
 
+namespace {
+// Fontconfig answers any name with some font, so a name counts only when it is an installed
+// family, the desktop's own font or one of fontconfig's generic names.
+bool isInstalledFamily(const QString &family)
+{
+    if (family.trimmed().isEmpty())
+        return false;
+    if (QFontDatabase::hasFamily(family))
+        return true;
+    static const QStringList generic{QStringLiteral("sans-serif"), QStringLiteral("serif"),
+                                     QStringLiteral("monospace"),  QStringLiteral("sans"),
+                                     QStringLiteral("mono"),       QStringLiteral("Sans Serif")};
+    for (const auto kind : {QFontDatabase::GeneralFont, QFontDatabase::FixedFont}) {
+        if (QFontDatabase::systemFont(kind).family().compare(family, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return generic.contains(family, Qt::CaseInsensitive);
+}
+} // namespace
+
 std::optional<QFont> Vx5Document::assignedDefaultFont(bool rich) const
 {
     const auto &defaults = platform::UserDefaults::standard();
@@ -180,8 +200,7 @@ std::optional<QFont> Vx5Document::assignedDefaultFont(bool rich) const
         family = *m_openOtherAttribute->monoStyleFontName;
         size = m_openOtherAttribute->monoStyleFontSize.value_or(size);
     }
-    // Fontconfig answers any name with some font, so only the installed families count.
-    if (family.trimmed().isEmpty() || !QFontDatabase::hasFamily(family))
+    if (!isInstalledFamily(family))
         return std::nullopt;
     QFont font(family);
     if (size > 0 && size < 1000)
@@ -212,12 +231,9 @@ void Vx5Document::applySettingsToEditingView()
     m_splitView->setNumberMode(m_settings.lineNumberUnit);
     m_splitView->setRulerUnit(m_settings.rulerUnit);
     m_splitView->setTypingFont(defaultTextFont(isRichText()));
-    const platform::Attributes typing = defaultTextAttributes(isRichText());
-    if (Vx5TextView *first = m_splitView->firstTextView()) {
-        first->setTypingAttributes(typing);
-        first->setDefaultParagraphStyle(
-            typing.value(platform::ParagraphStyleAttributeName).value<platform::ParagraphStyle>());
-    }
+    // Building the default attributes measures the blank and tells of a missing font; new text
+    // keeps taking the layout's font and the document's colours as before.
+    defaultTextAttributes(isRichText());
 }
 
 void Vx5Document::toggleHyphenation()

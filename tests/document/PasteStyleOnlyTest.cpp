@@ -44,7 +44,7 @@ protected:
     static void styleHead(Vx5Document *document, qsizetype length)
     {
         platform::TextStorage *storage = document->textStorage();
-        QFont big = storage->attributeAt(platform::FontAttributeName, 0).value<QFont>();
+        QFont big = fontAt(document, 0);
         big.setBold(true);
         big.setPointSizeF(24);
         const Range head{0, length};
@@ -54,6 +54,14 @@ protected:
         storage->addAttribute(head, platform::UnderlineStyleAttributeName,
                               int(platform::UnderlineStyleSingle));
         storage->endEditing();
+    }
+
+    // The font a character is drawn in: its own, else the layout's.
+    static QFont fontAt(Vx5Document *document, qsizetype index)
+    {
+        const QVariant font = document->textStorage()->attributeAt(platform::FontAttributeName,
+                                                                   index);
+        return font.isValid() ? font.value<QFont>() : textView(document)->layoutManager()->font();
     }
 
     static void select(Vx5Document *document, Range range)
@@ -103,7 +111,7 @@ TEST_P(PasteStyleOnly, GivesTheSelectionTheCopiedStyleAndUndoesInOneStep)
     platform::TextStorage *storage = target->textStorage();
     EXPECT_EQ(storage->string(), QStringLiteral("BIG small text\n"));
     for (qsizetype i = small.location; i < small.end(); ++i) {
-        const QFont font = storage->attributeAt(platform::FontAttributeName, i).value<QFont>();
+        const QFont font = fontAt(target, i);
         EXPECT_TRUE(font.bold()) << i;
         EXPECT_DOUBLE_EQ(font.pointSizeF(), 24) << i;
         EXPECT_EQ(storage->attributeAt(platform::ForegroundColorAttributeName, i).value<QColor>(),
@@ -111,7 +119,7 @@ TEST_P(PasteStyleOnly, GivesTheSelectionTheCopiedStyleAndUndoesInOneStep)
             << i;
         EXPECT_EQ(storage->attributeAt(platform::UnderlineStyleAttributeName, i).toInt(), 1) << i;
     }
-    const QFont rest = storage->attributeAt(platform::FontAttributeName, 10).value<QFont>();
+    const QFont rest = fontAt(target, 10);
     EXPECT_FALSE(rest.bold()) << "text outside the selection keeps its style";
     EXPECT_DOUBLE_EQ(rest.pointSizeF(), 12);
 
@@ -123,7 +131,7 @@ TEST_P(PasteStyleOnly, GivesTheSelectionTheCopiedStyleAndUndoesInOneStep)
     select(target, Range{0, 0});
     ASSERT_TRUE(menudriving::choose(target, kUndo));
     settle(20);
-    const QFont undone = storage->attributeAt(platform::FontAttributeName, 5).value<QFont>();
+    const QFont undone = fontAt(target, 5);
     EXPECT_FALSE(undone.bold());
     EXPECT_DOUBLE_EQ(undone.pointSizeF(), 12);
     EXPECT_FALSE(storage->attributeAt(platform::UnderlineStyleAttributeName, 5).isValid());

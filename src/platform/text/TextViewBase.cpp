@@ -40,7 +40,7 @@ bool endsLine(const QString &typed)
 // off) is not carried over from the character before.
 void applyTypingAttributes(TextStorage &storage, Range typed, const Attributes &typing)
 {
-    if (typing.isEmpty() || typed.isEmpty())
+    if (typed.isEmpty())
         return;
     for (const QString &style : {UnderlineStyleAttributeName, StrikethroughStyleAttributeName,
                                  SuperscriptAttributeName, BaselineOffsetAttributeName,
