@@ -224,6 +224,9 @@ public:
     void setLineNumberMode(int mode) override;
     // The font of new text in the plain or rich mode: the opened file's plain-text font, else
     // Vx5PlainFontName or Vx5RichFontName at its size from the user defaults.
+    // The font the settings (or the file's records) name for new text, when it is installed.
+    std::optional<QFont> assignedDefaultFont(bool rich) const;
+    // That font, else the platform's default of the kind at the set size.
     QFont defaultTextFont(bool rich) const;
     QFont plainTextFont() const override { return defaultTextFont(false); }
     void setForeColor(const QColor &color) { m_settings.foreColor = color; }
@@ -694,6 +697,9 @@ public:
     bool updateDocWidthMenuButton();
     void updateToolbarEncodingsMenu();
     void updateToolbarLineEndingsMenu();
+    // Raise or lower the baseline of the focused text; with Alt, super- or subscript instead.
+    Q_INVOKABLE void upBaseLineClicked(QAction *sender);
+    Q_INVOKABLE void downBaseLineClicked(QAction *sender);
     // The font at the range, or of the typing attributes for an empty range or text.
     QFont fontForRange(platform::Range range) const;
     // A new line ending or encoding is used at the next save; the text is not converted.
@@ -741,6 +747,8 @@ public:
 
 signals:
     void editedStateChanged(bool edited);
+    // Plain text became rich or rich text plain.
+    void richTextChanged(bool rich);
     void didOpen();
     // The bookmark tree was replaced as a whole (a file read); views of the old tree let go.
     void rootBookMarkReplaced();

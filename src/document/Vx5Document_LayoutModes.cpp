@@ -41,13 +41,6 @@ std::unique_ptr<Vx5WaitMessage> layoutWaitMessage()
                                             localized("Re-calculating the layout..."));
 }
 
-// Fontconfig answers every family name with some font, so only a missing name or size leaves
-// the document without one.
-bool isAssignedFont(const QFont &font)
-{
-    return !font.family().trimmed().isEmpty() && font.pointSizeF() > 0;
-}
-
 // The value of a typing attribute at a character, or the default's when the text has none.
 QVariant effectiveValue(const platform::Attributes &attributes,
                         const platform::Attributes &defaults, const QString &name)
@@ -76,10 +69,9 @@ platform::Attributes Vx5Document::defaultTextAttributes(bool rich)
 {
     platform::Attributes attributes;
     const ParagraphStyle style = defaultParaStyle(rich);
-    const QFont font = defaultTextFont(rich);
-    if (isAssignedFont(font)) {
-        attributes.insert(platform::FontAttributeName, font);
-        m_spaceWidth = float(QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')));
+    if (const std::optional<QFont> font = assignedDefaultFont(rich)) {
+        attributes.insert(platform::FontAttributeName, *font);
+        m_spaceWidth = float(QFontMetricsF(*font).horizontalAdvance(QLatin1Char(' ')));
     } else {
         platform::AlertSpec spec;
         spec.title = localized("The default font is not assigned!!");
@@ -195,6 +187,7 @@ void Vx5Document::setRichText(bool rich)
         m_splitView->setRichText(rich);
     if (rich) {
         m_revertDocumentType = DocumentTypeRTF;
+        emit richTextChanged(true);
         return;
     }
     m_revertDocumentType = DocumentTypePlainText;
@@ -218,6 +211,7 @@ void Vx5Document::setRichText(bool rich)
         for (Vx5SingleTextView *pane : m_splitView->textViewArray())
             pane->textView()->setDefaultParagraphStyle(defaultParaStyle(false));
     }
+    emit richTextChanged(false);
 }
 
 // --- document width

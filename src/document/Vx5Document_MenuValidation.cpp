@@ -96,6 +96,8 @@ bool Vx5Document::validateMenuItem(QAction *item) const
     case 121800:
         setTitle(item, isRichText(), "Copy as plain text", "Copy as rich text");
         return hasSelection;
+    case 140205: case 140206:
+        return isRichText() && windowView;
     case 141700: case 141800:
         return canShiftLines();
     case 141910: case 141920:

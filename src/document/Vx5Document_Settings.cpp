@@ -12,6 +12,8 @@
 #include "views/Vx5TextView.h"
 
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 
 #include <optional>
 
@@ -148,24 +150,46 @@ void Vx5Document::setSelectionColor(const QColor &color)
 
 void Vx5Document::setLineNumberMode(int mode)
 {
-    // Numbering visual lines needs the whole layout.
+    // Numbering visual lines needs the whole layout, in every pane.
     const auto &managers = m_textStorage->layoutManagers();
     std::optional<Vx5WaitMessage> wait;
     if (mode == 0 && allowsNonContiguousLayout() && !managers.empty()) {
         wait.emplace(localizedString(QStringLiteral("Wait for a while"), true),
                      localizedString(QStringLiteral("Re-calculating the layout..."), true));
-        managers.front()->setAllowsNonContiguousLayout(false);
-        managers.front()->ensureLayoutUpToCharacterIndex(m_textStorage->length());
+        for (platform::LayoutManager *manager : managers) {
+            manager->setAllowsNonContiguousLayout(false);
+            manager->ensureLayoutUpToCharacterIndex(m_textStorage->length());
+        }
     }
     m_settings.lineNumberUnit = mode;
     if (!m_splitView)
         return;
     m_splitView->setNumberMode(mode);
-    if (Vx5TextView *first = m_splitView->firstTextView())
-        first->setUpdateNumberView(true);
+    // The strips show the new unit now, not after the next edit or idle tick.
+    m_splitView->rebuildNumberStrips();
 }
 
-QFont Vx5Document::defaultTextFont(bool rich) const
+namespace {
+// Fontconfig answers any name with some font, so a name counts only when it is an installed
+// family, the desktop's own font or one of fontconfig's generic names.
+bool isInstalledFamily(const QString &family)
+{
+    if (family.trimmed().isEmpty())
+        return false;
+    if (QFontDatabase::hasFamily(family))
+        return true;
+    static const QStringList generic{QStringLiteral("sans-serif"), QStringLiteral("serif"),
+                                     QStringLiteral("monospace"),  QStringLiteral("sans"),
+                                     QStringLiteral("mono"),       QStringLiteral("Sans Serif")};
+    for (const auto kind : {QFontDatabase::GeneralFont, QFontDatabase::FixedFont}) {
+        if (QFontDatabase::systemFont(kind).family().compare(family, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return generic.contains(family, Qt::CaseInsensitive);
+}
+} // namespace
+
+std::optional<QFont> Vx5Document::assignedDefaultFont(bool rich) const
 {
     const auto &defaults = platform::UserDefaults::standard();
     const QString key = rich ? QStringLiteral("Vx5Rich") : QStringLiteral("Vx5Plain");
@@ -176,10 +200,27 @@ QFont Vx5Document::defaultTextFont(bool rich) const
         family = *m_openOtherAttribute->monoStyleFontName;
         size = m_openOtherAttribute->monoStyleFontSize.value_or(size);
     }
+    if (!isInstalledFamily(family))
+        return std::nullopt;
     QFont font(family);
     if (size > 0 && size < 1000)
         font.setPointSizeF(size);
     return font;
+}
+
+QFont Vx5Document::defaultTextFont(bool rich) const
+{
+    if (const std::optional<QFont> assigned = assignedDefaultFont(rich))
+        return *assigned;
+    // The family the desktop's font resolves to, so the name shown is one that exists.
+    const QFont desktop = QFontDatabase::systemFont(rich ? QFontDatabase::GeneralFont
+                                                         : QFontDatabase::FixedFont);
+    QFont fallback(QFontInfo(desktop).family());
+    const double size = platform::UserDefaults::standard().doubleForKey(
+        rich ? QStringLiteral("Vx5RichFontSize") : QStringLiteral("Vx5PlainFontSize"));
+    if (size > 0 && size < 1000)
+        fallback.setPointSizeF(size);
+    return fallback;
 }
 
 void Vx5Document::applySettingsToEditingView()
@@ -190,6 +231,9 @@ void Vx5Document::applySettingsToEditingView()
     m_splitView->setNumberMode(m_settings.lineNumberUnit);
     m_splitView->setRulerUnit(m_settings.rulerUnit);
     m_splitView->setTypingFont(defaultTextFont(isRichText()));
+    // Building the default attributes measures the blank and tells of a missing font; new text
+    // keeps taking the layout's font and the document's colours as before.
+    defaultTextAttributes(isRichText());
 }
 
 void Vx5Document::toggleHyphenation()

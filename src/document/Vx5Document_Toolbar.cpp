@@ -177,6 +177,18 @@ void Vx5Document::updateToolbarLineEndingsMenu()
 
 // --- what the controls ask
 
+void Vx5Document::upBaseLineClicked(QAction *sender)
+{
+    if (Vx5TextView *view = prevTextView(); view && isRichText())
+        CheckOptionKey() ? view->superscript(sender) : view->raiseBaseline(sender);
+}
+
+void Vx5Document::downBaseLineClicked(QAction *sender)
+{
+    if (Vx5TextView *view = prevTextView(); view && isRichText())
+        CheckOptionKey() ? view->subscript(sender) : view->lowerBaseline(sender);
+}
+
 void Vx5Document::changeLineEndingFromToolbar(quint32 lineEndings)
 {
     if (lineEndings == openLineEndings() || lineEndings < 1 || lineEndings > 3)

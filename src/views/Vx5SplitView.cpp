@@ -307,6 +307,13 @@ Range Vx5SplitView::lineRangeAtLineIndex(quint32 line) const
     return view && view->lineTables() ? view->lineTables()->lineRangeAtLineIndex(line) : Range{};
 }
 
+void Vx5SplitView::rebuildNumberStrips()
+{
+    for (Vx5SingleTextView *pane : m_panes)
+        pane->textView()->rebuildLineTablesNow();
+    updateAllNumebrView();
+}
+
 void Vx5SplitView::updateAllNumebrView()
 {
     for (Vx5SingleTextView *pane : m_panes)

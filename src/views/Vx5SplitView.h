@@ -41,6 +41,8 @@ public:
     platform::Range lineRangeAtCharIndex(qsizetype index) const;
     platform::Range lineRangeAtLineIndex(quint32 line) const;
     void updateAllNumebrView();
+    // Every pane's line tables rebuilt at once and its strip redrawn (the unit changed).
+    void rebuildNumberStrips();
     void textStorageWillProcessEditing();
     void textStorageDidProcessEditing();
     void setLineInfoInvalidLocation(qsizetype index);

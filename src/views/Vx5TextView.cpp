@@ -390,6 +390,25 @@ void Vx5TextView::setUpdateNumberView(bool on)
         m_lineTables->setUpdateNumberView(on);
 }
 
+void Vx5TextView::rebuildLineTablesNow()
+{
+    platform::LayoutManager *layout = layoutManager();
+    if (!m_lineTables || !layout || m_inProcessEditing)
+        return;
+    if (m_lineTables->contiguous()) {
+        if (!layout->isLayoutComplete()) {
+            m_lineTables->setUpdateNumberView(true); // the tick rebuilds once layout is done
+            return;
+        }
+        m_validLayout = true;
+        m_lineTables->setValidLayout(true);
+    }
+    m_lineTables->updateLineInfoArray(0);
+    m_lineTables->setLineInfoArrayUpdateRequest(false);
+    m_lineTables->setUpdateNumberView(false);
+    emit lineTablesRebuilt();
+}
+
 bool Vx5TextView::updateNumberView() const
 {
     return m_lineTables && m_lineTables->updateNumberView();

@@ -78,6 +78,9 @@ public:
     void claerWrappedLineIndentRequest() { m_wrappedLineIndentRequest = 0; }
     void setClearDocumentEditedRequest(bool on) { m_clearDocumentEditedRequest = on; }
     void setUpdateNumberView(bool on);
+    // Rebuilds the line tables of the layout in use now, when that layout allows (else on the
+    // next idle tick), and redraws the number strip.
+    void rebuildLineTablesNow();
     bool updateNumberView() const;
     void setLineInfoInvalidLocation(qsizetype index);
     qsizetype lineInfoInvalidLocation() const;
@@ -192,6 +195,19 @@ public:
     Q_INVOKABLE void increaseLineSpace(QAction *sender);
     Q_INVOKABLE bool validateMenuItem(QAction *item) const override;
 
+    // Character styles of rich text (Vx5TextView_Styles.cpp): over every selected range as
+    // one undo step, or on the typing attributes when nothing is selected.
+    Q_INVOKABLE void underline(QAction *sender);
+    Q_INVOKABLE void superscript(QAction *sender);
+    Q_INVOKABLE void subscript(QAction *sender);
+    // Back to the baseline: no super- or subscript, no offset.
+    Q_INVOKABLE void unscript(QAction *sender);
+    Q_INVOKABLE void raiseBaseline(QAction *sender);
+    Q_INVOKABLE void lowerBaseline(QAction *sender);
+    Q_INVOKABLE void tightenKerning(QAction *sender);
+    Q_INVOKABLE void loosenKerning(QAction *sender);
+    Q_INVOKABLE void useStandardKerning(QAction *sender);
+
 public:
     // Pointer, caret and tool tips (Vx5TextView_Mouse.cpp, Vx5TextView_Caret.cpp).
     // The character a viewport point lies on as clicks count it: the one after when the point
@@ -213,6 +229,8 @@ public:
     Q_INVOKABLE void paste(QAction *sender);
     Q_INVOKABLE void pasteAsPlainText(QAction *sender);
     Q_INVOKABLE void pasteStyleOnly(QAction *sender);
+    // The style Paste Style Only applies from the clipboard's data.
+    platform::Attributes pastedStyle(const QMimeData *data) const;
     void copySelection();
     void cutSelection();
     void pasteFromClipboard();
@@ -251,6 +269,8 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
 
 private:
+    using StyleChange = std::function<void(platform::Attributes &)>;
+    void changeCharacterStyle(const StyleChange &change);
     void registerOwnCommands();
     void setUpTextChecking();
     void readTextCheckingDefaults();

@@ -12,6 +12,7 @@
 #include "views/EditingViewDocument.h"
 #include "views/MultipleSelectionPasteboard.h"
 #include "views/RichTextPasteboard.h"
+#include "views/StyledRuns.h"
 #include "views/Vx5MultiPasteAlertController.h"
 
 #include <QApplication>
@@ -23,37 +24,9 @@ namespace pasteboard = MultipleSelectionPasteboard;
 
 namespace {
 
-using AttributeRuns = QVector<std::pair<Range, platform::Attributes>>;
-
-AttributeRuns runsOver(const platform::TextStorage &storage, Range range)
-{
-    AttributeRuns runs;
-    for (qsizetype index = range.location; index < range.end();) {
-        Range effective;
-        const platform::Attributes attributes = storage.attributesAt(index, &effective);
-        const Range run = effective.intersection(range);
-        runs.append({run.isEmpty() ? Range{index, 1} : run, attributes});
-        index = std::max(index + 1, run.end());
-    }
-    return runs;
-}
-
-// Sets the runs' attributes as one undo step that puts back what was there.
-void setRunsUndoably(QPointer<platform::TextStorage> storage,
-                     QPointer<platform::UndoManager> undo, const AttributeRuns &runs)
-{
-    if (!storage || runs.isEmpty())
-        return;
-    AttributeRuns before;
-    for (const auto &run : runs)
-        before += runsOver(*storage, run.first);
-    storage->beginEditing();
-    for (const auto &run : runs)
-        storage->setAttributes(run.first, run.second);
-    storage->endEditing();
-    if (undo)
-        undo->registerUndo([storage, undo, before] { setRunsUndoably(storage, undo, before); });
-}
+using views::styledruns::AttributeRuns;
+using views::styledruns::runsOver;
+using views::styledruns::setRunsUndoably;
 
 // The text a paste inserts: RTF read as text in rich text when asked for, else the plain text.
 QString pastedText(const QMimeData *data, bool richText)
@@ -176,17 +149,37 @@ void Vx5TextView::askMultiplePaste(bool forcePlainText)
     });
 }
 
+// The style of the first copied character: what new text would take from it, with the
+// document's text colour when it sets none. Plain text, which has one style, takes the colour.
+platform::Attributes Vx5TextView::pastedStyle(const QMimeData *data) const
+{
+    platform::Attributes style;
+    const auto copied = RichTextPasteboard::readRichText(data);
+    if (copied && copied->length() > 0) {
+        const platform::Attributes first = copied->attributesAt(0);
+        for (auto it = first.cbegin(); it != first.cend(); ++it) {
+            if (isTypingAttribute(it.key()))
+                style.insert(it.key(), it.value());
+        }
+    }
+    if (!style.contains(platform::ForegroundColorAttributeName)) {
+        EditingViewDocument *doc = document();
+        style.insert(platform::ForegroundColorAttributeName,
+                     doc ? doc->textForeColor() : QColor(Qt::black));
+    }
+    if (!isRichText())
+        return {{platform::ForegroundColorAttributeName,
+                 style.value(platform::ForegroundColorAttributeName)}};
+    return style;
+}
+
 void Vx5TextView::pasteStyleOnly(QAction *)
 {
     const QMimeData *data = QApplication::clipboard()->mimeData();
     platform::TextStorage *storage = textStorage();
-    if (!storage || !data || !data->hasFormat(QStringLiteral("text/rtf")))
+    if (!storage || !RichTextPasteboard::hasRichText(data))
         return;
-    // The RTF reader gives text only so far: the style is the document's text colour.
-    platform::Attributes style;
-    EditingViewDocument *doc = document();
-    style.insert(platform::ForegroundColorAttributeName,
-                 doc ? doc->textForeColor() : QColor(Qt::black));
+    const platform::Attributes style = pastedStyle(data);
     AttributeRuns runs;
     const QVector<Range> ranges = selectedRanges();
     for (auto range = ranges.crbegin(); range != ranges.crend(); ++range) {

@@ -156,6 +156,8 @@ private:
     void addToolbarItem(const QString &identifier, const QString &label, const QString &toolTip);
     void toolbarItemTriggered(Vx6ToolbarItem *item);
     void refreshToolbarForSelectedDocument();
+    // The kerning, baseline and super/subscript groups work on rich text in the window view.
+    void updateCharacterStyleButtons(Vx5Document *document);
     void sendToolbarCommand(const QByteArray &selector);
     std::unique_ptr<ToolbarParts> m_toolbar;
 

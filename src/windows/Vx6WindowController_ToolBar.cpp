@@ -224,19 +224,53 @@ void Vx6WindowController::setupToolbarControls()
     connect(t.invisiblesButtons->rightButton(), &QToolButton::clicked, this,
             [this] { sendToolbarCommand("toggleShowsControlCharacters"); });
 
-    // Kerning, baseline and scripts wait for the text system to draw those attributes.
+    // Kerning, baseline and scripts act on the focused rich text; the document's baseline
+    // commands take Alt for super- and subscript.
     t.kerningButton = new Vx5ThreeButtonsView;
     t.baseLineButtons = new Vx5ThreeButtonsView;
-    for (Vx5ThreeButtonsView *group : {t.kerningButton.data(), t.baseLineButtons.data()}) {
-        setButtonTexts(group->leftButton(), QStringLiteral("◀"), QString());
-        setButtonTexts(group->centerButton(), QStringLiteral("●"), QString());
-        setButtonTexts(group->rightButton(), QStringLiteral("▶"), QString());
-        group->setEnabled(false);
+    const struct
+    {
+        Vx5ThreeButtonsView *group;
+        const char *left, *center, *right;
+        const char *leftTip, *centerTip, *rightTip;
+    } threeButtonGroups[] = {
+        {t.kerningButton, "tightenKerning", "useStandardKerning", "loosenKerning",
+         "Tighten Kerning", "Use Standard Kerning", "Loosen Kerning"},
+        {t.baseLineButtons, "upBaseLineClicked", "unscript", "downBaseLineClicked",
+         "Raise Baseline", "Unscript", "Lower Baseline"},
+    };
+    for (const auto &row : threeButtonGroups) {
+        setButtonTexts(row.group->leftButton(), QStringLiteral("◀"), toolbarText(row.leftTip));
+        setButtonTexts(row.group->centerButton(), QStringLiteral("●"),
+                       toolbarText(row.centerTip));
+        setButtonTexts(row.group->rightButton(), QStringLiteral("▶"), toolbarText(row.rightTip));
+        const std::pair<QToolButton *, const char *> buttons[] = {
+            {row.group->leftButton(), row.left},
+            {row.group->centerButton(), row.center},
+            {row.group->rightButton(), row.right}};
+        for (const auto &[button, selector] : buttons) {
+            const QByteArray command(selector);
+            connect(button, &QToolButton::clicked, this,
+                    [this, command] { sendToolbarCommand(command); });
+        }
     }
+    setButtonTexts(t.baseLineButtons->leftButton(), QStringLiteral("▲"),
+                   toolbarText("Raise Baseline"));
+    setButtonTexts(t.baseLineButtons->rightButton(), QStringLiteral("▼"),
+                   toolbarText("Lower Baseline"));
     t.superSubscriptButtons = new Vx5TwoButtonsView;
-    setButtonTexts(t.superSubscriptButtons->leftButton(), QStringLiteral("x²"), QString());
-    setButtonTexts(t.superSubscriptButtons->rightButton(), QStringLiteral("x₂"), QString());
-    t.superSubscriptButtons->setEnabled(false);
+    t.superSubscriptButtons->setRadioAction(false);
+    setButtonTexts(t.superSubscriptButtons->leftButton(), QStringLiteral("x²"),
+                   toolbarText("Superscript"));
+    setButtonTexts(t.superSubscriptButtons->rightButton(), QStringLiteral("x₂"),
+                   toolbarText("Subscript"));
+    for (QToolButton *button : {t.superSubscriptButtons->leftButton(),
+                                t.superSubscriptButtons->rightButton()})
+        button->setCheckable(false);
+    connect(t.superSubscriptButtons->leftButton(), &QToolButton::clicked, this,
+            [this] { sendToolbarCommand("superscript"); });
+    connect(t.superSubscriptButtons->rightButton(), &QToolButton::clicked, this,
+            [this] { sendToolbarCommand("subscript"); });
     // The browse button and AutoIndex come with their subsystems.
     t.toolbarBrowserMenuButton = imageButton(QStringLiteral("BrowserImage"));
     t.toolbarBrowserMenuButton->setEnabled(false);
@@ -321,8 +355,8 @@ void Vx6WindowController::setupToolbarItemsDictionary()
             item->setMaxSize(QSize(row.maxWidth, height));
         }
         item->setView(row.view);
-        // Kerning, baseline, scripts, browsing and AutoIndex wait for their subsystems; the
-        // toolbar enables a view by its action.
+        // Browsing and AutoIndex wait for their subsystems; the toolbar enables a view by its
+        // action.
         if (!row.view->isEnabled())
             item->action()->setEnabled(false);
     }
@@ -497,11 +531,27 @@ void Vx6WindowController::refreshToolbarForSelectedDocument()
 {
     validateToolbarItems();
     Vx5Document *document = currentDocument();
+    updateCharacterStyleButtons(document);
     if (!document)
         return;
     connect(document, &Vx5Document::editedStateChanged, this,
             &Vx6WindowController::validateToolbarItems, Qt::UniqueConnection);
+    connect(document, &Vx5Document::richTextChanged, this,
+            &Vx6WindowController::refreshToolbarForSelectedDocument, Qt::UniqueConnection);
     document->updateToolbarControls();
+}
+
+void Vx6WindowController::updateCharacterStyleButtons(Vx5Document *document)
+{
+    if (!m_toolbar)
+        return;
+    const bool enabled = document && document->isRichText() && document->docWindowType() == 0;
+    for (QWidget *group : {static_cast<QWidget *>(m_toolbar->kerningButton.data()),
+                           static_cast<QWidget *>(m_toolbar->baseLineButtons.data()),
+                           static_cast<QWidget *>(m_toolbar->superSubscriptButtons.data())}) {
+        if (group)
+            group->setEnabled(enabled);
+    }
 }
 
 // --- showing and customising

@@ -1,6 +1,6 @@
 // Undo steps of typing in a real editing text view, with the keys delivered as a busy editor
 // gets them: all queued before the event loop turns, or sent one after another without a
-// turn between them. Ctrl+Z then undoes step by step.
+// turn between them. Ctrl+Z then undoes step by step; each line typed is a step of its own.
 #include "SplitViewTestSupport.h"
 
 #include <QApplication>
@@ -104,14 +104,19 @@ const UndoCase undoCases[] = {
     {"abc←←X", {"aXbc", "abc", ""}},
     {"abc⌫⌫d", {"ad", "a", "abc", ""}},
     {"ab⌫cd⌫", {"ac", "acd", "a", "ab", ""}},
-    {"one⏎two⏎", {"one\ntwo\n", ""}},
+    {"one⏎two⏎", {"one\ntwo\n", "one\n", ""}},
+    {"one⏎two⏎three⏎four", {"one\ntwo\nthree\nfour", "one\ntwo\nthree\n", "one\ntwo\n",
+                           "one\n", ""}},
+    {"ab⏎⏎cd", {"ab\n\ncd", "ab\n\n", "ab\n", ""}},
+    {"ab⏎⌫⌫c", {"ac", "a", "ab\n", ""}},
     {"one⎘two", {"onePtwo", "oneP", "one", ""}},
     {"ab◂cd", {"cdab", "ab", ""}},
     {"ab→cd", {"abcd", "ab", ""}},
     {"x⌫⌫", {"", "x", ""}},
     {"ab←←⌦⌦c", {"c", "", "ab", ""}},
     {"one⏎tw⌫wo⏎←←←⌫⎘ree",
-     {"one\nPreewo\n", "one\nPwo\n", "one\nwo\n", "one\ntwo\n", "one\nt", "one\ntw", ""}},
+     {"one\nPreewo\n", "one\nPwo\n", "one\nwo\n", "one\ntwo\n", "one\nt", "one\ntw",
+      "one\n", ""}},
 };
 
 enum class Delivery { Posted, Sent };

@@ -191,11 +191,16 @@ TEST_F(WindowToolbar, ItemsWaitingForTheirSubsystemAreShownDisabled)
 {
     useItems({ids::Kerning, ids::Baseline, ids::Script, ids::Browsers, ids::AutoIndex});
     Vx5Document *document = openDocument(false);
-    for (const QString &identifier : {ids::Kerning, ids::Baseline, ids::Script, ids::Browsers,
-                                      ids::AutoIndex}) {
+    for (const QString &identifier : {ids::Browsers, ids::AutoIndex}) {
         QWidget *view = controlView(document, identifier);
         ASSERT_TRUE(view) << identifier.toStdString();
         EXPECT_FALSE(view->isEnabled()) << identifier.toStdString();
+    }
+    // The character-style groups work on this rich text.
+    for (const QString &identifier : {ids::Kerning, ids::Baseline, ids::Script}) {
+        QWidget *view = controlView(document, identifier);
+        ASSERT_TRUE(view) << identifier.toStdString();
+        EXPECT_TRUE(view->isEnabled()) << identifier.toStdString();
     }
 }
 

@@ -81,9 +81,11 @@ ArchiveRecord runRecord(qsizetype length, const Attributes &attributes)
     setInteger(record, attributes, UnderlineStyleAttributeName);
     setInteger(record, attributes, StrikethroughStyleAttributeName);
     setInteger(record, attributes, SuperscriptAttributeName);
-    const QVariant offset = attributes.value(BaselineOffsetAttributeName);
-    if (offset.isValid() && offset.toDouble() != 0)
-        record.setReal(BaselineOffsetAttributeName, offset.toDouble());
+    for (const QString &name : {BaselineOffsetAttributeName, KernAttributeName}) {
+        const QVariant points = attributes.value(name);
+        if (points.isValid() && points.toDouble() != 0)
+            record.setReal(name, points.toDouble());
+    }
     const QVariant link = attributes.value(LinkAttributeName);
     if (link.typeId() == QMetaType::QUrl && link.toUrl().isValid())
         record.setString(LinkAttributeName, link.toUrl().toString(QUrl::FullyEncoded));
@@ -157,14 +159,14 @@ Field readInteger(const ArchiveRecord &run, const QString &name, qint64 low, qin
     return Field::Read;
 }
 
-Field readBaselineOffset(const ArchiveRecord &run, Attributes &attributes)
+Field readPoints(const ArchiveRecord &run, const QString &name, Attributes &attributes)
 {
-    if (!run.contains(BaselineOffsetAttributeName))
+    if (!run.contains(name))
         return Field::Absent;
-    const auto value = run.real(BaselineOffsetAttributeName);
+    const auto value = run.real(name);
     if (!value || !isPlaceable(*value))
         return Field::Damaged;
-    attributes.insert(BaselineOffsetAttributeName, *value);
+    attributes.insert(name, *value);
     return Field::Read;
 }
 
@@ -222,7 +224,8 @@ std::optional<Attributes> readAttributes(const ArchiveRecord &run)
         readInteger(run, StrikethroughStyleAttributeName, 0, kMaximumStyleCode, attributes),
         readInteger(run, SuperscriptAttributeName, -kMaximumSuperscript, kMaximumSuperscript,
                     attributes),
-        readBaselineOffset(run, attributes),
+        readPoints(run, BaselineOffsetAttributeName, attributes),
+        readPoints(run, KernAttributeName, attributes),
         readLink(run, attributes),
         readAttachment(run, attributes),
     };

@@ -876,7 +876,7 @@ void addColours(const Attributes &attributes, QTextCharFormat &format)
         format.setBackground(background.value<QColor>());
 }
 
-// Underline, strike and raised or lowered glyphs. Qt draws the single line of every underline
+// Underline, strike, kerning and raised or lowered glyphs. Qt draws the single line of every underline
 // style; the second line of thick and double ones is drawDecorationLines'.
 void addDecorations(const Attributes &attributes, QTextCharFormat &format)
 {
@@ -888,6 +888,11 @@ void addDecorations(const Attributes &attributes, QTextCharFormat &format)
     if (level != 0)
         format.setVerticalAlignment(level > 0 ? QTextCharFormat::AlignSuperScript
                                               : QTextCharFormat::AlignSubScript);
+    const double kern = attributes.value(KernAttributeName).toDouble();
+    if (kern != 0) {
+        format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        format.setFontLetterSpacing(kern);
+    }
     const double offset = attributes.value(BaselineOffsetAttributeName).toDouble();
     if (offset != 0) {
         const QFont font = format.font();

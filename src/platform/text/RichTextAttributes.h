@@ -21,6 +21,8 @@ inline const QString StrikethroughStyleAttributeName = QStringLiteral("strikethr
 inline const QString SuperscriptAttributeName = QStringLiteral("superscript");
 // double: points the glyphs are raised (> 0) or lowered (< 0).
 inline const QString BaselineOffsetAttributeName = QStringLiteral("baselineOffset");
+// double: points added after each glyph (> 0 looser, < 0 tighter); absent means the font's own.
+inline const QString KernAttributeName = QStringLiteral("kern");
 // QUrl for a link to a page or file; the bookmark links of views/ use the same name with their
 // own value type.
 inline const QString LinkAttributeName = QStringLiteral("Link");

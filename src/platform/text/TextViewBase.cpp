@@ -2,6 +2,8 @@
 
 #include "platform/UndoManager.h"
 #include "platform/text/LayoutManager.h"
+#include "platform/text/ParagraphSeparators.h"
+#include "platform/text/RichTextAttributes.h"
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorage.h"
 
@@ -27,6 +29,29 @@ struct TextViewBase::TypingRun
 
 namespace {
 
+bool endsLine(const QString &typed)
+{
+    return std::any_of(typed.cbegin(), typed.cend(), [](QChar c) {
+        return isParagraphSeparator(c.unicode()) || c == QChar::LineSeparator;
+    });
+}
+
+// Typed text takes the typing attributes; a character style they lack (underline switched
+// off) is not carried over from the character before.
+void applyTypingAttributes(TextStorage &storage, Range typed, const Attributes &typing)
+{
+    if (typed.isEmpty())
+        return;
+    for (const QString &style : {UnderlineStyleAttributeName, StrikethroughStyleAttributeName,
+                                 SuperscriptAttributeName, BaselineOffsetAttributeName,
+                                 KernAttributeName}) {
+        if (!typing.contains(style))
+            storage.removeAttribute(typed, style);
+    }
+    for (auto it = typing.cbegin(); it != typing.cend(); ++it)
+        storage.addAttribute(typed, it.key(), it.value());
+}
+
 // Replaces ranges (ascending, not overlapping) by texts as one batch and records the inverse
 // for undo, so undo and redo go through the same road. Selects what was put in.
 void replaceUndoably(QPointer<TextStorage> storage, QPointer<UndoManager> undoManager,
@@ -42,8 +67,7 @@ void replaceUndoably(QPointer<TextStorage> storage, QPointer<UndoManager> undoMa
         ranges[i] = range;
         replaced[i] = storage->mid(range.location, range.length);
         storage->replaceCharacters(range, texts[i]);
-        for (auto it = typingAttributes.cbegin(); it != typingAttributes.cend(); ++it)
-            storage->addAttribute(Range{range.location, texts[i].size()}, it.key(), it.value());
+        applyTypingAttributes(*storage, Range{range.location, texts[i].size()}, typingAttributes);
     }
     storage->endEditing();
     QVector<Range> inserted(ranges.size());
@@ -215,7 +239,10 @@ void TextViewBase::setSelectedRanges(const QVector<Range> &ranges, bool)
 bool TextViewBase::isTypingAttribute(const QString &name)
 {
     return name == FontAttributeName || name == ForegroundColorAttributeName ||
-           name == BackgroundColorAttributeName || name == ParagraphStyleAttributeName;
+           name == BackgroundColorAttributeName || name == ParagraphStyleAttributeName ||
+           name == UnderlineStyleAttributeName || name == StrikethroughStyleAttributeName ||
+           name == SuperscriptAttributeName || name == BaselineOffsetAttributeName ||
+           name == KernAttributeName;
 }
 
 void TextViewBase::setTypingAttributes(const Attributes &attributes)
@@ -390,14 +417,16 @@ void TextViewBase::applyReplacements(const QVector<Range> &ranges, const QVector
     m_ownEdit = true;
     storage->beginEditing();
     storage->replaceCharacters(range, texts.first());
-    const Range typed{range.location, texts.first().size()};
-    for (auto it = m_typingAttributes.cbegin(); it != m_typingAttributes.cend(); ++it)
-        storage->addAttribute(typed, it.key(), it.value());
+    applyTypingAttributes(*storage, Range{range.location, texts.first().size()},
+                          m_typingAttributes);
     storage->endEditing();
     m_ownEdit = false;
     m_inCommand = true;
     setSelectedRanges({Range{range.location + texts.first().size(), 0}});
     m_inCommand = false;
+    // A line typed is a step of its own, as other editors undo typing line by line.
+    if (!deleting && endsLine(texts.first()))
+        m_typing.reset();
     didChangeText();
 }
 
