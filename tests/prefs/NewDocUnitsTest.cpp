@@ -32,7 +32,8 @@ protected:
     static QStringList storedKeys()
     {
         QStringList keys = defaults().persistentDomain().keys();
-        keys.removeIf([](const QString &key) { return key.startsWith(QLatin1String("NSWindow Frame")); });
+        keys.removeIf(
+            [](const QString &key) { return key.startsWith(QLatin1String("NSWindow Frame")); });
         return keys;
     }
 

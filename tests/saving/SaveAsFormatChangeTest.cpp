@@ -107,9 +107,9 @@ protected:
             panel->setDirectory(temporaryFolder());
         auto *list = panel->findChild<QListView *>(QStringLiteral("listView"));
         const int files = int(filetest::entries(temporaryFolder()).size());
-        EXPECT_TRUE(list && eventually([&] {
-            return list->model()->rowCount(list->rootIndex()) == files;
-        })) << "the panel's list never showed the folder";
+        EXPECT_TRUE(list &&
+                    eventually([&] { return list->model()->rowCount(list->rootIndex()) == files; }))
+            << "the panel's list never showed the folder";
         settle();
         return panel;
     }
@@ -171,11 +171,11 @@ protected:
 struct FormatChange
 {
     const char *label;
-    const char *source;        // the document's file
-    QByteArray (*contents)();  // its bytes
-    bool makeRichFirst;        // Format > Make Rich Text before Save As
-    std::vector<int> choices;  // the pop-up items chosen in turn (none: the preselected one)
-    const char *written;       // the name the field shows, and the file written
+    const char *source;       // the document's file
+    QByteArray (*contents)(); // its bytes
+    bool makeRichFirst;       // Format > Make Rich Text before Save As
+    std::vector<int> choices; // the pop-up items chosen in turn (none: the preselected one)
+    const char *written;      // the name the field shows, and the file written
     bool (*isWrittenKind)(const QString &path);
     bool fileOfNewNameExists;
 };
@@ -240,10 +240,20 @@ std::vector<FormatChange> formatChanges()
         {"RtfToHtml", "t2.rtf", styledRtf, false, {RichHTML}, "t2.html", isHtml},
         {"RtfToPlainText", "t2.rtf", styledRtf, false, {RichPlainText}, "t2.txt", isPlainHello},
         {"PlainMadeRichToRtf", "t2.txt", plainText, true, {}, "t2.rtf", isRtf},
-        {"RtfWithPictureToRtfd", "t2.rtf", rtfWithPicture, false,
-         {PackageWebArchive, PackageRTFD}, "t2.rtfd", isRtfd},
-        {"RtfWithPictureToWebArchive", "t2.rtf", rtfWithPicture, false, {PackageWebArchive},
-         "t2.webarchive", isWebArchive},
+        {"RtfWithPictureToRtfd",
+         "t2.rtf",
+         rtfWithPicture,
+         false,
+         {PackageWebArchive, PackageRTFD},
+         "t2.rtfd",
+         isRtfd},
+        {"RtfWithPictureToWebArchive",
+         "t2.rtf",
+         rtfWithPicture,
+         false,
+         {PackageWebArchive},
+         "t2.webarchive",
+         isWebArchive},
     };
     std::vector<FormatChange> rows;
     for (FormatChange change : changes) {
@@ -295,15 +305,16 @@ TEST_P(SaveAsFormatChangeRows, NameFieldQuestionAndFileFollowTheFormat)
                                          .arg(written)});
     else
         EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
-    EXPECT_TRUE(change.isWrittenKind(path(written))) << readBytes(path(written)).left(80).constData();
+    EXPECT_TRUE(change.isWrittenKind(path(written)))
+        << readBytes(path(written)).left(80).constData();
     EXPECT_EQ(without(folderContents(temporaryFolder()), written), without(before, written));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFormat, SaveAsFormatChangeRows, ::testing::ValuesIn(formatChanges()),
                          [](const auto &info) {
-                             return std::string(info.param.label) +
-                                    (info.param.fileOfNewNameExists ? "_BesideAnExistingFile"
-                                                                    : "_InAFolderWithout");
+                             return std::string(info.param.label) + (info.param.fileOfNewNameExists
+                                                                         ? "_BesideAnExistingFile"
+                                                                         : "_InAFolderWithout");
                          });
 
 TEST_F(SaveAsFormatChange, EveryChoiceRenamesTheTypedNameAndTheQuestionNamesTheFileWritten)
