@@ -33,6 +33,14 @@ const RichItem *richItem(int tag)
 }
 } // namespace
 
+QList<int> richTags()
+{
+    QList<int> tags;
+    for (const RichItem &item : kRichItems)
+        tags.append(item.tag);
+    return tags;
+}
+
 int richTagForType(int documentType)
 {
     switch (documentType) {

@@ -2,6 +2,7 @@
 // document type code it saves as and the extension the panel then requires.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace SaveFormatTags {
@@ -23,6 +24,8 @@ struct PanelExtension
     bool allowsOtherExtensions = false;
 };
 
+// Every item of the rich accessory, in its order.
+QList<int> richTags();
 // The item a document of the type preselects.
 int richTagForType(int documentType);
 int packageTagForType(int documentType);

@@ -16,6 +16,8 @@ struct SavePanelRequest
     bool allowsOtherExtensions = true;
     int accessoryKind = 0; // DocumentSaveInfo::AccessoryKind
     int documentType = -7; // the format the rich and package accessories preselect
+    // The rich accessory's items (SaveFormatTags) whose formats hold the text; empty: all.
+    QList<int> formatTags;
 
     // The plain-text accessory.
     QList<quint32> encodings;         // the offered encodings, in menu order

@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace sheetfields {
@@ -23,10 +24,23 @@ QComboBox *makeUnitPopup(QWidget *parent)
     return popup;
 }
 
+namespace {
+// The factors are floats: a typed value converts by the decimal the float stands for (28.35),
+// not by its binary neighbour (28.350000381…).
+double decimalValue(float factor)
+{
+    char digits[32];
+    const char *end = std::to_chars(digits, digits + sizeof digits, factor).ptr;
+    double value = factor;
+    std::from_chars(digits, end, value);
+    return value;
+}
+} // namespace
+
 double pointsPerUnit(int unit)
 {
-    const double factor = gUnitConversionFactor[std::clamp(unit, 0, 3)];
-    return factor > 0 ? factor : 1;
+    const float factor = gUnitConversionFactor[std::clamp(unit, 0, 3)];
+    return factor > 0 ? decimalValue(factor) : 1;
 }
 
 QLineEdit *makeNumberField(QWidget *parent)

@@ -793,6 +793,7 @@ private:
     void doSaveTargetString(const std::shared_ptr<DocumentSaveInfo> &info);
     SavePanelRequest savePanelRequest(const std::shared_ptr<DocumentSaveInfo> &info);
     QString proposedFileName(const QString &proposedName) const;
+    QList<int> richFormatTagsHolding(const DocumentSaveInfo &info) const;
     void didEndSaveSheet(const std::shared_ptr<DocumentSaveInfo> &info,
                          const SavePanelResult &result);
     void showSaveErrorAlert(const std::shared_ptr<DocumentSaveInfo> &info, int code,

@@ -3,15 +3,19 @@
 #include "document/Vx5Document.h"
 
 #include "app/Vx5DocumentController.h"
+#include "document/SaveFormatTags.h"
+#include "document/Vx5SavePanel.h"
 #include "fileio/DocumentFileWriter.h"
 #include "fileio/EncodingFitness.h"
 #include "fileio/PathHelpers.h"
 #include "fileio/TextHelpers.h"
 #include "fileio/Vx5EncodingManager.h"
+#include "fileio/rich/RichFormatCapacity.h"
 #include "platform/Alert.h"
 #include "platform/FileFlags.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
+#include "views/Vx5TextStorage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -127,6 +131,8 @@ SavePanelRequest Vx5Document::savePanelRequest(const std::shared_ptr<DocumentSav
         request.allowsOtherExtensions = type == DocumentTypeHTMLRich;
         info->accessoryKind =
             package ? DocumentSaveInfo::AccessoryPackage : DocumentSaveInfo::AccessoryRichText;
+        if (!package)
+            request.formatTags = richFormatTagsHolding(*info);
     } else {
         request.title = localized("Save Plain Text");
         QString extension = QFileInfo(info->savePath).suffix();
@@ -155,6 +161,19 @@ SavePanelRequest Vx5Document::savePanelRequest(const std::shared_ptr<DocumentSav
     return request;
 }
 
+// A format that would refuse the text at the end of the save is not offered.
+QList<int> Vx5Document::richFormatTagsHolding(const DocumentSaveInfo &info) const
+{
+    const platform::AttributedString text =
+        info.targetString ? *info.targetString : m_textStorage->attributedString();
+    QList<int> tags;
+    for (int tag : SaveFormatTags::richTags()) {
+        if (rich::documentTypeHoldsText(SaveFormatTags::typeForRichTag(tag), text))
+            tags.append(tag);
+    }
+    return tags;
+}
+
 QString Vx5Document::proposedFileName(const QString &proposedName) const
 {
     const QString untitled =
@@ -173,7 +192,8 @@ QString Vx5Document::proposedFileName(const QString &proposedName) const
 bool Vx5Document::panelIsValidFilename(const QString &path)
 {
     // An existing folder is never replaced by a document: it would lose the folder's contents.
-    if (!QFileInfo(path).isDir())
+    // An RTFD package is the document itself.
+    if (!QFileInfo(path).isDir() || Vx5SavePanel::isPackageFolder(path))
         return true;
     platform::AlertSpec spec;
     spec.title = localized("A folder with the same name already exists.");

@@ -32,6 +32,16 @@ void Vx5SaveFormatAccessory::selectTag(int tag)
         m_popup->setCurrentIndex(index);
 }
 
+void Vx5SaveFormatAccessory::keepOnlyTags(const QList<int> &tags)
+{
+    if (tags.isEmpty())
+        return;
+    for (int index = m_popup->count() - 1; index >= 0; --index) {
+        if (!tags.contains(m_popup->itemData(index).toInt()))
+            m_popup->removeItem(index);
+    }
+}
+
 void Vx5SaveFormatAccessory::setPanel(Vx5SavePanel *panel)
 {
     m_panel = panel;

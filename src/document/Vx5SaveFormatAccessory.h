@@ -25,6 +25,8 @@ public:
 protected:
     Vx5SaveFormatAccessory(const QList<Item> &items, const QString &popupName, QWidget *parent);
     void selectTag(int tag);
+    // Removes every item whose tag is not listed; an empty list keeps them all.
+    void keepOnlyTags(const QList<int> &tags);
     Vx5SavePanel *panel() const;
 
 private:

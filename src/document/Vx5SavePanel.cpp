@@ -6,10 +6,15 @@
 #include "document/Vx5SaveRichAccessoryView.h"
 
 #include "fileio/PathHelpers.h"
+#include "platform/Alert.h"
+#include "platform/Localization.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListView>
 
 void Vx5SavePanel::begin(const SavePanelRequest &request, QWidget *window,
                          Validator isValidFilename, DidEnd didEnd)
@@ -32,6 +37,8 @@ Vx5SavePanel::Vx5SavePanel(const SavePanelRequest &request, QWidget *parent,
 {
     setObjectName(QStringLiteral("savePanel"));
     setOption(QFileDialog::DontUseNativeDialog); // the accessory needs the portable dialog
+    // The dialog's own question names the typed file, which may not be the one written.
+    setOption(QFileDialog::DontConfirmOverwrite);
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
     setDefaultSuffix(request.requiredExtension);
@@ -50,6 +57,7 @@ void Vx5SavePanel::addAccessory(const SavePanelRequest &request)
         break;
     case DocumentSaveInfo::AccessoryRichText: {
         auto *rich = new Vx5SaveRichAccessoryView(this);
+        rich->setOfferedTags(request.formatTags);
         rich->setPopupFormat(request.documentType);
         m_formatAccessory = rich;
         break;
@@ -77,8 +85,24 @@ void Vx5SavePanel::setRequiredExtension(const QString &extension)
     setDefaultSuffix(extension);
     // The name typed so far takes the new extension, as the format's own panel would show it.
     auto *nameField = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-    if (!extension.isEmpty() && nameField && !nameField->text().isEmpty())
-        nameField->setText(pathWithExtension(nameField->text(), extension));
+    const QString typed = typedName();
+    if (extension.isEmpty() || !nameField || typed.isEmpty())
+        return;
+    // The file list selects every file the field names and keeps what it selected before; the
+    // old file left selected would join the new name in the field ("a.rtf" "a.odt").
+    if (auto *list = findChild<QListView *>(QStringLiteral("listView")))
+        list->selectionModel()->clearSelection();
+    nameField->setText(pathWithExtension(typed, extension));
+}
+
+// The one name in the field; the first of several the file list put there.
+QString Vx5SavePanel::typedName() const
+{
+    auto *nameField = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    const QString text = nameField ? nameField->text() : QString();
+    if (!text.startsWith(QLatin1Char('"')))
+        return text;
+    return QFileInfo(selectedFiles().value(0)).fileName();
 }
 
 QString Vx5SavePanel::chosenPath() const
@@ -96,7 +120,33 @@ void Vx5SavePanel::accept()
     const QString path = chosenPath();
     if (!path.isEmpty() && m_isValidFilename && !m_isValidFilename(path))
         return; // the panel stays up for another name
-    QFileDialog::accept();
+    if (!path.isEmpty() && !replacingIsConfirmed(path))
+        return;
+    if (isPackageFolder(path))
+        QDialog::accept(); // the file dialog would open the folder instead
+    else
+        QFileDialog::accept();
+}
+
+bool Vx5SavePanel::isPackageFolder(const QString &path)
+{
+    const QFileInfo file(path);
+    return file.isDir() && file.suffix().compare(QLatin1String("rtfd"), Qt::CaseInsensitive) == 0;
+}
+
+bool Vx5SavePanel::replacingIsConfirmed(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.exists() || (file.isDir() && !isPackageFolder(path)))
+        return true;
+    platform::AlertSpec spec;
+    spec.title = platform::localized("“%1” already exists. Do you want to replace it?")
+                     .arg(file.fileName());
+    spec.message = platform::localized("A file with the same name already exists in “%1”. "
+                                       "Replacing it will overwrite its current contents.")
+                       .arg(QDir(file.absolutePath()).dirName());
+    spec.buttons = {platform::localized("Cancel"), platform::localized("Replace")};
+    return platform::Alert::runModal(spec) == 1;
 }
 
 SavePanelResult Vx5SavePanel::answer() const

@@ -27,6 +27,8 @@ public:
     SavePanelResult answer() const;
 
     void accept() override;
+    // An RTFD document is a folder that is replaced as one file.
+    static bool isPackageFolder(const QString &path);
 
     // The accessories change these while the panel is up.
     QString requiredExtension() const { return m_requiredExtension; }
@@ -36,6 +38,9 @@ public:
 
 private:
     QString chosenPath() const;
+    QString typedName() const;
+    // Asks before an existing file is replaced; the question names the file written.
+    bool replacingIsConfirmed(const QString &path);
     void addAccessory(const SavePanelRequest &request);
 
     Validator m_isValidFilename;

@@ -20,8 +20,14 @@ Vx5SaveRichAccessoryView::Vx5SaveRichAccessoryView(QWidget *parent)
     setObjectName(QStringLiteral("saveRichAccessoryView"));
 }
 
+void Vx5SaveRichAccessoryView::setOfferedTags(const QList<int> &tags)
+{
+    keepOnlyTags(tags);
+}
+
 void Vx5SaveRichAccessoryView::setPopupFormat(int documentType)
 {
+    popupDocFormat()->setCurrentIndex(0);
     selectTag(richTagForType(documentType));
 }
 

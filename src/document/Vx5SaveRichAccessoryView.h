@@ -10,7 +10,9 @@ class Vx5SaveRichAccessoryView : public Vx5SaveFormatAccessory
 public:
     explicit Vx5SaveRichAccessoryView(QWidget *parent = nullptr);
 
-    // Preselects the item of the document type code.
+    // Offers only the items listed (all when empty).
+    void setOfferedTags(const QList<int> &tags);
+    // Preselects the item of the document type code (the first offered when it is not).
     void setPopupFormat(int documentType);
     void formatChanged() override;
 };

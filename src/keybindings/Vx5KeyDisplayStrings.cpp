@@ -4,8 +4,6 @@
 
 namespace Vx5KeyDisplayStrings {
 
-namespace flag = Vx5KeysetConversion::flag;
-
 namespace {
 const char *const kControlNames[] = {
     "[nul]", "[SOH]", "[STX]", "[enter]", "[EOT]", "[ENQ]", "[ACK]", "[BEL]",
@@ -14,84 +12,66 @@ const char *const kControlNames[] = {
     "[CAN]", "[EM]", "[SUB]", "[esc]", "[FS]", "[GS]", "[RS]", "[US]",
 };
 
-constexpr char16_t kF1 = 0xF704;
-constexpr char16_t kF35 = 0xF726;
-
-QString eventKeyName(char16_t key)
+QString nativeText(const QKeySequence &sequence)
 {
-    if (key == 0x08)
-        return QString(QChar(0x232B));
-    if (key < 0x20)
+    return sequence.toString(QKeySequence::NativeText);
+}
+
+QKeySequence sequenceOf(char16_t unit, char16_t key)
+{
+    return Vx5KeysetConversion::shortcutOfKeyset(QString(QChar(unit)) + QChar(key));
+}
+
+// "Ctrl+Alt+": the desktop's text of the same modifiers on another key, cut before the key.
+QString modifierText(char16_t unit)
+{
+    return nativeText(sequenceOf(unit, u'a')).chopped(1);
+}
+
+// Keys a key sequence has no character or name for keep the key table's own names.
+QString keyTableName(char16_t key)
+{
+    if (key < 0x20 && kControlNames[key])
         return QString::fromLatin1(kControlNames[key]);
-    if (key >= kF1 && key <= kF35)
-        return QStringLiteral("[F%1]").arg(key - kF1 + 1);
+    if (key == 0xF72A)
+        return QStringLiteral("[begin]");
+    return QStringLiteral("[%1]").arg(uint(key), 4, 16, QLatin1Char('0'));
+}
+
+// Characters of the key table that name a key the key sequences know by another code.
+int qtKeyOfOtherCharacter(char16_t key)
+{
     switch (key) {
-    case 0x20: return QStringLiteral("[space]");
-    case 0x7F: return QStringLiteral("[delete]");
-    case 0xF700: return QString(QChar(0x2191));
-    case 0xF701: return QString(QChar(0x2193));
-    case 0xF702: return QString(QChar(0x2190));
-    case 0xF703: return QString(QChar(0x2192));
-    case 0xF727: return QStringLiteral("[ins]");
-    case 0xF728: return QString(QChar(0x2326));
-    case 0xF729: return QStringLiteral("[home]");
-    case 0xF72A: return QStringLiteral("[begin]");
-    case 0xF72B: return QStringLiteral("[end]");
-    case 0xF72C: return QStringLiteral("[pg up]");
-    case 0xF72D: return QStringLiteral("[pg dn]");
-    case 0xF739: return QStringLiteral("[clear]");
-    case 0xF746: return QStringLiteral("[help]");
-    default: return QString(QChar(key));
+    case 0x08: return Qt::Key_Backspace;
+    case 0x19: return Qt::Key_Backtab;
+    case 0xF739: return Qt::Key_Clear;
+    default: return 0;
     }
 }
 
-QString shortcutKeyName(char16_t key)
+bool isPrivateUse(char16_t key)
 {
-    if (key >= kF1 && key <= kF35)
-        return QStringLiteral("F%1").arg(key - kF1 + 1);
-    switch (key) {
-    case 0x03: return QString(QChar(0x2324));
-    case 0x09: return QString(QChar(0x21E5));
-    case 0x0D: return QString(QChar(0x21A9));
-    case 0xF700: return QString(QChar(0x2191));
-    case 0xF701: return QString(QChar(0x2193));
-    case 0xF702: return QString(QChar(0x2190));
-    case 0xF703: return QString(QChar(0x2192));
-    case 0xF729: return QString(QChar(0x2196));
-    case 0xF72B: return QString(QChar(0x2198));
-    case 0xF72C: return QString(QChar(0x21DE));
-    case 0xF72D: return QString(QChar(0x21DF));
-    case 0xF746: return QStringLiteral("HELP");
-    default: return QString(QChar(key)).toUpper();
-    }
-}
-
-void appendGlyph(QString &text, quint32 flags, quint32 bit, char16_t glyph)
-{
-    if (flags & bit)
-        text += QChar(glyph);
+    return key >= 0xE000 && key <= 0xF8FF;
 }
 } // namespace
 
+// As the desktop writes keys (QKeySequence's native text: "Ctrl+Shift+S"), so the key table,
+// its alerts and the menus name a key alike.
 QString displayStringFromEvent(char16_t key, quint32 modifierFlags)
 {
-    QString text;
-    appendGlyph(text, modifierFlags, flag::control, 0x2303);
-    appendGlyph(text, modifierFlags, flag::shift, 0x21E7);
-    appendGlyph(text, modifierFlags, flag::option, 0x2325);
-    appendGlyph(text, modifierFlags, flag::command, 0x2318);
-    return text + eventKeyName(QChar(key).toUpper().unicode());
+    const char16_t unit = Vx5KeysetConversion::modifierFlagToChar(modifierFlags);
+    if (const int other = qtKeyOfOtherCharacter(key))
+        return modifierText(unit) + nativeText(QKeySequence(other));
+    const QKeySequence sequence = sequenceOf(unit, key);
+    const bool named = !sequence.isEmpty() && sequence[0].key() >= Qt::Key_Escape;
+    if (named || (key >= 0x20 && !isPrivateUse(key)))
+        return nativeText(sequence);
+    return modifierText(unit) + keyTableName(key);
 }
 
 QString shortcutString(char16_t key, quint32 modifierFlags)
 {
-    QString text;
-    if (modifierFlags & flag::shift || QChar(key).isUpper())
-        text += QChar(0x21E7);
-    appendGlyph(text, modifierFlags, flag::control, 0x2303);
-    appendGlyph(text, modifierFlags, flag::option, 0x2325);
-    appendGlyph(text, modifierFlags, flag::command, 0x2318);
-    return text + shortcutKeyName(key);
+    return displayStringFromEvent(key, modifierFlags);
 }
 
 QString displayStringOfKeyset(const QString &keyset)

@@ -148,6 +148,8 @@ void Vx5NewDocPrefView::dispAreaSize()
 
 void Vx5NewDocPrefView::changeMargin(QLineEdit *field, const QString &key)
 {
+    if (!field->isModified())
+        return; // leaving the field stores nothing the user did not type
     const auto shown = sheetfields::numberIn(field);
     const double margin = shown ? *shown * sheetfields::pointsPerUnit(m_marginUnitIndex) : -1;
     // A margin must leave some of the paper to print on.

@@ -181,6 +181,8 @@ void Vx5NewDocPrefView::dispDocumentWidth()
 
 void Vx5NewDocPrefView::changeDocWidth()
 {
+    if (!m_fieldDocWidth->isModified())
+        return; // leaving the field stores nothing the user did not type
     const auto shown = numberIn(m_fieldDocWidth);
     if (!shown || *shown <= 0 || *shown > 1e6) {
         platform::Alert::beep();
@@ -206,6 +208,8 @@ void Vx5NewDocPrefView::changeWidthUnit()
 
 void Vx5NewDocPrefView::changeTabWidth()
 {
+    if (!m_fieldTabWidth->isModified())
+        return; // leaving the field stores nothing the user did not type
     const auto shown = numberIn(m_fieldTabWidth);
     const double width = shown ? *shown * pointsPerUnit(m_popTabUnit->currentIndex()) : 0;
     if (!(width > 0) || width > 1e6) {

@@ -14,7 +14,8 @@ void walkChildren(QWidget *view);
 void commitOne(QWidget *child)
 {
     if (auto *field = qobject_cast<QLineEdit *>(child)) {
-        if (!field->isReadOnly())
+        // Only what the user typed: a value shown rounded or in another unit stays unstored.
+        if (!field->isReadOnly() && field->isModified())
             emit field->editingFinished();
         return;
     }

@@ -95,6 +95,7 @@ QWidget *Vx6PrefOverview::buttonFor(const Vx6PrefPane *pane)
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     button->setFixedWidth(96);
+    button->setEnabled(pane->mainView() != nullptr);
     const QString identifier = pane->identifier();
     connect(button, &QToolButton::clicked, this, [this, identifier] { emit paneClicked(identifier); });
     return button;

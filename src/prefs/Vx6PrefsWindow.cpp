@@ -125,6 +125,7 @@ bool Vx6PrefsWindow::addPane(std::unique_ptr<Vx6PrefPane> pane)
     if (defaultToolBarPanes().contains(identifier))
         addToolBarItems();
     refreshOverview();
+    markSelectedItem();
     return true;
 }
 
@@ -202,19 +203,28 @@ int Vx6PrefsWindow::activeIndex() const
 
 void Vx6PrefsWindow::selectPreviousPane()
 {
-    const int index = activeIndex();
-    if (index < 0)
-        return;
-    const int count = int(m_identifiers.size());
-    selectPaneWithIdentifier(m_identifiers.at((index + count - 1) % count));
+    selectPaneSteppingBy(-1);
 }
 
 void Vx6PrefsWindow::selectNextPane()
 {
+    selectPaneSteppingBy(1);
+}
+
+// Walks the registry's order round, over the panes that have nothing to show yet.
+void Vx6PrefsWindow::selectPaneSteppingBy(int step)
+{
     const int index = activeIndex();
     if (index < 0)
         return;
-    selectPaneWithIdentifier(m_identifiers.at((index + 1) % int(m_identifiers.size())));
+    const int count = int(m_identifiers.size());
+    for (int walked = 1; walked < count; ++walked) {
+        const QString &identifier = m_identifiers.at(((index + step * walked) % count + count) % count);
+        if (pane(identifier)->mainView()) {
+            selectPaneWithIdentifier(identifier);
+            return;
+        }
+    }
 }
 
 void Vx6PrefsWindow::setGroupsByCategory(bool byCategory)
@@ -257,10 +267,14 @@ void Vx6PrefsWindow::showContent(QWidget *view)
     }
 }
 
+// A pane's item is enabled once the pane has a view.
 void Vx6PrefsWindow::markSelectedItem()
 {
-    for (QAction *action : std::as_const(m_paneActions))
+    for (QAction *action : std::as_const(m_paneActions)) {
+        const Vx6PrefPane *itemPane = pane(action->objectName());
+        action->setEnabled(itemPane && itemPane->mainView());
         action->setChecked(m_activePane && action->objectName() == m_activePane->identifier());
+    }
 }
 
 void Vx6PrefsWindow::refreshOverview()
@@ -279,6 +293,7 @@ void Vx6PrefsWindow::showAndActivate()
         placeAtRememberedFrame();
         m_placed = true;
     }
+    markSelectedItem(); // panes may have got their views since
     show();
     keepOnScreen();
     raise();

@@ -35,6 +35,8 @@ public:
     // Returns whether a pane shows; the navigation buttons are enabled in any case.
     bool selectPaneWithIdentifier(const QString &identifier);
     void showAll();
+    // The pane before or after the active one that has a view, in the registry's order,
+    // wrapping round; nothing on the overview.
     void selectPreviousPane();
     void selectNextPane();
     bool groupsByCategory() const { return m_byCategory; }
@@ -71,6 +73,7 @@ private:
     void keepOnScreen();
     void rememberFrame();
     int activeIndex() const;
+    void selectPaneSteppingBy(int step);
 
     QToolBar *m_toolBar = nullptr;
     QStackedWidget *m_stack = nullptr;

@@ -4,6 +4,8 @@
 
 #include "platform/Alert.h"
 #include "platform/UserDefaults.h"
+#include "prefs/Vx5KeyOutlineView.h"
+#include "prefs/Vx5KeyTableView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -168,4 +170,59 @@ TEST_F(KeyBindPane, RevertMakesSystemDefaultsCurrentAndKeepsTheSets)
     EXPECT_FALSE(pane->windowMenuChkbox()->isChecked());
     EXPECT_EQ(pane->popKeyBindMenu()->currentText(), "System Defaults");
     EXPECT_EQ(Vx5KeyBindingSets().userSetNames(), QStringList{"Mine"});
+}
+
+namespace {
+// Every text the view's model shows, with the item each row stands for.
+void collectCells(const QAbstractItemModel *model, const QModelIndex &parent,
+                  QList<QModelIndex> &cells)
+{
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        for (int column = 0; column < model->columnCount(parent); ++column)
+            cells.append(model->index(row, column, parent));
+        collectCells(model, model->index(row, 0, parent), cells);
+    }
+}
+
+bool hasOtherDesktopsKeyGlyphs(const QString &text)
+{
+    for (char16_t glyph : {u'\u2318', u'\u21E7', u'\u2325', u'\u2303', u'\u232B', u'\u21E5'}) {
+        if (text.contains(QChar(glyph)))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+// The pane shows keys with the names the menus use: Ctrl+Shift+S where the File menu says it.
+TEST_F(KeyBindPane, KeysAreShownAsTheDesktopAndItsMenusNameThem)
+{
+    QList<QModelIndex> menuCells;
+    const QAbstractItemModel *menus = pane->menuKeyOutlineView()->model();
+    collectCells(menus, {}, menuCells);
+    int shortcuts = 0;
+    for (const QModelIndex &cell : menuCells) {
+        const QString shown = cell.data(Qt::DisplayRole).toString();
+        EXPECT_FALSE(hasOtherDesktopsKeyGlyphs(shown)) << shown.toStdString();
+        const auto *item = static_cast<const QAction *>(cell.internalPointer());
+        if (cell.column() != 1 || !item || item->shortcut().isEmpty())
+            continue;
+        ++shortcuts;
+        EXPECT_EQ(shown, item->shortcut().toString(QKeySequence::NativeText))
+            << item->text().toStdString();
+    }
+    EXPECT_GT(shortcuts, 20);
+
+    QList<QModelIndex> functionCells;
+    const QAbstractItemModel *functions = pane->textKeyOutlineView()->model();
+    collectCells(functions, {}, functionCells);
+    QStringList shownKeys;
+    for (const QModelIndex &cell : functionCells) {
+        const QString shown = cell.data(Qt::DisplayRole).toString();
+        EXPECT_FALSE(hasOtherDesktopsKeyGlyphs(shown)) << shown.toStdString();
+        if (functions->index(cell.row(), 0).data().toString() == QLatin1String("moveToEndOfParagraph:") &&
+            cell.column() > 0)
+            shownKeys.append(shown);
+    }
+    EXPECT_EQ(shownKeys, (QStringList{"Meta+E ", "", ""}));
 }

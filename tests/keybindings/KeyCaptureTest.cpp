@@ -81,11 +81,11 @@ TEST_F(KeyCapture, CtrlShiftKeysKeepShiftInTheCapitalOrInTheUnit)
     clickItem(kCloseTab);
     press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(bound(keyset(mod::command, u'S')), QString::number(kCloseTab));
-    EXPECT_EQ(shownShortcut(kCloseTab), QString::fromUtf8("⇧⌘S"));
+    EXPECT_EQ(shownShortcut(kCloseTab), QStringLiteral("Ctrl+Shift+S"));
     press(Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(bound(keyset(0x0012, 0xF708)), QString::number(kCloseTab));
     EXPECT_FALSE(bound(keyset(mod::command, u'S'))) << "the item's earlier key went";
-    EXPECT_EQ(shownShortcut(kCloseTab), QString::fromUtf8("⇧⌘F5"));
+    EXPECT_EQ(shownShortcut(kCloseTab), QStringLiteral("Ctrl+Shift+F5"));
 }
 
 TEST_F(KeyCapture, PlainBackspaceBeepsAndCtrlBackspaceBecomesTheShortcut)
@@ -112,8 +112,8 @@ TEST_F(KeyCapture, ABoundKeysetSaysWhatHoldsIt)
     press(Qt::Key_S, Qt::ControlModifier);
     press(Qt::Key_J, Qt::ControlModifier);
     EXPECT_EQ(alertTitles(),
-              (QStringList{QString::fromUtf8("⌘S is currentry bound to Menu 'Save'"),
-                           QString::fromUtf8("⌘J is currentry bound to Function "
+              (QStringList{QString::fromUtf8("Ctrl+S is currentry bound to Menu 'Save'"),
+                           QString::fromUtf8("Ctrl+J is currentry bound to Function "
                                              "'moveToEndOfParagraph:'")}));
     EXPECT_EQ(platform::Alert::beepCount(), beeps + 2);
     EXPECT_EQ(bound(keyset(mod::command, u's')), "110600");
@@ -165,10 +165,10 @@ TEST_F(KeyCapture, YenAndBackslashSwapOnAJisKeyboardInRomanInput)
 
 TEST_F(KeyCapture, TheOutlineShowsShortcutsAndTheItemsOfAnUntaggedSubmenu)
 {
-    EXPECT_EQ(shownShortcut(110600), QString::fromUtf8("⌘S"));
-    EXPECT_EQ(shownShortcut(kSaveAs), QString::fromUtf8("⇧⌘S"));
+    EXPECT_EQ(shownShortcut(110600), QStringLiteral("Ctrl+S"));
+    EXPECT_EQ(shownShortcut(kSaveAs), QStringLiteral("Ctrl+Shift+S"));
     EXPECT_EQ(shownShortcut(kCloseTab), "");
     ASSERT_TRUE(outline()->selectItemWithTag(170200)) << "Find Next, inside Edit > Find";
-    EXPECT_EQ(shownShortcut(170200), QString::fromUtf8("⌘G"));
+    EXPECT_EQ(shownShortcut(170200), QStringLiteral("Ctrl+G"));
     EXPECT_EQ(outline()->currentIndex().parent().data().toString(), "Find");
 }

@@ -72,11 +72,11 @@ TEST_F(KeyTableEditing, MetaXThenMetaSIsStoredLowerAndShownInCapitals)
     ASSERT_TRUE(editor);
     press(Qt::Key_X, Qt::MetaModifier);
     press(Qt::Key_S, Qt::MetaModifier);
-    EXPECT_EQ(editor->text(), QString::fromUtf8("⌃X ⌃S "));
+    EXPECT_EQ(editor->text(), QStringLiteral("Meta+X Meta+S "));
     press(Qt::Key_Return);
     settle();
     EXPECT_EQ(keysetsOf(kTranspose), QStringList{keyset(mod::control, u'x', mod::control, u's')});
-    EXPECT_EQ(shown(kTranspose, 1), QString::fromUtf8("⌃X ⌃S "));
+    EXPECT_EQ(shown(kTranspose, 1), QStringLiteral("Meta+X Meta+S "));
     EXPECT_FALSE(qobject_cast<Vx5KeyFieldEditor *>(QApplication::focusWidget()));
 }
 
@@ -98,12 +98,12 @@ TEST_F(KeyTableEditing, DeleteRemovesTheKeysetAndTheOthersMoveUp)
                                  {keyset(mod::control, u'b'), kEnd},
                                  {keyset(mod::control, u'c'), kEnd}},
                                 "Mine"));
-    EXPECT_EQ(shown(kEnd, 1), QString::fromUtf8("⌃A "));
+    EXPECT_EQ(shown(kEnd, 1), QStringLiteral("Meta+A "));
     ASSERT_TRUE(editCell(kEnd, 1));
     press(Qt::Key_Backspace);
     settle();
-    EXPECT_EQ(shown(kEnd, 1), QString::fromUtf8("⌃B "));
-    EXPECT_EQ(shown(kEnd, 2), QString::fromUtf8("⌃C "));
+    EXPECT_EQ(shown(kEnd, 1), QStringLiteral("Meta+B "));
+    EXPECT_EQ(shown(kEnd, 2), QStringLiteral("Meta+C "));
     EXPECT_EQ(shown(kEnd, 3), "");
 }
 
@@ -120,9 +120,9 @@ TEST_F(KeyTableEditing, AKeysetBoundAlreadyIsADuplicateAndTheBindingStays)
     press(Qt::Key_Return);
     settle();
     EXPECT_EQ(alertTitles(),
-              (QStringList{QString::fromUtf8("⌃E is currentry bound to Function "
+              (QStringList{QString::fromUtf8("Meta+E is currentry bound to Function "
                                              "'moveToEndOfParagraph:'"),
-                           QString::fromUtf8("⌘S is currentry bound to Menu 'Save'")}));
+                           QString::fromUtf8("Ctrl+S is currentry bound to Menu 'Save'")}));
     EXPECT_EQ(keysetsOf(kEnd), QStringList{keyset(mod::control, u'e')});
     EXPECT_TRUE(keysetsOf(kTranspose).isEmpty());
 }

@@ -58,7 +58,7 @@ TEST_F(KeyTable, RowsAreTheSixtyEightFunctionsAndCellsListKeysetsSorted)
     EXPECT_EQ(table->keysetOfRow(row, 2), keyset(mod::control, u'z', mod::control, u'e'));
     EXPECT_EQ(table->keysetOfRow(row, 3), keyset(mod::none, 0xF72B));
     EXPECT_EQ(table->keysetOfRow(row, 0), "");
-    EXPECT_EQ(table->displayText(row, 2), QString::fromUtf16(u"\u2303Z \u2303E "));
+    EXPECT_EQ(table->displayText(row, 2), QStringLiteral("Meta+Z Meta+E "));
     EXPECT_EQ(table->displayText(row, 0), kEnd);
 }
 
@@ -93,12 +93,12 @@ TEST_F(KeyTable, TwoStrokesAreStoredLowerAndShownInCapitals)
     Vx5KeyFieldEdit edit(*table, moveLeft, 1);
     EXPECT_EQ(edit.keyArrived({mod::control, u'x'}), Outcome::Captured);
     EXPECT_EQ(edit.keyArrived({mod::control, u's'}), Outcome::Captured);
-    EXPECT_EQ(edit.text(), QString::fromUtf16(u"\u2303X \u2303S "));
+    EXPECT_EQ(edit.text(), QStringLiteral("Meta+X Meta+S "));
     const Vx5KeyFieldEdit::Commit commit = edit.endEditing();
     EXPECT_TRUE(commit.stored);
     const QString expected = keyset(0x0004, u'x', 0x0004, u's');
     EXPECT_EQ(sets->boundValue(expected), "moveLeft:");
-    EXPECT_EQ(table->displayText(moveLeft, 1), QString::fromUtf16(u"\u2303X \u2303S "));
+    EXPECT_EQ(table->displayText(moveLeft, 1), QStringLiteral("Meta+X Meta+S "));
 }
 
 TEST_F(KeyTable, AThirdStrokeIsRefusedAndTheFirstTwoKept)

@@ -90,49 +90,50 @@ TEST(KeysetConversion, HexFormKeepsControlAndPrivateUseUnits)
         EXPECT_FALSE(fromHex(QString::fromLatin1(bad))) << bad;
 }
 
+// Keys as the desktop and its menus name them; control characters without a key name keep the
+// key table's own names.
 TEST(KeyDisplayStrings, EventStringsOfTheKeyTable)
 {
     using Vx5KeyDisplayStrings::displayStringFromEvent;
     struct Row { char16_t key; quint32 flags; QString expected; } rows[] = {
-        {0x00, 0, "[nul]"}, {0x03, 0, "[enter]"}, {0x08, 0, QString(QChar(0x232B))},
-        {0x09, 0, "[tab]"}, {0x0D, 0, "[return]"}, {0x1A, 0, "[SUB]"}, {0x1B, 0, "[esc]"},
-        {0x1F, 0, "[US]"}, {0x20, 0, "[space]"}, {0x7F, 0, "[delete]"},
-        {0xF700, 0, QString(QChar(0x2191))}, {0xF703, 0, QString(QChar(0x2192))},
-        {0xF704, 0, "[F1]"}, {0xF726, 0, "[F35]"}, {0xF727, 0, "[ins]"},
-        {0xF728, 0, QString(QChar(0x2326))}, {0xF729, 0, "[home]"}, {0xF72A, 0, "[begin]"},
-        {0xF72B, 0, "[end]"}, {0xF72C, 0, "[pg up]"}, {0xF72D, 0, "[pg dn]"},
-        {0xF739, 0, "[clear]"}, {0xF746, 0, "[help]"}, {u'x', 0, "X"},
+        {0x00, 0, "[nul]"}, {0x03, 0, "Enter"}, {0x08, 0, "Backspace"},
+        {0x09, 0, "Tab"}, {0x0D, 0, "Return"}, {0x1A, 0, "[SUB]"}, {0x1B, 0, "Esc"},
+        {0x1F, 0, "[US]"}, {0x20, 0, "Space"}, {0x7F, 0, "Backspace"},
+        {0xF700, 0, "Up"}, {0xF703, 0, "Right"},
+        {0xF704, 0, "F1"}, {0xF726, 0, "F35"}, {0xF727, 0, "Ins"},
+        {0xF728, 0, "Del"}, {0xF729, 0, "Home"}, {0xF72A, 0, "[begin]"},
+        {0xF72B, 0, "End"}, {0xF72C, 0, "PgUp"}, {0xF72D, 0, "PgDown"},
+        {0xF739, 0, "Clear"}, {0xF746, 0, "Help"}, {u'x', 0, "X"}, {u'X', 0, "Shift+X"},
         {u'x', flag::control | flag::shift | flag::option | flag::command,
-         QString::fromUtf16(u"\u2303\u21E7\u2325\u2318X")},
+         "Meta+Ctrl+Alt+Shift+X"},
+        {0x00, flag::command, "Ctrl+[nul]"}, {0xF702, flag::option, "Alt+Left"},
     };
     for (const Row &row : rows)
         EXPECT_EQ(displayStringFromEvent(row.key, row.flags), row.expected) << int(row.key);
 }
 
-TEST(KeyDisplayStrings, ShortcutStringsOfTheMenuOutline)
+TEST(KeyDisplayStrings, ShortcutStringsOfTheMenuOutlineAreTheMenusOwn)
 {
     using Vx5KeyDisplayStrings::shortcutString;
-    struct Row { char16_t key; quint32 flags; QString expected; } rows[] = {
-        {0x03, 0, QString(QChar(0x2324))}, {0x09, 0, QString(QChar(0x21E5))},
-        {0x0D, 0, QString(QChar(0x21A9))}, {0x1B, 0, QString(QChar(0x1B))},
-        {0xF702, 0, QString(QChar(0x2190))}, {0xF708, 0, "F5"}, {0xF729, 0, QString(QChar(0x2196))},
-        {0xF72B, 0, QString(QChar(0x2198))}, {0xF72C, 0, QString(QChar(0x21DE))},
-        {0xF72D, 0, QString(QChar(0x21DF))}, {0xF746, 0, "HELP"},
-        {u's', flag::command, QString::fromUtf16(u"\u2318S")},
-        {u'S', flag::command, QString::fromUtf16(u"\u21E7\u2318S")},
-        {0xF708, flag::shift | flag::command, QString::fromUtf16(u"\u21E7\u2318F5")},
-        {u'k', flag::control | flag::option, QString::fromUtf16(u"\u2303\u2325K")},
+    struct Row { char16_t key; quint32 flags; QKeySequence menus; } rows[] = {
+        {u's', flag::command, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {u'S', flag::command, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {0xF708, flag::shift | flag::command, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5)},
+        {u'k', flag::control | flag::option, QKeySequence(Qt::META | Qt::ALT | Qt::Key_K)},
+        {0x0D, flag::command, QKeySequence(Qt::CTRL | Qt::Key_Return)},
+        {0xF72C, 0, QKeySequence(Qt::Key_PageUp)},
+        {u'[', flag::command, QKeySequence(Qt::CTRL | Qt::Key_BracketLeft)},
     };
     for (const Row &row : rows)
-        EXPECT_EQ(shortcutString(row.key, row.flags), row.expected) << int(row.key);
+        EXPECT_EQ(shortcutString(row.key, row.flags),
+                  row.menus.toString(QKeySequence::NativeText)) << int(row.key);
 }
 
 TEST(KeyDisplayStrings, KeysetCellsShowEachStrokeAndASpace)
 {
     using Vx5KeyDisplayStrings::displayStringOfKeyset;
-    EXPECT_EQ(displayStringOfKeyset(keyset(0x0004, u'x', 0x0004, u's')),
-              QString::fromUtf16(u"\u2303X \u2303S "));
-    EXPECT_EQ(displayStringOfKeyset(keyset(0xFFFF, 0xF700)), QString(QChar(0x2191)) + " ");
+    EXPECT_EQ(displayStringOfKeyset(keyset(0x0004, u'x', 0x0004, u's')), "Meta+X Meta+S ");
+    EXPECT_EQ(displayStringOfKeyset(keyset(0xFFFF, 0xF700)), "Up ");
     EXPECT_EQ(displayStringOfKeyset("a"), "a");
     EXPECT_EQ(displayStringOfKeyset("ab "), "ab ");
 }

@@ -84,7 +84,7 @@ TEST_F(MenuKeyCapture, RefusalsChangeNothing)
     EXPECT_EQ(press(sub->menuAction(), Qt::Key_K, Qt::ControlModifier).outcome, Outcome::PassOn);
     const Vx5MenuKeyCapture::Result menu = press(close, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(menu.outcome, Outcome::Duplicate);
-    EXPECT_EQ(menu.alertTitle, QString::fromUtf16(u"\u2318S is currentry bound to Menu 'Save'"));
+    EXPECT_EQ(menu.alertTitle, QString::fromUtf16(u"Ctrl+S is currentry bound to Menu 'Save'"));
     EXPECT_EQ(sets->currentSet(), before);
     ASSERT_TRUE(sets->chooseSet(Vx5KeyBindingSets::systemDefaultsName));
     EXPECT_EQ(press(close, Qt::Key_J, Qt::ControlModifier).outcome, Outcome::SetIsBuiltIn);
@@ -95,6 +95,6 @@ TEST_F(MenuKeyCapture, TheDuplicateAlertNamesAFunction)
     EXPECT_EQ(Vx5MenuKeyCapture::duplicateAlertTitle(keyset(mod::control, u'e', mod::control,
                                                             u'x'),
                                                      "moveToEndOfParagraph:", &bar),
-              QString::fromUtf16(u"\u2303E is currentry bound to Function ")
+              QString::fromUtf16(u"Meta+E is currentry bound to Function ")
                   + "'moveToEndOfParagraph:'");
 }

@@ -523,7 +523,7 @@ TEST_F(NewDocPane, PreferencesWindowShowsThePaneAndWritesWhatWasTypedOnLeaving)
     ASSERT_TRUE(pane);
     EXPECT_TRUE(pane->isVisible());
     auto *author = pane->findChild<QLineEdit *>(QStringLiteral("propertyAuthor"));
-    author->setText(QStringLiteral("Grace"));
+    QTest::keyClicks(author, QStringLiteral("Grace"));
     window->selectNextPane();
     EXPECT_EQ(defaults().stringForKey("Vx5PropertyAuthor"), "Grace");
     window->close();

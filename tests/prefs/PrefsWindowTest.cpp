@@ -208,12 +208,14 @@ TEST_F(PrefsWindow, TypedValuesOnAnyTabPageAreWrittenOnPaneSwitchCloseAndQuit)
     EXPECT_EQ(defaults.integerForKey("StubPane PrintNumber"), 42);
 
     clickToolBarItem(prefsWindow()->previousAction());
-    print->field->setText("close");
+    print->field->selectAll();
+    QTest::keyClicks(print->field, "close");
     prefsWindow()->close();
     EXPECT_EQ(defaults.stringForKey("StubPane Print"), QStringLiteral("close"));
 
     openPreferences();
-    print->field->setText("quit");
+    print->field->selectAll();
+    QTest::keyClicks(print->field, "quit");
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     qApp->exec();
     EXPECT_EQ(defaults.stringForKey("StubPane Print"), QStringLiteral("quit"));
@@ -249,20 +251,82 @@ TEST_F(PrefsWindow, SelectingBeforeTheWindowExistsDoesNothing)
         EXPECT_FALSE(qobject_cast<Vx6PrefsWindow *>(widget));
 }
 
-TEST_F(PrefsWindow, APaneWithoutAViewLogsAndStaysUnselected)
+TEST_F(PrefsWindow, APaneWithoutAViewHasItsItemsDisabledAndStaysUnselected)
 {
     openPreferences();
     if (prefsWindow()->pane("Print")->mainView())
         GTEST_SKIP() << "the Print pane has its own view";
+    auto *overviewButton = prefsWindow()->overview()->findChild<QToolButton *>("Print");
+    ASSERT_TRUE(overviewButton);
+    EXPECT_FALSE(overviewButton->isEnabled());
     clickToolBarItem(prefsWindow()->paneAction("General"));
+    QAction *print = prefsWindow()->paneAction("Print");
+    EXPECT_FALSE(print->isEnabled());
+    EXPECT_FALSE(prefsWindow()->prefsToolBar()->widgetForAction(print)->isEnabled());
+    clickToolBarItem(print);
+    EXPECT_EQ(prefsWindow()->activePane()->identifier(), QStringLiteral("General"));
+    EXPECT_TRUE(prefsWindow()->paneAction("General")->isChecked());
+    EXPECT_FALSE(print->isChecked());
+
     gLogged.clear();
     const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
-    clickToolBarItem(prefsWindow()->paneAction("Print"));
+    EXPECT_FALSE(prefsWindow()->selectPaneWithIdentifier("Print"));
     qInstallMessageHandler(previous);
     EXPECT_TRUE(gLogged.contains(QStringLiteral("Preference Pane \"Print\" has no view")));
     EXPECT_EQ(prefsWindow()->activePane()->identifier(), QStringLiteral("General"));
-    EXPECT_TRUE(prefsWindow()->paneAction("General")->isChecked());
-    EXPECT_FALSE(prefsWindow()->paneAction("Print")->isChecked());
+}
+
+// The panes as they are built today: Previous and Next walk those that show something, in the
+// registry's order, round and round.
+TEST_F(PrefsWindow, PreviousAndNextWalkEveryPaneWithAViewInOrderAndWrap)
+{
+    openPreferences();
+    QStringList withView;
+    for (const QString &identifier : prefsWindow()->identifiers()) {
+        if (prefsWindow()->pane(identifier)->mainView())
+            withView.append(identifier);
+    }
+    ASSERT_GE(withView.size(), 2);
+    ASSERT_EQ(withView.first(), QStringLiteral("General"));
+    clickToolBarItem(prefsWindow()->paneAction("General"));
+
+    QStringList forward;
+    for (int i = 0; i < withView.size(); ++i) {
+        clickToolBarItem(prefsWindow()->nextAction());
+        forward.append(prefsWindow()->activePane()->identifier());
+        EXPECT_EQ(windowTitle(), prefsWindow()->activePane()->label());
+        EXPECT_EQ(activeView(), prefsWindow()->pane(forward.last())->mainView());
+        EXPECT_TRUE(activeView()->isVisible());
+    }
+    EXPECT_EQ(forward, withView.mid(1) + QStringList{withView.first()});
+
+    QStringList backward;
+    for (int i = 0; i < withView.size(); ++i) {
+        clickToolBarItem(prefsWindow()->previousAction());
+        backward.append(prefsWindow()->activePane()->identifier());
+    }
+    QStringList reversed(withView.rbegin(), withView.rend());
+    EXPECT_EQ(backward, reversed);
+
+    for (const QString &identifier : prefsWindow()->identifiers())
+        EXPECT_EQ(prefsWindow()->paneAction(identifier)->isEnabled(), withView.contains(identifier))
+            << identifier.toStdString();
+}
+
+TEST_F(PrefsWindow, APaneThatGetsItsViewJoinsTheWalkAndItsItemIsEnabled)
+{
+    openPreferences();
+    if (prefsWindow()->pane("Print")->mainView())
+        GTEST_SKIP() << "the Print pane has its own view";
+    clickToolBarItem(prefsWindow()->paneAction("Open"));
+    EXPECT_FALSE(prefsWindow()->paneAction("Print")->isEnabled());
+    giveStubsToPanesWithoutView({"Completion", "Wordwrap", "HTML", "Coloring", "AutoIndex"});
+    clickToolBarItem(prefsWindow()->nextAction());
+    EXPECT_EQ(prefsWindow()->activePane()->identifier(), QStringLiteral("Print"));
+    EXPECT_TRUE(prefsWindow()->paneAction("Print")->isEnabled());
+    EXPECT_TRUE(prefsWindow()->paneAction("Print")->isChecked());
+    clickToolBarItem(prefsWindow()->nextAction());
+    EXPECT_EQ(prefsWindow()->activePane()->identifier(), QStringLiteral("Save"));
 }
 
 TEST_F(PrefsWindow, FindOpensItsPaneThroughTheLinkAndTheOverviewSortsByName)
