@@ -65,7 +65,7 @@ void Vx6TabbedWindow::makeKeyAndOrderFront()
 {
     show();
     raise();
-    Vx6UtilityWindows::raiseAboveDocumentWindows();
+    Vx6UtilityWindows::raiseAboveDocumentWindows(this);
     activateWindow();
     orderFront();
 }
@@ -119,7 +119,7 @@ void Vx6TabbedWindow::changeEvent(QEvent *event)
         return;
     if (isActiveWindow()) {
         orderFront();
-        Vx6UtilityWindows::raiseAboveDocumentWindows();
+        Vx6UtilityWindows::raiseAboveDocumentWindows(this);
         m_windowController->windowDidBecomeMain();
     } else {
         m_windowController->windowDidResignMain();

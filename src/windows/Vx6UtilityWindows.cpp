@@ -1,7 +1,10 @@
 #include "windows/Vx6UtilityWindows.h"
 
+#include "platform/TransientWindows.h"
+
 #include <QApplication>
 #include <QWidget>
+#include <QWindow>
 
 namespace Vx6UtilityWindows {
 
@@ -21,8 +24,13 @@ QList<QWidget *> shownUtilityWindows()
     return shown;
 }
 
-void raiseAboveDocumentWindows()
+void raiseAboveDocumentWindows(QWidget *frontDocumentWindow)
 {
+    QWindow *front = frontDocumentWindow ? frontDocumentWindow->windowHandle() : nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (isUtilityWindow(widget) && widget->windowHandle())
+            platform::setTransientParent(widget->windowHandle(), front);
+    }
     for (QWidget *panel : shownUtilityWindows())
         panel->raise();
 }

@@ -1,6 +1,7 @@
 // Utility windows (the find panels, the mark list, progress panels: the application's tool
-// windows) float above the document windows, as panels do: whenever a document window comes to
-// the front they are raised above it again, without taking the keyboard from its text.
+// windows) float above the document windows, as panels do: they belong to the front document
+// window (transient for it, so the window manager keeps them above it when it raises it) and
+// are raised above it whenever it comes to the front, without taking the keyboard from it.
 #pragma once
 
 #include <QList>
@@ -13,7 +14,8 @@ namespace Vx6UtilityWindows {
 bool isUtilityWindow(const QWidget *window);
 // The utility windows now shown.
 QList<QWidget *> shownUtilityWindows();
-// Raises every shown utility window; the active window stays active.
-void raiseAboveDocumentWindows();
+// Gives every utility window to the front document window and raises the shown ones; the
+// active window stays active.
+void raiseAboveDocumentWindows(QWidget *frontDocumentWindow);
 
 } // namespace Vx6UtilityWindows

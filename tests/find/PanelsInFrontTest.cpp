@@ -34,25 +34,14 @@ bool ctrl(uint32_t keysym)
     return owndisplay::pressKey(keysym, {owndisplay::kControlL});
 }
 
-// Brings the window to the front with the keyboard, as a click on it would.
-bool bringToFront(QWidget *window)
-{
-    window->raise();
-    window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
-}
 } // namespace
 
 class PanelsInFront : public FindFixture
 {
 protected:
-    void SetUp() override
-    {
-        FindFixture::SetUp();
-        Vx5FindPanelController::installPanelLoader();
-    }
     void TearDown() override
     {
+        Vx5TextFinder::setPanelLoader({});
         if (Vx5TextFinderPanel *panel = findPanel())
             panel->hide();
         if (auto *prefs = Vx6PrefController::sharedPrefsController()->prefsWindow())
@@ -81,11 +70,12 @@ TEST_F(PanelsInFront, ChildOnX11)
     if (qgetenv("VX_PANELS_IN_FRONT_CHILD").isEmpty())
         GTEST_SKIP() << "runs as the child of OnARealXServer";
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    Vx5FindPanelController::installPanelLoader();
     Vx5Document *document = openDocument(QStringLiteral("one two one\n"));
     ASSERT_TRUE(document);
     Vx6TabbedWindow *window = document->window();
     window->show();
-    ASSERT_TRUE(bringToFront(window));
+    ASSERT_TRUE(owndisplay::bringToFront(window));
     document->makeFirstResponder();
 
     {
@@ -110,7 +100,7 @@ TEST_F(PanelsInFront, ChildOnX11)
 
     {
         SCOPED_TRACE("Ctrl+N pressed in the panel makes a new window, the panel above it too");
-        ASSERT_TRUE(bringToFront(panel));
+        ASSERT_TRUE(owndisplay::bringToFront(panel));
         panel->findTextField()->setFocus();
         const qsizetype before = Vx6TabbedWindow::orderedWindows().size();
         ASSERT_TRUE(ctrl(kKeyN));
@@ -122,8 +112,9 @@ TEST_F(PanelsInFront, ChildOnX11)
         EXPECT_EQ(panel->findTextField()->string(), QStringLiteral("one")) << "nothing typed";
 
         SCOPED_TRACE("Ctrl+W pressed in the panel closes the front document, not the panel");
-        ASSERT_TRUE(bringToFront(panel));
+        ASSERT_TRUE(owndisplay::bringToFront(panel));
         ASSERT_TRUE(ctrl(kKeyW));
+
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return Vx6TabbedWindow::orderedWindows().size() == before; }));
         EXPECT_TRUE(panel->isVisible());
@@ -132,7 +123,7 @@ TEST_F(PanelsInFront, ChildOnX11)
 
     {
         SCOPED_TRACE("Ctrl+O pressed in the panel shows the Open panel");
-        ASSERT_TRUE(bringToFront(panel));
+        ASSERT_TRUE(owndisplay::bringToFront(panel));
         ASSERT_TRUE(ctrl(kKeyO));
         ASSERT_TRUE(QTest::qWaitFor(
             [] { return controller()->openPanel() && controller()->openPanel()->isVisible(); }));
@@ -141,7 +132,7 @@ TEST_F(PanelsInFront, ChildOnX11)
 
     {
         SCOPED_TRACE("Ctrl+comma pressed in the panel shows the preferences");
-        ASSERT_TRUE(bringToFront(panel));
+        ASSERT_TRUE(owndisplay::bringToFront(panel));
         ASSERT_TRUE(ctrl(kComma));
         ASSERT_TRUE(QTest::qWaitFor([] {
             auto *prefs = Vx6PrefController::sharedPrefsController()->prefsWindow();

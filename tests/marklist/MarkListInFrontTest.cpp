@@ -61,8 +61,7 @@ TEST_F(MarkListInFront, ChildOnX11)
 
     {
         SCOPED_TRACE("Ctrl+O pressed in the mark list shows the Open panel");
-        list->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(list));
+        ASSERT_TRUE(owndisplay::bringToFront(list));
         outline().setFocus();
         ASSERT_TRUE(owndisplay::pressKey('o', {owndisplay::kControlL}));
         auto *documents = Vx5DocumentController::sharedDocumentController();

@@ -1,6 +1,7 @@
 #include "support/OwnDisplay.h"
 
 #include <QGuiApplication>
+#include <QTest>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -66,6 +67,28 @@ bool isStackedAbove(const QWidget *upper, const QWidget *lower)
     const int lowerIndex =
         stackingIndex(connection, toplevelOf(connection, xcb_window_t(lower->winId())));
     return upperIndex >= 0 && lowerIndex >= 0 && upperIndex > lowerIndex;
+}
+
+bool hasInputFocus(const QWidget *window)
+{
+    xcb_connection_t *connection = ownConnection();
+    if (!connection)
+        return false;
+    const Reply<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr),
+        &std::free);
+    return focus && focus->focus == xcb_window_t(window->winId());
+}
+
+bool bringToFront(QWidget *window)
+{
+    return QTest::qWaitFor([window] {
+        if (window->isActiveWindow() && hasInputFocus(window))
+            return true;
+        window->raise();
+        window->activateWindow();
+        return false;
+    });
 }
 
 bool fakeKey(uint32_t keysym, bool down)

@@ -21,6 +21,14 @@ bool pressKey(uint32_t keysym, const QList<uint32_t> &modifiers = {});
 // manager framed them); false for a window not shown.
 bool isStackedAbove(const QWidget *upper, const QWidget *lower);
 
+// Whether the server sends keys to the widget's window now.
+bool hasInputFocus(const QWidget *window);
+
+// Brings the window to the front with the keyboard, as a click on it would. A window shown a
+// moment ago may still take its own late activation back: asked again until the server gives
+// the keyboard to this one. False when it never does.
+bool bringToFront(QWidget *window);
+
 constexpr uint32_t kControlL = 0xffe3;
 
 } // namespace owndisplay
