@@ -10,6 +10,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
+
+#include <functional>
 
 Vx5Application::Vx5Application(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -32,24 +35,60 @@ int Vx5Application::run()
 
     m_singleInstance = new Vx5SingleInstance(Vx5SingleInstance::defaultServiceName(),
                                              QDBusConnection::sessionBus(), this);
-    const bool primary = m_singleInstance->becomePrimary();
+    bool primary = m_singleInstance->becomePrimary();
     if (!primary) {
-        if (m_singleInstance->handOver(paths))
+        QString failure;
+        if (m_singleInstance->handOver(paths, &failure))
             return 0; // before anything touches the support folder or the backup list
-        qWarning("Another Vellox X is running but did not answer; starting on our own.");
+        // Two editors on the same files would each ask and save on their own: only when the
+        // other editor has gone (it quit before it answered) does this one take its place.
+        if (m_singleInstance->isNameOwned() || !(primary = m_singleInstance->becomePrimary())) {
+            qCritical("Another Vellox X is running but did not take the files (%s); "
+                      "not starting a second one.",
+                      qPrintable(failure));
+            return 1;
+        }
     }
     if (primary && m_singleInstance->isBusAvailable())
         Vx5ServicesAdaptor::install(m_singleInstance, QDBusConnection::sessionBus());
     Vx5DocumentController::sharedDocumentController()->setOwnsBackupList(
         ownsBackupList(primary, m_singleInstance->isBusAvailable()));
-    connect(m_singleInstance, &Vx5SingleInstance::openRequested, this, &Vx5Application::openFiles);
-    connect(m_singleInstance, &Vx5SingleInstance::activateRequested, this, [] {
+    answerOtherStarts(m_singleInstance);
+    launch(paths);
+    return exec();
+}
+
+namespace {
+// Files handed over while a question is up wait until it has been answered: opened inside the
+// question's own event loop they would start a second open in the middle of the first.
+void openWhenNoQuestionIsUp(const QStringList &paths)
+{
+    static QList<QStringList> waiting;
+    waiting.append(paths);
+    if (waiting.size() > 1)
+        return; // the first batch's timer takes these along
+    static const std::function<void()> openWaiting = [] {
+        if (QApplication::activeModalWidget()) {
+            QTimer::singleShot(100, qApp, openWaiting);
+            return;
+        }
+        while (!waiting.isEmpty())
+            Vx5DocumentController::sharedDocumentController()->applicationOpenFiles(
+                waiting.takeFirst());
+    };
+    openWaiting();
+}
+} // namespace
+
+void Vx5Application::answerOtherStarts(Vx5SingleInstance *singleInstance)
+{
+    connect(singleInstance, &Vx5SingleInstance::openRequested, singleInstance,
+            &openWhenNoQuestionIsUp);
+    connect(singleInstance, &Vx5SingleInstance::activateRequested, singleInstance, [] {
         if (auto *document = Vx5DocumentController::sharedDocumentController()->currentDocument())
             document->showWindow();
     });
-    m_singleInstance->setLoadHandler(&Vx5Application::load);
-    launch(paths);
-    return exec();
+    singleInstance->setLoadHandler(&Vx5Application::load);
 }
 
 void Vx5Application::launch(const QStringList &paths)

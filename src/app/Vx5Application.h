@@ -22,6 +22,8 @@ public:
     // Quits after the review of edited documents; stays when the user cancels.
     void terminate();
     Q_INVOKABLE void terminate(QAction *) { terminate(); }
+    // Opens what later starts of the editor and the command-line opener hand over.
+    static void answerOtherStarts(Vx5SingleInstance *singleInstance);
     // Opens files given by the command line or by another start of the editor.
     void openFiles(const QStringList &paths);
     // The load command of the command-line opener: why the file did not open, or nothing.

@@ -32,6 +32,15 @@ QString localized(const QString &key, const QString &table = QString())
 {
     return platform::localizedString(table, key);
 }
+
+// What the window system draws around a window's contents: its title bar and borders.
+QMargins frameMargins(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inside = window->geometry();
+    return {inside.left() - frame.left(), inside.top() - frame.top(),
+            frame.right() - inside.right(), frame.bottom() - inside.bottom()};
+}
 } // namespace
 
 bool isInJapaneseSet(char32_t c)
@@ -255,6 +264,8 @@ bool Vx5DocumentController::validateMenuItemTag(int tag) const
     }
 }
 
+// The grid is laid out in frames (title bar and borders included) over the screen's available
+// area, so that each window with its title bar lies inside its cell.
 void Vx5DocumentController::tileDocWindow(int count, bool vertical)
 {
     const int documentCount = countDocuments();
@@ -264,7 +275,9 @@ void Vx5DocumentController::tileDocWindow(int count, bool vertical)
     Vx6TabbedWindow *firstWindow = first ? first->window() : nullptr;
     if (!firstWindow)
         return;
-    const QSize minimum = firstWindow->minimumSizeHint().expandedTo(firstWindow->minimumSize());
+    const QSize minimum = firstWindow->minimumSizeHint()
+                              .expandedTo(firstWindow->minimumSize())
+                              .grownBy(frameMargins(firstWindow));
     double minW = minimum.width(), minH = minimum.height();
     const QScreen *screen = firstWindow->screen();
     const QRectF area =
@@ -273,10 +286,19 @@ void Vx5DocumentController::tileDocWindow(int count, bool vertical)
 
     int columns = 1, rows = 1;
     if (vertical) {
+        // As the rows below, mirrored: windows narrower than they can be would cover one
+        // another's title bars and run off the screen's side.
+        const int placed = count == 0 ? documentCount : std::min(count, documentCount);
         columns = count == 0 ? documentCount : count;
+        while (W / columns < minW && columns > 1) {
+            ++rows;
+            columns = (placed + rows - 1) / rows;
+            if (H / rows < minH)
+                minW = 0;
+        }
     } else {
         rows = count == 0 ? documentCount : count;
-        while (H / rows < minH) {
+        while (H / rows < minH && rows > 1) {
             ++columns;
             rows = (documentCount + columns - 1) / columns;
             if (W / columns < minW)
@@ -297,10 +319,11 @@ void Vx5DocumentController::tileDocWindow(int count, bool vertical)
             const double x = area.x() + column * W / columns;
             const double y = area.y() + row * cellHeight; // screen coordinates grow downwards
             const QRect frame{int(x), int(y), int(cellWidthLimit), int(cellHeight)};
-            const int standardWidth = document->windowWillUseStandardFrame(frame).width();
-            const int width = standardWidth > 0 ? std::min(standardWidth, frame.width())
-                                                : frame.width();
-            window->setGeometry(QRect(frame.topLeft(), QSize(width, frame.height())));
+            const QRect contents = frame.marginsRemoved(frameMargins(window));
+            const int standardWidth = document->windowWillUseStandardFrame(contents).width();
+            const int width = standardWidth > 0 ? std::min(standardWidth, contents.width())
+                                                : contents.width();
+            window->setGeometry(QRect(contents.topLeft(), QSize(width, contents.height())));
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "app/Vx5MenuKeyEquivalents.h"
 
+#include "app/Vx5CommandForwarding.h"
 #include "app/Vx5MainMenu.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
@@ -8,6 +9,24 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
+
+namespace {
+// The document window whose menu bar serves a key: the receiver's own; for a key that a panel
+// or another window without menus left unused (it has come up to the window itself), the main
+// document window's, as with one menu bar for the whole application.
+Vx6TabbedWindow *menuWindowFor(QWidget *receiver)
+{
+    QWidget *window = receiver->window();
+    if (auto *tabbed = qobject_cast<Vx6TabbedWindow *>(window))
+        return tabbed;
+    const Qt::WindowType type = window->windowType();
+    const bool hasNoMenus = type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
+    if (receiver != window || !hasNoMenus || QApplication::activeModalWidget() ||
+        QApplication::activePopupWidget())
+        return nullptr;
+    return Vx6TabbedWindow::mainWindow();
+}
+} // namespace
 
 void Vx5MenuKeyEquivalents::install()
 {
@@ -42,7 +61,7 @@ bool Vx5MenuKeyEquivalents::eventFilter(QObject *watched, QEvent *event)
 
 bool Vx5MenuKeyEquivalents::handleKey(QWidget *receiver, QKeyEvent *key)
 {
-    auto *window = qobject_cast<Vx6TabbedWindow *>(receiver->window());
+    Vx6TabbedWindow *window = menuWindowFor(receiver);
     if (!window || !(key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) &&
                        !(key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35))
         return false;
@@ -59,7 +78,10 @@ bool Vx5MenuKeyEquivalents::handleKey(QWidget *receiver, QKeyEvent *key)
     if (claim.isAccepted())
         return false;
     m_busy = true;
-    Vx5MainMenu::performItem(item, window->windowController());
+    if (Vx5CommandForwarding::selectorOf(item).isEmpty())
+        item->trigger(); // an item that runs its command itself (the Find menu's)
+    else
+        Vx5MainMenu::performItem(item, window->windowController());
     m_busy = false;
     return true;
 }

@@ -1,5 +1,7 @@
 // Shortcuts of the menu bar that the shortcut map does not take: a key whose item is disabled
-// (the map skips disabled items) or whose window is not the active one. Before such a key runs
+// (the map skips disabled items) or whose window is not the active one, and a key that a panel
+// (or another window without menus) in front leaves unused, which goes to the main document
+// window's menus. Before such a key runs
 // its item is validated again; a still disabled item swallows the key and does nothing. Keys
 // the focused text view claims for itself (typing, its own bindings) stay the view's.
 #pragma once

@@ -12,7 +12,10 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusReply>
 #include <QEventLoop>
+#include <QTimer>
 #include <QUrl>
+
+#include <limits>
 
 #include <unistd.h>
 
@@ -44,10 +47,12 @@ public:
     }
 
 public slots:
+    // Both answer at once and act once the reply is out: what they start may ask the user
+    // (an encoding question), and a caller must never wait for a person.
     void Activate(const QVariantMap &)
     {
         if (callerIsTrusted())
-            emit m_owner->activateRequested();
+            afterReply([owner = m_owner] { emit owner->activateRequested(); });
     }
 
     void Open(const QStringList &uris, const QVariantMap &)
@@ -60,15 +65,20 @@ public slots:
             if (url.isLocalFile())
                 paths.append(url.toLocalFile());
             else if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
-                emit m_owner->openLocationRequested(uri);
+                afterReply([owner = m_owner, uri] { emit owner->openLocationRequested(uri); });
         }
         if (!paths.isEmpty())
-            emit m_owner->openRequested(paths);
+            afterReply([owner = m_owner, paths] { emit owner->openRequested(paths); });
     }
 
     void ActivateAction(const QString &, const QVariantList &, const QVariantMap &) {}
 
 private:
+    void afterReply(std::function<void()> action)
+    {
+        QMetaObject::invokeMethod(m_owner, std::move(action), Qt::QueuedConnection);
+    }
+
     bool callerIsTrusted()
     {
         const QDBusContext &call = *m_owner;
@@ -175,10 +185,13 @@ bool Vx5SingleInstance::becomePrimary()
     m_busAvailable = bus.isConnected();
     if (!m_busAvailable)
         return true; // no session bus: run on our own
-    new Vx5ApplicationAdaptor(this);
-    new Vx5LoadAdaptor(this);
-    new Vx5ExternalEditorAdaptor(this);
-    new Vx5RelayAdaptor(this);
+    if (!m_adaptorsMade) {
+        new Vx5ApplicationAdaptor(this);
+        new Vx5LoadAdaptor(this);
+        new Vx5ExternalEditorAdaptor(this);
+        new Vx5RelayAdaptor(this);
+        m_adaptorsMade = true;
+    }
     if (!bus.registerService(m_serviceName))
         return false;
     m_registered = bus.registerObject(objectPath(), this);
@@ -187,11 +200,23 @@ bool Vx5SingleInstance::becomePrimary()
     return true;
 }
 
-bool Vx5SingleInstance::handOver(const QStringList &paths) const
+bool Vx5SingleInstance::isNameOwned() const
 {
     QDBusConnection bus = m_bus;
     if (!bus.isConnected())
         return false;
+    const QDBusReply<bool> owned = bus.interface()->isServiceRegistered(m_serviceName);
+    return owned.isValid() && owned.value();
+}
+
+bool Vx5SingleInstance::handOver(const QStringList &paths, QString *failure) const
+{
+    QDBusConnection bus = m_bus;
+    if (!bus.isConnected()) {
+        if (failure)
+            *failure = QStringLiteral("There is no session bus.");
+        return false;
+    }
     QStringList uris;
     for (const QString &path : paths)
         uris.append(QUrl::fromLocalFile(path).toString());
@@ -202,13 +227,21 @@ bool Vx5SingleInstance::handOver(const QStringList &paths) const
         call << QVariantMap();
     else
         call << uris << QVariantMap();
-    // Wait in an event loop rather than blocking, so that a call answered by this very
-    // process (as in tests) is not stalled until the bus times out.
-    QDBusPendingCallWatcher watcher(bus.asyncCall(call, 5000));
+    // No time limit: the editor answers at once, and when it ends without answering the bus
+    // replies with an error. Waiting in an event loop rather than blocking lets a call answered
+    // by this very process (as in tests) go through.
+    QDBusPendingCallWatcher watcher(bus.asyncCall(call, std::numeric_limits<int>::max()));
     QEventLoop loop;
     QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+    QTimer patience;
+    patience.setSingleShot(true);
+    QObject::connect(&patience, &QTimer::timeout,
+                     [] { qInfo("Waiting for the running Vellox X to answer..."); });
+    patience.start(3000);
     if (!watcher.isFinished())
         loop.exec();
+    if (watcher.isError() && failure)
+        *failure = watcher.error().message();
     return !watcher.isError();
 }
 

@@ -22,12 +22,14 @@ public:
                                QObject *parent = nullptr);
     ~Vx5SingleInstance() override;
 
-    // Takes the name. False when another editor holds it (or there is no session bus: then
-    // isBusAvailable() is false and this editor simply runs on its own).
+    // Takes the name; may be tried again. False when another editor holds it (with no session
+    // bus it is true, isBusAvailable() false, and this editor simply runs on its own).
     bool becomePrimary();
     bool isBusAvailable() const { return m_busAvailable; }
+    bool isNameOwned() const;
     // Hands files (absolute paths) to the editor that holds the name; true when it took them.
-    bool handOver(const QStringList &paths) const;
+    // Waits for the answer as long as that editor lives; failure tells why it did not come.
+    bool handOver(const QStringList &paths, QString *failure = nullptr) const;
 
     // The load command of org.vellox.VelloxX.Application: opens one absolute local path, as a
     // tab of the front window or in a new window; answers why it failed, or an empty text.
@@ -54,5 +56,6 @@ private:
     QString m_serviceName;
     QDBusConnection m_bus;
     bool m_busAvailable = false;
+    bool m_adaptorsMade = false;
     bool m_registered = false;
 };

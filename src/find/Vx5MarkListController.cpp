@@ -99,7 +99,7 @@ void Vx5MarkListController::loadUI()
 
 void Vx5MarkListController::buildWindow()
 {
-    m_window = new QWidget(nullptr, Qt::Window);
+    m_window = new QWidget(nullptr, Qt::Tool); // a utility window: it floats above the documents
     m_window->setObjectName(QStringLiteral("MarkList"));
     m_window->setWindowTitle(platform::localized("Find Results"));
     m_window->resize(640, 360);

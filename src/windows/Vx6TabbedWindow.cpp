@@ -2,6 +2,7 @@
 
 #include "windows/DropAnswer.h"
 #include "windows/Vx6TabView.h"
+#include "windows/Vx6UtilityWindows.h"
 #include "windows/Vx6WindowController.h"
 
 #include <QApplication>
@@ -64,6 +65,7 @@ void Vx6TabbedWindow::makeKeyAndOrderFront()
 {
     show();
     raise();
+    Vx6UtilityWindows::raiseAboveDocumentWindows(this);
     activateWindow();
     orderFront();
 }
@@ -117,6 +119,7 @@ void Vx6TabbedWindow::changeEvent(QEvent *event)
         return;
     if (isActiveWindow()) {
         orderFront();
+        Vx6UtilityWindows::raiseAboveDocumentWindows(this);
         m_windowController->windowDidBecomeMain();
     } else {
         m_windowController->windowDidResignMain();

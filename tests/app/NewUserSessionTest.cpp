@@ -178,7 +178,10 @@ protected:
         const QDBusConnection otherConnection = QDBusConnection::connectToBus(
             QDBusConnection::SessionBus, QStringLiteral("secondStart"));
         Vx5SingleInstance second(name, otherConnection);
+        QSignalSpy handedOver(&first, &Vx5SingleInstance::openRequested);
         ASSERT_TRUE(second.handOver(paths));
+        // The files open once the call has been answered.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return handedOver.count() > 0; }));
         settle(200);
     }
 

@@ -23,6 +23,8 @@ TEST(SingleInstance, SecondStartHandsItsFilesToTheFirst)
     Vx5SingleInstance second(name, otherConnection);
     EXPECT_FALSE(second.becomePrimary());
     EXPECT_TRUE(second.handOver({QStringLiteral("/tmp/a b.txt"), QStringLiteral("/tmp/c.txt")}));
+    // The call is answered first; the files open once the answer is out.
+    ASSERT_TRUE(opened.count() == 1 || opened.wait());
     ASSERT_EQ(opened.count(), 1);
     EXPECT_EQ(opened.first().first().toStringList(),
               (QStringList{QStringLiteral("/tmp/a b.txt"), QStringLiteral("/tmp/c.txt")}));

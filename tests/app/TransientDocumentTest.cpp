@@ -89,7 +89,10 @@ void handOverFromSecondStart(Vx6TabbedWindow *, const QStringList &paths, FileFa
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("second"));
     Vx5SingleInstance second(name, otherConnection);
     vanish(paths, fate);
+    QSignalSpy handedOver(&first, &Vx5SingleInstance::openRequested);
     ASSERT_TRUE(second.handOver(paths));
+    // The files open once the call has been answered.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handedOver.count() > 0; }));
 }
 
 struct Road

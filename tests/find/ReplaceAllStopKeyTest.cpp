@@ -6,43 +6,18 @@
 #include "document/Vx5Document.h"
 #include "find/Vx5ProgressSheet.h"
 #include "platform/UndoManager.h"
+#include "support/OwnDisplay.h"
 #include "support/PrivateXServer.h"
 #include "views/Vx5TextView.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>
 
-#include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
-#include <xcb/xtest.h>
-
-#include <cstdlib>
-#include <memory>
-
 namespace {
 
 constexpr uint32_t kPeriod = 0x2e;
 constexpr uint32_t kControlL = 0xffe3;
 constexpr int kPairs = 300000;
-
-// Presses or lets go a key on the application's own X connection, as a person would.
-void fakeKeyOnOwnDisplay(uint32_t keysym, bool down)
-{
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return;
-    xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(connection);
-    std::unique_ptr<xcb_keycode_t, decltype(&std::free)> codes(
-        xcb_key_symbols_get_keycode(symbols, keysym), &std::free);
-    if (codes && codes.get()[0] != XCB_NO_SYMBOL) {
-        xcb_test_fake_input(connection, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, codes.get()[0],
-                            XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_flush(connection);
-        free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    }
-    xcb_key_symbols_free(symbols);
-}
 
 } // namespace
 
@@ -80,8 +55,8 @@ TEST_F(ReplaceAllStopKey, ChildOnX11)
     // The sheet's first report comes with the first match: the user presses the keys then.
     Vx5ProgressSheet::setActivityProbe([&pressed] {
         if (!pressed) {
-            fakeKeyOnOwnDisplay(kControlL, true);
-            fakeKeyOnOwnDisplay(kPeriod, true);
+            owndisplay::fakeKey(kControlL, true);
+            owndisplay::fakeKey(kPeriod, true);
             pressed = true;
         }
         return true;
@@ -89,8 +64,8 @@ TEST_F(ReplaceAllStopKey, ChildOnX11)
     setOptionWord(0x40);
     finder().setFind(QStringLiteral("ab"), QStringLiteral("x"));
     finder().replaceAll(nullptr);
-    fakeKeyOnOwnDisplay(kPeriod, false);
-    fakeKeyOnOwnDisplay(kControlL, false);
+    owndisplay::fakeKey(kPeriod, false);
+    owndisplay::fakeKey(kControlL, false);
 
     ASSERT_TRUE(pressed);
     const int replaced = finder().replacedCount();

@@ -1,0 +1,93 @@
+// The Window menu's tiling items and the cascade of new windows, with six document windows:
+// every window lands with its frame (title bar and borders) on the screen's available area, and
+// tiled frames sit side by side without covering one another's title bars.
+#include "app/Vx5MainMenu.h"
+#include "document/Vx5Document.h"
+#include "support/EditorFixture.h"
+#include "windows/Vx6TabbedWindow.h"
+
+#include <QMenuBar>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+constexpr int kWindows = 6;
+
+struct Arrangement
+{
+    const char *label;
+    int tag;    // the Window menu item; 0 for the cascade of new windows alone
+    int placed; // how many windows the item places, the front ones first
+};
+
+void PrintTo(const Arrangement &arrangement, std::ostream *out)
+{
+    *out << arrangement.label;
+}
+
+const Arrangement arrangements[] = {
+    {"cascadeOfNewWindows", 0, 0},           {"tileTwoHorizontally", 150300, 2},
+    {"tileTwoVertically", 150400, 2},        {"tileAllHorizontally", 150500, kWindows},
+    {"tileAllVertically", 150600, kWindows},
+};
+
+QString describe(const QRect &rect)
+{
+    return QStringLiteral("(%1,%2 %3x%4)")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
+}
+} // namespace
+
+class WindowTiling : public EditorFixture, public ::testing::WithParamInterface<Arrangement>
+{
+};
+
+TEST_P(WindowTiling, EveryTitleBarStaysOnTheScreen)
+{
+    for (int i = 0; i < kWindows; ++i) {
+        Vx5Document *document = Vx5Document::openUntitled(false, nullptr);
+        ASSERT_TRUE(document);
+        document->window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(document->window()));
+    }
+    const QList<Vx6TabbedWindow *> windows = Vx6TabbedWindow::orderedWindows();
+    ASSERT_EQ(windows.size(), kWindows);
+    Vx6TabbedWindow *front = windows.first();
+    ASSERT_NE(front->frameGeometry(), front->geometry()) << "the platform draws no frames";
+    if (GetParam().tag != 0) {
+        QAction *item = Vx5MainMenu::actionWithTag(front->menuBar(), GetParam().tag);
+        ASSERT_TRUE(item);
+        Vx5MainMenu::performItem(item, front->windowController());
+    }
+    settle();
+
+    const QRect available = front->screen()->availableGeometry();
+    const int titleBar = front->geometry().top() - front->frameGeometry().top();
+    for (Vx6TabbedWindow *window : windows) {
+        const QRect frame = window->frameGeometry();
+        const QRect titleBarArea(frame.topLeft(), QSize(frame.width(), titleBar));
+        EXPECT_TRUE(available.intersects(titleBarArea) && frame.top() >= available.top() &&
+                    frame.top() + titleBar <= available.bottom())
+            << qPrintable(window->windowTitle()) << " " << qPrintable(describe(frame));
+    }
+    for (int i = 0; i < GetParam().placed; ++i) {
+        const QRect frame = windows[i]->frameGeometry();
+        EXPECT_TRUE(available.contains(frame.topLeft()))
+            << i << " " << qPrintable(describe(frame)) << " on " << qPrintable(describe(available));
+        for (int j = i + 1; j < GetParam().placed; ++j) {
+            // A title bar covered by another window is as lost as one off the screen.
+            const QRect other = windows[j]->frameGeometry();
+            const QRect otherTitleBar(other.topLeft(), QSize(other.width(), titleBar));
+            const QRect titleBarArea(frame.topLeft(), QSize(frame.width(), titleBar));
+            EXPECT_FALSE(frame.intersects(otherTitleBar) || other.intersects(titleBarArea))
+                << i << " " << qPrintable(describe(frame)) << " and " << j << " "
+                << qPrintable(describe(other));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowMenu, WindowTiling, ::testing::ValuesIn(arrangements),
+                         [](const auto &info) { return std::string(info.param.label); });
