@@ -25,6 +25,7 @@ public:
     bool paragraphs = true;
     bool allowsNonContiguousLayout() const override { return paragraphs; }
     QColor numberColor() const override { return Qt::black; }
+    void doTabToSpaceForRange(platform::Range) override {}
 };
 
 struct Pane
