@@ -3,6 +3,7 @@
 // Lists and tables are flattened, notes, annotations and fields' codes dropped ("Converted").
 #pragma once
 
+#include "fileio/rich/DocumentPictures.h"
 #include "fileio/rich/OfficeTextBuilder.h"
 #include "fileio/rich/RichFormatCodec.h"
 #include "fileio/rich/OfficeRunFormat.h"
@@ -42,6 +43,7 @@ private:
     }
 
     std::optional<ZipPackage> m_package;
+    DocumentPictures m_pictures;
     std::map<QString, QString> m_fontFaces;
     std::map<std::pair<QString, QString>, pugi::xml_node> m_styles; // (family, name)
     std::map<QString, pugi::xml_node> m_defaultStyles;              // by family

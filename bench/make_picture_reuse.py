@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""make_picture_reuse.py FOLDER [SCALE]: writes documents that show one picture many times, for
+measuring the memory their reading takes (vx_picture_memory under /usr/bin/time -v):
+  reuse.docx        one 2 MB picture in 5,000 drawings
+  reuse.odt         the same picture in 5,000 frames
+  reuse.rtfd        2,000 NeXTGraphic groups naming one 8 MB file
+  reuse.webarchive  one 4000 by 4000 PNG shown 300 times
+SCALE (default 1) divides the numbers of uses, for runs that would exhaust memory."""
+import io
+import os
+import plistlib
+import random
+import struct
+import sys
+import zipfile
+import zlib
+
+
+def png(width, height, noise):
+    rnd = random.Random(1)
+    if noise:
+        raw = b"".join(b"\x00" + rnd.randbytes(width * 3) for _ in range(height))
+    else:
+        raw = (b"\x00" + b"\xff\x00\x00" * width) * height
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def zipped(entries):
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w") as package:
+        for name, data in entries:
+            kind = zipfile.ZIP_STORED if name == "mimetype" else zipfile.ZIP_DEFLATED
+            package.writestr(name, data, compress_type=kind)
+    return out.getvalue()
+
+
+def docx(picture, uses):
+    drawing = ('<w:r><w:drawing><wp:inline><wp:extent cx="76200" cy="57150"/><a:graphic>'
+               '<a:graphicData><pic:pic><pic:blipFill><a:blip r:embed="rIdP"/></pic:blipFill>'
+               '</pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r>')
+    rels = ('<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/'
+            'package/2006/relationships">')
+    return zipped([
+        ("[Content_Types].xml",
+         '<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/'
+         'content-types"><Default Extension="png" ContentType="image/png"/></Types>'),
+        ("_rels/.rels", rels + '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/'
+         'officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>'
+         '</Relationships>'),
+        ("word/_rels/document.xml.rels", rels + '<Relationship Id="rIdP" Type="http://schemas.'
+         'openxmlformats.org/officeDocument/2006/relationships/image" Target="media/p.png"/>'
+         '</Relationships>'),
+        ("word/media/p.png", picture),
+        ("word/document.xml",
+         '<?xml version="1.0"?><w:document '
+         'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" '
+         'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" '
+         'xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing" '
+         'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" '
+         'xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture"><w:body><w:p>' +
+         drawing * uses + '</w:p></w:body></w:document>'),
+    ])
+
+
+def odt(picture, uses):
+    frame = ('<draw:frame svg:width="6pt" svg:height="4.5pt"><draw:image '
+             'xlink:href="Pictures/p.png"/></draw:frame>')
+    return zipped([
+        ("mimetype", "application/vnd.oasis.opendocument.text"),
+        ("Pictures/p.png", picture),
+        ("content.xml",
+         '<?xml version="1.0"?><office:document-content '
+         'xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+         'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" '
+         'xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" '
+         'xmlns:xlink="http://www.w3.org/1999/xlink" '
+         'xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0">'
+         '<office:body><office:text><text:p>' + frame * uses +
+         '</text:p></office:text></office:body></office:document-content>'),
+    ])
+
+
+def main():
+    folder = sys.argv[1]
+    scale = int(sys.argv[2]) if len(sys.argv) > 2 else 1
+    os.makedirs(folder, exist_ok=True)
+    two_megabytes = png(820, 820, True)
+    with open(os.path.join(folder, "reuse.docx"), "wb") as out:
+        out.write(docx(two_megabytes, 5000 // scale))
+    with open(os.path.join(folder, "reuse.odt"), "wb") as out:
+        out.write(odt(two_megabytes, 5000 // scale))
+    package = os.path.join(folder, "reuse.rtfd")
+    os.makedirs(package, exist_ok=True)
+    with open(os.path.join(package, "p.png"), "wb") as out:
+        out.write(png(1640, 1640, True))
+    group = b"{{\\NeXTGraphic p.png \\width120 \\height90\n}\\uc0\\u65532 }"
+    with open(os.path.join(package, "TXT.rtf"), "wb") as out:
+        out.write(b"{\\rtf1\\ansi\\cocoartf1000 " + group * (2000 // scale) + b"\\par}")
+    html = b"<html><body><p>" + b'<img src="p.png">' * (300 // scale) + b"</p></body></html>"
+    archive = {"WebMainResource": {"WebResourceData": html, "WebResourceMIMEType": "text/html",
+                                   "WebResourceTextEncodingName": "UTF-8",
+                                   "WebResourceURL": "file:///index.html"},
+               "WebSubresources": [{"WebResourceData": png(4000, 4000, False),
+                                    "WebResourceMIMEType": "image/png",
+                                    "WebResourceURL": "file:///p.png"}]}
+    with open(os.path.join(folder, "reuse.webarchive"), "wb") as out:
+        out.write(plistlib.dumps(archive, fmt=plistlib.FMT_BINARY))
+
+
+main()
