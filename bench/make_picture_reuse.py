@@ -41,10 +41,19 @@ def zipped(entries):
     return out.getvalue()
 
 
+# Each use differs (its number, its size), as a word processor writes them, so the text parts
+# stay within the readers' bound of compression.
+def sizes(uses):
+    rnd = random.Random(2)
+    return [(i, rnd.randrange(1000, 9999999), rnd.randrange(1000, 9999999)) for i in range(uses)]
+
+
 def docx(picture, uses):
-    drawing = ('<w:r><w:drawing><wp:inline><wp:extent cx="76200" cy="57150"/><a:graphic>'
-               '<a:graphicData><pic:pic><pic:blipFill><a:blip r:embed="rIdP"/></pic:blipFill>'
-               '</pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r>')
+    drawing = ''.join(
+        '<w:r><w:drawing><wp:inline><wp:extent cx="%d" cy="%d"/><wp:docPr id="%d" '
+        'name="Picture %d"/><a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip '
+        'r:embed="rIdP"/></pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:inline>'
+        '</w:drawing></w:r>' % (cx, cy, i, i) for i, cx, cy in sizes(uses))
     rels = ('<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/'
             'package/2006/relationships">')
     return zipped([
@@ -65,13 +74,15 @@ def docx(picture, uses):
          'xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing" '
          'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" '
          'xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture"><w:body><w:p>' +
-         drawing * uses + '</w:p></w:body></w:document>'),
+         drawing + '</w:p></w:body></w:document>'),
     ])
 
 
 def odt(picture, uses):
-    frame = ('<draw:frame svg:width="6pt" svg:height="4.5pt"><draw:image '
-             'xlink:href="Pictures/p.png"/></draw:frame>')
+    frame = ''.join(
+        '<draw:frame draw:name="Image%d" svg:width="%dpt" svg:height="%dpt"><draw:image '
+        'xlink:href="Pictures/p.png"/></draw:frame>' % (i, cx % 500, cy % 500)
+        for i, cx, cy in sizes(uses))
     return zipped([
         ("mimetype", "application/vnd.oasis.opendocument.text"),
         ("Pictures/p.png", picture),
@@ -82,7 +93,7 @@ def odt(picture, uses):
          'xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" '
          'xmlns:xlink="http://www.w3.org/1999/xlink" '
          'xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0">'
-         '<office:body><office:text><text:p>' + frame * uses +
+         '<office:body><office:text><text:p>' + frame +
          '</text:p></office:text></office:body></office:document-content>'),
     ])
 
