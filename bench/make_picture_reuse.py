@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""make_picture_reuse.py FOLDER [SCALE]: writes documents that show one picture many times, for
+"""make_picture_reuse.py FOLDER [SCALE]: writes documents that show one picture many times, each
+use at its own size, for
 measuring the memory their reading takes (vx_picture_memory under /usr/bin/time -v):
   reuse.docx        one 2 MB picture in 5,000 drawings
   reuse.odt         the same picture in 5,000 frames
@@ -111,10 +112,13 @@ def main():
     os.makedirs(package, exist_ok=True)
     with open(os.path.join(package, "p.png"), "wb") as out:
         out.write(png(1640, 1640, True))
-    group = b"{{\\NeXTGraphic p.png \\width120 \\height90\n}\\uc0\\u65532 }"
+    groups = b"".join(b"{{\\NeXTGraphic p.png \\width%d \\height%d\n}\\uc0\\u65532 }"
+                      % (20 + cx % 2000, 20 + cy % 2000) for _, cx, cy in sizes(2000 // scale))
     with open(os.path.join(package, "TXT.rtf"), "wb") as out:
-        out.write(b"{\\rtf1\\ansi\\cocoartf1000 " + group * (2000 // scale) + b"\\par}")
-    html = b"<html><body><p>" + b'<img src="p.png">' * (300 // scale) + b"</p></body></html>"
+        out.write(b"{\\rtf1\\ansi\\cocoartf1000 " + groups + b"\\par}")
+    images = b"".join(b'<img src="p.png" width="%d" height="%d">' % (10 + cx % 300, 10 + cy % 300)
+                      for _, cx, cy in sizes(300 // scale))
+    html = b"<html><body><p>" + images + b"</p></body></html>"
     archive = {"WebMainResource": {"WebResourceData": html, "WebResourceMIMEType": "text/html",
                                    "WebResourceTextEncodingName": "UTF-8",
                                    "WebResourceURL": "file:///index.html"},

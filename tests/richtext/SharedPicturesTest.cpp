@@ -37,6 +37,16 @@ QString writeFile(const QString &path, const QByteArray &bytes)
     return path;
 }
 
+// Each use of a picture at its own size, as documents show them: no two uses are one run.
+QByteArray images(const QString &name, int uses)
+{
+    QByteArray html;
+    for (int use = 1; use <= uses; ++use)
+        html += "<img src=\"" + name.toUtf8() + "\" width=\"" + QByteArray::number(use) +
+                "\" height=\"6\">";
+    return html;
+}
+
 QString docx(const QString &folder, const QList<Picture> &pictures, int uses)
 {
     QByteArray body, relationships;
@@ -48,12 +58,13 @@ QString docx(const QString &folder, const QList<Picture> &pictures, int uses)
                          "relationships/image\" Target=\"media/" +
                          pictures[i].name.toUtf8() + "\"/>";
         entries.append(Entry{"word/media/" + pictures[i].name, pictures[i].png});
-        const QByteArray drawing =
-            "<w:r><w:drawing><wp:inline><wp:extent cx=\"76200\" cy=\"57150\"/><a:graphic>"
-            "<a:graphicData><pic:pic><pic:blipFill><a:blip r:embed=\"" + id +
-            "\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing>"
-            "</w:r>";
-        body += "<w:p>" + drawing.repeated(uses) + "</w:p>";
+        body += "<w:p>";
+        for (int use = 1; use <= uses; ++use)
+            body += "<w:r><w:drawing><wp:inline><wp:extent cx=\"" + QByteArray::number(use * 12700) +
+                    "\" cy=\"57150\"/><a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip "
+                    "r:embed=\"" + id + "\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic>"
+                    "</wp:inline></w:drawing></w:r>";
+        body += "</w:p>";
     }
     entries.append(Entry{
         "[Content_Types].xml",
@@ -87,10 +98,12 @@ QString odt(const QString &folder, const QList<Picture> &pictures, int uses)
     QByteArray body;
     for (const Picture &picture : pictures) {
         entries.append(Entry{"Pictures/" + picture.name, picture.png});
-        const QByteArray frame = "<draw:frame svg:width=\"6pt\" svg:height=\"4.5pt\"><draw:image "
-                                 "xlink:href=\"Pictures/" + picture.name.toUtf8() +
-                                 "\"/></draw:frame>";
-        body += "<text:p>" + frame.repeated(uses) + "</text:p>";
+        body += "<text:p>";
+        for (int use = 1; use <= uses; ++use)
+            body += "<draw:frame svg:width=\"" + QByteArray::number(use) +
+                    "pt\" svg:height=\"4.5pt\"><draw:image xlink:href=\"Pictures/" +
+                    picture.name.toUtf8() + "\"/></draw:frame>";
+        body += "</text:p>";
     }
     entries.append(Entry{
         "content.xml",
@@ -112,10 +125,10 @@ QString rtfd(const QString &folder, const QList<Picture> &pictures, int uses)
     QByteArray rtf = "{\\rtf1\\ansi\\cocoartf1000 ";
     for (const Picture &picture : pictures) {
         writeFile(package + u'/' + picture.name, picture.png);
-        rtf += QByteArray("{{\\NeXTGraphic " + picture.name.toUtf8() +
-                          " \\width120 \\height90\n}\\uc0\\u65532 }")
-                   .repeated(uses) +
-               "\\par\n";
+        for (int use = 1; use <= uses; ++use)
+            rtf += "{{\\NeXTGraphic " + picture.name.toUtf8() + " \\width" +
+                   QByteArray::number(use * 20) + " \\height90\n}\\uc0\\u65532 }";
+        rtf += "\\par\n";
     }
     writeFile(package + "/TXT.rtf", rtf + "}");
     return package;
@@ -127,7 +140,7 @@ QString webArchive(const QString &folder, const QList<Picture> &pictures, int us
     QByteArray html = "<html><body>";
     QList<BinaryPropertyListBuilder::Ref> resources;
     for (const Picture &picture : pictures) {
-        html += "<p>" + ("<img src=\"" + picture.name.toUtf8() + "\">").repeated(uses) + "</p>";
+        html += "<p>" + images(picture.name, uses) + "</p>";
         resources.append(plist.dictionary(
             {{plist.ascii("WebResourceData"), plist.data(picture.png)},
              {plist.ascii("WebResourceMIMEType"), plist.ascii("image/png")},
@@ -143,7 +156,7 @@ QString html(const QString &folder, const QList<Picture> &pictures, int uses)
     QByteArray html = "<html><body>";
     for (const Picture &picture : pictures) {
         writeFile(folder + u'/' + picture.name, picture.png);
-        html += "<p>" + ("<img src=\"" + picture.name.toUtf8() + "\">").repeated(uses) + "</p>";
+        html += "<p>" + images(picture.name, uses) + "</p>";
     }
     return writeFile(folder + "/many.html", html + "</body></html>");
 }
