@@ -19,7 +19,7 @@ struct HostileArchive
 {
     const char *name;
     std::function<QByteArray()> bytes;
-    bool opens; // else refused with the reason
+    const char *reason; // null: it opens
 };
 
 void PrintTo(const HostileArchive &archive, std::ostream *out)
@@ -65,7 +65,7 @@ TEST_P(HostileWebArchive, OpensOrIsRefusedWithTheReason)
     const QString file = makeFile(QStringLiteral("page.webarchive"), bytes);
     Vx5Document *document =
         Vx5DocumentController::sharedDocumentController()->openFile(file, nullptr);
-    if (GetParam().opens) {
+    if (!GetParam().reason) {
         ASSERT_TRUE(document);
         ASSERT_TRUE(waitUntilOpened({document}));
         EXPECT_TRUE(document->isRichText());
@@ -76,13 +76,16 @@ TEST_P(HostileWebArchive, OpensOrIsRefusedWithTheReason)
         ASSERT_TRUE(eventually([&] { return !alertMessages().isEmpty(); }));
         EXPECT_TRUE(alertMessages().first().contains(QLatin1String("The file could not be read.")))
             << alertMessages().first().toStdString();
+        EXPECT_TRUE(alertMessages().first().contains(QLatin1String(GetParam().reason)))
+            << alertMessages().first().toStdString();
     }
     EXPECT_EQ(filetest::readBytes(file), bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     PropertyLists, HostileWebArchive,
-    ::testing::Values(HostileArchive{"ZeroInsideAString", zeroInAString, true},
-                      HostileArchive{"ZeroInsideAKey", zeroInAKey, false},
-                      HostileArchive{"NestedAHundredThousandDeep", nestedDeep, false}),
+    ::testing::Values(
+        HostileArchive{"ZeroInsideAString", zeroInAString, nullptr},
+        HostileArchive{"ZeroInsideAKey", zeroInAKey, "holds a key that is no plain string"},
+        HostileArchive{"NestedAHundredThousandDeep", nestedDeep, "nested too deeply"}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -72,8 +72,13 @@ RichReadOutcome WebArchiveCodec::read(const QByteArray &contents, const RichRead
     const platform::PropertyListReadResult plist = platform::PropertyList::fromData(contents);
     const QVariantMap root = plist ? dictionaryOf(*plist.value) : QVariantMap();
     const QVariantMap main = dictionaryOf(root.value(QStringLiteral("WebMainResource")));
+    if (!plist) {
+        outcome.fault = QStringLiteral("The web archive's property list cannot be read: %1.")
+                            .arg(plist.error);
+        return outcome;
+    }
     if (main.isEmpty()) {
-        outcome.fault = QStringLiteral("The file is no web archive, or its property list is damaged.");
+        outcome.fault = QStringLiteral("The file is no web archive: it names no main resource.");
         return outcome;
     }
     const WebResource mainResource = resourceOf(main);
