@@ -69,3 +69,14 @@ TEST(HostileWebArchive, NestedAHundredThousandDeepIsRefusedWithTheReason)
     EXPECT_FALSE(read.ok);
     EXPECT_FALSE(read.fault.isEmpty());
 }
+
+// libgsf leaks what it read of a directory that reaches an entry twice; it never sees one.
+TEST(HostileWordFile, ADirectoryReachingAnEntryTwiceIsRefusedWithTheReason)
+{
+    QFile file(QStringLiteral(VX_FUZZ_DIR "/regressions/word/directory-reaches-an-entry-twice.doc"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const rich::RichReadOutcome read =
+        rich::codecForDocumentType(DocumentTypeWord)->read(file.readAll(), {});
+    EXPECT_FALSE(read.ok);
+    EXPECT_TRUE(read.fault.contains(QLatin1String("reaches an entry twice"))) << read.fault.toStdString();
+}
