@@ -10,16 +10,23 @@
 #include "fileio/RtfReader.h"
 #include "fileio/Vx5EncodingManager.h"
 #include "fileio/Vx5ReadingEngine.h"
+#include "fileio/rich/OldFormatReader.h"
 #include "fileio/rich/RichFormatCodec.h"
 #include "platform/AppleDouble.h"
 #include "platform/Archive.h"
 #include "platform/ArchivedParagraphText.h"
 #include "platform/PropertyList.h"
 #include "platform/Regex.h"
+#include "platform/text/RichTextAttributes.h"
 #include "platform/ResourceFile.h"
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <functional>
@@ -83,9 +90,103 @@ inline void rtf(const QByteArray &input)
     RtfReader::plainText(input);
 }
 
+// What a user meets after a read: every attachment laid out, so its picture is decoded.
+inline void showAttachments(const platform::AttributedString &text)
+{
+    for (qsizetype at = 0; at < text.length(); ++at) {
+        if (text.characterAt(at) != platform::AttachmentCharacter)
+            continue;
+        const QVariant value = text.attributeAt(platform::AttachmentAttributeName, at);
+        if (value.canConvert<platform::TextAttachment>())
+            value.value<platform::TextAttachment>().picture();
+    }
+}
+
+inline void readRich(int documentType, const QByteArray &input, const QString &path = {})
+{
+    const rich::RichReadOutcome outcome =
+        rich::codecForDocumentType(documentType)->read(input, {path, -1});
+    require(outcome.ok || !outcome.fault.isEmpty());
+    if (outcome.ok)
+        showAttachments(outcome.document.text);
+}
+
 inline void word(const QByteArray &input)
 {
-    rich::codecForDocumentType(DocumentTypeWord)->read(input, {});
+    readRich(DocumentTypeWord, input);
+}
+
+inline void richRtf(const QByteArray &input)
+{
+    readRich(DocumentTypeRTF, input);
+}
+
+inline void docx(const QByteArray &input)
+{
+    readRich(DocumentTypeOfficeOpenXML, input);
+}
+
+inline void odt(const QByteArray &input)
+{
+    readRich(DocumentTypeOpenDocument, input);
+}
+
+inline void webArchive(const QByteArray &input)
+{
+    readRich(DocumentTypeWebArchive, input);
+}
+
+// A folder of the process's own, holding a small picture that documents may name.
+inline QString scratchFolder(const QString &name)
+{
+    static QTemporaryDir root;
+    const QString folder = root.filePath(name);
+    if (!QDir(folder).exists()) {
+        QDir().mkpath(folder);
+        QImage picture(4, 3, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        picture.save(QDir(folder).filePath(QStringLiteral("picture.png")), "PNG");
+    }
+    return folder;
+}
+
+inline void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+}
+
+// The input as the HTML file of a folder that holds a picture.
+inline void html(const QByteArray &input)
+{
+    const QString folder = scratchFolder(QStringLiteral("html"));
+    readRich(DocumentTypeHTMLRich, input, QDir(folder).filePath(QStringLiteral("page.html")));
+}
+
+// The input as the "TXT.rtf" of a package that holds a picture.
+inline void rtfd(const QByteArray &input)
+{
+    const QString folder = scratchFolder(QStringLiteral("Package.rtfd"));
+    writeFile(QDir(folder).filePath(QStringLiteral("TXT.rtf")), input);
+    readRich(DocumentTypeRTFD, {}, folder);
+}
+
+// The input as the resource fork of a file in the older own format and of a text clipping.
+inline void oldFormat(const QByteArray &input)
+{
+    const std::optional<platform::ResourceFile> fork = platform::ResourceFile::fromBytes(input);
+    if (!fork)
+        return;
+    LegacyRequest request;
+    request.contents = QByteArray("\x93\xFA\x96\x7B" "ab \rcd", 10);
+    request.documentForm = true;
+    const LegacyRead document = OldFormatReader::readWithFork(request, *fork);
+    if (document.ok)
+        showAttachments(document.attributedText);
+    const LegacyRead clipping = OldFormatReader::readClippingFork(LegacyRequest{}, *fork);
+    if (clipping.ok)
+        showAttachments(clipping.attributedText);
 }
 
 // Detection without dialogs, then decoding as the plain-text loader does it.
@@ -136,6 +237,13 @@ inline constexpr Target kTargets[] = {
     {"encoding", encoding},
     {"regex", regex},
     {"word", word},
+    {"rich_rtf", richRtf},
+    {"rtfd", rtfd},
+    {"html", html},
+    {"docx", docx},
+    {"odt", odt},
+    {"web_archive", webArchive},
+    {"old_format", oldFormat},
 };
 
 } // namespace vxfuzz

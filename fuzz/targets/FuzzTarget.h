@@ -1,11 +1,13 @@
-// The libFuzzer side of a target: a Qt core application for the code that wants one, and the
-// input handed to the shared entry function.
+// The libFuzzer side of a target: an offscreen Qt application for the code that wants one (the
+// rich readers lay out fonts and decode pictures), and the input handed to the shared entry
+// function.
 #pragma once
 
 #include "entries/FuzzEntries.h"
+#include "fileio/rich/DocumentPictures.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +19,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     QDir().mkpath(home);
     qputenv("HOME", home.toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", home.toLocal8Bit());
-    static QCoreApplication app(*argc, *argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    // A fuzzed picture header may claim any size: one document's pictures are kept small here.
+    rich::DocumentPictures::setBounds({8 << 20, 4 << 20});
     return 0;
 }
 

@@ -183,6 +183,7 @@ void Vx5Document::didDocumentOpened()
         gTransientDocument = this;
     applyDrawerRequests();
     updateToolbarControls();
+    tellOfPicturesLeftOut();
     if (auto &markList = Vx5DocumentHooks::shared().markListDocumentDidOpen)
         markList(this);
     emit didOpen();

@@ -309,6 +309,8 @@ public:
     bool isConvertedDocument() const { return m_convertedDocument; }
     void setConvertedDocument(bool converted) { m_convertedDocument = converted; }
     bool isLossy() const { return m_lossy; }
+    // Pictures the read showed as placeholders, the document's pictures being past its bounds.
+    int picturesLeftOut() const { return m_picturesLeftOut; }
     // The rich reader's document attributes (information and page keys), handed to the writer.
     const QVariantMap &richDocumentAttributes() const { return m_richDocumentAttributes; }
     void setLossy(bool lossy) { m_lossy = lossy; }
@@ -769,6 +771,7 @@ private:
     void applyWindowSize(const std::optional<QSizeF> &storedSize);
     void tellRevertFailure(const ReadResult &result);
     void applyReadResult(ReadResult &result);
+    void tellOfPicturesLeftOut();
     // The mark a save in this encoding keeps: the file's own when it was read or saved in it.
     std::optional<bool> fileByteOrderMark(quint32 encoding) const;
     // The save road's steps and sheets.
@@ -842,6 +845,7 @@ private:
     QString m_md5DigestString;
     bool m_convertedDocument = false;
     bool m_lossy = false;
+    int m_picturesLeftOut = 0;
     QVariantMap m_richDocumentAttributes;
     bool m_hasSheet = false; // a save panel, sheet or alert of the save road is up
 

@@ -5,6 +5,7 @@
 #include "fileio/Vx5ReadingEngine.h"
 #include "fileio/Vx5RichTextReaders.h"
 #include "fileio/rich/OldFormatReader.h"
+#include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/AttributedString.h"
@@ -86,5 +87,21 @@ void Vx5Document::applyReadResult(ReadResult &result)
     m_md5DigestString = result.md5DigestString;
     m_convertedDocument = result.convertedDocument;
     m_lossy = result.lossy;
+    m_picturesLeftOut = result.picturesLeftOut;
     m_richDocumentAttributes = result.isRichText ? result.documentAttributes : QVariantMap();
+}
+
+void Vx5Document::tellOfPicturesLeftOut()
+{
+    if (m_picturesLeftOut <= 0 || !window())
+        return;
+    platform::AlertSpec spec;
+    spec.title = platform::localized("Some pictures are not shown.");
+    spec.message =
+        platform::localized("The pictures of this document need more memory than a document may use; "
+                  "%1 of them are shown as placeholders. Saving over the file would lose them.")
+            .arg(m_picturesLeftOut);
+    spec.buttons = {platform::localized("OK")};
+    spec.window = window();
+    platform::Alert::beginSheet(spec, [](int) {});
 }

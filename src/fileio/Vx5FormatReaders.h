@@ -25,6 +25,7 @@ struct RichTextRead
     QVariantMap documentAttributes;
     // The reader puts no line feed of its own before a page break, so none is removed.
     bool keepsLineFeedsBeforePageBreaks = false;
+    int picturesLeftOut = 0; // pictures past the document's bounds, shown as placeholders
 };
 
 // What the readers of text clippings and of the older own format are given.

@@ -341,6 +341,7 @@ void Vx5ReadingEngine::applyRichRead(const RichTextRead &read, bool cleanUpUnles
     if (read.hasAttributes)
         result.attributedText = read.attributedText;
     result.documentAttributes = read.documentAttributes;
+    result.picturesLeftOut = read.picturesLeftOut;
     const bool keepLineFeeds =
         read.keepsLineFeedsBeforePageBreaks ||
         (cleanUpUnlessAuthor

@@ -68,6 +68,7 @@ struct ReadResult
     bool hadByteOrderMark = false; // the file began with its Unicode encoding's mark
     bool convertedDocument = false;
     bool lossy = false;
+    int picturesLeftOut = 0; // shown as placeholders: the document's pictures passed its bounds
     quint32 hfsFileType = 0;
     quint32 hfsFileCreator = 0;
     QDateTime fileModificationDate;

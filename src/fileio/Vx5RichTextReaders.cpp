@@ -27,6 +27,7 @@ RichTextRead readWithCodec(const rich::RichFormatCodec &codec, const QString &fo
     rich::RichReadOutcome outcome = codec.read(contents, {path, characterEncoding});
     read.ok = outcome.ok;
     read.fault = outcome.fault;
+    read.picturesLeftOut = outcome.picturesLeftOut;
     if (outcome.ok) {
         read.attributedText = std::move(outcome.document.text);
         read.text = read.attributedText.string();

@@ -14,6 +14,7 @@
 #include "platform/Alert.h"
 #include "platform/UndoManager.h"
 #include "platform/text/TextStorage.h"
+#include "support/BinaryPropertyListBuilder.h"
 #include "support/FileTestHelpers.h"
 #include "support/MarkListProbe.h"
 #include "views/Vx5TextView.h"
@@ -464,4 +465,36 @@ TEST_F(MultiFileRun, APairWithABadPatternStopsTheStartWithItsPosition)
     run()->startMultiFileMultiReplace({{"", "x"}});
     EXPECT_FALSE(run()->isBusy());
     EXPECT_EQ(platform::Alert::beepCount(), beeps);
+}
+
+TEST_F(MultiFileRun, HostileWebArchivesAreReadThroughTheGuardedReaderAndTheRunGoesOn)
+{
+    const QString folder = temporaryFolder() + QStringLiteral("/archives");
+    QDir().mkpath(folder);
+    const QByteArray page("<html><body><p>alpha</p></body></html>");
+    BinaryPropertyListBuilder deep;
+    deep.beginWebArchive();
+    filetest::writeBytes(folder + "/deep.webarchive",
+                         deep.bytes(deep.webArchive(page, deep.ascii("UTF-8"),
+                                                    {{deep.ascii("WebSubresources"),
+                                                      deep.nestedArrays(100'000)}})));
+    BinaryPropertyListBuilder zero;
+    filetest::writeBytes(folder + "/zero.webarchive",
+                         zero.bytes(zero.webArchive(page, zero.utf16(QStringLiteral("UTF-8\u0000\u00e9")))));
+    filetest::writeBytes(folder + "/plain.txt", "alpha\n");
+    request.targetPaths = {folder};
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replace all" : "find all");
+        typeStrings(QStringLiteral("alpha"), QStringLiteral("beta"));
+        replace ? clickReplaceAll() : clickFindAll();
+        ASSERT_TRUE(waitForEnd());
+        // The one nested too deeply is refused; the one whose string holds U+0000 is read.
+        const QString log = logLines().join(u'|');
+        EXPECT_TRUE(log.contains(QLatin1String("Failed to open deep.webarchive"))) << qPrintable(log);
+        EXPECT_TRUE(log.contains(QLatin1String("1 Found in zero.webarchive")) ||
+                    log.contains(QLatin1String("1 Replaced in zero.webarchive")))
+            << qPrintable(log);
+        EXPECT_TRUE(log.contains(QLatin1String("plain.txt"))) << qPrintable(log);
+        clickDone();
+    }
 }

@@ -1,6 +1,7 @@
 #include "fileio/rich/DocxCodec.h"
 
 #include "fileio/DocumentTypes.h"
+#include "fileio/rich/DocumentPictures.h"
 #include "fileio/rich/OfficeInformation.h"
 #include "fileio/rich/OfficeXml.h"
 #include "fileio/rich/WordprocessingReader.h"
@@ -74,7 +75,8 @@ std::unique_ptr<pugi::xml_document> optionalPart(const ZipPackage &package, cons
 
 WordprocessingReader::Resolver resolverFor(const ZipPackage &package,
                                            const Relationships &relationships,
-                                           const QString &documentFolder)
+                                           const QString &documentFolder,
+                                           DocumentPictures &pictures)
 {
     WordprocessingReader::Resolver resolver;
     resolver.linkTarget = [&relationships](const QString &id) {
@@ -86,11 +88,15 @@ WordprocessingReader::Resolver resolverFor(const ZipPackage &package,
         if (found == relationships.end() || found->second.external)
             return platform::TextAttachment();
         const QString part = ZipPackage::resolve(documentFolder, found->second.target);
-        QString fault;
-        const auto bytes = part.isEmpty() ? std::nullopt : package.entry(part, &fault);
-        if (!bytes)
+        if (part.isEmpty())
             return platform::TextAttachment();
-        return platform::TextAttachment(part.mid(part.lastIndexOf(u'/') + 1), *bytes);
+        return pictures
+            .attachment(part, part.mid(part.lastIndexOf(u'/') + 1), package.entrySize(part),
+                        [&] {
+                            QString fault;
+                            return package.entry(part, &fault);
+                        })
+            .value_or(platform::TextAttachment());
     };
     return resolver;
 }
@@ -134,8 +140,9 @@ RichReadOutcome DocxCodec::read(const QByteArray &contents, const RichReadContex
     const Relationships relationships = readRelationships(*package, documentPart);
     const auto styles = optionalPart(
         *package, partOfType(relationships, folder, "styles", folder + QStringLiteral("styles.xml")));
+    DocumentPictures pictures;
     WordprocessingReader reader(styles ? styles->document_element() : pugi::xml_node(),
-                                resolverFor(*package, relationships, folder));
+                                resolverFor(*package, relationships, folder, pictures));
     const auto numbering = optionalPart(
         *package,
         partOfType(relationships, folder, "numbering", folder + QStringLiteral("numbering.xml")));
@@ -143,6 +150,7 @@ RichReadOutcome DocxCodec::read(const QByteArray &contents, const RichReadContex
         reader.setNumbering(numbering->document_element());
     RichDocument &result = outcome.document;
     reader.read(body, result);
+    pictures.reportInto(outcome);
     if (const auto core = optionalPart(*package, partOfType(packageRelationships, QString(),
                                                             "core-properties",
                                                             QStringLiteral("docProps/core.xml"))))

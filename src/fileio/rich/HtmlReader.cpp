@@ -149,6 +149,7 @@ rich::RichReadOutcome HtmlReader::read(const QByteArray &contents,
         attributes.insert(QStringLiteral("Converted"), -1);
     outcome.ok = true;
     outcome.document = std::move(reader.m_result);
+    reader.m_pictures.reportInto(outcome);
     return outcome;
 }
 
@@ -214,13 +215,15 @@ void HtmlReader::appendImage(const QTextFragment &fragment)
         m_lossy = true; // a picture from the network or outside the folder is left out
         return;
     }
-    QSizeF shown;
+    // One attachment per file, however many names and uses lead to it.
+    const QString key = m_document.localPath(name);
+    platform::TextAttachment attachment =
+        *m_pictures.attachment(key.isEmpty() ? name : key, file->fileName, file->bytes.size(),
+                               [file] { return file->bytes; });
     if (format.width() > 0 && format.height() > 0)
-        shown = QSizeF(format.width(), format.height());
+        attachment.setShownSize(QSizeF(format.width(), format.height()));
     Attributes attributes = characterAttributes(fragment.charFormat());
-    attributes.insert(platform::AttachmentAttributeName,
-                      QVariant::fromValue(platform::TextAttachment(file->fileName, file->bytes,
-                                                                   shown)));
+    attributes.insert(platform::AttachmentAttributeName, QVariant::fromValue(attachment));
     for (int i = 0; i < fragment.length(); ++i)
         m_result.text.replaceCharacters(
             platform::Range{m_result.text.length(), 0},

@@ -3,6 +3,7 @@
 // HTML file.
 #pragma once
 
+#include "fileio/rich/DocumentPictures.h"
 #include "fileio/rich/RichFormatCodec.h"
 
 class QTextBlock;
@@ -30,5 +31,6 @@ private:
 
     const LocalResourceDocument &m_document;
     rich::RichDocument m_result;
+    rich::DocumentPictures m_pictures;
     bool m_lossy = false;
 };

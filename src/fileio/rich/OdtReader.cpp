@@ -105,6 +105,7 @@ RichReadOutcome OdtReader::read(const QByteArray &contents)
     m_document.documentAttributes.insert(QStringLiteral("DocumentType"),
                                          DocumentFormat::OpenDocument);
     outcome.document = std::move(m_document);
+    m_pictures.reportInto(outcome);
     outcome.ok = true;
     return outcome;
 }
@@ -432,13 +433,18 @@ void OdtReader::readFrame(const pugi::xml_node &frame)
 {
     const pugi::xml_node image = xml::child(frame, "image");
     const QString part = ZipPackage::resolve(QString(), xml::attributeText(image, "href"));
-    QString fault;
-    const auto bytes = part.isEmpty() ? std::nullopt : m_package->entry(part, &fault);
-    if (!bytes) {
+    const auto shared =
+        part.isEmpty() ? std::nullopt
+                       : m_pictures.attachment(part, part.mid(part.lastIndexOf(u'/') + 1),
+                                               m_package->entrySize(part), [&] {
+                                                   QString fault;
+                                                   return m_package->entry(part, &fault);
+                                               });
+    if (!shared) {
         m_converted = true;
         return;
     }
-    platform::TextAttachment attachment(part.mid(part.lastIndexOf(u'/') + 1), *bytes);
+    platform::TextAttachment attachment = *shared;
     const auto width = lengthOf(frame, "width");
     const auto height = lengthOf(frame, "height");
     if (width && height && *width > 0 && *height > 0 && *width < 1e5 && *height < 1e5)

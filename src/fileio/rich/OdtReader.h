@@ -4,6 +4,7 @@
 // annotations and fields' codes dropped ("Converted").
 #pragma once
 
+#include "fileio/rich/DocumentPictures.h"
 #include "fileio/rich/ListMarkers.h"
 #include "fileio/rich/OfficeTextBuilder.h"
 #include "fileio/rich/RichFormatCodec.h"
@@ -47,6 +48,7 @@ private:
     }
 
     std::optional<ZipPackage> m_package;
+    DocumentPictures m_pictures;
     std::map<QString, QString> m_fontFaces;
     std::map<std::pair<QString, QString>, pugi::xml_node> m_styles; // (family, name)
     std::map<QString, pugi::xml_node> m_defaultStyles;              // by family

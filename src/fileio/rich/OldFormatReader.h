@@ -14,6 +14,9 @@ class OldFormatReader
 public:
     static LegacyRead loadOldVelloxRepresentation(const LegacyRequest &request);
     static LegacyRead loadTextClipping(const LegacyRequest &request);
+    // A clipping's text from its fork already read.
+    static LegacyRead readClippingFork(const LegacyRequest &request,
+                                       const platform::ResourceFile &fork);
 
     // The older-format reader over a fork already read (a clipping hands its own).
     static LegacyRead readWithFork(const LegacyRequest &request,

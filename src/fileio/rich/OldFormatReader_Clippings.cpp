@@ -60,22 +60,28 @@ LegacyRead OldFormatReader::loadTextClipping(const LegacyRequest &request)
     const std::optional<platform::ResourceFile> fork = openResourceFork(request.path);
     if (!fork)
         return clippingFailure(QStringLiteral("The clipping's resource fork cannot be read."));
+    return readClippingFork(request, *fork);
+}
+
+LegacyRead OldFormatReader::readClippingFork(const LegacyRequest &request,
+                                             const platform::ResourceFile &fork)
+{
     LegacyRead read;
-    if (const platform::Resource *rtf = fork->firstResourceOfType(fourCharCode("RTF "))) {
+    if (const platform::Resource *rtf = fork.firstResourceOfType(fourCharCode("RTF "))) {
         read = readRtfClipping(request, rtf->data);
     } else {
         LegacyRequest text = request;
         text.forcePlain = false;
-        if (const platform::Resource *utxt = fork->firstResourceOfType(fourCharCode("utxt"))) {
+        if (const platform::Resource *utxt = fork.firstResourceOfType(fourCharCode("utxt"))) {
             text.contents = utf16WithMark(utxt->data);
             text.encoding = encodings::Unicode;
             // The text says its encoding: nothing to detect.
             text.detectEncoding = nullptr;
-            read = readWithFork(text, *fork);
+            read = readWithFork(text, fork);
         } else if (const platform::Resource *plain =
-                       fork->firstResourceOfType(fourCharCode("TEXT"))) {
+                       fork.firstResourceOfType(fourCharCode("TEXT"))) {
             text.contents = plain->data;
-            read = readWithFork(text, *fork);
+            read = readWithFork(text, fork);
         } else {
             return clippingFailure(QStringLiteral("The clipping holds no text."));
         }

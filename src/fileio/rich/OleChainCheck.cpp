@@ -11,6 +11,7 @@ using word::ByteView;
 using word::WordFault;
 
 constexpr quint32 EndOfChain = 0xFFFFFFFE;
+constexpr quint32 NoEntry = 0xFFFFFFFF;
 constexpr int HeaderFatEntries = 109;
 
 class ChainCheck
@@ -34,6 +35,7 @@ public:
         std::vector<quint32> miniFat;
         for (quint32 sector : miniFatSectors)
             appendEntries(sector, &miniFat);
+        checkTree(directory);
         const qint64 cutoff = m_file.u32(0x38);
         qint64 miniSectors = 0;
         for (quint32 sector : directory) {
@@ -107,6 +109,30 @@ private:
             sectors.push_back(sector);
         }
         return sectors;
+    }
+
+    // Every entry is reached once from the root: libgsf leaks the entries of a tree that
+    // reaches one twice (a sibling that is also a child, a loop).
+    void checkTree(const std::vector<quint32> &directory) const
+    {
+        const qint64 perSector = m_sectorSize / 128;
+        const qint64 count = qint64(directory.size()) * perSector;
+        std::vector<bool> seen(size_t(count), false);
+        std::vector<quint32> pending{0};
+        while (!pending.empty()) {
+            const quint32 entry = pending.back();
+            pending.pop_back();
+            if (entry == NoEntry)
+                continue;
+            if (entry >= count)
+                m_file.fail(QStringLiteral("its directory names an entry it does not hold"));
+            if (seen[entry])
+                m_file.fail(QStringLiteral("its directory reaches an entry twice"));
+            seen[entry] = true;
+            const ByteView e = m_file.view(
+                offset(directory[entry / perSector]) + (entry % perSector) * 128, 128);
+            pending.insert(pending.end(), {e.u32(0x44), e.u32(0x48), e.u32(0x4C)});
+        }
     }
 
     void checkLength(const std::vector<quint32> &sectors, qint64 size, qint64 sectorSize) const

@@ -43,6 +43,7 @@ struct RichReadOutcome
     bool ok = false;
     RichDocument document;
     QString fault; // when not ok: what is wrong, for the user (English; localised by the caller)
+    int picturesLeftOut = 0; // pictures past the document's bounds, shown as placeholders
 };
 
 struct RichWriteOutcome

@@ -2,6 +2,7 @@
 
 #include "fileio/DocumentTypes.h"
 #include "fileio/RtfReader.h"
+#include "fileio/rich/DocumentPictures.h"
 #include "fileio/rich/RtfDocumentReader.h"
 #include "fileio/rich/RtfDocumentWriter.h"
 #include "platform/text/RichTextAttributes.h"
@@ -58,14 +59,14 @@ RichReadOutcome RtfdCodec::read(const QByteArray &, const RichReadContext &conte
     if (!RtfReader::isRtf(*text))
         return refused(QStringLiteral("The “TXT.rtf” of the RTFD package is not RTF."));
     const QString folder = context.path;
+    DocumentPictures pictures;
     RichReadOutcome outcome =
-        rtf::RtfDocumentReader(*text, [folder](const QString &name)
-                                          -> std::optional<platform::TextAttachment> {
-            const std::optional<QByteArray> bytes = packageFile(folder, name);
-            if (!bytes)
-                return std::nullopt;
-            return platform::TextAttachment(name, *bytes);
+        rtf::RtfDocumentReader(*text, [&folder, &pictures](const QString &name) {
+            const QFileInfo info(QDir(folder).filePath(name));
+            return pictures.attachment(name, name, info.isFile() ? info.size() : -1,
+                                       [&] { return packageFile(folder, name); });
         }).read();
+    pictures.reportInto(outcome);
     if (outcome.ok)
         outcome.document.documentAttributes.insert(QStringLiteral("DocumentType"),
                                                    DocumentFormat::RTFD);

@@ -2,56 +2,39 @@
 
 #include "fileio/DocumentTypes.h"
 #include "fileio/rich/WebArchiveHtml.h"
+#include "platform/PropertyList.h"
 
 #include <QStringDecoder>
-
-#include <plist/plist.h>
-
-#include <cstdlib>
-#include <memory>
 
 namespace rich {
 
 namespace {
 const QString MainUrl = QStringLiteral("file:///index.html");
 
-struct PlistFree
+QString stringOf(const QVariantMap &dictionary, const QString &key)
 {
-    void operator()(plist_t node) const { plist_free(node); }
-};
-using Plist = std::unique_ptr<void, PlistFree>;
-
-QString stringOf(plist_t dictionary, const char *key)
-{
-    const plist_t node = plist_dict_get_item(dictionary, key);
-    if (!node || plist_get_node_type(node) != PLIST_STRING)
-        return {};
-    char *value = nullptr;
-    plist_get_string_val(node, &value);
-    const QString text = QString::fromUtf8(value);
-    std::free(value);
-    return text;
+    const QVariant value = dictionary.value(key);
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }
 
-QByteArray dataOf(plist_t dictionary, const char *key)
+QByteArray dataOf(const QVariantMap &dictionary, const QString &key)
 {
-    const plist_t node = plist_dict_get_item(dictionary, key);
-    if (!node || plist_get_node_type(node) != PLIST_DATA)
+    const QVariant value = dictionary.value(key);
+    if (value.typeId() != QMetaType::QByteArray || value.toByteArray().size() > MaximumEntrySize)
         return {};
-    char *value = nullptr;
-    uint64_t length = 0;
-    plist_get_data_val(node, &value, &length);
-    QByteArray data;
-    if (value && length <= uint64_t(MaximumEntrySize))
-        data = QByteArray(value, qsizetype(length));
-    std::free(value);
-    return data;
+    return value.toByteArray();
 }
 
-WebResource resourceOf(plist_t dictionary)
+QVariantMap dictionaryOf(const QVariant &value)
 {
-    return {stringOf(dictionary, "WebResourceURL"), stringOf(dictionary, "WebResourceMIMEType"),
-            dataOf(dictionary, "WebResourceData")};
+    return value.typeId() == QMetaType::QVariantMap ? value.toMap() : QVariantMap();
+}
+
+WebResource resourceOf(const QVariantMap &dictionary)
+{
+    return {stringOf(dictionary, QStringLiteral("WebResourceURL")),
+            stringOf(dictionary, QStringLiteral("WebResourceMIMEType")),
+            dataOf(dictionary, QStringLiteral("WebResourceData"))};
 }
 
 QString decoded(const QByteArray &data, const QString &encodingName)
@@ -63,19 +46,15 @@ QString decoded(const QByteArray &data, const QString &encodingName)
     return decoder.decode(data);
 }
 
-plist_t resourcePlist(const WebResource &resource, bool main)
+QVariantMap resourceDictionary(const WebResource &resource, bool main)
 {
-    plist_t dictionary = plist_new_dict();
-    plist_dict_set_item(dictionary, "WebResourceData",
-                        plist_new_data(resource.data.constData(), uint64_t(resource.data.size())));
+    QVariantMap dictionary{{QStringLiteral("WebResourceData"), resource.data},
+                           {QStringLiteral("WebResourceMIMEType"), resource.mimeType},
+                           {QStringLiteral("WebResourceURL"), resource.url}};
     if (main) {
-        plist_dict_set_item(dictionary, "WebResourceFrameName", plist_new_string(""));
-        plist_dict_set_item(dictionary, "WebResourceTextEncodingName", plist_new_string("UTF-8"));
+        dictionary.insert(QStringLiteral("WebResourceFrameName"), QString());
+        dictionary.insert(QStringLiteral("WebResourceTextEncodingName"), QStringLiteral("UTF-8"));
     }
-    plist_dict_set_item(dictionary, "WebResourceMIMEType",
-                        plist_new_string(resource.mimeType.toUtf8().constData()));
-    plist_dict_set_item(dictionary, "WebResourceURL",
-                        plist_new_string(resource.url.toUtf8().constData()));
     return dictionary;
 }
 } // namespace
@@ -85,36 +64,38 @@ int WebArchiveCodec::documentType() const
     return DocumentTypeWebArchive;
 }
 
+// Through the guarded property-list reader: an archive comes from anywhere, and libplist alone
+// recurses without bound and asserts on some strings.
 RichReadOutcome WebArchiveCodec::read(const QByteArray &contents, const RichReadContext &) const
 {
     RichReadOutcome outcome;
-    plist_t rootNode = nullptr;
-    if (contents.startsWith("bplist00"))
-        plist_from_bin(contents.constData(), uint32_t(contents.size()), &rootNode);
-    const Plist root(rootNode);
-    const plist_t main = root && plist_get_node_type(root.get()) == PLIST_DICT
-                             ? plist_dict_get_item(root.get(), "WebMainResource")
-                             : nullptr;
-    if (!main || plist_get_node_type(main) != PLIST_DICT) {
-        outcome.fault = QStringLiteral("The file is no web archive, or its property list is damaged.");
+    const platform::PropertyListReadResult plist = platform::PropertyList::fromData(contents);
+    const QVariantMap root = plist ? dictionaryOf(*plist.value) : QVariantMap();
+    const QVariantMap main = dictionaryOf(root.value(QStringLiteral("WebMainResource")));
+    if (!plist) {
+        outcome.fault = QStringLiteral("The web archive's property list cannot be read: %1.")
+                            .arg(plist.error);
+        return outcome;
+    }
+    if (main.isEmpty()) {
+        outcome.fault = QStringLiteral("The file is no web archive: it names no main resource.");
         return outcome;
     }
     const WebResource mainResource = resourceOf(main);
     QList<WebResource> resources;
-    const plist_t subresources = plist_dict_get_item(root.get(), "WebSubresources");
-    if (subresources && plist_get_node_type(subresources) == PLIST_ARRAY) {
-        const uint32_t count = plist_array_get_size(subresources);
-        for (uint32_t i = 0; i < count; ++i) {
-            const plist_t item = plist_array_get_item(subresources, i);
-            if (item && plist_get_node_type(item) == PLIST_DICT)
-                resources.append(resourceOf(item));
-        }
+    for (const QVariant &item : root.value(QStringLiteral("WebSubresources")).toList()) {
+        if (item.typeId() == QMetaType::QVariantMap)
+            resources.append(resourceOf(item.toMap()));
     }
-    const QString html = decoded(mainResource.data, stringOf(main, "WebResourceTextEncodingName"));
+    const QString html =
+        decoded(mainResource.data, stringOf(main, QStringLiteral("WebResourceTextEncodingName")));
     QString title;
     bool lossy = false;
-    outcome.document.text = WebArchiveHtml::read(
-        html, mainResource.url.isEmpty() ? MainUrl : mainResource.url, resources, &title, &lossy);
+    DocumentPictures pictures;
+    outcome.document.text =
+        WebArchiveHtml::read(html, mainResource.url.isEmpty() ? MainUrl : mainResource.url,
+                             resources, pictures, &title, &lossy);
+    pictures.reportInto(outcome);
     QVariantMap &attributes = outcome.document.documentAttributes;
     if (!title.isEmpty())
         attributes.insert(QStringLiteral("Title"), title);
@@ -129,25 +110,23 @@ RichWriteOutcome WebArchiveCodec::write(const RichDocument &document, const QVar
 {
     QList<WebResource> pictures;
     const QString html = WebArchiveHtml::write(document.text, MainUrl, &pictures);
-    const Plist root(plist_new_dict());
-    plist_dict_set_item(root.get(), "WebMainResource",
-                        resourcePlist({MainUrl, QStringLiteral("text/html"), html.toUtf8()}, true));
+    QVariantMap root{{QStringLiteral("WebMainResource"),
+                      resourceDictionary({MainUrl, QStringLiteral("text/html"), html.toUtf8()},
+                                         true)}};
     if (!pictures.isEmpty()) {
-        plist_t array = plist_new_array();
+        QVariantList array;
         for (const WebResource &picture : pictures)
-            plist_array_append_item(array, resourcePlist(picture, false));
-        plist_dict_set_item(root.get(), "WebSubresources", array);
+            array.append(resourceDictionary(picture, false));
+        root.insert(QStringLiteral("WebSubresources"), array);
     }
-    char *bytes = nullptr;
-    uint32_t length = 0;
-    plist_to_bin(root.get(), &bytes, &length);
     RichWriteOutcome outcome;
-    outcome.ok = bytes && length > 0;
+    const std::optional<QByteArray> bytes =
+        platform::PropertyList::toData(root, platform::PropertyListFormat::Binary);
+    outcome.ok = bytes.has_value();
     if (outcome.ok)
-        outcome.contents = QByteArray(bytes, qsizetype(length));
+        outcome.contents = *bytes;
     else
         outcome.fault = QStringLiteral("The web archive could not be made.");
-    plist_to_bin_free(bytes);
     return outcome;
 }
 

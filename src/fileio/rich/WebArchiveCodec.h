@@ -1,4 +1,4 @@
-// Web archives: a binary property list holding the main HTML resource and its subresources.
+// Web archives: a property list holding the main HTML resource and its subresources.
 // Subresources become attachments; nothing is ever fetched.
 #pragma once
 

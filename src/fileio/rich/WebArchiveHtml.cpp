@@ -150,7 +150,8 @@ QTextBlockFormat blockFormatOf(const platform::ParagraphStyle &style)
 
 platform::AttributedString WebArchiveHtml::read(const QString &html, const QString &baseUrl,
                                                 const QList<WebResource> &resources,
-                                                QString *title, bool *lossy)
+                                                DocumentPictures &pictures, QString *title,
+                                                bool *lossy)
 {
     ArchiveDocument document(baseUrl, resources);
     document.setHtml(html);
@@ -174,7 +175,11 @@ platform::AttributedString WebArchiveHtml::read(const QString &html, const QStri
             QString name = QFileInfo(QUrl(resource->url).path()).fileName();
             if (name.isEmpty() || name == QLatin1String(".."))
                 name = QStringLiteral("image");
-            platform::TextAttachment attachment(name, resource->data);
+            const auto shared = pictures.attachment(resource->url, name, resource->data.size(),
+                                                    [resource] { return resource->data; });
+            if (!shared)
+                continue;
+            platform::TextAttachment attachment = *shared;
             if (image.width() > 0 && image.height() > 0)
                 attachment.setShownSize(QSizeF(image.width(), image.height()));
             platform::Attributes attributes = attributesOf(format, style);

@@ -3,6 +3,7 @@
 // from the network or read from disk.
 #pragma once
 
+#include "fileio/rich/DocumentPictures.h"
 #include "platform/text/AttributedString.h"
 
 #include <QByteArray>
@@ -22,8 +23,10 @@ class WebArchiveHtml
 {
 public:
     // Sets lossy when something could not be carried over (a picture the archive lacks).
+    // Each resource becomes one attachment shared by all its uses.
     static platform::AttributedString read(const QString &html, const QString &baseUrl,
-                                           const QList<WebResource> &resources, QString *title,
+                                           const QList<WebResource> &resources,
+                                           DocumentPictures &pictures, QString *title,
                                            bool *lossy);
     // The HTML and the pictures it names, each as a resource beside baseUrl.
     static QString write(const platform::AttributedString &text, const QString &baseUrl,

@@ -1,6 +1,7 @@
 #include "fileio/rich/WordXmlCodec.h"
 
 #include "fileio/DocumentTypes.h"
+#include "fileio/rich/DocumentPictures.h"
 #include "fileio/rich/OfficePictures.h"
 #include "fileio/rich/OfficeXml.h"
 #include "fileio/rich/WordprocessingReader.h"
@@ -71,16 +72,21 @@ RichReadOutcome WordXmlCodec::read(const QByteArray &contents, const RichReadCon
         return outcome;
     }
     const std::map<QString, QByteArray> pictures = embeddedPictures(*document);
+    DocumentPictures shared;
     WordprocessingReader::Resolver resolver;
-    resolver.picture = [&pictures](const QString &source) {
+    resolver.picture = [&pictures, &shared](const QString &source) {
         const auto found = pictures.find(source);
-        return found == pictures.end()
-                   ? platform::TextAttachment()
-                   : platform::TextAttachment(pictureName(source), found->second);
+        if (found == pictures.end())
+            return platform::TextAttachment();
+        return shared
+            .attachment(source, pictureName(source), found->second.size(),
+                        [&] { return std::optional<QByteArray>(found->second); })
+            .value_or(platform::TextAttachment());
     };
     WordprocessingReader reader(xml::child(root, "styles"), resolver);
     reader.setNumbering(xml::child(root, "lists"));
     reader.read(body, outcome.document);
+    shared.reportInto(outcome);
     office::readInformation(xml::child(root, "DocumentProperties"), informationNames(),
                             outcome.document.documentAttributes);
     outcome.document.documentAttributes.insert(QStringLiteral("DocumentType"),

@@ -75,6 +75,12 @@ QList<QString> ZipPackage::names() const
     return names;
 }
 
+qint64 ZipPackage::entrySize(const QString &name) const
+{
+    const auto found = m_entries.find(name);
+    return found == m_entries.end() ? -1 : found->second.size;
+}
+
 std::optional<QByteArray> ZipPackage::entry(const QString &name, QString *fault) const
 {
     const auto found = m_entries.find(name);

@@ -25,6 +25,8 @@ public:
     // compressed or damaged one.
     std::optional<QByteArray> entry(const QString &name, QString *fault) const;
     QList<QString> names() const;
+    // The unpacked size an entry declares; -1 when there is no such entry.
+    qint64 entrySize(const QString &name) const;
 
     struct Entry
     {

@@ -9,12 +9,18 @@
 
 namespace platform {
 
+// The bytes and their picture, shared by copies that differ only in the size they are shown at.
+struct AttachmentPayload
+{
+    QByteArray contents;
+    mutable std::optional<QImage> picture;
+};
+
 struct TextAttachment::Data
 {
     QString fileName;
-    QByteArray contents;
+    std::shared_ptr<const AttachmentPayload> payload;
     QSizeF shownSize;
-    mutable std::optional<QImage> picture;
 };
 
 namespace {
@@ -49,18 +55,20 @@ QImage decodePicture(const QByteArray &contents, const QString &name)
 
 TextAttachment::TextAttachment(const QString &fileName, const QByteArray &contents,
                                QSizeF shownSize)
-    : d(std::make_shared<Data>(Data{fileName, contents, shownSize, std::nullopt}))
+    : d(std::make_shared<Data>(
+          Data{fileName, std::make_shared<AttachmentPayload>(AttachmentPayload{contents, {}}),
+               shownSize}))
 {
 }
 
 QString TextAttachment::fileName() const { return d ? d->fileName : QString(); }
-QByteArray TextAttachment::contents() const { return d ? d->contents : QByteArray(); }
+QByteArray TextAttachment::contents() const { return d ? d->payload->contents : QByteArray(); }
 QSizeF TextAttachment::shownSize() const { return d ? d->shownSize : QSizeF(); }
 
 void TextAttachment::setShownSize(QSizeF size)
 {
     if (!d)
-        d = std::make_shared<Data>();
+        d = std::make_shared<Data>(Data{{}, std::make_shared<AttachmentPayload>(), {}});
     else if (d.use_count() > 1)
         d = std::make_shared<Data>(*d);
     d->shownSize = size;
@@ -70,9 +78,10 @@ QImage TextAttachment::picture() const
 {
     if (!d)
         return {};
-    if (!d->picture)
-        d->picture = decodePicture(d->contents, d->fileName);
-    return *d->picture;
+    const AttachmentPayload &payload = *d->payload;
+    if (!payload.picture)
+        payload.picture = decodePicture(payload.contents, d->fileName);
+    return *payload.picture;
 }
 
 bool TextAttachment::operator==(const TextAttachment &other) const
@@ -82,7 +91,7 @@ bool TextAttachment::operator==(const TextAttachment &other) const
     if (!d || !other.d)
         return false;
     return d->fileName == other.d->fileName && d->shownSize == other.d->shownSize &&
-           d->contents == other.d->contents;
+           (d->payload == other.d->payload || d->payload->contents == other.d->payload->contents);
 }
 
 void TextAttachment::addPictureDecoder(PictureDecoder decoder)

@@ -39,7 +39,8 @@ enum UnderlineStyle : int {
 };
 
 // A file held inside the text: its name (one path component), its bytes and the size it is
-// shown at. Copies share the bytes; equal when name, bytes and shown size are equal.
+// shown at. Copies share the bytes and the decoded picture, also after one of them is given
+// another shown size; equal when name, bytes and shown size are equal.
 class TextAttachment
 {
 public:
