@@ -3,14 +3,17 @@
 #pragma once
 
 #include "app/Vx5DocumentController.h"
+#include "document/Vx5Document.h"
 #include "platform/Alert.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorage.h"
 #include "platform/text/TextViewBase.h"
+#include "windows/Vx6TabbedWindow.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -33,9 +36,10 @@ inline const QString &text(int megabytes, Script script, Lines lines)
     auto found = cache.find(key);
     if (found != cache.end())
         return found->second;
-    const QString piece = script == Script::Ascii
-                              ? QStringLiteral("The quick brown fox jumps over the lazy dog. ")
-                              : QStringLiteral("日本語の文章を組むときは、行頭と行末の規則に従う。");
+    const QString piece =
+        script == Script::Ascii
+            ? QStringLiteral("The quick brown fox jumps over the lazy dog. ")
+            : QStringLiteral("日本語の文章を組むときは、行頭と行末の規則に従う。");
     const int bytesPerCharacter = script == Script::Ascii ? 1 : 3;
     const qsizetype characters = qsizetype(megabytes) * 1024 * 1024 / bytesPerCharacter;
     const qsizetype lineLength = lines == Lines::Short ? 60 : 2000;
@@ -120,6 +124,23 @@ inline int runEditor(int argc, char **argv, const std::function<void()> &prepare
     if (finish)
         finish();
     return 0;
+}
+
+// Deletes every document window and forgets the untitled document of launch, so the next
+// repetition opens into an empty application.
+inline void closeEverything()
+{
+    QList<QPointer<Vx6TabbedWindow>> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<Vx6TabbedWindow *>(widget))
+            windows.append(window);
+    }
+    for (const QPointer<Vx6TabbedWindow> &window : windows)
+        delete window.data();
+    Vx5Document::setTransientDocument(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace vxbench

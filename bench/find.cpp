@@ -9,10 +9,10 @@
 #include "find/Vx5MarkListController.h"
 #include "find/Vx5TextFinder.h"
 #include "find/marklist/Vx5MarkListModel.h"
-#include "platform/UserDefaults.h"
 #include "platform/Alert.h"
 #include "platform/Regex.h"
 #include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
 #include "platform/text/TextStorage.h"
 #include "platform/text/TextViewBase.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -108,19 +108,6 @@ Vx5Document *openCorpusFile(const char *name)
     return document;
 }
 
-void closeEverything()
-{
-    QList<QPointer<Vx6TabbedWindow>> windows;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *window = qobject_cast<Vx6TabbedWindow *>(widget))
-            windows.append(window);
-    }
-    for (const QPointer<Vx6TabbedWindow> &window : windows)
-        delete window.data();
-    Vx5Document::setTransientDocument(nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 constexpr unsigned kRegularExpression = 0x8;
 constexpr unsigned kIgnoreCase = 0x1;
 constexpr unsigned kWholeText = 0x40;
@@ -138,7 +125,7 @@ void findNext(benchmark::State &state, unsigned option, const QString &findStrin
             state.SkipWithError("the planted match was not found");
         paint(document->firstTextView());
     }
-    closeEverything();
+    vxbench::closeEverything();
 }
 
 // Find all as result records, one dictionary per match.
@@ -155,7 +142,7 @@ void findAll(benchmark::State &state, unsigned option, const QString &findString
         if (records.size() != plantedCount)
             state.SkipWithError("not every planted match was found");
     }
-    closeEverything();
+    vxbench::closeEverything();
 }
 
 // Replace all until the storage has changed, the undo action is recorded and the first screen
@@ -180,7 +167,7 @@ void replaceAll(benchmark::State &state, unsigned option, const QString &findStr
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    closeEverything();
+    vxbench::closeEverything();
 }
 
 // --- the mark list
@@ -219,7 +206,7 @@ void markListFindAll(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["bytes_per_mark"] = double(bytesPerMark);
-    closeEverything();
+    vxbench::closeEverything();
 }
 
 // A document of 100 MB holding 1,000,000 marks, the list made once.
@@ -251,7 +238,7 @@ void markListTrackKeystroke(benchmark::State &state)
     if (model->totalMarkCount() != plantedCount)
         state.SkipWithError("marks were lost");
     Vx5MarkListController::sharedInstance()->clearButtonClicked(nullptr);
-    closeEverything();
+    vxbench::closeEverything();
 }
 
 // The same work on a bare array of ranges: the floor for following an edit.
@@ -287,7 +274,7 @@ void markListRecount(benchmark::State &state)
         model->recalcuParagraphNumbers(file);
     }
     Vx5MarkListController::sharedInstance()->clearButtonClicked(nullptr);
-    closeEverything();
+    vxbench::closeEverything();
 }
 
 // memchr counting the line feeds of the same text's bytes: the floor for the recount.
@@ -340,5 +327,5 @@ int main(int argc, char **argv)
             writeCorpus(corpusFolder());
             registerBenchmarks();
         },
-        closeEverything);
+        vxbench::closeEverything);
 }

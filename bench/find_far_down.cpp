@@ -1,7 +1,8 @@
 // Find far down: in an opened 100 MB text (written as UTF-8 into VX_FIND_FAR_CORPUS, once), with
-// the factory find options (ignoring case), the Find Next menu item from the top to the only "Zebra", 0.4 MB before
-// the end, and the Find Previous item from the end to the only "Quagga", 0.4 MB after the
-// start; each timed until the match is selected and the view, scrolled to it, has repainted.
+// the factory find options (ignoring case), the Find Next menu item from the top to the only
+// "Zebra", 0.4 MB before the end, and the Find Previous item from the end to the only "Quagga", 0.4
+// MB after the start; each timed until the match is selected and the view, scrolled to it, has
+// repainted.
 #include "BenchSupport.h"
 
 #include "app/Vx5MainMenu.h"
@@ -60,19 +61,6 @@ protected:
     }
 };
 
-void closeEverything()
-{
-    QList<QPointer<Vx6TabbedWindow>> windows;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *window = qobject_cast<Vx6TabbedWindow *>(widget))
-            windows.append(window);
-    }
-    for (const QPointer<Vx6TabbedWindow> &window : windows)
-        delete window.data();
-    Vx5Document::setTransientDocument(nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // Settles the event loop for a moment: background layout near the caret, the lazy update.
 void settle()
 {
@@ -116,32 +104,37 @@ void findFarDown(benchmark::State &state, int tag, const QString &word, bool fro
             QCoreApplication::processEvents();
         if (view->selectedRange().location != expected) {
             static std::string message;
-            message =
-                "the planted match was not selected: " +
-                std::to_string(view->selectedRange().location) + " for " + std::to_string(expected);
+            message = "the planted match was not selected: " +
+                      std::to_string(view->selectedRange().location) + " for " +
+                      std::to_string(expected);
             state.SkipWithError(message.c_str());
             break;
         }
     }
-    closeEverything();
+    vxbench::closeEverything();
 }
 
 void registerBenchmarks()
 {
     benchmark::RegisterBenchmark("find_far_down/find_next", findFarDown, findNextTag,
                                  QStringLiteral("Zebra"), false)
-        ->Unit(benchmark::kMillisecond)->Iterations(3);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
     benchmark::RegisterBenchmark("find_far_down/find_previous", findFarDown, findPreviousTag,
                                  QStringLiteral("Quagga"), true)
-        ->Unit(benchmark::kMillisecond)->Iterations(3);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return vxbench::runEditor(argc, argv, [] {
-        writeCorpus();
-        registerBenchmarks();
-    }, closeEverything);
+    return vxbench::runEditor(
+        argc, argv,
+        [] {
+            writeCorpus();
+            registerBenchmarks();
+        },
+        vxbench::closeEverything);
 }

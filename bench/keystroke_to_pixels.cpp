@@ -88,9 +88,12 @@ std::pair<Key, Key> keysFor(Case which)
     const Key character{Qt::Key_A, typed};
     const Key backspace{Qt::Key_Backspace, QString()};
     switch (which) {
-    case Case::Typing: return {character, backspace};
-    case Case::Backspace: return {backspace, character};
-    case Case::Return: return {Key{Qt::Key_Return, QStringLiteral("\r")}, backspace};
+    case Case::Typing:
+        return {character, backspace};
+    case Case::Backspace:
+        return {backspace, character};
+    case Case::Return:
+        return {Key{Qt::Key_Return, QStringLiteral("\r")}, backspace};
     }
     return {character, backspace};
 }
@@ -141,19 +144,6 @@ qsizetype caretPosition(const QString &text)
     return at + (10 + (lineCount / 2 * 37) % 121) / 2;
 }
 
-void closeEverything()
-{
-    QList<QPointer<Vx6TabbedWindow>> windows;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *window = qobject_cast<Vx6TabbedWindow *>(widget))
-            windows.append(window);
-    }
-    for (const QPointer<Vx6TabbedWindow> &window : windows)
-        delete window.data();
-    Vx5Document::setTransientDocument(nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 QFont g_editorFont;
 QSize g_viewportSize;
 
@@ -177,7 +167,7 @@ void editor(benchmark::State &state, Case which)
     runKeys(state, view, view->viewport(), which);
     if (view->textStorage()->length() != before)
         state.SkipWithError("the keys did not edit the text");
-    closeEverything();
+    vxbench::closeEverything();
 }
 
 void plainTextEdit(benchmark::State &state, Case which)
@@ -210,16 +200,18 @@ void registerBenchmarks()
         {"typing", Case::Typing}, {"backspace", Case::Backspace}, {"return", Case::Return}};
     for (const auto &[name, which] : cases)
         benchmark::RegisterBenchmark((std::string("editor/") + name).c_str(), editor, which)
-            ->Unit(benchmark::kMillisecond)->Iterations(1);
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
     for (const auto &[name, which] : cases)
         benchmark::RegisterBenchmark((std::string("plain_text_edit/") + name).c_str(),
                                      plainTextEdit, which)
-            ->Unit(benchmark::kMillisecond)->Iterations(1);
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return vxbench::runEditor(argc, argv, registerBenchmarks, closeEverything);
+    return vxbench::runEditor(argc, argv, registerBenchmarks, vxbench::closeEverything);
 }

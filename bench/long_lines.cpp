@@ -15,21 +15,6 @@
 
 namespace {
 
-void closeEverything()
-{
-    QList<QPointer<Vx6TabbedWindow>> windows;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *window = qobject_cast<Vx6TabbedWindow *>(widget))
-            windows.append(window);
-    }
-    for (const QPointer<Vx6TabbedWindow> &window : windows)
-        delete window.data();
-    Vx5Document::setTransientDocument(nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 QImage &screen()
 {
     static QImage image;
@@ -62,7 +47,7 @@ void open(benchmark::State &state, const QString &path)
             break;
         }
         state.PauseTiming();
-        closeEverything();
+        vxbench::closeEverything();
         state.ResumeTiming();
     }
 }
@@ -89,7 +74,7 @@ void keystroke(benchmark::State &state, const QString &path)
         paint(view);
         benchmark::DoNotOptimize(screen().bits());
     }
-    closeEverything();
+    vxbench::closeEverything();
 }
 
 void registerBenchmarks(const QDir &corpus)
@@ -100,10 +85,12 @@ void registerBenchmarks(const QDir &corpus)
         const QString path = corpus.filePath(file);
         const std::string name = file.toStdString();
         benchmark::RegisterBenchmark(("open/" + name).c_str(), open, path)
-            ->Unit(benchmark::kMillisecond)->Iterations(3);
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
         if (!file.endsWith(QLatin1String(".html")))
             benchmark::RegisterBenchmark(("keystroke/" + name).c_str(), keystroke, path)
-                ->Unit(benchmark::kMillisecond)->Iterations(30);
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(30);
     }
 }
 
@@ -118,5 +105,5 @@ int main(int argc, char **argv)
             registerBenchmarks(
                 QDir(QString::fromLocal8Bit(corpus ? corpus : "build/bench-corpora/long-lines")));
         },
-        closeEverything);
+        vxbench::closeEverything);
 }
