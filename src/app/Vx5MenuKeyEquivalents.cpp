@@ -62,8 +62,9 @@ bool Vx5MenuKeyEquivalents::eventFilter(QObject *watched, QEvent *event)
 bool Vx5MenuKeyEquivalents::handleKey(QWidget *receiver, QKeyEvent *key)
 {
     Vx6TabbedWindow *window = menuWindowFor(receiver);
-    if (!window || !(key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) &&
-                       !(key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35))
+    const bool commandKey = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const bool functionKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35;
+    if (!window || (!commandKey && !functionKey))
         return false;
     QAction *item = itemForKey(window, key);
     if (!item)

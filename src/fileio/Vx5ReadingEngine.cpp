@@ -438,7 +438,9 @@ ReadResult Vx5ReadingEngine::readFacts(ReadResult result, const FileFacts &facts
     QString format = facts.regular && switches.nameShortCut
                          ? documentTypeFromFileName(result.path, switches.htmlAsRich)
                          : QString();
-    RichTextRead rich{format, true, {}, {}};
+    RichTextRead rich;
+    rich.format = format;
+    rich.ok = true;
     ReadSwitches effective = switches;
     if (format.isEmpty()) {
         rich = m_readers->readRichText(result.path, facts.contents, readerEncoding);
