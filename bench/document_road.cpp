@@ -3,6 +3,7 @@
 // the opened document; the background layout that follows the first screen; peak memory.
 // The files come from the folder in VX_ROAD_CORPUS (made by scripts/bench-road), named
 // SIZEmb.KIND.txt.
+#include "BenchSupport.h"
 #include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
 #include "platform/Alert.h"
@@ -54,14 +55,7 @@ void settle()
 
 void closeEverything()
 {
-    QList<QPointer<Vx6TabbedWindow>> windows;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *window = qobject_cast<Vx6TabbedWindow *>(widget))
-            windows.append(window);
-    }
-    for (const QPointer<Vx6TabbedWindow> &window : windows)
-        delete window.data();
-    Vx5Document::setTransientDocument(nullptr);
+    vxbench::closeEverything();
     settle();
 }
 
@@ -224,10 +218,10 @@ void editing(benchmark::State &state, const QString &path, double where)
     if (!view)
         return;
     for (auto _ : state) {
-        for (const auto &[key, text] : {std::pair{int(Qt::Key_X), QStringLiteral("x")},
-                                        std::pair{int(Qt::Key_Backspace), QString()},
-                                        std::pair{int(Qt::Key_Left), QString()},
-                                        std::pair{int(Qt::Key_Right), QString()}}) {
+        for (const auto &[key, text] :
+             {std::pair{int(Qt::Key_X), QStringLiteral("x")},
+              std::pair{int(Qt::Key_Backspace), QString()}, std::pair{int(Qt::Key_Left), QString()},
+              std::pair{int(Qt::Key_Right), QString()}}) {
             sendKey(view, text, key);
             paint(view);
         }
@@ -252,8 +246,8 @@ void peakMemory(benchmark::State &state, const QString &path)
 
 void registerBenchmarks(const QDir &corpus)
 {
-    const QStringList files = corpus.entryList({QStringLiteral("*mb.*.txt")}, QDir::Files,
-                                               QDir::Name);
+    const QStringList files =
+        corpus.entryList({QStringLiteral("*mb.*.txt")}, QDir::Files, QDir::Name);
     for (const QString &file : files) {
         const QString path = corpus.filePath(file);
         const std::string name = QFileInfo(file).completeBaseName().toStdString();
@@ -272,8 +266,8 @@ void registerBenchmarks(const QDir &corpus)
         if (file == QLatin1String("100mb.ascii.txt")) {
             for (const auto &[label, where] :
                  {std::pair{"start", 0.0}, std::pair{"middle", 0.5}, std::pair{"end", 1.0}})
-                benchmark::RegisterBenchmark(("keystroke/" + name + "/" + label).c_str(),
-                                             keystroke, path, where)
+                benchmark::RegisterBenchmark(("keystroke/" + name + "/" + label).c_str(), keystroke,
+                                             path, where)
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(30);
             for (const auto &[label, where] :

@@ -46,21 +46,6 @@ void writeCorpus()
         file.write(text.toUtf8());
 }
 
-class PaintWatcher : public QObject
-{
-public:
-    explicit PaintWatcher(QWidget *watched) { watched->installEventFilter(this); }
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
 // Settles the event loop for a moment: background layout near the caret, the lazy update.
 void settle()
 {
@@ -84,7 +69,7 @@ void findFarDown(benchmark::State &state, int tag, const QString &word, bool fro
     Vx5TextFinder::sharedInstance()->setFindString(word);
     const qsizetype length = view->textStorage()->length();
     const qsizetype expected = fromEnd ? distanceFromEdge : length - distanceFromEdge;
-    PaintWatcher watcher(view->viewport());
+    vxbench::PaintWatcher watcher(view->viewport());
     for (auto _ : state) {
         state.PauseTiming();
         const qsizetype start = fromEnd ? length : 0;

@@ -42,24 +42,8 @@ QString japaneseDocument()
     return text;
 }
 
-// Notes when a widget's paint event arrives.
-class PaintWatcher : public QObject
-{
-public:
-    explicit PaintWatcher(QWidget *watched) { watched->installEventFilter(this); }
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
 // Time from a key press (and its release) until the watched viewport's repaint has run.
-double keyToPixelsMs(QWidget *target, PaintWatcher &watcher, int key, const QString &text)
+double keyToPixelsMs(QWidget *target, vxbench::PaintWatcher &watcher, int key, const QString &text)
 {
     QCoreApplication::processEvents();
     watcher.painted = false;
@@ -107,7 +91,7 @@ void report(benchmark::State &state, std::vector<double> samples)
 
 void runKeys(benchmark::State &state, QWidget *target, QWidget *viewport, Case which)
 {
-    PaintWatcher watcher(viewport);
+    vxbench::PaintWatcher watcher(viewport);
     const auto [timed, undo] = keysFor(which);
     std::vector<double> samples;
     for (auto _ : state) {
