@@ -5,6 +5,7 @@
 #include "app/Vx5SingleInstance.h"
 #include "document/Vx5Document.h"
 #include "keybindings/Vx5KeyCapture.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/UserDefaults.h"
 #include "windows/Vx6WindowController.h"
 
@@ -96,7 +97,7 @@ void Vx5Application::launch(const QStringList &paths)
     auto *controller = Vx5DocumentController::sharedDocumentController();
     connect(controller, &Vx5DocumentController::terminateNow, this, [] { QApplication::quit(); });
     setYenAndBackSlashInput(
-        platform::UserDefaults::standard().boolForKey(QStringLiteral("Vx5SwapYenAndBackSlash")));
+        platform::UserDefaults::standard().boolForKey(settingskey::swapYenAndBackSlash));
     controller->applicationWillFinishLaunching();
     if (paths.isEmpty())
         controller->applicationOpenUntitledFile();

@@ -4,6 +4,8 @@
 #include "app/Vx5SupportFolder.h"
 #include "app/Vx5UpdateCheck.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5MenuTags.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -111,7 +113,7 @@ void Vx5DocumentController::applicationWillFinishLaunching()
     initExcludeFilesArray();
     noteLaunchStep(QStringLiteral("initExcludeFilesArray"));
     gShowFileDrawerAtRight =
-        platform::UserDefaults::standard().boolForKey(QStringLiteral("Vx6ShowFileDrawerAtRight"));
+        platform::UserDefaults::standard().boolForKey(settingskey::showFileDrawerAtRight);
     noteLaunchStep(QStringLiteral("showFileDrawerAtRight"));
     Vx6PrefController::installPreferencesLink();
     Vx5UpdateCheck::doCheckUpdates();
@@ -135,11 +137,11 @@ void Vx5DocumentController::initDefaults()
 void Vx5DocumentController::initCustomRulerUnit()
 {
     const auto &defaults = platform::UserDefaults::standard();
-    QFont font(defaults.stringForKey(QStringLiteral("Vx5RulerBaseFontName")));
-    const double size = defaults.doubleForKey(QStringLiteral("Vx5RulerBaseFontSize"));
+    QFont font(defaults.stringForKey(settingskey::rulerBaseFontName));
+    const double size = defaults.doubleForKey(settingskey::rulerBaseFontSize);
     if (size > 0)
         font.setPointSizeF(size);
-    QString sample = defaults.stringForKey(QStringLiteral("Vx5RulerBaseChar"));
+    QString sample = defaults.stringForKey(settingskey::rulerBaseChar);
     if (sample.isEmpty())
         sample = QStringLiteral("M");
     // The advance of the first copy of the string written twice, as in layout.
@@ -251,13 +253,13 @@ void Vx5DocumentController::nextWindowToFront()
 bool Vx5DocumentController::validateMenuItemTag(int tag) const
 {
     switch (tag) {
-    case 150300:
-    case 150400:
-    case 150500:
-    case 150600:
-    case 150700:
+    case menutag::window::tileTwoWindowsHorizontally:
+    case menutag::window::tileTwoWindowsVertically:
+    case menutag::window::tileAllWindowsHorizontally:
+    case menutag::window::tileAllWindowsVertically:
+    case menutag::window::bringNextWindowToFront:
         return countDocuments() > 1;
-    case 122000:
+    case menutag::edit::findAndSelect:
         return countDocuments() > 0;
     default:
         return true;

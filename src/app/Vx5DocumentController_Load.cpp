@@ -2,6 +2,7 @@
 #include "app/Vx5DocumentController.h"
 
 #include "document/Vx5Document.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "windows/Vx6TabView.h"
@@ -9,7 +10,7 @@
 #include "windows/Vx6WindowController.h"
 
 namespace {
-const QString kSaveWindowAttributes = QStringLiteral("Vx5SaveWindowAttributes");
+const QString kSaveWindowAttributes = settingskey::saveWindowAttributes;
 const int kRestoreSelectionBit = 4;
 
 // A file named on a command line opens at its start: the stored selection and scroll position

@@ -5,6 +5,7 @@
 #include "app/Vx5OpenAccessoryView.h"
 #include "app/Vx5OpenPanel.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -37,11 +38,11 @@ void Vx5DocumentController::openWithEncodingAccessory(bool withAccessory, bool w
         return;
     }
     initPropertiesFromDefaults();
-    const bool tab = withTab || defaults().boolForKey(QStringLiteral("Vx6AlwaysOpenWithTab"));
+    const bool tab = withTab || defaults().boolForKey(settingskey::alwaysOpenWithTab);
     auto *panel = new Vx5OpenPanel(Vx5Document::openSavePanelDirectory(), withAccessory);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setWindowModality(Qt::ApplicationModal);
-    panel->setShowsHiddenFiles(defaults().boolForKey(QStringLiteral("Vx5ShowHiddenFiles")));
+    panel->setShowsHiddenFiles(defaults().boolForKey(settingskey::showHiddenFiles));
     if (Vx5OpenAccessoryView *accessory = panel->accessoryView())
         accessory->setOptions(m_openOptions, tab, panel);
     // Without the options view the tab choice is the caller's.
@@ -72,7 +73,7 @@ void Vx5DocumentController::openPanelDidEnd(Vx5OpenPanel *panel, bool accepted)
         QString reason;
         if (openOneFile(cleaned, windowController, cancelled, reason)) {
             const QString folder = QFileInfo(cleaned).absolutePath();
-            defaults().setString(QStringLiteral("Vx5LastSavePanelFolder"), folder);
+            defaults().setString(settingskey::lastSavePanelFolder, folder);
             Vx5Document::setLastOpenSavePanelDirectory(folder);
         } else if (!cancelled) {
             failures.append(cleaned);

@@ -6,6 +6,7 @@
 #include "app/Vx5PluginInstall.h"
 #include "document/Vx5Document.h"
 #include "find/FileMatching.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -78,7 +79,7 @@ void Vx5DocumentController::applicationOpenFiles(const QStringList &paths)
     // With several files, the ones after the first may go into the first one's window as tabs;
     // the choice is passed along rather than written into the defaults for the duration.
     const bool restAsTabs =
-        platform::UserDefaults::standard().boolForKey(QStringLiteral("Vx6OpenMultiFilesWithTab"));
+        platform::UserDefaults::standard().boolForKey(settingskey::openMultiFilesWithTab);
     for (int i = 0; i < paths.size(); ++i)
         applicationOpenFile(paths.at(i), i > 0 && restAsTabs);
     m_openBusy = false;
@@ -113,8 +114,7 @@ bool Vx5DocumentController::applicationOpenFile(const QString &path, bool forceT
     const QFileInfo info(cleaned);
     if (info.isDir() && !isPackage(info)) {
         // A folder opens a new window with an untitled document beside the folder's listing.
-        platform::UserDefaults::standard().setString(QStringLiteral("Vx6LastFileDrawerPath"),
-                                                     cleaned);
+        platform::UserDefaults::standard().setString(settingskey::lastFileDrawerPath, cleaned);
         Vx6WindowController *windowController = newWindowController();
         Vx5Document::openUntitled(true, windowController);
         windowController->toggleFileDrawer(nullptr);

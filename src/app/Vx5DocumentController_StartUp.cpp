@@ -5,6 +5,7 @@
 
 #include "app/Vx5SupportFolder.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -15,7 +16,7 @@
 namespace {
 qint64 startUpMode()
 {
-    return platform::UserDefaults::standard().integerForKey(QStringLiteral("Vx5StartUpMode"));
+    return platform::UserDefaults::standard().integerForKey(settingskey::startUpMode);
 }
 
 // The paths of the saved documents of every document window, back-most window first, each in

@@ -2,6 +2,7 @@
 
 #include "find/Vx5FindPanelController.h"
 #include "find/Vx5TextFinder.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 
@@ -64,21 +65,24 @@ QMenu *installFindMenu(QMenuBar *bar)
     QMenu *find = editMenuOf(bar)->addMenu(tr("Find"));
     find->setObjectName(QStringLiteral("findMenu"));
     const FindCommand commands[] = {
-        {"Find...", nullptr, 170100, QKeySequence::Find},
-        {"Find Next", "findNext", 170200, QKeySequence(QStringLiteral("Ctrl+G"))},
-        {"Find Previous", "findPrevious", 170300, QKeySequence(QStringLiteral("Ctrl+Shift+G"))},
+        {"Find...", nullptr, menutag::find::findPanel, QKeySequence::Find},
+        {"Find Next", "findNext", menutag::find::findNext, QKeySequence(QStringLiteral("Ctrl+G"))},
+        {"Find Previous", "findPrevious", menutag::find::findPrevious,
+         QKeySequence(QStringLiteral("Ctrl+Shift+G"))},
         {"Use Selection for Find", "takeFindStringFromSelection", 0,
          QKeySequence(QStringLiteral("Ctrl+E"))},
         {"Use Selection for Replace", "takeReplaceStringFromSelection", 0,
          QKeySequence(QStringLiteral("Ctrl+Shift+E"))},
         {nullptr, nullptr, 0, {}},
-        {"Find All in Entire Document", "findAllinDocument", 170901, {}},
-        {"Find All in Selection", "findAllinSelection", 170902, {}},
+        {"Find All in Entire Document", "findAllinDocument", menutag::find::findAllInDocument, {}},
+        {"Find All in Selection", "findAllinSelection", menutag::find::findAllInSelection, {}},
         {nullptr, nullptr, 0, {}},
-        {"Replace", "replace", 171200, {}},
-        {"Replace and Find", "replaceAndFind", 171300, {}},
-        {"Replace All in Entire Document", "replaceAllinDocument", 170801, {}},
-        {"Replace All in Selection", "replaceAllinSelection", 170802, {}},
+        {"Replace", "replace", menutag::find::replace, {}},
+        {"Replace and Find", "replaceAndFind", menutag::find::replaceAndFind, {}},
+        {"Replace All in Entire Document", "replaceAllinDocument",
+         menutag::find::replaceAllInDocument, {}},
+        {"Replace All in Selection", "replaceAllinSelection", menutag::find::replaceAllInSelection,
+         {}},
     };
     for (const FindCommand &command : commands) {
         if (!command.title) {

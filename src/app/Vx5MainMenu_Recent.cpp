@@ -2,6 +2,7 @@
 
 #include "app/Vx5CommandForwarding.h"
 #include "app/Vx5DocumentController.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/Localization.h"
 
 #include <QAction>
@@ -43,12 +44,12 @@ QMenu *makeOpenRecentMenu(QMenu *fileMenu)
     QMenu *recent = fileMenu->addMenu(localized("Open Recent"));
     recent->setObjectName(QStringLiteral("openRecentMenu"));
     recent->installEventFilter(new AltKeepsMenuOpen(recent));
-    addSeparator(recent, 100);
-    addSeparator(recent, 200);
-    addSeparator(recent, 300);
+    addSeparator(recent, menutag::file::recentLocalAnchor);
+    addSeparator(recent, menutag::file::recentRemoteAnchor);
+    addSeparator(recent, menutag::file::recentClearAnchor);
     QAction *clear = recent->addAction(localized("Clear Menu"));
     clear->setObjectName(QStringLiteral("clearRecentDocuments"));
-    clear->setData(301);
+    clear->setData(menutag::file::recentClear);
     QObject::connect(clear, &QAction::triggered, clear,
                      [clear] { controller()->clearRecentDocuments(clear); });
     // Files deleted meanwhile leave the menu before it shows.
@@ -66,7 +67,7 @@ void placeAfterOpenItem(QMenu *fileMenu, const QList<QAction *> &items)
 {
     const QList<QAction *> actions = fileMenu->actions();
     qsizetype open = 0;
-    while (open < actions.size() && actions.at(open)->data() != QVariant(100200))
+    while (open < actions.size() && actions.at(open)->data() != QVariant(menutag::file::open))
         ++open;
     if (open + 1 >= actions.size() - items.size())
         return;

@@ -3,6 +3,7 @@
 #include "app/Vx5CommandForwarding.h"
 #include "app/Vx5MainMenu.h"
 #include "app/Vx5WindowsMenu.h"
+#include "names/Vx5MenuTags.h"
 #include "windows/Vx6TabbedWindow.h"
 
 #include <QAction>
@@ -10,13 +11,10 @@
 #include <QPointer>
 
 namespace {
-// The separator after which the window items follow.
-const int kWindowItemsAnchorTag = 159900;
-
 QAction *anchorOf(QMenu *menu)
 {
     for (QAction *action : menu->actions()) {
-        if (action->isSeparator() && action->data().toInt() == kWindowItemsAnchorTag)
+        if (action->isSeparator() && action->data().toInt() == menutag::window::windowItemsAnchor)
             return action;
     }
     return nullptr;
@@ -59,7 +57,7 @@ namespace Vx5MainMenu {
 
 void installWindowsItems(QMenu *windowMenu, Vx6TabbedWindow *window)
 {
-    windowMenu->addSeparator()->setData(kWindowItemsAnchorTag);
+    windowMenu->addSeparator()->setData(menutag::window::windowItemsAnchor);
     QPointer<QMenu> menu = windowMenu;
     QPointer<Vx6TabbedWindow> owner = window;
     auto rebuild = [menu, owner] {

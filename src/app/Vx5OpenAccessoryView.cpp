@@ -2,6 +2,7 @@
 
 #include "document/EncodingPopUpButton.h"
 #include "fileio/Vx5EncodingManager.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 
@@ -13,7 +14,7 @@
 using platform::localized;
 
 namespace {
-const QString kShowHiddenFiles = QStringLiteral("Vx5ShowHiddenFiles");
+const QString kShowHiddenFiles = settingskey::showHiddenFiles;
 }
 
 Vx5OpenAccessoryView::Vx5OpenAccessoryView(QWidget *parent)

@@ -4,6 +4,7 @@
 #include "fileio/EncodingAdapter.h"
 #include "fileio/LineEndings.h"
 #include "fileio/Vx5EncodingDetector.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -167,7 +168,7 @@ Vx5Document *Vx5RemoteOpen::makeDocument(const QByteArray &body)
     }
     int lineEndings = lineEndingType(*text);
     if (lineEndings == LineEndingNone)
-        lineEndings = int(defaults().integerForKey(QStringLiteral("Vx5DefaultLineEndings")));
+        lineEndings = int(defaults().integerForKey(settingskey::defaultLineEndings));
     // The window chosen for opening is chosen now: one made when the fetch began would be left
     // over, hidden, by a fetch that fails.
     Vx6WindowController *windowController =

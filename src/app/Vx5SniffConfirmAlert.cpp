@@ -3,6 +3,7 @@
 #include "app/Vx5FactoryDefaults.h"
 #include "document/EncodingPopUpButton.h"
 #include "find/Vx5PreferencesLink.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Encodings.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -51,7 +52,7 @@ void Vx5SniffConfirmAlert::continueClicked()
 
 void Vx5SniffConfirmAlert::dontAlertClicked()
 {
-    const QString key = QStringLiteral("Vx5AlertNonDefaultEncoding");
+    const QString key = settingskey::alertNonDefaultEncoding;
     platform::UserDefaults &defaults = platform::UserDefaults::standard();
     if (defaults.boolForKey(key)) {
         Vx5FactoryDefaults::storeSetting(defaults, key, false);

@@ -1,6 +1,7 @@
 #include "app/Vx5UpdateCheck.h"
 
 #include "app/Vx5Version.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/PropertyList.h"
@@ -85,12 +86,12 @@ bool Vx5UpdateCheck::isDue(double lastCheck, double now)
 Vx5UpdateCheck *Vx5UpdateCheck::doCheckUpdates(double now)
 {
     auto &defaults = platform::UserDefaults::standard();
-    if (!defaults.boolForKey(QStringLiteral("Vx5OnlineUpdateCheck")))
+    if (!defaults.boolForKey(settingskey::onlineUpdateCheck))
         return nullptr;
-    if (!isDue(defaults.doubleForKey(QStringLiteral("Vx5LastUpdateCheck")), now))
+    if (!isDue(defaults.doubleForKey(settingskey::lastUpdateCheck), now))
         return nullptr;
     Vx5UpdateCheck *check = checkForUpdates(false);
-    defaults.setDouble(QStringLiteral("Vx5LastUpdateCheck"), now);
+    defaults.setDouble(settingskey::lastUpdateCheck, now);
     return check;
 }
 

@@ -1,6 +1,7 @@
 #include "app/Vx5WindowsMenu.h"
 
 #include "app/Vx5MainMenu.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/UserDefaults.h"
 #include "windows/Vx6TabbedWindow.h"
 
@@ -13,8 +14,7 @@ const char *const kWindowItemProperty = "vxWindowItem";
 
 bool shortcutsAreOn()
 {
-    return platform::UserDefaults::standard().boolForKey(
-        QStringLiteral("Vx5_UseShortcutForWindowMenus"));
+    return platform::UserDefaults::standard().boolForKey(settingskey::useShortcutsForWindowMenus);
 }
 } // namespace
 

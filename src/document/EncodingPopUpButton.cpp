@@ -2,6 +2,7 @@
 
 #include "document/Vx5EncodingsPanel.h"
 #include "fileio/Vx5EncodingManager.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Encodings.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
@@ -17,7 +18,7 @@ QList<quint32> storedEnabledEncodings()
 {
     QList<quint32> list;
     const QVariantList stored =
-        platform::UserDefaults::standard().arrayForKey(QStringLiteral("Vx5EnabledEncodings"));
+        platform::UserDefaults::standard().arrayForKey(settingskey::enabledEncodings);
     for (const QVariant &value : stored)
         list.append(quint32(value.toULongLong()));
     return list;
@@ -25,7 +26,7 @@ QList<quint32> storedEnabledEncodings()
 } // namespace
 
 EncodingPopUpButton::EncodingPopUpButton(QWidget *parent)
-    : EncodingPopUpButton(QStringLiteral("Vx5DefaultEncodingValue"), parent)
+    : EncodingPopUpButton(settingskey::defaultEncodingValue, parent)
 {
 }
 
@@ -151,6 +152,6 @@ bool EncodingPopUpButton::isEncodingEnabled(quint32 encoding) const
 }
 
 HTMLEncodingPopUpButton::HTMLEncodingPopUpButton(QWidget *parent)
-    : EncodingPopUpButton(QStringLiteral("Vx5SaveHTMLEncoding"), parent)
+    : EncodingPopUpButton(settingskey::saveHtmlEncoding, parent)
 {
 }

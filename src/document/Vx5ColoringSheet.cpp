@@ -3,6 +3,7 @@
 #include "document/SheetFields.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5DocumentSettings.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 
@@ -16,9 +17,9 @@
 using platform::localized;
 
 namespace {
-const char *const kDefaultsKeys[] = {"Vx5ForegroundColor",  "Vx5BackgroundColor",
-                                     "Vx5LineNumberColor",  "Vx5InvisiblesColor",
-                                     "Vx5InsertPointColor", "Vx5TextSelectionColor"};
+const char *const kDefaultsKeys[] = {
+    settingskey::foregroundColor, settingskey::backgroundColor,  settingskey::lineNumberColor,
+    settingskey::invisiblesColor, settingskey::insertPointColor, settingskey::textSelectionColor};
 } // namespace
 
 Vx5ColoringSheet::Vx5ColoringSheet(QWidget *parent)

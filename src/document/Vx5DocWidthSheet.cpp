@@ -2,6 +2,7 @@
 
 #include "document/SheetFields.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -147,13 +148,12 @@ void Vx5DocWidthSheet::setupWithDocument(Vx5Document *document)
     m_docWidth = document->docWidth();
     showWidth();
     const auto &defaults = platform::UserDefaults::standard();
-    const QFont font(defaults.stringForKey(QStringLiteral("Vx5RulerBaseFontName")));
+    const QFont font(defaults.stringForKey(settingskey::rulerBaseFontName));
     m_fontNameField->setText(
         QStringLiteral("%1 - %2  %3: '%4'")
             .arg(QFontInfo(font).family())
-            .arg(defaults.doubleForKey(QStringLiteral("Vx5RulerBaseFontSize")), 0, 'f', 1)
-            .arg(localized("Base Char"),
-                 defaults.stringForKey(QStringLiteral("Vx5RulerBaseChar"))));
+            .arg(defaults.doubleForKey(settingskey::rulerBaseFontSize), 0, 'f', 1)
+            .arg(localized("Base Char"), defaults.stringForKey(settingskey::rulerBaseChar)));
 }
 
 void Vx5DocWidthSheet::radioButtonClicked()

@@ -5,6 +5,7 @@
 #include "document/Vx5DocumentHooks.h"
 #include "document/Vx5SheetController.h"
 #include "fileio/PathHelpers.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
@@ -155,7 +156,7 @@ void Vx5Document::awakeFromNib()
     applySettingsToEditingView();
     m_tabViewItem->setView(m_splitView);
     if (doesExistTransientDocument() &&
-        !platform::UserDefaults::standard().boolForKey(QStringLiteral("Vx6AlwaysShowTabBar")))
+        !platform::UserDefaults::standard().boolForKey(settingskey::alwaysShowTabBar))
         tabView->suppressNextShow();
     tabView->addTabViewItem(m_tabViewItem);
     m_undoManager->removeAllActions();
@@ -293,7 +294,7 @@ Vx5Document *Vx5Document::makeScriptedDocument()
 void Vx5Document::setInitialState()
 {
     const qint64 saveAttributes =
-        platform::UserDefaults::standard().integerForKey(QStringLiteral("Vx5SaveWindowAttributes"));
+        platform::UserDefaults::standard().integerForKey(settingskey::saveWindowAttributes);
     Vx6TabbedWindow *window = this->window();
     if ((saveAttributes & 2) && window && window->tabView()->numberOfTabViewItems() == 1) {
         if (m_initialWindowFrame.x() != 10000000 && m_initialWindowFrame.y() != 10000000)
@@ -521,15 +522,13 @@ QDateTime Vx5Document::fileModifiedDate() const
 
 QString Vx5Document::potentialSaveDirectory() const
 {
-    if (platform::UserDefaults::standard().boolForKey(
-            QStringLiteral("Vx5OpenPanelFollowsMainWindow")))
+    if (platform::UserDefaults::standard().boolForKey(settingskey::openPanelFollowsMainWindow))
         return m_potentialSaveDirectory;
     return QDir::homePath();
 }
 
 void Vx5Document::setPotentialSaveDirectory(const QString &path)
 {
-    if (platform::UserDefaults::standard().boolForKey(
-            QStringLiteral("Vx5OpenPanelFollowsMainWindow")))
+    if (platform::UserDefaults::standard().boolForKey(settingskey::openPanelFollowsMainWindow))
         m_potentialSaveDirectory = path;
 }

@@ -1,5 +1,6 @@
 #include "document/Vx5DocumentSettings.h"
 
+#include "names/Vx5SettingsKeys.h"
 #include "platform/ArchivedColor.h"
 #include "platform/UserDefaults.h"
 
@@ -30,62 +31,57 @@ Vx5DocumentSettings Vx5DocumentSettings::fromDefaults(const platform::UserDefaul
                                                       float textPadding, float paperWidth)
 {
     Vx5DocumentSettings s;
-    s.autoIndent = defaults.boolForKey(QStringLiteral("Vx5AutoIndent"));
-    s.docWindowType = int(defaults.integerForKey(QStringLiteral("Vx5WindowType")));
-    s.scaleFactor = float(defaults.doubleForKey(QStringLiteral("Vx5ScaleOfView")));
+    s.autoIndent = defaults.boolForKey(settingskey::autoIndent);
+    s.docWindowType = int(defaults.integerForKey(settingskey::windowType));
+    s.scaleFactor = float(defaults.doubleForKey(settingskey::scaleOfView));
     if (s.scaleFactor <= 0)
         s.scaleFactor = 1.0f;
     s.printScaleFactor = 1.0f;
-    s.docWidthSyncFlag = int(defaults.integerForKey(QStringLiteral("Vx5DocWidthType")));
+    s.docWidthSyncFlag = int(defaults.integerForKey(settingskey::docWidthType));
     s.allowsNonContiguousLayout =
-        (defaults.integerForKey(QStringLiteral("Vx5NonContiguousLayout")) & 0xFF) != 0;
-    s.wordWrappingMode = int(defaults.integerForKey(QStringLiteral("Vx5WordwrappingMode")));
+        (defaults.integerForKey(settingskey::nonContiguousLayout) & 0xFF) != 0;
+    s.wordWrappingMode = int(defaults.integerForKey(settingskey::wordWrappingMode));
     s.docWidth = s.docWidthSyncFlag == 2
                      ? paperWidth
-                     : float(defaults.integerForKey(QStringLiteral("Vx5DocWidth"))) +
-                           2 * textPadding;
-    s.plainTextFlag = defaults.boolForKey(QStringLiteral("Vx5PlainText"));
-    s.verticalLayoutFlag = defaults.boolForKey(QStringLiteral("Vx7_HoriOrVert"));
-    s.defaultEncoding = quint32(defaults.integerForKey(QStringLiteral("Vx5DefaultEncodingValue")));
-    s.lineEndings = quint32(defaults.integerForKey(QStringLiteral("Vx5DefaultLineEndings")));
-    s.lineNumberWidth = int(defaults.integerForKey(QStringLiteral("Vx5LineNumberWidth")));
-    s.rulerUnit = int(defaults.integerForKey(QStringLiteral("Vx5RulerUnit")));
-    s.rulerVisible = defaults.boolForKey(QStringLiteral("Vx5ShowRuler"));
-    s.lineNumberVisible = defaults.boolForKey(QStringLiteral("Vx5ShowLineNumber"));
-    s.lineNumberUnit = int(defaults.integerForKey(QStringLiteral("Vx5LineNumberUnit")));
-    s.showsControlCharacters = defaults.boolForKey(QStringLiteral("Vx5ShowControlCode"));
-    s.showsInvisibles = int(defaults.integerForKey(QStringLiteral("Vx5ShowInvisibles")));
-    s.headerString = defaults.object(QStringLiteral("Vx5HeaderString"));
-    s.footerString = defaults.object(QStringLiteral("Vx5FooterString"));
-    s.tabWidth = float(defaults.doubleForKey(QStringLiteral("Vx5TabWidth")));
-    s.spacesForTab = integerPartOf(defaults, QStringLiteral("Vx5_InsertSpacesForTab")) != 0;
-    s.lineSpace = float(defaults.doubleForKey(QStringLiteral("Vx5LineSpace")));
+                     : float(defaults.integerForKey(settingskey::docWidth)) + 2 * textPadding;
+    s.plainTextFlag = defaults.boolForKey(settingskey::plainText);
+    s.verticalLayoutFlag = defaults.boolForKey(settingskey::verticalLayout);
+    s.defaultEncoding = quint32(defaults.integerForKey(settingskey::defaultEncodingValue));
+    s.lineEndings = quint32(defaults.integerForKey(settingskey::defaultLineEndings));
+    s.lineNumberWidth = int(defaults.integerForKey(settingskey::lineNumberWidth));
+    s.rulerUnit = int(defaults.integerForKey(settingskey::rulerUnit));
+    s.rulerVisible = defaults.boolForKey(settingskey::showRuler);
+    s.lineNumberVisible = defaults.boolForKey(settingskey::showLineNumber);
+    s.lineNumberUnit = int(defaults.integerForKey(settingskey::lineNumberUnit));
+    s.showsControlCharacters = defaults.boolForKey(settingskey::showControlCharacters);
+    s.showsInvisibles = int(defaults.integerForKey(settingskey::showInvisibles));
+    s.headerString = defaults.object(settingskey::headerString);
+    s.footerString = defaults.object(settingskey::footerString);
+    s.tabWidth = float(defaults.doubleForKey(settingskey::tabWidth));
+    s.spacesForTab = integerPartOf(defaults, settingskey::insertSpacesForTab) != 0;
+    s.lineSpace = float(defaults.doubleForKey(settingskey::lineSpacing));
     s.smartSeparateJpAndEngFlag =
-        integerPartOf(defaults, QStringLiteral("Vx6SeparateJpAndEngWithSpace")) != 0;
+        integerPartOf(defaults, settingskey::separateJpAndEngWithSpace) != 0;
     s.editable = true;
     s.hyphenationFactor = 0;
-    s.foreColor = colorFromDefaultsValue(defaults.object(QStringLiteral("Vx5ForegroundColor")),
-                                         Qt::black);
-    s.backColor = colorFromDefaultsValue(defaults.object(QStringLiteral("Vx5BackgroundColor")),
-                                         Qt::white);
-    s.numberColor = colorFromDefaultsValue(defaults.object(QStringLiteral("Vx5LineNumberColor")),
-                                           Qt::gray);
-    s.markColor = colorFromDefaultsValue(defaults.object(QStringLiteral("Vx5InvisiblesColor")),
-                                         Qt::lightGray);
+    s.foreColor = colorFromDefaultsValue(defaults.object(settingskey::foregroundColor), Qt::black);
+    s.backColor = colorFromDefaultsValue(defaults.object(settingskey::backgroundColor), Qt::white);
+    s.numberColor = colorFromDefaultsValue(defaults.object(settingskey::lineNumberColor), Qt::gray);
+    s.markColor =
+        colorFromDefaultsValue(defaults.object(settingskey::invisiblesColor), Qt::lightGray);
     s.insertPointColor =
-        colorFromDefaultsValue(defaults.object(QStringLiteral("Vx5InsertPointColor")), Qt::black);
-    s.selectionColor = colorFromDefaultsValue(
-        defaults.object(QStringLiteral("Vx5TextSelectionColor")), QColor(0xb5, 0xd5, 0xff));
-    s.wrappedLineIndentFlag = defaults.boolForKey(QStringLiteral("Vx5WrappedIndentFlag"));
-    s.wrappedLineIndentValue =
-        qint8(integerPartOf(defaults, QStringLiteral("Vx5WrappedIndentValue")));
-    s.ruledPaper = defaults.object(QStringLiteral("Vx6RuledPaper"));
-    s.author = defaults.stringForKey(QStringLiteral("Vx5PropertyAuthor"));
-    s.copyright = defaults.stringForKey(QStringLiteral("Vx5PropertyCopyright"));
-    s.company = defaults.stringForKey(QStringLiteral("Vx5PropertyCompany"));
-    s.title = defaults.stringForKey(QStringLiteral("Vx5PropertyTitle"));
-    s.subject = defaults.stringForKey(QStringLiteral("Vx5PropertySubject"));
-    s.comment = defaults.stringForKey(QStringLiteral("Vx5PropertyComment"));
-    s.keywords = defaults.stringForKey(QStringLiteral("Vx5PropertyKeywords"));
+        colorFromDefaultsValue(defaults.object(settingskey::insertPointColor), Qt::black);
+    s.selectionColor = colorFromDefaultsValue(defaults.object(settingskey::textSelectionColor),
+                                              QColor(0xb5, 0xd5, 0xff));
+    s.wrappedLineIndentFlag = defaults.boolForKey(settingskey::wrappedIndentFlag);
+    s.wrappedLineIndentValue = qint8(integerPartOf(defaults, settingskey::wrappedIndentValue));
+    s.ruledPaper = defaults.object(settingskey::ruledPaper);
+    s.author = defaults.stringForKey(settingskey::propertyAuthor);
+    s.copyright = defaults.stringForKey(settingskey::propertyCopyright);
+    s.company = defaults.stringForKey(settingskey::propertyCompany);
+    s.title = defaults.stringForKey(settingskey::propertyTitle);
+    s.subject = defaults.stringForKey(settingskey::propertySubject);
+    s.comment = defaults.stringForKey(settingskey::propertyComment);
+    s.keywords = defaults.stringForKey(settingskey::propertyKeywords);
     return s;
 }

@@ -6,6 +6,7 @@
 #include "fileio/DocumentFileWriter.h"
 #include "fileio/ResourceForkAttributes.h"
 #include "fileio/Vx5ReadingEngine.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/UserDefaults.h"
 #include "views/ScaleFactorTable.h"
@@ -30,7 +31,7 @@ enum SaveWindowBits { SaveWindowSize = 1, SaveWindowLocation = 2, SaveSelectionA
 
 bool savesWindowAttribute(SaveWindowBits bit)
 {
-    return (defaults().integerForKey(QStringLiteral("Vx5SaveWindowAttributes")) & bit) != 0;
+    return (defaults().integerForKey(settingskey::saveWindowAttributes) & bit) != 0;
 }
 
 std::optional<QDateTime> knownDate(const QDateTime &date)
@@ -193,8 +194,8 @@ void Vx5Document::applyWindowSize(const std::optional<QSizeF> &storedSize)
                            (m_windowController->tabView()->indexOfTabViewItem(m_tabViewItem) >= 0);
     if (tabsBefore > 0)
         return;
-    QSizeF size(defaults().doubleForKey(QStringLiteral("Vx5WindowWidth")),
-                defaults().doubleForKey(QStringLiteral("Vx5WindowHeight")));
+    QSizeF size(defaults().doubleForKey(settingskey::windowWidth),
+                defaults().doubleForKey(settingskey::windowHeight));
     if (storedSize && savesWindowAttribute(SaveWindowSize))
         size = *storedSize;
     if (m_openDocumentAttribute)
@@ -323,7 +324,7 @@ OtherAttributeRecord Vx5Document::otherAttributes() const
     r.wrappedLineIndentFlag = s.wrappedLineIndentFlag;
     r.wrappedLineIndentValue = s.wrappedLineIndentValue;
     const bool plainWithText = !isRichText() && m_textStorage->length() > 0;
-    const QString fontKey = isRichText() ? QStringLiteral("Vx5Rich") : QStringLiteral("Vx5Plain");
+    const QString fontKey = isRichText() ? settingskey::richPrefix : settingskey::plainPrefix;
     r.monoStyleFontName = defaults().stringForKey(fontKey + QStringLiteral("FontName"));
     r.monoStyleFontSize = defaults().doubleForKey(fontKey + QStringLiteral("FontSize"));
     if (plainWithText && m_openOtherAttribute && m_openOtherAttribute->monoStyleFontName) {
@@ -356,7 +357,7 @@ void Vx5Document::attachAttributeRecords(SaveRequest &request) const
 {
     request.documentAttributes = documentAttributes();
     const bool rich = !DocumentFileWriter::isPlainTextType(request.documentType);
-    if (rich && !defaults().boolForKey(QStringLiteral("Vx5AttachOtherAttributes")))
+    if (rich && !defaults().boolForKey(settingskey::attachOtherAttributes))
         request.otherAttributes.reset();
     else
         request.otherAttributes = otherAttributes();

@@ -10,6 +10,7 @@
 #include "fileio/RtfWriter.h"
 #include "fileio/Vx5ReadingEngine.h"
 #include "fileio/Vx5RichTextReaders.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/Alert.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
@@ -27,10 +28,6 @@
 using platform::Range;
 
 namespace {
-constexpr int firstTextColorTag = 140211;
-constexpr int lastTextColorTag = 140226;
-constexpr int firstMarkerTag = 140231;
-constexpr int noMarkerTag = 140237; // removes the marker
 
 int tagOf(QAction *sender)
 {
@@ -132,16 +129,16 @@ void Vx5Document::moveDownAndScroll(QAction *)
 void Vx5Document::setCharColorFromMenu(QAction *sender)
 {
     const int tag = tagOf(sender);
-    if (tag >= firstTextColorTag && tag <= lastTextColorTag)
+    if (tag >= menutag::format::firstTextColor && tag <= menutag::format::lastTextColor)
         changeCharColorFromToolbar(Vx5MainMenuItems::menuColorForTag(tag));
 }
 
 void Vx5Document::setMarkerColorFromMenu(QAction *sender)
 {
     const int tag = tagOf(sender);
-    if (tag == noMarkerTag)
+    if (tag == menutag::format::clearMarker)
         changeMarkerColorFromToolbar(QColor());
-    else if (tag >= firstMarkerTag && tag < noMarkerTag)
+    else if (tag >= menutag::format::firstMarkerColor && tag < menutag::format::clearMarker)
         changeMarkerColorFromToolbar(Vx5MainMenuItems::menuColorForTag(tag));
 }
 

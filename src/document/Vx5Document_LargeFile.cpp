@@ -2,6 +2,7 @@
 #include "document/Vx5Document.h"
 
 #include "document/ContiguousLayoutLimit.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -12,9 +13,9 @@ using platform::localized;
 void Vx5Document::forceNonContiguousLayoutIfLarge()
 {
     const platform::UserDefaults &defaults = platform::UserDefaults::standard();
-    if (!defaults.boolForKey(QStringLiteral("Vx6ForceNonContiguousLayout")))
+    if (!defaults.boolForKey(settingskey::forceNonContiguousLayout))
         return;
-    const qint64 limit = defaults.integerForKey(QStringLiteral("Vx6ContiguousLayoutLimit"));
+    const qint64 limit = defaults.integerForKey(settingskey::contiguousLayoutLimit);
     if (!isLargeForContiguousLayout(m_textStorage->length(), limit))
         return;
     if (m_settings.docWindowType == 0 && m_settings.lineNumberUnit == 1 &&

@@ -4,6 +4,8 @@
 
 #include "app/Vx5WaitMessage.h"
 #include "document/MenuItemTag.h"
+#include "names/Vx5MenuTags.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UndoManager.h"
@@ -110,7 +112,7 @@ void Vx5Document::MakePlainOrRichText(QAction *)
     const qsizetype length = m_textStorage->length();
     bool losesStyling = false;
     if (toPlain && length > 0 &&
-        platform::UserDefaults::standard().boolForKey(QStringLiteral("Vx5AlertPlainText"))) {
+        platform::UserDefaults::standard().boolForKey(settingskey::alertPlainText)) {
         Range run;
         const platform::Attributes first = m_textStorage->attributedString().attributesAt(0, &run);
         const platform::Attributes defaults = defaultTextAttributes(true);
@@ -144,7 +146,7 @@ void Vx5Document::MakePlainOrRichText(QAction *)
 void Vx5Document::didEndToggleRichSheet(int returnCode)
 {
     if (returnCode == 0)
-        platform::UserDefaults::standard().setBool(QStringLiteral("Vx5AlertPlainText"), false);
+        platform::UserDefaults::standard().setBool(settingskey::alertPlainText, false);
     if (returnCode == 0 || returnCode == 1)
         doToggleRich();
 }
@@ -160,11 +162,10 @@ void Vx5Document::doToggleRich()
         m_openNSEncoding = 0xFFFFFFFF;
         format = QStringLiteral("%1.rtf");
     } else {
-        m_openNSEncoding =
-            quint32(defaults.integerForKey(QStringLiteral("Vx5DefaultEncodingValue")));
+        m_openNSEncoding = quint32(defaults.integerForKey(settingskey::defaultEncodingValue));
         format = QStringLiteral("%1.txt");
     }
-    m_openLineEndings = quint32(defaults.integerForKey(QStringLiteral("Vx5DefaultLineEndings")));
+    m_openLineEndings = quint32(defaults.integerForKey(settingskey::defaultLineEndings));
     if (m_textStorage->length() > 0)
         setDocumentEdited(true);
     if (fileName.isEmpty())
@@ -243,13 +244,13 @@ void Vx5Document::changeDocumentWidth(float width, int syncFlag)
 void Vx5Document::changeDocWidthMode(QAction *sender)
 {
     switch (menuItemTag(sender)) {
-    case 140401:
+    case menutag::format::followsWindowWidth:
         changeDocumentWidth(m_settings.docWidth, 1);
         break;
-    case 140402:
+    case menutag::format::fixedWidth:
         changeDocumentWidth(m_settings.docWidth, 0);
         break;
-    case 140403:
+    case menutag::format::followsPageWidth:
         changeDocumentWidth(paperVirtualWidth(), 2);
         break;
     default:
@@ -406,7 +407,7 @@ float Vx5Document::linespaceForRange(Range range) const
 
 void Vx5Document::changeWordwrappingMode(QAction *sender)
 {
-    const int mode = menuItemTag(sender) - 140901;
+    const int mode = menuItemTag(sender) - menutag::format::wordWrappingStandard;
     if (mode == m_settings.wordWrappingMode || mode < 0 || mode > 2)
         return;
     setWordWrappingMode(mode);

@@ -2,7 +2,10 @@
 // title. The item's tag chooses the rule; a tag without a rule is enabled.
 #include "document/Vx5Document.h"
 
+#include "names/Vx5MenuTags.h"
+
 #include "app/Vx5DocumentController.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/TextContainer.h"
@@ -77,125 +80,132 @@ bool Vx5Document::validateMenuItem(QAction *item) const
     const bool numbersShown = view ? view->numberVisible() : lineNumberVisible();
     const int numberMode = view ? view->numberMode() : lineNumberMode();
     const int invisibles = showsInvisibles() & 0xFF;
+    using namespace menutag;
 
     switch (tag) {
-    case 110600:
-        return userDefault("Vx5EnableAlwaysSaving") || isDocumentEdited() || length == 0;
-    case 110900:
-        setTitle(item, userDefault("Vx5OpenSimpleRever"), "Revert", "Revert...");
+    case file::save:
+        return userDefault(settingskey::enableAlwaysSaving) || isDocumentEdited() || length == 0;
+    case file::revert:
+        setTitle(item, userDefault(settingskey::openSimpleRevert), "Revert", "Revert...");
         return !revertFileName().isEmpty();
-    case 111400: case 111500: case 120400: case 122200: case 182200:
+    case file::saveSelection: case file::printSelection: case edit::copy: case edit::addToMarkList:
+    case texttools::useSelectionAsPrefix:
         return hasSelection;
-    case 121200:
+    case edit::autoIndent:
         setState(item, autoIndent());
         return true;
-    case 121600:
+    case edit::pasteAsPlainText:
         return clipboardOffers(false);
-    case 121700:
+    case edit::pasteAsRichText:
         return clipboardOffers(true);
-    case 121800:
+    case edit::copyAsPlainOrRichText:
         setTitle(item, isRichText(), "Copy as plain text", "Copy as rich text");
         return hasSelection;
-    case 140205: case 140206:
+    case format::raiseBaseline: case format::lowerBaseline:
         return isRichText() && windowView;
-    case 141700: case 141800:
+    case format::shiftLeft: case format::shiftRight:
         return canShiftLines();
-    case 141910: case 141920:
+    case format::insertDate: case format::insertTime:
         return canStampDateAndTime();
-    case 122100:
+    case edit::completion:
         setState(item, false); // no completion mode yet
         return true;
-    case 130200:
+    case view::showRuler:
         setTitle(item, rulerVisible(), "Hide Ruler", "Show Ruler");
-        for (QAction *units : siblingsWithTag(item, 130600))
+        for (QAction *units : siblingsWithTag(item, view::rulerUnit))
             units->setEnabled(true);
         return true;
-    case 130301: case 130302: case 130303:
-        setState(item, tag == 130301 ? !numbersShown
-                                     : numbersShown && lineNumberWidth() ==
-                                                           (tag == 130302 ? 24 : 40));
+    case view::lineNumbersHidden: case view::lineNumbersNarrow: case view::lineNumbersWide:
+        setState(item, tag == view::lineNumbersHidden
+                           ? !numbersShown
+                           : numbersShown && lineNumberWidth() ==
+                                                 (tag == view::lineNumbersNarrow ? 24 : 40));
         return !verticalLayoutFlag();
-    case 130400:
+    case view::showControlCharacters:
         setTitle(item, showsControlCharacters(), "Hide ControlCharacters",
                  "Show ControlCharacters");
         return true;
-    case 130500:
+    case view::wrapToPageOrWindow:
         if (docWindowType() == 0 || docWindowType() == 1)
             setTitle(item, windowView, "Wrap To Page", "Wrap To Window");
         return true;
-    case 130601: case 130602: case 130603: case 130604:
-        setState(item, rulerUnit() == tag - 130601);
+    case view::rulerUnitPoints: case view::rulerUnitCentimeters: case view::rulerUnitInches:
+    case view::rulerUnitCharacters:
+        setState(item, rulerUnit() == tag - view::rulerUnitPoints);
         return true;
-    case 130701: case 130702:
-        setState(item, numberMode == tag - 130701);
+    case view::lineNumberUnitLine: case view::lineNumberUnitParagraph:
+        setState(item, numberMode == tag - view::lineNumberUnitLine);
         return true;
-    case 131001: case 131002: case 131003: case 131004:
-        setState(item, invisibles & (1 << (tag - 131001)));
+    case view::invisibleLineEndings: case view::invisibleTabs: case view::invisibleSpaces:
+    case view::invisibleFullWidthSpaces:
+        setState(item, invisibles & (1 << (tag - view::invisibleLineEndings)));
         return true;
-    case 131005:
+    case view::showInvisibles:
         setTitle(item, invisibles != 0, "Hide Them", "Show Them");
         return true;
-    case 131006: case 131007: case 131008: case 131009:
-        setState(item, invisibles & (1 << (tag - 131002)));
+    case view::invisibleNoBreakSpaces: case view::invisibleLineSeparators:
+    case view::invisibleFormFeeds: case view::invisibleVerticalTabs:
+        setState(item, invisibles & (1 << (tag - view::invisibleNoBreakSpaces + 4)));
         return true;
-    case 131101: case 131102:
+    case view::recolor: case view::colorWhileTyping:
         // No language set is ever chosen until colouring arrives.
-        if (tag == 131102)
+        if (tag == view::colorWhileTyping)
             setState(item, false);
         return false;
-    case 131200:
+    case view::showDrawer:
         setTitle(item, drawerStateForSave() >= 0, "Hide Drawer", "Show Drawer");
         return true;
-    case 131221:
+    case view::bookmarksFromFindResults:
         return canImportFromFindResults();
-    case 131400:
+    case format::link:
         return isRichText() && !hasAttachments();
-    case 140400: case 140499:
+    case format::documentWidthSheet: case view::wrapToWindow:
         return windowView;
-    case 140401:
+    case format::followsWindowWidth:
         setState(item, docWidthSyncFlag() == 1);
         return windowView;
-    case 140402:
+    case format::fixedWidth:
         item->setText(fixedWidthTitle());
         setState(item, docWidthSyncFlag() == 0);
         return windowView;
-    case 140403:
+    case format::followsPageWidth:
         setState(item, docWidthSyncFlag() == 2);
         return windowView;
-    case 140404:
+    case format::noWrapping:
         setState(item, docWidthSyncFlag() == 3);
         return windowView;
-    case 140500:
+    case format::makePlainOrRichText:
         setTitle(item, !isRichText(), "Make Rich Text", "Make Plain Text");
         return true;
-    case 140600:
+    case format::preventEditing:
         setTitle(item, isEditable(), "Prevent Editing", "Allow Editing");
         return true;
-    case 140700:
+    case format::allowHyphenation:
         setTitle(item, hyphenationFactor() > 0, "Disallow Hyphenation", "Allow Hyphenation");
         return true;
-    case 140800:
+    case format::tabWidth:
         return !isRichText();
-    case 140901: case 140902: case 140903:
-        setState(item, wordWrappingMode() == tag - 140901);
+    case format::wordWrappingStandard: case format::wordWrappingJapanese:
+    case format::wordWrappingAnyCharacter:
+        setState(item, wordWrappingMode() == tag - format::wordWrappingStandard);
         return true;
-    case 141200:
+    case format::wrappedLineIndent:
         return isRichText() && length > 0;
-    case 141300: case 141400:
+    case format::list: case format::table:
         return isRichText();
-    case 141500:
+    case format::makeLayoutVerticalOrHorizontal:
         setTitle(item, verticalLayoutFlag(), "Make Layout Horizontal", "Make Layout Vertical");
         return true;
-    case 171600:
+    case toolbar::goToFindField:
         return isToolbarFindFieldAvailable();
     default:
         break;
     }
-    if (tag >= 131103 && tag <= 131199) {
+    if (tag >= view::firstColoringSet && tag <= view::lastColoringSet) {
         setState(item, false);
         return !isRichText();
     }
-    if (tag >= 131301 && tag <= 131399)
+    if (tag >= view::firstBrowser && tag <= view::lastBrowseItem)
         return revertDocumentType() == kHtmlSourceType;
     return true; // other tags, and the plug-in ranges while no plug-in is loaded
 }

@@ -2,6 +2,7 @@
 #include "document/Vx5Document.h"
 
 #include "app/Vx5DocumentController.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "windows/Vx6TabViewItem.h"
@@ -94,9 +95,9 @@ QString Vx5Document::uniqueDisplayName() const
 QString Vx5Document::untitledDocumentName(bool withExtension)
 {
     auto &defaults = platform::UserDefaults::standard();
-    const QDate storedDate = defaults.dateForKey(QStringLiteral("Vx6UntitleTodayDate")).date();
+    const QDate storedDate = defaults.dateForKey(settingskey::untitledTodayDate).date();
     qint64 dailyCount =
-        storedDate.isValid() ? defaults.integerForKey(QStringLiteral("Vx6UntitleTodayNum")) : 0;
+        storedDate.isValid() ? defaults.integerForKey(settingskey::untitledTodayNumber) : 0;
     const QDateTime now = QDateTime::currentDateTime();
     if (m_untitledDocNumber == 0) {
         // A new day starts the count again; the whole date is compared, not only the day of year.
@@ -104,11 +105,11 @@ QString Vx5Document::untitledDocumentName(bool withExtension)
             dailyCount = 0;
         m_untitledDocNumber = ++gUntitledRunCounter;
         ++dailyCount;
-        defaults.setInteger(QStringLiteral("Vx6UntitleTodayNum"), dailyCount);
-        defaults.setDate(QStringLiteral("Vx6UntitleTodayDate"), now);
+        defaults.setInteger(settingskey::untitledTodayNumber, dailyCount);
+        defaults.setDate(settingskey::untitledTodayDate, now);
     }
 
-    const qint64 nameType = defaults.integerForKey(QStringLiteral("Vx5NewDocumentNameType"));
+    const qint64 nameType = defaults.integerForKey(settingskey::newDocumentNameType);
     const QDate d = now.date();
     const QTime t = now.time();
     QString base;
@@ -141,7 +142,7 @@ QString Vx5Document::untitledDocumentName(bool withExtension)
         QString extension;
         if (isRichText())
             extension = QStringLiteral("rtf"); // "rtfd" once rich text can hold attachments
-        else if (defaults.boolForKey(QStringLiteral("Vx5AppendTxtExtension")))
+        else if (defaults.boolForKey(settingskey::appendTxtExtension))
             extension = QStringLiteral("txt");
         if (!extension.isEmpty())
             base += QLatin1Char('.') + extension;

@@ -5,6 +5,7 @@
 #include "document/Vx5RevertSheet.h"
 #include "fileio/DocumentTypes.h"
 #include "fileio/Vx5ReadingEngine.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
@@ -17,8 +18,7 @@
 namespace {
 bool restoresSelection()
 {
-    return (platform::UserDefaults::standard().integerForKey(
-                QStringLiteral("Vx5SaveWindowAttributes")) &
+    return (platform::UserDefaults::standard().integerForKey(settingskey::saveWindowAttributes) &
             4) != 0;
 }
 } // namespace
@@ -33,7 +33,7 @@ void Vx5Document::revertDocumentToSaved()
     if (m_revertFileName.isEmpty())
         return;
     const bool simpleRevert =
-        platform::UserDefaults::standard().boolForKey(QStringLiteral("Vx5OpenSimpleRever"));
+        platform::UserDefaults::standard().boolForKey(settingskey::openSimpleRevert);
     if (simpleRevert || !QFileInfo(m_documentName).isFile()) {
         doRevert();
         return;

@@ -11,6 +11,7 @@
 #include "fileio/TextHelpers.h"
 #include "fileio/Vx5EncodingManager.h"
 #include "fileio/rich/RichFormatCapacity.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/FileFlags.h"
 #include "platform/Localization.h"
@@ -38,8 +39,7 @@ platform::UserDefaults &defaults()
 QString Vx5Document::openSavePanelDirectory()
 {
     QString candidate;
-    const bool followsMainWindow =
-        defaults().boolForKey(QStringLiteral("Vx5OpenPanelFollowsMainWindow"));
+    const bool followsMainWindow = defaults().boolForKey(settingskey::openPanelFollowsMainWindow);
     Vx5Document *mainDocument =
         followsMainWindow ? Vx5DocumentController::sharedDocumentController()->currentDocument()
                           : nullptr;
@@ -48,7 +48,7 @@ QString Vx5Document::openSavePanelDirectory()
     else if (!followsMainWindow || mainDocument)
         candidate = gLastOpenSavePanelDirectory;
     if (candidate.isEmpty())
-        candidate = defaults().stringForKey(QStringLiteral("Vx5LastSavePanelFolder"));
+        candidate = defaults().stringForKey(settingskey::lastSavePanelFolder);
     if (!candidate.isEmpty() && QFileInfo(candidate).isDir())
         return candidate;
     return QDir::homePath() + QStringLiteral("/Documents");
@@ -75,7 +75,7 @@ QString Vx5Document::displayNameWithExtension() const
         }
         return pathWithExtension(name, richTextExtension(m_revertDocumentType));
     }
-    if (extension.isEmpty() && defaults().boolForKey(QStringLiteral("Vx5AppendTxtExtension")))
+    if (extension.isEmpty() && defaults().boolForKey(settingskey::appendTxtExtension))
         return name + QStringLiteral(".txt");
     return name;
 }
@@ -138,7 +138,7 @@ SavePanelRequest Vx5Document::savePanelRequest(const std::shared_ptr<DocumentSav
         QString extension = QFileInfo(info->savePath).suffix();
         if (extension.isEmpty())
             extension = QFileInfo(info->proposedName).suffix();
-        if (defaults().boolForKey(QStringLiteral("Vx5UseOriginalExtension")))
+        if (defaults().boolForKey(settingskey::useOriginalExtension))
             request.requiredExtension = extension;
         request.originalExtension = extension;
         info->accessoryKind = DocumentSaveInfo::AccessoryPlainText;

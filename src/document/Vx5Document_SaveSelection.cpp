@@ -5,6 +5,7 @@
 #include "fileio/DocumentFileWriter.h"
 #include "fileio/DocumentTypes.h"
 #include "fileio/RtfWriter.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Encodings.h"
 #include "platform/Localization.h"
@@ -64,7 +65,7 @@ void Vx5Document::saveDocumentWithRange(platform::Range range)
     info->askForName = true;
     info->rememberName = false;
     info->shouldClose = false;
-    info->attachResource = defaults().boolForKey(QStringLiteral("Vx5AttachResourceFork"));
+    info->attachResource = defaults().boolForKey(settingskey::attachResourceFork);
     QString extension;
     if (isRichText()) {
         const bool attachments = info->targetString->string().contains(QChar(0xFFFC));
@@ -130,7 +131,7 @@ void Vx5Document::didEndEncodingSheet(const Info &info, int answer)
 void Vx5Document::doSaveTargetString(const Info &info)
 {
     SaveRequest request =
-        saveRequestFor(*info, defaults().boolForKey(QStringLiteral("Vx5OverwriteReadOnly")));
+        saveRequestFor(*info, defaults().boolForKey(settingskey::overwriteReadOnly));
     if (request.otherAttributes)
         reduceToSelectionRecord(*request.otherAttributes, info->saveEncoding);
     const std::unique_ptr<RichTextWriter> writer = richTextWriterFor(*info, request);

@@ -3,19 +3,20 @@
 // DocumentSaveInfo travels through all steps; the step that ends the road calls whenDone once.
 #include "document/Vx5Document.h"
 
-#include "document/Vx5DocumentCallers.h"
 #include "document/SaveFormatTags.h"
+#include "document/Vx5DocumentCallers.h"
 #include "document/Vx5DocumentHooks.h"
 #include "document/Vx5SavePanel.h"
 #include "document/Vx5UnsupportedCharSheet.h"
 #include "fileio/DocumentFileWriter.h"
-#include "fileio/rich/HtmlExportOptions.h"
-#include "fileio/rich/RichDocumentWriter.h"
 #include "fileio/EncodingFitness.h"
 #include "fileio/JapaneseFixUps.h"
 #include "fileio/PathHelpers.h"
 #include "fileio/RtfWriter.h"
 #include "fileio/Vx5EncodingManager.h"
+#include "fileio/rich/HtmlExportOptions.h"
+#include "fileio/rich/RichDocumentWriter.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Encodings.h"
 #include "platform/FinderInfo.h"
@@ -100,7 +101,7 @@ void Vx5Document::saveDocument(bool askForName, bool rememberName, bool shouldCl
     info->rememberName = rememberName;
     info->shouldClose = shouldClose;
     info->whenDone = std::move(whenDone);
-    info->attachResource = defaults().boolForKey(QStringLiteral("Vx5AttachResourceFork"));
+    info->attachResource = defaults().boolForKey(settingskey::attachResourceFork);
     if (!isUntitled()) {
         if (const auto finderInfo = platform::FinderInfo::read(m_documentName))
             info->labelColor = finderInfo->flags() & platform::FinderInfo::LabelColorMask;
@@ -191,7 +192,7 @@ void Vx5Document::preparePlainTextSave(const Info &info)
 quint32 Vx5Document::suggestedEncoding(const QString &text) const
 {
     const quint32 defaultEncoding =
-        quint32(defaults().integerForKey(QStringLiteral("Vx5DefaultEncodingValue")));
+        quint32(defaults().integerForKey(settingskey::defaultEncodingValue));
     if (defaultEncoding != DocumentSaveInfo::EncodingNotChosen &&
         canHoldText(defaultEncoding, text))
         return defaultEncoding;
@@ -330,7 +331,7 @@ void Vx5Document::showUnsupportedCharSheet(const Info &info)
 void Vx5Document::getDocumentNameAndSave(Info info)
 {
     if (!info->savePath.isEmpty() && !info->hasUnsupportedCharacters && !info->askForName) {
-        doSaveWithName(info, defaults().boolForKey(QStringLiteral("Vx5OverwriteReadOnly")));
+        doSaveWithName(info, defaults().boolForKey(settingskey::overwriteReadOnly));
         return;
     }
     if (!m_potentialSaveDirectory.isEmpty())
@@ -371,8 +372,7 @@ void Vx5Document::didEndSaveSheet(const Info &info, const SavePanelResult &resul
     info->savePath = result.path;
     info->hideExtension = result.hideExtension ? DocumentSaveInfo::HideExtensionYes
                                                : DocumentSaveInfo::HideExtensionNo;
-    defaults().setString(QStringLiteral("Vx5LastSavePanelFolder"),
-                         QFileInfo(result.path).absolutePath());
+    defaults().setString(settingskey::lastSavePanelFolder, QFileInfo(result.path).absolutePath());
     if (info->accessoryKind == DocumentSaveInfo::AccessoryPlainText) {
         // A lossy save was chosen for one encoding only.
         info->allowLossyConversion =
@@ -386,7 +386,7 @@ void Vx5Document::didEndSaveSheet(const Info &info, const SavePanelResult &resul
     if (info->targetString)
         doSaveTargetString(info);
     else
-        doSaveWithName(info, defaults().boolForKey(QStringLiteral("Vx5OverwriteReadOnly")));
+        doSaveWithName(info, defaults().boolForKey(settingskey::overwriteReadOnly));
 }
 
 bool Vx5Document::applyFormatChoice(const Info &info, int formatTag)
@@ -398,10 +398,8 @@ bool Vx5Document::applyFormatChoice(const Info &info, int formatTag)
     info->saveType = SaveFormatTags::typeForRichTag(formatTag);
     if (info->saveType != DocumentTypePlainText)
         return true;
-    const quint32 encoding =
-        quint32(defaults().integerForKey(QStringLiteral("Vx5DefaultEncodingValue")));
-    const quint32 lineEndings =
-        quint32(defaults().integerForKey(QStringLiteral("Vx5DefaultLineEndings")));
+    const quint32 encoding = quint32(defaults().integerForKey(settingskey::defaultEncodingValue));
+    const quint32 lineEndings = quint32(defaults().integerForKey(settingskey::defaultLineEndings));
     info->saveEncoding = encoding;
     info->saveLineEndings = lineEndings;
     // A selection saved as plain text leaves the document as it is: resetting it would let a
@@ -464,14 +462,14 @@ SaveRequest Vx5Document::saveRequestFor(const DocumentSaveInfo &info, bool overw
     request.overwriteOK = overwriteOK;
     request.attachResource = info.attachResource;
     request.keepBackup =
-        !info.isBackupCopy && !defaults().boolForKey(QStringLiteral("Vx5DeleteBackupFile"));
-    request.saveAsWritable = defaults().boolForKey(QStringLiteral("Vx5SaveAsWritable"));
-    request.saveAsVLQ5Creator = defaults().boolForKey(QStringLiteral("Vx5SaveAsVLQ5Creator"));
-    request.utf8WithBOM = defaults().boolForKey(QStringLiteral("Vx5SaveUTF8WithBOM"));
-    request.utf16WithBOM = defaults().boolForKey(QStringLiteral("Vx5SaveUTF16LEBEWithBOM"));
+        !info.isBackupCopy && !defaults().boolForKey(settingskey::deleteBackupFile);
+    request.saveAsWritable = defaults().boolForKey(settingskey::saveAsWritable);
+    request.saveAsVLQ5Creator = defaults().boolForKey(settingskey::saveWithCreatorCode);
+    request.utf8WithBOM = defaults().boolForKey(settingskey::saveUtf8WithBom);
+    request.utf16WithBOM = defaults().boolForKey(settingskey::saveUtf16WithBom);
     request.labelColor = info.labelColor;
     request.compressTiffAttachments =
-        !info.targetString && defaults().boolForKey(QStringLiteral("Vx6SaveTiffWithCompressed"));
+        !info.targetString && defaults().boolForKey(settingskey::saveTiffCompressed);
     attachAttributeRecords(request);
     return request;
 }
@@ -560,8 +558,8 @@ void Vx5Document::didSave(const Info &info, const SaveResult &result)
         m_openFileDocumentType = m_revertDocumentType = info->saveType;
         m_openNSEncoding = m_revertEncoding = info->saveEncoding;
         if (savesHtmlEncoding(info->saveType))
-            m_revertEncoding = quint32(
-                defaults().unsignedIntegerForKey(QStringLiteral("Vx5SaveHTMLEncoding")));
+            m_revertEncoding =
+                quint32(defaults().unsignedIntegerForKey(settingskey::saveHtmlEncoding));
         m_openLineEndings = m_revertLineEndings = info->saveLineEndings;
         m_fileModDate = result.modificationDate;
         m_dateModified = result.modificationDate.toMSecsSinceEpoch() / 1000.0;
@@ -576,7 +574,7 @@ void Vx5Document::didSave(const Info &info, const SaveResult &result)
         noteNewRecentDocumentURL(QUrl::fromLocalFile(m_documentName));
         endTypingRuns();
         setLastOpenSavePanelDirectory(QFileInfo(info->savePath).absolutePath());
-        if (!defaults().boolForKey(QStringLiteral("Vx5DontClearUndoWhenSaving")))
+        if (!defaults().boolForKey(settingskey::dontClearUndoWhenSaving))
             m_undoManager->removeAllActions();
         clearBackup(); // the saved file now holds what the copy was kept for
         if (auto *callers = Vx5DocumentCallers::find(this))

@@ -2,6 +2,8 @@
 #include "document/Vx5Document.h"
 
 #include "app/Vx5WaitMessage.h"
+#include "names/Vx5MenuTags.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
@@ -22,14 +24,14 @@ namespace {
 int invisiblesBitForTag(int tag)
 {
     switch (tag) {
-    case 131001: return 0;
-    case 131002: return 1;
-    case 131003: return 2;
-    case 131004: return 3;
-    case 131006: return 4;
-    case 131007: return 5;
-    case 131008: return 6;
-    case 131009: return 7;
+    case menutag::view::invisibleLineEndings: return 0;
+    case menutag::view::invisibleTabs: return 1;
+    case menutag::view::invisibleSpaces: return 2;
+    case menutag::view::invisibleFullWidthSpaces: return 3;
+    case menutag::view::invisibleNoBreakSpaces: return 4;
+    case menutag::view::invisibleLineSeparators: return 5;
+    case menutag::view::invisibleFormFeeds: return 6;
+    case menutag::view::invisibleVerticalTabs: return 7;
     default: return -1;
     }
 }
@@ -117,7 +119,7 @@ void Vx5Document::setShowsControlCharacters(bool show)
             m_splitView->setShowsControlCharacters(show);
     }
     // The switch is also the preference for new documents; the store rule drops factory values.
-    platform::UserDefaults::standard().setBool(QStringLiteral("Vx5ShowControlCode"), show);
+    platform::UserDefaults::standard().setBool(settingskey::showControlCharacters, show);
 }
 
 void Vx5Document::setBackColor(const QColor &color)
@@ -192,7 +194,7 @@ bool isInstalledFamily(const QString &family)
 std::optional<QFont> Vx5Document::assignedDefaultFont(bool rich) const
 {
     const auto &defaults = platform::UserDefaults::standard();
-    const QString key = rich ? QStringLiteral("Vx5Rich") : QStringLiteral("Vx5Plain");
+    const QString key = rich ? settingskey::richPrefix : settingskey::plainPrefix;
     QString family = defaults.stringForKey(key + QStringLiteral("FontName"));
     double size = defaults.doubleForKey(key + QStringLiteral("FontSize"));
     if (!rich && m_openOtherAttribute && m_openOtherAttribute->monoStyleFontName &&
@@ -217,7 +219,7 @@ QFont Vx5Document::defaultTextFont(bool rich) const
                                                          : QFontDatabase::FixedFont);
     QFont fallback(QFontInfo(desktop).family());
     const double size = platform::UserDefaults::standard().doubleForKey(
-        rich ? QStringLiteral("Vx5RichFontSize") : QStringLiteral("Vx5PlainFontSize"));
+        rich ? settingskey::richFontSize : settingskey::plainFontSize);
     if (size > 0 && size < 1000)
         fallback.setPointSizeF(size);
     return fallback;
@@ -274,7 +276,7 @@ void Vx5Document::toggleInvisibles()
     int mask = 0;
     if ((m_settings.showsInvisibles & 0xFF) == 0) {
         mask = int(platform::UserDefaults::standard().integerForKey(
-            QStringLiteral("Vx5ShowInvisibles")));
+            settingskey::showInvisibles));
         if (mask == 0)
             mask = 255;
     }

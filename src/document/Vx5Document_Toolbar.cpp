@@ -3,10 +3,11 @@
 // here. Selection changes only request the lazy update, so a burst of moves costs one refresh.
 #include "document/Vx5Document.h"
 
+#include "app/Vx5KeyState.h"
 #include "document/EncodingPopUpButton.h"
 #include "find/Vx5SearchField.h"
 #include "find/Vx5TextFinder.h"
-#include "app/Vx5KeyState.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
 #include "views/Vx5TextStorage.h"
@@ -396,7 +397,7 @@ void Vx5Document::searchUsingToolbarTextField(QAction *)
     finder->setFindString(text);
     const bool shift = CheckShiftKey();
     const bool findNext =
-        platform::UserDefaults::standard().integerForKey(QStringLiteral("Vx5ToolbarFindMode")) == 0
+        platform::UserDefaults::standard().integerForKey(settingskey::toolbarFindMode) == 0
             ? shift
             : !shift;
     if (findNext) {

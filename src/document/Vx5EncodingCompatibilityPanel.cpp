@@ -3,6 +3,7 @@
 #include "document/EncodingPopUpButton.h"
 #include "document/SheetFields.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/ArchivedColor.h"
 #include "platform/Encodings.h"
 #include "platform/Localization.h"
@@ -19,10 +20,10 @@
 using platform::localized;
 
 namespace {
-const QString kColorKey = QStringLiteral("Vx5ColorInconmpatibleEncoding");
-const QString kMarkKey = QStringLiteral("Vx5MarkInconmpatibleEncoding");
-const QString kReplaceKey = QStringLiteral("Vx5ReplaceInconmpatibleEncoding");
-const QString kBackColorKey = QStringLiteral("Vx5InconmpatibleEncodingColor");
+const QString kColorKey = settingskey::colorIncompatibleEncoding;
+const QString kMarkKey = settingskey::markIncompatibleEncoding;
+const QString kReplaceKey = settingskey::replaceIncompatibleEncoding;
+const QString kBackColorKey = settingskey::incompatibleEncodingColor;
 // The system encoding of this platform.
 constexpr quint32 kSystemEncoding = platform::StringEncodings::UTF8;
 } // namespace

@@ -7,6 +7,7 @@
 #include "fileio/Vx5EncodingManager.h"
 #include "fileio/Vx5ReadingEngine.h"
 #include "fileio/Vx5RichTextReaders.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Encodings.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -87,10 +88,10 @@ void Vx5RevertSheet::setupWithDocument(Vx5Document *document)
     m_document = document;
     const auto &defaults = platform::UserDefaults::standard();
     const std::pair<QCheckBox *, const char *> switches[] = {
-        {m_ignoreRich, "Vx5IgnoreRichTextCmd"},
-        {m_loadVx4AsPlain, "Vx5OpenVx4AsPlainText"},
-        {m_loadSimpleTextAsPlain, "Vx5OpenSimpleTextAsPlainText"},
-        {m_loadHTMLAsRich, "Vx5OpenHTMLAsRichText"}};
+        {m_ignoreRich, settingskey::ignoreRichTextCommands},
+        {m_loadVx4AsPlain, settingskey::openVellox4AsPlainText},
+        {m_loadSimpleTextAsPlain, settingskey::openSimpleTextAsPlainText},
+        {m_loadHTMLAsRich, settingskey::openHtmlAsRichText}};
     for (const auto &[box, key] : switches) {
         const QSignalBlocker blocker(box);
         box->setChecked(defaults.boolForKey(QString::fromLatin1(key)));
@@ -100,7 +101,7 @@ void Vx5RevertSheet::setupWithDocument(Vx5Document *document)
     const quint32 encoding = document->revertEncoding();
     selectEncoding(encoding != 0xFFFFFFFF
                        ? encoding
-                       : quint32(defaults.integerForKey(QStringLiteral("Vx5DefaultEncodingValue"))));
+                       : quint32(defaults.integerForKey(settingskey::defaultEncodingValue)));
     m_message->setText(
         localized("Revert to saved version of \"%@\".")
             .replace(QStringLiteral("%@"), QFileInfo(document->revertFileName()).fileName()));

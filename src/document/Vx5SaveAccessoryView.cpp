@@ -3,6 +3,7 @@
 #include "document/EncodingPopUpButton.h"
 #include "document/SavePanelRequest.h"
 #include "document/Vx5SavePanel.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Encodings.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -52,8 +53,7 @@ void Vx5SaveAccessoryView::setSavePanel(Vx5SavePanel *panel)
             .replace(QStringLiteral("%@"),
                      hasExtension ? m_orignalExtension : QStringLiteral("txt")));
     m_chkboxUseOriginalExtension->setChecked(platform::UserDefaults::standard().boolForKey(
-        hasExtension ? QStringLiteral("Vx5UseOriginalExtension")
-                     : QStringLiteral("Vx5AppendTxtExtension")));
+        hasExtension ? settingskey::useOriginalExtension : settingskey::appendTxtExtension));
 }
 
 // Only the document's own extension is a lasting choice; "txt" for a name without one is
@@ -63,7 +63,7 @@ void Vx5SaveAccessoryView::useOriginalExtensionClicked()
     const bool on = m_chkboxUseOriginalExtension->isChecked();
     const bool hasExtension = !m_orignalExtension.isEmpty();
     if (hasExtension)
-        platform::UserDefaults::standard().setBool(QStringLiteral("Vx5UseOriginalExtension"), on);
+        platform::UserDefaults::standard().setBool(settingskey::useOriginalExtension, on);
     if (m_savePanel)
         m_savePanel->setRequiredExtension(
             !on ? QString() : (hasExtension ? m_orignalExtension : QStringLiteral("txt")));

@@ -1,6 +1,7 @@
 #include "fileio/JapaneseFixUps.h"
 
 #include "fileio/EncodingAdapter.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/UserDefaults.h"
 
 using namespace encodings;
@@ -55,9 +56,9 @@ int replaceAll(QString &text, char16_t from, char16_t to)
 JapaneseFixUpSwitches
 JapaneseFixUpSwitches::fromUserDefaults(const platform::UserDefaults &defaults)
 {
-    return {defaults.boolForKey(QStringLiteral("Vx5_ConvertFullWidthTidle")),
-            defaults.boolForKey(QStringLiteral("Vx5ConvertYenToBackSlash")),
-            defaults.boolForKey(QStringLiteral("Vx5ConvertOverlineToTilde"))};
+    return {defaults.boolForKey(settingskey::convertFullWidthTilde),
+            defaults.boolForKey(settingskey::convertYenToBackSlash),
+            defaults.boolForKey(settingskey::convertOverlineToTilde)};
 }
 
 int replaceUnsafeCharacters(QString &text, quint32 encoding, const JapaneseFixUpSwitches &on)

@@ -2,6 +2,7 @@
 
 #include "fileio/DocumentTypes.h"
 #include "fileio/rich/RtfDocumentWriter.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/LayoutManager.h"
@@ -54,8 +55,8 @@ RtfWriter::RtfWriter(const platform::AttributedString &text, QString fontName, d
 
 RtfWriter RtfWriter::withRichFont(QString text, const platform::UserDefaults &defaults)
 {
-    return RtfWriter(std::move(text), defaults.stringForKey(QStringLiteral("Vx5RichFontName")),
-                     defaults.doubleForKey(QStringLiteral("Vx5RichFontSize")));
+    return RtfWriter(std::move(text), defaults.stringForKey(settingskey::richFontName),
+                     defaults.doubleForKey(settingskey::richFontSize));
 }
 
 std::optional<QByteArray> RtfWriter::contents(int documentType)

@@ -5,6 +5,7 @@
 #include "fileio/LineEndings.h"
 #include "fileio/TextEncodingAttribute.h"
 #include "fileio/Vx5EncodingQuestions.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/UserDefaults.h"
 
 #include <QFileInfo>
@@ -46,12 +47,11 @@ DetectionSettings DetectionSettings::fromUserDefaults(const platform::UserDefaul
 {
     DetectionSettings settings;
     settings.enabledSniffers.clear();
-    for (const QVariant &value : defaults.arrayForKey(QStringLiteral("Vx5EnabledSniffers")))
+    for (const QVariant &value : defaults.arrayForKey(settingskey::enabledSniffers))
         settings.enabledSniffers.append(quint32(value.toULongLong()));
     settings.defaultEncoding =
-        quint32(defaults.unsignedIntegerForKey(QStringLiteral("Vx5DefaultEncodingValue")));
-    settings.alertNonDefaultEncoding =
-        defaults.boolForKey(QStringLiteral("Vx5AlertNonDefaultEncoding"));
+        quint32(defaults.unsignedIntegerForKey(settingskey::defaultEncodingValue));
+    settings.alertNonDefaultEncoding = defaults.boolForKey(settingskey::alertNonDefaultEncoding);
     return settings;
 }
 

@@ -3,12 +3,13 @@
 #include "fileio/EncodingAdapter.h"
 #include "fileio/EncodingSniffer.h"
 #include "fileio/LineEndings.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 
 namespace {
 
-const QString enabledEncodingsKey = QStringLiteral("Vx5EnabledEncodings");
+const QString enabledEncodingsKey = settingskey::enabledEncodings;
 const QString listChangedNotification = QStringLiteral("EncodingsListChanged");
 constexpr quint32 systemDefaultEncoding = encodings::UTF8;
 
@@ -72,21 +73,20 @@ QVariantMap Vx5EncodingManager::factoryDefaults()
 {
     return {
         {enabledEncodingsKey, toVariantList(factoryEnabledEncodings())},
-        {QStringLiteral("Vx5EnabledSniffers"), toVariantList(factoryEnabledSniffers())},
-        {QStringLiteral("Vx5SniffEncoding"), true},
-        {QStringLiteral("Vx5AlertNonDefaultEncoding"), true},
-        {QStringLiteral("Vx5DefaultEncodingValue"),
-         QVariant::fromValue<qulonglong>(systemDefaultEncoding)},
-        {QStringLiteral("Vx5DefaultLineEndings"), int(LineEndingLF)},
-        {QStringLiteral("Vx5ConvertYenToBackSlash"), false},
-        {QStringLiteral("Vx5ConvertOverlineToTilde"), false},
-        {QStringLiteral("Vx5_ConvertFullWidthTidle"), true},
-        {QStringLiteral("Vx5SaveHTMLEncoding"), QVariant::fromValue<qulonglong>(encodings::UTF8)},
-        {QStringLiteral("Vx5IgnoreRichTextCmd"), false},
-        {QStringLiteral("Vx5OpenHTMLAsRichText"), false},
-        {QStringLiteral("Vx5OpenSimpleTextAsPlainText"), false},
-        {QStringLiteral("Vx5OpenVx4AsPlainText"), false},
-        {QStringLiteral("Vx5WorkaroundArabicBug"), false},
+        {settingskey::enabledSniffers, toVariantList(factoryEnabledSniffers())},
+        {settingskey::sniffEncoding, true},
+        {settingskey::alertNonDefaultEncoding, true},
+        {settingskey::defaultEncodingValue, QVariant::fromValue<qulonglong>(systemDefaultEncoding)},
+        {settingskey::defaultLineEndings, int(LineEndingLF)},
+        {settingskey::convertYenToBackSlash, false},
+        {settingskey::convertOverlineToTilde, false},
+        {settingskey::convertFullWidthTilde, true},
+        {settingskey::saveHtmlEncoding, QVariant::fromValue<qulonglong>(encodings::UTF8)},
+        {settingskey::ignoreRichTextCommands, false},
+        {settingskey::openHtmlAsRichText, false},
+        {settingskey::openSimpleTextAsPlainText, false},
+        {settingskey::openVellox4AsPlainText, false},
+        {settingskey::workaroundArabicBug, false},
     };
 }
 

@@ -9,6 +9,7 @@
 #include "fileio/PathHelpers.h"
 #include "fileio/ResourceForkAttributes.h"
 #include "fileio/Vx5FormatReaders.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/ResourceForkStore.h"
 #include "platform/UserDefaults.h"
 
@@ -144,11 +145,10 @@ ReadingSettings ReadingSettings::fromUserDefaults(const platform::UserDefaults &
     settings.openOptions = openOptions;
     settings.detection = DetectionSettings::fromUserDefaults(defaults);
     settings.fixUps = JapaneseFixUpSwitches::fromUserDefaults(defaults);
-    settings.sniffEncoding = defaults.boolForKey(QStringLiteral("Vx5SniffEncoding"));
-    settings.defaultLineEndings =
-        int(defaults.integerForKey(QStringLiteral("Vx5DefaultLineEndings")));
-    settings.richFontName = defaults.stringForKey(QStringLiteral("Vx5RichFontName"));
-    settings.workaroundArabicBug = defaults.boolForKey(QStringLiteral("Vx5WorkaroundArabicBug"));
+    settings.sniffEncoding = defaults.boolForKey(settingskey::sniffEncoding);
+    settings.defaultLineEndings = int(defaults.integerForKey(settingskey::defaultLineEndings));
+    settings.richFontName = defaults.stringForKey(settingskey::richFontName);
+    settings.workaroundArabicBug = defaults.boolForKey(settingskey::workaroundArabicBug);
     return settings;
 }
 

@@ -6,11 +6,13 @@
 #include "fileio/TextHelpers.h"
 #include "find/Vx5FindAndSelectPanel.h"
 #include "find/Vx5FindHistory.h"
-#include "find/Vx5FindPanelController.h"
 #include "find/Vx5FindOptions.h"
+#include "find/Vx5FindPanelController.h"
 #include "find/Vx5FindTextView.h"
 #include "find/Vx5PreferencesLink.h"
+#include "find/Vx5RegExpDefaults.h"
 #include "find/Vx5TextFinder.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -142,11 +144,12 @@ void Vx5FindAndSelectController::getFindConditions()
     }
     if (!(m_findOptions & FindOption::RegularExpression))
         return;
-    m_regExpOptions = Regex::Options(defaults().unsignedIntegerForKey(QStringLiteral("Vx5RegExpOptions")));
+    const Vx5RegExpDefaults stored = Vx5RegExpDefaults::fromUserDefaults(defaults());
+    m_regExpOptions = Regex::Options(stored.options);
     if (m_findOptions & FindOption::IgnoreCase)
         m_regExpOptions |= Regex::IgnoreCase;
-    m_regExpSyntax = defaults().integerForKey(QStringLiteral("Vx5RegExpSyntax"));
-    m_regEscapeChar = quint32(defaults().unsignedIntegerForKey(QStringLiteral("Vx5RegExpEscapeChar")));
+    m_regExpSyntax = stored.syntax;
+    m_regEscapeChar = stored.escapeCode;
     if (m_regEscapeChar == 0)
         m_regEscapeChar = '\\';
 }
@@ -167,7 +170,7 @@ void Vx5FindAndSelectController::setFindString(const QString &string)
     item.setRegExpSyntax(unsigned(m_regExpSyntax));
     item.setRegEscapeChar(m_regEscapeChar);
     Vx5FindHistory::insertCapped(m_findHistory, item,
-                                 defaults().integerForKey(QStringLiteral("Vx5RecentFindMax")), false);
+                                 defaults().integerForKey(settingskey::recentFindMax), false);
     storeHistory();
 }
 
@@ -233,9 +236,7 @@ void Vx5FindAndSelectController::setFindItemValuesToFindPanel(const Vx5FindItem 
     m_panel->findOptionMenu()->setCurrentIndex(wordModeIndex(word));
     if (word & FindOption::RegularExpression) {
         // The expression settings are shared with the find panel and the Find pane.
-        defaults().setInteger(QStringLiteral("Vx5RegExpOptions"), item.regExpOptions() & ~Regex::IgnoreCase);
-        defaults().setInteger(QStringLiteral("Vx5RegExpSyntax"), item.regExpSyntax());
-        defaults().setInteger(QStringLiteral("Vx5RegExpEscapeChar"), item.regEscapeChar());
+        Vx5RegExpDefaults::storeFromItem(defaults(), item);
         Vx5PreferencesLink::updatePrefItemByLabel(QStringLiteral("Find"));
     }
     regularExpChkboxClicked();
@@ -288,7 +289,7 @@ void Vx5FindAndSelectController::notFound(Vx5Document *document)
 {
     platform::Alert::beep();
     showStatusMessage(findPanelString("Not found."), document);
-    if (defaults().boolForKey(QStringLiteral("Vx5SetCursorFindNothing"))) {
+    if (defaults().boolForKey(settingskey::setCursorFindNothing)) {
         Vx5FindTextView *field = m_panel->findTextField();
         field->setSelectedRange(Range{0, field->string().size()});
     }

@@ -6,6 +6,7 @@
 #include "find/Vx5FindAndSelectSearch.h"
 #include "find/Vx5FindHistory.h"
 #include "find/Vx5FindItem.h"
+#include "names/Vx5SettingsKeys.h"
 
 #include <QList>
 #include <QObject>
@@ -21,9 +22,9 @@ class Vx5FindAndSelectController : public QObject
 {
     Q_OBJECT
 public:
-    static inline const QString optionsKey = QStringLiteral("Vx5FindAndSelectOptions");
-    static inline const QString historyKey = QStringLiteral("Vx5FindAndSelectHistory");
-    static inline const QString patternsKey = QStringLiteral("Vx5FindAndSelectPatterns");
+    static inline const QString optionsKey = settingskey::findAndSelectOptions;
+    static inline const QString historyKey = settingskey::findAndSelectHistory;
+    static inline const QString patternsKey = settingskey::findAndSelectPatterns;
     static constexpr int kClearHistoryTag = 9999;
     static constexpr int kAddPatternTag = 9999;
 

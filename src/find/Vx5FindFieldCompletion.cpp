@@ -1,6 +1,7 @@
 #include "find/Vx5FindFieldCompletion.h"
 
 #include "fileio/TextSearch.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/UserDefaults.h"
 
 #include <QCollator>
@@ -90,27 +91,27 @@ QStringList completions(const QString &text, platform::Range partial, const QStr
 {
     qsizetype location = partial.location;
     qsizetype length = partial.length;
-    if (defaults.boolForKey(QStringLiteral("Vx6CompletionByWord"))) {
+    if (defaults.boolForKey(settingskey::completionByWord)) {
         const platform::Range word = wordRangeForCompletion(text, partial);
         location = word.location;
         length = std::max(partial.length, word.length);
     }
-    const bool automatic = defaults.boolForKey(QStringLiteral("Vx6AutoCompletion"));
-    if (automatic && partial.length < defaults.integerForKey(QStringLiteral("Vx6CompletionStartLen")))
+    const bool automatic = defaults.boolForKey(settingskey::autoCompletion);
+    if (automatic && partial.length < defaults.integerForKey(settingskey::completionStartLen))
         return {};
     Collector collector;
     collector.prefix = text.mid(location, length);
-    collector.sensitivity = defaults.boolForKey(QStringLiteral("Vx6CompletionIgnoreCase"))
+    collector.sensitivity = defaults.boolForKey(settingskey::completionIgnoreCase)
                                 ? Qt::CaseInsensitive
                                 : Qt::CaseSensitive;
     collector.capitalize = !collector.prefix.isEmpty() && collector.prefix.at(0).isUpper() &&
-                           defaults.boolForKey(QStringLiteral("Vx6CompletionCapitalize"));
+                           defaults.boolForKey(settingskey::completionCapitalize);
     if (document && !document->mergedWords.isEmpty()) {
         if (const auto first = indexOfStartWith(document->mergedWords, collector.prefix))
             collector.scan(document->mergedWords, *first);
     }
     if (document && !document->syntaxColoringName.isEmpty() && document->useGeneral) {
-        const QVariantList common = defaults.dictionaryForKey(QStringLiteral("Vx6CommonCompletionDict"))
+        const QVariantList common = defaults.dictionaryForKey(settingskey::commonCompletionDict)
                                         .value(QStringLiteral("Vx6CompletionSetWordsKey"))
                                         .toList();
         QStringList words;

@@ -2,6 +2,7 @@
 
 #include "fileio/TextHelpers.h"
 #include "find/StringListArchive.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
 
@@ -11,8 +12,8 @@
 
 namespace {
 const QString kPathListClassName = QStringLiteral("Vx5PathArray");
-const QString kFindCapKey = QStringLiteral("Vx5RecentFindMax");
-const QString kReplaceCapKey = QStringLiteral("Vx5RecentReplaceMax");
+const QString kFindCapKey = settingskey::recentFindMax;
+const QString kReplaceCapKey = settingskey::recentReplaceMax;
 constexpr char16_t kArrow = 0x2192;
 } // namespace
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "find/Vx5FindItem.h"
+#include "names/Vx5SettingsKeys.h"
 
 #include <QList>
 #include <QObject>
@@ -29,11 +30,11 @@ public:
     enum class List { FindHistory, ReplaceHistory, FindPatterns, ReplacePatterns, PairFiles };
     Q_ENUM(List)
 
-    static inline const QString findHistoryKey = QStringLiteral("Vx5FindHistory");
-    static inline const QString replaceHistoryKey = QStringLiteral("Vx5ReplaceHistory");
-    static inline const QString findPatternsKey = QStringLiteral("Vx5FindPatterns");
-    static inline const QString replacePatternsKey = QStringLiteral("Vx5ReplacePatterns");
-    static inline const QString pairFilesKey = QStringLiteral("Vx5MultiReplaceHistory");
+    static inline const QString findHistoryKey = settingskey::findHistory;
+    static inline const QString replaceHistoryKey = settingskey::replaceHistory;
+    static inline const QString findPatternsKey = settingskey::findPatterns;
+    static inline const QString replacePatternsKey = settingskey::replacePatterns;
+    static inline const QString pairFilesKey = settingskey::multiReplaceHistory;
 
     explicit Vx5FindHistory(platform::UserDefaults &defaults, QObject *parent = nullptr);
 

@@ -3,14 +3,15 @@
 #include "find/Vx5FindHistory.h"
 #include "find/Vx5FindNotifications.h"
 #include "find/Vx5FindPanelMenus.h"
-#include "find/Vx5MultiReplaceController.h"
 #include "find/Vx5FindTextView.h"
+#include "find/Vx5MultiReplaceController.h"
 #include "find/Vx5PreferencesLink.h"
 #include "find/Vx5RegExpButton.h"
 #include "find/Vx5TextFinder.h"
 #include "find/Vx5TextFinderPanel.h"
 #include "find/multifile/Vx5MultiFileDrawerView.h"
 #include "find/multifile/Vx5MultiFileRun.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -83,7 +84,7 @@ void Vx5FindPanelController::awakeFromNib()
     for (Vx5FindTextView *field : {m_panel->findTextField(), m_panel->replaceTextField()})
         field->setTextContainerInset(QSizeF(2.0, 2.0));
     m_history->load();
-    if (defaults().boolForKey(QStringLiteral("Vx5DontShareFindString")) &&
+    if (defaults().boolForKey(settingskey::dontShareFindString) &&
         !m_history->findHistory().isEmpty())
         m_finder->setFindString(m_history->findHistory().first().findString(), false);
 }
@@ -93,7 +94,7 @@ void Vx5FindPanelController::loadUI()
     m_finder->setHistoryRecorder(this);
     m_finder->setPanelControls(m_panel.get());
     // The saved word; showing it posts the regular-expression state, so every field tints.
-    m_finder->changeFindOptions(unsigned(defaults().integerForKey(QStringLiteral("Vx5FindOptions"))));
+    m_finder->changeFindOptions(unsigned(defaults().integerForKey(settingskey::findOptions)));
     // Filled before the fields have names, so nothing is posted.
     Vx5FindTextView *find = m_panel->findTextField();
     Vx5FindTextView *replace = m_panel->replaceTextField();

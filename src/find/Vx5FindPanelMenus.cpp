@@ -6,6 +6,7 @@
 #include "find/Vx5FindTextView.h"
 #include "find/Vx5PreferencesLink.h"
 #include "find/Vx5RegExpButton.h"
+#include "find/Vx5RegExpDefaults.h"
 #include "find/Vx5TextFinderPanel.h"
 #include "platform/Localization.h"
 #include "platform/Regex.h"
@@ -57,9 +58,8 @@ Vx5StoredRegExpFields Vx5FindPanelMenus::regExpSettings() const
 {
     if (m_regExpSettings)
         return m_regExpSettings();
-    return {unsigned(m_defaults.integerForKey(QStringLiteral("Vx5RegExpOptions"))),
-            unsigned(m_defaults.integerForKey(QStringLiteral("Vx5RegExpSyntax"))),
-            unsigned(m_defaults.integerForKey(QStringLiteral("Vx5RegExpEscapeChar")))};
+    const Vx5RegExpDefaults stored = Vx5RegExpDefaults::fromUserDefaults(m_defaults);
+    return {unsigned(stored.options), unsigned(stored.syntax), unsigned(stored.escapeCode)};
 }
 
 // Building -----------------------------------------------------------------------------------------
@@ -280,10 +280,7 @@ void Vx5FindPanelMenus::setFindItemValuesToFindPanel(const Vx5FindItem &item)
     m_panel->updateWordModeEnabling();
     if (!(word & Vx5TextFinderPanel::RegularExpression))
         return;
-    m_defaults.setInteger(QStringLiteral("Vx5RegExpOptions"),
-                          item.regExpOptions() & ~unsigned(platform::Regex::IgnoreCase));
-    m_defaults.setInteger(QStringLiteral("Vx5RegExpSyntax"), item.regExpSyntax());
-    m_defaults.setInteger(QStringLiteral("Vx5RegExpEscapeChar"), item.regEscapeChar());
+    Vx5RegExpDefaults::storeFromItem(m_defaults, item);
     Vx5PreferencesLink::updatePrefItemByLabel(QStringLiteral("Find"));
 }
 

@@ -4,6 +4,7 @@
 #include "find/Vx5FindFieldCompletion.h"
 #include "find/Vx5FindNotifications.h"
 #include "find/Vx5RegExpTint.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
@@ -33,7 +34,7 @@ const platform::UserDefaults &defaults()
 
 QFont fieldFont()
 {
-    QFont font(defaults().stringForKey(QStringLiteral("Vx5PlainFontName")));
+    QFont font(defaults().stringForKey(settingskey::plainFontName));
     font.setPointSizeF(QFontDatabase::systemFont(QFontDatabase::GeneralFont).pointSizeF());
     return font;
 }
@@ -60,7 +61,7 @@ Vx5FindTextView::Vx5FindTextView(QWidget *parent)
     m_storage->addLayoutManager(m_layout);
     setLayoutManager(m_layout);
     setUndoManager(m_undo);
-    setAllowsUndo(defaults().boolForKey(QStringLiteral("Vx5Undo")));
+    setAllowsUndo(defaults().boolForKey(settingskey::undoEnabled));
     setFrameShape(QFrame::StyledPanel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setRegExpressionBackground(false);
@@ -200,14 +201,14 @@ void Vx5FindTextView::keyPressEvent(QKeyEvent *event)
 
 bool Vx5FindTextView::isAutoCompletion() const
 {
-    return defaults().boolForKey(QStringLiteral("Vx6AutoCompletion"));
+    return defaults().boolForKey(settingskey::autoCompletion);
 }
 
 void Vx5FindTextView::runCompletionStep(const QKeyEvent *event)
 {
     if (!typesLetterOrDigit(event) || !isAutoCompletion() || hasMarkedText())
         return;
-    const qint64 startLength = defaults().integerForKey(QStringLiteral("Vx6CompletionStartLen"));
+    const qint64 startLength = defaults().integerForKey(settingskey::completionStartLen);
     if (rangeForUserCompletion().length >= startLength) {
         startCompletionTimer();
         m_completionInsertionIndex = selectedRange().location;
@@ -220,7 +221,7 @@ void Vx5FindTextView::runCompletionStep(const QKeyEvent *event)
 void Vx5FindTextView::startCompletionTimer()
 {
     stopCompletionTimer();
-    const double seconds = defaults().doubleForKey(QStringLiteral("Vx6CompletionDelay"));
+    const double seconds = defaults().doubleForKey(settingskey::completionDelay);
     m_completionTimer.start(int(std::max(0.0, seconds) * 1000));
 }
 
@@ -246,7 +247,7 @@ QStringList Vx5FindTextView::completionsForPartialWordRange(Range range, int *in
 
 Range Vx5FindTextView::widenedForCompletion(Range range) const
 {
-    if (!defaults().boolForKey(QStringLiteral("Vx6CompletionByWord")))
+    if (!defaults().boolForKey(settingskey::completionByWord))
         return range;
     const Range word = wordRangeForCompletion(string(), range);
     return Range{word.location, std::max(range.length, word.length)};
@@ -255,7 +256,7 @@ Range Vx5FindTextView::widenedForCompletion(Range range) const
 void Vx5FindTextView::insertCompletion(const QString &word, Range range,
                                        CompletionMovement movement, bool isFinal)
 {
-    const bool inlineCompletion = defaults().boolForKey(QStringLiteral("Vx6InlineCompletion"));
+    const bool inlineCompletion = defaults().boolForKey(settingskey::inlineCompletion);
     if (isFinal) {
         const bool byKey = movement == CompletionMovement::Tab ||
                            movement == CompletionMovement::Return ||

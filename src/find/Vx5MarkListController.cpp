@@ -13,6 +13,7 @@
 #include "find/marklist/Vx5MarkListModel.h"
 #include "find/marklist/Vx5MarkListOutlineView.h"
 #include "find/marklist/Vx6MarkListReplacePanel.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -140,8 +141,8 @@ void Vx5MarkListController::orderFrontMarkList(QAction *)
 
 QFont Vx5MarkListController::resultFont()
 {
-    QFont font(defaults().stringForKey(QStringLiteral("Vx5FindResultFontName")));
-    const double size = defaults().doubleForKey(QStringLiteral("Vx5FindResultFontSize"));
+    QFont font(defaults().stringForKey(settingskey::findResultFontName));
+    const double size = defaults().doubleForKey(settingskey::findResultFontSize);
     font.setPointSizeF(size > 0 ? size : 12.0);
     return font;
 }
@@ -324,8 +325,7 @@ void Vx5MarkListController::saveButtonClicked(QAction *)
     MarkListSaveRequest request;
     request.directory = Vx5Document::openSavePanelDirectory();
     request.fileName = platform::localized("Find Results");
-    request.saveType =
-        defaults().integerForKey(QStringLiteral("Vx5FindResultSaveType")) != 0 ? 1 : 0;
+    request.saveType = defaults().integerForKey(settingskey::findResultSaveType) != 0 ? 1 : 0;
     QPointer<Vx5MarkListController> self = this;
     MarkListSavePanel::begin(request, m_window, [self](const MarkListSaveAnswer &answer) {
         if (self)
@@ -336,7 +336,7 @@ void Vx5MarkListController::saveButtonClicked(QAction *)
 void Vx5MarkListController::didEndSaveSheet(bool accepted, const QString &path, int saveType)
 {
     if (accepted && !path.isEmpty()) {
-        defaults().setInteger(QStringLiteral("Vx5FindResultSaveType"), saveType);
+        defaults().setInteger(settingskey::findResultSaveType, saveType);
         saveResults(MarkListSavePanel::pathWithTypeExtension(path, saveType), saveType);
     }
     if (m_window && m_window->isVisible()) {
@@ -405,7 +405,7 @@ void Vx5MarkListController::replaceButtonClicked()
     if (panel->findString().isEmpty())
         return;
     const unsigned word = panel->findOptions();
-    defaults().setInteger(QStringLiteral("Vx5FindOptions"), word);
+    defaults().setInteger(settingskey::findOptions, word);
     Vx5TextFinder *finder = Vx5TextFinder::sharedInstance();
     finder->loadUI();
     finder->changeFindOptions(word);
@@ -436,7 +436,7 @@ void Vx5MarkListController::replace()
     const auto inScope = [&](const Vx5FileMark &file, qsizetype mark) {
         return allMarks || selectedFiles.contains(&file) || selectedMarks.contains({&file, mark});
     };
-    const bool backup = defaults().boolForKey(QStringLiteral("Vx5ReplaceSaveBackup"));
+    const bool backup = defaults().boolForKey(settingskey::replaceSaveBackup);
     const MarkListReplacer::Outcome outcome =
         MarkListReplacer::replace(*m_model, *finder, inScope, backup);
     QString message = outcome.replaced > 0

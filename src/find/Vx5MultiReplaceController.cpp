@@ -14,6 +14,7 @@
 #include "find/multifile/MultiReplacePairsFile.h"
 #include "find/multifile/Vx5MultiFileRun.h"
 #include "find/multifile/Vx5MultiReplaceDataSource.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/ModalDialog.h"
@@ -31,7 +32,7 @@
 using platform::Range;
 
 namespace {
-const QString kFolderKey = QStringLiteral("Vx5MultiReplaceFolder");
+const QString kFolderKey = settingskey::multiReplaceFolder;
 
 platform::UserDefaults &defaults()
 {

@@ -6,6 +6,8 @@
 #include "document/Vx5Document.h"
 #include "find/Vx5FindHistoryRecorder.h"
 #include "find/Vx5FindPanelControls.h"
+#include "find/Vx5RegExpDefaults.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/FindStore.h"
 #include "platform/Localization.h"
@@ -20,12 +22,9 @@ using platform::Regex;
 
 namespace {
 
-const QString kFindOptionsKey = QStringLiteral("Vx5FindOptions");
-const QString kFindConditionsKey = QStringLiteral("Vx5FindConditions");
-const QString kRegExpOptionsKey = QStringLiteral("Vx5RegExpOptions");
-const QString kRegExpSyntaxKey = QStringLiteral("Vx5RegExpSyntax");
-const QString kRegExpEscapeCharKey = QStringLiteral("Vx5RegExpEscapeChar");
-const QString kDontShareFindStringKey = QStringLiteral("Vx5DontShareFindString");
+const QString kFindOptionsKey = settingskey::findOptions;
+const QString kFindConditionsKey = settingskey::findConditions;
+const QString kDontShareFindStringKey = settingskey::dontShareFindString;
 
 Vx5TextFinder::PanelLoader &panelLoader()
 {
@@ -139,9 +138,10 @@ void Vx5TextFinder::getFindConditions()
 
 void Vx5TextFinder::readRegExpSettings()
 {
-    m_regExpOptions = Regex::Options(m_defaults.unsignedIntegerForKey(kRegExpOptionsKey));
-    m_regExpSyntax = m_defaults.integerForKey(kRegExpSyntaxKey);
-    m_regEscapeChar = quint32(m_defaults.unsignedIntegerForKey(kRegExpEscapeCharKey));
+    const Vx5RegExpDefaults stored = Vx5RegExpDefaults::fromUserDefaults(m_defaults);
+    m_regExpOptions = Regex::Options(stored.options);
+    m_regExpSyntax = stored.syntax;
+    m_regEscapeChar = stored.escapeCode;
     if (m_regEscapeChar == 0)
         m_regEscapeChar = '\\';
     if (m_findOptions & FindOption::IgnoreCase)

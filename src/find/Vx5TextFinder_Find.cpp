@@ -5,6 +5,7 @@
 #include "fileio/TextSearch.h"
 #include "find/SingleFind.h"
 #include "find/Vx5FindPanelControls.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/Sound.h"
@@ -127,7 +128,7 @@ bool Vx5TextFinder::find(bool forward)
         m_findOptions & FindOption::RegularExpression ? regExpFind(forward) : simpleFind(forward);
     if (found && document)
         document->showFindIndicatorForRange(document->selectedRange());
-    if (!found && m_defaults.boolForKey(QStringLiteral("Vx5SetCursorFindNothing"))) {
+    if (!found && m_defaults.boolForKey(settingskey::setCursorFindNothing)) {
         if (m_panel)
             m_panel->selectAllOfFindField();
         if (document)
@@ -302,6 +303,6 @@ bool Vx5TextFinder::regExpReplaceIn(Vx5Document *document, platform::TextViewBas
 
 void Vx5TextFinder::wrapAroundSound()
 {
-    if (m_defaults.boolForKey(QStringLiteral("Vx6WrapAroundSound")))
+    if (m_defaults.boolForKey(settingskey::wrapAroundSound))
         platform::Sound::play(QStringLiteral("wrapRound"));
 }

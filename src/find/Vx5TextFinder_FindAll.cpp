@@ -10,6 +10,7 @@
 #include "find/Vx5MarkListController.h"
 #include "find/Vx5TextFinder_UnrecordedStrings.h"
 #include "find/multifile/Vx5MultiFileRun.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -108,7 +109,7 @@ void Vx5TextFinder::reportFindAll(Vx5Document *document, bool searched,
     platform::Alert::beep();
     showStatusMessage(findPanelText("Not found."), document);
     if (selectSearchFieldWhenNone && document &&
-        m_defaults.boolForKey(QStringLiteral("Vx5SetCursorFindNothing")))
+        m_defaults.boolForKey(settingskey::setCursorFindNothing))
         document->selectAllToolbarSearchField();
 }
 

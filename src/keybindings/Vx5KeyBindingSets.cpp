@@ -1,6 +1,7 @@
 #include "keybindings/Vx5KeyBindingSets.h"
 
 #include "keybindings/Vx5KeysetConversion.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
@@ -15,8 +16,8 @@
 const QString Vx5KeyBindingSets::systemDefaultsName = QStringLiteral("System Defaults");
 const QString Vx5KeyBindingSets::keyBindingSetDidChange =
     QStringLiteral("Vx5KeyBindingSetDidChangeNotification");
-const QString Vx5KeyBindingSets::customKeyBindingsKey = QStringLiteral("Vx5CustomKeyBindings");
-const QString Vx5KeyBindingSets::currentNameKey = QStringLiteral("Vx5CurrentKeyBindingName");
+const QString Vx5KeyBindingSets::customKeyBindingsKey = settingskey::customKeyBindings;
+const QString Vx5KeyBindingSets::currentNameKey = settingskey::currentKeyBindingName;
 
 using views::KeyBindingDictionary;
 

@@ -2,6 +2,7 @@
 
 #include "document/EncodingPopUpButton.h"
 #include "fileio/Vx5EncodingManager.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Encodings.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -19,14 +20,14 @@
 using platform::localized;
 
 namespace {
-const QString kSniffEncoding = QStringLiteral("Vx5SniffEncoding");
-const QString kAlertNonDefault = QStringLiteral("Vx5AlertNonDefaultEncoding");
-const QString kYenToBackSlash = QStringLiteral("Vx5ConvertYenToBackSlash");
-const QString kOverlineToTilde = QStringLiteral("Vx5ConvertOverlineToTilde");
-const QString kFullWidthTilde = QStringLiteral("Vx5_ConvertFullWidthTidle");
-const QString kDefaultEncoding = QStringLiteral("Vx5DefaultEncodingValue");
-const QString kDefaultEndings = QStringLiteral("Vx5DefaultLineEndings");
-const QString kEnabledSniffers = QStringLiteral("Vx5EnabledSniffers");
+const QString kSniffEncoding = settingskey::sniffEncoding;
+const QString kAlertNonDefault = settingskey::alertNonDefaultEncoding;
+const QString kYenToBackSlash = settingskey::convertYenToBackSlash;
+const QString kOverlineToTilde = settingskey::convertOverlineToTilde;
+const QString kFullWidthTilde = settingskey::convertFullWidthTilde;
+const QString kDefaultEncoding = settingskey::defaultEncodingValue;
+const QString kDefaultEndings = settingskey::defaultLineEndings;
+const QString kEnabledSniffers = settingskey::enabledSniffers;
 
 platform::UserDefaults &defaults()
 {

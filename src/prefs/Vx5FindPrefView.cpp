@@ -2,6 +2,7 @@
 
 #include "app/Vx5FactoryDefaults.h"
 #include "find/Vx5MarkListController.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
 #include "platform/Regex.h"
 #include "platform/UserDefaults.h"
@@ -34,10 +35,10 @@ constexpr int kHistoryLengths[] = {0, 5, 10, 15, 20, 30, 50, 100};
 constexpr quint32 kBackslash = 92;
 constexpr quint32 kYen = 165;
 
-const QString kConditionsKey = QStringLiteral("Vx5FindConditions");
-const QString kRegExpOptionsKey = QStringLiteral("Vx5RegExpOptions");
-const QString kFontNameKey = QStringLiteral("Vx5FindResultFontName");
-const QString kFontSizeKey = QStringLiteral("Vx5FindResultFontSize");
+const QString kConditionsKey = settingskey::findConditions;
+const QString kRegExpOptionsKey = settingskey::regExpOptions;
+const QString kFontNameKey = settingskey::findResultFontName;
+const QString kFontSizeKey = settingskey::findResultFontSize;
 
 } // namespace
 
@@ -49,18 +50,30 @@ Vx6PrefPaneView *makeFindPrefView(Vx6PrefController *prefController)
 const std::vector<Vx5FindPrefView::Switch> &Vx5FindPrefView::switches()
 {
     static const std::vector<Switch> rows = {
-        {"chkBoxActivateDocument", "Bring the document window to the front after a find", "Vx5FindConditions", 0x1},
-        {"chkBoxClearMarkList", "Clear the find results before Find All", "Vx5FindConditions", 0x2},
-        {"chkBoxAlsoCopyReplace", "Use Selection for Find also fills the replace string", "Vx5FindConditions", 0x4},
-        {"chkBoxDontShareFindString", "Don't share the find string with other applications", "Vx5DontShareFindString", 0},
-        {"chkBoxSuppressSniffAlerts", "No encoding alerts in multi-file find", "Vx5SuppressSniffAlerts", 0},
-        {"chkBoxSetCursorFindNothing", "Select the find string when nothing is found", "Vx5SetCursorFindNothing", 0},
-        {"chkBoxWrappedSound", "Play a sound when the search wraps around", "Vx6WrapAroundSound", 0},
-        {"chkBoxDirectToolbarFind", "Search at once when a toolbar history item is chosen", "Vx6DirectToolbarFind", 0},
-        {"chkBoxAnyChar", "\".\" also matches a line break", "Vx5RegExpOptions", Regex::Multiline},
-        {"chkBoxIgnoreEmpty", "Ignore empty matches", "Vx5RegExpOptions", Regex::FindNotEmpty},
-        {"chkBoxBOL", "The start of the range is not a line start", "Vx5RegExpOptions", Regex::NotBeginOfLine},
-        {"chkBoxEOL", "The end of the range is not a line end", "Vx5RegExpOptions", Regex::NotEndOfLine},
+        {"chkBoxActivateDocument", "Bring the document window to the front after a find",
+         settingskey::findConditions, 0x1},
+        {"chkBoxClearMarkList", "Clear the find results before Find All",
+         settingskey::findConditions, 0x2},
+        {"chkBoxAlsoCopyReplace", "Use Selection for Find also fills the replace string",
+         settingskey::findConditions, 0x4},
+        {"chkBoxDontShareFindString", "Don't share the find string with other applications",
+         settingskey::dontShareFindString, 0},
+        {"chkBoxSuppressSniffAlerts", "No encoding alerts in multi-file find",
+         settingskey::suppressSniffAlerts, 0},
+        {"chkBoxSetCursorFindNothing", "Select the find string when nothing is found",
+         settingskey::setCursorFindNothing, 0},
+        {"chkBoxWrappedSound", "Play a sound when the search wraps around",
+         settingskey::wrapAroundSound, 0},
+        {"chkBoxDirectToolbarFind", "Search at once when a toolbar history item is chosen",
+         settingskey::directToolbarFind, 0},
+        {"chkBoxAnyChar", "\".\" also matches a line break", settingskey::regExpOptions,
+         Regex::Multiline},
+        {"chkBoxIgnoreEmpty", "Ignore empty matches", settingskey::regExpOptions,
+         Regex::FindNotEmpty},
+        {"chkBoxBOL", "The start of the range is not a line start", settingskey::regExpOptions,
+         Regex::NotBeginOfLine},
+        {"chkBoxEOL", "The end of the range is not a line end", settingskey::regExpOptions,
+         Regex::NotEndOfLine},
     };
     return rows;
 }
@@ -166,13 +179,13 @@ void Vx5FindPrefView::dispCurrentStates()
         switchBox(row.outlet)->setChecked(on);
     }
     showResultFont(Vx5MarkListController::resultFont());
-    const bool yen = defaults().integerForKey("Vx5RegExpEscapeChar") == kYen;
+    const bool yen = defaults().integerForKey(settingskey::regExpEscapeChar) == kYen;
     m_matrixEscapeChar->button(yen ? 1 : 0)->setChecked(true);
-    const qint64 syntax = defaults().integerForKey("Vx5RegExpSyntax");
+    const qint64 syntax = defaults().integerForKey(settingskey::regExpSyntax);
     m_popupRegExSyntax->setCurrentIndex(syntax >= 0 && syntax < Regex::SyntaxCount ? int(syntax) : -1);
-    showNumber(m_popRecentFind, defaults().integerForKey("Vx5RecentFindMax"));
-    showNumber(m_popRecentReplace, defaults().integerForKey("Vx5RecentReplaceMax"));
-    const qint64 mode = defaults().integerForKey("Vx5ToolbarFindMode");
+    showNumber(m_popRecentFind, defaults().integerForKey(settingskey::recentFindMax));
+    showNumber(m_popRecentReplace, defaults().integerForKey(settingskey::recentReplaceMax));
+    const qint64 mode = defaults().integerForKey(settingskey::toolbarFindMode);
     m_popToolbarFindMode->setCurrentIndex(mode == 0 ? 0 : 1);
 }
 
@@ -196,28 +209,28 @@ void Vx5FindPrefView::switchClicked(const Switch &row, QCheckBox *box)
 
 void Vx5FindPrefView::changeEscapeChar(QObject *)
 {
-    storeSetting(QStringLiteral("Vx5RegExpEscapeChar"),
+    storeSetting(settingskey::regExpEscapeChar,
                  int(m_matrixEscapeChar->checkedId() == 1 ? kYen : kBackslash));
 }
 
 void Vx5FindPrefView::changeRegExSyntax(QObject *)
 {
-    storeSetting(QStringLiteral("Vx5RegExpSyntax"), m_popupRegExSyntax->currentIndex());
+    storeSetting(settingskey::regExpSyntax, m_popupRegExSyntax->currentIndex());
 }
 
 void Vx5FindPrefView::popRecentFindSelected(QObject *)
 {
-    storeSetting(QStringLiteral("Vx5RecentFindMax"), m_popRecentFind->currentText().toInt());
+    storeSetting(settingskey::recentFindMax, m_popRecentFind->currentText().toInt());
 }
 
 void Vx5FindPrefView::popRecentReplaceSelected(QObject *)
 {
-    storeSetting(QStringLiteral("Vx5RecentReplaceMax"), m_popRecentReplace->currentText().toInt());
+    storeSetting(settingskey::recentReplaceMax, m_popRecentReplace->currentText().toInt());
 }
 
 void Vx5FindPrefView::popToolbarFindModeSelected(QObject *)
 {
-    storeSetting(QStringLiteral("Vx5ToolbarFindMode"), m_popToolbarFindMode->currentIndex());
+    storeSetting(settingskey::toolbarFindMode, m_popToolbarFindMode->currentIndex());
 }
 
 void Vx5FindPrefView::showResultFont(const QFont &font)
@@ -252,9 +265,11 @@ void Vx5FindPrefView::showEvent(QShowEvent *event)
 
 QStringList Vx5FindPrefView::revertKeys() const
 {
-    return {"Vx5FindConditions",       "Vx5RegExpOptions",       "Vx5RegExpSyntax",
-            "Vx5RegExpEscapeChar",     "Vx5RecentFindMax",       "Vx5RecentReplaceMax",
-            "Vx5DontShareFindString",  "Vx5SuppressSniffAlerts", "Vx5SetCursorFindNothing",
-            "Vx5FindResultFontName",   "Vx5FindResultFontSize",  "Vx5ToolbarFindMode",
-            "Vx6WrapAroundSound",      "Vx6DirectToolbarFind"};
+    return {settingskey::findConditions,       settingskey::regExpOptions,
+            settingskey::regExpSyntax,         settingskey::regExpEscapeChar,
+            settingskey::recentFindMax,        settingskey::recentReplaceMax,
+            settingskey::dontShareFindString,  settingskey::suppressSniffAlerts,
+            settingskey::setCursorFindNothing, settingskey::findResultFontName,
+            settingskey::findResultFontSize,   settingskey::toolbarFindMode,
+            settingskey::wrapAroundSound,      settingskey::directToolbarFind};
 }

@@ -1,5 +1,7 @@
 #include "prefs/Vx5GeneralPrefRules.h"
 
+#include "names/Vx5SettingsKeys.h"
+
 namespace Vx5GeneralPrefRules {
 
 const QList<int> &dateTypeOrder()
@@ -22,20 +24,24 @@ QString rulerCharFrom(const QString &typed)
 QStringList revertKeysOfTab(const QString &tabIdentifier)
 {
     if (tabIdentifier == QLatin1String("Edit"))
-        return {"Vx5NonContiguousLayout", "Vx5ContinuousSpellChecking", "Vx6_GrammarChecking",
-                "Vx5Undo", "Vx5DontClearUndoWhenSaving", "Vx5SmartTextEditing",
-                "Vx6_SmarkLinkEditing", "Vx6_SmarkQuotesEditing", "Vx5SwapYenAndBackSlash",
-                "Vx5DateStampType", "Vx5TimeStampType", "Vx6SeparateJpAndEngWithSpace",
-                "Vx6InsertResizedImage"};
+        return {settingskey::nonContiguousLayout,     settingskey::continuousSpellChecking,
+                settingskey::grammarChecking,         settingskey::undoEnabled,
+                settingskey::dontClearUndoWhenSaving, settingskey::smartTextEditing,
+                settingskey::smartLinkEditing,        settingskey::smartQuotesEditing,
+                settingskey::swapYenAndBackSlash,     settingskey::dateStampType,
+                settingskey::timeStampType,           settingskey::separateJpAndEngWithSpace,
+                settingskey::insertResizedImage};
     if (tabIdentifier == QLatin1String("View"))
-        return {"Vx5VerticalScrollUnit", "Vx5SmoothTextPlain", "Vx5SmoothTextRich",
-                "Vx5RulerBaseChar", "Vx5RulerBaseFontName", "Vx5RulerBaseFontSize",
-                "Vx5CursorShape", "Vx5_MarginForDocumentEnd"};
+        return {settingskey::verticalScrollUnit, settingskey::smoothPlainText,
+                settingskey::smoothRichText,     settingskey::rulerBaseChar,
+                settingskey::rulerBaseFontName,  settingskey::rulerBaseFontSize,
+                settingskey::cursorShape,        settingskey::marginForDocumentEnd};
     if (tabIdentifier == QLatin1String("Advanced"))
-        return {"Vx5OnlineUpdateCheck", "Vx5OpenSimpleRever", "Vx5ShowDefaultContextMenu",
-                "NSDragAndDropTextDelay", "Vx5WorkaroundArabicBug", "Vx5RecentLimits",
-                "Vx5RemoteLimits", "Vx6FDHistoryArrayMax", "Vx6ShowFileDrawerAtRight",
-                "Vx7_EnergySave"};
+        return {settingskey::onlineUpdateCheck,      settingskey::openSimpleRevert,
+                settingskey::showDefaultContextMenu, settingskey::dragAndDropTextDelay,
+                settingskey::workaroundArabicBug,    settingskey::recentLimits,
+                settingskey::remoteLimits,           settingskey::fileDrawerHistoryMax,
+                settingskey::showFileDrawerAtRight,  settingskey::energySave};
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "prefs/Vx5GeneralPrefView.h"
 
 #include "app/Vx5Application.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/SpellChecker.h"
@@ -78,32 +79,57 @@ std::function<void(bool)> &Vx5GeneralPrefView::yenSwapApplier()
 const std::vector<Vx5GeneralPrefView::Switch> &Vx5GeneralPrefView::switches()
 {
     static const std::vector<Switch> rows = {
-        {"chkBoxContinousSpellChecking", "Check spelling while typing", "Vx5ContinuousSpellChecking", "Edit", false, Notify, Spelling},
-        {"chkBoxGrammarChecking", "Check grammar with spelling", "Vx6_GrammarChecking", "Edit", false, Notify, NoService},
-        {"chkBoxAutoSpellingCorrection", "Correct spelling automatically", "Vx6AutoSpellingCorrection", "Edit", false, Notify, Spelling},
-        {"chkBoxSmartTextEditing", "Smart copy and paste", "Vx5SmartTextEditing", "Edit", false, Notify, Always},
-        {"chkBoxSmartQuotes", "Smart quotes", "Vx6_SmarkQuotesEditing", "Edit", false, Notify, Always},
-        {"chkBoxSmartDashes", "Smart dashes", "Vx6SmartDashes", "Edit", false, Notify, Always},
-        {"chkBoxSmartLinks", "Smart links", "Vx6_SmarkLinkEditing", "Edit", false, Notify, NoService},
-        {"chkBoxAutoDataDetection", "Data detectors", "Vx6AutoDataDetection", "Edit", false, Notify, NoService},
-        {"chkBoxAutoTextReplacement", "Text replacement", "Vx6AutoTextReplacement", "Edit", false, Notify, Always},
-        {"chkBoxSmartJpAndEng", "Space between Japanese and Latin", "Vx6SeparateJpAndEngWithSpace", "Edit", false, Notify, Always},
-        {"chkBoxUndo", "Undo", "Vx5Undo", "Edit", false, NextDoc, Always},
-        {"chkBoxDontClearUndo", "Keep undo history when saving", "Vx5DontClearUndoWhenSaving", "Edit", false, NextDoc, Always},
-        {"chkBoxNonContiguousLayout", "Non-contiguous layout", "Vx5NonContiguousLayout", "Edit", true, NextDoc, Always},
-        {"chkBoxSwapYenAndBackSlash", "Swap yen and backslash keys", "Vx5SwapYenAndBackSlash", "Edit", false, NoFollowUp, Always},
-        {"chkBoxImageResizing", "Resize inserted images to the text width", "Vx6InsertResizedImage", "Edit", false, NoFollowUp, Always},
-        {"chkSmoothTextPlain", "Smooth text in plain text", "Vx5SmoothTextPlain", "View", false, NextDoc, Always},
-        {"chkSmoothTextRich", "Smooth text in rich text", "Vx5SmoothTextRich", "View", false, NextDoc, Always},
-        {"chkBoxSimpleRevert", "Simple Revert", "Vx5OpenSimpleRever", "Advanced", false, NoFollowUp, Always},
-        {"chkBoxOnlineUpdate", "Check for updates at launch", "Vx5OnlineUpdateCheck", "Advanced", false, NextLaunch, Always},
-        {"chkBoxFileDrawerAtRight", "Show the file drawer at the right", "Vx6ShowFileDrawerAtRight", "Advanced", false, NextLaunch, Always},
-        {"chkBoxEnergySave", "Save energy on battery", "Vx7_EnergySave", "Advanced", false, NoFollowUp, Always},
-        {"chkBoxPlainTextAlert", "Warn before converting to plain text", "Vx5AlertPlainText", "Advanced", false, NoFollowUp, Always},
-        {"chkBoxEncodingAlert", "Warn about a non-default encoding", "Vx5AlertNonDefaultEncoding", "Advanced", false, NoFollowUp, Always},
-        {"chkBoxCarbonLikeDragAndDrop", "Drag selected text only after a pause", "NSDragAndDropTextDelay", "Advanced", true, NextLaunch, Always},
-        {"chkBoxWorkaroundArabicBug", "Work around Arabic text reading", "Vx5WorkaroundArabicBug", "Advanced", true, NextDoc, Always},
-        {"chkBoxShowDefaultContextMenu", "Standard items in the context menu", "Vx5ShowDefaultContextMenu", "Advanced", true, NextDoc, Always},
+        {"chkBoxContinousSpellChecking", "Check spelling while typing",
+         settingskey::continuousSpellChecking, "Edit", false, Notify, Spelling},
+        {"chkBoxGrammarChecking", "Check grammar with spelling", settingskey::grammarChecking,
+         "Edit", false, Notify, NoService},
+        {"chkBoxAutoSpellingCorrection", "Correct spelling automatically",
+         settingskey::autoSpellingCorrection, "Edit", false, Notify, Spelling},
+        {"chkBoxSmartTextEditing", "Smart copy and paste", settingskey::smartTextEditing, "Edit",
+         false, Notify, Always},
+        {"chkBoxSmartQuotes", "Smart quotes", settingskey::smartQuotesEditing, "Edit", false,
+         Notify, Always},
+        {"chkBoxSmartDashes", "Smart dashes", settingskey::smartDashes, "Edit", false, Notify,
+         Always},
+        {"chkBoxSmartLinks", "Smart links", settingskey::smartLinkEditing, "Edit", false, Notify,
+         NoService},
+        {"chkBoxAutoDataDetection", "Data detectors", settingskey::autoDataDetection, "Edit", false,
+         Notify, NoService},
+        {"chkBoxAutoTextReplacement", "Text replacement", settingskey::autoTextReplacement, "Edit",
+         false, Notify, Always},
+        {"chkBoxSmartJpAndEng", "Space between Japanese and Latin",
+         settingskey::separateJpAndEngWithSpace, "Edit", false, Notify, Always},
+        {"chkBoxUndo", "Undo", settingskey::undoEnabled, "Edit", false, NextDoc, Always},
+        {"chkBoxDontClearUndo", "Keep undo history when saving",
+         settingskey::dontClearUndoWhenSaving, "Edit", false, NextDoc, Always},
+        {"chkBoxNonContiguousLayout", "Non-contiguous layout", settingskey::nonContiguousLayout,
+         "Edit", true, NextDoc, Always},
+        {"chkBoxSwapYenAndBackSlash", "Swap yen and backslash keys",
+         settingskey::swapYenAndBackSlash, "Edit", false, NoFollowUp, Always},
+        {"chkBoxImageResizing", "Resize inserted images to the text width",
+         settingskey::insertResizedImage, "Edit", false, NoFollowUp, Always},
+        {"chkSmoothTextPlain", "Smooth text in plain text", settingskey::smoothPlainText, "View",
+         false, NextDoc, Always},
+        {"chkSmoothTextRich", "Smooth text in rich text", settingskey::smoothRichText, "View",
+         false, NextDoc, Always},
+        {"chkBoxSimpleRevert", "Simple Revert", settingskey::openSimpleRevert, "Advanced", false,
+         NoFollowUp, Always},
+        {"chkBoxOnlineUpdate", "Check for updates at launch", settingskey::onlineUpdateCheck,
+         "Advanced", false, NextLaunch, Always},
+        {"chkBoxFileDrawerAtRight", "Show the file drawer at the right",
+         settingskey::showFileDrawerAtRight, "Advanced", false, NextLaunch, Always},
+        {"chkBoxEnergySave", "Save energy on battery", settingskey::energySave, "Advanced", false,
+         NoFollowUp, Always},
+        {"chkBoxPlainTextAlert", "Warn before converting to plain text",
+         settingskey::alertPlainText, "Advanced", false, NoFollowUp, Always},
+        {"chkBoxEncodingAlert", "Warn about a non-default encoding",
+         settingskey::alertNonDefaultEncoding, "Advanced", false, NoFollowUp, Always},
+        {"chkBoxCarbonLikeDragAndDrop", "Drag selected text only after a pause",
+         settingskey::dragAndDropTextDelay, "Advanced", true, NextLaunch, Always},
+        {"chkBoxWorkaroundArabicBug", "Work around Arabic text reading",
+         settingskey::workaroundArabicBug, "Advanced", true, NextDoc, Always},
+        {"chkBoxShowDefaultContextMenu", "Standard items in the context menu",
+         settingskey::showDefaultContextMenu, "Advanced", true, NextDoc, Always},
     };
     return rows;
 }
@@ -280,17 +306,18 @@ void Vx5GeneralPrefView::dispCurrentStates()
         box->setChecked(available &&
                         (row.asInteger ? defaults().integerForKey(key) != 0 : defaults().boolForKey(key)));
     }
-    selectItemWithData(m_popStampDate, defaults().integerForKey("Vx5DateStampType"));
-    selectItemWithData(m_popStampTime, defaults().integerForKey("Vx5TimeStampType"));
-    selectIndex(m_popScrollSpeed, defaults().integerForKey("Vx5VerticalScrollUnit"));
-    selectIndex(m_popDocEndMargin, qRound(defaults().doubleForKey("Vx5_MarginForDocumentEnd") * 4));
-    selectItemWithData(m_popCursorShape, defaults().integerForKey("Vx5CursorShape"));
+    selectItemWithData(m_popStampDate, defaults().integerForKey(settingskey::dateStampType));
+    selectItemWithData(m_popStampTime, defaults().integerForKey(settingskey::timeStampType));
+    selectIndex(m_popScrollSpeed, defaults().integerForKey(settingskey::verticalScrollUnit));
+    selectIndex(m_popDocEndMargin,
+                qRound(defaults().doubleForKey(settingskey::marginForDocumentEnd) * 4));
+    selectItemWithData(m_popCursorShape, defaults().integerForKey(settingskey::cursorShape));
     showRulerFont();
-    m_fieldRulerChar->setText(defaults().stringForKey("Vx5RulerBaseChar"));
+    m_fieldRulerChar->setText(defaults().stringForKey(settingskey::rulerBaseChar));
     const std::pair<QComboBox *, const char *> limits[] = {
-        {m_popNumOfRecentItems, "Vx5RecentLimits"},
-        {m_popNumOfRemoteItems, "Vx5RemoteLimits"},
-        {m_popNumOfDirectoryItems, "Vx6FDHistoryArrayMax"}};
+        {m_popNumOfRecentItems, settingskey::recentLimits},
+        {m_popNumOfRemoteItems, settingskey::remoteLimits},
+        {m_popNumOfDirectoryItems, settingskey::fileDrawerHistoryMax}};
     for (const auto &[popUp, key] : limits) {
         const int index = popUp->findText(QString::number(defaults().integerForKey(key)));
         popUp->setCurrentIndex(index);
@@ -299,9 +326,9 @@ void Vx5GeneralPrefView::dispCurrentStates()
 
 void Vx5GeneralPrefView::showRulerFont()
 {
-    const QString name = defaults().stringForKey("Vx5RulerBaseFontName");
+    const QString name = defaults().stringForKey(settingskey::rulerBaseFontName);
     const bool known = QFontDatabase::hasFamily(name);
-    const double size = known ? defaults().doubleForKey("Vx5RulerBaseFontSize") : 0.0;
+    const double size = known ? defaults().doubleForKey(settingskey::rulerBaseFontSize) : 0.0;
     m_fieldRulerSize->setText(QString::asprintf("%s - %3.1f", qUtf8Printable(known ? name : QString()), size));
 }
 
@@ -348,7 +375,7 @@ void Vx5GeneralPrefView::enableSwapYenAndBackSlash(QObject *)
     const bool on = switchBox("chkBoxSwapYenAndBackSlash")->isChecked();
     if (yenSwapApplier())
         yenSwapApplier()(on);
-    storeSetting(QStringLiteral("Vx5SwapYenAndBackSlash"), on);
+    storeSetting(settingskey::swapYenAndBackSlash, on);
 }
 
 bool Vx5GeneralPrefView::askToChangeNewDocumentSettings()
@@ -365,40 +392,40 @@ bool Vx5GeneralPrefView::askToChangeNewDocumentSettings()
 void Vx5GeneralPrefView::enableNonContiguousLayout(QObject *sender)
 {
     const bool on = switchBox("chkBoxNonContiguousLayout")->isChecked();
-    const bool paragraphsInWindow = defaults().integerForKey("Vx5LineNumberUnit") == 1 &&
-                                    defaults().integerForKey("Vx5WindowType") == 0;
+    const bool paragraphsInWindow = defaults().integerForKey(settingskey::lineNumberUnit) == 1 &&
+                                    defaults().integerForKey(settingskey::windowType) == 0;
     if (on && !paragraphsInWindow && askToChangeNewDocumentSettings()) {
-        storeSetting(QStringLiteral("Vx5LineNumberUnit"), 1);
-        storeSetting(QStringLiteral("Vx5WindowType"), 0);
+        storeSetting(settingskey::lineNumberUnit, 1);
+        storeSetting(settingskey::windowType, 0);
     }
-    if (storeIntegerSetting(QStringLiteral("Vx5NonContiguousLayout"), on ? 1 : 0))
+    if (storeIntegerSetting(settingskey::nonContiguousLayout, on ? 1 : 0))
         followUp(NextDoc, sender);
 }
 
 void Vx5GeneralPrefView::changeStampDate(QObject *)
 {
-    storeSetting(QStringLiteral("Vx5DateStampType"), m_popStampDate->currentData().toInt());
+    storeSetting(settingskey::dateStampType, m_popStampDate->currentData().toInt());
 }
 
 void Vx5GeneralPrefView::changeStampTime(QObject *)
 {
-    storeSetting(QStringLiteral("Vx5TimeStampType"), m_popStampTime->currentData().toInt());
+    storeSetting(settingskey::timeStampType, m_popStampTime->currentData().toInt());
 }
 
 void Vx5GeneralPrefView::changeScrollSpeed(QObject *sender)
 {
-    if (storeSetting(QStringLiteral("Vx5VerticalScrollUnit"), m_popScrollSpeed->currentIndex()))
+    if (storeSetting(settingskey::verticalScrollUnit, m_popScrollSpeed->currentIndex()))
         followUp(NextDoc, sender);
 }
 
 void Vx5GeneralPrefView::changeCursorShape(QObject *)
 {
-    storeSetting(QStringLiteral("Vx5CursorShape"), m_popCursorShape->currentData().toInt());
+    storeSetting(settingskey::cursorShape, m_popCursorShape->currentData().toInt());
 }
 
 void Vx5GeneralPrefView::changeDocEndMargin(QObject *)
 {
-    storeSetting(QStringLiteral("Vx5_MarginForDocumentEnd"), m_popDocEndMargin->currentIndex() * 0.25);
+    storeSetting(settingskey::marginForDocumentEnd, m_popDocEndMargin->currentIndex() * 0.25);
 }
 
 void Vx5GeneralPrefView::changeLimit(QComboBox *popUp, const char *key, QObject *sender)
@@ -409,31 +436,31 @@ void Vx5GeneralPrefView::changeLimit(QComboBox *popUp, const char *key, QObject 
 
 void Vx5GeneralPrefView::changeRecentLimits(QObject *sender)
 {
-    changeLimit(m_popNumOfRecentItems, "Vx5RecentLimits", sender);
+    changeLimit(m_popNumOfRecentItems, settingskey::recentLimits, sender);
 }
 
 void Vx5GeneralPrefView::changeRemoteLimits(QObject *sender)
 {
-    changeLimit(m_popNumOfRemoteItems, "Vx5RemoteLimits", sender);
+    changeLimit(m_popNumOfRemoteItems, settingskey::remoteLimits, sender);
 }
 
 void Vx5GeneralPrefView::changeDirectoryLimits(QObject *sender)
 {
-    changeLimit(m_popNumOfDirectoryItems, "Vx6FDHistoryArrayMax", sender);
+    changeLimit(m_popNumOfDirectoryItems, settingskey::fileDrawerHistoryMax, sender);
 }
 
 void Vx5GeneralPrefView::changeRulerChar(QObject *sender)
 {
     const QString rulerChar = Vx5GeneralPrefRules::rulerCharFrom(m_fieldRulerChar->text());
     m_fieldRulerChar->setText(rulerChar);
-    if (storeSetting(QStringLiteral("Vx5RulerBaseChar"), rulerChar))
+    if (storeSetting(settingskey::rulerBaseChar, rulerChar))
         followUp(NextLaunch, sender);
 }
 
 void Vx5GeneralPrefView::changeRulerFont(QObject *)
 {
-    QFont current(defaults().stringForKey("Vx5RulerBaseFontName"));
-    current.setPointSizeF(defaults().doubleForKey("Vx5RulerBaseFontSize"));
+    QFont current(defaults().stringForKey(settingskey::rulerBaseFontName));
+    current.setPointSizeF(defaults().doubleForKey(settingskey::rulerBaseFontSize));
     auto *dialog = new QFontDialog(current, this);
     dialog->setObjectName(QStringLiteral("rulerFontDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -443,8 +470,8 @@ void Vx5GeneralPrefView::changeRulerFont(QObject *)
 
 void Vx5GeneralPrefView::changeFont(const QFont &font)
 {
-    const bool nameChanged = storeSetting(QStringLiteral("Vx5RulerBaseFontName"), font.family());
-    const bool sizeChanged = storeSetting(QStringLiteral("Vx5RulerBaseFontSize"), font.pointSizeF());
+    const bool nameChanged = storeSetting(settingskey::rulerBaseFontName, font.family());
+    const bool sizeChanged = storeSetting(settingskey::rulerBaseFontSize, font.pointSizeF());
     if (nameChanged || sizeChanged)
         followUp(NextLaunch, this);
     showRulerFont();

@@ -3,6 +3,7 @@
 #include "app/Vx5MainMenu.h"
 #include "keybindings/Vx5MenuKeyCapture.h"
 #include "keybindings/Vx5MenuShortcuts.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
@@ -27,7 +28,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kWindowMenuKey = QStringLiteral("Vx5_UseShortcutForWindowMenus");
+const QString kWindowMenuKey = settingskey::useShortcutsForWindowMenus;
 
 QGroupBox *framed(const char *title, QWidget *content, QWidget *parent)
 {

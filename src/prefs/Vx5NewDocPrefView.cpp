@@ -1,5 +1,7 @@
 #include "prefs/Vx5NewDocPrefView.h"
 
+#include "document/SheetFields.h"
+#include "names/Vx5SettingsKeys.h"
 #include "pageview/Vx6RuledPaper.h"
 #include "platform/Localization.h"
 #include "prefs/NewDocPrefControls.h"
@@ -7,7 +9,6 @@
 #include "prefs/Vx6PrefController.h"
 #include "prefs/Vx6PrefPaneRegistry.h"
 #include "views/ScaleFactorTable.h"
-#include "document/SheetFields.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -90,10 +91,10 @@ QWidget *Vx5NewDocPrefView::makeViewTab()
     m_chkBoxShowControlCode =
         checkBox(tab, "chkBoxShowControlCode", localized("Show Control Characters"));
     const std::pair<QCheckBox *, const char *> switches[] = {
-        {m_chkBoxToolBar, "Vx5ShowToolBar"},
-        {m_chkBoxRuler, "Vx5ShowRuler"},
-        {m_chkBoxLineNumber, "Vx5ShowLineNumber"},
-        {m_chkBoxShowControlCode, "Vx5ShowControlCode"}};
+        {m_chkBoxToolBar, settingskey::showToolBar},
+        {m_chkBoxRuler, settingskey::showRuler},
+        {m_chkBoxLineNumber, settingskey::showLineNumber},
+        {m_chkBoxShowControlCode, settingskey::showControlCharacters}};
     int row = 2;
     for (const auto &[box, key] : switches) {
         const QString settingKey = QString::fromLatin1(key);
@@ -207,12 +208,12 @@ QWidget *Vx5NewDocPrefView::makeFormatTab()
                 storeSetting(QString::fromLatin1(key), *value);
         });
     };
-    storeNumber(m_fieldLineSpace, "Vx5LineSpace");
-    storeNumber(m_fieldWrappedLine, "Vx5WrappedIndentValue");
+    storeNumber(m_fieldLineSpace, settingskey::lineSpacing);
+    storeNumber(m_fieldWrappedLine, settingskey::wrappedIndentValue);
     const std::pair<QCheckBox *, const char *> switches[] = {
-        {m_chkBoxSpacesForTab, "Vx5_InsertSpacesForTab"},
-        {m_chkBoxAutoIndent, "Vx5AutoIndent"},
-        {m_chkBoxWrappedLine, "Vx5WrappedIndentFlag"}};
+        {m_chkBoxSpacesForTab, settingskey::insertSpacesForTab},
+        {m_chkBoxAutoIndent, settingskey::autoIndent},
+        {m_chkBoxWrappedLine, settingskey::wrappedIndentFlag}};
     for (const auto &[box, key] : switches) {
         const QString settingKey = QString::fromLatin1(key);
         connect(box, &QCheckBox::clicked, this,
@@ -223,9 +224,8 @@ QWidget *Vx5NewDocPrefView::makeFormatTab()
                             {localized("Untitled"), localized("Date and Time"),
                              localized("Year-Month-Day"), localized("Short Date"),
                              localized("Long Date")});
-    connect(m_popNewDocName, &QComboBox::activated, this, [](int item) {
-        storeSetting(QStringLiteral("Vx5NewDocumentNameType"), item);
-    });
+    connect(m_popNewDocName, &QComboBox::activated, this,
+            [](int item) { storeSetting(settingskey::newDocumentNameType, item); });
     grid->addWidget(label(tab, "Untitled Name:"), 7, 0);
     grid->addWidget(m_popNewDocName, 7, 1, 1, 2);
     addRevertButton(grid, tab, "revertFormatSetting",

@@ -2,6 +2,7 @@
 #include "prefs/Vx5NewDocPrefView.h"
 
 #include "app/Vx5FactoryDefaults.h"
+#include "names/Vx5SettingsKeys.h"
 #include "pageview/HeaderVariables.h"
 #include "platform/ArchivedColor.h"
 #include "platform/ArchivedParagraphText.h"
@@ -83,10 +84,10 @@ void showParagraphText(QTextEdit *view, const QByteArray &archived)
     view->setPlainText(text.text);
     setAlignment(view, text.alignment);
     QPalette palette = view->palette();
-    palette.setColor(QPalette::Base, storedColor("Vx5BackgroundColor"));
+    palette.setColor(QPalette::Base, storedColor(settingskey::backgroundColor));
     view->setPalette(palette);
     QTextCharFormat typing;
-    typing.setForeground(storedColor("Vx5ForegroundColor"));
+    typing.setForeground(storedColor(settingskey::foregroundColor));
     QTextCursor all(view->document());
     all.select(QTextCursor::Document);
     all.mergeCharFormat(typing);
@@ -184,14 +185,14 @@ QWidget *Vx5NewDocPrefView::makeHeaderTab()
 
 void Vx5NewDocPrefView::dispHeaderAndFooter()
 {
-    showParagraphText(m_headerTextView, defaults().dataForKey(QStringLiteral("Vx5HeaderString")));
-    showParagraphText(m_footerTextView, defaults().dataForKey(QStringLiteral("Vx5FooterString")));
+    showParagraphText(m_headerTextView, defaults().dataForKey(settingskey::headerString));
+    showParagraphText(m_footerTextView, defaults().dataForKey(settingskey::footerString));
 }
 
 void Vx5NewDocPrefView::changeHeaderAndFooter()
 {
-    storeParagraphText(m_headerTextView, QStringLiteral("Vx5HeaderString"));
-    storeParagraphText(m_footerTextView, QStringLiteral("Vx5FooterString"));
+    storeParagraphText(m_headerTextView, settingskey::headerString);
+    storeParagraphText(m_footerTextView, settingskey::footerString);
 }
 
 void Vx5NewDocPrefView::resetHeaderAndFooter()
@@ -213,7 +214,7 @@ void Vx5NewDocPrefView::footerInsertVariable(int item)
 
 void Vx5NewDocPrefView::reverToDefaultHeaderSetting(QObject *sender)
 {
-    revertKeysAndAlert({"Vx5HeaderString", "Vx5FooterString"}, sender);
+    revertKeysAndAlert({settingskey::headerString, settingskey::footerString}, sender);
 }
 
 QWidget *Vx5NewDocPrefView::makeFontColorTab()
@@ -232,12 +233,13 @@ QWidget *Vx5NewDocPrefView::makeFontColorTab()
     grid->addWidget(plainFont, 1, 2);
 
     const std::tuple<Vx5ColorWell **, const char *, const char *, const char *> wells[] = {
-        {&m_foreColorWell, "foreColorWell", "Text:", "Vx5ForegroundColor"},
-        {&m_backColorWell, "backColorWell", "Background:", "Vx5BackgroundColor"},
-        {&m_numberColorWell, "numberColorWell", "Line Numbers:", "Vx5LineNumberColor"},
-        {&m_markColorWell, "markColorWell", "Invisibles:", "Vx5InvisiblesColor"},
-        {&m_insertPointColorWell, "insertPointColorWell", "Insertion Point:", "Vx5InsertPointColor"},
-        {&m_selectioColorWell, "selectioColorWell", "Selection:", "Vx5TextSelectionColor"}};
+        {&m_foreColorWell, "foreColorWell", "Text:", settingskey::foregroundColor},
+        {&m_backColorWell, "backColorWell", "Background:", settingskey::backgroundColor},
+        {&m_numberColorWell, "numberColorWell", "Line Numbers:", settingskey::lineNumberColor},
+        {&m_markColorWell, "markColorWell", "Invisibles:", settingskey::invisiblesColor},
+        {&m_insertPointColorWell, "insertPointColorWell",
+         "Insertion Point:", settingskey::insertPointColor},
+        {&m_selectioColorWell, "selectioColorWell", "Selection:", settingskey::textSelectionColor}};
     int row = 2;
     for (const auto &[well, name, title, key] : wells) {
         *well = new Vx5ColorWell(tab);
@@ -250,9 +252,8 @@ QWidget *Vx5NewDocPrefView::makeFontColorTab()
     }
     m_chkBoxNumberBackground =
         checkBox(tab, "chkBoxNumberBackground", localized("Line Numbers Have a Background"));
-    connect(m_chkBoxNumberBackground, &QCheckBox::clicked, this, [](bool on) {
-        storeSetting(QStringLiteral("Vx6DrawsNumberBackground"), on);
-    });
+    connect(m_chkBoxNumberBackground, &QCheckBox::clicked, this,
+            [](bool on) { storeSetting(settingskey::drawsNumberBackground, on); });
     grid->addWidget(m_chkBoxNumberBackground, row, 0, 1, 3);
     addRevertButton(grid, tab, "revertFontColorSetting",
                     [this](QObject *sender) { reverToDefaultFontColorSetting(sender); });
@@ -274,23 +275,24 @@ QFont storedFont(const char *nameKey, const char *sizeKey)
 
 void Vx5NewDocPrefView::dispFontsAndColors()
 {
-    m_fieldRichSize->setText(fontDescription(storedFont("Vx5RichFontName", "Vx5RichFontSize")));
-    m_fieldPlainSize->setText(fontDescription(storedFont("Vx5PlainFontName", "Vx5PlainFontSize")));
-    m_foreColorWell->setColor(storedColor("Vx5ForegroundColor"));
-    m_backColorWell->setColor(storedColor("Vx5BackgroundColor"));
-    m_numberColorWell->setColor(storedColor("Vx5LineNumberColor"));
-    m_markColorWell->setColor(storedColor("Vx5InvisiblesColor"));
-    m_insertPointColorWell->setColor(storedColor("Vx5InsertPointColor"));
-    m_selectioColorWell->setColor(storedColor("Vx5TextSelectionColor"));
-    m_chkBoxNumberBackground->setChecked(
-        defaults().boolForKey(QStringLiteral("Vx6DrawsNumberBackground")));
+    m_fieldRichSize->setText(
+        fontDescription(storedFont(settingskey::richFontName, settingskey::richFontSize)));
+    m_fieldPlainSize->setText(
+        fontDescription(storedFont(settingskey::plainFontName, settingskey::plainFontSize)));
+    m_foreColorWell->setColor(storedColor(settingskey::foregroundColor));
+    m_backColorWell->setColor(storedColor(settingskey::backgroundColor));
+    m_numberColorWell->setColor(storedColor(settingskey::lineNumberColor));
+    m_markColorWell->setColor(storedColor(settingskey::invisiblesColor));
+    m_insertPointColorWell->setColor(storedColor(settingskey::insertPointColor));
+    m_selectioColorWell->setColor(storedColor(settingskey::textSelectionColor));
+    m_chkBoxNumberBackground->setChecked(defaults().boolForKey(settingskey::drawsNumberBackground));
 }
 
 void Vx5NewDocPrefView::storeColor(const QString &key, const QColor &color)
 {
     // A picked colour is always the user's, even when it looks like the factory one.
     defaults().setData(key, platform::ArchivedColor::archive(color));
-    if (key == QLatin1String("Vx5BackgroundColor")) {
+    if (key == QLatin1String(settingskey::backgroundColor)) {
         for (QTextEdit *view : {m_headerTextView, m_footerTextView}) {
             QPalette palette = view->palette();
             palette.setColor(QPalette::Base, color);
@@ -302,13 +304,15 @@ void Vx5NewDocPrefView::storeColor(const QString &key, const QColor &color)
 void Vx5NewDocPrefView::changeRichFont()
 {
     m_changingRichFont = true;
-    openFontPanel(storedFont("Vx5RichFontName", "Vx5RichFontSize"), FontTarget::DocumentFont);
+    openFontPanel(storedFont(settingskey::richFontName, settingskey::richFontSize),
+                  FontTarget::DocumentFont);
 }
 
 void Vx5NewDocPrefView::changePlainFont()
 {
     m_changingRichFont = false;
-    openFontPanel(storedFont("Vx5PlainFontName", "Vx5PlainFontSize"), FontTarget::DocumentFont);
+    openFontPanel(storedFont(settingskey::plainFontName, settingskey::plainFontSize),
+                  FontTarget::DocumentFont);
 }
 
 void Vx5NewDocPrefView::openFontPanel(const QFont &font, FontTarget target)
@@ -345,7 +349,7 @@ void Vx5NewDocPrefView::changeFont(const QFont &font)
 
 void Vx5NewDocPrefView::changeFont1(const QFont &font)
 {
-    const QString prefix = m_changingRichFont ? QStringLiteral("Vx5Rich") : QStringLiteral("Vx5Plain");
+    const QString prefix = m_changingRichFont ? settingskey::richPrefix : settingskey::plainPrefix;
     storeSetting(prefix + QStringLiteral("FontName"), font.family());
     if (font.pointSizeF() > 0)
         storeSetting(prefix + QStringLiteral("FontSize"), font.pointSizeF());
@@ -354,9 +358,10 @@ void Vx5NewDocPrefView::changeFont1(const QFont &font)
 
 void Vx5NewDocPrefView::reverToDefaultFontColorSetting(QObject *sender)
 {
-    revertKeysAndAlert({"Vx5RichFontName", "Vx5RichFontSize", "Vx5PlainFontName",
-                        "Vx5PlainFontSize", "Vx5ForegroundColor", "Vx5BackgroundColor",
-                        "Vx5LineNumberColor", "Vx5InvisiblesColor", "Vx5InsertPointColor",
-                        "Vx5TextSelectionColor", "Vx6DrawsNumberBackground"},
-                       sender);
+    revertKeysAndAlert(
+        {settingskey::richFontName, settingskey::richFontSize, settingskey::plainFontName,
+         settingskey::plainFontSize, settingskey::foregroundColor, settingskey::backgroundColor,
+         settingskey::lineNumberColor, settingskey::invisiblesColor, settingskey::insertPointColor,
+         settingskey::textSelectionColor, settingskey::drawsNumberBackground},
+        sender);
 }

@@ -2,6 +2,7 @@
 #include "prefs/Vx5NewDocPrefView.h"
 
 #include "document/SheetFields.h"
+#include "names/Vx5SettingsKeys.h"
 #include "pageview/Vx5SharedPrintInfo.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
@@ -30,10 +31,10 @@ using sheetfields::formatNumber;
 namespace {
 
 const char *const kUnitStrings[] = {"pt.", "cm", "inches"};
-const char *const kMarginKeys[] = {"Vx5TopMargin", "Vx5BottomMargin", "Vx5LeftMargin",
-                                   "Vx5RightMarin"};
-const char *const kPropertyKeys[] = {"Vx5PropertyAuthor", "Vx5PropertyCompany",
-                                     "Vx5PropertyCopyright"};
+const char *const kMarginKeys[] = {settingskey::topMargin, settingskey::bottomMargin,
+                                   settingskey::leftMargin, settingskey::rightMargin};
+const char *const kPropertyKeys[] = {settingskey::propertyAuthor, settingskey::propertyCompany,
+                                     settingskey::propertyCopyright};
 
 double marginFor(const char *key)
 {
@@ -81,13 +82,13 @@ QWidget *Vx5NewDocPrefView::makePageTab()
         grid->addLayout(cell, row, column + 1);
     }
     connect(m_upMargin, &QLineEdit::editingFinished, this,
-            [this] { changeMargin(m_upMargin, QStringLiteral("Vx5TopMargin")); });
+            [this] { changeMargin(m_upMargin, settingskey::topMargin); });
     connect(m_downMargin, &QLineEdit::editingFinished, this,
-            [this] { changeMargin(m_downMargin, QStringLiteral("Vx5BottomMargin")); });
+            [this] { changeMargin(m_downMargin, settingskey::bottomMargin); });
     connect(m_leftMargin, &QLineEdit::editingFinished, this,
-            [this] { changeMargin(m_leftMargin, QStringLiteral("Vx5LeftMargin")); });
+            [this] { changeMargin(m_leftMargin, settingskey::leftMargin); });
     connect(m_rightMargin, &QLineEdit::editingFinished, this,
-            [this] { changeMargin(m_rightMargin, QStringLiteral("Vx5RightMarin")); });
+            [this] { changeMargin(m_rightMargin, settingskey::rightMargin); });
 
     m_fieldAreaWidth = readOnlyField(margins, "fieldAreaWidth");
     m_fieldAreaHeight = readOnlyField(margins, "fieldAreaHeight");
@@ -122,10 +123,10 @@ void Vx5NewDocPrefView::unitSelected(int unitIndex)
 void Vx5NewDocPrefView::dispMargins()
 {
     const double factor = sheetfields::pointsPerUnit(m_marginUnitIndex);
-    m_upMargin->setText(formatNumber(marginFor("Vx5TopMargin") / factor));
-    m_downMargin->setText(formatNumber(marginFor("Vx5BottomMargin") / factor));
-    m_leftMargin->setText(formatNumber(marginFor("Vx5LeftMargin") / factor));
-    m_rightMargin->setText(formatNumber(marginFor("Vx5RightMarin") / factor));
+    m_upMargin->setText(formatNumber(marginFor(settingskey::topMargin) / factor));
+    m_downMargin->setText(formatNumber(marginFor(settingskey::bottomMargin) / factor));
+    m_leftMargin->setText(formatNumber(marginFor(settingskey::leftMargin) / factor));
+    m_rightMargin->setText(formatNumber(marginFor(settingskey::rightMargin) / factor));
     for (QLabel *unitLabel : std::as_const(m_unitLabels))
         unitLabel->setText(localized(kUnitStrings[m_marginUnitIndex]));
     const QList<QAction *> actions = m_marginUnitMenu->actions();
@@ -136,8 +137,9 @@ void Vx5NewDocPrefView::dispMargins()
 void Vx5NewDocPrefView::dispAreaSize()
 {
     Vx5SharedPrintInfo &printInfo = Vx5SharedPrintInfo::shared();
-    printInfo.setMargins(QMarginsF(marginFor("Vx5LeftMargin"), marginFor("Vx5TopMargin"),
-                                   marginFor("Vx5RightMarin"), marginFor("Vx5BottomMargin")));
+    printInfo.setMargins(
+        QMarginsF(marginFor(settingskey::leftMargin), marginFor(settingskey::topMargin),
+                  marginFor(settingskey::rightMargin), marginFor(settingskey::bottomMargin)));
     const QSizeF area = printInfo.printableArea();
     m_docWidth = area.width();
     m_docHeight = area.height();
@@ -154,8 +156,8 @@ void Vx5NewDocPrefView::changeMargin(QLineEdit *field, const QString &key)
     const double margin = shown ? *shown * sheetfields::pointsPerUnit(m_marginUnitIndex) : -1;
     // A margin must leave some of the paper to print on.
     const double previous = defaults().doubleForKey(key);
-    const bool horizontal = key == QLatin1String("Vx5LeftMargin") ||
-                            key == QLatin1String("Vx5RightMarin");
+    const bool horizontal = key == QLatin1String(settingskey::leftMargin) ||
+                            key == QLatin1String(settingskey::rightMargin);
     const double room = (horizontal ? m_docWidth : m_docHeight) + previous;
     if (!(margin >= 0) || margin >= room) {
         platform::Alert::beep();
@@ -169,8 +171,8 @@ void Vx5NewDocPrefView::changeMargin(QLineEdit *field, const QString &key)
 
 void Vx5NewDocPrefView::reverToDefaultMarginSetting(QObject *sender)
 {
-    revertKeysAndAlert({"Vx5RightMarin", "Vx5LeftMargin", "Vx5TopMargin", "Vx5BottomMargin",
-                        "Vx6RuledPaper"},
+    revertKeysAndAlert({settingskey::rightMargin, settingskey::leftMargin, settingskey::topMargin,
+                        settingskey::bottomMargin, settingskey::ruledPaper},
                        sender);
 }
 

@@ -2,6 +2,7 @@
 #include "prefs/Vx5NewDocPrefView.h"
 
 #include "document/SheetFields.h"
+#include "names/Vx5SettingsKeys.h"
 #include "pageview/RuledPaperEditing.h"
 #include "pageview/Vx6RuledPaper.h"
 #include "platform/Alert.h"
@@ -135,13 +136,13 @@ QWidget *Vx5NewDocPrefView::makeRuledPaperGroup()
 
 Vx6RuledPaper Vx5NewDocPrefView::storedRuledPaper() const
 {
-    return Vx6RuledPaper::unarchive(defaults().dataForKey(QStringLiteral("Vx6RuledPaper")))
+    return Vx6RuledPaper::unarchive(defaults().dataForKey(settingskey::ruledPaper))
         .value_or(Vx6RuledPaper());
 }
 
 void Vx5NewDocPrefView::storeRuledPaper(const Vx6RuledPaper &paper)
 {
-    defaults().setData(QStringLiteral("Vx6RuledPaper"), paper.archive());
+    defaults().setData(settingskey::ruledPaper, paper.archive());
 }
 
 void Vx5NewDocPrefView::editRuledPaper(const std::function<void(RuledPaperEditing &)> &edit,
@@ -159,7 +160,7 @@ void Vx5NewDocPrefView::editRuledPaper(const std::function<void(RuledPaperEditin
 void Vx5NewDocPrefView::dispRuledPaper()
 {
     Vx6RuledPaper paper = storedRuledPaper();
-    const bool vertical = defaults().boolForKey(QStringLiteral("Vx7_HoriOrVert"));
+    const bool vertical = defaults().boolForKey(settingskey::verticalLayout);
     m_chkboxVertical->setChecked(vertical);
     fillRuledPaperFields(paper, vertical);
     const bool drawn = paper.drawRuledPaper();
@@ -305,7 +306,7 @@ void Vx5NewDocPrefView::verticalLayoutClicked()
     const double shownSpacing = formatNumber(exact) == m_fieldLineSpacing->text()
                                     ? exact
                                     : numberIn(m_fieldLineSpacing).value_or(0);
-    defaults().setBool(QStringLiteral("Vx7_HoriOrVert"), vertical);
+    defaults().setBool(settingskey::verticalLayout, vertical);
     if (QAbstractButton *column = m_radioHoriOrVert->button(vertical ? 1 : 0))
         column->setChecked(true);
     editRuledPaper([vertical, shownSpacing](RuledPaperEditing &editing) {

@@ -4,6 +4,7 @@
 #include "app/Vx5DocumentController.h"
 #include "document/SheetFields.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/UserDefaults.h"
 #include "prefs/NewDocPrefControls.h"
@@ -36,75 +37,72 @@ void check(QButtonGroup *group, int id)
 
 int rulerUnit()
 {
-    return int(std::clamp<qint64>(defaults().integerForKey(QStringLiteral("Vx5RulerUnit")), 0, 3));
+    return int(std::clamp<qint64>(defaults().integerForKey(settingskey::rulerUnit), 0, 3));
 }
 
 } // namespace
 
 void Vx5NewDocPrefView::dispViewSettings()
 {
-    check(m_radioWrapToPage, defaults().integerForKey(QStringLiteral("Vx5WindowType")) == 1 ? 1 : 0);
-    m_fieldWinWidth->setText(formatNumber(defaults().doubleForKey(QStringLiteral("Vx5WindowWidth"))));
-    m_fieldWinHeight->setText(
-        formatNumber(defaults().doubleForKey(QStringLiteral("Vx5WindowHeight"))));
-    m_chkBoxToolBar->setChecked(defaults().boolForKey(QStringLiteral("Vx5ShowToolBar")));
-    m_chkBoxRuler->setChecked(defaults().boolForKey(QStringLiteral("Vx5ShowRuler")));
-    m_chkBoxLineNumber->setChecked(defaults().boolForKey(QStringLiteral("Vx5ShowLineNumber")));
-    m_chkBoxShowControlCode->setChecked(
-        defaults().boolForKey(QStringLiteral("Vx5ShowControlCode")));
-    const qint64 invisibles = defaults().integerForKey(QStringLiteral("Vx5ShowInvisibles"));
+    check(m_radioWrapToPage, defaults().integerForKey(settingskey::windowType) == 1 ? 1 : 0);
+    m_fieldWinWidth->setText(formatNumber(defaults().doubleForKey(settingskey::windowWidth)));
+    m_fieldWinHeight->setText(formatNumber(defaults().doubleForKey(settingskey::windowHeight)));
+    m_chkBoxToolBar->setChecked(defaults().boolForKey(settingskey::showToolBar));
+    m_chkBoxRuler->setChecked(defaults().boolForKey(settingskey::showRuler));
+    m_chkBoxLineNumber->setChecked(defaults().boolForKey(settingskey::showLineNumber));
+    m_chkBoxShowControlCode->setChecked(defaults().boolForKey(settingskey::showControlCharacters));
+    const qint64 invisibles = defaults().integerForKey(settingskey::showInvisibles);
     for (int bit = 0; bit < m_invisibles.size(); ++bit)
         m_invisibles[bit]->setChecked(invisibles & (qint64(1) << bit));
     m_popLineNumberWidth->setCurrentIndex(
-        defaults().integerForKey(QStringLiteral("Vx5LineNumberWidth")) == 40 ? 0 : 1);
+        defaults().integerForKey(settingskey::lineNumberWidth) == 40 ? 0 : 1);
     m_popLineNumberUnit->setCurrentIndex(
-        defaults().integerForKey(QStringLiteral("Vx5LineNumberUnit")) == 0 ? 0 : 1);
+        defaults().integerForKey(settingskey::lineNumberUnit) == 0 ? 0 : 1);
     m_popRulerUnit->setCurrentIndex(rulerUnit());
     const int scaleItem = views::ScaleFactorTable::itemForFactor(
-        float(defaults().doubleForKey(QStringLiteral("Vx5ScaleOfView"))));
+        float(defaults().doubleForKey(settingskey::scaleOfView)));
     if (scaleItem >= 0) // a scale off the table keeps the pop-up's selection
         m_popViewScale->setCurrentIndex(scaleItem);
 }
 
 void Vx5NewDocPrefView::dispFormatSettings()
 {
-    check(m_radioPlainOrRich, defaults().boolForKey(QStringLiteral("Vx5PlainText")) ? 0 : 1);
-    check(m_radioHoriOrVert, defaults().boolForKey(QStringLiteral("Vx7_HoriOrVert")) ? 1 : 0);
-    const qint64 widthType = defaults().integerForKey(QStringLiteral("Vx5DocWidthType"));
+    check(m_radioPlainOrRich, defaults().boolForKey(settingskey::plainText) ? 0 : 1);
+    check(m_radioHoriOrVert, defaults().boolForKey(settingskey::verticalLayout) ? 1 : 0);
+    const qint64 widthType = defaults().integerForKey(settingskey::docWidthType);
     check(m_radioDocWidth, widthType >= 0 && widthType <= 3 ? int(widthType) : 1);
     m_popWidthUnit->setCurrentIndex(rulerUnit());
     m_popTabUnit->setCurrentIndex(rulerUnit());
-    m_popWordWrapping->setCurrentIndex(int(
-        std::clamp<qint64>(defaults().integerForKey(QStringLiteral("Vx5WordwrappingMode")), 0, 2)));
+    m_popWordWrapping->setCurrentIndex(
+        int(std::clamp<qint64>(defaults().integerForKey(settingskey::wordWrappingMode), 0, 2)));
     dispDocumentWidth();
-    m_fieldTabWidth->setText(formatNumber(defaults().doubleForKey(QStringLiteral("Vx5TabWidth")) /
+    m_fieldTabWidth->setText(formatNumber(defaults().doubleForKey(settingskey::tabWidth) /
                                           pointsPerUnit(m_popTabUnit->currentIndex())));
-    m_chkBoxSpacesForTab->setChecked(
-        defaults().boolForKey(QStringLiteral("Vx5_InsertSpacesForTab")));
-    m_fieldLineSpace->setText(formatNumber(defaults().doubleForKey(QStringLiteral("Vx5LineSpace"))));
-    m_chkBoxAutoIndent->setChecked(defaults().boolForKey(QStringLiteral("Vx5AutoIndent")));
-    m_chkBoxWrappedLine->setChecked(defaults().boolForKey(QStringLiteral("Vx5WrappedIndentFlag")));
+    m_chkBoxSpacesForTab->setChecked(defaults().boolForKey(settingskey::insertSpacesForTab));
+    m_fieldLineSpace->setText(formatNumber(defaults().doubleForKey(settingskey::lineSpacing)));
+    m_chkBoxAutoIndent->setChecked(defaults().boolForKey(settingskey::autoIndent));
+    m_chkBoxWrappedLine->setChecked(defaults().boolForKey(settingskey::wrappedIndentFlag));
     m_fieldWrappedLine->setText(
-        formatNumber(defaults().doubleForKey(QStringLiteral("Vx5WrappedIndentValue"))));
-    m_popNewDocName->setCurrentIndex(int(std::clamp<qint64>(
-        defaults().integerForKey(QStringLiteral("Vx5NewDocumentNameType")), 0, 4)));
+        formatNumber(defaults().doubleForKey(settingskey::wrappedIndentValue)));
+    m_popNewDocName->setCurrentIndex(
+        int(std::clamp<qint64>(defaults().integerForKey(settingskey::newDocumentNameType), 0, 4)));
 }
 
 void Vx5NewDocPrefView::changeWrapToPgae()
 {
-    storeSetting(QStringLiteral("Vx5WindowType"), m_radioWrapToPage->checkedId());
+    storeSetting(settingskey::windowType, m_radioWrapToPage->checkedId());
 }
 
 void Vx5NewDocPrefView::changeWinWidth()
 {
     if (const auto width = numberIn(m_fieldWinWidth))
-        storeSetting(QStringLiteral("Vx5WindowWidth"), *width);
+        storeSetting(settingskey::windowWidth, *width);
 }
 
 void Vx5NewDocPrefView::changeWinHeight()
 {
     if (const auto height = numberIn(m_fieldWinHeight))
-        storeSetting(QStringLiteral("Vx5WindowHeight"), *height);
+        storeSetting(settingskey::windowHeight, *height);
 }
 
 void Vx5NewDocPrefView::enableInvisibles()
@@ -114,35 +112,34 @@ void Vx5NewDocPrefView::enableInvisibles()
         if (m_invisibles[bit]->isChecked())
             mask |= qint64(1) << bit;
     }
-    storeSetting(QStringLiteral("Vx5ShowInvisibles"), mask);
+    storeSetting(settingskey::showInvisibles, mask);
 }
 
 void Vx5NewDocPrefView::changeLineNumberWidth()
 {
-    storeSetting(QStringLiteral("Vx5LineNumberWidth"),
-                 m_popLineNumberWidth->currentIndex() == 0 ? 40 : 24);
+    storeSetting(settingskey::lineNumberWidth, m_popLineNumberWidth->currentIndex() == 0 ? 40 : 24);
 }
 
 void Vx5NewDocPrefView::changeLineNumberUnit()
 {
-    storeSetting(QStringLiteral("Vx5LineNumberUnit"), m_popLineNumberUnit->currentIndex() == 0 ? 0 : 1);
+    storeSetting(settingskey::lineNumberUnit, m_popLineNumberUnit->currentIndex() == 0 ? 0 : 1);
 }
 
 void Vx5NewDocPrefView::changeRulerUnit()
 {
-    storeSetting(QStringLiteral("Vx5RulerUnit"), m_popRulerUnit->currentIndex());
+    storeSetting(settingskey::rulerUnit, m_popRulerUnit->currentIndex());
 }
 
 void Vx5NewDocPrefView::changeViewScale()
 {
     const int item = m_popViewScale->currentIndex();
     if (item >= 0 && item < views::ScaleFactorTable::count())
-        storeSetting(QStringLiteral("Vx5ScaleOfView"), double(views::ScaleFactorTable::factorAt(item)));
+        storeSetting(settingskey::scaleOfView, double(views::ScaleFactorTable::factorAt(item)));
 }
 
 void Vx5NewDocPrefView::changePlainOrRich()
 {
-    storeSetting(QStringLiteral("Vx5PlainText"), m_radioPlainOrRich->checkedId() == 0);
+    storeSetting(settingskey::plainText, m_radioPlainOrRich->checkedId() == 0);
 }
 
 void Vx5NewDocPrefView::changeHoriOrVert()
@@ -151,12 +148,12 @@ void Vx5NewDocPrefView::changeHoriOrVert()
     // The ruled paper's vertical switch stores the direction and moves the line spacing.
     m_chkboxVertical->setChecked(vertical);
     verticalLayoutClicked();
-    storeSetting(QStringLiteral("Vx7_HoriOrVert"), vertical);
+    storeSetting(settingskey::verticalLayout, vertical);
 }
 
 void Vx5NewDocPrefView::changeDocWidthType()
 {
-    storeSetting(QStringLiteral("Vx5DocWidthType"), m_radioDocWidth->checkedId());
+    storeSetting(settingskey::docWidthType, m_radioDocWidth->checkedId());
 }
 
 namespace {
@@ -176,7 +173,7 @@ void Vx5NewDocPrefView::dispDocumentWidth()
 {
     const auto units = widthUnits(m_popWidthUnit->currentIndex(), m_popWordWrapping->currentIndex());
     m_fieldDocWidth->setText(
-        formatNumber(units.shownWidth(defaults().doubleForKey(QStringLiteral("Vx5DocWidth")))));
+        formatNumber(units.shownWidth(defaults().doubleForKey(settingskey::docWidth))));
 }
 
 void Vx5NewDocPrefView::changeDocWidth()
@@ -190,14 +187,13 @@ void Vx5NewDocPrefView::changeDocWidth()
         return;
     }
     const auto units = widthUnits(m_popWidthUnit->currentIndex(), m_popWordWrapping->currentIndex());
-    storeSetting(QStringLiteral("Vx5DocWidth"),
-                 qint64(std::trunc(units.storedWidth(std::trunc(*shown)))));
+    storeSetting(settingskey::docWidth, qint64(std::trunc(units.storedWidth(std::trunc(*shown)))));
     dispDocumentWidth();
 }
 
 void Vx5NewDocPrefView::changeWordwrapping()
 {
-    storeSetting(QStringLiteral("Vx5WordwrappingMode"), m_popWordWrapping->currentIndex());
+    storeSetting(settingskey::wordWrappingMode, m_popWordWrapping->currentIndex());
     dispDocumentWidth();
 }
 
@@ -217,12 +213,12 @@ void Vx5NewDocPrefView::changeTabWidth()
         changeTabUnit();
         return;
     }
-    storeSetting(QStringLiteral("Vx5TabWidth"), width);
+    storeSetting(settingskey::tabWidth, width);
 }
 
 void Vx5NewDocPrefView::changeTabUnit()
 {
-    m_fieldTabWidth->setText(formatNumber(defaults().doubleForKey(QStringLiteral("Vx5TabWidth")) /
+    m_fieldTabWidth->setText(formatNumber(defaults().doubleForKey(settingskey::tabWidth) /
                                           pointsPerUnit(m_popTabUnit->currentIndex())));
 }
 
@@ -236,25 +232,28 @@ void Vx5NewDocPrefView::copyWindowSize()
         return;
     }
     const QRect frame = window->frameGeometry();
-    storeSetting(QStringLiteral("Vx5WindowWidth"), double(frame.width()));
-    storeSetting(QStringLiteral("Vx5WindowHeight"), double(frame.height()));
+    storeSetting(settingskey::windowWidth, double(frame.width()));
+    storeSetting(settingskey::windowHeight, double(frame.height()));
     dispViewSettings();
 }
 
 void Vx5NewDocPrefView::reverToDefaultViewSetting(QObject *sender)
 {
-    revertKeysAndAlert({"Vx5ShowToolBar", "Vx5ShowRuler", "Vx5ShowLineNumber",
-                        "Vx5ShowInvisibles", "Vx5LineNumberWidth", "Vx5RulerUnit",
-                        "Vx5WindowType", "Vx5LineNumberUnit", "Vx5ScaleOfView",
-                        "Vx5WindowHeight", "Vx5WindowWidth"},
-                       sender);
+    revertKeysAndAlert(
+        {settingskey::showToolBar, settingskey::showRuler, settingskey::showLineNumber,
+         settingskey::showInvisibles, settingskey::lineNumberWidth, settingskey::rulerUnit,
+         settingskey::windowType, settingskey::lineNumberUnit, settingskey::scaleOfView,
+         settingskey::windowHeight, settingskey::windowWidth},
+        sender);
 }
 
 void Vx5NewDocPrefView::reverToDefaultFormatSetting(QObject *sender)
 {
-    revertKeysAndAlert({"Vx5DocWidthType", "Vx5DocWidth", "Vx5WordwrappingMode", "Vx5PlainText",
-                        "Vx7_HoriOrVert", "Vx5TabWidth", "Vx5_InsertSpacesForTab",
-                        "Vx5LineSpace", "Vx5AutoIndent", "Vx5WrappedIndentFlag",
-                        "Vx5WrappedIndentValue", "Vx5NewDocumentNameType"},
+    revertKeysAndAlert({settingskey::docWidthType, settingskey::docWidth,
+                        settingskey::wordWrappingMode, settingskey::plainText,
+                        settingskey::verticalLayout, settingskey::tabWidth,
+                        settingskey::insertSpacesForTab, settingskey::lineSpacing,
+                        settingskey::autoIndent, settingskey::wrappedIndentFlag,
+                        settingskey::wrappedIndentValue, settingskey::newDocumentNameType},
                        sender);
 }

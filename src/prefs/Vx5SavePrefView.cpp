@@ -1,8 +1,9 @@
 #include "prefs/Vx5SavePrefView.h"
 
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
-#include "prefs/Vx6PrefPaneRegistry.h"
 #include "platform/UserDefaults.h"
+#include "prefs/Vx6PrefPaneRegistry.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -18,8 +19,8 @@ using platform::localized;
 namespace {
 
 const char *const kKeyProperty = "vxDefaultsKey";
-const QString kWindowAttributes = QStringLiteral("Vx5SaveWindowAttributes");
-const QString kAutoSaveInterval = QStringLiteral("Vx5AutoSaveInterval");
+const QString kWindowAttributes = settingskey::saveWindowAttributes;
+const QString kAutoSaveInterval = settingskey::autoSaveInterval;
 enum WindowBit { SaveWinSize = 1, SaveWinLoc = 2, SaveScrollLoc = 4 };
 
 platform::UserDefaults &defaults()
@@ -29,14 +30,14 @@ platform::UserDefaults &defaults()
 
 // The keys the pane's revert removes: every switch it shows.
 const QStringList kPaneKeys = {
-    QStringLiteral("Vx5DeleteBackupFile"),     QStringLiteral("Vx5SaveAsWritable"),
-    QStringLiteral("Vx5SaveAsVLQ5Creator"),    QStringLiteral("Vx5OverwriteReadOnly"),
-    QStringLiteral("Vx5AppendTxtExtension"),   QStringLiteral("Vx5AttachResourceFork"),
-    QStringLiteral("Vx5AttachOtherAttributes"), kWindowAttributes,
-    QStringLiteral("Vx5AutoSaveMode"),         kAutoSaveInterval,
-    QStringLiteral("Vx5EnableAlwaysSaving"),   QStringLiteral("Vx5SaveUTF8WithBOM"),
-    QStringLiteral("Vx5SaveUTF16LEBEWithBOM"), QStringLiteral("Vx6SaveWhenDocDeselected"),
-    QStringLiteral("Vx6SaveTiffWithCompressed")};
+    settingskey::deleteBackupFile,      settingskey::saveAsWritable,
+    settingskey::saveWithCreatorCode,   settingskey::overwriteReadOnly,
+    settingskey::appendTxtExtension,    settingskey::attachResourceFork,
+    settingskey::attachOtherAttributes, kWindowAttributes,
+    settingskey::autoSaveMode,          kAutoSaveInterval,
+    settingskey::enableAlwaysSaving,    settingskey::saveUtf8WithBom,
+    settingskey::saveUtf16WithBom,      settingskey::saveWhenDocDeselected,
+    settingskey::saveTiffCompressed};
 
 } // namespace
 
@@ -74,27 +75,30 @@ QGroupBox *Vx5SavePrefView::startGroup(const QString &title)
 
 void Vx5SavePrefView::addFileSwitches()
 {
-    addSwitch("chkboxDeleteBackup", "Vx5DeleteBackupFile", "Delete backup file after saving");
-    addSwitch("chkboxSaveAsWritable", "Vx5SaveAsWritable", "Save files as writable");
-    addSwitch("chkboxSaveAsVLQ5Creator", "Vx5SaveAsVLQ5Creator",
+    addSwitch("chkboxDeleteBackup", settingskey::deleteBackupFile,
+              "Delete backup file after saving");
+    addSwitch("chkboxSaveAsWritable", settingskey::saveAsWritable, "Save files as writable");
+    addSwitch("chkboxSaveAsVLQ5Creator", settingskey::saveWithCreatorCode,
               "Give plain text files Vellox X as creator");
-    addSwitch("chkboxOverwriteReadOnly", "Vx5OverwriteReadOnly", "Overwrite read-only files");
-    addSwitch("chkboxAppendTxtExtension", "Vx5AppendTxtExtension",
+    addSwitch("chkboxOverwriteReadOnly", settingskey::overwriteReadOnly,
+              "Overwrite read-only files");
+    addSwitch("chkboxAppendTxtExtension", settingskey::appendTxtExtension,
               "Append \".txt\" to plain text names without extension");
-    addSwitch("chkboxAttachResource", "Vx5AttachResourceFork",
+    addSwitch("chkboxAttachResource", settingskey::attachResourceFork,
               "Save document settings with plain text");
-    addSwitch("chkboxAttachOtherRich", "Vx5AttachOtherAttributes",
+    addSwitch("chkboxAttachOtherRich", settingskey::attachOtherAttributes,
               "Save document settings with rich text");
-    addSwitch("chkboxSaveTiffCompressed", "Vx6SaveTiffWithCompressed",
+    addSwitch("chkboxSaveTiffCompressed", settingskey::saveTiffCompressed,
               "Compress pictures of RTFD documents");
-    addSwitch("chkboxUTF8BOM", "Vx5SaveUTF8WithBOM", "Write a byte-order mark in UTF-8 files");
-    addSwitch("chkboxUTF16BOM", "Vx5SaveUTF16LEBEWithBOM",
+    addSwitch("chkboxUTF8BOM", settingskey::saveUtf8WithBom,
+              "Write a byte-order mark in UTF-8 files");
+    addSwitch("chkboxUTF16BOM", settingskey::saveUtf16WithBom,
               "Write a byte-order mark in UTF-16 files");
 }
 
 void Vx5SavePrefView::addAutoSaveControls()
 {
-    addSwitch("chkboxAutoSave", "Vx5AutoSaveMode", "Keep backup copies while typing");
+    addSwitch("chkboxAutoSave", settingskey::autoSaveMode, "Keep backup copies while typing");
     m_fieldAutoSaveInterval = new QLineEdit(this);
     m_fieldAutoSaveInterval->setObjectName(QStringLiteral("fieldAutoSaveInterval"));
     m_fieldAutoSaveInterval->setValidator(new QIntValidator(m_fieldAutoSaveInterval));
@@ -104,8 +108,9 @@ void Vx5SavePrefView::addAutoSaveControls()
     m_column->addLayout(interval);
     connect(m_fieldAutoSaveInterval, &QLineEdit::editingFinished, this,
             &Vx5SavePrefView::changeAutoSaveInterval);
-    addSwitch("chkboxAlwaysSave", "Vx5EnableAlwaysSaving", "Save is enabled for unchanged documents");
-    addSwitch("chkboxSaveWhenDeselected", "Vx6SaveWhenDocDeselected",
+    addSwitch("chkboxAlwaysSave", settingskey::enableAlwaysSaving,
+              "Save is enabled for unchanged documents");
+    addSwitch("chkboxSaveWhenDeselected", settingskey::saveWhenDocDeselected,
               "Save a document when it is deselected");
 }
 

@@ -2,6 +2,7 @@
 
 #include "keybindings/Vx5KeyDisplayStrings.h"
 #include "keybindings/Vx5KeysetConversion.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/Localization.h"
 
 #include <QAction>
@@ -12,8 +13,6 @@
 
 namespace {
 constexpr int kScriptItemTag = 3141125;
-constexpr int kFirstBrowserTag = 131301;
-constexpr int kLastBrowserTag = 131398;
 
 QString shownTitle(const QAction *item)
 {
@@ -42,7 +41,8 @@ bool Vx5ShortcutKeyDataSource::isShortcutItem(const QAction *item)
     if (item->isSeparator())
         return false;
     const int tag = item->data().toInt();
-    return tag != 0 && tag != kScriptItemTag && (tag < kFirstBrowserTag || tag > kLastBrowserTag);
+    return tag != 0 && tag != kScriptItemTag &&
+           (tag < menutag::view::firstBrowser || tag > menutag::view::lastBrowser);
 }
 
 // A submenu without a tag of its own is listed for the tagged items inside it.

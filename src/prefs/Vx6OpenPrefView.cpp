@@ -1,5 +1,6 @@
 #include "prefs/Vx6OpenPrefView.h"
 
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -42,15 +43,24 @@ Vx6PrefPaneView *makeOpenPrefView(Vx6PrefController *prefController)
 const std::vector<Vx6OpenPrefView::Switch> &Vx6OpenPrefView::switches()
 {
     static const std::vector<Switch> rows = {
-        {"chkBoxIgnoreRich", "Open RTF files as plain text", "Vx5IgnoreRichTextCmd", "Format"},
-        {"chkBoxVx4AsPlainText", "Open Vellox documents of the older format as plain text", "Vx5OpenVx4AsPlainText", "Format"},
-        {"chkBoxSimpleTextAsPlainText", "Open styled SimpleText documents as plain text", "Vx5OpenSimpleTextAsPlainText", "Format"},
-        {"checkboxOpenHTMLAsRichText", "Open HTML files as rich text", "Vx5OpenHTMLAsRichText", "Format"},
-        {"chkBoxAlwaysShowTabBar", "Always show the tab bar", "Vx6AlwaysShowTabBar", "Tabs"},
-        {"chkBoxAlwaysOpenWithTab", "Always open files in tabs", "Vx6AlwaysOpenWithTab", "Tabs"},
-        {"chkBoxMultiFilesWithTab", "Open several files in tabs of one window", "Vx6OpenMultiFilesWithTab", "Tabs"},
-        {"chkBoxOpenWithTabFromDrawer", "Open files from the file drawer in tabs", "Vx6OpenWithTabFromDrawer", "Tabs"},
-        {"chkboxForceNonContiguous", "Use the non-contiguous layout for large files", "Vx6ForceNonContiguousLayout", "Large"},
+        {"chkBoxIgnoreRich", "Open RTF files as plain text", settingskey::ignoreRichTextCommands,
+         "Format"},
+        {"chkBoxVx4AsPlainText", "Open Vellox documents of the older format as plain text",
+         settingskey::openVellox4AsPlainText, "Format"},
+        {"chkBoxSimpleTextAsPlainText", "Open styled SimpleText documents as plain text",
+         settingskey::openSimpleTextAsPlainText, "Format"},
+        {"checkboxOpenHTMLAsRichText", "Open HTML files as rich text",
+         settingskey::openHtmlAsRichText, "Format"},
+        {"chkBoxAlwaysShowTabBar", "Always show the tab bar", settingskey::alwaysShowTabBar,
+         "Tabs"},
+        {"chkBoxAlwaysOpenWithTab", "Always open files in tabs", settingskey::alwaysOpenWithTab,
+         "Tabs"},
+        {"chkBoxMultiFilesWithTab", "Open several files in tabs of one window",
+         settingskey::openMultiFilesWithTab, "Tabs"},
+        {"chkBoxOpenWithTabFromDrawer", "Open files from the file drawer in tabs",
+         settingskey::openWithTabFromDrawer, "Tabs"},
+        {"chkboxForceNonContiguous", "Use the non-contiguous layout for large files",
+         settingskey::forceNonContiguousLayout, "Large"},
     };
     return rows;
 }
@@ -114,22 +124,22 @@ void Vx6OpenPrefView::dispCurrentStates()
     auto show = [this](const char *outlet, const char *key) {
         switchBox(outlet)->setChecked(defaults().boolForKey(QString::fromUtf8(key)));
     };
-    show("chkBoxIgnoreRich", "Vx5IgnoreRichTextCmd");
-    show("chkBoxVx4AsPlainText", "Vx5OpenVx4AsPlainText");
-    show("chkBoxSimpleTextAsPlainText", "Vx5OpenSimpleTextAsPlainText");
-    show("chkboxForceNonContiguous", "Vx6ForceNonContiguousLayout");
+    show("chkBoxIgnoreRich", settingskey::ignoreRichTextCommands);
+    show("chkBoxVx4AsPlainText", settingskey::openVellox4AsPlainText);
+    show("chkBoxSimpleTextAsPlainText", settingskey::openSimpleTextAsPlainText);
+    show("chkboxForceNonContiguous", settingskey::forceNonContiguousLayout);
     const int limit = m_popContiguousLimit->findData(
-        QVariant::fromValue(int(defaults().integerForKey("Vx6ContiguousLayoutLimit"))));
+        QVariant::fromValue(int(defaults().integerForKey(settingskey::contiguousLayoutLimit))));
     m_popContiguousLimit->setCurrentIndex(limit);
-    show("checkboxOpenHTMLAsRichText", "Vx5OpenHTMLAsRichText");
-    const qint64 mode = defaults().integerForKey("Vx5StartUpMode");
+    show("checkboxOpenHTMLAsRichText", settingskey::openHtmlAsRichText);
+    const qint64 mode = defaults().integerForKey(settingskey::startUpMode);
     m_popStartupMode->setCurrentIndex(mode >= 0 && mode < m_popStartupMode->count() ? int(mode) : -1);
-    show("chkBoxAlwaysShowTabBar", "Vx6AlwaysShowTabBar");
-    show("chkBoxAlwaysOpenWithTab", "Vx6AlwaysOpenWithTab");
+    show("chkBoxAlwaysShowTabBar", settingskey::alwaysShowTabBar);
+    show("chkBoxAlwaysOpenWithTab", settingskey::alwaysOpenWithTab);
     if (switchBox("chkBoxAlwaysOpenWithTab")->isChecked())
-        defaults().setBool(QStringLiteral("Vx6OpenMultiFilesWithTab"), true);
-    show("chkBoxMultiFilesWithTab", "Vx6OpenMultiFilesWithTab");
-    show("chkBoxOpenWithTabFromDrawer", "Vx6OpenWithTabFromDrawer");
+        defaults().setBool(settingskey::openMultiFilesWithTab, true);
+    show("chkBoxMultiFilesWithTab", settingskey::openMultiFilesWithTab);
+    show("chkBoxOpenWithTabFromDrawer", settingskey::openWithTabFromDrawer);
 }
 
 void Vx6OpenPrefView::switchClicked(const Switch &row, QCheckBox *box)
@@ -151,13 +161,13 @@ void Vx6OpenPrefView::chkBoxAlwaysOpenWithTabClicked(QObject *)
 void Vx6OpenPrefView::enableForceNonContiguous(QObject *)
 {
     if (switchBox("chkboxForceNonContiguous")->isChecked())
-        defaults().setObject(QStringLiteral("Vx5NonContiguousLayout"), true);
+        defaults().setObject(settingskey::nonContiguousLayout, true);
 }
 
 void Vx6OpenPrefView::changeStartupMode(QObject *)
 {
     const int mode = m_popStartupMode->currentIndex();
-    if (!storeSetting(QStringLiteral("Vx5StartUpMode"), mode))
+    if (!storeSetting(settingskey::startUpMode, mode))
         return;
     const bool done = mode == 1 ? Vx6AutostartEntry::enableRelaunchOnLogin()
                                 : Vx6AutostartEntry::disableRelaunchOnLogin();
@@ -173,13 +183,20 @@ void Vx6OpenPrefView::changeStartupMode(QObject *)
 
 void Vx6OpenPrefView::changeContiguousLimit(QObject *)
 {
-    storeSetting(QStringLiteral("Vx6ContiguousLayoutLimit"), m_popContiguousLimit->currentData().toInt());
+    storeSetting(settingskey::contiguousLayoutLimit, m_popContiguousLimit->currentData().toInt());
 }
 
 QStringList Vx6OpenPrefView::revertKeys() const
 {
-    return {"Vx5StartUpMode", "Vx6ContiguousLayoutLimit", "Vx5OpenSimpleTextAsPlainText",
-            "Vx5OpenVx4AsPlainText", "Vx5IgnoreRichTextCmd", "Vx5OpenHTMLAsRichText",
-            "Vx6ForceNonContiguousLayout", "Vx6AlwaysShowTabBar", "Vx6AlwaysOpenWithTab",
-            "Vx6OpenMultiFilesWithTab", "Vx6OpenWithTabFromDrawer"};
+    return {settingskey::startUpMode,
+            settingskey::contiguousLayoutLimit,
+            settingskey::openSimpleTextAsPlainText,
+            settingskey::openVellox4AsPlainText,
+            settingskey::ignoreRichTextCommands,
+            settingskey::openHtmlAsRichText,
+            settingskey::forceNonContiguousLayout,
+            settingskey::alwaysShowTabBar,
+            settingskey::alwaysOpenWithTab,
+            settingskey::openMultiFilesWithTab,
+            settingskey::openWithTabFromDrawer};
 }

@@ -1,6 +1,7 @@
 #include "views/MultipleSelectionPasteboard.h"
 
 #include "fileio/RtfReader.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/UserDefaults.h"
 
 namespace MultipleSelectionPasteboard {
@@ -99,7 +100,7 @@ QString normalizedForInsertion(QString text)
 {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(u'\r', u'\n');
-    if (platform::UserDefaults::standard().boolForKey("Vx5_ConvertFullWidthTidle"))
+    if (platform::UserDefaults::standard().boolForKey(settingskey::convertFullWidthTilde))
         text.replace(QChar(0xFF5E), QChar(0x301C));
     return text;
 }

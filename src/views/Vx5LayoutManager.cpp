@@ -1,5 +1,6 @@
 #include "views/Vx5LayoutManager.h"
 
+#include "names/Vx5SettingsKeys.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorage.h"
@@ -96,7 +97,7 @@ void Vx5LayoutManager::drawGlyphsForGlyphRange(QPainter *painter, Range glyphRan
     const QColor savedOverride = overrideTextColor();
     if (!screen) {
         setTextColor(Qt::black);
-        if (m_defaults.integerForKey("Vx5PrintColorMode") == 2)
+        if (m_defaults.integerForKey(settingskey::printColorMode) == 2)
             setOverrideTextColor(Qt::black);
     }
     platform::LayoutManager::drawGlyphsForGlyphRange(painter, glyphRange, origin);
@@ -143,7 +144,7 @@ std::optional<QLineF> Vx5LayoutManager::insertionPointRule(Range glyphRange,
 void Vx5LayoutManager::drawInsertionPointRule(QPainter *painter, Range glyphRange, QPointF origin)
 {
     Vx5TextStorageOwner *document = owner();
-    if (!document || m_defaults.integerForKey("Vx5CursorShape") != 3)
+    if (!document || m_defaults.integerForKey(settingskey::cursorShape) != 3)
         return;
     const Range selected = document->selectedRange();
     if (!selected.isEmpty())

@@ -1,5 +1,6 @@
 #include "views/Vx5MultiPasteAlertController.h"
 
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 
@@ -17,7 +18,7 @@ Vx5MultiPasteAlertController::Responder &responder()
     static Vx5MultiPasteAlertController::Responder shared;
     return shared;
 }
-const char *const boxPasteKey = "Vx5BoxPasteType";
+const char *const boxPasteKey = settingskey::boxPasteType;
 } // namespace
 
 Vx5MultiPasteAlertController::Vx5MultiPasteAlertController(QObject *parent) : QObject(parent)

@@ -1,5 +1,6 @@
 #include "views/Vx5NumberScrollView.h"
 
+#include "names/Vx5SettingsKeys.h"
 #include "platform/UserDefaults.h"
 #include "views/EditingViewDocument.h"
 #include "views/Vx5NumberView.h"
@@ -52,8 +53,7 @@ void Vx5NumberScrollView::setTextView(Vx5TextView *textView)
 
 bool Vx5NumberScrollView::drawsBackground()
 {
-    return platform::UserDefaults::standard().boolForKey(
-        QStringLiteral("Vx6DrawsNumberBackground"));
+    return platform::UserDefaults::standard().boolForKey(settingskey::drawsNumberBackground);
 }
 
 void Vx5NumberScrollView::setDrawsNumberBackground()

@@ -1,10 +1,11 @@
 #include "views/Vx5SingleTextView.h"
 
+#include "names/Vx5SettingsKeys.h"
+#include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorage.h"
 #include "views/EditingViewDocument.h"
-#include "platform/UserDefaults.h"
 #include "views/ScalePopUpButton.h"
 #include "views/Vx5LayoutManager.h"
 #include "views/Vx5LineTables.h"
@@ -85,7 +86,7 @@ void Vx5SingleTextView::buildLayoutManager()
     m_layoutManager = layoutManager;
     m_layoutManager->setTextContainer(m_textContainer.get());
     layoutManager->setPrintInvisibles(
-        platform::UserDefaults::standard().boolForKey(QStringLiteral("Vx5PrintInvisibles")));
+        platform::UserDefaults::standard().boolForKey(settingskey::printInvisibles));
     if (doc) {
         m_layoutManager->setAllowsNonContiguousLayout(doc->allowsNonContiguousLayout());
         m_layoutManager->setShowsControlCharacters(doc->showsControlCharacters());

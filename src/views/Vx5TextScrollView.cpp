@@ -1,5 +1,6 @@
 #include "views/Vx5TextScrollView.h"
 
+#include "names/Vx5SettingsKeys.h"
 #include "platform/UserDefaults.h"
 #include "views/ControlImages.h"
 #include "views/EditingViewDocument.h"
@@ -182,8 +183,8 @@ qreal Vx5TextScrollView::lineScrollStep(qreal fontSize, int unit, qreal lineSpac
 
 void Vx5TextScrollView::setScrollSpeedToSlow(bool slow)
 {
-    const qreal step = lineScrollStep(defaultsDouble(QStringLiteral("Vx5PlainFontSize"), 14.0),
-                                      int(defaultsDouble(QStringLiteral("Vx5VerticalScrollUnit"), 1)),
-                                      defaultsDouble(QStringLiteral("Vx5LineSpace"), 0.0), slow);
+    const qreal step = lineScrollStep(defaultsDouble(settingskey::plainFontSize, 14.0),
+                                      int(defaultsDouble(settingskey::verticalScrollUnit, 1)),
+                                      defaultsDouble(settingskey::lineSpacing, 0.0), slow);
     m_textView->verticalScrollBar()->setSingleStep(std::max(1, qRound(step)));
 }

@@ -1,5 +1,6 @@
 #include "views/Vx5TextStorage.h"
 
+#include "names/Vx5SettingsKeys.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/TextViewBase.h"
@@ -14,11 +15,15 @@ using platform::Range;
 Vx5TextStorage::Vx5TextStorage(const platform::UserDefaults &defaults, QObject *parent)
     : platform::TextStorage(parent), m_defaults(defaults)
 {
-    m_rules.mayNotBeginLine = platform::CharacterSet(defaults.stringForKey("Vx5TopKinsokuChars"));
-    m_rules.mayNotEndLine = platform::CharacterSet(defaults.stringForKey("Vx5EndKinsokuChars"));
-    m_rules.hanging = platform::CharacterSet(defaults.stringForKey("Vx5BurasagariChars"));
-    m_rules.inseparable = platform::CharacterSet(defaults.stringForKey("Vx5BunriKinshiChars"));
-    m_rules.pullNextOntoLine = defaults.boolForKey("Vx5EndKinsokuOption");
+    m_rules.mayNotBeginLine =
+        platform::CharacterSet(defaults.stringForKey(settingskey::topKinsokuCharacters));
+    m_rules.mayNotEndLine =
+        platform::CharacterSet(defaults.stringForKey(settingskey::endKinsokuCharacters));
+    m_rules.hanging =
+        platform::CharacterSet(defaults.stringForKey(settingskey::burasagariCharacters));
+    m_rules.inseparable =
+        platform::CharacterSet(defaults.stringForKey(settingskey::bunriKinshiCharacters));
+    m_rules.pullNextOntoLine = defaults.boolForKey(settingskey::endKinsokuOption);
 }
 
 Vx5TextStorage::Vx5TextStorage(QObject *parent)
@@ -100,7 +105,7 @@ void Vx5TextStorage::convertCRLFInRange(Range range)
     QString converted = text;
     converted.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     converted.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (m_defaults.boolForKey("Vx5_ConvertFullWidthTidle"))
+    if (m_defaults.boolForKey(settingskey::convertFullWidthTilde))
         converted.replace(QChar(0xFF5E), QChar(0x301C));
     if (converted == text)
         return;

@@ -1,16 +1,17 @@
 #include "views/Vx5TextView.h"
 
-#include "platform/NotificationCenter.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
+#include "platform/NotificationCenter.h"
 #include "platform/TickClock.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextStorage.h"
 #include "views/AutoIndent.h"
-#include "views/Vx5ColorPanel.h"
 #include "views/EditingViewDocument.h"
 #include "views/KeyBindingSource.h"
 #include "views/VelloxCursor.h"
+#include "views/Vx5ColorPanel.h"
 #include "views/Vx5FindIndicator.h"
 #include "views/Vx5NumberView.h"
 #include "views/Vx5SplitView.h"
@@ -118,7 +119,7 @@ void Vx5TextView::setupWithTextStorage(platform::TextStorage *storage,
     setLayoutManager(layoutManager);
     EditingViewDocument *doc = document();
     setUndoManager(doc ? doc->undoManager() : nullptr);
-    setAllowsUndo(defaultsBool(QStringLiteral("Vx5Undo"), true));
+    setAllowsUndo(defaultsBool(settingskey::undoEnabled, true));
     setTextContainerInset(QSizeF(0, 3));
     if (doc) {
         m_richText = doc->isRichText();
@@ -324,9 +325,9 @@ void Vx5TextView::runDeferredPasses()
 bool Vx5TextView::isBackupDue() const
 {
     EditingViewDocument *doc = document();
-    if (!doc || !defaultsBool(QStringLiteral("Vx5AutoSaveMode"), false) || hasMarkedText())
+    if (!doc || !defaultsBool(settingskey::autoSaveMode, false) || hasMarkedText())
         return false;
-    const qint64 interval = defaultsInteger(QStringLiteral("Vx5AutoSaveInterval"), 180);
+    const qint64 interval = defaultsInteger(settingskey::autoSaveInterval, 180);
     return doc->keyStrokesAfterBackup() > interval;
 }
 

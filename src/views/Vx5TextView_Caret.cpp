@@ -2,6 +2,7 @@
 // marker, and the character-code tool tips.
 #include "views/Vx5TextView.h"
 
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Encodings.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
@@ -19,7 +20,8 @@ enum CaretShape { PlatformCaret = 0, BlockCaret = 1, CrosshairCaret = 2, MarkerC
 void Vx5TextView::drawInsertionPoint(QPainter *painter, const QRectF &rect)
 {
     platform::LayoutManager *layout = layoutManager();
-    const int shape = int(platform::UserDefaults::standard().integerForKey("Vx5CursorShape"));
+    const int shape =
+        int(platform::UserDefaults::standard().integerForKey(settingskey::cursorShape));
     if (!layout || (shape != BlockCaret && shape != CrosshairCaret)) {
         platform::TextViewBase::drawInsertionPoint(painter, rect);
         return;

@@ -1,5 +1,6 @@
 #include "views/Vx5TextView.h"
 
+#include "names/Vx5SettingsKeys.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextStorage.h"
@@ -20,7 +21,7 @@ constexpr qreal factoryEndMargin = 0.25;
 void Vx5TextView::readMarginForDocumentEnd()
 {
     const QVariant value =
-        platform::UserDefaults::standard().object(QStringLiteral("Vx5_MarginForDocumentEnd"));
+        platform::UserDefaults::standard().object(settingskey::marginForDocumentEnd);
     setMarginForDocumentEnd(value.isValid() ? value.toDouble() : factoryEndMargin);
 }
 

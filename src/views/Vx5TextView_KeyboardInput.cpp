@@ -2,6 +2,7 @@
 // key, automatic indentation, tabs as spaces, the page break and the completion trigger.
 #include "views/Vx5TextView.h"
 
+#include "names/Vx5SettingsKeys.h"
 #include "platform/TickClock.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
@@ -144,7 +145,7 @@ void Vx5TextView::runCompletionTrigger(char16_t character)
         || hasMarkedText())
         return;
     const QVariant startLength =
-        platform::UserDefaults::standard().object(QStringLiteral("Vx6CompletionStartLen"));
+        platform::UserDefaults::standard().object(settingskey::completionStartLen);
     const qsizetype minimum = startLength.isValid() ? startLength.toLongLong() : 3;
     if (completionPartialWordLength() >= minimum) {
         doc->startCompletionTimer();

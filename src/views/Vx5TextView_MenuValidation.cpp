@@ -2,6 +2,7 @@
 // item it answers is enabled.
 #include "views/Vx5TextView.h"
 
+#include "names/Vx5MenuTags.h"
 #include "platform/UndoManager.h"
 #include "views/EditingViewDocument.h"
 
@@ -44,17 +45,21 @@ bool Vx5TextView::validateMenuItem(QAction *item) const
     if (!item)
         return true;
     const int tag = item->data().toInt();
+    using namespace menutag;
     switch (tag) {
-    case 120100:
+    case edit::undo:
         return isEditable() && undoManager() && undoManager()->canUndo();
-    case 120200:
+    case edit::redo:
         return isEditable() && undoManager() && undoManager()->canRedo();
-    case 120300: case 120400: case 120600: case 182400:
+    case edit::cut:
+    case edit::copy:
+    case edit::deleteBackward:
+    case edit::jumpToSelection:
         return hasSelectedText(selectedRanges());
     default:
         break;
     }
-    if (tag >= 140201 && tag <= 140206)
+    if (tag >= format::underline && tag <= format::lowerBaseline)
         return isRichText();
     return platform::TextViewBase::validateMenuItem(item); // the text-checking items
 }

@@ -3,6 +3,7 @@
 // bracket; clicks on links; the pointer shapes and the context menu.
 #include "views/Vx5TextView.h"
 
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
 #include "platform/SafeOpener.h"
 #include "platform/UserDefaults.h"
@@ -263,7 +264,7 @@ void Vx5TextView::updatePointer(QPointF viewportPoint)
 QMenu *Vx5TextView::defaultMenu()
 {
     auto *menu = new QMenu(this);
-    if (!platform::UserDefaults::standard().boolForKey("Vx5ShowDefaultContextMenu"))
+    if (!platform::UserDefaults::standard().boolForKey(settingskey::showDefaultContextMenu))
         return menu;
     struct Item
     {

@@ -3,6 +3,7 @@
 // and announced, so every open view follows.
 #include "views/Vx5TextView.h"
 
+#include "names/Vx5SettingsKeys.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "views/EditingViewDocument.h"
@@ -13,7 +14,7 @@ namespace {
 
 const QString preferencesDidChange = QStringLiteral("Vx6PreferencesDidChangeNotification");
 // The user's own text replacements: an array of dictionaries with "replace" and "with".
-const QString textReplacementsKey = QStringLiteral("Vx6TextReplacementItems");
+const QString textReplacementsKey = settingskey::textReplacementItems;
 
 struct SwitchKey
 {
@@ -22,15 +23,15 @@ struct SwitchKey
 };
 
 constexpr SwitchKey switchKeys[] = {
-    {TextChecking::ContinuousSpelling, "Vx5ContinuousSpellChecking"},
-    {TextChecking::SmartInsertDelete, "Vx5SmartTextEditing"},
-    {TextChecking::Grammar, "Vx6_GrammarChecking"},
-    {TextChecking::QuoteSubstitution, "Vx6_SmarkQuotesEditing"},
-    {TextChecking::LinkDetection, "Vx6_SmarkLinkEditing"},
-    {TextChecking::SpellingCorrection, "Vx6AutoSpellingCorrection"},
-    {TextChecking::TextReplacement, "Vx6AutoTextReplacement"},
-    {TextChecking::DataDetection, "Vx6AutoDataDetection"},
-    {TextChecking::DashSubstitution, "Vx6SmartDashes"},
+    {TextChecking::ContinuousSpelling, settingskey::continuousSpellChecking},
+    {TextChecking::SmartInsertDelete, settingskey::smartTextEditing},
+    {TextChecking::Grammar, settingskey::grammarChecking},
+    {TextChecking::QuoteSubstitution, settingskey::smartQuotesEditing},
+    {TextChecking::LinkDetection, settingskey::smartLinkEditing},
+    {TextChecking::SpellingCorrection, settingskey::autoSpellingCorrection},
+    {TextChecking::TextReplacement, settingskey::autoTextReplacement},
+    {TextChecking::DataDetection, settingskey::autoDataDetection},
+    {TextChecking::DashSubstitution, settingskey::smartDashes},
 };
 
 QString keyFor(TextChecking which)
@@ -60,7 +61,7 @@ void Vx5TextView::didPrefChanged()
         readMarginForDocumentEnd();
         if (EditingViewDocument *doc = document())
             doc->setSmartSeparateJpAndEng(platform::UserDefaults::standard().boolForKey(
-                QStringLiteral("Vx6SeparateJpAndEngWithSpace")));
+                settingskey::separateJpAndEngWithSpace));
     }
 }
 

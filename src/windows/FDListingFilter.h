@@ -3,14 +3,16 @@
 // from the user defaults once per listing, so a listing can run on another thread.
 #pragma once
 
+#include "names/Vx5SettingsKeys.h"
+
 #include <QStringList>
 
 class FDListingFilter
 {
 public:
-    static inline const QString targetKey = QStringLiteral("Vx6FDTargetExtensions");
-    static inline const QString excludeKey = QStringLiteral("Vx6FDExcludeExtensions");
-    static inline const QString showHiddenKey = QStringLiteral("Vx6FDShowHiddenFiles");
+    static inline const QString targetKey = settingskey::fileDrawerTargetExtensions;
+    static inline const QString excludeKey = settingskey::fileDrawerExcludeExtensions;
+    static inline const QString showHiddenKey = settingskey::fileDrawerShowsHiddenFiles;
 
     static FDListingFilter fromDefaults();
     // The stored list under key; empty when absent or unreadable.

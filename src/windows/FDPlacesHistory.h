@@ -2,13 +2,15 @@
 // folder moves to the front; the list keeps at most its bound plus the newest entry.
 #pragma once
 
+#include "names/Vx5SettingsKeys.h"
+
 #include <QStringList>
 
 class FDPlacesHistory
 {
 public:
-    static inline const QString historyKey = QStringLiteral("Vx6FDHistoryArray");
-    static inline const QString maxKey = QStringLiteral("Vx6FDHistoryArrayMax");
+    static inline const QString historyKey = settingskey::fileDrawerHistory;
+    static inline const QString maxKey = settingskey::fileDrawerHistoryMax;
 
     static QStringList places();
     static void registerPlacesHistory(const QString &folder);

@@ -2,6 +2,7 @@
 
 #include "app/Vx5MainMenuItems.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/Localization.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6ToolbarImages.h"
@@ -11,7 +12,6 @@
 #include <QPainter>
 
 namespace {
-constexpr int kFirstTextColorTag = 140211; // the Format menu's colour items
 constexpr int kSeparatorTag = 99998;
 const QString kColorTable = QStringLiteral("colorNameTable");
 } // namespace
@@ -25,12 +25,12 @@ Vx5ColorPopUpButton::Vx5ColorPopUpButton(Vx6WindowController *windowController, 
 
 QColor Vx5ColorPopUpButton::nthColor(int index)
 {
-    return Vx5MainMenuItems::menuColorForTag(kFirstTextColorTag + index);
+    return Vx5MainMenuItems::menuColorForTag(menutag::format::firstTextColor + index);
 }
 
 QString Vx5ColorPopUpButton::nthColorName(int index)
 {
-    return Vx5MainMenuItems::menuColorNameForTag(kFirstTextColorTag + index);
+    return Vx5MainMenuItems::menuColorNameForTag(menutag::format::firstTextColor + index);
 }
 
 QIcon Vx5ColorPopUpButton::swatch(const QColor &color)

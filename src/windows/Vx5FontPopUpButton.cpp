@@ -2,6 +2,7 @@
 
 #include "app/Vx5SupportFolder.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "windows/Vx5FontCollections.h"
@@ -13,7 +14,7 @@
 #include <QFontDialog>
 #include <QMenu>
 
-const QString Vx5FontPopUpButton::kCollectionKey = QStringLiteral("Vx5FontCollectionType");
+const QString Vx5FontPopUpButton::kCollectionKey = settingskey::fontCollectionType;
 
 namespace {
 QStringList gAllFontNames;

@@ -2,6 +2,7 @@
 
 #include "app/Vx5MainMenuItems.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5MenuTags.h"
 #include "windows/Vx5ColorPopUpButton.h"
 #include "windows/Vx6ToolbarImages.h"
 #include "windows/Vx6WindowController.h"
@@ -9,7 +10,6 @@
 #include <QMenu>
 
 namespace {
-constexpr int kFirstMarkerTag = 140231; // the Format menu's marker items
 } // namespace
 
 Vx5MarkerPopUpButton::Vx5MarkerPopUpButton(Vx6WindowController *windowController,
@@ -22,12 +22,12 @@ Vx5MarkerPopUpButton::Vx5MarkerPopUpButton(Vx6WindowController *windowController
 
 QColor Vx5MarkerPopUpButton::nthColor(int index)
 {
-    return Vx5MainMenuItems::menuColorForTag(kFirstMarkerTag + index);
+    return Vx5MainMenuItems::menuColorForTag(menutag::format::firstMarkerColor + index);
 }
 
 QString Vx5MarkerPopUpButton::nthColorName(int index)
 {
-    return Vx5MainMenuItems::menuColorNameForTag(kFirstMarkerTag + index);
+    return Vx5MainMenuItems::menuColorNameForTag(menutag::format::firstMarkerColor + index);
 }
 
 void Vx5MarkerPopUpButton::setupMenuItems()

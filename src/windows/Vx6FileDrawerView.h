@@ -3,6 +3,8 @@
 // is listed off the event loop, so a large folder keeps the window responsive.
 #pragma once
 
+#include "names/Vx5SettingsKeys.h"
+
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -25,9 +27,9 @@ class Vx6FileDrawerView : public QWidget
 {
     Q_OBJECT
 public:
-    static inline const QString sortTypeKey = QStringLiteral("Vx6FDSortType");
-    static inline const QString lastPathKey = QStringLiteral("Vx6LastFileDrawerPath");
-    static inline const QString openWithTabKey = QStringLiteral("Vx6OpenWithTabFromDrawer");
+    static inline const QString sortTypeKey = settingskey::fileDrawerSortType;
+    static inline const QString lastPathKey = settingskey::lastFileDrawerPath;
+    static inline const QString openWithTabKey = settingskey::openWithTabFromDrawer;
 
     explicit Vx6FileDrawerView(Vx6FileDrawer *drawer);
     ~Vx6FileDrawerView() override;

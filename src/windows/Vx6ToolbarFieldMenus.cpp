@@ -6,6 +6,8 @@
 #include "find/Vx5FindPanelController.h"
 #include "find/Vx5SearchField.h"
 #include "find/Vx5TextFinder.h"
+#include "names/Vx5MenuTags.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -34,7 +36,7 @@ QString findPanelText(const char *text)
 
 bool directToolbarFind()
 {
-    return platform::UserDefaults::standard().boolForKey(QStringLiteral("Vx6DirectToolbarFind"));
+    return platform::UserDefaults::standard().boolForKey(settingskey::directToolbarFind);
 }
 
 void showMenuUnder(QMenu *menu, QWidget *field)
@@ -84,11 +86,11 @@ void Vx6ToolbarFieldMenus::setupFindHistoryMenu()
 {
     m_searchMenu->clear();
     const std::pair<int, QString> commands[] = {
-        {170100, findPanelText("Show Find Panel")},
-        {170200, mainMenuTitle(170200)},
-        {170300, mainMenuTitle(170300)},
-        {170901, findPanelText("Find All in Entire Document")},
-        {170902, findPanelText("Find All in Selection")}};
+        {menutag::find::findPanel, findPanelText("Show Find Panel")},
+        {menutag::find::findNext, mainMenuTitle(menutag::find::findNext)},
+        {menutag::find::findPrevious, mainMenuTitle(menutag::find::findPrevious)},
+        {menutag::find::findAllInDocument, findPanelText("Find All in Entire Document")},
+        {menutag::find::findAllInSelection, findPanelText("Find All in Selection")}};
     for (const auto &[tag, title] : commands) {
         QAction *entry = m_searchMenu->addAction(title);
         entry->setData(tag);
@@ -114,10 +116,10 @@ void Vx6ToolbarFieldMenus::setupReplaceHistoryMenu()
 {
     m_replaceMenu->clear();
     const std::pair<int, QString> commands[] = {
-        {171200, mainMenuTitle(171200)},
-        {171300, mainMenuTitle(171300)},
-        {170801, findPanelText("Replace All in Entire Document")},
-        {170802, findPanelText("Replace All in Selection")}};
+        {menutag::find::replace, mainMenuTitle(menutag::find::replace)},
+        {menutag::find::replaceAndFind, mainMenuTitle(menutag::find::replaceAndFind)},
+        {menutag::find::replaceAllInDocument, findPanelText("Replace All in Entire Document")},
+        {menutag::find::replaceAllInSelection, findPanelText("Replace All in Selection")}};
     for (const auto &[tag, title] : commands) {
         QAction *entry = m_replaceMenu->addAction(title);
         entry->setData(tag);
@@ -145,19 +147,19 @@ void Vx6ToolbarFieldMenus::findMenuSelected(int tag)
     Vx5TextFinder *finder = loadedFinder();
     finder->setFindString(m_searchField->text());
     switch (tag) {
-    case 170100:
+    case menutag::find::findPanel:
         Vx5FindPanelController::orderFrontFindPanel(finder);
         return;
-    case 170200:
+    case menutag::find::findNext:
         finder->findNext(nullptr);
         break;
-    case 170300:
+    case menutag::find::findPrevious:
         finder->findPrevious(nullptr);
         break;
-    case 170901:
+    case menutag::find::findAllInDocument:
         finder->findAllinDocument(nullptr);
         break;
-    case 170902:
+    case menutag::find::findAllInSelection:
         finder->findAllinSelection(nullptr);
         break;
     default:
@@ -172,16 +174,16 @@ void Vx6ToolbarFieldMenus::replaceMenuSelected(int tag)
     Vx5TextFinder *finder = loadedFinder();
     finder->setFind(m_searchField->text(), m_replaceField->text());
     switch (tag) {
-    case 170801:
+    case menutag::find::replaceAllInDocument:
         finder->replaceAllinDocument(nullptr);
         break;
-    case 170802:
+    case menutag::find::replaceAllInSelection:
         finder->replaceAllinSelection(nullptr);
         break;
-    case 171200:
+    case menutag::find::replace:
         finder->replace(nullptr);
         break;
-    case 171300:
+    case menutag::find::replaceAndFind:
         finder->replaceAndFind(nullptr);
         break;
     default:

@@ -4,9 +4,10 @@
 #include "app/Vx5MainMenu.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5DocumentCallers.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
-#include "platform/UserDefaults.h"
 #include "platform/Localization.h"
+#include "platform/UserDefaults.h"
 #include "windows/Vx6TabViewItem.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowControllerToolbarParts.h"
@@ -22,7 +23,7 @@ constexpr int kCascadeStep = 22;
 
 bool alwaysShowTabBar()
 {
-    return platform::UserDefaults::standard().boolForKey(QStringLiteral("Vx6AlwaysShowTabBar"));
+    return platform::UserDefaults::standard().boolForKey(settingskey::alwaysShowTabBar);
 }
 } // namespace
 
@@ -46,8 +47,8 @@ Vx6WindowController::Vx6WindowController()
     connect(&m_closingTimer, &QTimer::timeout, this, &Vx6WindowController::closeAllTabStep);
 
     const auto &defaults = platform::UserDefaults::standard();
-    m_window->resize(int(defaults.doubleForKey(QStringLiteral("Vx5WindowWidth"))),
-                     int(defaults.doubleForKey(QStringLiteral("Vx5WindowHeight"))));
+    m_window->resize(int(defaults.doubleForKey(settingskey::windowWidth)),
+                     int(defaults.doubleForKey(settingskey::windowHeight)));
     cascadeWindow();
 }
 
@@ -294,14 +295,13 @@ void Vx6WindowController::windowDidBecomeMain()
 void Vx6WindowController::windowDidResignMain()
 {
     const auto &defaults = platform::UserDefaults::standard();
-    const bool saveWhenDeselected = defaults.boolForKey(QStringLiteral("Vx6SaveWhenDocDeselected"));
+    const bool saveWhenDeselected = defaults.boolForKey(settingskey::saveWhenDocDeselected);
     for (Vx5Document *document : documents()) {
         if (saveWhenDeselected && document->isDocumentEdited() && document->canSaveWithoutSheet())
             document->saveDocument();
     }
     const bool otherApplicationActive = QGuiApplication::applicationState() != Qt::ApplicationActive;
-    if (otherApplicationActive && defaults.boolForKey(QStringLiteral("Vx7_EnergySave")) &&
-        isBatteryDriven())
+    if (otherApplicationActive && defaults.boolForKey(settingskey::energySave) && isBatteryDriven())
         Vx5DocumentController::sharedDocumentController()->inValidateAllSpendTimeTimer();
 }
 
@@ -401,7 +401,7 @@ void Vx6WindowController::tabViewDidSelectTabViewItem(Vx6TabViewItem *item)
 
     const auto &defaults = platform::UserDefaults::standard();
     if (tabView()->numberOfTabViewItems() > 1 &&
-        defaults.boolForKey(QStringLiteral("Vx6SaveWhenDocDeselected"))) {
+        defaults.boolForKey(settingskey::saveWhenDocDeselected)) {
         for (Vx5Document *other : documents()) {
             if (other != document && other->isDocumentEdited() && other->canSaveWithoutSheet())
                 other->saveDocument();
@@ -434,7 +434,7 @@ Vx6WindowController *activeWindowController()
 Vx6WindowController *windowControllerForOpening()
 {
     const bool alwaysTabs =
-        platform::UserDefaults::standard().boolForKey(QStringLiteral("Vx6AlwaysOpenWithTab"));
+        platform::UserDefaults::standard().boolForKey(settingskey::alwaysOpenWithTab);
     if (alwaysTabs || Vx5Document::transientDocument())
         return activeWindowController();
     return newWindowController();

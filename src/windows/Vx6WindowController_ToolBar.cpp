@@ -10,6 +10,7 @@
 #include "find/Vx5FindPanelController.h"
 #include "find/Vx5SearchField.h"
 #include "find/Vx5TextFinder.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "views/Vx5TextView.h"
@@ -97,7 +98,7 @@ void Vx6WindowController::setupToolbar()
     m_toolbar->toolbar = toolbar;
     m_window->addToolBar(Qt::TopToolBarArea, toolbar);
     applyToolbarConfiguration();
-    m_toolbar->toolbarInitialState = defaults().boolForKey(QStringLiteral("Vx5ShowToolBar"));
+    m_toolbar->toolbarInitialState = defaults().boolForKey(settingskey::showToolBar);
     toolbar->setVisible(m_toolbar->toolbarInitialState);
     connect(&defaults(), &platform::UserDefaults::changed, this, [this](const QString &key) {
         if (key == Vx6ToolbarConfiguration::kToolbarIdentifier)
@@ -121,7 +122,7 @@ void Vx6WindowController::setupToolbarControls()
     t.replaceField->setPlaceholderText(toolbarText("Replace"));
     t.replaceField->setNotificationString(Vx5FindNotifications::replaceStringDidChange);
     t.replaceField->setObserverFor(Vx5FindNotifications::replaceStringDidChange);
-    const bool shareFindString = !defaults().boolForKey(QStringLiteral("Vx5DontShareFindString"));
+    const bool shareFindString = !defaults().boolForKey(settingskey::dontShareFindString);
     if (shareFindString) {
         Vx5TextFinder *finder = Vx5TextFinder::sharedInstance();
         t.searchField->updateFieldFromTextFinder(*finder);

@@ -2,6 +2,7 @@
 #include "app/Vx5DocumentController.h"
 #include "app/Vx5SupportFolder.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
 #include "windows/Vx6TabView.h"
@@ -75,16 +76,19 @@ TEST_F(DocumentController, DocumentListIsDerivedFromTheWindows)
 {
     EXPECT_TRUE(controller()->documents().isEmpty());
     EXPECT_EQ(controller()->countDocuments(), 0);
-    EXPECT_FALSE(controller()->validateMenuItemTag(150300));
+    EXPECT_FALSE(controller()->validateMenuItemTag(menutag::window::tileTwoWindowsHorizontally));
     EXPECT_EQ(controller()->currentDocumentOfNthWindow(1), nullptr);
 
     Vx6WindowController *window = newWindowController();
     for (int i = 0; i < 3; ++i)
         Vx5Document::openUntitled(false, window);
     EXPECT_EQ(controller()->countDocuments(), 3);
-    for (int tag : {150300, 150400, 150500, 150600, 150700})
+    for (int tag :
+         {menutag::window::tileTwoWindowsHorizontally, menutag::window::tileTwoWindowsVertically,
+          menutag::window::tileAllWindowsHorizontally, menutag::window::tileAllWindowsVertically,
+          menutag::window::bringNextWindowToFront})
         EXPECT_TRUE(controller()->validateMenuItemTag(tag)) << tag;
-    EXPECT_TRUE(controller()->validateMenuItemTag(100100));
+    EXPECT_TRUE(controller()->validateMenuItemTag(menutag::file::newWindow));
     EXPECT_EQ(controller()->currentDocumentOfNthWindow(0), nullptr);
     EXPECT_EQ(controller()->currentDocumentOfNthWindow(1), window->currentDocument());
     EXPECT_EQ(controller()->currentDocumentOfNthWindow(2), nullptr);

@@ -5,6 +5,7 @@
 #include "app/Vx5MainMenu.h"
 #include "app/Vx5UpdateCheck.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/Alert.h"
 #include "platform/text/TextViewBase.h"
 #include "support/EditorFixture.h"
@@ -48,7 +49,7 @@ protected:
     QMenu *helpMenu() const
     {
         for (QAction *menuAction : m_window->menuBar()->actions()) {
-            if (menuAction->data().toInt() == 160000)
+            if (menuAction->data().toInt() == menutag::help::menu)
                 return menuAction->menu();
         }
         return nullptr;
@@ -91,12 +92,12 @@ protected:
 
 TEST_F(HelpMenu, HelpOpensTheManualOnce)
 {
-    choose(160100);
+    choose(menutag::help::velloxXHelp);
     Vx5Document *opened = manual();
     ASSERT_TRUE(opened);
     EXPECT_TRUE(opened->string().startsWith(QStringLiteral("Vellox X Help")));
     const qsizetype count = controller()->documents().size();
-    choose(160100);
+    choose(menutag::help::velloxXHelp);
     EXPECT_EQ(controller()->documents().size(), count);
     EXPECT_TRUE(alertTitles().isEmpty());
 }
@@ -104,7 +105,7 @@ TEST_F(HelpMenu, HelpOpensTheManualOnce)
 TEST_F(HelpMenu, AMissingManualSaysHelpWillBeReadySoon)
 {
     Vx5HelpResources::setFolder(temporaryFolder());
-    choose(160100);
+    choose(menutag::help::velloxXHelp);
     ASSERT_EQ(alertTitles().size(), 1);
     EXPECT_EQ(alertTitles().first(), QStringLiteral("Sorry, Help will be ready soon."));
     searchFromMenu(QStringLiteral("encoding"));
@@ -150,7 +151,7 @@ TEST_F(HelpMenu, AboutShowsTheVersionAndTheCreditsAndCanCheckForUpdates)
     });
     const QUrl endpoint = Vx5UpdateCheck::setup().endpoint;
     Vx5UpdateCheck::setup().endpoint = QUrl();
-    choose(160200);
+    choose(menutag::help::about);
     EXPECT_TRUE(QTest::qWaitFor([&] { return titles.size() == 2; }, 20000));
     Vx5UpdateCheck::setup().endpoint = endpoint;
     EXPECT_EQ(shown.title, QStringLiteral("About Vellox X"));

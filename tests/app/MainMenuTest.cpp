@@ -6,6 +6,7 @@
 #include "app/Vx5MainMenu.h"
 #include "app/Vx5MainMenuItems.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
 #include "support/FileTestHelpers.h"
@@ -184,20 +185,32 @@ TEST_F(MainMenu, ItemsCarryTheTagsTheirCommandsAreValidatedBy)
         const char *command;
         QList<int> tags;
     } rows[] = {
-        {"saveDocument", {110600}},
-        {"revertDocumentToSaved", {110900}},
-        {"setCharColorFromMenu", range(140211, 140226)},
-        {"setMarkerColorFromMenu", range(140231, 140237)},
-        {"changeDocWidthMode", range(140401, 140404)},
-        {"changeWordwrappingMode", range(140901, 140903)},
-        {"toggleShowsInvisible", {131001, 131002, 131003, 131004, 131006, 131007, 131008,
-                                  131009}},
-        {"toggleInvisibles", {131005}},
-        {"rulerToPoint", {130601}}, {"rulerToChar", {130604}},
-        {"lineUnitToLine", {130701}}, {"lineUnitToPara", {130702}},
-        {"hideLineNumbers", {130301}}, {"showNumbersInNarrow", {130302}},
-        {"showNumbersInWide", {130303}}, {"selectToolbarFindField", {171600}},
-        {"copyAsPlainText", {121800}}, {"openComparePanel", {119990}},
+        {"saveDocument", {menutag::file::save}},
+        {"revertDocumentToSaved", {menutag::file::revert}},
+        {"setCharColorFromMenu",
+         range(menutag::format::firstTextColor, menutag::format::lastTextColor)},
+        {"setMarkerColorFromMenu",
+         range(menutag::format::firstMarkerColor, menutag::format::clearMarker)},
+        {"changeDocWidthMode",
+         range(menutag::format::followsWindowWidth, menutag::format::noWrapping)},
+        {"changeWordwrappingMode",
+         range(menutag::format::wordWrappingStandard, menutag::format::wordWrappingAnyCharacter)},
+        {"toggleShowsInvisible",
+         {menutag::view::invisibleLineEndings, menutag::view::invisibleTabs,
+          menutag::view::invisibleSpaces, menutag::view::invisibleFullWidthSpaces,
+          menutag::view::invisibleNoBreakSpaces, menutag::view::invisibleLineSeparators,
+          menutag::view::invisibleFormFeeds, menutag::view::invisibleVerticalTabs}},
+        {"toggleInvisibles", {menutag::view::showInvisibles}},
+        {"rulerToPoint", {menutag::view::rulerUnitPoints}},
+        {"rulerToChar", {menutag::view::rulerUnitCharacters}},
+        {"lineUnitToLine", {menutag::view::lineNumberUnitLine}},
+        {"lineUnitToPara", {menutag::view::lineNumberUnitParagraph}},
+        {"hideLineNumbers", {menutag::view::lineNumbersHidden}},
+        {"showNumbersInNarrow", {menutag::view::lineNumbersNarrow}},
+        {"showNumbersInWide", {menutag::view::lineNumbersWide}},
+        {"selectToolbarFindField", {menutag::toolbar::goToFindField}},
+        {"copyAsPlainText", {menutag::edit::copyAsPlainOrRichText}},
+        {"openComparePanel", {menutag::file::compareDocuments}},
     };
     for (const Row &row : rows)
         EXPECT_EQ(tagsOf(bar, row.command), row.tags) << row.command;
@@ -223,7 +236,8 @@ TEST_F(MainMenu, ColourItemsShowTheirColourAsSwatch)
 {
     Vx5Document *document = openUntitled();
     QMenuBar *bar = document->window()->menuBar();
-    const QList<int> tags = range(140211, 140226) + range(140231, 140237);
+    const QList<int> tags = range(menutag::format::firstTextColor, menutag::format::lastTextColor) +
+                            range(menutag::format::firstMarkerColor, menutag::format::clearMarker);
     for (int tag : tags) {
         QAction *item = Vx5MainMenu::actionWithTag(bar, tag);
         ASSERT_TRUE(item) << tag;
@@ -233,9 +247,11 @@ TEST_F(MainMenu, ColourItemsShowTheirColourAsSwatch)
             << tag;
         EXPECT_EQ(swatch.pixelColor(0, 0).rgb(), QColor(Qt::black).rgb()) << tag;
     }
-    EXPECT_EQ(Vx5MainMenuItems::menuColorForTag(140216), QColor(255, 0, 0));
-    EXPECT_EQ(Vx5MainMenuItems::menuColorForTag(140231), QColor::fromRgba64(65535, 49152, 49152));
-    EXPECT_TRUE(Vx5MainMenu::actionWithTag(bar, 140209)->icon().isNull());
+    EXPECT_EQ(Vx5MainMenuItems::menuColorForTag(menutag::format::firstTextColor + 5),
+              QColor(255, 0, 0));
+    EXPECT_EQ(Vx5MainMenuItems::menuColorForTag(menutag::format::firstMarkerColor),
+              QColor::fromRgba64(65535, 49152, 49152));
+    EXPECT_TRUE(Vx5MainMenu::actionWithTag(bar, menutag::format::showColors)->icon().isNull());
 }
 
 TEST_F(MainMenu, TheFocusedTextViewAnswersFirstTheDocumentAfterTheWindow)
@@ -277,13 +293,16 @@ TEST_F(MainMenu, WithoutADocumentForwardedItemsAreDisabledAndSendingDoesNothing)
     settle();
     QMenuBar *bar = controller->tabbedWindow()->menuBar();
     const Vx5CommandForwarding forwarding(controller);
-    for (int tag : {110600, 130200, 131005, 140500, 140211, 121800}) {
+    for (int tag : {menutag::file::save, menutag::view::showRuler, menutag::view::showInvisibles,
+                    menutag::format::makePlainOrRichText, menutag::format::firstTextColor,
+                    menutag::edit::copyAsPlainOrRichText}) {
         QAction *item = Vx5MainMenu::actionWithTag(bar, tag);
         ASSERT_TRUE(item) << tag;
         EXPECT_FALSE(Vx5MainMenu::validateItem(item, controller)) << tag;
         EXPECT_FALSE(forwarding.send(Vx5CommandForwarding::selectorOf(item), item)) << tag;
     }
-    for (int tag : {100100, 100150, 100200}) // new window, new tab, open stay enabled
+    for (int tag : {menutag::file::newWindow, menutag::file::newTab,
+                    menutag::file::open}) // new window, new tab, open stay enabled
         EXPECT_TRUE(Vx5MainMenu::validateItem(Vx5MainMenu::actionWithTag(bar, tag), controller))
             << tag;
     controller->tabbedWindow()->close();
@@ -294,7 +313,9 @@ TEST_F(MainMenu, ItemsWithoutTheirCommandOrLibraryArePresentAndDisabled)
 {
     Vx5Document *document = openUntitled();
     // printing, HTML; grammar checking and speech have no library here
-    for (int tag : {111700, 200100, 121004, 122401, 122402}) {
+    for (int tag : {menutag::file::print, menutag::html::previewInBrowser,
+                    menutag::edit::checkGrammarWithSpelling, menutag::edit::startSpeaking,
+                    menutag::edit::stopSpeaking}) {
         QAction *item = shownItem(document, tag);
         ASSERT_TRUE(item) << tag;
         EXPECT_FALSE(item->isEnabled()) << tag;
@@ -312,24 +333,28 @@ TEST_F(MainMenu, TheTextViewValidatesItsOwnCommandsBySelection)
     } cases[] = {{Range{1, 0}, false}, {Range{0, 2}, true}};
     for (const Case &c : cases) {
         view(document)->setSelectedRange(c.selection);
-        for (int tag : {120300, 120400, 120600, 182400})
+        for (int tag : {menutag::edit::cut, menutag::edit::copy, menutag::edit::deleteBackward,
+                        menutag::edit::jumpToSelection})
             EXPECT_EQ(shownItem(document, tag)->isEnabled(), c.enabled) << tag;
     }
-    EXPECT_TRUE(shownItem(document, 120100)->isEnabled()) << "undo after typing";
-    EXPECT_FALSE(shownItem(document, 120200)->isEnabled()) << "nothing to redo";
-    EXPECT_FALSE(shownItem(document, 140201)->isEnabled()) << "rich-only in plain text";
+    EXPECT_TRUE(shownItem(document, menutag::edit::undo)->isEnabled()) << "undo after typing";
+    EXPECT_FALSE(shownItem(document, menutag::edit::redo)->isEnabled()) << "nothing to redo";
+    EXPECT_FALSE(shownItem(document, menutag::format::underline)->isEnabled())
+        << "rich-only in plain text";
 }
 
 TEST_F(MainMenu, ChoosingAnItemRunsItsCommandOnTheSelectedDocument)
 {
     Vx5Document *document = openUntitled();
     const int before = document->showsInvisibles() & 0xFF;
-    shownItem(document, 131005)->trigger();
+    shownItem(document, menutag::view::showInvisibles)->trigger();
     const int shown = document->showsInvisibles() & 0xFF;
     EXPECT_NE(shown, before);
-    shownItem(document, 131002)->trigger(); // the tab class, chosen by the item's tag
+    shownItem(document, menutag::view::invisibleTabs)
+        ->trigger(); // the tab class, chosen by the item's tag
     EXPECT_EQ(document->showsInvisibles() & 0xFF, shown ^ 2);
-    EXPECT_EQ(shownItem(document, 131002)->isChecked(), bool(shown & 2) == false);
+    EXPECT_EQ(shownItem(document, menutag::view::invisibleTabs)->isChecked(),
+              bool(shown & 2) == false);
 }
 
 TEST_F(MainMenu, ShortcutsRunTheirItemsOnTheWindowsDocument)
@@ -359,21 +384,22 @@ TEST_F(MainMenu, ADisabledItemsShortcutDoesNothingEvenWhenTheMenuLastShowedItEna
     const QString path = makeFile(QStringLiteral("keys.txt"), "one\n");
     Vx5Document *document = openFile(path);
     typeAtEnd(document, QStringLiteral("two"));
-    EXPECT_TRUE(shownItem(document, 110600)->isEnabled());
+    EXPECT_TRUE(shownItem(document, menutag::file::save)->isEnabled());
     QTest::keyClick(view(document), Qt::Key_Z, Qt::ControlModifier); // back to unedited
     ASSERT_TRUE(QTest::qWaitFor([&] { return !document->isDocumentEdited(); }, 2000));
     ASSERT_TRUE(QFile::remove(path));
     QTest::keyClick(document->window(), Qt::Key_S, Qt::ControlModifier);
     settle(50);
     EXPECT_FALSE(QFile::exists(path)) << "Save is disabled for an unedited, non-empty text";
-    EXPECT_FALSE(Vx5MainMenu::actionWithTag(document->window()->menuBar(), 110600)->isEnabled());
+    EXPECT_FALSE(Vx5MainMenu::actionWithTag(document->window()->menuBar(), menutag::file::save)
+                     ->isEnabled());
 }
 
 TEST_F(MainMenu, AShortcutWhoseItemTheMenuLastShowedDisabledRunsOnceValid)
 {
     const QString path = makeFile(QStringLiteral("keys.txt"), "one\n");
     Vx5Document *document = openFile(path);
-    EXPECT_FALSE(shownItem(document, 110600)->isEnabled());
+    EXPECT_FALSE(shownItem(document, menutag::file::save)->isEnabled());
     typeAtEnd(document, QStringLiteral("two"));
     QTest::keyClick(view(document), Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !document->isDocumentEdited(); }, 5000));
@@ -388,9 +414,11 @@ TEST_F(MainMenu, TheStandardKeysOfTheDesktopAreOnTheItems)
     {
         int tag;
         const char *keys;
-    } rows[] = {{110600, "Ctrl+S"}, {100410, "Ctrl+Shift+S"}, {120200, "Ctrl+Shift+Z"},
-                {120200, "Ctrl+Y"},  {100300, "Ctrl+W"},       {100900, "Ctrl+Q"},
-                {120100, "Ctrl+Z"},  {120400, "Ctrl+C"},       {100150, "Ctrl+T"}};
+    } rows[] = {{menutag::file::save, "Ctrl+S"},       {menutag::file::saveAs, "Ctrl+Shift+S"},
+                {menutag::edit::redo, "Ctrl+Shift+Z"}, {menutag::edit::redo, "Ctrl+Y"},
+                {menutag::file::close, "Ctrl+W"},      {menutag::file::quit, "Ctrl+Q"},
+                {menutag::edit::undo, "Ctrl+Z"},       {menutag::edit::copy, "Ctrl+C"},
+                {menutag::file::newTab, "Ctrl+T"}};
     for (const Row &row : rows) {
         QAction *item = Vx5MainMenu::actionWithTag(bar, row.tag);
         ASSERT_TRUE(item) << row.tag;
@@ -411,13 +439,13 @@ TEST_F(MainMenu, TypingStaysTheTextViewsWhateverTheMenusHold)
 TEST_F(MainMenu, HelpWithoutItsDocumentSaysSoAndFullScreenToggles)
 {
     Vx5Document *document = openUntitled();
-    shownItem(document, 160100)->trigger();
+    shownItem(document, menutag::help::velloxXHelp)->trigger();
     ASSERT_FALSE(alertTitles().isEmpty());
     EXPECT_EQ(alertTitles().last(), QStringLiteral("Sorry, Help will be ready soon."));
-    shownItem(document, 160200)->trigger();
+    shownItem(document, menutag::help::about)->trigger();
     EXPECT_EQ(alertTitles().last(), QStringLiteral("About Vellox X"));
 
-    QAction *fullScreen = shownItem(document, 131800);
+    QAction *fullScreen = shownItem(document, menutag::view::fullScreen);
     ASSERT_TRUE(fullScreen->isEnabled());
     fullScreen->trigger();
     EXPECT_TRUE(document->window()->isFullScreen());
@@ -434,8 +462,11 @@ TEST_F(MainMenu, LineSpacingStepsFromTheMenuChangeTheSpacingByATenthAtLeastAPoin
         float before;
         int tag;
         float after;
-    } cases[] = {{0, 141020, 0}, {5, 141020, 4}, {30, 141020, 27}, {0, 141010, 1},
-                 {30, 141010, 33}};
+    } cases[] = {{0, menutag::format::decreaseLineSpacing, 0},
+                 {5, menutag::format::decreaseLineSpacing, 4},
+                 {30, menutag::format::decreaseLineSpacing, 27},
+                 {0, menutag::format::increaseLineSpacing, 1},
+                 {30, menutag::format::increaseLineSpacing, 33}};
     for (const Case &c : cases) {
         document->setlineSpace(c.before);
         view(document)->setSelectedRange(Range{1, 0});

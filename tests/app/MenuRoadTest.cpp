@@ -7,6 +7,7 @@
 #include "document/Vx5JumpSheet.h"
 #include "document/Vx5SheetController.h"
 #include "document/Vx5TabWidthSheet.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
 #include "support/FileTestHelpers.h"
@@ -134,7 +135,7 @@ TEST_F(MenuRoad, AFileDrivenThroughTheMenusAndShortcuts)
         sheet->widthField()->setText(QStringLiteral("60"));
         EXPECT_TRUE(sheet->setClicked());
     });
-    choose(140800);
+    choose(menutag::format::tabWidth);
     EXPECT_FLOAT_EQ(document->tabWidth(), 60);
 
     // Go to line 2 by its shortcut.
@@ -149,7 +150,7 @@ TEST_F(MenuRoad, AFileDrivenThroughTheMenusAndShortcuts)
     press(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("second line\n"));
     text->setSelectedRange(Range{23, 0});
-    choose(121900);
+    choose(menutag::edit::insertPageBreak);
     EXPECT_EQ(document->string(), QStringLiteral("first\tline\nsecond line\n\f\nthird line\n"));
     EXPECT_TRUE(document->isDocumentEdited());
     EXPECT_TRUE(m_window->isWindowModified());
@@ -161,27 +162,28 @@ TEST_F(MenuRoad, AFileDrivenThroughTheMenusAndShortcuts)
     EXPECT_EQ(document->string(), QStringLiteral("first\tline\nsecond line\n\f\nthird line\n"));
 
     // Titles and marks follow the document.
-    EXPECT_EQ(item(131005)->text(), QStringLiteral("Show Them"));
-    choose(131005);
-    EXPECT_EQ(item(131005)->text(), QStringLiteral("Hide Them"));
-    choose(130602);
-    EXPECT_TRUE(item(130602)->isChecked());
-    EXPECT_FALSE(item(130601)->isChecked());
-    EXPECT_EQ(item(130200)->text(), QStringLiteral("Hide Ruler"));
+    EXPECT_EQ(item(menutag::view::showInvisibles)->text(), QStringLiteral("Show Them"));
+    choose(menutag::view::showInvisibles);
+    EXPECT_EQ(item(menutag::view::showInvisibles)->text(), QStringLiteral("Hide Them"));
+    choose(menutag::view::rulerUnitCentimeters);
+    EXPECT_TRUE(item(menutag::view::rulerUnitCentimeters)->isChecked());
+    EXPECT_FALSE(item(menutag::view::rulerUnitPoints)->isChecked());
+    EXPECT_EQ(item(menutag::view::showRuler)->text(), QStringLiteral("Hide Ruler"));
 
     // Save by its key writes the file.
     press(Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !document->isDocumentEdited(); }, 5000));
     EXPECT_EQ(filetest::readBytes(path), QByteArray("first\tline\nsecond line\n\f\nthird line\n"));
-    EXPECT_FALSE(item(110600)->isEnabled());
+    EXPECT_FALSE(item(menutag::file::save)->isEnabled());
     EXPECT_FALSE(m_window->isWindowModified());
 
     // Rich text and back: unstyled text asks nothing.
-    EXPECT_EQ(item(140500)->text(), QStringLiteral("Make Rich Text"));
-    choose(140500);
+    EXPECT_EQ(item(menutag::format::makePlainOrRichText)->text(), QStringLiteral("Make Rich Text"));
+    choose(menutag::format::makePlainOrRichText);
     EXPECT_TRUE(document->isRichText());
-    EXPECT_EQ(item(140500)->text(), QStringLiteral("Make Plain Text"));
-    choose(140500);
+    EXPECT_EQ(item(menutag::format::makePlainOrRichText)->text(),
+              QStringLiteral("Make Plain Text"));
+    choose(menutag::format::makePlainOrRichText);
     EXPECT_FALSE(document->isRichText());
     EXPECT_TRUE(alertTitles().isEmpty()) << qPrintable(alertTitles().join(u','));
 }

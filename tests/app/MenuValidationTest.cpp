@@ -3,6 +3,7 @@
 #include "app/Vx5DocumentController.h"
 #include "app/Vx5MainMenu.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
 #include "support/MenuDriving.h"
@@ -100,21 +101,21 @@ protected:
 TEST_F(MenuValidation, SaveFollowsTheEditedStateAfterTypingAndUndoing)
 {
     Vx5Document *document = openFile(QStringLiteral("text\n"));
-    EXPECT_FALSE(shown(document, 110600).enabled) << "unedited, not empty";
+    EXPECT_FALSE(shown(document, menutag::file::save).enabled) << "unedited, not empty";
     view(document)->setSelectedRange(Range{5, 0});
     QTest::keyClicks(view(document), QStringLiteral("more"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return document->isDocumentEdited(); }, 2000));
-    EXPECT_TRUE(shown(document, 110600).enabled) << "edited";
+    EXPECT_TRUE(shown(document, menutag::file::save).enabled) << "edited";
     QTest::keyClick(document->window(), Qt::Key_Z, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !document->isDocumentEdited(); }, 2000));
     EXPECT_EQ(document->string(), QStringLiteral("text\n"));
-    EXPECT_FALSE(shown(document, 110600).enabled) << "undone to unedited";
+    EXPECT_FALSE(shown(document, menutag::file::save).enabled) << "undone to unedited";
     defaults().setBool(QStringLiteral("Vx5EnableAlwaysSaving"), true);
-    EXPECT_TRUE(shown(document, 110600).enabled) << "always saving";
+    EXPECT_TRUE(shown(document, menutag::file::save).enabled) << "always saving";
     defaults().setBool(QStringLiteral("Vx5EnableAlwaysSaving"), false);
 
     Vx5Document *empty = openUntitled();
-    EXPECT_TRUE(shown(empty, 110600).enabled) << "new, empty";
+    EXPECT_TRUE(shown(empty, menutag::file::save).enabled) << "new, empty";
 }
 
 TEST_F(MenuValidation, FixedWidthShowsTheWidthInRulerUnits)
@@ -129,15 +130,16 @@ TEST_F(MenuValidation, FixedWidthShowsTheWidthInRulerUnits)
                  {2, "Fixed Width (6.32 inch)"}};
     for (const Case &c : cases) {
         document->setRulerUnit(c.unit);
-        const Shown fixed = shown(document, 140402);
+        const Shown fixed = shown(document, menutag::format::fixedWidth);
         EXPECT_EQ(fixed.title, QString::fromUtf8(c.title));
         EXPECT_TRUE(fixed.enabled);
         EXPECT_EQ(fixed.checked, document->docWidthSyncFlag() == 0);
     }
     const int modeOfTag[] = {1, 0, 2, 3}; // window, fixed, page, no wrapping
-    for (int tag = 140401; tag <= 140404; ++tag)
+    for (int tag = menutag::format::followsWindowWidth; tag <= menutag::format::noWrapping; ++tag)
         EXPECT_EQ(shown(document, tag).checked,
-                  document->docWidthSyncFlag() == modeOfTag[tag - 140401])
+                  document->docWidthSyncFlag() ==
+                      modeOfTag[tag - menutag::format::followsWindowWidth])
             << tag;
 }
 
@@ -151,14 +153,15 @@ TEST_F(MenuValidation, TogglesAreRetitledFromTheDocumentsState)
         const char *before;
         const char *after;
     } rows[] = {
-        {130200, [](Vx5Document *d) { d->setRulerVisible(!d->rulerVisible()); },
+        {menutag::view::showRuler, [](Vx5Document *d) { d->setRulerVisible(!d->rulerVisible()); },
          "Show Ruler", "Hide Ruler"},
-        {130400, [](Vx5Document *d) { d->toggleShowsControlCharacters(); },
-         "Show ControlCharacters", "Hide ControlCharacters"},
-        {140600, [](Vx5Document *d) { d->setEditable(false); }, "Prevent Editing",
-         "Allow Editing"},
-        {140700, [](Vx5Document *d) { d->setHyphenationFactor(0.9f); }, "Allow Hyphenation",
-         "Disallow Hyphenation"},
+        {menutag::view::showControlCharacters,
+         [](Vx5Document *d) { d->toggleShowsControlCharacters(); }, "Show ControlCharacters",
+         "Hide ControlCharacters"},
+        {menutag::format::preventEditing, [](Vx5Document *d) { d->setEditable(false); },
+         "Prevent Editing", "Allow Editing"},
+        {menutag::format::allowHyphenation, [](Vx5Document *d) { d->setHyphenationFactor(0.9f); },
+         "Allow Hyphenation", "Disallow Hyphenation"},
     };
     for (const Row &row : rows) {
         const QString before = shown(document, row.tag).title;
@@ -169,17 +172,22 @@ TEST_F(MenuValidation, TogglesAreRetitledFromTheDocumentsState)
             << row.tag;
     }
     document->setShowsInvisibles(0);
-    EXPECT_EQ(shown(document, 131005).title, QStringLiteral("Show Them"));
+    EXPECT_EQ(shown(document, menutag::view::showInvisibles).title, QStringLiteral("Show Them"));
     document->setShowsInvisibles(2);
-    EXPECT_EQ(shown(document, 131005).title, QStringLiteral("Hide Them"));
-    EXPECT_TRUE(shown(document, 131002).checked);
-    EXPECT_FALSE(shown(document, 131001).checked);
-    EXPECT_EQ(shown(document, 140500).title, QStringLiteral("Make Rich Text"));
-    EXPECT_EQ(byDocument(document, 121800).title, QStringLiteral("Copy as rich text"));
-    EXPECT_EQ(byDocument(document, 130500).title, QStringLiteral("Wrap To Page"));
-    EXPECT_EQ(byDocument(document, 141500).title, QStringLiteral("Make Layout Vertical"));
-    EXPECT_EQ(shown(document, 110900).title, QStringLiteral("Revert..."));
-    EXPECT_FALSE(shown(document, 110900).enabled) << "untitled: nothing to revert to";
+    EXPECT_EQ(shown(document, menutag::view::showInvisibles).title, QStringLiteral("Hide Them"));
+    EXPECT_TRUE(shown(document, menutag::view::invisibleTabs).checked);
+    EXPECT_FALSE(shown(document, menutag::view::invisibleLineEndings).checked);
+    EXPECT_EQ(shown(document, menutag::format::makePlainOrRichText).title,
+              QStringLiteral("Make Rich Text"));
+    EXPECT_EQ(byDocument(document, menutag::edit::copyAsPlainOrRichText).title,
+              QStringLiteral("Copy as rich text"));
+    EXPECT_EQ(byDocument(document, menutag::view::wrapToPageOrWindow).title,
+              QStringLiteral("Wrap To Page"));
+    EXPECT_EQ(byDocument(document, menutag::format::makeLayoutVerticalOrHorizontal).title,
+              QStringLiteral("Make Layout Vertical"));
+    EXPECT_EQ(shown(document, menutag::file::revert).title, QStringLiteral("Revert..."));
+    EXPECT_FALSE(shown(document, menutag::file::revert).enabled)
+        << "untitled: nothing to revert to";
 }
 
 TEST_F(MenuValidation, TheTabBarItemWithOneAndWithThreeTabs)
@@ -188,35 +196,37 @@ TEST_F(MenuValidation, TheTabBarItemWithOneAndWithThreeTabs)
     Vx5Document *first = openUntitled();
     Vx6WindowController *controller = first->windowController();
     Vx6TabbedWindow *window = first->window();
-    Shown bar = shown(first, 150270);
+    Shown bar = shown(first, menutag::window::hideTabBar);
     EXPECT_TRUE(bar.enabled);
     EXPECT_EQ(bar.title, QStringLiteral("Show TabBar"));
-    item(window, 150270)->trigger();
+    item(window, menutag::window::hideTabBar)->trigger();
     EXPECT_FALSE(controller->tabView()->isTabBarHidden());
-    EXPECT_EQ(shown(first, 150270).title, QStringLiteral("Hide TabBar"));
-    item(window, 150270)->trigger();
+    EXPECT_EQ(shown(first, menutag::window::hideTabBar).title, QStringLiteral("Hide TabBar"));
+    item(window, menutag::window::hideTabBar)->trigger();
     EXPECT_TRUE(controller->tabView()->isTabBarHidden());
 
     openUntitled(controller);
     openUntitled(controller);
     ASSERT_EQ(controller->tabView()->numberOfTabViewItems(), 3);
-    bar = shown(controller->currentDocument(), 150270);
+    bar = shown(controller->currentDocument(), menutag::window::hideTabBar);
     EXPECT_FALSE(bar.enabled);
     EXPECT_EQ(bar.title, QStringLiteral("Hide TabBar"));
-    EXPECT_TRUE(shown(controller->currentDocument(), 150100).enabled) << "previous tab";
-    EXPECT_TRUE(shown(controller->currentDocument(), 150250).enabled) << "move tab";
+    EXPECT_TRUE(shown(controller->currentDocument(), menutag::window::selectPreviousTab).enabled)
+        << "previous tab";
+    EXPECT_TRUE(shown(controller->currentDocument(), menutag::window::moveTabToNewWindow).enabled)
+        << "move tab";
 }
 
 TEST_F(MenuValidation, MergingNeedsAnotherWindowAndTabCommandsAnotherTab)
 {
     Vx5Document *first = openUntitled();
-    EXPECT_FALSE(shown(first, 150260).enabled) << "one window";
-    EXPECT_FALSE(shown(first, 150100).enabled) << "one tab";
-    EXPECT_FALSE(shown(first, 150250).enabled) << "one tab";
-    EXPECT_TRUE(shown(first, 100150).enabled) << "new tab";
+    EXPECT_FALSE(shown(first, menutag::window::mergeAllWindows).enabled) << "one window";
+    EXPECT_FALSE(shown(first, menutag::window::selectPreviousTab).enabled) << "one tab";
+    EXPECT_FALSE(shown(first, menutag::window::moveTabToNewWindow).enabled) << "one tab";
+    EXPECT_TRUE(shown(first, menutag::file::newTab).enabled) << "new tab";
     Vx5Document *second = openUntitled(newWindowController());
     ASSERT_NE(second->window(), first->window());
-    EXPECT_TRUE(shown(first, 150260).enabled) << "two windows";
+    EXPECT_TRUE(shown(first, menutag::window::mergeAllWindows).enabled) << "two windows";
 }
 
 TEST_F(MenuValidation, UnknownTagsAndThePlugInRangesAreEnabled)
@@ -228,7 +238,7 @@ TEST_F(MenuValidation, UnknownTagsAndThePlugInRangesAreEnabled)
         EXPECT_TRUE(document->validateMenuItem(&probe)) << tag;
     }
     QAction probe;
-    probe.setData(131301); // a browser item: HTML source only
+    probe.setData(menutag::view::firstBrowser); // a browser item: HTML source only
     EXPECT_FALSE(document->validateMenuItem(&probe));
 }
 
@@ -242,7 +252,10 @@ TEST_F(MenuValidation, SelectionAndPasteboardItems)
     } cases[] = {{Range{2, 0}, false}, {Range{0, 3}, true}};
     for (const Case &c : cases) {
         view(document)->setSelectedRange(c.selection);
-        for (int tag : {111400, 111500, 120400, 122200, 182200, 121800}) {
+        for (int tag :
+             {menutag::file::saveSelection, menutag::file::printSelection, menutag::edit::copy,
+              menutag::edit::addToMarkList, menutag::texttools::useSelectionAsPrefix,
+              menutag::edit::copyAsPlainOrRichText}) {
             QAction probe;
             probe.setData(tag);
             EXPECT_EQ(document->validateMenuItem(&probe), c.enabled) << tag;

@@ -8,6 +8,7 @@
 #include "document/Vx5Document.h"
 #include "fileio/EncodingAdapter.h"
 #include "fileio/LineEndings.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
@@ -43,10 +44,10 @@ using platform::Range;
 
 namespace {
 
-constexpr int kNew = 100100;
-constexpr int kCloseAll = 100320;
-constexpr int kSave = 110600;
-constexpr int kShowInvisibles = 131005;
+constexpr int kNew = menutag::file::newWindow;
+constexpr int kCloseAll = menutag::file::closeAll;
+constexpr int kSave = menutag::file::save;
+constexpr int kShowInvisibles = menutag::view::showInvisibles;
 constexpr qreal padding = platform::TextContainer::DefaultLineFragmentPadding;
 
 Vx5DocumentController *controller()

@@ -6,6 +6,7 @@
 #include "app/Vx5OpenPanel.h"
 #include "document/EncodingPopUpButton.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -40,7 +41,7 @@ protected:
         if (Vx6TabbedWindow::orderedWindows().isEmpty())
             controller()->createNewWindow();
         QMenuBar *bar = Vx6TabbedWindow::orderedWindows().first()->menuBar();
-        QAction *open = Vx5MainMenu::actionWithTag(bar, 100200);
+        QAction *open = Vx5MainMenu::actionWithTag(bar, menutag::file::open);
         if (!open)
             return nullptr;
         open->trigger();

@@ -3,6 +3,7 @@
 #include "app/Vx5DocumentController.h"
 #include "app/Vx5MainMenu.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/SpellingPanel.h"
 #include "support/EditorFixture.h"
@@ -64,12 +65,12 @@ protected:
 
 TEST_F(TextCheckingMenu, CheckSpellingWhileTypingFromTheMenuUnderlinesWhatIsTyped)
 {
-    QAction *item = shownItem(121003);
+    QAction *item = shownItem(menutag::edit::checkSpellingWhileTyping);
     ASSERT_TRUE(item);
     EXPECT_TRUE(item->isEnabled());
     EXPECT_FALSE(item->isChecked());
     item->trigger();
-    EXPECT_TRUE(shownItem(121003)->isChecked());
+    EXPECT_TRUE(shownItem(menutag::edit::checkSpellingWhileTyping)->isChecked());
     EXPECT_TRUE(platform::UserDefaults::standard().boolForKey("Vx5ContinuousSpellChecking"));
     type(QStringLiteral("Some wrnog words "));
     view()->viewport()->grab();
@@ -78,11 +79,13 @@ TEST_F(TextCheckingMenu, CheckSpellingWhileTypingFromTheMenuUnderlinesWhatIsType
 
 TEST_F(TextCheckingMenu, SmartDashesFromTheMenuAndTheItemsWithoutALibraryDisabled)
 {
-    shownItem(122308)->trigger();
-    EXPECT_TRUE(shownItem(122308)->isChecked());
+    shownItem(menutag::edit::smartDashes)->trigger();
+    EXPECT_TRUE(shownItem(menutag::edit::smartDashes)->isChecked());
     type(QStringLiteral("a -- b"));
     EXPECT_EQ(document->textStorage()->string(), QStringLiteral("a \u2014 b"));
-    for (int tag : {121004, 122303, 122305, 122401, 122402}) {
+    for (int tag : {menutag::edit::checkGrammarWithSpelling, menutag::edit::smartLinks,
+                    menutag::edit::dataDetectors, menutag::edit::startSpeaking,
+                    menutag::edit::stopSpeaking}) {
         SCOPED_TRACE(tag);
         QAction *disabled = shownItem(tag);
         ASSERT_TRUE(disabled);
@@ -94,7 +97,7 @@ TEST_F(TextCheckingMenu, ShowSpellingOpensThePanelOnTheFirstMisspelledWordAndRet
 {
     type(QStringLiteral("Fine and wrnog."));
     view()->setSelectedRange(Range{0, 0});
-    QAction *item = shownItem(121001);
+    QAction *item = shownItem(menutag::edit::showSpellingAndGrammar);
     ASSERT_TRUE(item && item->isEnabled());
     EXPECT_EQ(item->text(), QStringLiteral("Show Spelling and Grammar..."));
     item->trigger();
@@ -102,5 +105,6 @@ TEST_F(TextCheckingMenu, ShowSpellingOpensThePanelOnTheFirstMisspelledWordAndRet
     ASSERT_TRUE(panel && panel->isVisible());
     EXPECT_EQ(panel->word(), QStringLiteral("wrnog"));
     EXPECT_EQ(view()->selectedRange(), (Range{9, 5}));
-    EXPECT_EQ(shownItem(121001)->text(), QStringLiteral("Hide Spelling and Grammar..."));
+    EXPECT_EQ(shownItem(menutag::edit::showSpellingAndGrammar)->text(),
+              QStringLiteral("Hide Spelling and Grammar..."));
 }

@@ -4,6 +4,7 @@
 #include "app/Vx5MainMenu.h"
 #include "app/Vx5SingleInstance.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/TextViewBase.h"
 #include "support/EditorFixture.h"
@@ -72,7 +73,7 @@ void openWithOpenCommand(Vx6TabbedWindow *window, const QStringList &paths, File
         dialog->selectFile(paths.first());
         QMetaObject::invokeMethod(dialog, "accept");
     });
-    QAction *open = Vx5MainMenu::actionWithTag(window->menuBar(), 100200);
+    QAction *open = Vx5MainMenu::actionWithTag(window->menuBar(), menutag::file::open);
     ASSERT_TRUE(open);
     open->trigger();
 }

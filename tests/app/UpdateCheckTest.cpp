@@ -4,6 +4,7 @@
 #include "app/Vx5MainMenu.h"
 #include "app/Vx5UpdateCheck.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/PropertyList.h"
 #include "platform/SafeOpener.h"
 #include "platform/UserDefaults.h"
@@ -225,7 +226,8 @@ TEST_F(UpdateCheck, TheHelpMenuItemChecksAndTellsTheOutcome)
 {
     serveVersion(QStringLiteral("1.4.9"), QString());
     Vx5Document *document = Vx5Document::openUntitled(false, newWindowController());
-    QAction *item = Vx5MainMenu::actionWithTag(document->window()->menuBar(), 160300);
+    QAction *item =
+        Vx5MainMenu::actionWithTag(document->window()->menuBar(), menutag::help::checkForUpdates);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->text(), QStringLiteral("Check for Updates..."));
     item->trigger();

@@ -3,6 +3,7 @@
 // tiled frames sit side by side without covering one another's title bars.
 #include "app/Vx5MainMenu.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5MenuTags.h"
 #include "support/EditorFixture.h"
 #include "windows/Vx6TabbedWindow.h"
 
@@ -26,9 +27,11 @@ void PrintTo(const Arrangement &arrangement, std::ostream *out)
 }
 
 const Arrangement arrangements[] = {
-    {"cascadeOfNewWindows", 0, 0},           {"tileTwoHorizontally", 150300, 2},
-    {"tileTwoVertically", 150400, 2},        {"tileAllHorizontally", 150500, kWindows},
-    {"tileAllVertically", 150600, kWindows},
+    {"cascadeOfNewWindows", 0, 0},
+    {"tileTwoHorizontally", menutag::window::tileTwoWindowsHorizontally, 2},
+    {"tileTwoVertically", menutag::window::tileTwoWindowsVertically, 2},
+    {"tileAllHorizontally", menutag::window::tileAllWindowsHorizontally, kWindows},
+    {"tileAllVertically", menutag::window::tileAllWindowsVertically, kWindows},
 };
 
 QString describe(const QRect &rect)

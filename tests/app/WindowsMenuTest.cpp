@@ -4,6 +4,7 @@
 #include "app/Vx5WindowsMenu.h"
 #include "document/SavePanelRequest.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -22,7 +23,7 @@ platform::UserDefaults &defaults()
 QMenu *windowMenuOf(Vx6TabbedWindow *window)
 {
     for (QAction *menuAction : window->menuBar()->actions()) {
-        if (menuAction->data().toInt() == 150000)
+        if (menuAction->data().toInt() == menutag::window::menu)
             return menuAction->menu();
     }
     return nullptr;
@@ -101,7 +102,7 @@ TEST_F(WindowsMenu, ADigitUsedElsewhereWithCtrlIsSkipped)
     defaults().setBool(QStringLiteral("Vx5_UseShortcutForWindowMenus"), true);
     Vx5Document *first = openWindow();
     // As a key binding would: Ctrl+2 on Select Next Tab.
-    Vx5MainMenu::actionWithTag(first->window()->menuBar(), 150200)
+    Vx5MainMenu::actionWithTag(first->window()->menuBar(), menutag::window::selectNextTab)
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+2")));
     Vx5Document *second = openWindow();
     Vx5Document *third = openWindow();

@@ -5,10 +5,10 @@
 #include "document/Vx5AliasRecord.h"
 #include "document/Vx5BookmarkPasteboard.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/SafeOpener.h"
 #include "platform/UndoManager.h"
 #include "support/MenuDriving.h"
-#include "support/MenuTags.h"
 #include "support/PlainDocumentFixture.h"
 #include "views/Vx5DocDrawerView.h"
 #include "views/Vx5InfoDrawer.h"
@@ -66,11 +66,11 @@ TEST_F(Bookmarks, AddToMarkListAnchorsTheSelectionNamedByItsFirstLine)
         Vx5Document *document = openText(QStringLiteral("a.txt"), kText);
         viewOf(document)->setSelectedRange(c.selected);
         if (c.selected.length > 0) {
-            ASSERT_TRUE(menudriving::choose(document, menutag::addToMarkList));
+            ASSERT_TRUE(menudriving::choose(document, menutag::edit::addToMarkList));
         } else {
             // The menu item wants a selection; a caret is bookmarked from the drawer.
-            EXPECT_FALSE(menudriving::isEnabled(document, menutag::addToMarkList));
-            ASSERT_TRUE(menudriving::choose(document, menutag::bookmarks));
+            EXPECT_FALSE(menudriving::isEnabled(document, menutag::edit::addToMarkList));
+            ASSERT_TRUE(menudriving::choose(document, menutag::view::bookmarks));
             QWidget *page = document->windowController()->drawer()->drawerView()->docTabView();
             auto *add = page->findChild<QToolButton *>(QStringLiteral("addBookMark"));
             ASSERT_TRUE(add);
@@ -114,7 +114,7 @@ TEST_F(Bookmarks, AnOverlappingAnchorIsMadeOnlyWhenTheUserContinues)
 
     viewOf(document)->setSelectedRange(Range{6, 8});
     answerAlerts({1});
-    ASSERT_TRUE(menudriving::choose(document, menutag::addToMarkList));
+    ASSERT_TRUE(menudriving::choose(document, menutag::edit::addToMarkList));
     EXPECT_EQ(document->rootBookMark()->childCount(), 0);
 
     answerAlerts({0}); // Continue: the new anchor takes over its own range only

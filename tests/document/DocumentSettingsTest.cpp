@@ -1,5 +1,6 @@
 // Each document's own copy of the settings, and the toggles that change them.
 #include "document/Vx5Document.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
 
@@ -42,10 +43,12 @@ TEST_F(DocumentSettings, InvisiblesToggles)
     const Row rows[] = {
         {0, [](Vx5Document *d) { d->toggleInvisibles(); }, 255}, // default 0 shows all eight
         {6, [](Vx5Document *d) { d->toggleInvisibles(); }, 0},
-        {0, [](Vx5Document *d) { d->toggleShowsInvisible(131003); }, 4},
-        {4, [](Vx5Document *d) { d->toggleShowsInvisible(131003); }, 0},
-        {1, [](Vx5Document *d) { d->toggleShowsInvisible(131009); }, 129},
-        {9, [](Vx5Document *d) { d->toggleShowsInvisible(131005); }, 9}, // only applied again
+        {0, [](Vx5Document *d) { d->toggleShowsInvisible(menutag::view::invisibleSpaces); }, 4},
+        {4, [](Vx5Document *d) { d->toggleShowsInvisible(menutag::view::invisibleSpaces); }, 0},
+        {1, [](Vx5Document *d) { d->toggleShowsInvisible(menutag::view::invisibleVerticalTabs); },
+         129},
+        {9, [](Vx5Document *d) { d->toggleShowsInvisible(menutag::view::showInvisibles); },
+         9}, // only applied again
         {9, [](Vx5Document *d) { d->toggleShowsInvisible(1); }, 9},
     };
     for (const Row &row : rows) {

@@ -2,6 +2,7 @@
 // document, the zoom paints the text larger or smaller, and a locked document takes no typing.
 #include "app/Vx5MainMenu.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
 #include "support/TextViewInk.h"
@@ -183,7 +184,7 @@ TEST_F(DocumentViewSettings, RulerAndNumberStateFollowTheDocument)
     QTest::mouseClick(panes(document).first()->textScrollView()->rulerButton(), Qt::LeftButton);
     EXPECT_TRUE(document->rulerVisible());
     EXPECT_TRUE(view->rulerVisible());
-    menuItem(document, 130200)->trigger();
+    menuItem(document, menutag::view::showRuler)->trigger();
     EXPECT_FALSE(document->rulerVisible());
     EXPECT_FALSE(view->rulerVisible());
 
@@ -279,10 +280,11 @@ TEST_F(DocumentViewSettings, PreventEditingLocksEveryPaneAndShowsTheLock)
     EXPECT_EQ(document->string(), QStringLiteral("abcx"));
     QTest::keyClick(lower, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(document->string(), QStringLiteral("abcx"));
-    EXPECT_EQ(menuItem(document, 140600)->text(), QStringLiteral("Allow Editing"));
+    EXPECT_EQ(menuItem(document, menutag::format::preventEditing)->text(),
+              QStringLiteral("Allow Editing"));
 
     // Unlocking asks nothing and undo works again; locking from the menu asks again.
-    menuItem(document, 140600)->trigger();
+    menuItem(document, menutag::format::preventEditing)->trigger();
     EXPECT_TRUE(document->isEditable());
     lower->setFocus();
     QTest::keyClick(lower, Qt::Key_Z, Qt::ControlModifier);
@@ -290,7 +292,7 @@ TEST_F(DocumentViewSettings, PreventEditingLocksEveryPaneAndShowsTheLock)
     EXPECT_EQ(alertTitles().count(QStringLiteral("Prevent Editing")), 2);
     EXPECT_EQ(toggle->property("imageName").toString(), QStringLiteral("editable"));
     answerAlerts({0});
-    menuItem(document, 140600)->trigger();
+    menuItem(document, menutag::format::preventEditing)->trigger();
     EXPECT_EQ(alertTitles().count(QStringLiteral("Prevent Editing")), 3);
     EXPECT_FALSE(document->isEditable());
     lower->setFocus();
@@ -306,7 +308,7 @@ TEST_F(DocumentViewSettings, InvisiblesArePaintedInTheMarkColour)
     const QImage before = shot(panes(document).first()->textView());
     EXPECT_EQ(countPixels(before, isReddish), 0);
 
-    menuItem(document, 131005)->trigger(); // Show Them
+    menuItem(document, menutag::view::showInvisibles)->trigger(); // Show Them
     EXPECT_EQ(document->showsInvisibles(), 255);
     for (Vx5SingleTextView *pane : panes(document))
         EXPECT_GT(countPixels(shot(pane->textView()), isReddish), 10);
@@ -316,7 +318,7 @@ TEST_F(DocumentViewSettings, InvisiblesArePaintedInTheMarkColour)
     EXPECT_EQ(countPixels(shot(panes(document).last()->textView()), isReddish), 0);
     EXPECT_GT(countPixels(shot(panes(document).last()->textView()), isGreen), 10);
 
-    menuItem(document, 131005)->trigger(); // Hide Them
+    menuItem(document, menutag::view::showInvisibles)->trigger(); // Hide Them
     EXPECT_EQ(countPixels(shot(panes(document).first()->textView()), isGreen), 0);
 }
 
@@ -338,23 +340,24 @@ TEST_F(DocumentViewSettings, ControlCharactersShowAsPictures)
     document->setShowsControlCharacters(false);
     Vx5TextView *view = panes(document).first()->textView();
     const QRect hidden = textviewink::inkBox(shot(view));
-    menuItem(document, 130400)->trigger();
+    menuItem(document, menutag::view::showControlCharacters)->trigger();
     EXPECT_TRUE(document->showsControlCharacters());
     EXPECT_GT(textviewink::inkBox(shot(view)).width(), hidden.width() + 20);
-    EXPECT_EQ(menuItem(document, 130400)->text(), QStringLiteral("Hide ControlCharacters"));
+    EXPECT_EQ(menuItem(document, menutag::view::showControlCharacters)->text(),
+              QStringLiteral("Hide ControlCharacters"));
 }
 
 TEST_F(DocumentViewSettings, RulerUnitAndNumberItemsOfTheViewMenu)
 {
     Vx5Document *document = openDocument(QStringLiteral("text\n"));
     split(document);
-    menuItem(document, 130603)->trigger(); // Inches
+    menuItem(document, menutag::view::rulerUnitInches)->trigger(); // Inches
     EXPECT_EQ(document->rulerUnit(), 2);
     EXPECT_TRUE(document->splitView()->rulerVisible());
     for (Vx5SingleTextView *pane : panes(document))
         EXPECT_EQ(pane->textView()->rulerUnit(), 2);
-    EXPECT_TRUE(menuItem(document, 130603)->isChecked());
-    EXPECT_FALSE(menuItem(document, 130601)->isChecked());
+    EXPECT_TRUE(menuItem(document, menutag::view::rulerUnitInches)->isChecked());
+    EXPECT_FALSE(menuItem(document, menutag::view::rulerUnitPoints)->isChecked());
 
     struct Row
     {
@@ -362,7 +365,9 @@ TEST_F(DocumentViewSettings, RulerUnitAndNumberItemsOfTheViewMenu)
         bool visible;
         int width;
     };
-    for (const Row &row : {Row{130303, true, 40}, Row{130302, true, 24}, Row{130301, false, 24}}) {
+    for (const Row &row : {Row{menutag::view::lineNumbersWide, true, 40},
+                           Row{menutag::view::lineNumbersNarrow, true, 24},
+                           Row{menutag::view::lineNumbersHidden, false, 24}}) {
         menuItem(document, row.tag)->trigger();
         settle(20);
         EXPECT_TRUE(menuItem(document, row.tag)->isChecked()) << row.tag;
@@ -374,15 +379,16 @@ TEST_F(DocumentViewSettings, RulerUnitAndNumberItemsOfTheViewMenu)
                 << row.tag;
         }
     }
-    menuItem(document, 130702)->trigger(); // Paragraph
+    menuItem(document, menutag::view::lineNumberUnitParagraph)->trigger(); // Paragraph
     for (Vx5SingleTextView *pane : panes(document))
         EXPECT_EQ(pane->numberMode(), 1);
-    EXPECT_TRUE(menuItem(document, 130702)->isChecked());
-    EXPECT_FALSE(menuItem(document, 130701)->isChecked());
+    EXPECT_TRUE(menuItem(document, menutag::view::lineNumberUnitParagraph)->isChecked());
+    EXPECT_FALSE(menuItem(document, menutag::view::lineNumberUnitLine)->isChecked());
 
-    menuItem(document, 140700)->trigger();
+    menuItem(document, menutag::format::allowHyphenation)->trigger();
     EXPECT_EQ(panes(document).last()->layoutManager()->hyphenationFactor(), 0.9f);
-    EXPECT_EQ(menuItem(document, 140700)->text(), QStringLiteral("Disallow Hyphenation"));
+    EXPECT_EQ(menuItem(document, menutag::format::allowHyphenation)->text(),
+              QStringLiteral("Disallow Hyphenation"));
 }
 
 class DocumentZoom : public DocumentViewSettings
@@ -440,11 +446,11 @@ TEST_F(DocumentZoom, ZoomCommandsStepThroughTheTable)
     Vx5Document *document = openDocument(QStringLiteral("HHHH"));
     Vx5TextView *view = panes(document).first()->textView();
     const QRect original = textviewink::inkBox(shot(view));
-    menuItem(document, 130910)->trigger(); // Zoom In
+    menuItem(document, menutag::view::zoomIn)->trigger(); // Zoom In
     EXPECT_EQ(popUp(document)->currentText(), QStringLiteral("125%"));
     EXPECT_NEAR(double(textviewink::inkBox(shot(view)).width()) / original.width(), 1.25, 0.12);
-    menuItem(document, 130920)->trigger();
-    menuItem(document, 130920)->trigger(); // Zoom Out twice
+    menuItem(document, menutag::view::zoomOut)->trigger();
+    menuItem(document, menutag::view::zoomOut)->trigger(); // Zoom Out twice
     EXPECT_EQ(popUp(document)->currentText(), QStringLiteral("75%"));
     EXPECT_NEAR(double(textviewink::inkBox(shot(view)).width()) / original.width(), 0.75, 0.1);
 

@@ -5,6 +5,7 @@
 #include "document/Vx5AttachmentPath.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5SyntaxColoring.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/Alert.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
@@ -149,7 +150,7 @@ TEST_F(EditingCommands, RedFromTheMenuColoursAPlainDocumentAndShows)
     putText(QStringLiteral("MMMMMMMM"));
     view->setSelectedRange(Range{0, 0});
     markClean();
-    runTag(&Vx5Document::setCharColorFromMenu, 140216);
+    runTag(&Vx5Document::setCharColorFromMenu, menutag::format::firstTextColor + 5); // red
     EXPECT_EQ(document->characterColorForRange(Range{3, 0}), QColor(255, 0, 0));
     EXPECT_EQ(document->foreColor(), QColor(255, 0, 0));
     EXPECT_TRUE(document->isDocumentEdited());
@@ -164,11 +165,11 @@ TEST_F(EditingCommands, TheLastMarkerItemRemovesTheMarker)
     open(false);
     putText(QStringLiteral("marked text"));
     view->setSelectedRange(Range{0, 6});
-    runTag(&Vx5Document::setMarkerColorFromMenu, 140231);
+    runTag(&Vx5Document::setMarkerColorFromMenu, menutag::format::firstMarkerColor);
     EXPECT_EQ(document->backColorForRange(Range{2, 0}), QColor::fromRgba64(0xFFFF, 0xC000, 0xC000));
     EXPECT_FALSE(document->backColorForRange(Range{8, 0}).isValid());
     EXPECT_EQ(view->selectedRange(), (Range{0, 6}));
-    runTag(&Vx5Document::setMarkerColorFromMenu, 140237);
+    runTag(&Vx5Document::setMarkerColorFromMenu, menutag::format::clearMarker);
     EXPECT_FALSE(document->backColorForRange(Range{2, 0}).isValid());
 }
 
@@ -177,7 +178,7 @@ TEST_F(EditingCommands, RichTextRecoloursEachRangeAsItsOwnUndoStep)
     open(false);
     putText(QStringLiteral("one two three"));
     view->setSelectedRanges({Range{0, 3}, Range{8, 5}});
-    runTag(&Vx5Document::setCharColorFromMenu, 140224); // blue
+    runTag(&Vx5Document::setCharColorFromMenu, menutag::format::firstTextColor + 13); // blue
     EXPECT_EQ(document->characterColorForRange(Range{0, 3}), QColor(0, 0, 255));
     EXPECT_FALSE(document->characterColorForRange(Range{5, 1}).isValid());
     EXPECT_EQ(document->characterColorForRange(Range{9, 1}), QColor(0, 0, 255));

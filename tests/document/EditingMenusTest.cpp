@@ -2,6 +2,7 @@
 // bar chosen, then what the text, the selection, the clipboard and the edited flag show.
 #include "app/Vx5MainMenu.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/Alert.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
@@ -58,23 +59,24 @@ protected:
 TEST_F(EditingMenus, BalanceSelectsTheBracketsAroundTheCaret)
 {
     view->setSelectedRange(Range{13, 0}); // before "]"
-    choose(121500);
+    choose(menutag::edit::balance);
     EXPECT_EQ(view->selectedRange(), (Range{8, 6}));
     view->setSelectedRange(Range{14, 0}); // before ")"
-    choose(121500);
+    choose(menutag::edit::balance);
     EXPECT_EQ(view->selectedRange(), (Range{4, 11}));
     view->setSelectedRange(Range{18, 0}); // outside any group
     const quint64 beeps = platform::Alert::beepCount();
-    choose(121500);
+    choose(menutag::edit::balance);
     EXPECT_EQ(platform::Alert::beepCount(), beeps + 1);
 }
 
 TEST_F(EditingMenus, CopyAsRichTextLeavesTheDocumentAsItWas)
 {
     view->setSelectedRange(Range{16, 4});
-    ASSERT_TRUE(enabled(121800));
-    EXPECT_EQ(item(121800)->text(), QStringLiteral("Copy as rich text"));
-    choose(121800);
+    ASSERT_TRUE(enabled(menutag::edit::copyAsPlainOrRichText));
+    EXPECT_EQ(item(menutag::edit::copyAsPlainOrRichText)->text(),
+              QStringLiteral("Copy as rich text"));
+    choose(menutag::edit::copyAsPlainOrRichText);
     const QMimeData *copied = QApplication::clipboard()->mimeData();
     EXPECT_EQ(copied->text(), QStringLiteral("done"));
     EXPECT_TRUE(copied->data(QStringLiteral("text/rtf")).contains("done}"));
@@ -85,31 +87,33 @@ TEST_F(EditingMenus, CopyAsRichTextLeavesTheDocumentAsItWas)
 TEST_F(EditingMenus, PageBreakAndRedMarkTheDocumentEdited)
 {
     view->setSelectedRange(Range{15, 0});
-    choose(121900); // the text view answers it first, with its own page break and line feed
+    choose(menutag::edit::insertPageBreak); // the text view answers it first, with its own page
+                                            // break and line feed
     EXPECT_EQ(document->string(), QStringLiteral("call(a, [b, c])\f\n done\n"));
     EXPECT_TRUE(document->isDocumentEdited());
-    choose(140216);
+    choose(menutag::format::firstTextColor + 5); // Red
     EXPECT_EQ(document->characterColorForRange(Range{2, 0}), QColor(255, 0, 0));
 }
 
 TEST_F(EditingMenus, MoveDownAndScrollAndPreviousSelection)
 {
     view->setSelectedRange(Range{3, 0});
-    choose(141940);
+    choose(menutag::format::moveDownAndScroll);
     EXPECT_EQ(view->selectedRange(), (Range{21, 0}));
-    EXPECT_TRUE(enabled(121300));
+    EXPECT_TRUE(enabled(menutag::edit::previousSelection));
 }
 
 TEST_F(EditingMenus, CommandsWaitingForTheirSubsystemsAreDisabled)
 {
-    for (int tag : {141700, 141800, 141910, 141920})
+    for (int tag : {menutag::format::shiftLeft, menutag::format::shiftRight,
+                    menutag::format::insertDate, menutag::format::insertTime})
         EXPECT_FALSE(enabled(tag)) << tag;
 }
 
 TEST_F(EditingMenus, ShowColorsOpensTheSharedPanelForTheText)
 {
     view->setSelectedRange(Range{0, 4});
-    choose(140209);
+    choose(menutag::format::showColors);
     EXPECT_TRUE(gColorPanel->isVisible());
     EXPECT_EQ(gColorPanel->windowTitle(), QStringLiteral("Fore Color"));
     gColorPanel->setCurrentColor(QColor(0, 0, 128));

@@ -6,11 +6,12 @@
 #include "document/Vx5JumpSheet.h"
 #include "document/Vx5LineSpacingSheet.h"
 #include "document/Vx5TabWidthSheet.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/text/LayoutManager.h"
+#include "support/MenuDriving.h"
 #include "views/VelloxCursor.h"
 #include "views/Vx5TextStorage.h"
 #include "windows/Vx5RulerGaugeView.h"
-#include "support/MenuDriving.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -43,10 +44,10 @@ TEST_F(LayoutMenus, ZoomItemsAndTheirKeysPaintTheTextLarger)
 {
     Vx5Document *document = openDocument(QStringLiteral("MMMM\n"));
     const QRect original = ink(document);
-    choose(document, 130910); // Zoom In
+    choose(document, menutag::view::zoomIn); // Zoom In
     EXPECT_FLOAT_EQ(document->scaleFactor(), 0.8f);
     EXPECT_NEAR(double(ink(document).width()) / original.width(), 1.25, 0.08);
-    choose(document, 130920); // Zoom Out
+    choose(document, menutag::view::zoomOut); // Zoom Out
     EXPECT_FLOAT_EQ(document->scaleFactor(), 1.0f);
     EXPECT_NEAR(ink(document).width(), original.width(), 2);
 }
@@ -59,7 +60,7 @@ TEST_F(LayoutMenus, TabWidthItemOpensTheSheetWhoseAnswerMovesTheTabs)
         sheet->widthField()->setText(QStringLiteral("110"));
         EXPECT_TRUE(sheet->setClicked());
     });
-    choose(document, 140800);
+    choose(document, menutag::format::tabWidth);
     ASSERT_EQ(sheetsShown().size(), 1);
     EXPECT_FLOAT_EQ(document->tabWidth(), 110);
     EXPECT_GT(ink(document).right(), before.right() + 60);
@@ -89,7 +90,7 @@ TEST_F(LayoutMenus, LineSpacingItemSpacesTheLinesAndUndoTakesItBackInOneStep)
         sheet->spacingField()->setText(QStringLiteral("10"));
         EXPECT_TRUE(sheet->okClicked());
     });
-    choose(document, 141100);
+    choose(document, menutag::format::lineSpacing);
     EXPECT_NEAR(ink(document).height() - before.height(), 20, 3);
     textView(document)->setFocus();
     QTest::keyClick(textView(document), Qt::Key_Z, Qt::ControlModifier);
@@ -103,12 +104,12 @@ TEST_F(LayoutMenus, MakePlainTextAsksForStyledTextAndCancelKeepsIt)
     document->textStorage()->addAttribute(Range{0, 3}, platform::ForegroundColorAttributeName,
                                           QColor(Qt::red));
     answerAlerts({2});
-    choose(document, 140500);
+    choose(document, menutag::format::makePlainOrRichText);
     ASSERT_FALSE(alertTitles().isEmpty());
     EXPECT_EQ(alertTitles().last(), QStringLiteral("Convert document to plain text?"));
     EXPECT_TRUE(document->isRichText());
     answerAlerts({0});
-    choose(document, 140500);
+    choose(document, menutag::format::makePlainOrRichText);
     EXPECT_FALSE(document->isRichText());
     EXPECT_FALSE(document->textStorage()
                      ->attributeAt(platform::ForegroundColorAttributeName, 0)
@@ -119,20 +120,22 @@ TEST_F(LayoutMenus, MakePlainTextAsksForStyledTextAndCancelKeepsIt)
 TEST_F(LayoutMenus, WidthAndWrappingItemsSetTheirModes)
 {
     Vx5Document *document = openDocument(QStringLiteral("text\n"));
-    choose(document, 140404);
+    choose(document, menutag::format::noWrapping);
     EXPECT_EQ(document->docWidthSyncFlag(), 3);
-    EXPECT_TRUE(shownItem(document, 140404)->isChecked());
-    choose(document, 140401);
+    EXPECT_TRUE(shownItem(document, menutag::format::noWrapping)->isChecked());
+    choose(document, menutag::format::followsWindowWidth);
     EXPECT_EQ(document->docWidthSyncFlag(), 1);
-    choose(document, 140903);
+    choose(document, menutag::format::wordWrappingAnyCharacter);
     EXPECT_EQ(document->wordWrappingMode(), 2);
-    EXPECT_TRUE(shownItem(document, 140903)->isChecked());
+    EXPECT_TRUE(shownItem(document, menutag::format::wordWrappingAnyCharacter)->isChecked());
 }
 
 TEST_F(LayoutMenus, PageViewVerticalTextListAndTableArePresentButDisabled)
 {
     Vx5Document *document = openDocument(QStringLiteral("text\n"));
-    for (const int tag : {130500, 141500, 141300, 141400}) {
+    for (const int tag :
+         {menutag::view::wrapToPageOrWindow, menutag::format::makeLayoutVerticalOrHorizontal,
+          menutag::format::list, menutag::format::table}) {
         QAction *item = shownItem(document, tag);
         ASSERT_TRUE(item) << tag;
         EXPECT_FALSE(item->isEnabled()) << tag;

@@ -4,6 +4,7 @@
 #include "LayoutFixture.h"
 
 #include "app/Vx5DocumentController.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/UndoManager.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
@@ -214,11 +215,11 @@ TEST_F(LayoutModes, WrappingItemOfTheCurrentModeDoesNothing)
     const int mode = document->wordWrappingMode();
     QSignalSpy invalidated(textView(document)->layoutManager(),
                            &platform::LayoutManager::layoutInvalidated);
-    std::unique_ptr<QAction> same(itemWithTag(140901 + mode));
+    std::unique_ptr<QAction> same(itemWithTag(menutag::format::wordWrappingStandard + mode));
     document->changeWordwrappingMode(same.get());
     EXPECT_EQ(invalidated.count(), 0);
     const int other = mode == 2 ? 0 : 2;
-    std::unique_ptr<QAction> item(itemWithTag(140901 + other));
+    std::unique_ptr<QAction> item(itemWithTag(menutag::format::wordWrappingStandard + other));
     document->changeWordwrappingMode(item.get());
     EXPECT_EQ(document->wordWrappingMode(), other);
     EXPECT_GT(invalidated.count(), 0);
@@ -234,10 +235,10 @@ TEST_F(LayoutModes, DocumentWidthItemsSetTheirModes)
         int mode;
         float width;
     };
-    const Row rows[] = {{140401, 1, 400},
-                        {140402, 0, 400},
-                        {140403, 2, document->paperVirtualWidth()},
-                        {140404, 3, document->paperVirtualWidth()}};
+    const Row rows[] = {{menutag::format::followsWindowWidth, 1, 400},
+                        {menutag::format::fixedWidth, 0, 400},
+                        {menutag::format::followsPageWidth, 2, document->paperVirtualWidth()},
+                        {menutag::format::noWrapping, 3, document->paperVirtualWidth()}};
     for (const Row &row : rows) {
         std::unique_ptr<QAction> item(itemWithTag(row.tag));
         document->changeDocWidthMode(item.get());

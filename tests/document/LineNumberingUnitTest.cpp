@@ -2,6 +2,7 @@
 // (split panes too) redraws in the new unit at once, in both directions, without an edit.
 #include "app/Vx5MainMenu.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
 #include "support/MenuDriving.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-constexpr int kUnitLine = 130701;
-constexpr int kUnitParagraph = 130702;
+constexpr int kUnitLine = menutag::view::lineNumberUnitLine;
+constexpr int kUnitParagraph = menutag::view::lineNumberUnitParagraph;
 
 // The labels of a strip: bands of rows holding ink, a few rows apart at most (stray
 // antialiasing joins its label), with their extent.

@@ -6,6 +6,7 @@
 #include "document/Vx5Document.h"
 #include "document/Vx5LinkSheet.h"
 #include "document/Vx5SheetController.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/Alert.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
@@ -27,7 +28,7 @@ using platform::Range;
 
 namespace {
 
-constexpr int kLinkSheet = 131400;
+constexpr int kLinkSheet = menutag::format::link;
 
 class LinkSheet : public EditorFixture
 {

@@ -3,6 +3,7 @@
 // traits, colour and underline (the characters stay), drawn so, and Undo takes it back.
 #include "LayoutFixture.h"
 
+#include "names/Vx5MenuTags.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/RichTextAttributes.h"
 #include "support/MenuDriving.h"
@@ -16,9 +17,9 @@ using platform::Range;
 
 namespace {
 
-constexpr int kCopy = 120400;
-constexpr int kPasteStyleOnly = 121750;
-constexpr int kUndo = 120100;
+constexpr int kCopy = menutag::edit::copy;
+constexpr int kPasteStyleOnly = menutag::edit::pasteStyleOnly;
+constexpr int kUndo = menutag::edit::undo;
 
 struct SourceCase
 {

@@ -7,6 +7,7 @@
 #include "document/Vx5RevertSheet.h"
 #include "fileio/PathHelpers.h"
 #include "fileio/ResourceForkAttributes.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "support/FileTestHelpers.h"
@@ -208,7 +209,7 @@ TEST_F(Revert, MenuItemIsEnabledForDocumentsWithAFile)
     } cases[] = {{withFile, true}, {untitled, false}};
     for (const Case &c : cases) {
         QMenuBar *bar = c.document->window()->menuBar();
-        QAction *revert = Vx5MainMenu::actionWithTag(bar, 110900);
+        QAction *revert = Vx5MainMenu::actionWithTag(bar, menutag::file::revert);
         ASSERT_TRUE(revert);
         QMenu *file = bar->actions().first()->menu();
         emit file->aboutToShow();

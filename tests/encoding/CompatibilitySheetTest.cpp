@@ -5,6 +5,7 @@
 #include "app/Vx5MainMenu.h"
 #include "document/Vx5EncodingCompatibilityPanel.h"
 #include "document/Vx5SheetController.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/ArchivedColor.h"
 #include "platform/Encodings.h"
 #include "support/MenuDriving.h"
@@ -17,7 +18,7 @@
 namespace E = platform::StringEncodings;
 
 namespace {
-constexpr int kCheckEncodingTag = 111802;
+constexpr int kCheckEncodingTag = menutag::file::checkEncodingCompatibility;
 }
 
 class CompatibilitySheet : public EncodingDialogFixture

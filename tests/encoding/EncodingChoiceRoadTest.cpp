@@ -7,6 +7,7 @@
 #include "app/Vx5MainMenu.h"
 #include "document/Vx5EncodingsPanel.h"
 #include "document/Vx5SavePanel.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/Encodings.h"
 #include "support/MenuDriving.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -21,7 +22,7 @@ using encodingdriving::chooseItem;
 using encodingdriving::panelRow;
 
 namespace {
-constexpr int kSaveAsTag = 100410;
+constexpr int kSaveAsTag = menutag::file::saveAs;
 
 } // namespace
 

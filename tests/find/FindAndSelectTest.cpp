@@ -10,6 +10,7 @@
 #include "find/Vx5FindAndSelectPanel.h"
 #include "find/Vx5FindAndSelectSearch.h"
 #include "find/Vx5FindTextView.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "support/MenuDriving.h"
 #include "views/Vx5TextView.h"
@@ -49,7 +50,8 @@ protected:
         document->window()->show();
         settle();
         viewOf(document)->setSelectedRanges(selection);
-        QAction *item = menudriving::shownItem(document->window()->menuBar(), 122000);
+        QAction *item =
+            menudriving::shownItem(document->window()->menuBar(), menutag::edit::findAndSelect);
         if (!item || !item->isEnabled())
             return nullptr;
         item->trigger();
@@ -187,7 +189,7 @@ TEST_F(FindAndSelect, TheMenuItemIsDisabledWithoutADocument)
     Vx5DocumentController *documents = Vx5DocumentController::sharedDocumentController();
     ASSERT_EQ(documents->countDocuments(), 0);
     QAction item;
-    item.setData(122000);
+    item.setData(menutag::edit::findAndSelect);
     EXPECT_FALSE(documents->validateMenuItem(&item));
     ASSERT_TRUE(openWith("text"));
     EXPECT_TRUE(documents->validateMenuItem(&item));

@@ -13,6 +13,7 @@
 #include "find/Vx5RegExpTint.h"
 #include "find/Vx5SearchField.h"
 #include "find/Vx5TextFinderPanel.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -127,7 +128,10 @@ TEST_F(FindPanelModel, TheFindSubmenuHoldsTheCommandsWithTheirTags)
     Vx5Document *document = openDocument(QStringLiteral("text"));
     ASSERT_NE(document, nullptr);
     QMenuBar *bar = document->window()->menuBar();
-    for (int tag : {170100, 170200, 170300, 171200, 171300, 170801, 170802, 170901, 170902}) {
+    for (int tag : {menutag::find::findPanel, menutag::find::findNext, menutag::find::findPrevious,
+                    menutag::find::replace, menutag::find::replaceAndFind,
+                    menutag::find::replaceAllInDocument, menutag::find::replaceAllInSelection,
+                    menutag::find::findAllInDocument, menutag::find::findAllInSelection}) {
         QAction *item = nullptr;
         for (QMenu *menu : bar->findChildren<QMenu *>()) {
             for (QAction *action : menu->actions()) {

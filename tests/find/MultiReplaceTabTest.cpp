@@ -15,6 +15,7 @@
 #include "find/Vx5TextFinderPanel.h"
 #include "find/multifile/MultiReplacePairArchive.h"
 #include "find/multifile/Vx5MultiReplaceDataSource.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/ModalDialog.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
@@ -42,7 +43,7 @@ using platform::Range;
 using Pairs = QList<Vx5MultiReplacePair>;
 
 namespace {
-constexpr int kFindMenuTag = 170100;
+constexpr int kFindMenuTag = menutag::find::findPanel;
 }
 
 class MultiReplaceTab : public FindFixture

@@ -4,6 +4,7 @@
 
 #include "keybindings/Vx5KeyBindingSets.h"
 #include "keybindings/Vx5KeysetConversion.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
@@ -126,13 +127,13 @@ TEST_F(KeyBindingSets, ExportThenLoadGivesTheSameSetControlUnitsIncluded)
 TEST_F(KeyBindingSets, LoadTakesRawKeysetsAndDropsWhatIsNoFunctionOrTag)
 {
     const QVariantMap file = {
-        {keyset(mod::control, u'a'), "moveToEndOfParagraph:"},           // raw keyset
-        {"00100073", qint64(110600)},                                   // tag as number
-        {"00100077", "100300"},                                          // tag as text
-        {keyset(mod::control, u'b'), "performClose:"},                  // no text function
-        {keyset(mod::control, u'c'), "deleteFile"},                     // neither
-        {keyset(mod::control, u'd'), QVariantList{"moveUp:"}},           // no string
-        {"abc", "moveUp:"},                                              // no keyset
+        {keyset(mod::control, u'a'), "moveToEndOfParagraph:"}, // raw keyset
+        {"00100073", qint64(menutag::file::save)},             // tag as number
+        {"00100077", "100300"},                                // tag as text
+        {keyset(mod::control, u'b'), "performClose:"},         // no text function
+        {keyset(mod::control, u'c'), "deleteFile"},            // neither
+        {keyset(mod::control, u'd'), QVariantList{"moveUp:"}}, // no string
+        {"abc", "moveUp:"},                                    // no keyset
     };
     const QString path = folder.filePath("raw.plist");
     ASSERT_TRUE(platform::PropertyList::writeFile(path, file, platform::PropertyListFormat::Binary));

@@ -4,6 +4,7 @@
 
 #include "app/Vx5JisKeyboard.h"
 #include "app/Vx5MainMenu.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/Alert.h"
 #include "prefs/Vx5KeyOutlineView.h"
 #include "prefs/Vx5ShortcutKeyDataSource.h"
@@ -17,9 +18,9 @@ namespace mod = views::modifierUnit;
 
 namespace {
 const QString kOwned = "The key binding set \"System Defaults\" is owned by the system.";
-constexpr int kSaveAs = 100410;
-constexpr int kCloseTab = 100305;
-constexpr int kPastePlain = 121600;
+constexpr int kSaveAs = menutag::file::saveAs;
+constexpr int kCloseTab = menutag::file::closeTab;
+constexpr int kPastePlain = menutag::edit::pasteAsPlainText;
 } // namespace
 
 class KeyCapture : public KeyBindPaneFixture
@@ -165,10 +166,11 @@ TEST_F(KeyCapture, YenAndBackslashSwapOnAJisKeyboardInRomanInput)
 
 TEST_F(KeyCapture, TheOutlineShowsShortcutsAndTheItemsOfAnUntaggedSubmenu)
 {
-    EXPECT_EQ(shownShortcut(110600), QStringLiteral("Ctrl+S"));
+    EXPECT_EQ(shownShortcut(menutag::file::save), QStringLiteral("Ctrl+S"));
     EXPECT_EQ(shownShortcut(kSaveAs), QStringLiteral("Ctrl+Shift+S"));
     EXPECT_EQ(shownShortcut(kCloseTab), "");
-    ASSERT_TRUE(outline()->selectItemWithTag(170200)) << "Find Next, inside Edit > Find";
-    EXPECT_EQ(shownShortcut(170200), QStringLiteral("Ctrl+G"));
+    ASSERT_TRUE(outline()->selectItemWithTag(menutag::find::findNext))
+        << "Find Next, inside Edit > Find";
+    EXPECT_EQ(shownShortcut(menutag::find::findNext), QStringLiteral("Ctrl+G"));
     EXPECT_EQ(outline()->currentIndex().parent().data().toString(), "Find");
 }

@@ -3,6 +3,7 @@
 
 #include "keybindings/Vx5KeyBindingSets.h"
 #include "keybindings/Vx5MenuKeyCapture.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 
 #include <QAction>
@@ -25,10 +26,10 @@ protected:
         sets = std::make_unique<Vx5KeyBindingSets>(*defaults);
         QMenu *file = bar.addMenu("File");
         save = file->addAction("&Save");
-        save->setData(110600);
+        save->setData(menutag::file::save);
         save->setShortcut(QKeySequence("Ctrl+S"));
         close = file->addAction("Close");
-        close->setData(100300);
+        close->setData(menutag::file::close);
         sub = file->addMenu("More");
         ASSERT_TRUE(sets->addNewSet({{keyset(mod::command, u's'), "110600"},
                                      {keyset(mod::control, u'e'), "moveToEndOfParagraph:"}},

@@ -7,6 +7,7 @@
 #include "document/Vx5Document.h"
 #include "keybindings/Vx5KeyBindingSets.h"
 #include "keybindings/Vx5MenuShortcuts.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
 #include "views/KeyBindingSource.h"
@@ -38,12 +39,12 @@ struct TestBar
     TestBar()
     {
         QMenu *file = bar.addMenu("File");
-        save = addItem(file, "Save", 110600, "Ctrl+S");
-        close = addItem(file, "Close", 100300, "Ctrl+W");
+        save = addItem(file, "Save", menutag::file::save, "Ctrl+S");
+        close = addItem(file, "Close", menutag::file::close, "Ctrl+W");
         untagged = addItem(file, "Untagged", 0, "Ctrl+U");
         QMenu *sub = file->addMenu("More");
         sub->menuAction()->setData(4000);
-        twin = addItem(sub, "Close too", 100300, "");
+        twin = addItem(sub, "Close too", menutag::file::close, "");
         plain = addItem(sub, "Plain", 5000, "");
     }
     QMenuBar bar;
@@ -107,7 +108,7 @@ TEST(MenuShortcuts, SeveralKeysetsOfOneTagPutTheItemsOwnFirst)
     Vx5MenuShortcuts::assignKeybind(&test.bar, {});
     Vx5MenuShortcuts::assignKeybind(&test.bar, set);
     EXPECT_EQ(test.close->shortcuts(), (QList{keys("Ctrl+W"), keys("Ctrl+F4")}));
-    EXPECT_EQ(Vx5MenuShortcuts::titleForMenuTag(&test.bar, 100300), "Close");
+    EXPECT_EQ(Vx5MenuShortcuts::titleForMenuTag(&test.bar, menutag::file::close), "Close");
     EXPECT_EQ(Vx5MenuShortcuts::titleForMenuTag(&test.bar, 4000), "") << "submenus not compared";
 }
 
@@ -147,7 +148,7 @@ TEST_F(MenuShortcutsInWindow, MetaABoundInAUserSetChangesTheOpenDocumentAtOnce)
 
 TEST_F(MenuShortcutsInWindow, AMenuShortcutChangedByASetTriggersTheItem)
 {
-    QAction *selectAll = item(120700);
+    QAction *selectAll = item(menutag::edit::selectAll);
     ASSERT_TRUE(selectAll);
     const QList<QKeySequence> own = selectAll->shortcuts();
     Vx5KeyBindingSets sets;
@@ -170,17 +171,18 @@ TEST_F(MenuShortcutsInWindow, ColourItemsKeepTheirSwatches)
 {
     Vx5KeyBindingSets sets;
     ASSERT_TRUE(sets.addNewSet({{keyset(mod::command, u'1'), "140216"}}, "Mine"));
-    for (int tag = 140211; tag <= 140236; ++tag) {
-        const bool swatch = tag < 140227 || tag > 140230;
+    for (int tag = menutag::format::firstTextColor; tag < menutag::format::clearMarker; ++tag) {
+        const bool swatch =
+            tag <= menutag::format::lastTextColor || tag >= menutag::format::firstMarkerColor;
         QAction *colour = item(tag);
         if (!swatch && !colour)
             continue; // the marker menu's other items need not all exist
         ASSERT_TRUE(colour) << tag;
         EXPECT_EQ(!colour->icon().isNull(), swatch) << tag;
     }
-    ASSERT_TRUE(item(140229));
-    EXPECT_EQ(item(140216)->shortcuts(), QList{keys("Ctrl+1")});
-    const QImage red = item(140216)->icon().pixmap(20, 12).toImage();
+    ASSERT_TRUE(item(menutag::format::showMarkerColors));
+    EXPECT_EQ(item(menutag::format::firstTextColor + 5)->shortcuts(), QList{keys("Ctrl+1")});
+    const QImage red = item(menutag::format::firstTextColor + 5)->icon().pixmap(20, 12).toImage();
     EXPECT_EQ(red.pixelColor(10, 6), QColor(Qt::red));
     EXPECT_EQ(red.pixelColor(0, 0), QColor(Qt::black));
 }

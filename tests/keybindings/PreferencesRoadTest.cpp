@@ -5,6 +5,7 @@
 #include "KeyBindPaneTestSupport.h"
 
 #include "app/Vx5MainMenu.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "prefs/Vx5KeyFieldEditor.h"
 #include "prefs/Vx5KeyOutlineView.h"
@@ -25,8 +26,8 @@ using platform::Range;
 using platform::UserDefaults;
 
 namespace {
-constexpr int kPreferencesTag = 120900;
-constexpr int kPastePlainTag = 121600;
+constexpr int kPreferencesTag = menutag::edit::preferences;
+constexpr int kPastePlainTag = menutag::edit::pasteAsPlainText;
 const QString kEnd = "moveToEndOfParagraph:";
 
 UserDefaults &defaults()

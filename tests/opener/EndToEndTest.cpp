@@ -3,6 +3,7 @@
 // files, and Open Location fetches a page from a local server.
 #include "FakeBusPeers.h"
 #include "OpenerRun.h"
+#include "names/Vx5MenuTags.h"
 #include "support/PrivateBus.h"
 
 #include "app/Vx5Application.h"
@@ -27,7 +28,7 @@
 #include <memory>
 
 namespace {
-constexpr int kSaveTag = 110600;
+constexpr int kSaveTag = menutag::file::save;
 
 Vx5DocumentController *controller()
 {

@@ -1,6 +1,7 @@
 // External-editor clients on a private bus: they hand the editor files with a token and hear of
 // every save and of the closing, on their own bus name only.
 #include "FakeBusPeers.h"
+#include "names/Vx5MenuTags.h"
 #include "support/PrivateBus.h"
 
 #include "app/Vx5Application.h"
@@ -28,8 +29,8 @@
 #include <optional>
 
 namespace {
-constexpr int kSaveTag = 110600;
-constexpr int kCloseTabTag = 100305;
+constexpr int kSaveTag = menutag::file::save;
+constexpr int kCloseTabTag = menutag::file::closeTab;
 
 Vx5DocumentController *controller()
 {

@@ -1,6 +1,7 @@
 // The relay companion on a private bus: it hands over the dictionary of a temporary file the
 // editor opened and hears when that text was saved and when its tab closed.
 #include "FakeBusPeers.h"
+#include "names/Vx5MenuTags.h"
 #include "support/PrivateBus.h"
 
 #include "app/Vx5Application.h"
@@ -31,10 +32,10 @@
 #include <memory>
 
 namespace {
-constexpr int kSaveTag = 110600;
-constexpr int kSaveAsTag = 100410;
-constexpr int kCloseTabTag = 100305;
-constexpr int kCloseWindowTag = 100310;
+constexpr int kSaveTag = menutag::file::save;
+constexpr int kSaveAsTag = menutag::file::saveAs;
+constexpr int kCloseTabTag = menutag::file::closeTab;
+constexpr int kCloseWindowTag = menutag::file::closeWindow;
 const QString kTempPathKey = QStringLiteral("VRL_TempPath");
 const QString kWriteBackKey = QStringLiteral("VRL_WriteBack");
 

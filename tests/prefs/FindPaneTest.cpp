@@ -5,20 +5,21 @@
 
 #include "app/Vx5FactoryDefaults.h"
 #include "document/Vx5Document.h"
-#include "windows/Vx6TabbedWindow.h"
 #include "find/Vx5FindPanelController.h"
+#include "find/Vx5FindTextView.h"
 #include "find/Vx5MarkListController.h"
 #include "find/Vx5RegExpButton.h"
 #include "find/Vx5TextFinder.h"
 #include "find/Vx5TextFinderPanel.h"
-#include "find/Vx5FindTextView.h"
 #include "find/marklist/Vx5MarkListOutlineView.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/Regex.h"
 #include "platform/UserDefaults.h"
 #include "prefs/Vx5FindPrefView.h"
 #include "prefs/Vx6PrefPane.h"
 #include "support/MenuDriving.h"
 #include "views/Vx5TextView.h"
+#include "windows/Vx6TabbedWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -201,7 +202,8 @@ class FindPaneFromPanel : public PrefsFixture
 protected:
     Vx5TextFinderPanel *openFindPanel()
     {
-        QAction *item = menudriving::shownItem(document->window()->menuBar(), 170100);
+        QAction *item =
+            menudriving::shownItem(document->window()->menuBar(), menutag::find::findPanel);
         if (!item)
             return nullptr;
         item->trigger();

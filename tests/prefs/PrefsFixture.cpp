@@ -1,6 +1,7 @@
 #include "PrefsFixture.h"
 
 #include "document/Vx5Document.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "prefs/Vx6PrefController.h"
 #include "prefs/Vx6PrefOverview.h"
@@ -35,7 +36,8 @@ void PrefsFixture::TearDown()
 
 Vx6PrefsWindow *PrefsFixture::openPreferences()
 {
-    QAction *item = menudriving::shownItem(document->window()->menuBar(), 120900);
+    QAction *item =
+        menudriving::shownItem(document->window()->menuBar(), menutag::edit::preferences);
     if (!item || !item->isEnabled())
         return nullptr;
     item->trigger();

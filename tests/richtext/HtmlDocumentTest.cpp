@@ -3,6 +3,7 @@
 #include "saving/SaveRoadFixture.h"
 
 #include "document/SaveFormatTags.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/RichTextAttributes.h"
 #include "views/Vx5SplitView.h"
@@ -14,8 +15,8 @@ using filetest::readBytes;
 
 namespace {
 
-constexpr int kSaveTag = 110600;
-constexpr int kSaveAsTag = 100410;
+constexpr int kSaveTag = menutag::file::save;
+constexpr int kSaveAsTag = menutag::file::saveAs;
 
 const QByteArray kStyledPage(
     "<html><head><title>Page</title></head><body>"

@@ -6,6 +6,7 @@
 #include "fileio/Vx5ReadingEngine.h"
 #include "fileio/Vx5RichTextReaders.h"
 #include "fileio/rich/RichFormatCodec.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/ParagraphStyle.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr int saveTag = 110600;
+constexpr int saveTag = menutag::file::save;
 
 const QByteArray letter =
     "{\\rtf1\\ansi\\ansicpg1252\\cocoartf1000\\deff0{\\fonttbl\\f0\\fswiss Helvetica;}\n"

@@ -3,6 +3,7 @@
 #include "document/Vx5Document.h"
 #include "fileio/DocumentTypes.h"
 #include "fileio/rich/RichFormatCodec.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextViewBase.h"
 #include "support/EditorFixture.h"
@@ -16,7 +17,7 @@
 #include <QImage>
 
 namespace {
-constexpr int SaveTag = 110600; // File ▸ Save
+constexpr int SaveTag = menutag::file::save; // File ▸ Save
 
 QByteArray fileBytes(const QString &path)
 {

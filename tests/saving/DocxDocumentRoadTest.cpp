@@ -5,6 +5,7 @@
 
 #include "app/Vx5MainMenu.h"
 #include "fileio/DocumentTypes.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/RichTextAttributes.h"
@@ -19,7 +20,7 @@ using filetest::readBytes;
 using platform::Range;
 
 namespace {
-constexpr int kSaveAsTag = 100410;
+constexpr int kSaveAsTag = menutag::file::saveAs;
 constexpr int kRichTagDocx = 6;
 
 // The part of a grab of the view's viewport where characters [from, from + length) lie.

@@ -8,6 +8,7 @@
 #include "fileio/PathHelpers.h"
 #include "fileio/ResourceForkAttributes.h"
 #include "fileio/TextEncodingAttribute.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/ResourceFile.h"
 #include "platform/SidecarFile.h"
 #include "views/Vx5TextView.h"
@@ -20,8 +21,8 @@ using filetest::readBytes;
 
 namespace {
 
-constexpr int kSaveTag = 110600;
-constexpr int kSaveAsTag = 100410;
+constexpr int kSaveTag = menutag::file::save;
+constexpr int kSaveAsTag = menutag::file::saveAs;
 
 QByteArray encoded(const QString &text, quint32 encoding)
 {

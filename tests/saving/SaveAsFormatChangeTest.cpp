@@ -9,6 +9,7 @@
 #include "document/Vx5SaveRTFDAccessoryView.h"
 #include "document/Vx5SaveRichAccessoryView.h"
 #include "fileio/DocumentTypes.h"
+#include "names/Vx5MenuTags.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -27,9 +28,9 @@ using namespace SaveFormatTags;
 
 namespace {
 
-constexpr int kSaveAsItem = 100410;
-constexpr int kSaveToItem = 100415;
-constexpr int kMakePlainOrRichItem = 140500;
+constexpr int kSaveAsItem = menutag::file::saveAs;
+constexpr int kSaveToItem = menutag::file::saveTo;
+constexpr int kMakePlainOrRichItem = menutag::format::makePlainOrRichText;
 
 QByteArray pngBytes()
 {

@@ -4,6 +4,7 @@
 
 #include "document/Vx5DocumentCallers.h"
 #include "document/Vx5SavePanel.h"
+#include "names/Vx5MenuTags.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -11,7 +12,7 @@
 using filetest::readBytes;
 
 namespace {
-constexpr int kSaveAllTag = 100420;
+constexpr int kSaveAllTag = menutag::file::saveAll;
 } // namespace
 
 class SaveChains : public SaveRoadFixture

@@ -4,6 +4,7 @@
 #include "document/Vx5Document.h"
 #include "document/Vx5SaveAccessoryView.h"
 #include "document/Vx5SavePanel.h"
+#include "names/Vx5MenuTags.h"
 #include "support/EditorFixture.h"
 #include "windows/Vx6TabbedWindow.h"
 
@@ -89,7 +90,8 @@ class SaveMenu : public EditorFixture
 TEST_F(SaveMenu, FileMenuHasSaveTo)
 {
     Vx5Document *document = Vx5Document::openUntitled(false, nullptr);
-    QAction *action = Vx5MainMenu::actionWithTag(document->window()->menuBar(), 100415);
+    QAction *action =
+        Vx5MainMenu::actionWithTag(document->window()->menuBar(), menutag::file::saveTo);
     ASSERT_TRUE(action);
     EXPECT_EQ(action->text(), QStringLiteral("Save To..."));
 }

@@ -4,6 +4,7 @@
 
 #include "fileio/DocumentTypes.h"
 #include "fileio/ResourceForkAttributes.h"
+#include "names/Vx5MenuTags.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
 
@@ -16,7 +17,7 @@ namespace {
 const QByteArray kShiftJISBytes("\x93\xfa\x96\x7b\x8c\xea\r\nline 2\r\n", 16);
 constexpr quint32 kShiftJIS = 8;
 constexpr quint32 kUTF8 = 4;
-constexpr int kSaveSelectionTag = 111400;
+constexpr int kSaveSelectionTag = menutag::file::saveSelection;
 } // namespace
 
 class SaveSelection : public SaveRoadFixture

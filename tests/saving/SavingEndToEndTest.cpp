@@ -4,6 +4,7 @@
 
 #include "document/EncodingPopUpButton.h"
 #include "document/Vx5SavePanel.h"
+#include "names/Vx5MenuTags.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
 
@@ -16,8 +17,8 @@ namespace {
 const QByteArray kShiftJIS("\x93\xfa\x96\x7b\x8c\xea\n\x82\xa9\x82\xc8\n");
 const QByteArray kEucJPPart("\xcb\xdc\xb8\xec\n\xa4\xab");
 constexpr quint32 kJapaneseEUC = 3;
-constexpr int kSaveSelectionTag = 111400;
-constexpr int kSaveAllTag = 100420;
+constexpr int kSaveSelectionTag = menutag::file::saveSelection;
+constexpr int kSaveAllTag = menutag::file::saveAll;
 } // namespace
 
 class SavingEndToEnd : public SaveRoadFixture

@@ -3,16 +3,16 @@
 // location puts bookmarks whose text is gone last, and drops onto it are taken or refused.
 #include "document/Vx5BookmarkPasteboard.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5MenuTags.h"
 #include "support/MenuDriving.h"
-#include "support/MenuTags.h"
 #include "support/PlainDocumentFixture.h"
-#include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
-#include "views/Vx5TextView.h"
 #include "views/Vx5BookMarkDataSource.h"
 #include "views/Vx5BookMarkOutlineView.h"
 #include "views/Vx5DocDrawerView.h"
 #include "views/Vx5InfoDrawer.h"
+#include "views/Vx5SplitView.h"
+#include "views/Vx5TextStorage.h"
+#include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
 
@@ -49,7 +49,7 @@ protected:
                 continue;
             const int line = name.unicode() - u'a';
             view->setSelectedRange(Range{line * 3, 2});
-            ASSERT_TRUE(menudriving::choose(document, menutag::addToMarkList));
+            ASSERT_TRUE(menudriving::choose(document, menutag::edit::addToMarkList));
         }
         outline()->reloadKeepingExpansion();
         Vx5BookMark *root = document->rootBookMark();

@@ -7,9 +7,9 @@
 #include "find/Vx5MarkListController.h"
 #include "find/Vx5TextFinder.h"
 #include "find/Vx5TextFinderPanel.h"
+#include "names/Vx5MenuTags.h"
 #include "support/MarkListProbe.h"
 #include "support/MenuDriving.h"
-#include "support/MenuTags.h"
 #include "support/PlainDocumentFixture.h"
 #include "views/Vx5BookMarkDataSource.h"
 #include "views/Vx5BookMarkOutlineView.h"
@@ -94,11 +94,11 @@ const QList<Range> kKeys{{0, 3}, {11, 3}, {19, 3}};
 
 TEST_F(BookmarksFromFindResults, TheViewMenuItemOpensTheDrawerOnTheNewBookmarks)
 {
-    EXPECT_FALSE(menudriving::isEnabled(document, menutag::bookmarksFromFindResults));
+    EXPECT_FALSE(menudriving::isEnabled(document, menutag::view::bookmarksFromFindResults));
     findAll(QStringLiteral("key"));
     ASSERT_EQ(markListEntries().size(), 3);
 
-    ASSERT_TRUE(menudriving::choose(document, menutag::bookmarksFromFindResults));
+    ASSERT_TRUE(menudriving::choose(document, menutag::view::bookmarksFromFindResults));
     ASSERT_TRUE(drawerView());
     EXPECT_TRUE(eventually([this] { return drawerView()->isVisible(); }));
     EXPECT_EQ(drawerView()->selectedTabViewIndex(), 1);
@@ -112,7 +112,7 @@ TEST_F(BookmarksFromFindResults, TheViewMenuItemOpensTheDrawerOnTheNewBookmarks)
 
 TEST_F(BookmarksFromFindResults, TheDrawersImportItemAddsThemToTheOutline)
 {
-    ASSERT_TRUE(menudriving::choose(document, menutag::bookmarks));
+    ASSERT_TRUE(menudriving::choose(document, menutag::view::bookmarks));
     ASSERT_TRUE(drawerView());
     QAction *import = drawerImportItem();
     ASSERT_TRUE(import);

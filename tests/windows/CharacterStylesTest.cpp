@@ -5,6 +5,7 @@
 
 #include "app/Vx5MainMenu.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/RichTextAttributes.h"
 #include "support/MenuDriving.h"
@@ -26,14 +27,14 @@ using platform::Range;
 
 namespace {
 
-constexpr int kUnderline = 140201;
-constexpr int kSuperscript = 140202;
-constexpr int kSubscript = 140203;
-constexpr int kUnscript = 140204;
-constexpr int kRaiseBaseline = 140205;
-constexpr int kLowerBaseline = 140206;
-constexpr int kUndo = 120100;
-constexpr int kMakePlainOrRich = 140500;
+constexpr int kUnderline = menutag::format::underline;
+constexpr int kSuperscript = menutag::format::superscript;
+constexpr int kSubscript = menutag::format::subscript;
+constexpr int kUnscript = menutag::format::unscript;
+constexpr int kRaiseBaseline = menutag::format::raiseBaseline;
+constexpr int kLowerBaseline = menutag::format::lowerBaseline;
+constexpr int kUndo = menutag::edit::undo;
+constexpr int kMakePlainOrRich = menutag::format::makePlainOrRichText;
 
 const QString kWord = QStringLiteral("MMMM");
 

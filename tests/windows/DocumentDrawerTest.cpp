@@ -5,15 +5,15 @@
 #include "app/Vx5DocumentController.h"
 #include "document/EncodingPopUpButton.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5MenuTags.h"
 #include "support/MenuDriving.h"
-#include "support/MenuTags.h"
 #include "support/PlainDocumentFixture.h"
-#include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
-#include "views/Vx5TextView.h"
 #include "views/Vx5DocDrawerView.h"
 #include "views/Vx5DocInfoView.h"
 #include "views/Vx5InfoDrawer.h"
+#include "views/Vx5SplitView.h"
+#include "views/Vx5TextStorage.h"
+#include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
 
@@ -60,7 +60,7 @@ TEST_F(DocumentDrawer, OpensOppositeTheFileDrawerAndKeepsTheTextWidth)
         QMainWindow *window = document->window();
         const int text = textWidth(document);
         const int windowWidth = window->width();
-        ASSERT_TRUE(menudriving::choose(document, menutag::showDrawer));
+        ASSERT_TRUE(menudriving::choose(document, menutag::view::showDrawer));
         Vx5InfoDrawer *drawer = drawerOf(document);
         ASSERT_TRUE(drawer);
         EXPECT_EQ(drawer->state(), Vx5InfoDrawer::Open);
@@ -70,7 +70,7 @@ TEST_F(DocumentDrawer, OpensOppositeTheFileDrawerAndKeepsTheTextWidth)
         EXPECT_GT(window->width(), windowWidth);
         const QRect drawn = drawer->geometry();
         EXPECT_EQ(fileDrawerAtRight, drawn.right() < window->centralWidget()->geometry().left());
-        ASSERT_TRUE(menudriving::choose(document, menutag::showDrawer));
+        ASSERT_TRUE(menudriving::choose(document, menutag::view::showDrawer));
         EXPECT_EQ(drawer->state(), Vx5InfoDrawer::Closed);
         EXPECT_EQ(window->width(), windowWidth);
         EXPECT_EQ(textWidth(document), text);
@@ -89,9 +89,9 @@ struct CommandCase
 TEST_F(DocumentDrawer, EachCommandOpensItsTabSwitchesToItOrClosesTheDrawer)
 {
     const CommandCase cases[] = {
-        {menutag::documentInfo, 0, 260},
-        {menutag::bookmarks, 1, 260},
-        {menutag::properties, 2, 236},
+        {menutag::view::documentInfo, 0, 260},
+        {menutag::view::bookmarks, 1, 260},
+        {menutag::view::properties, 2, 236},
     };
     for (const CommandCase &c : cases) {
         Vx5Document *document = openText(QStringLiteral("a.txt"), "text\n");
@@ -103,7 +103,8 @@ TEST_F(DocumentDrawer, EachCommandOpensItsTabSwitchesToItOrClosesTheDrawer)
         EXPECT_EQ(drawer->width(), c.width) << c.tag;
         ASSERT_TRUE(menudriving::choose(document, c.tag)); // open on its tab: closes
         EXPECT_EQ(drawer->state(), Vx5InfoDrawer::Closed) << c.tag;
-        const int other = c.tag == menutag::documentInfo ? menutag::bookmarks : menutag::documentInfo;
+        const int other = c.tag == menutag::view::documentInfo ? menutag::view::bookmarks
+                                                               : menutag::view::documentInfo;
         ASSERT_TRUE(menudriving::choose(document, other));
         ASSERT_TRUE(menudriving::choose(document, c.tag)); // open on another tab: switches
         EXPECT_EQ(drawer->state(), Vx5InfoDrawer::Open);
@@ -118,7 +119,7 @@ TEST_F(DocumentDrawer, AnEmptyTextShowsZeroPercentAndZeros)
     Vx5Document *document = Vx5Document::openUntitled(false, nullptr);
     ASSERT_TRUE(waitUntilOpened({document}));
     document->window()->show();
-    ASSERT_TRUE(menudriving::choose(document, menutag::documentInfo));
+    ASSERT_TRUE(menudriving::choose(document, menutag::view::documentInfo));
     Vx5DocInfoView *info = infoOf(document);
     EXPECT_TRUE(eventually([&] { return !info->isCalculating() && !info->requestToCalculate(); }));
     EXPECT_TRUE(eventually([&] { return info->entireField(0)->text() == QStringLiteral("0 %"); }));
@@ -135,7 +136,7 @@ TEST_F(DocumentDrawer, TheCountsEqualTheCounters)
     Vx5Document *document = openText(QStringLiteral("a.txt"), "one two\nthree 四五 six\n\nend");
     Vx5TextView *view = document->splitView()->firstTextView();
     view->setSelectedRange(Range{4, 10});
-    ASSERT_TRUE(menudriving::choose(document, menutag::documentInfo));
+    ASSERT_TRUE(menudriving::choose(document, menutag::view::documentInfo));
     Vx5DocInfoView *info = infoOf(document);
     const Vx5TextStatistics counted = document->statistics();
     EXPECT_TRUE(eventually([&] {
@@ -158,7 +159,7 @@ TEST_F(DocumentDrawer, TheCountsEqualTheCounters)
 TEST_F(DocumentDrawer, ThePopUpsMarkEditedOnlyOnAChange)
 {
     Vx5Document *document = openText(QStringLiteral("a.txt"), "text\n");
-    ASSERT_TRUE(menudriving::choose(document, menutag::documentInfo));
+    ASSERT_TRUE(menudriving::choose(document, menutag::view::documentInfo));
     Vx5DocInfoView *info = infoOf(document);
     document->setDocumentEdited(false);
     QComboBox *endings = info->lineEndingMenu();
@@ -191,12 +192,13 @@ TEST_F(DocumentDrawer, LineRowsGiveWayToTheNoteUnderNonContiguousLayout)
         int unitTag;
         bool lines;
     };
-    for (const Case &c : {Case{130701, true}, Case{130702, false}}) {
+    for (const Case &c : {Case{menutag::view::lineNumberUnitLine, true},
+                          Case{menutag::view::lineNumberUnitParagraph, false}}) {
         Vx5Document *document = openText(QStringLiteral("a.txt"), "one\ntwo\nthree");
         ASSERT_TRUE(menudriving::choose(document, c.unitTag));
         ASSERT_EQ(document->allowsNonContiguousLayout(), !c.lines);
         document->splitView()->firstTextView()->setSelectedRange(Range{0, 5});
-        ASSERT_TRUE(menudriving::choose(document, menutag::documentInfo));
+        ASSERT_TRUE(menudriving::choose(document, menutag::view::documentInfo));
         Vx5DocInfoView *info = infoOf(document);
         EXPECT_TRUE(
             eventually([&] { return info->entireField(5)->text() == QStringLiteral("3"); }));
@@ -226,10 +228,10 @@ TEST_F(DocumentDrawer, AddToMarkListOpensTheBookmarksUnlessTheyOrThePropertiesSh
         Vx5Document *document =
             openText(QStringLiteral("mark%1.txt").arg(c.before + 1), "one\ntwo\n");
         if (c.before >= 0) {
-            ASSERT_TRUE(menudriving::choose(document, menutag::documentInfo + 10 * c.before));
+            ASSERT_TRUE(menudriving::choose(document, menutag::view::documentInfo + 10 * c.before));
         }
         document->splitView()->firstTextView()->setSelectedRange(Range{4, 3});
-        ASSERT_TRUE(menudriving::choose(document, menutag::addToMarkList));
+        ASSERT_TRUE(menudriving::choose(document, menutag::edit::addToMarkList));
         Vx5InfoDrawer *drawer = drawerOf(document);
         ASSERT_TRUE(drawer);
         EXPECT_EQ(drawer->state(), Vx5InfoDrawer::Open);
@@ -245,7 +247,7 @@ TEST_F(DocumentDrawer, AddToMarkListOpensTheBookmarksUnlessTheyOrThePropertiesSh
 TEST_F(DocumentDrawer, PropertiesGoIntoTheDocumentAndMarkItEdited)
 {
     Vx5Document *document = openText(QStringLiteral("a.txt"), "text\n");
-    ASSERT_TRUE(menudriving::choose(document, menutag::properties));
+    ASSERT_TRUE(menudriving::choose(document, menutag::view::properties));
     Vx5DocDrawerView *view = drawerOf(document)->drawerView();
     document->setDocumentEdited(false);
     QLineEdit *author = view->propertyField(1);
@@ -266,7 +268,7 @@ TEST_F(DocumentDrawer, TheFileAsksForTheDrawerAndASaveRecordsItsRealState)
 {
     Vx5Document *document = openText(QStringLiteral("a.txt"), "text\n");
     const QString path = document->documentName();
-    ASSERT_TRUE(menudriving::choose(document, menutag::bookmarks));
+    ASSERT_TRUE(menudriving::choose(document, menutag::view::bookmarks));
     document->saveDocument();
     settle();
     document->window()->close();
@@ -279,14 +281,14 @@ TEST_F(DocumentDrawer, TheFileAsksForTheDrawerAndASaveRecordsItsRealState)
     EXPECT_EQ(drawer->state(), Vx5InfoDrawer::Open);
     EXPECT_EQ(drawer->drawerView()->selectedTabViewIndex(), 1);
     EXPECT_EQ(again->otherAttributes().drawerState, 1);
-    ASSERT_TRUE(menudriving::choose(again, menutag::bookmarks)); // closes it
+    ASSERT_TRUE(menudriving::choose(again, menutag::view::bookmarks)); // closes it
     EXPECT_EQ(again->otherAttributes().drawerState, -1);
 }
 
 TEST_F(DocumentDrawer, TypingIsRecountedOnceTheKeysPause)
 {
     Vx5Document *document = openText(QStringLiteral("typing.txt"), "one two\n");
-    ASSERT_TRUE(menudriving::choose(document, menutag::documentInfo));
+    ASSERT_TRUE(menudriving::choose(document, menutag::view::documentInfo));
     Vx5DocInfoView *info = infoOf(document);
     EXPECT_TRUE(eventually([&] { return info->entireField(3)->text() == QStringLiteral("2"); }));
     Vx5TextView *view = document->splitView()->firstTextView();

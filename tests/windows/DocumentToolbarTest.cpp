@@ -7,6 +7,7 @@
 #include "document/Vx5Document.h"
 #include "find/Vx5SearchField.h"
 #include "find/Vx5TextFinder.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
@@ -31,8 +32,8 @@ using platform::Range;
 
 namespace {
 
-constexpr int kBigger = 140110;
-constexpr int kSmaller = 140120;
+constexpr int kBigger = menutag::format::fontBigger;
+constexpr int kSmaller = menutag::format::fontSmaller;
 
 class DocumentToolbar : public ToolbarFixture
 {
@@ -296,7 +297,7 @@ TEST_F(ToolbarFind, AnEmptyFieldOnlyMovesTheFocusAndEscapeReturnsToTheText)
     field->clear();
     textViewOf(document)->setFocus();
     ASSERT_TRUE(eventually([document] { return textViewOf(document)->hasFocus(); }));
-    chooseMenuItem(document, 171600); // Go to Toolbar Find Field
+    chooseMenuItem(document, menutag::toolbar::goToFindField); // Go to Toolbar Find Field
     EXPECT_TRUE(eventually([field] { return field->hasFocus(); }));
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_TRUE(eventually([document] { return textViewOf(document)->hasFocus(); }));
@@ -362,7 +363,7 @@ TEST_F(ToolbarFindMenus, TheReplaceMenuRunsReplaceAllWithBothFields)
     QMenu *menu = menusOf(document)->replaceMenu();
     emit menu->aboutToShow();
     for (QAction *entry : menu->actions()) {
-        if (entry->data().toInt() == 170801)
+        if (entry->data().toInt() == menutag::find::replaceAllInDocument)
             entry->trigger();
     }
     EXPECT_TRUE(

@@ -6,8 +6,8 @@
 // marker and drawer counts equal to the statistics counter's.
 #include "document/Vx5Document.h"
 #include "document/Vx5LinkBookMark.h"
+#include "names/Vx5MenuTags.h"
 #include "support/MenuDriving.h"
-#include "support/MenuTags.h"
 #include "support/PlainDocumentFixture.h"
 #include "support/TextViewInk.h"
 #include "support/TextViewPointer.h"
@@ -132,9 +132,9 @@ TEST_F(EditingViewsRoad, BookmarksLinksBoxPasteResultsStripRulerAndDrawer)
     // Two bookmarks from the menu; the drawer opens on its bookmarks.
     dragSelect(first, 0, 11, Qt::NoModifier);
     ASSERT_EQ(viewOf(first)->selectedRange(), (Range{0, 11}));
-    ASSERT_TRUE(menudriving::choose(first, menutag::addToMarkList));
+    ASSERT_TRUE(menudriving::choose(first, menutag::edit::addToMarkList));
     dragSelect(first, 12, 20, Qt::NoModifier);
-    ASSERT_TRUE(menudriving::choose(first, menutag::addToMarkList));
+    ASSERT_TRUE(menudriving::choose(first, menutag::edit::addToMarkList));
     Vx5InfoDrawer *drawer = first->windowController()->drawer(false);
     ASSERT_TRUE(drawer);
     ASSERT_EQ(drawer->state(), Vx5InfoDrawer::Open);
@@ -231,8 +231,8 @@ TEST_F(EditingViewsRoad, BookmarksLinksBoxPasteResultsStripRulerAndDrawer)
     // Line numbers and the ruler from the View menu: a number beside each line, the caret
     // marker over the clicked place.
     activate(second);
-    ASSERT_TRUE(menudriving::choose(second, menutag::showLineNumbers));
-    ASSERT_TRUE(menudriving::choose(second, menutag::showRuler));
+    ASSERT_TRUE(menudriving::choose(second, menutag::view::showLineNumbers));
+    ASSERT_TRUE(menudriving::choose(second, menutag::view::showRuler));
     settle();
     Vx5NumberScrollView *strip = firstPane(second)->numberScrollView();
     ASSERT_TRUE(strip && strip->isVisible());
@@ -257,7 +257,7 @@ TEST_F(EditingViewsRoad, BookmarksLinksBoxPasteResultsStripRulerAndDrawer)
 
     // The drawer's counts of the second document equal the counter's.
     dragSelect(second, 0, 10, Qt::NoModifier);
-    ASSERT_TRUE(menudriving::choose(second, menutag::documentInfo));
+    ASSERT_TRUE(menudriving::choose(second, menutag::view::documentInfo));
     Vx5DocInfoView *info = second->windowController()->drawer(false)->drawerView()->infoView();
     const Vx5TextStatistics counted = second->statistics();
     EXPECT_TRUE(eventually([&] {

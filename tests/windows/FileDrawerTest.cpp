@@ -6,6 +6,7 @@
 #include "find/StringListArchive.h"
 #include "find/Vx5ExtensionsDataSource.h"
 #include "find/Vx5ExtensionsTableView.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/FinderInfo.h"
 #include "platform/Sound.h"
 #include "platform/UserDefaults.h"
@@ -32,7 +33,7 @@
 #include <filesystem>
 
 namespace {
-constexpr int kFileDrawerItem = 131250;
+constexpr int kFileDrawerItem = menutag::view::openFileDrawer;
 
 void setModified(const QString &path, int minutesAgo)
 {

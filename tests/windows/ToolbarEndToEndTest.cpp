@@ -7,26 +7,27 @@
 
 #include "document/Vx5Document.h"
 #include "find/Vx5ExtensionsTableView.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/FileManagerLink.h"
 #include "platform/UserDefaults.h"
+#include "platform/text/LayoutManager.h"
 #include "support/DragDriving.h"
+#include "views/Vx5TextStorage.h"
+#include "views/Vx5TextView.h"
 #include "windows/FDDataSource.h"
 #include "windows/FDFilterPanel.h"
 #include "windows/FDOutlineView.h"
 #include "windows/FakeFileManager.h"
 #include "windows/FileDrawerFixture.h"
-#include "windows/Vx6FileDrawerView.h"
-#include "windows/Vx6TabBar.h"
-#include "windows/Vx6TabView.h"
-#include "windows/Vx6ToolbarConfiguration.h"
-#include "platform/text/LayoutManager.h"
-#include "views/Vx5TextStorage.h"
-#include "views/Vx5TextView.h"
 #include "windows/Vx5FontPopUpButton.h"
 #include "windows/Vx5RulerGaugeView.h"
 #include "windows/Vx5locationPopUpButton.h"
+#include "windows/Vx6FileDrawerView.h"
+#include "windows/Vx6TabBar.h"
+#include "windows/Vx6TabView.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6Toolbar.h"
+#include "windows/Vx6ToolbarConfiguration.h"
 #include "windows/Vx6ToolbarCustomizeDialog.h"
 #include "windows/Vx6ToolbarIdentifiers.h"
 #include "windows/Vx6WindowController.h"
@@ -46,7 +47,7 @@ using platform::Range;
 
 namespace {
 
-constexpr int kCustomizeToolbar = 171020;
+constexpr int kCustomizeToolbar = menutag::toolbar::customizeToolbar;
 
 class ToolbarEndToEnd : public ToolbarFixture
 {

@@ -2,6 +2,7 @@
 // tabs asks about each edited document in turn, waiting for each answer; Cancel ends it.
 #include "app/Vx5MainMenu.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/Alert.h"
 #include "platform/text/TextViewBase.h"
 #include "support/EditorFixture.h"
@@ -20,9 +21,9 @@
 #include <functional>
 
 namespace {
-constexpr int kClose = 100300;
-constexpr int kCloseWindow = 100310;
-constexpr int kCloseAll = 100320;
+constexpr int kClose = menutag::file::close;
+constexpr int kCloseWindow = menutag::file::closeWindow;
+constexpr int kCloseAll = menutag::file::closeAll;
 
 // Counts the firings of the close-all sequence's step timer, wherever they go.
 class ClosingTimerCounter : public QObject

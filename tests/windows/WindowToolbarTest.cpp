@@ -5,6 +5,7 @@
 
 #include "document/Vx5Document.h"
 #include "find/Vx5SearchField.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx5ColorPopUpButton.h"
@@ -28,8 +29,8 @@ namespace ids = Vx6ToolbarIdentifiers;
 
 namespace {
 
-constexpr int kShowToolbar = 171010;
-constexpr int kCustomizeToolbar = 171020;
+constexpr int kShowToolbar = menutag::toolbar::showToolbar;
+constexpr int kCustomizeToolbar = menutag::toolbar::customizeToolbar;
 
 class WindowToolbar : public ToolbarFixture
 {

@@ -1,5 +1,6 @@
 #include "fileio/rich/HtmlExportOptions.h"
 
+#include "names/Vx5SettingsKeys.h"
 #include "platform/UserDefaults.h"
 
 QStringList HtmlExportOptions::excludedElements(int documentType, int stylingType,
@@ -28,10 +29,10 @@ void HtmlExportOptions::setHTMLDocumentAttributes(QVariantMap &attributes,
 {
     attributes.insert(
         ExcludedElementsKey,
-        excludedElements(int(defaults.integerForKey(QStringLiteral("Vx5SaveHTMLDocumentType"))),
-                         int(defaults.integerForKey(QStringLiteral("Vx5SaveHTMLStylingType"))),
-                         defaults.boolForKey(QStringLiteral("Vx5SaveHTMLSpacingType"))));
+        excludedElements(int(defaults.integerForKey(settingskey::saveHtmlDocumentType)),
+                         int(defaults.integerForKey(settingskey::saveHtmlStylingType)),
+                         defaults.boolForKey(settingskey::saveHtmlSpacingType)));
     attributes.insert(CharacterEncodingKey,
-                      defaults.unsignedIntegerForKey(QStringLiteral("Vx5SaveHTMLEncoding")));
+                      defaults.unsignedIntegerForKey(settingskey::saveHtmlEncoding));
     attributes.insert(PrefixSpacesKey, 2);
 }

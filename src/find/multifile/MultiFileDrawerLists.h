@@ -5,6 +5,7 @@
 
 #include "find/multifile/MultiFileGathering.h"
 #include "find/multifile/Vx5MultiFileRun.h"
+#include "names/Vx5SettingsKeys.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,11 +17,9 @@ class UserDefaults;
 class MultiFileDrawerLists
 {
 public:
-    static inline const QString targetsKey = QStringLiteral("Vx5MultiFileSearchTargets");
-    static inline const QString targetExtensionsKey =
-        QStringLiteral("Vx5MultiFileTargetExtensions");
-    static inline const QString excludeExtensionsKey =
-        QStringLiteral("Vx5MultiFileExcludeExtensions");
+    static inline const QString targetsKey = settingskey::multiFileSearchTargets;
+    static inline const QString targetExtensionsKey = settingskey::multiFileTargetExtensions;
+    static inline const QString excludeExtensionsKey = settingskey::multiFileExcludeExtensions;
 
     // Reads the three lists; without a stored exclude list, the launch exclusions sorted
     // (not stored until the user edits them).

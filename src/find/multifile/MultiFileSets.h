@@ -2,6 +2,8 @@
 // property-list dictionary and rewritten after every change.
 #pragma once
 
+#include "names/Vx5SettingsKeys.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -13,7 +15,7 @@ class UserDefaults;
 class MultiFileSets
 {
 public:
-    static inline const QString defaultsKey = QStringLiteral("Vx5MultiFileSearchFileSet");
+    static inline const QString defaultsKey = settingskey::multiFileSearchFileSet;
 
     explicit MultiFileSets(platform::UserDefaults &defaults);
 

@@ -9,6 +9,7 @@
 #include "find/multifile/Vx5FindFileListDataSource.h"
 #include "find/multifile/Vx5MultiFileOpenPanel.h"
 #include "find/multifile/Vx5MultiFileTableView.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -27,11 +28,11 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kWithoutOpenKey = QStringLiteral("Vx5ReplaceAllWithoutOpen");
-const QString kSaveBackupKey = QStringLiteral("Vx5ReplaceSaveBackup");
-const QString kCurrentDocumentsKey = QStringLiteral("Vx5_SearchCurrentDocuments");
-const QString kExcludeHugeKey = QStringLiteral("Vx6ExcludeHugeFiles");
-const QString kHugeSizeKey = QStringLiteral("Vx6SizeOfHugeFile");
+const QString kWithoutOpenKey = settingskey::replaceAllWithoutOpen;
+const QString kSaveBackupKey = settingskey::replaceSaveBackup;
+const QString kCurrentDocumentsKey = settingskey::searchCurrentDocuments;
+const QString kExcludeHugeKey = settingskey::excludeHugeFiles;
+const QString kHugeSizeKey = settingskey::hugeFileSize;
 const int kHugeSizes[] = {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024};
 
 platform::UserDefaults &defaults()

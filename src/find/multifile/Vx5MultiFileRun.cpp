@@ -12,6 +12,7 @@
 #include "find/multifile/MultiFileGathering.h"
 #include "find/multifile/Vx5MultiFileRunEngine.h"
 #include "find/multifile/Vx5MultiProgressSheet.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -80,10 +81,10 @@ bool hasTargets(const MultiFileRunRequest &request)
 MultiFileRunRequest MultiFileRunRequest::fromUserDefaults(const platform::UserDefaults &defaults)
 {
     MultiFileRunRequest request;
-    request.targetPaths = storedList(defaults, "Vx5MultiFileSearchTargets");
-    request.targetExtensions = storedList(defaults, "Vx5MultiFileTargetExtensions");
+    request.targetPaths = storedList(defaults, settingskey::multiFileSearchTargets);
+    request.targetExtensions = storedList(defaults, settingskey::multiFileTargetExtensions);
     const std::optional<QStringList> excludes =
-        storedStringList(defaults, QStringLiteral("Vx5MultiFileExcludeExtensions"),
+        storedStringList(defaults, settingskey::multiFileExcludeExtensions,
                          Vx5ExtensionsDataSource::archiveClassName);
     if (excludes) {
         request.excludeExtensions = *excludes;
@@ -91,13 +92,12 @@ MultiFileRunRequest MultiFileRunRequest::fromUserDefaults(const platform::UserDe
         request.excludeExtensions = gExcludeExtensionsArray;
         Vx5ExtensionsDataSource::sortExtensions(request.excludeExtensions);
     }
-    request.searchCurrentDocuments =
-        defaults.boolForKey(QStringLiteral("Vx5_SearchCurrentDocuments"));
-    request.replaceWithoutOpen = defaults.boolForKey(QStringLiteral("Vx5ReplaceAllWithoutOpen"));
-    request.saveBackup = defaults.boolForKey(QStringLiteral("Vx5ReplaceSaveBackup"));
-    request.suppressSniffAlerts = defaults.boolForKey(QStringLiteral("Vx5SuppressSniffAlerts"));
-    request.excludeHugeFiles = defaults.boolForKey(QStringLiteral("Vx6ExcludeHugeFiles"));
-    request.hugeFileLimit = int(defaults.integerForKey(QStringLiteral("Vx6SizeOfHugeFile")));
+    request.searchCurrentDocuments = defaults.boolForKey(settingskey::searchCurrentDocuments);
+    request.replaceWithoutOpen = defaults.boolForKey(settingskey::replaceAllWithoutOpen);
+    request.saveBackup = defaults.boolForKey(settingskey::replaceSaveBackup);
+    request.suppressSniffAlerts = defaults.boolForKey(settingskey::suppressSniffAlerts);
+    request.excludeHugeFiles = defaults.boolForKey(settingskey::excludeHugeFiles);
+    request.hugeFileLimit = int(defaults.integerForKey(settingskey::hugeFileSize));
     return request;
 }
 

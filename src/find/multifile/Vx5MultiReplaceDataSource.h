@@ -5,6 +5,7 @@
 #pragma once
 
 #include "find/multifile/MultiReplacePairList.h"
+#include "names/Vx5SettingsKeys.h"
 
 #include <QAbstractTableModel>
 
@@ -18,7 +19,7 @@ class Vx5MultiReplaceDataSource : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    static inline const QString pairsKey = QStringLiteral("Vx5MultiReplacePairs");
+    static inline const QString pairsKey = settingskey::multiReplacePairs;
     static inline const QString pboardType = QStringLiteral("Vx5ReplacePairPboardType");
     enum Column { NumberColumn = 0, FindStringColumn = 1, ReplaceStringColumn = 2 };
 
