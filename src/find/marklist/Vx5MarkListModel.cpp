@@ -10,6 +10,8 @@
 #include <QPoint>
 #include <QTimer>
 
+#include <malloc.h>
+
 using platform::Range;
 
 namespace {
@@ -283,11 +285,16 @@ void Vx5MarkListModel::documentDidSave(Vx5Document *document)
 void Vx5MarkListModel::clearAll()
 {
     reloadAfterAdditions();
+    const qsizetype freed = totalMarkCount();
     beginResetModel();
     m_files.clear();
     forgetNodeIndexes();
     m_lastTarget = nullptr;
     endResetModel();
+    // A million marks are a million small excerpts scattered over the heap: the allocator keeps
+    // their pages unless asked, and the editor would stay hundreds of MB larger after Clear.
+    if (freed >= ManyMarks)
+        malloc_trim(0);
 }
 
 void Vx5MarkListModel::removeItems(const Removal &removal)

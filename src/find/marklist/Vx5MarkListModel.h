@@ -51,6 +51,8 @@ public:
     void documentDidSave(Vx5Document *document);
 
     // --- removing
+    // Clearing at least this many marks hands their memory back to the system.
+    static constexpr qsizetype ManyMarks = 100000;
     void clearAll();
     // Removes the marks of each node (ascending indexes), then the nodes listed whole and every
     // node left without marks; the outline is reloaded.
