@@ -41,6 +41,14 @@ const QString &baseText()
     return vxbench::text(megabytes, vxbench::Script::Ascii, vxbench::Lines::Short);
 }
 
+// 30 MB of Japanese as UTF-8, with "規則" in every sentence, for find all beside rg.
+const QString japanesePattern = QStringLiteral("規[則約]");
+
+const QString &japaneseText()
+{
+    return vxbench::text(30, vxbench::Script::Japanese, vxbench::Lines::Short);
+}
+
 const QString &oneMatchText()
 {
     static const QString text = [] {
@@ -70,7 +78,8 @@ void writeCorpus(const QString &folder)
     QDir().mkpath(folder);
     const std::pair<const char *, const QString *(*)()> files[] = {
         {"one-match.txt", [] { return &oneMatchText(); }},
-        {"many-matches.txt", [] { return &manyMatchesText(); }}};
+        {"many-matches.txt", [] { return &manyMatchesText(); }},
+        {"japanese-30mb.txt", [] { return &japaneseText(); }}};
     for (const auto &[name, text] : files) {
         QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
         if (!file.exists() && file.open(QIODevice::WriteOnly))
@@ -142,6 +151,22 @@ void findAll(benchmark::State &state, unsigned option, const QString &findString
         if (records.size() != plantedCount)
             state.SkipWithError("not every planted match was found");
     }
+    vxbench::closeEverything();
+}
+
+// Find all with a regular expression in Japanese text, as result records.
+void findAllJapanese(benchmark::State &state)
+{
+    Vx5Document *document = openCorpusFile("japanese-30mb.txt");
+    if (!document)
+        return state.SkipWithError("the file did not open");
+    platform::TextViewBase *view = document->firstTextView();
+    view->setSelectedRange(Range{0, view->textStorage()->length()});
+    Vx5TextFinder *finder = Vx5TextFinder::sharedInstance();
+    qsizetype found = 0;
+    for (auto _ : state)
+        found = finder->findAll(japanesePattern, kRegularExpression, false, false, document).size();
+    state.counters["found"] = double(found);
     vxbench::closeEverything();
 }
 
@@ -306,6 +331,7 @@ void registerBenchmarks()
     benchmark::RegisterBenchmark("find_all/plain", findAll, 0u, planted)->Unit(ms);
     benchmark::RegisterBenchmark("find_all/regex", findAll, kRegularExpression, regexPattern)
         ->Unit(ms);
+    benchmark::RegisterBenchmark("find_all/regex_japanese", findAllJapanese)->Unit(ms);
     benchmark::RegisterBenchmark("replace_all/plain", replaceAll, 0u, planted, gnu)->Unit(ms);
     benchmark::RegisterBenchmark("replace_all/regex", replaceAll, kRegularExpression,
                                  QStringLiteral("Ze([a-c])ra"), QStringLiteral("G\\1nu"))

@@ -8,6 +8,13 @@ StopKeyPoll::Check &standIn()
     static StopKeyPoll::Check check;
     return check;
 }
+
+// When the keyboard last answered that the stop key was up.
+QElapsedTimer &sinceKeyboardSaidUp()
+{
+    static QElapsedTimer timer;
+    return timer;
+}
 } // namespace
 
 void StopKeyPoll::setStandIn(Check check)
@@ -25,6 +32,7 @@ StopKeyPoll::StopKeyPoll(Check check, qint64 intervalMs)
         m_intervalMs = 0;
     } else {
         m_check = CheckStopKey;
+        m_asksKeyboard = true;
     }
 }
 
@@ -34,7 +42,12 @@ bool StopKeyPoll::stopRequested()
         return true;
     if (m_sinceLastAsked.isValid() && m_sinceLastAsked.elapsed() < m_intervalMs)
         return false;
+    QElapsedTimer &keyboardUp = sinceKeyboardSaidUp();
+    if (m_asksKeyboard && keyboardUp.isValid() && keyboardUp.elapsed() < m_intervalMs)
+        return false;
     m_sinceLastAsked.start();
     m_stopped = m_check();
+    if (m_asksKeyboard && !m_stopped)
+        keyboardUp.start();
     return m_stopped;
 }

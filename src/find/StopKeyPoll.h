@@ -1,5 +1,7 @@
 // The stop key (Ctrl+period) as long loops poll it: asked at the first poll and then at most
-// every 20 ms, since asking the window system costs a round trip and loops poll per match.
+// every 20 ms, since asking the window system costs a round trip and loops poll per match. A
+// "not pressed" answer serves every poll of the next 20 ms, so that the short loops of a
+// multi-file run (one per file) do not each ask again.
 #pragma once
 
 #include <QElapsedTimer>
@@ -21,6 +23,7 @@ public:
 
 private:
     Check m_check;
+    bool m_asksKeyboard = false;
     qint64 m_intervalMs;
     QElapsedTimer m_sinceLastAsked;
     bool m_stopped = false;

@@ -182,13 +182,41 @@ bool Vx5MarkListController::addMarkWithDocument(Vx5Document *document, Range mar
 void Vx5MarkListController::reloadOutLineViewWithDocument(Vx5Document *document,
                                                           const QString &path)
 {
+    const Vx5FileMark *file =
+        document ? m_model->fileMarkForDocument(document) : m_model->fileMarkForPath(path);
+    if (m_reloadsHeld) {
+        if (file && (m_nodesToOpen.empty() || m_nodesToOpen.back() != file))
+            m_nodesToOpen.push_back(file);
+        return;
+    }
+    std::vector<const Vx5FileMark *> opened;
+    if (file)
+        opened.push_back(file);
+    showReloadedNodes(opened);
+}
+
+void Vx5MarkListController::holdOutlineReloads()
+{
+    m_reloadsHeld = true;
+}
+
+void Vx5MarkListController::releaseOutlineReloads()
+{
+    if (!m_reloadsHeld)
+        return;
+    m_reloadsHeld = false;
+    const std::vector<const Vx5FileMark *> opened = std::move(m_nodesToOpen);
+    m_nodesToOpen.clear();
+    showReloadedNodes(opened);
+}
+
+// One reload of the outline; the nodes that asked are opened and the last mark added selected.
+void Vx5MarkListController::showReloadedNodes(const std::vector<const Vx5FileMark *> &opened)
+{
     m_model->reloadAfterAdditions();
     if (!m_outline)
         return;
-    Vx5FileMark *file =
-        document ? m_model->fileMarkForDocument(document) : m_model->fileMarkForPath(path);
-    if (file)
-        m_outline->expand(m_model->indexOfFile(file, 0));
+    m_outline->expandFileNodes(opened);
     m_outline->clearSelection();
     const QModelIndex last =
         m_model->indexOfMark(m_model->lastTargetFileMark(), m_model->lastTargetMarkIndex());

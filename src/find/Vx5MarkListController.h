@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <vector>
+
 class QAction;
 class QLabel;
 class QModelIndex;
@@ -40,6 +42,11 @@ public:
                              const QString &string, const QString &digest = QString());
     // After a batch of additions: shows the file's node open with the last mark selected.
     void reloadOutLineViewWithDocument(Vx5Document *document, const QString &path);
+    // While held, those reloads only note the nodes to open; the release shows them all in one
+    // reload, as the reloads one by one would have left the outline. A run over thousands of
+    // files holds them for each slice of its work.
+    void holdOutlineReloads();
+    void releaseOutlineReloads();
 
     // --- the document core's reports
     void didProcessEditing(Vx5Document *document, platform::Range range, qsizetype change);
@@ -83,10 +90,13 @@ private:
     void replaceButtonClicked();
     bool isMarkSelected(const Vx5FileMark &file, qsizetype mark);
     void jumpToMark(Vx5Document *document, platform::Range range, bool opened);
+    void showReloadedNodes(const std::vector<const Vx5FileMark *> &opened);
 
     Vx5MarkListModel *m_model;
     QPointer<QWidget> m_window;
     Vx5MarkListOutlineView *m_outline = nullptr;
     QLabel *m_messageField = nullptr;
     Vx6MarkListReplacePanel *m_replacePanel = nullptr;
+    bool m_reloadsHeld = false;
+    std::vector<const Vx5FileMark *> m_nodesToOpen; // in the order their reloads came
 };

@@ -206,6 +206,7 @@ Regex::SearchEnd Regex::search(QStringView text, Range range,
     MatchParamPtr limits(onig_new_match_param());
     onig_initialize_match_param(limits.get());
     qsizetype position = 0;
+    RegexMatch match; // one record for every match: find all visits millions
     while (position <= range.length) {
         if (position > 0 && stopRequested && stopRequested())
             return SearchEnd::Stopped;
@@ -219,7 +220,7 @@ Regex::SearchEnd Regex::search(QStringView text, Range range,
             return SearchEnd::Completed;
         if (found < 0)
             return SearchEnd::TooComplex; // retry, stack or memory limits
-        RegexMatch match;
+        match.groups.clear();
         for (int i = 0; i < region->num_regs; ++i) {
             if (region->beg[i] == ONIG_REGION_NOTPOS)
                 match.groups.append(Range{NotFound, 0});

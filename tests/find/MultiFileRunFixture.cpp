@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -35,7 +36,14 @@ public:
         m_panel->setReplaceFieldString(string);
     }
     void selectAllOfFindField() override { m_panel->selectAllOfFindField(); }
-    void showStatus(const QString &message) override { m_panel->showStatus(message); }
+    void showStatus(const QString &message) override
+    {
+        m_panel->showStatus(message);
+        if (statusShown)
+            statusShown(message);
+    }
+
+    std::function<void(const QString &)> statusShown;
 
 private:
     Vx5TextFinderPanel *m_panel;
@@ -125,6 +133,21 @@ QString MultiFileRunFixture::logLineLink(int line)
             return it.fragment().charFormat().anchorHref();
     }
     return QString();
+}
+
+void MultiFileRunFixture::whenFileCountShown(int files, std::function<void()> action)
+{
+    auto counted = std::make_shared<int>(0);
+    static const QRegularExpression fileCount(QStringLiteral("^\\d+ Found\\.$"));
+    m_controls->statusShown = [=](const QString &message) {
+        if (fileCount.match(message).hasMatch() && ++*counted == files)
+            action();
+    };
+}
+
+void MultiFileRunFixture::clickStopWhenFileCountShown(int files)
+{
+    whenFileCountShown(files, [this] { QTest::mouseClick(progress()->stopButton(), Qt::LeftButton); });
 }
 
 QString MultiFileRunFixture::status()

@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class QTextCharFormat;
 class Vx5MultiProgressSheet;
 class Vx5TextFinderPanel;
@@ -39,6 +41,10 @@ protected:
     // The link target of the line's display name (empty without one).
     QString logLineLink(int line);
     QString status();
+    // The action runs as the files-th file with hits shows its count ("2 Found."), the moment
+    // its marks have gone into the list, whatever the run's slices.
+    void whenFileCountShown(int files, std::function<void()> action);
+    void clickStopWhenFileCountShown(int files);
 
     QStringList endings; // status texts of the runs that ended
 

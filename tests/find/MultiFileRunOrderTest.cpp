@@ -14,6 +14,7 @@
 #include "support/FileTestHelpers.h"
 #include "support/MarkListProbe.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
@@ -72,6 +73,25 @@ protected:
         return paths;
     }
 
+    // What the user sees of the mark list: each file's node open, in the order of the run, and
+    // the last mark of the last file selected.
+    void expectOutlineShowsEveryNodeOpenAndTheLastMarkSelected()
+    {
+        Vx5MarkListController *controller = Vx5MarkListController::sharedInstance();
+        Vx5MarkListModel *model = controller->model();
+        Vx5MarkListOutlineView *outline = controller->outLineView();
+        ASSERT_FALSE(model->markFiles().empty());
+        for (const auto &file : model->markFiles())
+            EXPECT_TRUE(outline->isExpanded(model->indexOfFile(file.get(), 0)))
+                << qPrintable(file->pathName());
+        const Vx5FileMark *lastFile = model->markFiles().back().get();
+        const QModelIndex lastMark = model->indexOfMark(lastFile, lastFile->markCount() - 1);
+        const QModelIndexList selected =
+            outline->selectionModel()->selectedRows(Vx5MarkListModel::ContentsColumn);
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected.first(), lastMark);
+    }
+
     QString m_root;
     QStringList m_files;
 };
@@ -94,19 +114,38 @@ TEST_F(MultiFileRunOrder, TheLogAndTheMarksFollowTheFileListWhateverReadEndsFirs
     EXPECT_EQ(logLines(), expected);
     EXPECT_EQ(markedPaths(), withHits);
     EXPECT_EQ(endings, QStringList{QStringLiteral("%1 Found.").arg(markListEntries().size())});
+    expectOutlineShowsEveryNodeOpenAndTheLastMarkSelected();
+}
+
+TEST_F(MultiFileRunOrder, TheOutlineFollowsTheRunWhileItGoesOn)
+{
+    makeTree(300);
+    // Whenever the outline is told of new marks in the middle of the run, it shows what a
+    // file-by-file reload would: the nodes so far open, the newest mark selected.
+    Vx5MarkListModel *marks = Vx5MarkListController::sharedInstance()->model();
+    int reloads = 0;
+    QObject scope; // the connection ends with the test
+    QObject::connect(marks, &QAbstractItemModel::modelReset, &scope, [&] {
+        if (!marks->markFiles().empty())
+            ++reloads;
+    });
+    typeStrings(QStringLiteral("Zebra"));
+    clickFindAll();
+    while (run()->isRunning()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (!markListEntries().isEmpty())
+            expectOutlineShowsEveryNodeOpenAndTheLastMarkSelected();
+    }
+    EXPECT_GT(reloads, 0);
+    EXPECT_EQ(markedPaths().size(), (m_files.size() + 6) / 7);
+    expectOutlineShowsEveryNodeOpenAndTheLastMarkSelected();
 }
 
 TEST_F(MultiFileRunOrder, StopLeavesExactlyTheFilesWorkedBeforeIt)
 {
     makeTree(600);
     // Stop is clicked as the marks of the tenth file with hits go into the list.
-    Vx5MarkListModel *marks = Vx5MarkListController::sharedInstance()->model();
-    int filesWithHits = 0;
-    QObject scope; // the connection ends with the test
-    QObject::connect(marks, &QAbstractItemModel::modelReset, &scope, [&] {
-        if (++filesWithHits == 10)
-            QTest::mouseClick(progress()->stopButton(), Qt::LeftButton);
-    });
+    clickStopWhenFileCountShown(10);
     typeStrings(QStringLiteral("Zebra"));
     clickFindAll();
     ASSERT_TRUE(waitForEnd());
@@ -120,6 +159,7 @@ TEST_F(MultiFileRunOrder, StopLeavesExactlyTheFilesWorkedBeforeIt)
     EXPECT_EQ(markedPaths().size(), 10);
     EXPECT_EQ(endings,
               QStringList{QStringLiteral("%1 Found and Canceled.").arg(markListEntries().size())});
+    expectOutlineShowsEveryNodeOpenAndTheLastMarkSelected();
     // Nothing more comes in once it has ended.
     settle();
     EXPECT_EQ(logLines().size(), lines.size());

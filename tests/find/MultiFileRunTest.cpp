@@ -201,13 +201,7 @@ TEST_F(MultiFileRun, StopWhileTheFourthOfTenIsSearchedFinishesItAndTouchesNoFift
         filetest::writeBytes(folder + QStringLiteral("/f%1.txt").arg(i), "alpha alpha\n");
     request.targetPaths = {folder};
     // The click lands while the fourth file is worked: as its marks go into the list.
-    Vx5MarkListModel *marks = Vx5MarkListController::sharedInstance()->model();
-    int files = 0;
-    QObject scope; // the connection ends with the test
-    QObject::connect(marks, &QAbstractItemModel::modelReset, &scope, [&] {
-        if (++files == 4)
-            QTest::mouseClick(progress()->stopButton(), Qt::LeftButton);
-    });
+    clickStopWhenFileCountShown(4);
     typeStrings(QStringLiteral("alpha"));
     clickFindAll();
     ASSERT_TRUE(waitForEnd());
@@ -378,9 +372,7 @@ TEST_F(MultiFileRun, ADocumentClosedWhileTheRunHoldsItIsARedLine)
     const QString secondName = second->displayName();
     request.searchCurrentDocuments = true;
     // Closed while the first is searched, as its marks go into the list.
-    Vx5MarkListModel *marks = Vx5MarkListController::sharedInstance()->model();
-    QObject scope; // the connection ends with the test
-    QObject::connect(marks, &QAbstractItemModel::modelReset, &scope, [&] {
+    whenFileCountShown(1, [&] {
         if (second)
             second->close();
     });

@@ -10,6 +10,8 @@
 #include <QPoint>
 #include <QTimer>
 
+#include <malloc.h>
+
 using platform::Range;
 
 namespace {
@@ -37,16 +39,48 @@ Vx5FileMark *Vx5MarkListModel::fileMarkForDocument(const Vx5Document *document) 
     return nullptr;
 }
 
+// The first node (in list order) whose path is the cleaned path or the path as given.
 Vx5FileMark *Vx5MarkListModel::fileMarkForPath(const QString &path) const
 {
     if (path.isEmpty())
         return nullptr;
-    const QString cleaned = Vx5Document::cleanedUpPath(resolveAliasFile(path));
-    for (const auto &file : m_files) {
-        if (file->pathName() == cleaned || file->pathName() == path)
-            return file.get();
+    indexNodes();
+    Vx5FileMark *byCleaned = m_nodesByPath.value(cleanedPathOf(path));
+    Vx5FileMark *asGiven = m_nodesByPath.value(path);
+    if (!byCleaned || !asGiven)
+        return byCleaned ? byCleaned : asGiven;
+    return rowOf(byCleaned) <= rowOf(asGiven) ? byCleaned : asGiven;
+}
+
+QString Vx5MarkListModel::cleanedPathOf(const QString &path) const
+{
+    if (m_batchOpen && !path.isEmpty() && m_lastCleaned.first == path)
+        return m_lastCleaned.second;
+    QString cleaned = Vx5Document::cleanedUpPath(resolveAliasFile(path));
+    if (m_batchOpen)
+        m_lastCleaned = {path, cleaned};
+    return cleaned;
+}
+
+void Vx5MarkListModel::indexNodes() const
+{
+    if (m_nodesIndexed)
+        return;
+    m_rows.clear();
+    m_nodesByPath.clear();
+    for (size_t i = 0; i < m_files.size(); ++i) {
+        m_rows.insert(m_files[i].get(), int(i));
+        if (!m_nodesByPath.contains(m_files[i]->pathName()))
+            m_nodesByPath.insert(m_files[i]->pathName(), m_files[i].get());
     }
-    return nullptr;
+    m_nodesIndexed = true;
+}
+
+void Vx5MarkListModel::forgetNodeIndexes()
+{
+    m_nodesIndexed = false;
+    m_rows.clear();
+    m_nodesByPath.clear();
 }
 
 qsizetype Vx5MarkListModel::totalMarkCount() const
@@ -88,9 +122,14 @@ Vx5FileMark *Vx5MarkListModel::fileMarkForAdding(Vx5Document *document, const QS
         return found;
     const QString pathName =
         document || path.isEmpty() ? path : Vx5Document::cleanedUpPath(resolveAliasFile(path));
+    indexNodes();
     m_files.push_back(std::make_unique<Vx5FileMark>(document, pathName));
-    m_files.back()->setDigest(digest);
-    return m_files.back().get();
+    Vx5FileMark *added = m_files.back().get();
+    added->setDigest(digest);
+    m_rows.insert(added, int(m_files.size() - 1));
+    if (!m_nodesByPath.contains(pathName))
+        m_nodesByPath.insert(pathName, added);
+    return added;
 }
 
 // Matches arrive in text order: each mark's line feeds are counted on from the previous mark
@@ -121,6 +160,7 @@ void Vx5MarkListModel::beginBatch()
 void Vx5MarkListModel::reloadAfterAdditions()
 {
     m_cursor = CountCursor{};
+    m_lastCleaned = {};
     if (!m_batchOpen)
         return;
     m_batchOpen = false;
@@ -212,6 +252,7 @@ void Vx5MarkListModel::documentWillClose(Vx5Document *document)
     }
     fileMark->recountTimer().stop();
     fileMark->setPathName(document->documentName());
+    forgetNodeIndexes();
     // Only a text equal to the file's lets a later replace rewrite the file at these ranges.
     fileMark->setDigest(document->isDocumentEdited() ? QString() : document->md5DigestString());
     fileMark->setMyDocument(nullptr);
@@ -244,10 +285,16 @@ void Vx5MarkListModel::documentDidSave(Vx5Document *document)
 void Vx5MarkListModel::clearAll()
 {
     reloadAfterAdditions();
+    const qsizetype freed = totalMarkCount();
     beginResetModel();
     m_files.clear();
+    forgetNodeIndexes();
     m_lastTarget = nullptr;
     endResetModel();
+    // A million marks are a million small excerpts scattered over the heap: the allocator keeps
+    // their pages unless asked, and the editor would stay hundreds of MB larger after Clear.
+    if (freed >= ManyMarks)
+        malloc_trim(0);
 }
 
 void Vx5MarkListModel::removeItems(const Removal &removal)
@@ -263,6 +310,7 @@ void Vx5MarkListModel::removeItems(const Removal &removal)
         return file->markCount() == 0 ||
                std::find(whole.begin(), whole.end(), file.get()) != whole.end();
     });
+    forgetNodeIndexes();
     endResetModel();
 }
 
@@ -299,16 +347,16 @@ void Vx5MarkListModel::removeFileMarkAt(int row)
     if (m_lastTarget == m_files[size_t(row)].get())
         m_lastTarget = nullptr;
     m_files.erase(m_files.begin() + row);
+    forgetNodeIndexes();
     endRemoveRows();
 }
 
 int Vx5MarkListModel::rowOf(const Vx5FileMark *fileMark) const
 {
-    for (size_t i = 0; i < m_files.size(); ++i) {
-        if (m_files[i].get() == fileMark)
-            return int(i);
-    }
-    return -1;
+    if (!fileMark)
+        return -1;
+    indexNodes();
+    return m_rows.value(fileMark, -1);
 }
 
 // --- the outline

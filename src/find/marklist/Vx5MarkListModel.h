@@ -8,6 +8,7 @@
 
 #include <QAbstractItemModel>
 #include <QFont>
+#include <QHash>
 #include <QPointer>
 
 #include <memory>
@@ -50,6 +51,8 @@ public:
     void documentDidSave(Vx5Document *document);
 
     // --- removing
+    // Clearing at least this many marks hands their memory back to the system.
+    static constexpr qsizetype ManyMarks = 100000;
     void clearAll();
     // Removes the marks of each node (ascending indexes), then the nodes listed whole and every
     // node left without marks; the outline is reloaded.
@@ -93,12 +96,22 @@ private:
     qint32 paragraphIndexCountedOn(QStringView text, qsizetype location);
     void beginBatch();
     int rowOf(const Vx5FileMark *fileMark) const;
+    void indexNodes() const;
+    void forgetNodeIndexes();
+    QString cleanedPathOf(const QString &path) const;
     void removeFileMarkAt(int row);
     void scheduleRecount(Vx5FileMark *fileMark);
     QVariant fileData(const Vx5FileMark &fileMark, int column, int role) const;
     QVariant markData(const Vx5FileMark &fileMark, qsizetype mark, int column, int role) const;
 
     std::vector<std::unique_ptr<Vx5FileMark>> m_files;
+    // Rows and paths of the nodes, so that a run over thousands of files finds each node at
+    // once; rebuilt after a node goes or is renamed.
+    mutable QHash<const Vx5FileMark *, int> m_rows;
+    mutable QHash<QString, Vx5FileMark *> m_nodesByPath;
+    mutable bool m_nodesIndexed = false;
+    // The path last cleaned within a batch: every match of a file asks for the same one.
+    mutable std::pair<QString, QString> m_lastCleaned;
     bool m_batchOpen = false;
     CountCursor m_cursor;
     Vx5FileMark *m_lastTarget = nullptr;

@@ -61,6 +61,21 @@ int Vx5MarkListOutlineView::rowHeight() const
     return m_delegate->rowHeight();
 }
 
+void Vx5MarkListOutlineView::expandFileNodes(const std::vector<const Vx5FileMark *> &nodes)
+{
+    if (nodes.empty())
+        return;
+    if (nodes.size() == 1) {
+        expand(m_model->indexOfFile(nodes.front(), 0));
+        return;
+    }
+    m_applyingSelectionRule = true;
+    for (const Vx5FileMark *node : nodes)
+        expand(m_model->indexOfFile(node, 0));
+    m_applyingSelectionRule = false;
+    applySelectionRule();
+}
+
 // --- deleting
 
 void Vx5MarkListOutlineView::deleteSelectedItems()

@@ -8,6 +8,7 @@
 #include <QTreeView>
 
 #include <functional>
+#include <vector>
 
 class MarkListItemDelegate;
 class Vx5MarkListModel;
@@ -26,6 +27,8 @@ public:
     static float rowHeightForFont(float ascender, float descender);
     int rowHeight() const;
 
+    // Opens the nodes (gone ones are passed over), with the selection rule applied once.
+    void expandFileNodes(const std::vector<const Vx5FileMark *> &nodes);
     void deleteSelectedItems();
     bool isItemSelected(const QModelIndex &index) const;
     // Drops with this type (a text view's selection) reach the handler.

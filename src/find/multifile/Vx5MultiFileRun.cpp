@@ -16,10 +16,12 @@
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
+#include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -65,6 +67,28 @@ MultiReplaceConditions conditionsOf(const Vx5TextFinder &finder)
     const QString escape = finder.escapeCharacter();
     conditions.escapeCharacter = escape.isEmpty() ? QChar(u'\\') : escape.at(0);
     return conditions;
+}
+
+// The open document of a path as Vx5Document::documentForPath finds it, the documents' paths
+// cleaned once per slice rather than once per file.
+Vx5Document *openDocumentForPath(std::optional<QHash<QString, QPointer<Vx5Document>>> &index,
+                                 const QString &path)
+{
+    if (!index) {
+        index.emplace();
+        for (Vx6TabbedWindow *window : Vx6TabbedWindow::orderedWindows()) {
+            for (Vx5Document *document : Vx5Document::documentsForWindow(window)) {
+                if (document->isUntitled())
+                    continue;
+                const QString cleaned = Vx5Document::cleanedUpPath(document->documentName());
+                if (!index->contains(cleaned))
+                    index->insert(cleaned, document);
+            }
+        }
+    }
+    if (index->isEmpty())
+        return nullptr;
+    return index->value(Vx5Document::cleanedUpPath(path));
 }
 
 // Without targets (and not on the open documents) a start only beeps.
@@ -355,6 +379,16 @@ void Vx5MultiFileRun::fileStep()
         endRun(Ending::Completed);
         return;
     }
+    // The mark list shows the files of a slice in one reload (each file's reload was the main
+    // thread's largest cost); endRun shows them before it reports the end.
+    const bool holdsMarkList = run.kind == Kind::Find;
+    if (holdsMarkList)
+        Vx5MarkListController::sharedInstance()->holdOutlineReloads();
+    const auto release = qScopeGuard([holdsMarkList] {
+        if (holdsMarkList)
+            Vx5MarkListController::sharedInstance()->releaseOutlineReloads();
+    });
+    run.documentsByPath.reset();
     QElapsedTimer slice;
     slice.start();
     for (;;) {
@@ -376,8 +410,7 @@ Vx5MultiFileRun::Step Vx5MultiFileRun::workNextFile()
         panel->setMessage(item.document ? item.document->displayName() : item.displayName);
     } else {
         // Finding the path among the documents resolves it on disk: not while none is open.
-        if (!Vx5DocumentController::sharedDocumentController()->documents().isEmpty())
-            item.document = Vx5Document::documentForPath(item.path);
+        item.document = openDocumentForPath(run.documentsByPath, item.path);
         if (!item.document && !run.readAhead->isReady(run.index)) {
             run.waitingForRead = true;
             run.stopPoll.start();
@@ -417,6 +450,7 @@ void Vx5MultiFileRun::nextFile()
 void Vx5MultiFileRun::endRun(Ending ending, Vx5Document *document)
 {
     Engine &run = *m_engine;
+    Vx5MarkListController::sharedInstance()->releaseOutlineReloads();
     Vx5MultiProgressSheet *panel = multiProgressSheet();
     panel->done();
     if (ending != Ending::StoppedInFileStep)

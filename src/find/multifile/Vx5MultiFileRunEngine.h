@@ -8,6 +8,7 @@
 #include "find/multifile/Vx5MultiFileRun.h"
 #include "platform/text/AttributedString.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
@@ -57,6 +58,9 @@ public:
     bool waitingForRead = false;         // until the read of the entry at index is ready
     QTimer stopPoll; // while waiting for a slow read, a Stop is still seen at once
     QSet<std::pair<dev_t, ino_t>> worked; // files a replace run has worked
+    // The titled open documents by cleaned path, taken once per slice of file steps (the run
+    // opens no document within one, save where it forgets them); the first of a path wins.
+    std::optional<QHash<QString, QPointer<Vx5Document>>> documentsByPath;
 
     // A multi-replace run.
     std::optional<MultiReplaceApplier> applier;

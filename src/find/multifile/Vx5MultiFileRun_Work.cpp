@@ -243,6 +243,7 @@ void Vx5MultiFileRun::writeBackAndLog(const QString &path, const ClosedRead &clo
 Vx5Document *Vx5MultiFileRun::openAsDocument(const QString &path)
 {
     Vx5Document *document = Vx5Document::openDocumentWithPath(path, windowControllerForOpening());
+    m_engine->documentsByPath.reset();
     if (!document)
         log(-1, findPanelText("Failed to open "), displayFileName(path), path);
     else
