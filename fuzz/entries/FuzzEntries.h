@@ -1,6 +1,6 @@
 // What each fuzz target does with one input. The libFuzzer targets (fuzz/targets) and the
-// regression test that replays fuzz/regressions (tests/fuzzregressions) both call these, so a
-// kept input goes through exactly the road that once failed on it.
+// regression test that replays fuzz/regressions (tests/fileio/FuzzRegressionsTest) both call
+// these, so a kept input goes through exactly the road that once failed on it.
 #pragma once
 
 #include "fileio/DocumentAttributeRecord.h"

@@ -6,6 +6,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
 #include "support/EditorFixture.h"
+#include "support/EventLoopWaits.h"
 #include "support/FileTestHelpers.h"
 #include "support/RowNames.h"
 #include "support/TextViewInk.h"
@@ -13,6 +14,7 @@
 #include "views/Vx5TextView.h"
 
 #include <QImage>
+#include <QTest>
 
 using platform::Range;
 
@@ -46,7 +48,9 @@ protected:
                                       filetest::readBytes(QStringLiteral(
                                           VX_TEST_DATA_DIR "/app/session-shift_jis-crlf.txt")));
         Vx5DocumentController::sharedDocumentController()->applicationOpenFiles({path});
-        settle(300);
+        if (!eventually([&] { return Vx5Document::documentForPath(path) != nullptr; }))
+            return nullptr;
+        eventloopwaits::queuedEventsHandled();
         return Vx5DocumentController::sharedDocumentController()->currentDocument();
     }
 
@@ -73,14 +77,13 @@ TEST_P(HalfWidthLineEnd, HalfWidthKanaAfterASpaceGoDownAndNothingIsPaintedPastTh
     ASSERT_EQ(document->wordWrappingMode(), 1);
     Vx5TextView *view = document->splitView()->firstTextView();
     document->window()->show();
-    settle(100);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(document->window()));
+    eventloopwaits::queuedEventsHandled();
 
     const QString shown = lines(document).join(u'|');
     EXPECT_TRUE(shown.contains(QStringLiteral("|かな　カナ |ｶﾅ\n|"))) << qPrintable(shown);
     view->setSelectedRange(Range{0, 0}); // the caret away from the line ends
-    view->clearFocus();
-    settle(20);
-    EXPECT_EQ(textviewink::columnsPastTheLineEnd(view, view->viewport()->grab().toImage()), 0);
+    EXPECT_EQ(textviewink::columnsPastTheLineEnd(view, textviewink::shotWithoutCaret(view)), 0);
 }
 
 // 128 points of text is six cells of the font; a little less, and a little more.

@@ -9,6 +9,7 @@
 #include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
+#include "support/EventLoopWaits.h"
 #include "support/FileTestHelpers.h"
 #include "support/MenuDriving.h"
 #include "views/Vx5SplitView.h"
@@ -389,7 +390,7 @@ TEST_F(MainMenu, ADisabledItemsShortcutDoesNothingEvenWhenTheMenuLastShowedItEna
     ASSERT_TRUE(QTest::qWaitFor([&] { return !document->isDocumentEdited(); }, 2000));
     ASSERT_TRUE(QFile::remove(path));
     QTest::keyClick(document->window(), Qt::Key_S, Qt::ControlModifier);
-    settle(50);
+    eventloopwaits::queuedEventsHandled();
     EXPECT_FALSE(QFile::exists(path)) << "Save is disabled for an unedited, non-empty text";
     EXPECT_FALSE(Vx5MainMenu::actionWithTag(document->window()->menuBar(), menutag::file::save)
                      ->isEnabled());

@@ -10,6 +10,7 @@
 #include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
+#include "support/EventLoopWaits.h"
 #include "support/FileTestHelpers.h"
 #include "support/MenuDriving.h"
 #include "views/ScalePopUpButton.h"
@@ -64,7 +65,8 @@ protected:
         m_window->show();
         m_window->activateWindow();
         view(document)->setFocus();
-        settle(50);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window));
+        eventloopwaits::queuedEventsHandled();
         return document;
     }
 

@@ -13,6 +13,7 @@
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
 #include "support/EditorFixture.h"
+#include "support/EventLoopWaits.h"
 #include "support/FileTestHelpers.h"
 #include "support/TextViewInk.h"
 #include "views/DocumentWidthUnits.h"
@@ -38,6 +39,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <unistd.h>
 
 using platform::Range;
@@ -125,9 +127,7 @@ protected:
     // What the text view shows, without the caret.
     static QImage shot(Vx5TextView *view)
     {
-        view->clearFocus();
-        settle(20);
-        return view->viewport()->grab().toImage();
+        return textviewink::shotWithoutCaret(view);
     }
 
     static void choose(ScalePopUpButton *popUp, const QString &title)
@@ -183,7 +183,12 @@ protected:
         ASSERT_TRUE(second.handOver(paths));
         // The files open once the call has been answered.
         ASSERT_TRUE(QTest::qWaitFor([&] { return handedOver.count() > 0; }));
-        settle(200);
+        ASSERT_TRUE(eventually([&] {
+            return std::all_of(paths.begin(), paths.end(), [](const QString &path) {
+                return Vx5Document::documentForPath(path) != nullptr;
+            });
+        }));
+        eventloopwaits::queuedEventsHandled();
     }
 
     static Vx5SingleTextView *firstPane(Vx5Document *document)
@@ -234,7 +239,9 @@ TEST_F(NewUserSession, FromLaunchToSavingAFileWithAMark)
         window->activateWindow(); // the user clicks into it
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         ASSERT_TRUE(QTest::qWaitFor([&] { return opened.count() > 0; }, 5000));
-        settle(1000); // the user looks at it for a second
+        // The user looks at it for a while: its idle work runs.
+        untitled->splitView()->firstTextView()->spendTime();
+        eventloopwaits::queuedEventsHandled();
         ASSERT_TRUE(Vx5Document::doesExistTransientDocument());
     }
 

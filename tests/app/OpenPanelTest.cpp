@@ -9,6 +9,7 @@
 #include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
+#include "support/EventLoopWaits.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
 
@@ -96,7 +97,7 @@ TEST_F(OpenPanel, ThreeFilesOfWhichOneFailsOpenTwoAndReportOnce)
         << alerts.first().message.toStdString();
     EXPECT_EQ(defaults().stringForKey(QStringLiteral("Vx5LastSavePanelFolder")),
               Vx5Document::cleanedUpPath(temporaryFolder()));
-    settle(50);
+    eventloopwaits::queuedEventsHandled();
     EXPECT_EQ(alerts.size(), 1); // the open road's own report does not follow
     EXPECT_FALSE(controller()->openPanel());
 }

@@ -98,7 +98,11 @@ TEST_F(RemoteURL, HtmlOpensWithoutAQuestionAsAPlainUneditedDocument)
 
     Vx5Document *document = Vx5Document::documentForRemoteURL(QUrl(url));
     ASSERT_TRUE(document);
-    settle(300); // past the end of opening
+    // Opening ends with the tab and the window named after the address.
+    ASSERT_TRUE(eventually([&] {
+        return document->window()->windowTitle() == url + QStringLiteral("[*]") &&
+               document->tabViewItem()->label() == QStringLiteral("page.html");
+    }));
     EXPECT_EQ(document->string(), QString::fromUtf8("<p>caf\u00e9</p>\nend\n"));
     EXPECT_FALSE(document->isRichText());
     EXPECT_FALSE(document->isDocumentEdited());

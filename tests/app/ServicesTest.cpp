@@ -155,8 +155,8 @@ TEST_F(Services, ATextServiceRunsItsToolOverTheTransientDocumentAndAnswersTheRes
         EXPECT_EQ(seenDocument, transient);
         EXPECT_EQ(seenText, QStringLiteral("one\ntwo\nthree"));
         EXPECT_EQ(seenFromServices, each.fromServicesMenu);
-        settle(300);
-        EXPECT_TRUE(controller()->documents().isEmpty()) << "the document closes after the answer";
+        EXPECT_TRUE(eventually([&] { return controller()->documents().isEmpty(); }))
+            << "the document closes after the answer";
         Vx5ServiceTextTools::shared() = {};
     }
 }

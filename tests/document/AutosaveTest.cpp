@@ -7,6 +7,7 @@
 #include "platform/TickClock.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
+#include "support/EventLoopWaits.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -270,7 +271,8 @@ TEST_P(AutosaveSwitch, SwitchingAwayRightAfterTypingWritesThePendingCopy)
     ASSERT_FALSE(document->backupInfo());
 
     c.switchAway(document);
-    settle(50);
+    EXPECT_TRUE(eventually([&] { return !view->isSpendTimeTimerRunning(); }));
+    eventloopwaits::queuedEventsHandled();
 
     EXPECT_FALSE(view->isSpendTimeTimerRunning());
     const QStringList copies = QDir(Vx5BackupInfo::backupsFolderPath())

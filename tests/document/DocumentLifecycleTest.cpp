@@ -3,6 +3,7 @@
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
+#include "support/EventLoopWaits.h"
 #include "windows/Vx6TabView.h"
 #include "windows/Vx6TabViewItem.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -132,7 +133,7 @@ TEST_F(DocumentLifecycle, ShortMessageStaysWithoutDelayAndGoesAfterOne)
 {
     Vx5Document *document = Vx5Document::openUntitled(false, nullptr);
     document->displayShortMessage(QStringLiteral("Not found."), Qt::red, 0);
-    settle(30);
+    eventloopwaits::queuedEventsHandled();
     EXPECT_EQ(document->shortMessage(), QStringLiteral("Not found."));
     document->displayShortMessage(QStringLiteral("3 Replaced."), Qt::black, 0.02f);
     EXPECT_TRUE(QTest::qWaitFor([&] { return document->shortMessage().isEmpty(); }, 5000));
@@ -162,6 +163,6 @@ TEST_F(DocumentLifecycle, ScriptedDocumentNeverRunsTheDidOpenStep)
     bool normalOpened = false;
     QObject::connect(normal, &Vx5Document::didOpen, [&] { normalOpened = true; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return normalOpened; }, 5000));
-    settle(150);
+    eventloopwaits::queuedEventsHandled();
     EXPECT_FALSE(opened);
 }

@@ -5,6 +5,7 @@
 #include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
+#include "support/EventLoopWaits.h"
 #include "support/TextViewInk.h"
 #include "views/ScalePopUpButton.h"
 #include "views/Vx5LayoutManager.h"
@@ -72,7 +73,8 @@ protected:
             document->splitView()->insertText(text);
             document->setDocumentEdited(false);
         }
-        settle(50);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(document->window()));
+        eventloopwaits::queuedEventsHandled();
         return document;
     }
     static void waitForOpen(Vx5Document *document)
@@ -119,9 +121,7 @@ protected:
     // What the text view shows, without the caret.
     static QImage shot(Vx5TextView *view)
     {
-        view->clearFocus();
-        settle(20);
-        return view->viewport()->grab().toImage();
+        return textviewink::shotWithoutCaret(view);
     }
 };
 
@@ -369,7 +369,7 @@ TEST_F(DocumentViewSettings, RulerUnitAndNumberItemsOfTheViewMenu)
                            Row{menutag::view::lineNumbersNarrow, true, 24},
                            Row{menutag::view::lineNumbersHidden, false, 24}}) {
         menuItem(document, row.tag)->trigger();
-        settle(20);
+        eventloopwaits::queuedEventsHandled();
         EXPECT_TRUE(menuItem(document, row.tag)->isChecked()) << row.tag;
         EXPECT_EQ(document->splitView()->numberVisible(), row.visible) << row.tag;
         for (Vx5SingleTextView *pane : panes(document)) {
@@ -470,7 +470,7 @@ TEST_F(DocumentZoom, TheMiddleCharacterStaysInView)
     Vx5Document *document = openDocument(text);
     Vx5TextView *view = panes(document).first()->textView();
     view->scrollRangeToVisible(platform::Range{text.indexOf(QStringLiteral("line 200")), 1});
-    settle(20);
+    eventloopwaits::queuedEventsHandled();
     for (const QString &title : {QStringLiteral("200%"), QStringLiteral("50%"),
                                  QStringLiteral("400%"), QStringLiteral("10%")}) {
         const qsizetype middle =

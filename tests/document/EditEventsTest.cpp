@@ -6,6 +6,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/text/ParagraphStyle.h"
 #include "support/EditorFixture.h"
+#include "support/EventLoopWaits.h"
 #include "support/RowNames.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QInputMethodEvent>
+#include <QPointer>
 #include <QTest>
 
 #include <vector>
@@ -77,7 +79,7 @@ protected:
     }
     void tick()
     {
-        EditorFixture::settle(20);
+        EditorFixture::settle();
         view->spendTime();
     }
 
@@ -115,7 +117,8 @@ TEST_F(EditEvents, TypingKeepsTheLazyUpdateWaitingThenItColoursTheUnionOnce)
     QTRY_COMPARE(gColoredRanges.size(), size_t(1));
     EXPECT_EQ(gColoredRanges.front(), (Range{2, 11}));
     EXPECT_EQ(document->lazyUpdateRequestFlag(), 0);
-    EditorFixture::settle(400);
+    ASSERT_TRUE(EditorFixture::eventually([&] { return !document->isLazyUpdatePending(); }));
+    eventloopwaits::queuedEventsHandled();
     EXPECT_EQ(gColoredRanges.size(), 1u);
 }
 
@@ -127,7 +130,8 @@ TEST_F(EditEvents, ChoosingTheSetInUseSwitchesColouringOff)
     EXPECT_TRUE(document->syntaxColoringName().isEmpty());
     gColoredRanges.clear();
     QTest::keyClicks(view, QStringLiteral("x"));
-    EditorFixture::settle(400);
+    ASSERT_TRUE(EditorFixture::eventually([&] { return !document->isLazyUpdatePending(); }));
+    eventloopwaits::queuedEventsHandled();
     EXPECT_TRUE(gColoredRanges.empty());
 }
 
@@ -143,7 +147,8 @@ TEST_F(EditEvents, AStoppedDocumentTakesNoFurtherRequest)
     document->requestLazyUpdateFor(Vx5Document::LazyUpdateColoring);
     EXPECT_FALSE(document->isLazyUpdatePending());
     EXPECT_EQ(document->lazyUpdateRequestFlag(), -1);
-    EditorFixture::settle(400);
+    eventloopwaits::queuedEventsHandled();
+    EXPECT_FALSE(document->isLazyUpdatePending());
     EXPECT_TRUE(gColoredRanges.empty());
 }
 
@@ -154,8 +159,10 @@ TEST_F(EditEvents, ClosingTheTabStopsThePendingUpdate)
     QTest::keyClicks(view, QStringLiteral("x"));
     ASSERT_TRUE(document->isLazyUpdatePending());
     document->setDocumentEdited(false); // closes without a question
+    const QPointer<Vx5Document> closed = document;
     document->close();
-    EditorFixture::settle(400);
+    eventloopwaits::queuedEventsHandled();
+    EXPECT_TRUE(closed.isNull() || !closed->isLazyUpdatePending());
     EXPECT_TRUE(gColoredRanges.empty());
 }
 
@@ -300,7 +307,7 @@ namespace {
 TEST_F(EditEvents, TheWrappedLinePassLeavesAnUneditedDocumentUnedited)
 {
     putText(QStringLiteral("\tindented paragraph\nplain\n"));
-    EditorFixture::settle(50);
+    EditorFixture::settle();
     view->spendTime();
     document->setDocumentEdited(false);
     document->setIndentWrappedLineFlag(true, 4);

@@ -11,6 +11,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
 #include "support/EditorFixture.h"
+#include "support/EventLoopWaits.h"
 #include "support/RowNames.h"
 #include "support/TextViewInk.h"
 #include "views/Vx5SplitView.h"
@@ -154,7 +155,7 @@ TEST_F(EditingCommands, RedFromTheMenuColoursAPlainDocumentAndShows)
     EXPECT_EQ(document->characterColorForRange(Range{3, 0}), QColor(255, 0, 0));
     EXPECT_EQ(document->foreColor(), QColor(255, 0, 0));
     EXPECT_TRUE(document->isDocumentEdited());
-    EditorFixture::settle(20);
+    eventloopwaits::queuedEventsHandled();
     EXPECT_GT(textviewink::redPixels(view->viewport()->grab().toImage()), 20);
     view->undo();
     EXPECT_FALSE(document->characterColorForRange(Range{3, 0}).isValid());

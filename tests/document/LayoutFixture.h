@@ -6,6 +6,7 @@
 #include "document/Vx5SheetController.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
+#include "support/EventLoopWaits.h"
 #include "support/TextViewInk.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
@@ -68,7 +69,8 @@ protected:
             document->splitView()->insertText(text);
             document->setDocumentEdited(false);
         }
-        settle(50);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(document->window()));
+        eventloopwaits::queuedEventsHandled();
         return document;
     }
     static Vx5TextView *textView(Vx5Document *document)
@@ -78,10 +80,7 @@ protected:
     // What the text view shows, without the caret.
     static QImage shot(Vx5TextView *view)
     {
-        view->clearFocus();
-        view->viewport()->update();
-        settle(20);
-        return view->viewport()->grab().toImage();
+        return textviewink::shotWithoutCaret(view);
     }
     static QRect ink(Vx5Document *document)
     {

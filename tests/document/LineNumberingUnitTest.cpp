@@ -5,6 +5,7 @@
 #include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
+#include "support/EventLoopWaits.h"
 #include "support/MenuDriving.h"
 #include "views/Vx5NumberScrollView.h"
 #include "views/Vx5SingleTextView.h"
@@ -17,6 +18,8 @@
 #include <QImage>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -121,14 +124,22 @@ protected:
         document->window()->resize(520, 700);
         document->window()->show();
         document->window()->activateWindow();
-        settle(50);
+        if (!QTest::qWaitForWindowActive(document->window()))
+            return nullptr;
+        eventloopwaits::queuedEventsHandled();
         for (int pane = 1; pane < row.panes; ++pane) {
             QList<Vx5SingleTextView *> panes = document->splitView()->textViewArray();
             QTest::mouseClick(panes.last()->textScrollView()->splitButton(), Qt::LeftButton);
             EXPECT_TRUE(eventually(
                 [&] { return document->splitView()->textViewArray().size() > panes.size(); }));
         }
-        settle(50);
+        // Every strip numbers the lines in sight once it has been laid out.
+        EXPECT_TRUE(eventually([&] {
+            const QList<Vx5SingleTextView *> shown = document->splitView()->textViewArray();
+            return std::all_of(shown.begin(), shown.end(),
+                               [](Vx5SingleTextView *pane) { return !labelsOf(pane).isEmpty(); });
+        }));
+        eventloopwaits::queuedEventsHandled();
         return document;
     }
 
@@ -179,7 +190,11 @@ TEST_P(LineNumberingUnit, EveryStripRedrawsInTheChosenUnitAtOnce)
         }
     }
     // And still so once the idle ticks have run (a later pane may have scrolled meanwhile).
-    settle(500);
+    for (int tick = 0; tick < 3; ++tick) {
+        for (Vx5SingleTextView *pane : panes(document))
+            pane->textView()->spendTime();
+        eventloopwaits::queuedEventsHandled();
+    }
     EXPECT_EQ(dots(labelsOf(panes(document).first())), wrappedLines);
 }
 

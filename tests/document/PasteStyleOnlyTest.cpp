@@ -6,6 +6,7 @@
 #include "names/Vx5MenuTags.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/RichTextAttributes.h"
+#include "support/EventLoopWaits.h"
 #include "support/MenuDriving.h"
 #include "views/Vx5TextStorage.h"
 
@@ -107,7 +108,7 @@ TEST_P(PasteStyleOnly, GivesTheSelectionTheCopiedStyleAndUndoesInOneStep)
     ASSERT_FALSE(before.isEmpty());
     select(target, small);
     ASSERT_TRUE(menudriving::choose(target, kPasteStyleOnly));
-    settle(20);
+    eventloopwaits::queuedEventsHandled();
 
     platform::TextStorage *storage = target->textStorage();
     EXPECT_EQ(storage->string(), QStringLiteral("BIG small text\n"));
@@ -131,7 +132,7 @@ TEST_P(PasteStyleOnly, GivesTheSelectionTheCopiedStyleAndUndoesInOneStep)
 
     select(target, Range{0, 0});
     ASSERT_TRUE(menudriving::choose(target, kUndo));
-    settle(20);
+    eventloopwaits::queuedEventsHandled();
     const QFont undone = fontAt(target, 5);
     EXPECT_FALSE(undone.bold());
     EXPECT_DOUBLE_EQ(undone.pointSizeF(), 12);
@@ -153,7 +154,7 @@ TEST_F(PasteStyleOnly, PlainTextTakesTheColourButKeepsItsOneFont)
     const QVariant fontBefore = target->textStorage()->attributeAt(platform::FontAttributeName, 0);
     select(target, Range{0, 5});
     ASSERT_TRUE(menudriving::choose(target, kPasteStyleOnly));
-    settle(20);
+    eventloopwaits::queuedEventsHandled();
     platform::TextStorage *storage = target->textStorage();
     EXPECT_EQ(storage->attributeAt(platform::ForegroundColorAttributeName, 0).value<QColor>(),
               QColor(Qt::red));

@@ -5,6 +5,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
 #include "support/EditorFixture.h"
+#include "support/EventLoopWaits.h"
 #include "support/RowNames.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
@@ -132,7 +133,7 @@ TEST_F(TextQueries, AttributeRunsPastTheLastAnswerTheLastRun)
 TEST_F(TextQueries, WindowViewHasOnePageAndLinesOfTheLayout)
 {
     putText(QStringLiteral("one\ntwo\nthree"));
-    EditorFixture::settle(20);
+    eventloopwaits::queuedEventsHandled();
     EXPECT_EQ(document->pageIndexOfCharacter(7), 0u);
     EXPECT_EQ(document->pageRangeAtPageIndex(3), (Range{0, 13}));
     EXPECT_EQ(document->substringWithRange(Range{4, 40}), QStringLiteral("two\nthree"));

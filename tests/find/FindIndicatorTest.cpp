@@ -3,6 +3,7 @@
 
 #include "document/Vx5Document.h"
 #include "platform/text/LayoutManager.h"
+#include "support/EventLoopWaits.h"
 #include "views/Vx5FindIndicator.h"
 #include "views/Vx5TextView.h"
 
@@ -45,7 +46,8 @@ TEST_F(FindIndicator, AFoundRangeLightsUpAndFades)
     Vx5TextView *view = viewOf(document);
     view->window()->resize(600, 400);
     view->window()->show();
-    settle(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    eventloopwaits::queuedEventsHandled();
     EXPECT_EQ(yellowPixelsOver(view, Range{15, 6}), 0);
 
     setOptionWord(0);

@@ -249,10 +249,8 @@ TEST_F(Replace, ReplaceAndFindWaitsForPendingJapaneseEnglishSpacing)
     finder().replaceAndFind(nullptr);
     EXPECT_EQ(textOf(document), QStringLiteral("cat cow cat dog"));
     EXPECT_EQ(view->selectedRange(), (Range{4, 3})); // the find waits
-    for (int i = 0; i < 200 && view->separateJapaneseAndEnglishRequest(); ++i)
-        settle(10);
-    ASSERT_FALSE(view->separateJapaneseAndEnglishRequest());
-    settle(30);
+    ASSERT_TRUE(eventually([&] { return !view->separateJapaneseAndEnglishRequest(); }));
+    EXPECT_TRUE(eventually([&] { return view->selectedRange() == Range{12, 3}; }));
     EXPECT_EQ(view->selectedRange(), (Range{12, 3}));
 }
 

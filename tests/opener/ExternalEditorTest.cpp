@@ -130,7 +130,9 @@ TEST_F(ExternalEditor, TwoSavesTellTheClientTwiceWithItsTokenAndTheClosingOnce)
     ASSERT_TRUE(waitFor([&] { return m_client->notices().size() == 3; }));
     EXPECT_EQ(m_client->notices().last(),
               (ClientNotice{QStringLiteral("FileClosed"), path, token}));
-    settle(100); // anything sent to the wrong name would have arrived by now
+    // Anything sent to the wrong name would have arrived before these answers.
+    ASSERT_TRUE(m_client->pingEditor());
+    ASSERT_TRUE(m_bystander->pingEditor());
     EXPECT_EQ(m_client->notices().size(), 3);
     EXPECT_TRUE(m_bystander->notices().isEmpty());
     EXPECT_TRUE(controller()->recentLocalUrls().isEmpty());

@@ -1,5 +1,6 @@
 #include "FakeBusPeers.h"
 
+#include "support/EventLoopWaits.h"
 #include "support/PrivateBus.h"
 
 #include <QDBusArgument>
@@ -44,6 +45,14 @@ void BusPeer::leave()
 {
     m_connection = QDBusConnection(QString());
     QDBusConnection::disconnectFromBus(m_connectionName);
+}
+
+bool BusPeer::pingEditor()
+{
+    const QDBusMessage answer =
+        callEditor(QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"), {});
+    eventloopwaits::queuedEventsHandled();
+    return answer.type() == QDBusMessage::ReplyMessage;
 }
 
 QDBusMessage BusPeer::callEditor(const QString &interface, const QString &member,

@@ -37,6 +37,9 @@ public:
     QDBusMessage callEditor(const QString &interface, const QString &member,
                             const QVariantList &arguments);
     void leave(); // disconnects, as a program that quits
+    // A ping answered by the editor: the bus keeps one sender's messages in order, so whatever the
+    // editor sent this peer before has arrived and been handled once this returns true.
+    bool pingEditor();
 
 private:
     QString m_connectionName;

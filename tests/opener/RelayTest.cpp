@@ -13,6 +13,7 @@
 #include "platform/FinderInfo.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
+#include "support/EventLoopWaits.h"
 #include "support/FileTestHelpers.h"
 #include "support/MenuDriving.h"
 #include "views/Vx5SplitView.h"
@@ -206,7 +207,7 @@ TEST_F(Relay, SavedIsSentOnlyAfterASuccessfulSave)
         return SavePanelResult{}; // the user cancels the save panel
     });
     choose(document, kSaveAsTag);
-    settle(100);
+    ASSERT_TRUE(m_relay->pingEditor());
     EXPECT_TRUE(m_relay->notices().isEmpty());
     EXPECT_EQ(Vx5DocumentCallers::vrlSaveCount(document), 0);
 
@@ -279,7 +280,7 @@ TEST_F(Relay, TheWriteBackQuestionDecidesWhatTheRelayHears)
         EXPECT_EQ(m_alerts.first().message, each.comment);
         EXPECT_EQ(Vx5Document::documentForPath(path) != nullptr, each.stillOpen);
         ASSERT_TRUE(waitFor([&] { return m_relay->notices().size() == each.notices.size(); }));
-        settle(100);
+        ASSERT_TRUE(m_relay->pingEditor());
         EXPECT_EQ(noticeNames(), each.notices);
         if (!m_relay->notices().isEmpty()) {
             const QVariantMap last = m_relay->notices().last().second;
@@ -335,7 +336,7 @@ TEST_F(Relay, QuittingWhileTheWriteBackSheetIsUpIsCancelled)
 
     QSignalSpy quit(controller(), &Vx5DocumentController::terminateNow);
     EXPECT_EQ(controller()->applicationShouldTerminate(), Vx5DocumentController::TerminateLater);
-    settle(100);
+    eventloopwaits::queuedEventsHandled();
     EXPECT_FALSE(controller()->isTerminationPending()) << "the quit must not wait forever";
     EXPECT_EQ(quit.count(), 0);
     EXPECT_EQ(shownSheetCount(window), 1);
@@ -384,13 +385,14 @@ TEST_F(Relay, CloseWindowWaitsForTheWriteBackAnswer)
         ASSERT_TRUE(sheet);
         EXPECT_EQ(sheet->informativeText(),
                   QStringLiteral("Your changes were saved in the file relay.txt"));
-        settle(100);
+        eventloopwaits::queuedEventsHandled();
         EXPECT_EQ(shownSheetCount(window), 1) << "nothing else is asked meanwhile";
         EXPECT_EQ(Vx5Document::documentForPath(otherPath), other);
 
         click(sheet, each.answer);
         if (each.windowStays) {
-            settle(100);
+            ASSERT_TRUE(waitFor([&] { return window.isNull() || shownSheetCount(window) == 0; }));
+            eventloopwaits::queuedEventsHandled();
             ASSERT_FALSE(window.isNull());
             EXPECT_EQ(shownSheetCount(window), 0) << "Cancel ends the closing";
             EXPECT_EQ(Vx5Document::documentForPath(relayPath), relayText);

@@ -2,10 +2,12 @@
 
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
+#include "platform/text/TextViewBase.h"
 #include "views/Vx5TextView.h"
 
 #include <QColor>
 #include <QImage>
+#include <QTest>
 
 #include <cmath>
 
@@ -26,6 +28,13 @@ int columnsPastTheLineEnd(Vx5TextView *view, const QImage &image)
         columns += ink;
     }
     return columns;
+}
+
+QImage shotWithoutCaret(platform::TextViewBase *view)
+{
+    view->clearFocus();
+    QTest::qWaitFor([view] { return !view->hasFocus() && !view->isCaretVisible(); });
+    return view->viewport()->grab().toImage();
 }
 
 int redPixels(const QImage &image)

@@ -7,12 +7,18 @@
 
 class QImage;
 class Vx5TextView;
+namespace platform {
+class TextViewBase;
+}
 
 namespace textviewink {
 
 // Columns of `shot`, a grab of the view's viewport, right of the text container's line end
 // that are not background.
 int columnsPastTheLineEnd(Vx5TextView *view, const QImage &shot);
+
+// The view's viewport as it paints without focus: no caret, no focus ring.
+QImage shotWithoutCaret(platform::TextViewBase *view);
 
 // Pixels of a clear red (text drawn in red).
 int redPixels(const QImage &image);

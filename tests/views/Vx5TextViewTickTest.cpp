@@ -5,6 +5,7 @@
 #include "platform/TickClock.h"
 #include "platform/UserDefaults.h"
 #include "views/Vx5TextScrollView.h"
+#include "support/EventLoopWaits.h"
 
 #include <QInputMethodEvent>
 #include <QTest>
@@ -79,9 +80,8 @@ TEST(Vx5TextViewTick, RulerCaretMarkerMovesOnceAndStops)
     QTRY_VERIFY(!moves.isEmpty() && moves.last() > 0);
     QTRY_VERIFY(!view->isRulerCaretTimerActive());
     const int settled = moves.size();
-    for (int round = 0; round < 20; ++round)
-        QApplication::processEvents();
-    QTest::qWait(150);
+    // The timer has stopped: only what is already queued could still move the marker.
+    eventloopwaits::queuedEventsHandled();
     EXPECT_EQ(moves.size(), settled);
     EXPECT_FALSE(view->isRulerCaretTimerActive());
     // A selection erases the marker.

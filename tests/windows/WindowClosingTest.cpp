@@ -6,6 +6,7 @@
 #include "platform/Alert.h"
 #include "platform/text/TextViewBase.h"
 #include "support/EditorFixture.h"
+#include "support/EventLoopWaits.h"
 #include "windows/Vx6TabView.h"
 #include "windows/Vx6TabViewItem.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -157,7 +158,7 @@ TEST_F(WindowClosing, TheSequenceWaitsForTheAnswerOfTheSaveSheet)
     QMessageBox *sheet = window->findChild<QMessageBox *>();
     ASSERT_TRUE(sheet);
     ClosingTimerCounter timers;
-    settle(100);
+    eventloopwaits::queuedEventsHandled();
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(controller->tabView()->numberOfTabViewItems(), 1);
     EXPECT_EQ(controller->closingState(), 1) << "waiting for the answer";

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/ResourceFile.h"
-#include "richrobust/SampleAttributedText.h"
+#include "fileio/rich/robustness/SampleAttributedText.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,6 +1,6 @@
 // HTML opened as rich text where the user stands: File ▸ Open shows its styles, File ▸ Save and
 // Save As write HTML by the export settings, a lossy read asks before Save overwrites it.
-#include "saving/SaveRoadFixture.h"
+#include "document/SaveRoadFixture.h"
 
 #include "document/SaveFormatTags.h"
 #include "names/Vx5MenuTags.h"

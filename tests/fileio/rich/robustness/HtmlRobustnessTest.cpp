@@ -2,7 +2,7 @@
 #include "fileio/rich/HtmlReader.h"
 #include "fileio/rich/RichFormatCodec.h"
 
-#include "richrobust/ReaderTorture.h"
+#include "fileio/rich/robustness/ReaderTorture.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "fileio/rich/RichFormatCodec.h"
 #include "fileio/rich/ZipPackage.h"
 #include "platform/text/RichTextAttributes.h"
-#include "richrobust/OfficeFixtures.h"
-#include "richrobust/ReaderTorture.h"
+#include "fileio/rich/robustness/OfficeFixtures.h"
+#include "fileio/rich/robustness/ReaderTorture.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "platform/Archive.h"
 #include "platform/text/AttributedTextArchive.h"
-#include "richrobust/SampleAttributedText.h"
+#include "fileio/rich/robustness/SampleAttributedText.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "platform/text/LayoutManager.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/RichTextAttributes.h"
-#include "richrobust/OldFormatSamples.h"
+#include "fileio/rich/robustness/OldFormatSamples.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

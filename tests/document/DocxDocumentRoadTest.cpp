@@ -9,7 +9,7 @@
 #include "platform/text/LayoutManager.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/RichTextAttributes.h"
-#include "richrobust/OfficeFixtures.h"
+#include "fileio/rich/robustness/OfficeFixtures.h"
 #include "support/TextViewInk.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"

@@ -14,6 +14,7 @@
 #include "support/EditorFixture.h"
 #include "support/FileTestHelpers.h"
 #include "support/MenuDriving.h"
+#include "support/TextViewInk.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
@@ -47,10 +48,7 @@ protected:
     // The box of the red pixels of the view's grab.
     static QRect redBox(Vx5TextView *view)
     {
-        view->clearFocus();
-        view->viewport()->update();
-        settle(20);
-        const QImage shot = view->viewport()->grab().toImage();
+        const QImage shot = textviewink::shotWithoutCaret(view);
         QRect box;
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x)

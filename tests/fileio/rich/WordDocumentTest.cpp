@@ -7,6 +7,7 @@
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextViewBase.h"
 #include "support/EditorFixture.h"
+#include "support/EventLoopWaits.h"
 #include "support/MenuDriving.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6WindowController.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QImage>
+#include <QTest>
 
 namespace {
 constexpr int SaveTag = menutag::file::save; // File ▸ Save
@@ -71,7 +73,8 @@ TEST_F(WordDocument, OpensStyledAndShowsItsRedWord)
     auto *view = document->focusTextView();
     ASSERT_TRUE(view);
     document->window()->show();
-    settle(20);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(document->window()));
+    eventloopwaits::queuedEventsHandled();
     EXPECT_GT(redPixels(view->viewport()->grab().toImage()), 20);
 }
 
@@ -115,7 +118,7 @@ TEST_F(WordDocument, ALossyFileAsksBeforeItIsOverwritten)
     typeAtTheStart(document, QStringLiteral("X"));
     answerAlerts({1}); // Cancel
     ASSERT_TRUE(menudriving::choose(document, SaveTag));
-    settle(20);
+    eventloopwaits::queuedEventsHandled();
     ASSERT_EQ(alertTitles().size(), 1);
     EXPECT_TRUE(alertTitles().first().contains(QStringLiteral("overwrite")));
     EXPECT_EQ(fileBytes(path), before);

@@ -2,9 +2,10 @@
 // its height, the caret steps over it as over one character, and a file that is no picture
 // shows an icon and its name.
 #include "platform/text/RichTextAttributes.h"
-#include "richrobust/OldFormatSamples.h"
+#include "fileio/rich/robustness/OldFormatSamples.h"
 #include "support/BareTextView.h"
 #include "support/EditorFixture.h"
+#include "support/EventLoopWaits.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ TEST_F(AttachmentLayout, APictureTakesItsSizeInTheLineAndShowsWhereItsCharacterI
 {
     BareTextView bare(QStringLiteral("ab\uFFFCcd\nnext"), 14, {400, 200});
     putAttachment(bare, 2, TextAttachment(QStringLiteral("red.png"), pngOf({40, 30}, Qt::red)));
-    settle(20);
+    eventloopwaits::queuedEventsHandled();
     EXPECT_NEAR(advanceAt(bare, 2), 40, 1);
     EXPECT_GE(bare.layout.lineFragmentRectForGlyphAtIndex(2).height(), 30);
     // The next line starts below the picture.
@@ -83,7 +84,7 @@ TEST_F(AttachmentLayout, TheShownSizeWinsOverThePicturesOwn)
     putAttachment(
         bare, 1,
         TextAttachment(QStringLiteral("red.png"), pngOf({40, 30}, Qt::red), QSizeF(20, 16)));
-    settle(20);
+    eventloopwaits::queuedEventsHandled();
     EXPECT_NEAR(advanceAt(bare, 1), 20, 1);
     const QRect red = boxOf(bare.view.viewport()->grab().toImage(), isRed);
     EXPECT_NEAR(red.width(), 20, 1);
@@ -95,7 +96,7 @@ TEST_F(AttachmentLayout, AFileThatIsNoPictureShowsAnIconAndItsName)
     BareTextView bare(QStringLiteral("a\uFFFCb"), 14, {400, 120});
     const qreal plainAdvance = advanceAt(bare, 1);
     putAttachment(bare, 1, TextAttachment(QStringLiteral("notes.txt"), "plain words"));
-    settle(20);
+    eventloopwaits::queuedEventsHandled();
     const qreal advance = advanceAt(bare, 1);
     EXPECT_GT(advance, 16 + 4 + 30);
     EXPECT_GT(advance, plainAdvance);

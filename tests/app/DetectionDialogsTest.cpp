@@ -6,6 +6,7 @@
 #include "fileio/Vx5EncodingQuestions.h"
 #include "find/Vx5PreferencesLink.h"
 #include "platform/Encodings.h"
+#include "support/EventLoopWaits.h"
 
 #include <QComboBox>
 
@@ -69,7 +70,7 @@ TEST_F(DetectionDialogs, CancelFailsTheOpenWithoutAReport)
     const QString path = makeFile(QStringLiteral("sjis.txt"), encoded(kJapanese, E::ShiftJIS));
     answers.push_back([](Vx5EncodingPreviewDialog *dialog) { click(dialog, "cancelButton"); });
     EXPECT_FALSE(open(path));
-    settle(50);
+    eventloopwaits::queuedEventsHandled();
     EXPECT_EQ(shown.size(), 1);
     EXPECT_TRUE(alertTitles().isEmpty());
 }

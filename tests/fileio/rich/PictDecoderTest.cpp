@@ -3,7 +3,7 @@
 // holding a picture decode it.
 #include "fileio/rich/PictDecoder.h"
 #include "platform/text/RichTextAttributes.h"
-#include "richrobust/OldFormatSamples.h"
+#include "fileio/rich/robustness/OldFormatSamples.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "fileio/rich/RichFormatCodec.h"
 #include "platform/text/LayoutManager.h"
 
-#include "richrobust/ReaderTorture.h"
+#include "fileio/rich/robustness/ReaderTorture.h"
 
 #include <QFile>
 #include <QFont>

@@ -1,8 +1,8 @@
 // The picture decoder given damaged pictures: every prefix and flipped bytes of pictures with
 // each bitmap opcode. Each answers an image or a fault, within the size bound.
 #include "fileio/rich/PictDecoder.h"
-#include "richrobust/OldFormatSamples.h"
-#include "richrobust/ReaderTorture.h"
+#include "fileio/rich/robustness/OldFormatSamples.h"
+#include "fileio/rich/robustness/ReaderTorture.h"
 
 #include <gtest/gtest.h>
 

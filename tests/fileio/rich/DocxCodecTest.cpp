@@ -5,7 +5,7 @@
 #include "platform/text/LayoutManager.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/RichTextAttributes.h"
-#include "richrobust/OfficeFixtures.h"
+#include "fileio/rich/robustness/OfficeFixtures.h"
 
 #include <QDateTime>
 #include <QUrl>

@@ -3,8 +3,8 @@
 // named; any other is read, with records that run past their data ending their lists.
 #include "fileio/rich/OldFormatReader.h"
 #include "fileio/rich/OldFormatResources.h"
-#include "richrobust/OldFormatSamples.h"
-#include "richrobust/ReaderTorture.h"
+#include "fileio/rich/robustness/OldFormatSamples.h"
+#include "fileio/rich/robustness/ReaderTorture.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,10 @@
 #include "platform/text/AttributedTextArchive.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/RichTextAttributes.h"
-#include "richrobust/SampleAttributedText.h"
+#include "fileio/rich/robustness/SampleAttributedText.h"
 #include "support/DragDriving.h"
 #include "support/EditorFixture.h"
+#include "support/EventLoopWaits.h"
 #include "support/TextViewInk.h"
 #include "views/RichTextPasteboard.h"
 #include "views/Vx5SplitView.h"
@@ -78,7 +79,7 @@ protected:
     }
     static int redPixels(Vx5TextView *view)
     {
-        settle(20);
+        eventloopwaits::queuedEventsHandled();
         return textviewink::redPixels(view->viewport()->grab().toImage());
     }
     static void expectBoldRed(Vx5Document *document, Range range)

@@ -2,7 +2,7 @@
 // UTF-8 is confirmed in a dialog that previews it in Japanese; customising the offered list in
 // the encodings panel shows at once in the pop-up of a save panel that is up.
 #include "EncodingDialogFixture.h"
-#include "EncodingPanelDriving.h"
+#include "document/EncodingPanelDriving.h"
 
 #include "app/Vx5MainMenu.h"
 #include "document/Vx5EncodingsPanel.h"

@@ -1,6 +1,6 @@
 #include "platform/text/AttributedString.h"
 #include "platform/text/RichTextAttributes.h"
-#include "richrobust/SampleAttributedText.h"
+#include "fileio/rich/robustness/SampleAttributedText.h"
 
 #include <QBuffer>
 #include <QImage>

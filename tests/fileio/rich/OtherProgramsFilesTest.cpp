@@ -15,6 +15,7 @@
 #include "platform/text/RichTextAttributes.h"
 #include "platform/text/TextViewBase.h"
 #include "support/EditorFixture.h"
+#include "support/EventLoopWaits.h"
 #include "support/OtherPrograms.h"
 #include "views/Vx5TextStorage.h"
 
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -137,8 +139,8 @@ protected:
     {
         platform::TextViewBase *view = document->firstTextView();
         document->window()->show();
-        view->viewport()->update();
-        settle(50);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(document->window()));
+        eventloopwaits::queuedEventsHandled();
         return view->viewport()->grab().toImage();
     }
 

@@ -9,8 +9,9 @@
 #include "platform/text/LayoutManager.h"
 #include "platform/text/RichTextAttributes.h"
 #include "platform/text/TextViewBase.h"
-#include "richrobust/OldFormatSamples.h"
+#include "fileio/rich/robustness/OldFormatSamples.h"
 #include "support/EditorFixture.h"
+#include "support/EventLoopWaits.h"
 #include "views/Vx5TextStorage.h"
 #include "windows/Vx6WindowController.h"
 
@@ -77,7 +78,7 @@ TEST_F(OldFormatDocument, OpensStyledWithItsPicture)
 
     platform::TextViewBase *view = document->firstTextView();
     ASSERT_TRUE(view);
-    settle(50);
+    eventloopwaits::queuedEventsHandled();
     const QImage shot = view->viewport()->grab().toImage();
     QRect red, blue;
     EXPECT_GT(

@@ -9,6 +9,7 @@
 #include "document/Vx5BookmarkPasteboard.h"
 #include "document/Vx5Document.h"
 #include "platform/UserDefaults.h"
+#include "support/EventLoopWaits.h"
 #include "views/Vx5FindIndicator.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6WindowController.h"
@@ -190,7 +191,7 @@ TEST_F(MarkListWindow, TheMarkedCharactersAreHighlightedOnScreen)
     Vx5Document *document = openText(QStringLiteral("plain words MARKED plain words\nnext"));
     markAll(document, QStringLiteral("MARKED"));
     outline().clearSelection();
-    settle(20);
+    eventloopwaits::queuedEventsHandled();
     const QRect row = outline().visualRect(markRow(document, 0));
     const QImage shot = outline().viewport()->grab().toImage();
     const QColor highlight = outline().palette().color(QPalette::Highlight);
@@ -232,11 +233,11 @@ TEST_F(MarkListWindow, ARecountOfManyMarksRepaintsTheShownRowsWithTheirNewNumber
         return model().indexOfMark(file, mark, Vx5MarkListModel::ParaNumColumn).data().toString();
     };
     ASSERT_EQ(number(0), QStringLiteral("000002"));
-    settle(20);
+    eventloopwaits::queuedEventsHandled();
     PaintCounter paints(outline().viewport());
     viewOf(document)->setSelectedRange(Range{0, 0});
     QTest::keyClick(viewOf(document), Qt::Key_Return);
-    settle(20);
+    eventloopwaits::queuedEventsHandled();
     ASSERT_EQ(number(0), QStringLiteral("000002")) << "not while typing";
     paints.count = 0;
     ASSERT_TRUE(eventually([&] { return number(0) == QStringLiteral("000003"); }));

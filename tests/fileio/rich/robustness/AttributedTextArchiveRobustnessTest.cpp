@@ -1,6 +1,6 @@
 #include "platform/text/AttributedTextArchive.h"
-#include "richrobust/ReaderTorture.h"
-#include "richrobust/SampleAttributedText.h"
+#include "fileio/rich/robustness/ReaderTorture.h"
+#include "fileio/rich/robustness/SampleAttributedText.h"
 
 #include <gtest/gtest.h>
 
