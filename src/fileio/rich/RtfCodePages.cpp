@@ -96,8 +96,12 @@ QString decodeBytes(QByteArrayView bytes, platform::StringEncoding encoding)
     // Every code page read here is ASCII below 0x80; most runs need no converter.
     if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
         return QString::fromLatin1(bytes);
-    constexpr qsizetype window = 16 * 1024;
+    // A window shrinks after a bad byte and grows back with good ones: a decode that fails
+    // may have read its whole window first.
+    constexpr qsizetype widest = 16 * 1024;
+    constexpr qsizetype narrowest = 64;
     constexpr qsizetype longestCharacter = 4;
+    qsizetype window = widest;
     // UTF-8 characters run to four bytes; every other code page here to two.
     const bool twoBytesAtMost = encoding != encodingOfCodePage(65001);
     QString text;
@@ -109,8 +113,10 @@ QString decodeBytes(QByteArrayView bytes, platform::StringEncoding encoding)
         if (decoded.ok) {
             text += decoded.text;
             rest = rest.sliced(part.size());
+            window = std::min(widest, window * 2);
             continue;
         }
+        window = narrowest;
         const qsizetype bad = qBound<qsizetype>(0, decoded.errorOffset, part.size() - 1);
         if (bad > 0)
             text += Encodings::decode(part.first(bad), encoding).text;
