@@ -4,6 +4,7 @@
 // reader reads; prints the milliseconds the writer took.
 // vx_rich_fixture read TYPE PATH: reads the file (or package folder) with our reader and prints
 // the milliseconds of loading and reading it, best of three.
+// vx_rich_fixture read-once TYPE PATH: the same, one read only (for its peak memory).
 #include "RichBenchText.h"
 
 #include "fileio/rich/RichFormatCodec.h"
@@ -18,7 +19,8 @@
 namespace {
 int usage()
 {
-    std::fprintf(stderr, "usage: vx_rich_fixture write TYPE PATH [MEGABYTES] | read TYPE PATH\n");
+    std::fprintf(stderr, "usage: vx_rich_fixture write TYPE PATH [MEGABYTES] | read TYPE PATH | "
+                         "read-once TYPE PATH\n");
     return 2;
 }
 
@@ -53,10 +55,10 @@ int write(const rich::RichFormatCodec &codec, const QString &path, int megabytes
     return 0;
 }
 
-int read(const rich::RichFormatCodec &codec, const QString &path)
+int read(const rich::RichFormatCodec &codec, const QString &path, int runs)
 {
     qint64 best = -1;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
         QByteArray bytes;
@@ -92,6 +94,8 @@ int main(int argc, char **argv)
     if (mode == QLatin1String("write"))
         return write(*codec, path, argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 10);
     if (mode == QLatin1String("read"))
-        return read(*codec, path);
+        return read(*codec, path, 3);
+    if (mode == QLatin1String("read-once"))
+        return read(*codec, path, 1);
     return usage();
 }

@@ -5,8 +5,10 @@
 #include "fileio/rich/OfficeInformation.h"
 #include "fileio/rich/OfficeXml.h"
 #include "fileio/rich/WordprocessingReader.h"
+#include "fileio/rich/XmlBodyBlocks.h"
 #include "fileio/rich/ZipPackage.h"
 
+#include <functional>
 #include <map>
 
 namespace rich {
@@ -100,6 +102,55 @@ WordprocessingReader::Resolver resolverFor(const ZipPackage &package,
     };
     return resolver;
 }
+
+// What the reader of the body needs from the rest of the package.
+struct BodyParts
+{
+    const ZipPackage &package;
+    const Relationships &relationships;
+    QString folder;
+    const pugi::xml_document *styles;
+    const pugi::xml_document *numbering;
+};
+
+using BodyRead = std::function<bool(WordprocessingReader &, RichDocument &)>;
+
+// A fresh reader over the body; false (and nothing kept) when read gives up.
+bool readBody(const BodyParts &parts, RichReadOutcome &outcome, const BodyRead &read)
+{
+    DocumentPictures pictures;
+    WordprocessingReader reader(parts.styles ? parts.styles->document_element() : pugi::xml_node(),
+                                resolverFor(parts.package, parts.relationships, parts.folder,
+                                            pictures));
+    if (parts.numbering)
+        reader.setNumbering(parts.numbering->document_element());
+    RichDocument document;
+    if (!read(reader, document))
+        return false;
+    outcome.document = std::move(document);
+    pictures.reportInto(outcome);
+    return true;
+}
+
+// The body a block at a time: one block's tree lives at once, not the whole part's.
+bool readBodyInBlocks(const BodyParts &parts, const QByteArray &bytes, RichReadOutcome &outcome)
+{
+    const std::optional<xml::XmlBodyBlocks> blocks = xml::XmlBodyBlocks::find(bytes);
+    if (!blocks)
+        return false;
+    return readBody(parts, outcome, [&](WordprocessingReader &reader, RichDocument &document) {
+        reader.begin(document);
+        for (const xml::XmlBodyBlocks::Block &block : blocks->blocks()) {
+            const auto tree = blocks->parse(bytes, block);
+            if (!tree)
+                return false;
+            if (block.inBody)
+                reader.readBlocksUnder(*tree);
+        }
+        reader.finish();
+        return true;
+    });
+}
 } // namespace
 
 const office::InformationNames &DocxCodec::coreInformationNames()
@@ -127,30 +178,33 @@ RichReadOutcome DocxCodec::read(const QByteArray &contents, const RichReadContex
     const Relationships packageRelationships = readRelationships(*package, QString());
     const QString documentPart = partOfType(packageRelationships, QString(), "officeDocument",
                                             QStringLiteral("word/document.xml"));
-    const auto bytes = package->entry(documentPart, &outcome.fault);
-    const auto document = bytes ? xml::parse(*bytes, documentPart, &outcome.fault) : nullptr;
-    if (!document)
+    const std::optional<QByteArray> bytes = package->entry(documentPart, &outcome.fault);
+    if (!bytes)
         return outcome;
-    const pugi::xml_node body = xml::child(document->document_element(), "body");
-    if (!body) {
-        outcome.fault = QStringLiteral("\"%1\" holds no document body.").arg(documentPart);
-        return outcome;
-    }
     const QString folder = folderOf(documentPart);
     const Relationships relationships = readRelationships(*package, documentPart);
     const auto styles = optionalPart(
         *package, partOfType(relationships, folder, "styles", folder + QStringLiteral("styles.xml")));
-    DocumentPictures pictures;
-    WordprocessingReader reader(styles ? styles->document_element() : pugi::xml_node(),
-                                resolverFor(*package, relationships, folder, pictures));
     const auto numbering = optionalPart(
         *package,
         partOfType(relationships, folder, "numbering", folder + QStringLiteral("numbering.xml")));
-    if (numbering)
-        reader.setNumbering(numbering->document_element());
+    const BodyParts parts{*package, relationships, folder, styles.get(), numbering.get()};
+    if (!readBodyInBlocks(parts, *bytes, outcome)) {
+        // Whole, as a tree: this also says what is wrong with a part the blocks could not take.
+        const auto document = xml::parse(*bytes, documentPart, &outcome.fault);
+        if (!document)
+            return outcome;
+        const pugi::xml_node body = xml::child(document->document_element(), "body");
+        if (!body) {
+            outcome.fault = QStringLiteral("\"%1\" holds no document body.").arg(documentPart);
+            return outcome;
+        }
+        readBody(parts, outcome, [&](WordprocessingReader &reader, RichDocument &document) {
+            reader.read(body, document);
+            return true;
+        });
+    }
     RichDocument &result = outcome.document;
-    reader.read(body, result);
-    pictures.reportInto(outcome);
     if (const auto core = optionalPart(*package, partOfType(packageRelationships, QString(),
                                                             "core-properties",
                                                             QStringLiteral("docProps/core.xml"))))

@@ -7,8 +7,19 @@ void OfficeTextBuilder::append(const QString &text, const platform::Attributes &
     if (text.isEmpty())
         return;
     if (m_runs.empty() || m_runs.back().attributes != attributes)
-        m_runs.push_back({m_text.size(), attributes});
+        m_runs.push_back({m_text.size(), shared(attributes)});
     m_text += text;
+}
+
+const platform::Attributes &OfficeTextBuilder::shared(const platform::Attributes &attributes)
+{
+    for (const platform::Attributes &recent : m_recent)
+        if (recent == attributes)
+            return recent;
+    platform::Attributes &slot = m_recent[m_nextRecent];
+    m_nextRecent = (m_nextRecent + 1) % m_recent.size();
+    slot = attributes;
+    return slot;
 }
 
 void OfficeTextBuilder::append(QChar character, const platform::Attributes &attributes)
@@ -25,6 +36,7 @@ platform::AttributedString OfficeTextBuilder::take()
     }
     m_text.clear();
     m_runs.clear();
+    m_recent = {};
     return string;
 }
 

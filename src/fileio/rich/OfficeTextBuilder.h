@@ -4,6 +4,7 @@
 
 #include "platform/text/AttributedString.h"
 
+#include <array>
 #include <vector>
 
 namespace rich {
@@ -24,8 +25,14 @@ private:
         qsizetype start;
         platform::Attributes attributes;
     };
+    const platform::Attributes &shared(const platform::Attributes &attributes);
+
     QString m_text;
     std::vector<Run> m_runs;
+    // The last distinct attributes seen: runs that repeat one share its copy, so a long
+    // document keeps a handful of dictionaries rather than one per run.
+    std::array<platform::Attributes, 8> m_recent;
+    size_t m_nextRecent = 0;
 };
 
 } // namespace rich

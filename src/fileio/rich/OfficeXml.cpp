@@ -9,14 +9,21 @@
 namespace rich::xml {
 
 namespace {
-// Walks the tree without recursion, so a deep file cannot exhaust the stack.
-bool nestingWithinBound(const pugi::xml_node &root)
+const char *localPart(const char *name)
+{
+    const char *colon = std::strchr(name, ':');
+    return colon ? colon + 1 : name;
+}
+} // namespace
+
+// Without recursion, so a deep file cannot exhaust the stack.
+bool nestingWithinBound(const pugi::xml_node &root, int bound)
 {
     int depth = 0;
     pugi::xml_node node = root.first_child();
     while (node) {
         if (node.first_child()) {
-            if (++depth > MaximumNestingDepth)
+            if (++depth > bound)
                 return false;
             node = node.first_child();
             continue;
@@ -32,13 +39,6 @@ bool nestingWithinBound(const pugi::xml_node &root)
     }
     return true;
 }
-
-const char *localPart(const char *name)
-{
-    const char *colon = std::strchr(name, ':');
-    return colon ? colon + 1 : name;
-}
-} // namespace
 
 std::unique_ptr<pugi::xml_document> parse(const QByteArray &bytes, const QString &partName,
                                           QString *fault)
@@ -61,7 +61,7 @@ std::unique_ptr<pugi::xml_document> parse(const QByteArray &bytes, const QString
             return nullptr;
         }
     }
-    if (!nestingWithinBound(*document)) {
+    if (!nestingWithinBound(*document, MaximumNestingDepth)) {
         *fault = QStringLiteral("\"%1\" nests its elements deeper than %2 levels.")
                      .arg(partName)
                      .arg(MaximumNestingDepth);

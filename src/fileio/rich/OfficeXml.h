@@ -16,6 +16,8 @@ namespace rich::xml {
 // Parses bytes as XML; a fault names the part for the user.
 std::unique_ptr<pugi::xml_document> parse(const QByteArray &bytes, const QString &partName,
                                           QString *fault);
+// Whether no element below root lies more than bound levels down.
+bool nestingWithinBound(const pugi::xml_node &root, int bound);
 
 // Whether node is an element of that name without its prefix.
 bool is(const pugi::xml_node &node, const char *local);

@@ -180,10 +180,8 @@ private:
         std::map<qsizetype, QString> markers;
         WordLists lists = WordLists::parse(m_table, m_fib.entry(Fib::PlfLst), m_fib.entry(Fib::PlfLfo));
         qsizetype start = 0;
-        for (qsizetype cp = 0; cp < raw.size(); ++cp) {
-            if (raw.at(cp) != QChar(0x0D))
-                continue;
-            const ParagraphProperties paragraph = paragraphAt(paragraphs, cp);
+        for (qsizetype cp = raw.indexOf(QChar(0x0D)); cp >= 0; cp = raw.indexOf(QChar(0x0D), cp + 1)) {
+            const ParagraphProperties &paragraph = paragraphAt(paragraphs, cp).properties;
             if (paragraph.listFormat > 0 && !paragraph.inTable) {
                 m_lossy = true;
                 const QString marker = lists.nextMarker(paragraph.listFormat, paragraph.listLevel);
@@ -195,67 +193,106 @@ private:
         return markers;
     }
 
+    // Paragraph and cell marks end the stretches the paragraph properties cover; the marks
+    // are found with indexOf rather than by looking at every character.
     void applyAttributes(const QString &raw, const WordTextFilter &filter,
                          const QList<Span> &characters, const QList<Span> &paragraphs,
                          platform::AttributedString *text)
     {
+        const auto nextMark = [&raw](char16_t mark, qsizetype from) {
+            const qsizetype at = raw.indexOf(QChar(mark), from);
+            return at < 0 ? raw.size() : at;
+        };
+        qsizetype paragraphMark = nextMark(0x0D, 0);
+        qsizetype cellMark = nextMark(0x07, 0);
         qint64 paragraphStart = 0;
         auto characterSpan = characters.begin();
-        for (qint64 cp = 0; cp <= raw.size(); ++cp) {
-            if (cp < raw.size() && raw.at(cp) != QChar(0x0D) && raw.at(cp) != QChar(0x07))
-                continue;
+        for (;;) {
+            const qint64 cp = std::min(paragraphMark, cellMark); // raw.size(): the text's end
             const qint64 end = std::min<qint64>(cp + 1, raw.size());
-            const ParagraphProperties paragraph = paragraphAt(paragraphs, std::min<qint64>(cp, raw.size() - 1));
-            m_lossy |= paragraph.inTable;
-            const std::optional<platform::ParagraphStyle> style = paragraph.paragraphStyle();
+            const ParagraphEntry &paragraph =
+                paragraphAt(paragraphs, std::min<qint64>(cp, raw.size() - 1));
+            m_lossy |= paragraph.properties.inTable;
             while (characterSpan != characters.end() && characterSpan->cpEnd <= paragraphStart)
                 ++characterSpan;
             for (auto span = characterSpan; span != characters.end() && span->cpStart < end; ++span) {
                 const qint64 from = filter.outputIndex[size_t(std::max(span->cpStart, paragraphStart))];
                 const qint64 to = filter.outputIndex[size_t(std::min(span->cpEnd, end))];
                 if (to > from)
-                    text->setAttributes({from, to - from}, attributes(paragraph, *span, style));
+                    text->setAttributes({from, to - from}, attributes(paragraph, *span));
             }
             paragraphStart = end;
             if (cp == raw.size())
                 break;
+            if (paragraphMark == cp)
+                paragraphMark = nextMark(0x0D, cp + 1);
+            if (cellMark == cp)
+                cellMark = nextMark(0x07, cp + 1);
         }
     }
 
-    ParagraphProperties paragraphAt(const QList<Span> &spans, qint64 cp) const
+    // A paragraph's properties follow from its style and property list alone, so paragraphs
+    // alike share one entry (and their runs one dictionary).
+    struct ParagraphEntry
+    {
+        ParagraphProperties properties;
+        QVariant style; // invalid: the default style
+    };
+
+    const ParagraphEntry &paragraphAt(const QList<Span> &spans, qint64 cp)
     {
         const Span *span = cp >= 0 ? spanAt(spans, cp) : nullptr;
         const int istd = span && span->run ? span->run->style : 0;
-        ParagraphProperties properties = m_styles.paragraph(istd);
-        if (span && span->run)
-            properties.applyAll(span->run->grpprl);
-        return properties;
+        const QByteArray list = span && span->run ? span->run->grpprl : QByteArray();
+        auto found = m_paragraphEntries.find({istd, list});
+        if (found == m_paragraphEntries.end()) {
+            ParagraphProperties properties = m_styles.paragraph(istd);
+            properties.applyAll(list);
+            const std::optional<platform::ParagraphStyle> style = properties.paragraphStyle();
+            found = m_paragraphEntries
+                        .emplace(std::pair{istd, list},
+                                 ParagraphEntry{properties, style ? QVariant::fromValue(*style)
+                                                                  : QVariant()})
+                        .first;
+        }
+        return found->second;
     }
 
-    platform::Attributes attributes(const ParagraphProperties &paragraph, const Span &span,
-                                    const std::optional<platform::ParagraphStyle> &style)
+    struct AttributesKey
+    {
+        const ParagraphEntry *paragraph;
+        QByteArray list;
+        QByteArray piece;
+        bool operator==(const AttributesKey &other) const
+        {
+            return paragraph == other.paragraph && list == other.list && piece == other.piece;
+        }
+    };
+    friend size_t qHash(const AttributesKey &key, size_t seed)
+    {
+        return qHashMulti(seed, quintptr(key.paragraph), key.list, key.piece);
+    }
+
+    platform::Attributes attributes(const ParagraphEntry &paragraph, const Span &span)
     {
         const QByteArray list = span.run ? span.run->grpprl : QByteArray();
-        const QByteArray key = QByteArray::number(paragraph.style) + '/' + list + '/' + span.piece->grpprl;
+        const AttributesKey key{&paragraph, list, span.piece->grpprl};
         const auto cached = m_cache.constFind(key);
-        platform::Attributes result;
-        if (cached != m_cache.constEnd()) {
-            result = *cached;
-        } else {
-            const CharacterProperties &base = m_styles.character(paragraph.style);
-            CharacterProperties properties = base;
-            forEachSprm(list, [&](quint16 sprm, ByteView operand) {
-                if (sprm == SprmCIstd)
-                    properties = characterStyle(base, operand.u16(0));
-                else
-                    properties.apply(sprm, operand, base);
-            });
-            properties.applyAll(span.piece->grpprl, base);
-            result = properties.attributes(m_fonts);
-            m_cache.insert(key, result);
-        }
-        if (style)
-            result.insert(platform::ParagraphStyleAttributeName, QVariant::fromValue(*style));
+        if (cached != m_cache.constEnd())
+            return *cached;
+        const CharacterProperties &base = m_styles.character(paragraph.properties.style);
+        CharacterProperties properties = base;
+        forEachSprm(list, [&](quint16 sprm, ByteView operand) {
+            if (sprm == SprmCIstd)
+                properties = characterStyle(base, operand.u16(0));
+            else
+                properties.apply(sprm, operand, base);
+        });
+        properties.applyAll(span.piece->grpprl, base);
+        platform::Attributes result = properties.attributes(m_fonts);
+        if (paragraph.style.isValid())
+            result.insert(platform::ParagraphStyleAttributeName, paragraph.style);
+        m_cache.insert(key, result);
         return result;
     }
 
@@ -284,7 +321,9 @@ private:
     StyleSheet m_styles;
     QStringList m_fonts;
     PieceTable m_pieces;
-    QHash<QByteArray, platform::Attributes> m_cache;
+    // Entries stay where they are as more are added: the cache's keys point at them.
+    std::map<std::pair<int, QByteArray>, ParagraphEntry> m_paragraphEntries;
+    QHash<AttributesKey, platform::Attributes> m_cache;
     bool m_lossy = false;
 };
 

@@ -60,14 +60,16 @@ QString PieceTable::text(const ByteView &stream, qint64 length) const
             break;
         const qint64 count = std::min(piece.cpEnd, length) - piece.cpStart;
         const QByteArrayView bytes = stream.slice(piece.fc, count * piece.bytesPerCharacter());
+        const qsizetype start = text.size();
+        text.resize(start + count);
+        char16_t *out = reinterpret_cast<char16_t *>(text.data()) + start;
+        const auto *in = reinterpret_cast<const uchar *>(bytes.data());
         if (piece.compressed) {
-            for (char byte : bytes)
-                text.append(windows1252Character(quint8(byte)));
-        } else {
-            const qsizetype start = text.size();
-            text.resize(start + count);
             for (qint64 i = 0; i < count; ++i)
-                text[start + i] = QChar(quint16(quint8(bytes[2 * i]) | quint8(bytes[2 * i + 1]) << 8));
+                out[i] = windows1252Character(in[i]).unicode();
+        } else {
+            for (qint64 i = 0; i < count; ++i)
+                out[i] = char16_t(in[2 * i] | in[2 * i + 1] << 8);
         }
     }
     if (text.size() < length)

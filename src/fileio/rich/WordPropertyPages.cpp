@@ -11,7 +11,7 @@ QByteArray characterList(const ByteView &page, qint64 offset)
 {
     if (offset == 0)
         return {};
-    return page.slice(offset, page.u8(offset) + 1).toByteArray().mid(1);
+    return page.slice(offset + 1, page.u8(offset)).toByteArray();
 }
 
 QByteArray paragraphList(const ByteView &page, qint64 offset, int *style)
@@ -58,9 +58,12 @@ QList<PropertyRun> readPropertyRuns(const ByteView &table, FcLcb binTable,
         const qint64 pageNumber = plc.u32(4 * (count + 1) + 4 * i) & 0x3FFFFF;
         readPage(wordDocument.view(pageNumber * PageSize, PageSize), kind, &runs);
     }
-    std::stable_sort(runs.begin(), runs.end(), [](const PropertyRun &a, const PropertyRun &b) {
+    const auto byStart = [](const PropertyRun &a, const PropertyRun &b) {
         return a.fcStart < b.fcStart;
-    });
+    };
+    // Pages nearly always come in order; sorting them anyway moved every run's list.
+    if (!std::is_sorted(runs.cbegin(), runs.cend(), byStart))
+        std::stable_sort(runs.begin(), runs.end(), byStart);
     return runs;
 }
 

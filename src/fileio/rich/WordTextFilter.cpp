@@ -12,12 +12,33 @@ constexpr qsizetype MaximumCodeLength = 4096;
 
 void WordTextFilter::run()
 {
-    outputIndex.resize(size_t(m_raw.size()) + 1);
-    for (qsizetype cp = 0; cp < m_raw.size(); ++cp) {
-        outputIndex[size_t(cp)] = qint32(text.size());
-        if (const auto lead = leads.find(cp); lead != leads.end() && m_openCodes == 0)
+    const qsizetype size = m_raw.size();
+    outputIndex.resize(size_t(size) + 1);
+    qint32 *index = outputIndex.data();
+    const auto *raw = reinterpret_cast<const char16_t *>(m_raw.constData());
+    auto lead = leads.cbegin();
+    text.reserve(size);
+    for (qsizetype cp = 0; cp < size;) {
+        while (lead != leads.cend() && lead->first < cp)
+            ++lead;
+        const bool leadHere = lead != leads.cend() && lead->first == cp;
+        // Ordinary characters outside fields go over a stretch at a time.
+        if (m_openCodes == 0 && !leadHere && raw[cp] >= 0x20) {
+            const qsizetype limit = lead == leads.cend() ? size : std::min(size, lead->first);
+            qsizetype end = cp + 1;
+            while (end < limit && raw[end] >= 0x20)
+                ++end;
+            const qint32 start = qint32(text.size());
+            for (qsizetype at = cp; at < end; ++at)
+                index[at] = start + qint32(at - cp);
+            text.append(QStringView(raw + cp, end - cp));
+            cp = end;
+            continue;
+        }
+        index[cp] = qint32(text.size());
+        if (leadHere && m_openCodes == 0)
             text += lead->second;
-        const char16_t c = m_raw.at(cp).unicode();
+        const char16_t c = raw[cp];
         if (c == 0x13) {
             m_fields.push_back({});
             ++m_openCodes;
@@ -30,8 +51,9 @@ void WordTextFilter::run()
         } else if (m_fields.back().inCode && m_fields.back().code.size() < MaximumCodeLength) {
             m_fields.back().code.append(QChar(c));
         }
+        ++cp;
     }
-    outputIndex[size_t(m_raw.size())] = qint32(text.size());
+    index[size] = qint32(text.size());
     lossy |= !m_fields.empty();
 }
 

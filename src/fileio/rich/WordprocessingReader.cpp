@@ -257,18 +257,25 @@ void WordprocessingReader::setNumbering(const pugi::xml_node &numbering)
 
 void WordprocessingReader::read(const pugi::xml_node &body, RichDocument &document)
 {
-    OfficeTextBuilder builder;
-    m_builder = &builder;
-    m_document = &document;
+    begin(document);
     readBlocks(body);
-    platform::AttributedString text = builder.take();
+    finish();
+}
+
+void WordprocessingReader::begin(RichDocument &document)
+{
+    m_document = &document;
+}
+
+void WordprocessingReader::finish()
+{
+    platform::AttributedString text = m_text.take();
     // Every paragraph ended with a line feed; the last one ends the text instead.
     if (text.length() > 0 && text.characterAt(text.length() - 1) == u'\n')
         text.replaceCharacters({text.length() - 1, 1}, QString());
-    document.text = std::move(text);
+    m_document->text = std::move(text);
     if (m_converted)
-        document.documentAttributes.insert(QStringLiteral("Converted"), -1);
-    m_builder = nullptr;
+        m_document->documentAttributes.insert(QStringLiteral("Converted"), -1);
     m_document = nullptr;
 }
 
@@ -325,7 +332,7 @@ void WordprocessingReader::readParagraph(const pugi::xml_node &paragraph)
     readInline(paragraph);
     RunFormat mark = m_paragraphRun;
     applyRunProperties(xml::child(properties, "rPr"), mark);
-    m_builder->append(QChar(u'\n'), office::attributesOf(mark, m_paragraphStyle, QString()));
+    m_text.append(QChar(u'\n'), office::attributesOf(mark, m_paragraphStyle, QString()));
 }
 
 void WordprocessingReader::readInline(const pugi::xml_node &parent)
@@ -443,7 +450,7 @@ void WordprocessingReader::append(const QString &text)
     for (const Field &field : m_fields)
         if (const QString target = fieldLink(field.instruction); !target.isEmpty())
             link = target;
-    m_builder->append(text, office::attributesOf(m_run, m_paragraphStyle, link));
+    m_text.append(text, office::attributesOf(m_run, m_paragraphStyle, link));
 }
 
 void WordprocessingReader::appendPicture(const pugi::xml_node &holder)
@@ -476,7 +483,7 @@ void WordprocessingReader::appendPicture(const pugi::xml_node &holder)
         attachment.setShownSize(size);
     platform::Attributes attributes = office::attributesOf(m_run, m_paragraphStyle, m_link);
     attributes.insert(platform::AttachmentAttributeName, QVariant::fromValue(attachment));
-    m_builder->append(QChar(platform::AttachmentCharacter), attributes);
+    m_text.append(QChar(platform::AttachmentCharacter), attributes);
 }
 
 // The list item's marker leads its paragraph; the list around it is not kept.
@@ -501,7 +508,7 @@ void WordprocessingReader::appendListMarker(const pugi::xml_node &properties)
     const int level = value(xml::child(numbering, "ilvl")).toInt();
     const QString marker = m_listMarkers.next(id, level, list->second);
     if (!marker.isEmpty())
-        m_builder->append(marker + QLatin1Char(' '),
+        m_text.append(marker + QLatin1Char(' '),
                           office::attributesOf(m_paragraphRun, m_paragraphStyle, QString()));
 }
 

@@ -36,6 +36,11 @@ public:
     void setNumbering(const pugi::xml_node &numbering);
     // Fills document's text, page size and margins, and "Converted".
     void read(const pugi::xml_node &body, RichDocument &document);
+    // The same a piece at a time, for a body too large to hold as one tree: begin, then the
+    // blocks under each parent in the body's order, then finish.
+    void begin(RichDocument &document);
+    void readBlocksUnder(const pugi::xml_node &parent) { readBlocks(parent); }
+    void finish();
 
     using RunFormat = office::RunFormat;
     using ParagraphFormat = office::ParagraphFormat;
@@ -69,7 +74,7 @@ private:
     std::map<QString, QList<ListLevel>> m_lists; // by numId
     ListMarkers m_listMarkers;
 
-    OfficeTextBuilder *m_builder = nullptr;
+    OfficeTextBuilder m_text;
     RichDocument *m_document = nullptr;
     ParagraphFormat m_paragraph;
     RunFormat m_paragraphRun;

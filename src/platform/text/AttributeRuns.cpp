@@ -91,6 +91,17 @@ void AttributeRuns::setAttributes(Range range, const Attributes &attributes)
     range = clamped(range);
     if (range.isEmpty())
         return;
+    // Readers set their runs in text order, each within the last run so far: no search.
+    if (!m_runs.empty() && m_runs.back().start <= range.location) {
+        if (m_runs.back().start < range.location)
+            m_runs.push_back(Run{range.location, m_runs.back().attributes});
+        const qsizetype first = qsizetype(m_runs.size()) - 1;
+        if (range.end() < m_length)
+            m_runs.push_back(Run{range.end(), m_runs[first].attributes});
+        m_runs[first].attributes = attributes;
+        mergeAround(first, first + 1);
+        return;
+    }
     const qsizetype first = splitAt(range.location);
     const qsizetype last = splitAt(range.end());
     m_runs.erase(m_runs.begin() + first + 1, m_runs.begin() + last);

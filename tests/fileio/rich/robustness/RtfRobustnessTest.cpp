@@ -81,6 +81,31 @@ TEST(RtfRobustness, DeepNestingIsRefusedWithAMessage)
     }
 }
 
+// A long run of bytes the code page does not hold reads as each stretch of it reads alone,
+// wherever the reader's windows cut it: a character for each good sequence, U+FFFD for each
+// bad byte.
+TEST(RtfRobustness, RunsOfBadBytesReadAsTheirPiecesDo)
+{
+    const rich::RichFormatCodec *codec = rich::codecForDocumentType(DocumentTypeRTF);
+    const auto textOf = [codec](int codePage, const QByteArray &bytes) {
+        const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg" + QByteArray::number(codePage) + " " +
+                               bytes + "}";
+        const rich::RichReadOutcome outcome = codec->read(rtf, {});
+        EXPECT_TRUE(outcome.ok) << outcome.fault.toStdString();
+        return outcome.document.text.string();
+    };
+    // Good double-byte characters, lead bytes before bytes that cannot follow them, lone high
+    // bytes: seven bytes, so the windows cut the run at every offset within it.
+    const QByteArray unit = "\x93\xfa\x85\x40\xff\x81\x7f";
+    for (const int codePage : {932, 936, 949, 950, 1252, 65001}) {
+        SCOPED_TRACE(codePage);
+        const QString one = textOf(codePage, unit);
+        EXPECT_FALSE(one.isEmpty());
+        EXPECT_EQ(textOf(codePage, unit.repeated(3'000)), one.repeated(3'000));
+    }
+    EXPECT_TRUE(textOf(932, unit).contains(QChar(QChar::ReplacementCharacter)));
+}
+
 TEST(RtfRobustness, DamagedPackagesAreReadOrRefusedWithAReason)
 {
     QTemporaryDir folder;
