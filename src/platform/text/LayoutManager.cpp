@@ -25,9 +25,9 @@ constexpr qsizetype BackgroundMarginCharacters = 256 * 1024;
 constexpr qsizetype EstimateSampleCharacters = 64 * 1024;
 // Wrapped paragraphs longer than this are laid out in pieces of about PieceCharacters, as far
 // as a view asks: a line of megabytes shows, and takes a keystroke, at the cost of its pieces
-// in sight.
-constexpr qsizetype PieceCharacters = 2048;
-constexpr qsizetype PiecedParagraphCharacters = 2 * PieceCharacters;
+// in sight (a keystroke lays out again the piece it types in).
+constexpr qsizetype PieceCharacters = 1024;
+constexpr qsizetype PiecedParagraphCharacters = 4 * PieceCharacters;
 
 bool isControlCharacter(QChar c)
 {
