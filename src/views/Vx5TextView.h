@@ -255,6 +255,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void drawInsertionPoint(QPainter *painter, const QRectF &rect) override;
+    QRectF insertionPointExtent(const QRectF &rect) const override;
     void drawText(QPainter *painter, const QRectF &containerRect) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;

@@ -54,6 +54,16 @@ void Vx5TextView::drawInsertionPoint(QPainter *painter, const QRectF &rect)
     painter->restore();
 }
 
+QRectF Vx5TextView::insertionPointExtent(const QRectF &rect) const
+{
+    const int shape = int(platform::UserDefaults::standard().integerForKey("Vx5CursorShape"));
+    if (shape == CrosshairCaret)
+        return visibleContainerRect();
+    // A block is at most half the line's height wide.
+    const qreal block = shape == BlockCaret ? rect.height() / 2 : 0;
+    return platform::TextViewBase::insertionPointExtent(rect).adjusted(0, 0, block, 0);
+}
+
 void Vx5TextView::drawText(QPainter *painter, const QRectF &containerRect)
 {
     platform::TextViewBase::drawText(painter, containerRect);

@@ -100,6 +100,12 @@ const EditCase editCases[] = {
     {"type at the very start", "ab\ncd", 0, 0, "q"},
     {"type into an empty text", "", 0, 0, "a\nb"},
     {"type at the start of a later paragraph", "ab\ncd", 3, 0, "z"},
+    {"type just before a separator", "ab\ncd", 2, 0, "z"},
+    {"type inside the last paragraph", "ab\ncd", 4, 0, "xy"},
+    {"delete inside a paragraph", "abc\ndef\ngh", 5, 2, ""},
+    {"replace up to a separator", "abc\nde", 1, 2, "Q"},
+    {"replace inside a paragraph with a line break", "abcd\nef", 1, 2, "x\ry"},
+    {"type a paragraph separator inside a paragraph", "abcd\nef", 2, 0, "\u2029"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ParagraphIndexEdits, ::testing::ValuesIn(editCases),
@@ -129,6 +135,32 @@ TEST(ParagraphIndex, EditsInALargeIndexTouchOnlyTheirParagraphs)
     const auto position = index.paragraphContaining(text.size() - 3);
     EXPECT_EQ(position.paragraph, fresh.paragraphContaining(text.size() - 3).paragraph);
     EXPECT_EQ(position.start, fresh.paragraphContaining(text.size() - 3).start);
+}
+
+TEST(ParagraphIndex, TypingInsideALaidParagraphUnlaysOnlyIt)
+{
+    QString text;
+    for (int i = 0; i < 1500; ++i)
+        text += QStringLiteral("paragraph %1\n").arg(i);
+    ParagraphIndex index;
+    index.setEstimate(10, 0);
+    index.reset(text);
+    for (qsizetype p = 0; p < index.paragraphCount(); ++p)
+        index.setLaid(p, {platform::LineRecord{}, platform::LineRecord{}}, 20);
+    const quint32 before = index.record(700).id;
+    edit(text, index, index.paragraphAt(700).start + 3, 2, QStringLiteral("typed"));
+    ParagraphIndex fresh;
+    fresh.reset(text);
+    EXPECT_EQ(lengths(index), lengths(fresh));
+    EXPECT_EQ(index.textLength(), text.size());
+    EXPECT_NE(index.record(700).id, before); // no cache keyed by the old id is used again
+    EXPECT_EQ(index.firstUnlaidParagraph(), 700);
+    EXPECT_EQ(index.laidParagraphCount(), index.paragraphCount() - 1);
+    EXPECT_EQ(index.laidLineCount(), 2 * (index.paragraphCount() - 1));
+    EXPECT_DOUBLE_EQ(index.totalHeight(), 20.0 * double(index.paragraphCount()) - 10);
+    const qsizetype far = text.size() - 4;
+    EXPECT_EQ(index.paragraphContaining(far).start, fresh.paragraphContaining(far).start);
+    EXPECT_DOUBLE_EQ(index.paragraphAt(701).y, 701 * 20.0 - 10);
 }
 
 TEST(ParagraphIndex, AdvanceWalksEveryParagraphInOrder)

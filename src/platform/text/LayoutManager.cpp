@@ -25,9 +25,9 @@ constexpr qsizetype BackgroundMarginCharacters = 256 * 1024;
 constexpr qsizetype EstimateSampleCharacters = 64 * 1024;
 // Wrapped paragraphs longer than this are laid out in pieces of about PieceCharacters, as far
 // as a view asks: a line of megabytes shows, and takes a keystroke, at the cost of its pieces
-// in sight.
-constexpr qsizetype PieceCharacters = 2048;
-constexpr qsizetype PiecedParagraphCharacters = 2 * PieceCharacters;
+// in sight (a keystroke lays out again the piece it types in).
+constexpr qsizetype PieceCharacters = 1024;
+constexpr qsizetype PiecedParagraphCharacters = 4 * PieceCharacters;
 
 bool isControlCharacter(QChar c)
 {
@@ -258,8 +258,11 @@ LayoutManager::KeptPieces LayoutManager::piecesBeforeEdit(const TextEdit &edit)
         return kept;
     const Position paragraph = m_index.paragraphContaining(old.location);
     const ParagraphRecord &record = m_index.record(paragraph);
-    if (!record.isLaid() || !isPieced(paragraph) ||
-        old.end() > paragraph.start + paragraphTextLength(paragraph))
+    // The index is still the old text's, the storage already the new one: every paragraph but
+    // the last ends in its separator, which the edit must leave alone.
+    const bool last = paragraph.paragraph == m_index.paragraphCount() - 1;
+    const qsizetype oldTextEnd = paragraph.start + record.length - (last ? 0 : 1);
+    if (!record.isLaid() || !isPieced(paragraph) || old.end() > oldTextEnd)
         return kept;
     const QStringView inserted = m_storage->view(edit.range);
     const char16_t *units = reinterpret_cast<const char16_t *>(inserted.utf16());
@@ -285,13 +288,15 @@ LayoutManager::KeptPieces LayoutManager::piecesBeforeEdit(const TextEdit &edit)
     if (keep == 0)
         return kept;
     kept.paragraphStart = paragraph.start;
-    kept.lines.assign(lines.begin(), lines.begin() + qsizetype(keep));
     for (size_t i = 0; i < keep; ++i) {
         if (lines[i].flags & LineRecord::PieceStart) {
             if (QTextLayout *layout = m_layouts.take(layoutKey(record.id, int(i))))
                 kept.layouts.emplace_back(int(i), layout);
         }
     }
+    // The edit gives the paragraph a new record: the kept lines move over to it.
+    kept.lines = m_index.takeLines(paragraph);
+    kept.lines.resize(keep);
     return kept;
 }
 
@@ -507,7 +512,7 @@ void LayoutManager::layPieces(const Position &paragraph, qsizetype toCharacter, 
     const quint32 id = record.id;
     const qsizetype textLength = paragraphTextLength(paragraph);
     const ParagraphStyle style = styleOfParagraph(paragraph);
-    std::vector<LineRecord> lines = record.lines();
+    std::vector<LineRecord> lines = m_index.takeLines(paragraph);
     qsizetype laidEnd = 0;
     qreal y = std::max<qreal>(style.paragraphSpacingBefore, 0);
     if (!lines.empty()) {

@@ -79,6 +79,22 @@ void ParagraphIndex::replace(const TextReader &read, qsizetype textLength, qsize
     const qsizetype delta = textLength - m_textLength;
     const Position first = paragraphContaining(location);
     const Position last = paragraphContaining(location + oldLength);
+    if (first.paragraph == last.paragraph) {
+        // Inside one paragraph, its separator kept: unless the new characters hold a
+        // separator, only its length changes, and the rest of it (maybe megabytes) is not read.
+        const QStringView inserted = read(location, location + oldLength + delta);
+        const char16_t *units = reinterpret_cast<const char16_t *>(inserted.utf16());
+        if (findParagraphSeparator(units, inserted.size(), 0) == inserted.size()) {
+            Block &block = m_blocks[first.block];
+            ParagraphRecord &edited = block.paragraphs[first.offset];
+            setUnlaid(first);
+            edited = newRecord(edited.length + delta);
+            block.characters += delta;
+            block.unlaidCharacters += delta;
+            m_textLength += delta;
+            return;
+        }
+    }
     const bool lastIsFinal = last.paragraph == m_paragraphCount - 1;
     const qsizetype oldEnd = last.start + record(last.paragraph).length;
     const qsizetype newEnd = std::min(oldEnd + delta, textLength);
@@ -313,19 +329,34 @@ void ParagraphIndex::setLaid(const Position &at, std::vector<LineRecord> lines, 
     block.laidLines += qsizetype(record.lines().size());
 }
 
+std::vector<LineRecord> ParagraphIndex::detachLines(Block &block, ParagraphRecord &record)
+{
+    if (!record.isLaid())
+        return {};
+    block.laidHeight -= record.height;
+    block.laidLines -= qsizetype(record.lines().size());
+    ++block.unlaidParagraphs;
+    block.unlaidCharacters += record.length;
+    ++m_unlaidParagraphs;
+    std::vector<LineRecord> lines = std::move(*record.laidLines);
+    record.laidLines.reset();
+    return lines;
+}
+
 void ParagraphIndex::setUnlaid(const Position &at)
 {
     Block &block = m_blocks[at.block];
     ParagraphRecord &record = block.paragraphs[at.offset];
     if (!record.isLaid())
         return;
-    block.laidHeight -= record.height;
-    block.laidLines -= qsizetype(record.lines().size());
-    ++block.unlaidParagraphs;
-    block.unlaidCharacters += record.length;
-    ++m_unlaidParagraphs;
-    record.laidLines.reset();
+    detachLines(block, record);
     record.id = m_nextId++;
+}
+
+std::vector<LineRecord> ParagraphIndex::takeLines(const Position &at)
+{
+    Block &block = m_blocks[at.block];
+    return detachLines(block, block.paragraphs[at.offset]);
 }
 
 void ParagraphIndex::setAllUnlaid()

@@ -101,6 +101,10 @@ public:
     }
     void setUnlaid(qsizetype paragraph) { setUnlaid(paragraphAt(paragraph)); }
     void setAllUnlaid();
+    // Moves a paragraph's lines out, leaving it unlaid under the same id, for a caller that
+    // extends or trims them and lays it again: copying the lines of a long paragraph on each
+    // keystroke would cost as much as its length.
+    std::vector<LineRecord> takeLines(const Position &position);
 
     // Unlaid paragraphs count lineHeight + heightPerCharacter × length.
     void setEstimate(qreal lineHeight, qreal heightPerCharacter);
@@ -132,6 +136,7 @@ private:
 
     qreal blockHeight(const Block &block) const;
     void recount(Block &block);
+    std::vector<LineRecord> detachLines(Block &block, ParagraphRecord &record);
     void recountTotals();
     void splitLargeBlocks(size_t from, size_t to);
     Position locate(qsizetype paragraph) const;

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSet>
@@ -115,8 +116,8 @@ void TextViewBase::setLayoutManager(LayoutManager *layoutManager)
         return;
     connect(layoutManager, &LayoutManager::usedHeightChanged, this,
             &TextViewBase::updateGeometryModel);
-    connect(layoutManager, &LayoutManager::layoutInvalidated, viewport(),
-            qOverload<>(&QWidget::update));
+    connect(layoutManager, &LayoutManager::layoutInvalidated, this,
+            &TextViewBase::layoutDidInvalidate);
     if (TextStorage *storage = layoutManager->textStorage()) {
         connect(storage, &TextStorage::didProcessEditing, this,
                 &TextViewBase::textStorageDidProcessEditing);
@@ -125,7 +126,7 @@ void TextViewBase::setLayoutManager(LayoutManager *layoutManager)
     m_anchors = {0};
     restartSpelling();
     updateGeometryModel();
-    viewport()->update();
+    repaintAll();
 }
 
 TextStorage *TextViewBase::textStorage() const
@@ -227,7 +228,7 @@ void TextViewBase::setSelectedRanges(const QVector<Range> &ranges, bool)
     m_selection = selection;
     m_anchors = anchors;
     restartCaretBlink();
-    viewport()->update();
+    noteCaretsForRepaint();
     if (changed && !m_dragging)
         schedulePrimarySelectionUpdate();
     if (changed) {
@@ -313,7 +314,7 @@ void TextViewBase::textStorageDidProcessEditing(const TextEdit &edit)
         }
     }
     updateGeometryModel();
-    viewport()->update();
+    noteEditForRepaint(edit);
 }
 
 // Editing -------------------------------------------------------------------------------------
@@ -661,10 +662,10 @@ void TextViewBase::setBackgroundColor(const QColor &color)
     viewport()->update();
 }
 
-void TextViewBase::paintEvent(QPaintEvent *)
+void TextViewBase::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), m_backgroundColor);
+    painter.fillRect(event->rect(), m_backgroundColor);
     if (!m_layoutManager || !textStorage())
         return;
     const qreal scale = m_geometry.scaleFactor();
@@ -672,7 +673,12 @@ void TextViewBase::paintEvent(QPaintEvent *)
     painter.translate(-m_geometry.scrollOffset());
     painter.scale(1 / scale, 1 / scale);
     painter.translate(inset.width(), inset.height());
-    drawText(&painter, m_geometry.visibleContainerRect());
+    // Only the lines of the part repainted are drawn (a keystroke repaints its paragraph).
+    const QRectF asked(m_geometry.viewportToContainer(QPointF(event->rect().topLeft())),
+                       m_geometry.viewportToContainer(QPointF(event->rect().bottomRight()) +
+                                                      QPointF(1, 1)));
+    const QRectF visible = m_geometry.visibleContainerRect();
+    drawText(&painter, event->rect() == viewport()->rect() ? visible : visible.intersected(asked));
 }
 
 void TextViewBase::drawText(QPainter *painter, const QRectF &rect)

@@ -312,6 +312,9 @@ protected:
     // Paints the text of a container rect; subclasses draw more before or after.
     virtual void drawText(QPainter *painter, const QRectF &containerRect);
     virtual void drawInsertionPoint(QPainter *painter, const QRectF &rect);
+    // What drawing a caret at rect (container coordinates) covers: a subclass that draws more
+    // than the bar widens it, so that a moving caret repaints only where it was and where it is.
+    virtual QRectF insertionPointExtent(const QRectF &rect) const;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -340,6 +343,16 @@ private:
     void updateScrollBars();
     QRect viewportRectForContainerRect(const QRectF &rect) const;
     void invalidateSelectionDisplay();
+    // A keystroke repaints the paragraphs it edited (down to the bottom when their height
+    // changed) and the carets, not the whole view: the parts are gathered during the key's turn
+    // and handed to update() once the edit is laid out.
+    void repaintAll();
+    void noteEditForRepaint(const TextEdit &edit);
+    void layoutDidInvalidate();
+    void noteCaretsForRepaint();
+    void scheduleChangedPartsRepaint();
+    void repaintChangedParts();
+    QVector<QRectF> caretExtents() const;
     void takeTypingAttributesFromText();
     QVector<Range> normalized(QVector<Range> ranges) const;
     void toggleTextChecking(TextChecking which);
@@ -391,6 +404,21 @@ private:
     quint32 m_textChecking = 0; // bit per TextChecking
 
     QPointer<CompletionPopup> m_completionPopup;
+
+    struct PendingRepaint
+    {
+        enum class Edit { None, Noticed, Followed };
+        bool scheduled = false;
+        bool all = false;
+        bool carets = false;
+        Edit edit = Edit::None;
+        qreal oldTop = 0; // the edited paragraphs before the edit, in container coordinates
+        qreal oldBottom = 0;
+        Range edited; // in the new text
+    };
+    PendingRepaint m_repaint;
+    QVector<QRectF> m_shownCarets; // extents of the carets on screen, container coordinates
+    bool m_shownHighlight = true; // more than the known carets may mark the selection on screen
 };
 
 } // namespace platform
