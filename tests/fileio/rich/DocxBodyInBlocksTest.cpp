@@ -3,7 +3,7 @@
 // attributes, and refuse the same damaged parts with a reason.
 #include "fileio/DocumentTypes.h"
 #include "fileio/rich/RichFormatCodec.h"
-#include "richrobust/OfficeFixtures.h"
+#include "fileio/rich/robustness/OfficeFixtures.h"
 #include "support/RowNames.h"
 
 #include <QDirIterator>
