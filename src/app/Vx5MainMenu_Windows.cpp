@@ -4,6 +4,7 @@
 #include "app/Vx5MainMenu.h"
 #include "app/Vx5WindowsMenu.h"
 #include "windows/Vx6TabbedWindow.h"
+#include "windows/Vx6WindowController.h"
 
 #include <QAction>
 #include <QMenu>

@@ -2,7 +2,7 @@
 // title. The item's tag chooses the rule; a tag without a rule is enabled.
 #include "document/Vx5Document.h"
 
-#include "app/Vx5DocumentController.h"
+#include "document/DocumentHost.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/TextContainer.h"
@@ -204,7 +204,7 @@ QString Vx5Document::fixedWidthTitle() const
 {
     const int unit = std::clamp(rulerUnit(), 0, 3);
     const double padding = platform::TextContainer::DefaultLineFragmentPadding;
-    double width = (docWidth() - 2 * padding) / gUnitConversionFactor[unit];
+    double width = (docWidth() - 2 * padding) / host().unitConversionFactor(unit);
     if (unit == 3 && wordWrappingMode() == 1)
         width -= 1;
     return localized("Fixed Width (%3.2f %@)")

@@ -5,6 +5,7 @@
 #include "document/Vx5Document.h"
 #include "support/EditorFixture.h"
 #include "windows/Vx6TabbedWindow.h"
+#include "windows/Vx6WindowController.h"
 
 #include <QMenuBar>
 #include <QScreen>

@@ -5,6 +5,7 @@
 #include "platform/text/LayoutManager.h"
 #include "views/Vx5FindIndicator.h"
 #include "views/Vx5TextView.h"
+#include "windows/Vx6TabbedWindow.h"
 
 #include <QImage>
 #include <QTest>

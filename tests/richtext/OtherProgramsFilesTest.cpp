@@ -17,6 +17,7 @@
 #include "support/EditorFixture.h"
 #include "support/OtherPrograms.h"
 #include "views/Vx5TextStorage.h"
+#include "windows/Vx6TabbedWindow.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,6 +10,7 @@
 #include "fileio/TextEncodingAttribute.h"
 #include "platform/ResourceFile.h"
 #include "platform/SidecarFile.h"
+#include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
 
