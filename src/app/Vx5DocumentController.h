@@ -2,8 +2,11 @@
 // the windows, never kept), the commands that make documents and windows, tiling and quitting.
 #pragma once
 
+#include "names/Vx5SettingsKeys.h"
 #include "app/Vx5RecentList.h"
+#include "document/DocumentHost.h"
 #include "document/Vx5BackupInfo.h"
+#include "document/Vx5CharacterSets.h"
 #include "fileio/Vx5OpenOptions.h"
 
 #include <QAction>
@@ -39,7 +42,7 @@ bool isExcludeFile(const QString &path);
 // The name the file manager shows for a path.
 QString displayName(const QString &path);
 
-class Vx5DocumentController : public QObject
+class Vx5DocumentController : public QObject, public DocumentHost
 {
     Q_OBJECT
 public:
@@ -222,6 +225,68 @@ public:
     QString tabToolTipMsg1() const { return m_tabToolTipMsg1; }
     QString tabToolTipMsg2() const { return m_tabToolTipMsg2; }
 
+    // --- host of the documents in no window, and the application's part of every host
+    // (Vx5DocumentController_DocumentHost.cpp)
+    QObject *hostObject() override;
+    Vx6WindowController *hostWindowController() override;
+    Vx6TabbedWindow *hostTabbedWindow() override;
+    QWidget *hostWindow() override;
+    void showHostWindow() override;
+    bool isSelectedDocument(const Vx5Document *document) override;
+    int numberOfTabs() override;
+    bool holdsTabOf(const Vx5Document *document) override;
+    void prepareTabFor(Vx5Document *document, bool transientDocumentShown) override;
+    void showTabOf(Vx5Document *document, QWidget *editingView, bool suppressTabBar) override;
+    void discardTabOf(Vx5Document *document) override;
+    void removeTabOf(Vx5Document *document) override;
+    void selectTabOf(Vx5Document *document) override;
+    void closeTabOf(Vx5Document *document) override;
+    void setTabLabel(Vx5Document *document, const QString &label) override;
+    void setTabToolTip(Vx5Document *document, const QString &toolTip) override;
+    void applyTitleOf(Vx5Document *document) override;
+    void setEditedMarkOf(Vx5Document *document, bool edited) override;
+    void refreshToolbar(Vx5Document *document, int toolbarParts) override;
+    bool toolbarFollowsSelection() override;
+    void refreshToolbarForSelection(Vx5Document *document, platform::Range range) override;
+    std::optional<quint32> toolbarLineEndingsChoice() override;
+    std::optional<quint32> toolbarEncodingChoice() override;
+    int toolbarDocWidthChoice() override;
+    QString toolbarCharSizeText() override;
+    bool showsToolbarFindField() override;
+    void selectAllToolbarSearchText() override;
+    void focusToolbarSearchField() override;
+    void searchUsingToolbarFields(Vx5Document *document) override;
+    void replaceUsingToolbarFields(Vx5Document *document) override;
+    Vx5InfoDrawer *infoDrawer(bool create) override;
+    void openFileDrawerAt(const QString &folder) override;
+    QList<Vx5Document *> openDocuments() override;
+    QList<Vx5Document *> documentsFrontToBack() override;
+    QList<Vx5Document *> documentsInWindow(Vx6TabbedWindow *window) override;
+    Vx5Document *currentDocumentInWindow(QWidget *window) override;
+    Vx5Document *frontDocument() override;
+    DocumentHost *newWindowHost() override;
+    DocumentHost *windowHostForOpening() override;
+    void openRemoteURL(const QString &url,
+                       const std::function<void(Vx5Document *)> &opened) override;
+    Vx5OpenOptions currentOpenOptions() override;
+    void initOpenPropertiesFromDefaults() override;
+    Vx5EncodingQuestions *encodingQuestionsForReading() override;
+    bool isExcludedFile(const QString &path) override;
+    void noteOpenCanceled() override;
+    void noteOpenFailure(const QString &reason) override;
+    void addToRecentDocuments(const QUrl &url) override;
+    bool keepsBackupList() override;
+    void addToBackupList(const std::shared_ptr<Vx5BackupInfo> &info) override;
+    void removeFromBackupList(const std::shared_ptr<Vx5BackupInfo> &info) override;
+    void saveBackupList() override;
+    void replyToQuitRequest(bool terminate) override;
+    std::shared_ptr<void> showWaitMessage(const QString &title, const QString &message) override;
+    bool isOptionKeyDown() override;
+    bool isShiftKeyDown() override;
+    QString supportFolderPathFor(const QString &name) override;
+    float unitConversionFactor(int unit) override;
+    QColor menuColorForTag(int tag) override;
+
 signals:
     // Sent when the application should quit now.
     void terminateNow();
@@ -267,16 +332,12 @@ private:
     void rebuildTemplatesMenu(QMenu *menu, const QString &folder);
     void openPanelDidEnd(Vx5OpenPanel *panel, bool accepted);
     void storeRecentLists();
-    Vx5RecentList m_recentLocalUrls{QStringLiteral("Vx5RecentLocalURLs"),
-                                    QStringLiteral("Vx5RecentLimits")};
-    Vx5RecentList m_recentRemoteUrls{QStringLiteral("Vx5RecentRemoteURLs"),
-                                     QStringLiteral("Vx5RemoteLimits")};
+    Vx5RecentList m_recentLocalUrls{settingskey::recentLocalUrls,
+                                    settingskey::recentLimits};
+    Vx5RecentList m_recentRemoteUrls{settingskey::recentRemoteUrls,
+                                     settingskey::remoteLimits};
     QList<QPointer<QMenu>> m_recentMenus;
     QList<QPointer<QMenu>> m_templatesMenus;
     QPointer<Vx5OpenPanel> m_openPanel;
     QPointer<Vx5LocationPanel> m_locationPanel;
 };
-
-// Whether a character is in the Japanese or the Latin set fixed at launch.
-bool isInJapaneseSet(char32_t c);
-bool isInEnglishSet(char32_t c);

@@ -5,6 +5,7 @@
 #include "app/Vx5WindowsMenu.h"
 #include "names/Vx5MenuTags.h"
 #include "windows/Vx6TabbedWindow.h"
+#include "windows/Vx6WindowController.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,6 +1,7 @@
 #include "document/SheetFields.h"
 
-#include "app/Vx5DocumentController.h"
+#include "document/DocumentHost.h"
+#include "document/Vx5Document.h"
 #include "platform/Localization.h"
 
 #include <QComboBox>
@@ -39,7 +40,7 @@ double decimalValue(float factor)
 
 double pointsPerUnit(int unit)
 {
-    const float factor = gUnitConversionFactor[std::clamp(unit, 0, 3)];
+    const float factor = Vx5Document::applicationHost().unitConversionFactor(unit);
     return factor > 0 ? decimalValue(factor) : 1;
 }
 

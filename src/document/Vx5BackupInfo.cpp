@@ -1,6 +1,6 @@
 #include "document/Vx5BackupInfo.h"
 
-#include "app/Vx5SupportFolder.h"
+#include "document/DocumentHost.h"
 #include "document/Vx5Document.h"
 
 #include <QCoreApplication>
@@ -55,7 +55,7 @@ Vx5BackupInfo::Vx5BackupInfo(Vx5Document *document)
 
 QString Vx5BackupInfo::backupsFolderPath()
 {
-    return Vx5SupportFolder::pathFor(QStringLiteral("backups"));
+    return Vx5Document::applicationHost().supportFolderPathFor(QStringLiteral("backups"));
 }
 
 qint64 Vx5BackupInfo::secondsSinceReferenceDate(const QDateTime &when)

@@ -1,6 +1,6 @@
 #include "document/Vx5Document.h"
 
-#include "app/Vx5DocumentController.h"
+#include "document/DocumentHost.h"
 #include "document/Vx5DocumentCallers.h"
 #include "document/Vx5DocumentHooks.h"
 #include "document/Vx5SheetController.h"
@@ -13,10 +13,6 @@
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
-#include "windows/Vx6TabView.h"
-#include "windows/Vx6TabViewItem.h"
-#include "windows/Vx6TabbedWindow.h"
-#include "windows/Vx6WindowController.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +20,7 @@
 namespace {
 QPointer<Vx5Document> gTransientDocument;
 QSize gTransientWindowSize;
+DocumentHost *(*gApplicationHostProvider)() = nullptr;
 } // namespace
 
 // --- making documents
@@ -68,8 +65,7 @@ Vx5Document::~Vx5Document()
     clearBackup();
 }
 
-Vx5Document *Vx5Document::createAttached(const QString &path,
-                                         Vx6WindowController *windowController,
+Vx5Document *Vx5Document::createAttached(const QString &path, DocumentHost *windowController,
                                          std::optional<bool> plainText)
 {
     auto *document = new Vx5Document(plainText);
@@ -78,25 +74,14 @@ Vx5Document *Vx5Document::createAttached(const QString &path,
     // The file goes into the untouched untitled document's window and takes its place once it
     // has been read; a file that cannot be read leaves the untitled document where it was.
     if (transient)
-        windowController = transient->windowController();
+        windowController = transient->m_hostObject ? transient->m_host : nullptr;
     if (!windowController)
-        windowController = newWindowController();
+        windowController = applicationHost().newWindowHost();
 
-    Vx6TabView *tabView = windowController->tabView();
-    if (tabView->numberOfTabViewItems() >= 1 && tabView->isTabBarHidden() &&
-        (!gTransientDocument || tabView->numberOfTabViewItems() > 1))
-        tabView->setHideForSingleTab(false);
-
-    auto *item = new Vx6TabViewItem(document);
-    document->m_tabViewItem = item;
-    document->m_windowController = windowController;
-    if (!document->initWithPath2(path, windowController, transient)) {
+    windowController->prepareTabFor(document, gTransientDocument != nullptr);
+    if (!document->initWithPath2(path, windowController->hostWindow(), transient)) {
         document->stopLazyUpdate();
-        if (tabView->indexOfTabViewItem(item) < 0)
-            delete item;
-        if (windowController->tabView()->numberOfTabViewItems() == 0 &&
-            !windowController->tabbedWindow()->isVisible())
-            windowController->tabbedWindow()->deleteLater(); // a window made for nothing
+        windowController->discardTabOf(document);
         return nullptr;
     }
     return document;
@@ -109,19 +94,12 @@ void Vx5Document::releaseTransientDocument(const QPointer<Vx5Document> &transien
         !doesExistTransientDocument())
         return;
     gTransientDocument = nullptr;
-    Vx6WindowController *windowController = transient->windowController();
-    Vx6TabViewItem *item = transient->tabViewItem();
-    if (windowController && item && item->identifier() == transient.data() &&
-        windowController->tabView()->indexOfTabViewItem(item) >= 0) {
-        windowController->tabView()->removeTabViewItem(item);
-        delete item;
-    }
+    transient->host().removeTabOf(transient.data());
 }
 
-bool Vx5Document::initWithPath2(const QString &path, Vx6WindowController *windowController,
+bool Vx5Document::initWithPath2(const QString &path, QWidget *window,
                                 const QPointer<Vx5Document> &transient)
 {
-    Vx6TabbedWindow *window = windowController->tabbedWindow();
     const QString oldFilePath = window->windowFilePath();
     const QString oldTitle = window->windowTitle();
     setDocumentName(path);
@@ -146,7 +124,6 @@ bool Vx5Document::initWithPath2(const QString &path, Vx6WindowController *window
 
 void Vx5Document::awakeFromNib()
 {
-    Vx6TabView *tabView = m_windowController->tabView();
     // The file's records may change the settings the editing view is built with.
     applyOpenOtherAttribute();
     applyOpenDocumenAttribute();
@@ -154,11 +131,10 @@ void Vx5Document::awakeFromNib()
     m_splitView = new Vx5SplitView(m_textStorage.get(), this);
     m_splitView->setObjectName(QStringLiteral("editingView"));
     applySettingsToEditingView();
-    m_tabViewItem->setView(m_splitView);
-    if (doesExistTransientDocument() &&
-        !platform::UserDefaults::standard().boolForKey(settingskey::alwaysShowTabBar))
-        tabView->suppressNextShow();
-    tabView->addTabViewItem(m_tabViewItem);
+    host().showTabOf(this, m_splitView,
+                     doesExistTransientDocument() &&
+                         !platform::UserDefaults::standard().boolForKey(
+                             settingskey::alwaysShowTabBar));
     m_undoManager->removeAllActions();
     setDocumentEdited(false);
     if (!isUntitled()) {
@@ -200,7 +176,7 @@ void Vx5Document::observeUndoManager()
             &Vx5Document::undoManagerChangeDone);
 }
 
-Vx5Document *Vx5Document::openUntitled(bool transient, Vx6WindowController *windowController)
+Vx5Document *Vx5Document::openUntitled(bool transient, DocumentHost *windowController)
 {
     Vx5Document *document = createAttached(QString(), windowController);
     if (!document)
@@ -210,7 +186,7 @@ Vx5Document *Vx5Document::openUntitled(bool transient, Vx6WindowController *wind
     document->showWindow();
     if (transient) {
         gTransientDocument = document;
-        if (Vx6TabbedWindow *window = document->window())
+        if (QWidget *window = document->windowWidget())
             gTransientWindowSize = window->size();
     }
     document->makeFirstResponder();
@@ -218,7 +194,7 @@ Vx5Document *Vx5Document::openUntitled(bool transient, Vx6WindowController *wind
 }
 
 Vx5Document *Vx5Document::openDocumentWithPath(const QString &path,
-                                               Vx6WindowController *windowController)
+                                               DocumentHost *windowController)
 {
     Vx5Document *document = documentForPath(path);
     const bool alreadyOpen = document != nullptr;
@@ -237,7 +213,7 @@ Vx5Document *Vx5Document::openDocumentWithPath(const QString &path,
                                 true)
                     .replace(QStringLiteral("%@"), document->displayName());
             spec.buttons = {localizedString(QStringLiteral("OK"), true)};
-            spec.window = document->window();
+            spec.window = document->windowWidget();
             platform::Alert::beginSheet(spec, nullptr);
             return document;
         }
@@ -250,14 +226,14 @@ Vx5Document *Vx5Document::openDocumentWithPath(const QString &path,
     if (!alreadyOpen)
         document->setInitialState();
     document->showWindow();
-    if (alreadyOpen && document->windowController())
-        document->windowController()->tabView()->selectTabViewItem(document->tabViewItem());
+    if (alreadyOpen)
+        document->host().selectTabOf(document);
     if (alreadyOpen) // opened again: it moves to the top of the recent items
         document->noteNewRecentDocumentURL(QUrl::fromLocalFile(document->documentName()));
     return document;
 }
 
-Vx5Document *Vx5Document::openUntitledPlainText(Vx6WindowController *windowController)
+Vx5Document *Vx5Document::openUntitledPlainText(DocumentHost *windowController)
 {
     Vx5Document *document = createAttached(QString(), windowController, true);
     if (!document)
@@ -273,13 +249,13 @@ void Vx5Document::noteNewRecentDocumentURL(const QUrl &url)
 {
     if (Vx5DocumentCallers::isFromOutsideCaller(this))
         return; // a file of another program's, not one the user chose
-    Vx5DocumentController::sharedDocumentController()->noteNewRecentDocumentURL(url);
+    host().addToRecentDocuments(url);
 }
 
 Vx5Document *Vx5Document::makeScriptedDocument()
 {
-    Vx6WindowController *windowController = newWindowController();
-    Vx5DocumentController::sharedDocumentController()->initPropertiesFromDefaults();
+    DocumentHost *windowController = applicationHost().newWindowHost();
+    applicationHost().initOpenPropertiesFromDefaults();
     Vx5Document *document = createAttached(QString(), windowController);
     if (!document)
         return nullptr;
@@ -295,8 +271,8 @@ void Vx5Document::setInitialState()
 {
     const qint64 saveAttributes =
         platform::UserDefaults::standard().integerForKey(settingskey::saveWindowAttributes);
-    Vx6TabbedWindow *window = this->window();
-    if ((saveAttributes & 2) && window && window->tabView()->numberOfTabViewItems() == 1) {
+    QWidget *window = windowWidget();
+    if ((saveAttributes & 2) && window && host().numberOfTabs() == 1) {
         if (m_initialWindowFrame.x() != 10000000 && m_initialWindowFrame.y() != 10000000)
             window->move(m_initialWindowFrame.topLeft());
     }
@@ -314,18 +290,16 @@ QString Vx5Document::cleanedUpPath(const QString &path)
 Vx5Document *Vx5Document::documentForPath(const QString &path)
 {
     const QString wanted = cleanedUpPath(path);
-    for (Vx6TabbedWindow *window : Vx6TabbedWindow::orderedWindows()) {
-        for (Vx5Document *document : documentsForWindow(window)) {
-            if (!document->isUntitled() && cleanedUpPath(document->documentName()) == wanted)
-                return document;
-        }
+    for (Vx5Document *document : applicationHost().documentsFrontToBack()) {
+        if (!document->isUntitled() && cleanedUpPath(document->documentName()) == wanted)
+            return document;
     }
     return nullptr;
 }
 
 Vx5Document *Vx5Document::documentForRemoteURL(const QUrl &url)
 {
-    for (Vx5Document *document : Vx5DocumentController::sharedDocumentController()->documents()) {
+    for (Vx5Document *document : applicationHost().openDocuments()) {
         if (document->remoteURL().isValid() && document->remoteURL().toString() == url.toString())
             return document;
     }
@@ -334,20 +308,17 @@ Vx5Document *Vx5Document::documentForRemoteURL(const QUrl &url)
 
 QList<Vx5Document *> Vx5Document::documentsForWindow(Vx6TabbedWindow *window)
 {
-    return window && window->windowController() ? window->windowController()->documents()
-                                                : QList<Vx5Document *>();
+    return applicationHost().documentsInWindow(window);
 }
 
 Vx5Document *Vx5Document::currentDocumentForWindow(QWidget *window)
 {
-    auto *tabbed = qobject_cast<Vx6TabbedWindow *>(window);
-    return tabbed && tabbed->windowController() ? tabbed->windowController()->currentDocument()
-                                                : nullptr;
+    return applicationHost().currentDocumentInWindow(window);
 }
 
 QString Vx5Document::directoryOfMainWindow()
 {
-    Vx5Document *document = Vx5DocumentController::sharedDocumentController()->currentDocument();
+    Vx5Document *document = applicationHost().frontDocument();
     if (!document || document->isUntitled())
         return QString();
     return QFileInfo(document->documentName()).absolutePath();
@@ -369,7 +340,7 @@ bool Vx5Document::doesExistTransientDocument()
 {
     if (!gTransientDocument)
         return false;
-    Vx6TabbedWindow *window = gTransientDocument->window();
+    QWidget *window = gTransientDocument->windowWidget();
     return window && window->size() == gTransientWindowSize;
 }
 
@@ -380,31 +351,62 @@ bool Vx5Document::isTransientDocument() const
 
 // --- window and tab
 
-void Vx5Document::setWindowController(Vx6WindowController *windowController)
+void Vx5Document::setApplicationHostProvider(DocumentHost *(*provider)())
 {
-    m_windowController = windowController;
+    gApplicationHostProvider = provider;
+}
+
+DocumentHost &Vx5Document::applicationHost()
+{
+    if (!gApplicationHostProvider)
+        qFatal("A document needs the application's host, and none was registered");
+    return *gApplicationHostProvider();
+}
+
+void Vx5Document::setHost(DocumentHost *host)
+{
+    m_host = host;
+    m_hostObject = host ? host->hostObject() : nullptr;
+}
+
+DocumentHost &Vx5Document::host() const
+{
+    return m_hostObject ? *m_host : applicationHost();
+}
+
+Vx6WindowController *Vx5Document::windowController() const
+{
+    return host().hostWindowController();
 }
 
 Vx6TabbedWindow *Vx5Document::window() const
 {
-    if (!m_windowController) {
+    Vx6TabbedWindow *window = host().hostTabbedWindow();
+    if (!window)
         qWarning("** Bad windowController for Vx5Document ***");
-        return nullptr;
-    }
-    return m_windowController->tabbedWindow();
+    return window;
+}
+
+QWidget *Vx5Document::windowWidget() const
+{
+    return host().hostWindow();
+}
+
+Vx5SplitView *Vx5Document::splitView() const
+{
+    return m_splitView;
 }
 
 void Vx5Document::showWindow()
 {
-    if (Vx6TabbedWindow *window = this->window())
-        window->makeKeyAndOrderFront();
+    host().showHostWindow();
 }
 
 void Vx5Document::makeFirstResponder()
 {
-    if (!m_windowController || !m_tabViewItem)
+    if (!m_hostObject || !m_tabViewItem)
         return;
-    m_windowController->tabView()->selectTabViewItem(m_tabViewItem);
+    host().selectTabOf(this);
     showWindow();
     if (m_splitView && m_splitView->firstTextView())
         m_splitView->firstTextView()->setFocus();
@@ -433,9 +435,7 @@ platform::Range Vx5Document::selectedRange() const
 
 void Vx5Document::applyTitleToWindow()
 {
-    if (!m_windowController || m_windowController->currentDocument() != this)
-        return;
-    m_windowController->tabViewDidSelectTabViewItem(m_tabViewItem);
+    host().applyTitleOf(this);
 }
 
 // --- edited state
@@ -444,11 +444,7 @@ void Vx5Document::setDocumentEdited(bool edited)
 {
     if (edited != m_isDocumentEdited) {
         m_isDocumentEdited = edited;
-        if (Vx6TabbedWindow *window = m_windowController ? m_windowController->tabbedWindow()
-                                                         : nullptr) {
-            if (m_windowController->currentDocument() == this)
-                window->setWindowModified(edited);
-        }
+        host().setEditedMarkOf(this, edited);
         if (gTransientDocument == this)
             gTransientDocument = nullptr;
         emit editedStateChanged(edited);

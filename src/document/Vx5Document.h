@@ -21,6 +21,7 @@
 #include "views/Vx5TextStorageOwner.h"
 
 #include <QAction>
+#include <QColor>
 #include <QDateTime>
 #include <QFont>
 #include <QPointF>
@@ -42,15 +43,16 @@ struct TextEdit;
 }
 class QAction;
 class QWidget;
-class QAction;
-#include "views/Vx5SplitView.h"
+class DocumentHost;
+class Vx5SingleTextView;
+class Vx5SplitView;
+class Vx5TextView;
 class Vx5TextStorage;
 struct ReadResult;
 struct SaveResult;
-#include "windows/Vx6WindowController.h"
-
+class Vx6TabbedWindow;
 class Vx6TabViewItem;
-class Vx6ToolbarItem;
+class Vx6WindowController;
 class Vx5RevertSheet;
 struct SaveRequest;
 class RichTextWriter;
@@ -78,9 +80,9 @@ class Vx5Document : public QObject, public EditingViewDocument, public Vx5TextSt
     Q_OBJECT
 public:
     // --- making, finding and naming documents
-    static Vx5Document *openUntitled(bool transient, Vx6WindowController *windowController);
-    static Vx5Document *openDocumentWithPath(const QString &path,
-                                             Vx6WindowController *windowController);
+    // The host is the window to place the document in; nullptr makes a new window.
+    static Vx5Document *openUntitled(bool transient, DocumentHost *windowController);
+    static Vx5Document *openDocumentWithPath(const QString &path, DocumentHost *windowController);
     static Vx5Document *documentForPath(const QString &path);
     static Vx5Document *documentForRemoteURL(const QUrl &url);
     static QString cleanedUpPath(const QString &path);
@@ -93,7 +95,7 @@ public:
     // Made by the scripting road: a new window, no did-open step.
     static Vx5Document *makeScriptedDocument();
     // An untitled plain-text document whatever Vx5PlainText says (a text fetched from a URL).
-    static Vx5Document *openUntitledPlainText(Vx6WindowController *windowController);
+    static Vx5Document *openUntitledPlainText(DocumentHost *windowController);
 
     ~Vx5Document() override;
 
@@ -137,13 +139,21 @@ public:
     quint32 revertLineEndings() const { return m_revertLineEndings; }
     int revertDocumentType() const { return m_revertDocumentType; }
 
-    Vx6WindowController *windowController() const { return m_windowController; }
-    void setWindowController(Vx6WindowController *windowController);
+    // What the document reaches beyond itself: the window controller that placed it, or the
+    // application's host while it is in no window.
+    DocumentHost &host() const;
+    void setHost(DocumentHost *host);
+    static DocumentHost &applicationHost();
+    // The application registers how its host is found (made on first use).
+    static void setApplicationHostProvider(DocumentHost *(*provider)());
+    Vx6WindowController *windowController() const;
     Vx6TabViewItem *tabViewItem() const { return m_tabViewItem; }
     void setTabViewItem(Vx6TabViewItem *item) { m_tabViewItem = item; }
     Vx6TabbedWindow *window() const;
+    // The window as a widget, for sheets and alerts; nullptr outside a window.
+    QWidget *windowWidget() const;
     QWidget *editingView() const;
-    Vx5SplitView *splitView() const { return m_splitView; }
+    Vx5SplitView *splitView() const;
     Vx5TextStorage *textStorage() const { return m_textStorage.get(); }
     QString string() const;
     platform::UndoManager *undoManager() const override { return m_undoManager.get(); }
@@ -693,12 +703,6 @@ public:
     // are touched.
     void updateToolbarForNewSelection(platform::Range range);
     void updateToolbarLocationFieldForRange(platform::Range range);
-    void updateToolarFontMenuForRange(platform::Range range);
-    void updateViewModeButtons();
-    void updateInvisiblesButtons();
-    bool updateDocWidthMenuButton();
-    void updateToolbarEncodingsMenu();
-    void updateToolbarLineEndingsMenu();
     // Raise or lower the baseline of the focused text; with Alt, super- or subscript instead.
     Q_INVOKABLE void upBaseLineClicked(QAction *sender);
     Q_INVOKABLE void downBaseLineClicked(QAction *sender);
@@ -758,12 +762,14 @@ signals:
 private:
     // The first stage: text storage, undo manager, settings; plainText overrides Vx5PlainText.
     explicit Vx5Document(std::optional<bool> plainText = std::nullopt);
-    static Vx5Document *createAttached(const QString &path, Vx6WindowController *windowController,
+    static Vx5Document *createAttached(const QString &path, DocumentHost *windowController,
                                        std::optional<bool> plainText = std::nullopt);
     // transient: the untitled document the file replaces once it has been read, or nullptr.
-    bool initWithPath2(const QString &path, Vx6WindowController *windowController,
+    bool initWithPath2(const QString &path, QWidget *window,
                        const QPointer<Vx5Document> &transient = nullptr);
     static void releaseTransientDocument(const QPointer<Vx5Document> &transient);
+    // The tab's title, kept here too: an untitled document is named by it.
+    void setTabLabel(const QString &label);
     bool loadFromPath(const QString &path);
     bool loadFromPath(const QString &path, const Vx5OpenOptions &options, ReadResult &result);
     void loadAttributeRecords(const QString &path, const ReadResult &result);
@@ -818,8 +824,10 @@ private:
     void releaseTabItem();
     void noteEditForBackup();
 
-    QPointer<Vx6WindowController> m_windowController;
+    DocumentHost *m_host = nullptr;
+    QPointer<QObject> m_hostObject; // the host's own object: a closed window's host is gone
     Vx6TabViewItem *m_tabViewItem = nullptr;
+    QString m_tabLabel;
     std::unique_ptr<platform::UndoManager> m_undoManager;
     std::unique_ptr<Vx5TextStorage> m_textStorage;
     QPointer<Vx5SplitView> m_splitView;
@@ -900,7 +908,6 @@ private:
     // Font changes of the toolbar and menus: each run's font mapped by fontFor.
     void changeFontAttribute(const std::function<QFont(const QFont &)> &fontFor,
                              platform::TextViewBase *askedView);
-    bool isToolbarControlShown(Vx6ToolbarItem *item) const;
     QVector<std::pair<platform::Range, platform::Attributes>>
     attributeRunsOver(platform::Range range) const;
     QTimer m_lazyUpdateTimer;

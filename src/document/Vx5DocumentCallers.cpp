@@ -87,7 +87,7 @@ void Vx5DocumentCallers::sendFtpModifiedEvent()
         return;
     if (!Vx5CallerNotices::sendToClient(m_ftpRecord, QStringLiteral("FileModified"),
                                         m_document->revertFileName()))
-        tellCallerIsNotRunning(m_ftpRecord.callerName, m_document->window());
+        tellCallerIsNotRunning(m_ftpRecord.callerName, m_document->windowWidget());
 }
 
 void Vx5DocumentCallers::sendFtpClosedEvent()
@@ -147,7 +147,7 @@ void Vx5DocumentCallers::askToWriteBack(std::function<void(bool)> continuation)
     controller->setCommentString(writeBackComment());
     m_writeBackSheetUp = true;
     QPointer<Vx5DocumentCallers> self = this;
-    controller->beginSheet(m_document->window(), [self, continuation](int answer) {
+    controller->beginSheet(m_document->windowWidget(), [self, continuation](int answer) {
         if (self)
             self->didEndWriteBackSheet(answer, continuation);
         else if (continuation)

@@ -2,6 +2,7 @@
 // against the file, applied to the new document, and built again for the next save.
 #include "document/Vx5Document.h"
 
+#include "document/DocumentHost.h"
 #include "document/Vx5Anchor.h"
 #include "fileio/DocumentFileWriter.h"
 #include "fileio/ResourceForkAttributes.h"
@@ -11,9 +12,6 @@
 #include "platform/UserDefaults.h"
 #include "views/ScaleFactorTable.h"
 #include "views/Vx5TextStorage.h"
-#include "windows/Vx6TabView.h"
-#include "windows/Vx6TabbedWindow.h"
-#include "windows/Vx6WindowController.h"
 
 #include <QRegularExpression>
 
@@ -187,11 +185,10 @@ void Vx5Document::applyOpenOtherAttribute()
 // the stored size, keeping its top edge where it is.
 void Vx5Document::applyWindowSize(const std::optional<QSizeF> &storedSize)
 {
-    Vx6TabbedWindow *window = m_windowController ? m_windowController->tabbedWindow() : nullptr;
+    QWidget *window = windowWidget();
     if (!window)
         return;
-    const int tabsBefore = m_windowController->tabView()->numberOfTabViewItems() -
-                           (m_windowController->tabView()->indexOfTabViewItem(m_tabViewItem) >= 0);
+    const int tabsBefore = host().numberOfTabs() - (host().holdsTabOf(this) ? 1 : 0);
     if (tabsBefore > 0)
         return;
     QSizeF size(defaults().doubleForKey(settingskey::windowWidth),
@@ -272,7 +269,7 @@ DocumentAttributeRecord Vx5Document::documentAttributes() const
 {
     const Vx5DocumentSettings &s = m_settings;
     DocumentAttributeRecord r = m_carriedDocumentAttributes;
-    if (Vx6TabbedWindow *window = m_windowController ? m_windowController->tabbedWindow() : nullptr)
+    if (QWidget *window = windowWidget())
         r.viewSize = QSizeF(window->size());
     r.readOnly = s.editable ? 0 : 1;
     r.hyphenationFactor = s.hyphenationFactor;
@@ -317,7 +314,7 @@ OtherAttributeRecord Vx5Document::otherAttributes() const
     r.showsInvisibles = s.showsInvisibles;
     r.rulerVisible = s.rulerVisible;
     r.lineNumberVisible = s.lineNumberVisible;
-    if (Vx6TabbedWindow *window = m_windowController ? m_windowController->tabbedWindow() : nullptr)
+    if (QWidget *window = windowWidget())
         r.windowOrigin = QPointF(window->pos());
     r.selectedRange = selectedRange();
     r.scrollPosition = currentScrollPosition();

@@ -3,7 +3,7 @@
 // backup list so that a crashed run's work can be recovered at the next launch.
 #include "document/Vx5Document.h"
 
-#include "app/Vx5DocumentController.h"
+#include "document/DocumentHost.h"
 #include "fileio/PathHelpers.h"
 
 #include <QDir>
@@ -70,18 +70,18 @@ void Vx5Document::saveBackup()
     if (hasSheet() && !m_closing)
         return;
     m_keyStrokesAfterBackup = 0;
-    auto *controller = Vx5DocumentController::sharedDocumentController();
+    DocumentHost &application = host();
     // Nothing while opening, nor once closing has discarded the changes.
-    if (m_didOpenTimer.isActive() || m_closing || !controller->ownsBackupList())
+    if (m_didOpenTimer.isActive() || m_closing || !application.keepsBackupList())
         return;
     displayShortMessage(localizedString(QStringLiteral("backuping..."), true), QColor(), 0);
     if (!m_backupInfo) {
         m_backupInfo = std::make_shared<Vx5BackupInfo>(this);
-        controller->backupInfoArray().append(m_backupInfo);
+        application.addToBackupList(m_backupInfo);
     }
     if (doSaveBackup())
         m_backupInfo->updateLastSavedDate();
-    controller->saveBackupInfoArray();
+    application.saveBackupList();
     eraseShortMessage();
 }
 
@@ -128,9 +128,8 @@ void Vx5Document::clearBackup()
     const std::shared_ptr<Vx5BackupInfo> info = std::move(m_backupInfo);
     m_backupInfo.reset();
     removeCopy(info->backupName());
-    auto *controller = Vx5DocumentController::sharedDocumentController();
-    controller->backupInfoArray().removeAll(info);
-    controller->saveBackupInfoArray();
+    host().removeFromBackupList(info);
+    host().saveBackupList();
 }
 
 void Vx5Document::adoptBackupInfo(const std::shared_ptr<Vx5BackupInfo> &info)

@@ -3,7 +3,7 @@
 // anchors, and rebuilding the tree from the text.
 #include "document/Vx5Document.h"
 
-#include "app/Vx5DocumentController.h"
+#include "document/DocumentHost.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "views/Vx5DocDrawerView.h"
@@ -61,7 +61,7 @@ quint64 Vx5Document::takeNextSerial()
 
 Vx5Document *Vx5Document::documentForSerial(quint64 serial)
 {
-    for (Vx5Document *document : Vx5DocumentController::sharedDocumentController()->documents()) {
+    for (Vx5Document *document : applicationHost().openDocuments()) {
         if (document->serial() == serial)
             return document;
     }

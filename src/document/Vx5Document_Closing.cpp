@@ -2,20 +2,17 @@
 // closing, and the enumerations that review every document.
 #include "document/Vx5Document.h"
 
-#include "app/Vx5DocumentController.h"
+#include "document/DocumentHost.h"
 #include "document/Vx5DocumentCallers.h"
 #include "document/Vx5DocumentHooks.h"
 #include "platform/Alert.h"
-#include "windows/Vx6TabView.h"
-#include "windows/Vx6TabViewItem.h"
-#include "windows/Vx6WindowController.h"
 
 #include <QFileInfo>
 
 namespace {
 QList<Vx5Document *> openDocuments()
 {
-    return Vx5DocumentController::sharedDocumentController()->documents();
+    return Vx5Document::applicationHost().openDocuments();
 }
 
 // The last open document, from the end of the list, that answers the test.
@@ -74,17 +71,8 @@ void Vx5Document::close()
 {
     if (m_closing)
         return;
-    Vx6TabViewItem *item = m_tabViewItem;
-    Vx6TabView *tabView = m_windowController ? m_windowController->tabView() : nullptr;
-    if (tabView && item && tabView->indexOfTabViewItem(item) >= 0) {
-        m_closing = true;
-        tabView->closeTabViewItem(item);
-        return;
-    }
-    // Not (or no longer) in a window: the item simply lets the document go.
     m_closing = true;
-    if (item)
-        item->deleteLater();
+    host().closeTabOf(this);
 }
 
 bool Vx5Document::canCloseDocument()
@@ -108,7 +96,7 @@ void Vx5Document::askToSave(Vx5Continuation continuation)
     spec.buttons = {localizedString(QStringLiteral("Save"), true),
                     localizedString(QStringLiteral("Don't Save"), true),
                     localizedString(QStringLiteral("Cancel"), true)};
-    spec.window = window();
+    spec.window = windowWidget();
     QPointer<Vx5Document> self = this;
     platform::Alert::beginSheet(spec, [self, continuation](int answer) {
         if (!self) {
@@ -174,9 +162,9 @@ void Vx5Document::saveAllEnumeration(bool goOn)
 
 void Vx5Document::reviewChangesAndQuitEnumeration(bool goOn)
 {
-    auto *controller = Vx5DocumentController::sharedDocumentController();
+    DocumentHost &application = applicationHost();
     if (!goOn) {
-        controller->replyToApplicationShouldTerminate(false);
+        application.replyToQuitRequest(false);
         return;
     }
     Vx5Document *document = lastDocumentThat([](Vx5Document *candidate) {
@@ -185,7 +173,7 @@ void Vx5Document::reviewChangesAndQuitEnumeration(bool goOn)
     if (document)
         document->askToSave(&Vx5Document::reviewChangesAndQuitEnumeration);
     else
-        controller->replyToApplicationShouldTerminate(true);
+        application.replyToQuitRequest(true);
 }
 
 void Vx5Document::reviewChangesAndCloseEnumeration(bool goOn)

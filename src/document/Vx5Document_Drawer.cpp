@@ -1,13 +1,12 @@
 // The document's commands that open, switch and close its window's drawer, and what the
-// drawer carries between the file's records and the window.
+// drawer carries between the file's records and the window. The host gives the drawers.
 #include "document/Vx5Document.h"
 
+#include "document/DocumentHost.h"
 #include "document/Vx5DocumentHooks.h"
 #include "platform/Alert.h"
 #include "views/Vx5DocDrawerView.h"
 #include "views/Vx5InfoDrawer.h"
-#include "windows/Vx6FileDrawerView.h"
-#include "windows/Vx6WindowController.h"
 
 #include <QFileInfo>
 
@@ -18,19 +17,16 @@ constexpr QSize kNarrowDrawerSize(236, 200);
 
 Vx5InfoDrawer *drawerOf(const Vx5Document *document, bool create)
 {
-    Vx6WindowController *controller = document->windowController();
-    return controller ? controller->drawer(create) : nullptr;
+    return document->host().infoDrawer(create);
 }
 
 // A folder stored with the file opens the window's file drawer on it.
 void applyFileDrawerRequest(Vx5Document *document)
 {
     const QString folder = document->requestToFileDrawer();
-    Vx6WindowController *controller = document->windowController();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir() || !controller)
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
-    if (Vx6FileDrawerView *files = controller->fileDrawerView())
-        files->openFileDrawerFor(folder);
+    document->host().openFileDrawerAt(folder);
 }
 
 void selectTab(Vx5InfoDrawer *drawer, int index)

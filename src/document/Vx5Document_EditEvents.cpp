@@ -3,7 +3,7 @@
 // the two passes the editing view's idle tick runs (wrapped-line indent, Japanese/Latin spacing).
 #include "document/Vx5Document.h"
 
-#include "app/Vx5DocumentController.h"
+#include "document/Vx5CharacterSets.h"
 #include "document/Vx5DocumentHooks.h"
 #include "document/Vx5SyntaxColoring.h"
 #include "platform/UndoManager.h"

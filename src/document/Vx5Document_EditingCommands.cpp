@@ -3,11 +3,11 @@
 // selection as plain or rich text.
 #include "document/Vx5Document.h"
 
-#include "app/Vx5DocumentController.h"
-#include "app/Vx5MainMenuItems.h"
+#include "document/DocumentHost.h"
 #include "document/Vx5BracketMatcher.h"
 #include "document/Vx5DocumentHooks.h"
 #include "fileio/RtfWriter.h"
+#include "fileio/Vx5OpenOptions.h"
 #include "fileio/Vx5ReadingEngine.h"
 #include "fileio/Vx5RichTextReaders.h"
 #include "names/Vx5MenuTags.h"
@@ -130,7 +130,7 @@ void Vx5Document::setCharColorFromMenu(QAction *sender)
 {
     const int tag = tagOf(sender);
     if (tag >= menutag::format::firstTextColor && tag <= menutag::format::lastTextColor)
-        changeCharColorFromToolbar(Vx5MainMenuItems::menuColorForTag(tag));
+        changeCharColorFromToolbar(host().menuColorForTag(tag));
 }
 
 void Vx5Document::setMarkerColorFromMenu(QAction *sender)
@@ -139,7 +139,7 @@ void Vx5Document::setMarkerColorFromMenu(QAction *sender)
     if (tag == menutag::format::clearMarker)
         changeMarkerColorFromToolbar(QColor());
     else if (tag >= menutag::format::firstMarkerColor && tag < menutag::format::clearMarker)
-        changeMarkerColorFromToolbar(Vx5MainMenuItems::menuColorForTag(tag));
+        changeMarkerColorFromToolbar(host().menuColorForTag(tag));
 }
 
 // --- brackets
@@ -168,7 +168,7 @@ bool Vx5Document::insertContentOfFile(const QString &path, qsizetype index)
     index = std::clamp<qsizetype>(index, 0, oldLength);
     const ReadingSettings settings = ReadingSettings::fromUserDefaults(
         platform::UserDefaults::standard(),
-        Vx5DocumentController::sharedDocumentController()->openOptions());
+        host().currentOpenOptions());
     Vx5RichTextReaders readers;
     const ReadResult read = Vx5ReadingEngine(settings, nullptr, &readers).readFromPath(path, false, 7);
     Vx5TextView *view = firstPaneTextView();

@@ -2,7 +2,7 @@
 // width, line spacing, wrapping, the default paragraph style and the window's zoom frame.
 #include "document/Vx5Document.h"
 
-#include "app/Vx5WaitMessage.h"
+#include "document/DocumentHost.h"
 #include "document/MenuItemTag.h"
 #include "names/Vx5MenuTags.h"
 #include "names/Vx5SettingsKeys.h"
@@ -21,8 +21,6 @@
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 #include "views/ZoomFrame.h"
-#include "windows/Vx6TabViewItem.h"
-#include "windows/Vx6TabbedWindow.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -37,10 +35,10 @@ using platform::Range;
 
 namespace {
 
-std::unique_ptr<Vx5WaitMessage> layoutWaitMessage()
+std::shared_ptr<void> layoutWaitMessage(DocumentHost &host)
 {
-    return std::make_unique<Vx5WaitMessage>(localized("Wait for a while"),
-                                            localized("Re-calculating the layout..."));
+    return host.showWaitMessage(localized("Wait for a while"),
+                                localized("Re-calculating the layout..."));
 }
 
 // The value of a typing attribute at a character, or the default's when the text has none.
@@ -133,7 +131,7 @@ void Vx5Document::MakePlainOrRichText(QAction *)
         localized("Converting will lose fonts, colors, and other text styles in the document.");
     spec.buttons = {localized("OK"), localized("Don't show this alert from now on."),
                     localized("Cancel")};
-    spec.window = window();
+    spec.window = windowWidget();
     QPointer<Vx5Document> self = this;
     platform::Alert::beginSheet(spec, [self](int button) {
         // Buttons in order: OK (1), don't show again (0), Cancel (-1).
@@ -176,8 +174,7 @@ void Vx5Document::doToggleRich()
     m_fileType.clear();
     (void)untitledDocumentName(false); // an untitled document keeps its number
     makeFirstResponder();
-    if (m_tabViewItem)
-        m_tabViewItem->setLabel(title);
+    setTabLabel(title);
     applyTitleToWindow();
 }
 
@@ -230,7 +227,7 @@ QSizeF Vx5Document::paperSize() const
 
 void Vx5Document::changeDocumentWidth(float width, int syncFlag)
 {
-    const auto wait = layoutWaitMessage();
+    const auto wait = layoutWaitMessage(host());
     if (m_splitView)
         m_splitView->changeDocumentWidth(width, syncFlag);
     m_settings.docWidthSyncFlag = syncFlag;
@@ -446,7 +443,7 @@ void Vx5Document::changeForeColor(const QColor &color)
 
 QRect Vx5Document::windowWillUseStandardFrame(const QRect &) const
 {
-    Vx6TabbedWindow *w = window();
+    QWidget *w = windowWidget();
     if (!w)
         return {};
     views::ZoomFrame::Input input;

@@ -4,7 +4,7 @@
 // opener only.
 #include "document/Vx5Document.h"
 
-#include "app/Vx5DocumentController.h"
+#include "document/DocumentHost.h"
 #include "document/Vx5AliasRecord.h"
 #include "document/Vx5LinkSheet.h"
 #include "document/Vx5SheetController.h"
@@ -14,7 +14,6 @@
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
-#include "windows/Vx6WindowController.h"
 
 #include <QDir>
 
@@ -68,7 +67,8 @@ void followLinkBookMark(Vx5Document *document, const Vx5LinkBookMark &link)
             open->setSelectedRange(link.range, true);
         return;
     }
-    Vx5Document *opened = Vx5Document::openDocumentWithPath(*path, windowControllerForOpening());
+    Vx5Document *opened =
+        Vx5Document::openDocumentWithPath(*path, document->host().windowHostForOpening());
     if (!opened)
         return;
     if (link.identifier != 0)
@@ -211,7 +211,7 @@ bool Vx5Document::textViewClickedOnLink(const QVariant &link, qsizetype)
         followLinkBookMark(this, *mark);
         return true;
     }
-    return openOutside(link, window());
+    return openOutside(link, windowWidget());
 }
 
 void Vx5Document::jumpToAnotherDocumentOf(const QVariant &pathOrUrl, Range range)
@@ -221,7 +221,7 @@ void Vx5Document::jumpToAnotherDocumentOf(const QVariant &pathOrUrl, Range range
         if (Vx5Document *open = documentForPath(path)) {
             open->setSelectedRange(range, true);
         } else if (Vx5Document *opened =
-                       openDocumentWithPath(path, windowControllerForOpening())) {
+                       openDocumentWithPath(path, host().windowHostForOpening())) {
             opened->jumpToCharRange(range, true);
         }
     } else if (pathOrUrl.metaType() == QMetaType::fromType<QUrl>()) {
@@ -230,12 +230,10 @@ void Vx5Document::jumpToAnotherDocumentOf(const QVariant &pathOrUrl, Range range
             open->setSelectedRange(range, true);
             return;
         }
-        Vx5DocumentController::sharedDocumentController()->openURL(
-            url.toString(QUrl::FullyEncoded), windowControllerForOpening(),
-            [range](Vx5Document *opened, Vx5DocumentController::RemoteOpenResult) {
-                if (opened)
-                    opened->jumpToCharRange(range, true);
-            });
+        host().openRemoteURL(url.toString(QUrl::FullyEncoded), [range](Vx5Document *opened) {
+            if (opened)
+                opened->jumpToCharRange(range, true);
+        });
     }
 }
 
@@ -246,7 +244,7 @@ void Vx5Document::showLinkSheet(QAction *)
         return;
     auto *sheet = qobject_cast<Vx5LinkSheet *>(m_linkSheet.data());
     if (!sheet) {
-        sheet = new Vx5LinkSheet(window());
+        sheet = new Vx5LinkSheet(windowWidget());
         m_linkSheet = sheet;
     }
     sheet->setDocument(this);

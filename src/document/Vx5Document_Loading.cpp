@@ -1,7 +1,8 @@
 // Reading a document's file into its text storage, with the records kept beside it.
 #include "document/Vx5Document.h"
 
-#include "app/Vx5DocumentController.h"
+#include "document/DocumentHost.h"
+#include "fileio/Vx5OpenOptions.h"
 #include "fileio/Vx5ReadingEngine.h"
 #include "fileio/Vx5RichTextReaders.h"
 #include "fileio/rich/OldFormatReader.h"
@@ -14,14 +15,15 @@
 #include <utility>
 
 namespace {
-ReadResult readFile(const QString &path, const Vx5OpenOptions &options)
+ReadResult readFile(const QString &path, const Vx5OpenOptions &options, DocumentHost &host)
 {
     const ReadingSettings settings =
         ReadingSettings::fromUserDefaults(platform::UserDefaults::standard(), options);
     Vx5RichTextReaders readers;
     Vx5ReadingEngine engine(
-        settings, Vx5DocumentController::sharedDocumentController()->encodingQuestions(), &readers);
-    engine.setExcludeTest(&isExcludeFile);
+        settings, host.encodingQuestionsForReading(), &readers);
+    engine.setExcludeTest(
+        [](const QString &file) { return Vx5Document::applicationHost().isExcludedFile(file); });
     return engine.loadFromPath(path);
 }
 
@@ -40,20 +42,19 @@ QString failureReason(const ReadError &error)
 bool Vx5Document::loadFromPath(const QString &path)
 {
     ReadResult result;
-    return loadFromPath(path, Vx5DocumentController::sharedDocumentController()->openOptions(),
-                        result);
+    return loadFromPath(path, host().currentOpenOptions(), result);
 }
 
 // The reading engine has set the digest and the file date before the records are tested.
 bool Vx5Document::loadFromPath(const QString &path, const Vx5OpenOptions &options,
                                ReadResult &result)
 {
-    result = readFile(path, options);
+    result = readFile(path, options, host());
     if (!result.ok) {
         if (result.cancelled)
-            Vx5DocumentController::setOpenCanceled(true);
+            host().noteOpenCanceled();
         else
-            Vx5DocumentController::setOpenFailureReason(failureReason(result.error));
+            host().noteOpenFailure(failureReason(result.error));
         return false;
     }
     applyReadResult(result);
@@ -93,7 +94,7 @@ void Vx5Document::applyReadResult(ReadResult &result)
 
 void Vx5Document::tellOfPicturesLeftOut()
 {
-    if (m_picturesLeftOut <= 0 || !window())
+    if (m_picturesLeftOut <= 0 || !windowWidget())
         return;
     platform::AlertSpec spec;
     spec.title = platform::localized("Some pictures are not shown.");
@@ -102,6 +103,6 @@ void Vx5Document::tellOfPicturesLeftOut()
                   "%1 of them are shown as placeholders. Saving over the file would lose them.")
             .arg(m_picturesLeftOut);
     spec.buttons = {platform::localized("OK")};
-    spec.window = window();
+    spec.window = windowWidget();
     platform::Alert::beginSheet(spec, [](int) {});
 }

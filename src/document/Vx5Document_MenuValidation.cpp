@@ -2,9 +2,8 @@
 // title. The item's tag chooses the rule; a tag without a rule is enabled.
 #include "document/Vx5Document.h"
 
+#include "document/DocumentHost.h"
 #include "names/Vx5MenuTags.h"
-
-#include "app/Vx5DocumentController.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -214,7 +213,7 @@ QString Vx5Document::fixedWidthTitle() const
 {
     const int unit = std::clamp(rulerUnit(), 0, 3);
     const double padding = platform::TextContainer::DefaultLineFragmentPadding;
-    double width = (docWidth() - 2 * padding) / gUnitConversionFactor[unit];
+    double width = (docWidth() - 2 * padding) / host().unitConversionFactor(unit);
     if (unit == 3 && wordWrappingMode() == 1)
         width -= 1;
     return localized("Fixed Width (%3.2f %@)")

@@ -1,13 +1,10 @@
 // Names of documents: renaming, display names and the numbering of untitled documents.
 #include "document/Vx5Document.h"
 
-#include "app/Vx5DocumentController.h"
+#include "document/DocumentHost.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
-#include "windows/Vx6TabViewItem.h"
-#include "windows/Vx6TabbedWindow.h"
-#include "windows/Vx6WindowController.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -48,31 +45,37 @@ QString documentTypeName(int typeCode, bool localize)
 
 void Vx5Document::setDocumentName(const QString &path, bool updateIcon)
 {
-    Vx6TabbedWindow *window = m_windowController ? m_windowController->tabbedWindow() : nullptr;
+    QWidget *window = windowWidget();
     if (path.isEmpty()) {
         const QString name = untitledDocumentName(true);
         m_documentName.clear();
-        if (m_tabViewItem)
-            m_tabViewItem->setLabel(name);
+        setTabLabel(name);
         applyTitleToWindow();
         return;
     }
     const bool samePath = path == m_documentName;
     m_documentName = m_revertFileName = cleanedUpPath(path);
-    if (window && samePath && updateIcon && m_windowController->currentDocument() == this)
+    if (window && samePath && updateIcon && host().isSelectedDocument(this))
         window->setWindowFilePath(QString()); // forces the title icon to be drawn again
     if (m_tabViewItem) {
-        m_tabViewItem->setLabel(displayName());
-        m_tabViewItem->setToolTip(m_documentName);
+        setTabLabel(displayName());
+        host().setTabToolTip(this, m_documentName);
     }
     applyTitleToWindow();
     // The colouring set is chosen by the name here once language sets exist.
 }
 
+void Vx5Document::setTabLabel(const QString &label)
+{
+    m_tabLabel = label;
+    if (m_tabViewItem)
+        host().setTabLabel(this, label);
+}
+
 QString Vx5Document::displayName() const
 {
     if (isUntitled())
-        return m_tabViewItem ? m_tabViewItem->label() : QString();
+        return m_tabViewItem ? m_tabLabel : QString();
     const QString name = QFileInfo(m_documentName).fileName();
     return name.isEmpty() ? m_documentName : name;
 }
@@ -82,7 +85,7 @@ QString Vx5Document::uniqueDisplayName() const
     const QString name = displayName();
     if (isUntitled())
         return name;
-    for (Vx5Document *other : Vx5DocumentController::sharedDocumentController()->documents()) {
+    for (Vx5Document *other : host().openDocuments()) {
         if (other != this && other->displayName() == name) {
             // The form used wherever a file is listed: name, two blanks, an em dash, the folder.
             const QFileInfo info(m_documentName);
@@ -157,8 +160,7 @@ void Vx5Document::changeToUntitledDocument()
     if (!extension.isEmpty())
         name += QLatin1Char('.') + extension;
     makeFirstResponder();
-    if (m_tabViewItem)
-        m_tabViewItem->setLabel(name);
+    setTabLabel(name);
     m_documentName.clear();
     m_revertFileName.clear();
     applyTitleToWindow();

@@ -1,9 +1,9 @@
 // A document made from a text fetched from a URL: untitled, plain, named after the URL.
 #include "document/Vx5Document.h"
 
+#include "document/DocumentHost.h"
 #include "platform/UndoManager.h"
 #include "views/Vx5TextStorage.h"
-#include "windows/Vx6TabViewItem.h"
 
 void Vx5Document::setRemoteText(const QUrl &url, const QString &text, quint32 encoding,
                                 quint32 lineEndings)
@@ -17,8 +17,8 @@ void Vx5Document::setRemoteText(const QUrl &url, const QString &text, quint32 en
     if (label.isEmpty())
         label = url.host();
     if (m_tabViewItem) {
-        m_tabViewItem->setLabel(label);
-        m_tabViewItem->setToolTip(url.toString());
+        setTabLabel(label);
+        host().setTabToolTip(this, url.toString());
     }
     m_openNSEncoding = m_revertEncoding = encoding;
     m_openLineEndings = m_revertLineEndings = lineEndings;

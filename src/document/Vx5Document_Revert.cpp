@@ -1,9 +1,10 @@
 // Reverting a document to its file: at once, or through the revert sheet.
 #include "document/Vx5Document.h"
 
-#include "app/Vx5DocumentController.h"
+#include "document/DocumentHost.h"
 #include "document/Vx5RevertSheet.h"
 #include "fileio/DocumentTypes.h"
+#include "fileio/Vx5OpenOptions.h"
 #include "fileio/Vx5ReadingEngine.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
@@ -11,7 +12,6 @@
 #include "platform/UserDefaults.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
-#include "windows/Vx6TabbedWindow.h"
 
 #include <QFileInfo>
 
@@ -39,14 +39,14 @@ void Vx5Document::revertDocumentToSaved()
         return;
     }
     if (!revertSheet())
-        m_revertSheet = new Vx5RevertSheet(window());
+        m_revertSheet = new Vx5RevertSheet(windowWidget());
     revertSheet()->setupWithDocument(this);
     revertSheet()->open();
 }
 
 bool Vx5Document::doRevert()
 {
-    Vx5OpenOptions options = Vx5DocumentController::sharedDocumentController()->openOptions();
+    Vx5OpenOptions options = host().currentOpenOptions();
     options.sniffOrNot = false;
     options.nsEncodingForPlainText = m_revertEncoding;
     return revertWithOptions(options);
@@ -117,7 +117,7 @@ void Vx5Document::tellRevertFailure(const ReadResult &result)
     lines.removeAll(QString());
     spec.message = lines.isEmpty() ? m_revertFileName : lines.join(u'\n');
     spec.buttons = {localizedString(QStringLiteral("OK"), true)};
-    spec.window = window();
+    spec.window = windowWidget();
     platform::Alert::runModal(spec);
 }
 

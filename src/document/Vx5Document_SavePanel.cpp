@@ -2,7 +2,7 @@
 // panels start in, the name proposed for a document and whether it can be saved silently.
 #include "document/Vx5Document.h"
 
-#include "app/Vx5DocumentController.h"
+#include "document/DocumentHost.h"
 #include "document/SaveFormatTags.h"
 #include "document/Vx5SavePanel.h"
 #include "fileio/DocumentFileWriter.h"
@@ -41,8 +41,7 @@ QString Vx5Document::openSavePanelDirectory()
     QString candidate;
     const bool followsMainWindow = defaults().boolForKey(settingskey::openPanelFollowsMainWindow);
     Vx5Document *mainDocument =
-        followsMainWindow ? Vx5DocumentController::sharedDocumentController()->currentDocument()
-                          : nullptr;
+        followsMainWindow ? applicationHost().frontDocument() : nullptr;
     if (mainDocument && !mainDocument->isUntitled())
         candidate = QFileInfo(mainDocument->documentName()).absolutePath();
     else if (!followsMainWindow || mainDocument)

@@ -105,7 +105,7 @@ void Vx5Document::saveDocumentWithRange(platform::Range range)
 void Vx5Document::askSelectionEncoding(const Info &info)
 {
     platform::AlertSpec spec;
-    spec.window = window();
+    spec.window = windowWidget();
     spec.title = filledIn(
         localized("Document contains some characters not supported in its original %@ "
                   "encoding. If you dare to save with original encoding, these characters will "

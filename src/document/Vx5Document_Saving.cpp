@@ -28,7 +28,6 @@
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
-#include "windows/Vx6TabbedWindow.h"
 
 #include <QDialog>
 #include <QFile>
@@ -209,7 +208,7 @@ quint32 Vx5Document::suggestedEncoding(const QString &text) const
 void Vx5Document::askFormatQuestion(const Info &info, int question, const QString &formatName)
 {
     platform::AlertSpec spec;
-    spec.window = window();
+    spec.window = windowWidget();
     switch (question) {
     case Q1NewFormat:
         spec.title = localized("Please supply a new name.");
@@ -280,7 +279,7 @@ void Vx5Document::didEndFormatWarningSheet(const Info &info, int answer)
 
 void Vx5Document::showUnsupportedCharSheet(const Info &info)
 {
-    auto *sheet = new Vx5UnsupportedCharSheet(window());
+    auto *sheet = new Vx5UnsupportedCharSheet(windowWidget());
     sheet->setTitle(
         filledIn(localized("Document contains some characters not supported in its original %@ "
                        "encoding. If you dare to save with original encoding, these "
@@ -359,7 +358,7 @@ void Vx5Document::getDocumentNameAndSave(Info info)
         didEnd(result);
         return;
     }
-    Vx5SavePanel::begin(request, window(), isValid, didEnd);
+    Vx5SavePanel::begin(request, windowWidget(), isValid, didEnd);
 }
 
 void Vx5Document::didEndSaveSheet(const Info &info, const SavePanelResult &result)
@@ -515,7 +514,7 @@ void Vx5Document::showSaveErrorAlert(const Info &info, int code, bool overwriteO
                                      const QString &reason)
 {
     platform::AlertSpec spec;
-    spec.window = window();
+    spec.window = windowWidget();
     spec.title = localized("Couldn't Save");
     if (code == SaveResultReadOnly && !overwriteOK) {
         spec.message = filledIn(localized("Couldn't save document as %@ because the file is read-only. "
@@ -614,7 +613,7 @@ bool Vx5Document::hasSheet() const
 {
     if (m_hasSheet)
         return true;
-    QWidget *window = m_windowController ? m_windowController->tabbedWindow() : nullptr;
+    QWidget *window = windowWidget();
     if (!window)
         return false;
     const QList<QDialog *> dialogs = window->findChildren<QDialog *>();

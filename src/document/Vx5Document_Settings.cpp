@@ -1,7 +1,7 @@
 // The per-document settings that act on the views when they change, and their menu toggles.
 #include "document/Vx5Document.h"
 
-#include "app/Vx5WaitMessage.h"
+#include "document/DocumentHost.h"
 #include "names/Vx5MenuTags.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
@@ -154,10 +154,11 @@ void Vx5Document::setLineNumberMode(int mode)
 {
     // Numbering visual lines needs the whole layout, in every pane.
     const auto &managers = m_textStorage->layoutManagers();
-    std::optional<Vx5WaitMessage> wait;
+    std::shared_ptr<void> wait;
     if (mode == 0 && allowsNonContiguousLayout() && !managers.empty()) {
-        wait.emplace(localizedString(QStringLiteral("Wait for a while"), true),
-                     localizedString(QStringLiteral("Re-calculating the layout..."), true));
+        wait = host().showWaitMessage(
+            localizedString(QStringLiteral("Wait for a while"), true),
+            localizedString(QStringLiteral("Re-calculating the layout..."), true));
         for (platform::LayoutManager *manager : managers) {
             manager->setAllowsNonContiguousLayout(false);
             manager->ensureLayoutUpToCharacterIndex(m_textStorage->length());
@@ -255,7 +256,7 @@ void Vx5Document::toggleEditable()
                                        true);
         spec.buttons = {localizedString(QStringLiteral("OK"), true),
                         localizedString(QStringLiteral("Cancel"), true)};
-        spec.window = window();
+        spec.window = windowWidget();
         if (platform::Alert::runModal(spec) == 1)
             editable = true;
     }

@@ -13,7 +13,7 @@
 
 Vx5SheetController *Vx5Document::loadSheetController()
 {
-    if (!m_sheetController && window())
+    if (!m_sheetController && windowWidget())
         m_sheetController = std::make_unique<Vx5SheetController>(this);
     return m_sheetController.get();
 }

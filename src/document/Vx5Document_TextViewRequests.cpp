@@ -3,7 +3,6 @@
 // links inserted where something was dropped.
 #include "document/Vx5Document.h"
 
-#include "app/Vx5DocumentController.h"
 #include "document/Vx5BookmarkPasteboard.h"
 #include "document/Vx5BracketMatcher.h"
 #include "document/Vx5LinkBookMark.h"

@@ -1,29 +1,12 @@
-// The document's side of the window toolbar: the controls follow this document and its
-// selection, and what they ask (line ending, encoding, width, font and size, find) is done
-// here. Selection changes only request the lazy update, so a burst of moves costs one refresh.
+// The document's side of the window toolbar: what the controls ask (line ending, encoding,
+// width, font and size, find) is done here; the host shows the document in the controls.
+// Selection changes only request the lazy update, so a burst of moves costs one refresh.
 #include "document/Vx5Document.h"
 
-#include "app/Vx5KeyState.h"
-#include "document/EncodingPopUpButton.h"
-#include "find/Vx5SearchField.h"
-#include "find/Vx5TextFinder.h"
-#include "names/Vx5SettingsKeys.h"
-#include "platform/UserDefaults.h"
+#include "document/DocumentHost.h"
 #include "platform/text/LayoutManager.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
-#include "windows/Vx5FontPopUpButton.h"
-#include "windows/Vx5RulerGaugeView.h"
-#include "windows/Vx5TwoButtonsView.h"
-#include "windows/Vx5locationPopUpButton.h"
-#include "windows/Vx6Toolbar.h"
-#include "windows/Vx6ToolbarFieldMenus.h"
-#include "windows/Vx6ToolbarPopupButton.h"
-
-#include <QComboBox>
-#include <QMenu>
-#include <QTimer>
-#include <QToolButton>
 
 #include <algorithm>
 
@@ -32,8 +15,6 @@ using platform::Range;
 namespace {
 constexpr double kSmallestSize = 5;
 constexpr double kLargestSize = 500;
-constexpr quint32 kUnicodeEncoding = 10;
-constexpr quint32 kLineFeed = 3;
 
 double clampedSize(double size)
 {
@@ -55,53 +36,17 @@ int senderTag(const QAction *sender)
 }
 } // namespace
 
-bool Vx5Document::isToolbarControlShown(Vx6ToolbarItem *item) const
-{
-    Vx6Toolbar *toolbar = m_windowController ? m_windowController->docToolbar() : nullptr;
-    return item && toolbar && !toolbar->isHidden();
-}
-
 // --- following the selection
 
 void Vx5Document::updateToolbarForNewSelection(Range)
 {
-    Vx6WindowController *wc = m_windowController;
-    if (!wc)
-        return;
-    const bool wanted = isToolbarControlShown(wc->activeLocationItem()) ||
-                        isToolbarControlShown(wc->activeRulerGaugeItem()) ||
-                        isToolbarControlShown(wc->activeFontMenuItem()) ||
-                        isToolbarControlShown(wc->activeCharSizeMenuItem());
-    if (wanted)
+    if (m_hostObject && host().toolbarFollowsSelection())
         requestLazyUpdateFor(LazyUpdateToolbarLocation);
 }
 
 void Vx5Document::updateToolbarLocationFieldForRange(Range range)
 {
-    Vx6WindowController *wc = m_windowController;
-    if (!wc || wc->currentDocument() != this)
-        return;
-    if (wc->activeRulerGaugeItem())
-        wc->rulerGaugeView()->updateLocation(range.location);
-    if (wc->activeLocationItem())
-        wc->locationField()->updateLocation(range.location);
-    if (wc->activeFontMenuItem() || wc->activeCharSizeMenuItem())
-        updateToolarFontMenuForRange(range);
-}
-
-void Vx5Document::updateToolarFontMenuForRange(Range range)
-{
-    Vx6WindowController *wc = m_windowController;
-    Vx6Toolbar *toolbar = wc ? wc->docToolbar() : nullptr;
-    if (!toolbar || toolbar->isHidden())
-        return;
-    const QFont font = fontForRange(range);
-    if (font.family().isEmpty())
-        return;
-    if (wc->activeFontMenuItem())
-        wc->fontPopupMenu()->setSelectionWithFontName(font.family());
-    if (wc->activeCharSizeMenuItem() && font.pointSizeF() > 0.01)
-        wc->charSizeMenu()->setEditText(QString::number(font.pointSizeF()));
+    host().refreshToolbarForSelection(this, range);
 }
 
 QFont Vx5Document::fontForRange(Range range) const
@@ -119,75 +64,18 @@ QFont Vx5Document::fontForRange(Range range) const
     return typing.isValid() ? typing.value<QFont>() : defaultTextFont(isRichText());
 }
 
-void Vx5Document::updateViewModeButtons()
-{
-    Vx6WindowController *wc = m_windowController;
-    if (!wc || !wc->activeViewModeItem() || docWindowType() > 1)
-        return;
-    wc->viewModeButtons()->leftButton()->setChecked(docWindowType() == 0);
-    wc->viewModeButtons()->rightButton()->setChecked(docWindowType() == 1);
-}
-
-void Vx5Document::updateInvisiblesButtons()
-{
-    Vx6WindowController *wc = m_windowController;
-    if (!wc || !wc->activeInvisiblesItem())
-        return;
-    wc->invisiblesButtons()->leftButton()->setChecked(showsInvisibles() != 0);
-    wc->invisiblesButtons()->rightButton()->setChecked(showsControlCharacters());
-}
-
-bool Vx5Document::updateDocWidthMenuButton()
-{
-    Vx6WindowController *wc = m_windowController;
-    Vx6ToolbarPopupButton *button = wc ? wc->docWidthMenuButton() : nullptr;
-    if (!button)
-        return false;
-    if (!wc->activeDocWidthItem() || docWindowType() == 1) {
-        button->setEnabled(false);
-        return false;
-    }
-    button->setEnabled(true);
-    for (QAction *entry : button->entries())
-        entry->setChecked(false);
-    if (QAction *current = button->entryWithTag(docWidthSyncFlag()))
-        current->setChecked(true);
-    return true;
-}
-
-void Vx5Document::updateToolbarEncodingsMenu()
-{
-    EncodingPopUpButton *menu = m_windowController ? m_windowController->toolbarEncodingMenu()
-                                                   : nullptr;
-    if (!menu)
-        return;
-    menu->selectWithNSStringEncoding(isRichText() ? kUnicodeEncoding : openNSEncoding());
-    menu->setEnabled(!isRichText());
-}
-
-void Vx5Document::updateToolbarLineEndingsMenu()
-{
-    QComboBox *menu = m_windowController ? m_windowController->toolbarLineEndingsMenu()
-                                         : nullptr;
-    if (!menu)
-        return;
-    const quint32 code = isRichText() ? kLineFeed : openLineEndings();
-    menu->setCurrentIndex(int(std::clamp<quint32>(code, 1, 3)) - 1);
-    menu->setEnabled(!isRichText());
-}
-
 // --- what the controls ask
 
 void Vx5Document::upBaseLineClicked(QAction *sender)
 {
     if (Vx5TextView *view = prevTextView(); view && isRichText())
-        CheckOptionKey() ? view->superscript(sender) : view->raiseBaseline(sender);
+        host().isOptionKeyDown() ? view->superscript(sender) : view->raiseBaseline(sender);
 }
 
 void Vx5Document::downBaseLineClicked(QAction *sender)
 {
     if (Vx5TextView *view = prevTextView(); view && isRichText())
-        CheckOptionKey() ? view->subscript(sender) : view->lowerBaseline(sender);
+        host().isOptionKeyDown() ? view->subscript(sender) : view->lowerBaseline(sender);
 }
 
 void Vx5Document::changeLineEndingFromToolbar(quint32 lineEndings)
@@ -196,15 +84,14 @@ void Vx5Document::changeLineEndingFromToolbar(quint32 lineEndings)
         return;
     setOpenLineEndings(lineEndings);
     updateDrawerInformation();
-    updateToolbarLineEndingsMenu();
+    host().refreshToolbar(this, DocumentHost::ToolbarLineEndings);
     setDocumentEdited(true);
 }
 
 void Vx5Document::changeLineEndingFromToolbar(QAction *)
 {
-    if (QComboBox *menu = m_windowController ? m_windowController->toolbarLineEndingsMenu()
-                                             : nullptr)
-        changeLineEndingFromToolbar(quint32(menu->currentIndex() + 1));
+    if (const std::optional<quint32> lineEndings = host().toolbarLineEndingsChoice())
+        changeLineEndingFromToolbar(*lineEndings);
 }
 
 void Vx5Document::changeEncodingFromToolbar(quint32 encoding)
@@ -214,14 +101,13 @@ void Vx5Document::changeEncodingFromToolbar(quint32 encoding)
     setOpenNSEncoding(encoding);
     setDocumentEdited(true);
     updateDrawerInformation();
-    updateToolbarEncodingsMenu();
+    host().refreshToolbar(this, DocumentHost::ToolbarEncodings);
 }
 
 void Vx5Document::changeEncodingFromToolbar(QAction *)
 {
-    if (EncodingPopUpButton *menu =
-            m_windowController ? m_windowController->toolbarEncodingMenu() : nullptr)
-        changeEncodingFromToolbar(menu->selectedNSStringEncoding());
+    if (const std::optional<quint32> encoding = host().toolbarEncodingChoice())
+        changeEncodingFromToolbar(*encoding);
 }
 
 void Vx5Document::docWidthMenuSelectedFromToolbar(int tag)
@@ -246,15 +132,12 @@ void Vx5Document::docWidthMenuSelectedFromToolbar(int tag)
     default:
         return;
     }
-    updateDocWidthMenuButton();
+    host().refreshToolbar(this, DocumentHost::ToolbarDocWidth);
 }
 
 void Vx5Document::docWidthMenuSelectedFromToolbar(QAction *sender)
 {
-    Vx6ToolbarPopupButton *button =
-        m_windowController ? m_windowController->docWidthMenuButton() : nullptr;
-    QAction *entry = sender ? sender : button ? button->selectedEntry() : nullptr;
-    docWidthMenuSelectedFromToolbar(senderTag(entry));
+    docWidthMenuSelectedFromToolbar(sender ? senderTag(sender) : host().toolbarDocWidthChoice());
 }
 
 // --- fonts and sizes
@@ -288,9 +171,8 @@ void Vx5Document::changeCharSizeFromToolbar(double size)
 
 void Vx5Document::changeCharSizeFromToolbar(QAction *)
 {
-    QComboBox *box = m_windowController ? m_windowController->charSizeMenu() : nullptr;
     bool ok = false;
-    const double size = box ? box->currentText().toDouble(&ok) : 0;
+    const double size = host().toolbarCharSizeText().toDouble(&ok);
     if (ok)
         changeCharSizeFromToolbar(size);
 }
@@ -363,13 +245,13 @@ void Vx5Document::changeFontAttribute(const std::function<QFont(const QFont &)> 
 
 bool Vx5Document::isToolbarFindFieldAvailable() const
 {
-    return m_windowController && isToolbarControlShown(m_windowController->activeSearchItem());
+    return m_hostObject && host().showsToolbarFindField();
 }
 
 void Vx5Document::selectAllToolbarSearchField()
 {
     if (isToolbarFindFieldAvailable())
-        m_windowController->searchField()->selectAll();
+        host().selectAllToolbarSearchText();
 }
 
 void Vx5Document::selectToolbarFindField(QAction *)
@@ -378,61 +260,25 @@ void Vx5Document::selectToolbarFindField(QAction *)
         return;
     Vx5TextView *focused = focusTextView();
     if (focused && focused->hasFocus())
-        m_windowController->searchField()->setFocus(Qt::OtherFocusReason);
+        host().focusToolbarSearchField();
     else if (Vx5TextView *view = prevTextView())
         view->setFocus(Qt::OtherFocusReason);
 }
 
 void Vx5Document::searchUsingToolbarTextField(QAction *)
 {
-    Vx5TextFinder *finder = Vx6ToolbarFieldMenus::loadedFinder();
-    makeFirstResponder();
-    const QString text = isToolbarFindFieldAvailable()
-                             ? m_windowController->searchField()->text()
-                             : QString();
-    if (text.isEmpty()) {
-        selectToolbarFindField(nullptr);
-        return;
-    }
-    finder->setFindString(text);
-    const bool shift = CheckShiftKey();
-    const bool findNext =
-        platform::UserDefaults::standard().integerForKey(settingskey::toolbarFindMode) == 0
-            ? shift
-            : !shift;
-    if (findNext) {
-        finder->findNextButtonClicked(nullptr);
-        selectToolbarFindField(nullptr);
-    } else {
-        finder->findAllinDocument(nullptr);
-    }
+    host().searchUsingToolbarFields(this);
 }
 
 void Vx5Document::replaceUsingToolbarTextField(QAction *)
 {
-    Vx5TextFinder *finder = Vx6ToolbarFieldMenus::loadedFinder();
-    Vx6WindowController *wc = m_windowController;
-    const bool replaceShown = wc && wc->activeReplaceItem();
-    const QString find = !replaceShown         ? finder->findString()
-                         : wc->activeSearchItem() ? wc->searchField()->text()
-                                                  : QString();
-    if (find.isEmpty())
-        return;
-    finder->setFind(find, replaceShown ? wc->replaceField()->text() : finder->replaceString());
-    finder->replaceAllinDocument(nullptr);
-    QPointer<Vx5Document> self = this;
-    QTimer::singleShot(100, this, [self] {
-        if (self)
-            self->makeFirstResponder();
-    });
+    host().replaceUsingToolbarFields(this);
 }
 
 void Vx5Document::updateToolbarControls()
 {
     updateToolbarForNewSelection(selectedRange());
-    updateViewModeButtons();
-    updateInvisiblesButtons();
-    updateDocWidthMenuButton();
-    updateToolbarEncodingsMenu();
-    updateToolbarLineEndingsMenu();
+    host().refreshToolbar(this, DocumentHost::ToolbarViewMode | DocumentHost::ToolbarInvisibles |
+                                    DocumentHost::ToolbarDocWidth | DocumentHost::ToolbarEncodings |
+                                    DocumentHost::ToolbarLineEndings);
 }

@@ -28,7 +28,7 @@ bool Vx5Document::checkRectanglarSelectionWithMessage(bool message) const
         alert.title = platform::localized("Rectangular Selection is not allowed.");
         alert.message = platform::localized("This function cannot process rectangular selection.");
         alert.buttons = {platform::localized("OK")};
-        alert.window = window();
+        alert.window = windowWidget();
         platform::Alert::runModal(alert);
     }
     return true;

@@ -1,10 +1,11 @@
 #include "document/Vx5RevertSheet.h"
 
-#include "app/Vx5DocumentController.h"
+#include "document/DocumentHost.h"
 #include "document/EncodingPopUpButton.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5RevertPreview.h"
 #include "fileio/Vx5EncodingManager.h"
+#include "fileio/Vx5OpenOptions.h"
 #include "fileio/Vx5ReadingEngine.h"
 #include "fileio/Vx5RichTextReaders.h"
 #include "names/Vx5SettingsKeys.h"
@@ -110,7 +111,7 @@ void Vx5RevertSheet::setupWithDocument(Vx5Document *document)
 
 Vx5OpenOptions Vx5RevertSheet::chosenOptions() const
 {
-    Vx5OpenOptions options = Vx5DocumentController::sharedDocumentController()->openOptions();
+    Vx5OpenOptions options = Vx5Document::applicationHost().currentOpenOptions();
     options.sniffOrNot = false;
     options.nsEncodingForPlainText = selectedEncoding();
     options.ignoreRichTextCommand = m_ignoreRich->isChecked();

@@ -39,7 +39,7 @@ void Vx5SheetController::setResponder(Responder responder)
 template <typename Sheet> Sheet *Vx5SheetController::sheet(QPointer<Sheet> &field)
 {
     if (!field)
-        field = new Sheet(m_document->window());
+        field = new Sheet(m_document->windowWidget());
     return field;
 }
 

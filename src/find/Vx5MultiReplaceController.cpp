@@ -21,6 +21,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/text/TextStorage.h"
 #include "views/Vx5TextView.h"
+#include "windows/Vx6TabbedWindow.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -15,6 +15,7 @@
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/TextStorage.h"
+#include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
 
 #include <QVariantMap>

@@ -12,6 +12,7 @@
 #include "platform/text/TextStorage.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
+#include "windows/Vx6TabbedWindow.h"
 
 using platform::Range;
 using platform::Regex;

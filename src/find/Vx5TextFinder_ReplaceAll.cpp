@@ -14,7 +14,9 @@
 #include "platform/Localization.h"
 #include "platform/UndoManager.h"
 #include "platform/text/TextStorage.h"
+#include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
+#include "windows/Vx6TabbedWindow.h"
 
 using platform::Range;
 using platform::Regex;

@@ -413,7 +413,7 @@ void Vx6WindowController::tabViewDidChangeNumberOfTabViewItems()
 {
     for (Vx5Document *document : documents()) {
         if (document->windowController() != this)
-            document->setWindowController(this);
+            document->setHost(this);
     }
 }
 

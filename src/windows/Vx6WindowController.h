@@ -2,6 +2,7 @@
 // the close roads and the window's delegate duties. The window owns its controller.
 #pragma once
 
+#include "document/DocumentHost.h"
 #include "windows/Vx6TabView.h"
 
 #include <QObject>
@@ -15,7 +16,7 @@
 class Vx5Document;
 #include "windows/Vx6TabbedWindow.h"
 
-class Vx6WindowController : public QObject, public Vx6TabViewDelegate
+class Vx6WindowController : public QObject, public Vx6TabViewDelegate, public DocumentHost
 {
     Q_OBJECT
 public:
@@ -86,6 +87,70 @@ public:
     class Vx6FileDrawerView *fileDrawerView(bool create = true);
     // Opens the drawer on the selected saved document's folder, or toggles it as it is.
     Q_INVOKABLE void toggleFileDrawer(QAction *sender);
+
+    // --- host of the window's documents (Vx6WindowController_DocumentHost.cpp); the
+    // application's part goes on to the document controller
+    QObject *hostObject() override;
+    Vx6WindowController *hostWindowController() override;
+    Vx6TabbedWindow *hostTabbedWindow() override;
+    QWidget *hostWindow() override;
+    void showHostWindow() override;
+    bool isSelectedDocument(const Vx5Document *document) override;
+    int numberOfTabs() override;
+    bool holdsTabOf(const Vx5Document *document) override;
+    void prepareTabFor(Vx5Document *document, bool transientDocumentShown) override;
+    void showTabOf(Vx5Document *document, QWidget *editingView, bool suppressTabBar) override;
+    void discardTabOf(Vx5Document *document) override;
+    void removeTabOf(Vx5Document *document) override;
+    void selectTabOf(Vx5Document *document) override;
+    void closeTabOf(Vx5Document *document) override;
+    void setTabLabel(Vx5Document *document, const QString &label) override;
+    void setTabToolTip(Vx5Document *document, const QString &toolTip) override;
+    void applyTitleOf(Vx5Document *document) override;
+    void setEditedMarkOf(Vx5Document *document, bool edited) override;
+    QList<Vx5Document *> openDocuments() override;
+    QList<Vx5Document *> documentsFrontToBack() override;
+    QList<Vx5Document *> documentsInWindow(Vx6TabbedWindow *window) override;
+    Vx5Document *currentDocumentInWindow(QWidget *window) override;
+    Vx5Document *frontDocument() override;
+    DocumentHost *newWindowHost() override;
+    DocumentHost *windowHostForOpening() override;
+    void openRemoteURL(const QString &url, const std::function<void(Vx5Document *)> &opened) override;
+    Vx5OpenOptions currentOpenOptions() override;
+    void initOpenPropertiesFromDefaults() override;
+    Vx5EncodingQuestions *encodingQuestionsForReading() override;
+    bool isExcludedFile(const QString &path) override;
+    void noteOpenCanceled() override;
+    void noteOpenFailure(const QString &reason) override;
+    void addToRecentDocuments(const QUrl &url) override;
+    bool keepsBackupList() override;
+    void addToBackupList(const std::shared_ptr<Vx5BackupInfo> &info) override;
+    void removeFromBackupList(const std::shared_ptr<Vx5BackupInfo> &info) override;
+    void saveBackupList() override;
+    void replyToQuitRequest(bool terminate) override;
+    std::shared_ptr<void> showWaitMessage(const QString &title, const QString &message) override;
+    bool isOptionKeyDown() override;
+    bool isShiftKeyDown() override;
+    QString supportFolderPathFor(const QString &name) override;
+    float unitConversionFactor(int unit) override;
+    QColor menuColorForTag(int tag) override;
+
+    // --- the toolbar and drawers as the window's documents ask for them
+    // (Vx6WindowController_DocumentToolbar.cpp)
+    void refreshToolbar(Vx5Document *document, int toolbarParts) override;
+    bool toolbarFollowsSelection() override;
+    void refreshToolbarForSelection(Vx5Document *document, platform::Range range) override;
+    std::optional<quint32> toolbarLineEndingsChoice() override;
+    std::optional<quint32> toolbarEncodingChoice() override;
+    int toolbarDocWidthChoice() override;
+    QString toolbarCharSizeText() override;
+    bool showsToolbarFindField() override;
+    void selectAllToolbarSearchText() override;
+    void focusToolbarSearchField() override;
+    void searchUsingToolbarFields(Vx5Document *document) override;
+    void replaceUsingToolbarFields(Vx5Document *document) override;
+    Vx5InfoDrawer *infoDrawer(bool create) override;
+    void openFileDrawerAt(const QString &folder) override;
 
     // Where the next new window's top-left corner goes; tests reset it.
     static void resetCascadePoint();
@@ -159,6 +224,13 @@ private:
     // The kerning, baseline and super/subscript groups work on rich text in the window view.
     void updateCharacterStyleButtons(Vx5Document *document);
     void sendToolbarCommand(const QByteArray &selector);
+    bool isToolbarControlShown(Vx6ToolbarItem *item) const;
+    void refreshToolbarFontMenu(Vx5Document *document, platform::Range range);
+    void refreshViewModeButtons(Vx5Document *document);
+    void refreshInvisiblesButtons(Vx5Document *document);
+    void refreshDocWidthMenuButton(Vx5Document *document);
+    void refreshToolbarEncodingsMenu(Vx5Document *document);
+    void refreshToolbarLineEndingsMenu(Vx5Document *document);
     std::unique_ptr<ToolbarParts> m_toolbar;
 
     QPointer<Vx6TabbedWindow> m_window;

@@ -212,7 +212,7 @@ void Vx6WindowController::setupToolbarControls()
     t.viewModeButtons->rightButton()->setEnabled(false); // no page view yet
     connect(t.viewModeButtons->leftButton(), &QToolButton::clicked, this, [this] {
         if (Vx5Document *document = currentDocument())
-            document->updateViewModeButtons();
+            refreshViewModeButtons(document);
     });
     t.invisiblesButtons = new Vx5TwoButtonsView;
     t.invisiblesButtons->setRadioAction(false);

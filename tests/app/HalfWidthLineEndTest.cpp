@@ -12,6 +12,8 @@
 #include "support/TextViewInk.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
+#include "windows/Vx6TabbedWindow.h"
+#include "windows/Vx6WindowController.h"
 
 #include <QImage>
 #include <QTest>

@@ -6,6 +6,7 @@
 #include "names/Vx5MenuTags.h"
 #include "support/EditorFixture.h"
 #include "windows/Vx6TabbedWindow.h"
+#include "windows/Vx6WindowController.h"
 
 #include <QMenuBar>
 #include <QScreen>

@@ -11,6 +11,7 @@
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
+#include "windows/Vx6WindowController.h"
 
 #include <QDir>
 #include <QFile>

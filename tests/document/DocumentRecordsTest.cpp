@@ -9,6 +9,7 @@
 #include "platform/UserDefaults.h"
 #include "support/FileTestHelpers.h"
 #include "support/PlainDocumentFixture.h"
+#include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6FileDrawer.h"

@@ -11,6 +11,7 @@
 #include "names/Vx5MenuTags.h"
 #include "platform/ResourceFile.h"
 #include "platform/SidecarFile.h"
+#include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
 

@@ -4,8 +4,10 @@
 #include "platform/UserDefaults.h"
 #include "platform/text/TextViewBase.h"
 #include "support/EditorFixture.h"
+#include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
+#include "windows/Vx6WindowController.h"
 
 #include <QFile>
 #include <QTest>

@@ -5,6 +5,7 @@
 #include "document/Vx5SavePanel.h"
 #include "platform/Localization.h"
 #include "platform/UndoManager.h"
+#include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
 

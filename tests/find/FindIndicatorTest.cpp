@@ -6,6 +6,7 @@
 #include "support/EventLoopWaits.h"
 #include "views/Vx5FindIndicator.h"
 #include "views/Vx5TextView.h"
+#include "windows/Vx6TabbedWindow.h"
 
 #include <QImage>
 #include <QTest>

@@ -23,6 +23,7 @@
 #include "support/FileTestHelpers.h"
 #include "support/MenuDriving.h"
 #include "views/Vx5TextView.h"
+#include "windows/Vx6TabView.h"
 #include "windows/Vx6TabbedWindow.h"
 
 #include <QAction>

@@ -12,6 +12,7 @@
 #include "platform/text/TextStorage.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
+#include "windows/Vx6TabbedWindow.h"
 
 #include <QColor>
 #include <QDialog>

@@ -3,6 +3,7 @@
 #include "app/Vx5MainMenu.h"
 #include "document/Vx5Document.h"
 #include "windows/Vx6TabbedWindow.h"
+#include "windows/Vx6WindowController.h"
 
 #include <QAction>
 #include <QMenu>

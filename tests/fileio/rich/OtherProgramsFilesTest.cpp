@@ -18,6 +18,7 @@
 #include "support/EventLoopWaits.h"
 #include "support/OtherPrograms.h"
 #include "views/Vx5TextStorage.h"
+#include "windows/Vx6TabbedWindow.h"
 
 #include <QDir>
 #include <QFile>
