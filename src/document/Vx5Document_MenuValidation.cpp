@@ -103,8 +103,8 @@ bool Vx5Document::validateMenuItem(QAction *item) const
     case 141910: case 141920:
         return canStampDateAndTime();
     case 122100:
-        setState(item, false); // no completion mode yet
-        return true;
+        setState(item, isAutoCompletion());
+        return canCompleteWords();
     case 130200:
         setTitle(item, rulerVisible(), "Hide Ruler", "Show Ruler");
         for (QAction *units : siblingsWithTag(item, 130600))

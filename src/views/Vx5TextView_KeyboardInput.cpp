@@ -2,6 +2,7 @@
 // key, automatic indentation, tabs as spaces, the page break and the completion trigger.
 #include "views/Vx5TextView.h"
 
+#include "platform/Alert.h"
 #include "platform/TickClock.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
@@ -105,7 +106,7 @@ void Vx5TextView::performBoundCommand(const QString &command, QKeyEvent *event)
     } else if (!doCommandBySelector(selectorName(command))) {
         EditingViewDocument *doc = document();
         if (!doc || !doc->performTextCommand(command))
-            QApplication::beep();
+            platform::Alert::beep();
     }
     m_currentKeyModifiers = Qt::NoModifier;
 }
