@@ -4,7 +4,7 @@
 // table (non-contiguous layout); line numbers use the visual-line table.
 #include "BenchSupport.h"
 
-#include "views/EditingViewDocument.h"
+#include "support/PlainEditingDocument.h"
 #include "views/Vx5NumberScrollView.h"
 #include "views/Vx5RulerView.h"
 #include "views/Vx5SingleTextView.h"
@@ -19,13 +19,12 @@ using namespace vxbench;
 
 namespace {
 
-class BenchDocument : public EditingViewDocument
+class BenchDocument : public PlainEditingDocument
 {
 public:
     bool paragraphs = true;
     bool allowsNonContiguousLayout() const override { return paragraphs; }
     QColor numberColor() const override { return Qt::black; }
-    void doTabToSpaceForRange(platform::Range) override {}
 };
 
 struct Pane

@@ -137,7 +137,7 @@ public:
     void setOpenLineEndings(quint32 lineEndings) { m_openLineEndings = lineEndings; }
     quint32 revertEncoding() const { return m_revertEncoding; }
     quint32 revertLineEndings() const { return m_revertLineEndings; }
-    int revertDocumentType() const { return m_revertDocumentType; }
+    int revertDocumentType() const override { return m_revertDocumentType; }
 
     // What the document reaches beyond itself: the window controller that placed it, or the
     // application's host while it is in no window.
@@ -163,8 +163,8 @@ public:
     void makeFirstResponder();
 
     // --- edited state
-    bool isDocumentEdited() const { return m_isDocumentEdited; }
-    void setDocumentEdited(bool edited);
+    bool isDocumentEdited() const override { return m_isDocumentEdited; }
+    void setDocumentEdited(bool edited) override;
     int changeCount() const { return m_changeCount; }
     void setInitialDocumentEditedState(bool edited) { m_initialDocumentEditedState = edited; }
     bool isTransientDocument() const;
@@ -183,42 +183,42 @@ public:
 
     // --- settings (each document has its own copy)
     const Vx5DocumentSettings &settings() const { return m_settings; }
-    bool autoIndent() const { return m_settings.autoIndent; }
+    bool autoIndent() const override { return m_settings.autoIndent; }
     int docWindowType() const { return m_settings.docWindowType; }
-    float scaleFactor() const { return m_settings.scaleFactor; }
+    float scaleFactor() const override { return m_settings.scaleFactor; }
     float printScaleFactor() const { return m_settings.printScaleFactor; }
-    int docWidthSyncFlag() const { return m_settings.docWidthSyncFlag; }
-    float docWidth() const { return m_settings.docWidth; }
-    void setDocWidth(float width) { m_settings.docWidth = width; }
+    int docWidthSyncFlag() const override { return m_settings.docWidthSyncFlag; }
+    float docWidth() const override { return m_settings.docWidth; }
+    void setDocWidth(float width) override { m_settings.docWidth = width; }
     float tabWidth() const { return m_settings.tabWidth; }
     void setTabWidth(float width) { m_settings.tabWidth = width; }
-    bool spacesForTab() const { return m_settings.spacesForTab; }
+    bool spacesForTab() const override { return m_settings.spacesForTab; }
     void setSpacesForTab(bool on) { m_settings.spacesForTab = on; }
-    float lineSpace() const { return m_settings.lineSpace; }
-    bool verticalLayoutFlag() const { return m_settings.verticalLayoutFlag; }
-    bool isRichText() const { return !m_settings.plainTextFlag; }
-    bool allowsNonContiguousLayout() const;
-    int rulerUnit() const { return m_settings.rulerUnit; }
-    void setRulerUnit(int unit) { m_settings.rulerUnit = unit; }
+    float lineSpace() const override { return m_settings.lineSpace; }
+    bool verticalLayoutFlag() const override { return m_settings.verticalLayoutFlag; }
+    bool isRichText() const override { return !m_settings.plainTextFlag; }
+    bool allowsNonContiguousLayout() const override;
+    int rulerUnit() const override { return m_settings.rulerUnit; }
+    void setRulerUnit(int unit) override { m_settings.rulerUnit = unit; }
     QString rulerUnitName() const;
-    int lineNumberWidth() const { return m_settings.lineNumberWidth; }
+    int lineNumberWidth() const override { return m_settings.lineNumberWidth; }
     int lineNumberUnit() const { return m_settings.lineNumberUnit; }
     int lineNumberMode() const { return m_settings.lineNumberUnit; }
-    bool lineNumberVisible() const { return m_settings.lineNumberVisible; }
-    bool rulerVisible() const { return m_settings.rulerVisible; }
-    bool isEditable() const { return m_settings.editable; }
-    float hyphenationFactor() const { return m_settings.hyphenationFactor; }
+    bool lineNumberVisible() const override { return m_settings.lineNumberVisible; }
+    bool rulerVisible() const override { return m_settings.rulerVisible; }
+    bool isEditable() const override { return m_settings.editable; }
+    float hyphenationFactor() const override { return m_settings.hyphenationFactor; }
     int wordWrappingMode() const { return m_settings.wordWrappingMode; }
-    int showsInvisibles() const { return m_settings.showsInvisibles; }
-    bool showsControlCharacters() const { return m_settings.showsControlCharacters; }
+    int showsInvisibles() const override { return m_settings.showsInvisibles; }
+    bool showsControlCharacters() const override { return m_settings.showsControlCharacters; }
     QColor foreColor() const { return m_settings.foreColor; }
-    QColor backColor() const { return m_settings.backColor; }
-    QColor numberColor() const { return m_settings.numberColor; }
-    QColor markColor() const { return m_settings.markColor; }
-    QColor insertPointColor() const { return m_settings.insertPointColor; }
-    QColor selectionColor() const { return m_settings.selectionColor; }
+    QColor backColor() const override { return m_settings.backColor; }
+    QColor numberColor() const override { return m_settings.numberColor; }
+    QColor markColor() const override { return m_settings.markColor; }
+    QColor insertPointColor() const override { return m_settings.insertPointColor; }
+    QColor selectionColor() const override { return m_settings.selectionColor; }
 
-    void setNumberVisible(bool visible);
+    void setNumberVisible(bool visible) override;
     void setRulerVisible(bool visible);
     void setEditable(bool editable);
     void setHyphenationFactor(float factor);
@@ -242,7 +242,7 @@ public:
     void setForeColor(const QColor &color) { m_settings.foreColor = color; }
     void toggleAutoIndent() { m_settings.autoIndent = !m_settings.autoIndent; }
     void toggleHyphenation();
-    void toggleEditable();
+    void toggleEditable() override;
     void toggleShowsControlCharacters() { setShowsControlCharacters(!showsControlCharacters()); }
     void toggleShowsInvisible(int tag);
     void toggleInvisibles();
@@ -250,7 +250,7 @@ public:
     void hideLineNumbers() { setNumberVisible(false); }
     void showNumbersInWide();
     void showNumbersInNarrow();
-    void rulerButtonClicked() { setRulerVisible(!rulerVisible()); }
+    void rulerButtonClicked() override { setRulerVisible(!rulerVisible()); }
     // The ruler-unit commands (0 points, 1 centimetres, 2 inches, 3 characters): the editing
     // view takes the unit, the document stores it, and the ruler shows.
     void rulerToUnit(int unit);
@@ -601,6 +601,9 @@ public:
     // --- what the text views ask on clicks, pastes and drops (Vx5Document_TextViewRequests.cpp)
     QString documentFilePath() const override { return m_documentName; }
     bool isCSS() const override;
+    // HTML source declaring an XHTML document type: Shift+Return inserts "<br />" there.
+    bool isXHTML() const override;
+    bool isTagDocument() const override;
     QColor textForeColor() const override { return foreColor(); }
     bool balanceBracketAt(qsizetype index) override;
     void openSavedResult(const QString &pathOrUrl, platform::Range range) override;
@@ -685,8 +688,8 @@ public:
     float paperVirtualWidth() const;
     QSizeF paperSize() const;
     void changeTabWidth(float width);
-    void setlineSpace(float spacing);
-    float linespaceForRange(platform::Range range) const;
+    void setlineSpace(float spacing) override;
+    float linespaceForRange(platform::Range range) const override;
     Q_INVOKABLE void changeWordwrappingMode(QAction *sender);
     Q_INVOKABLE void changeDocWidthMode(QAction *sender);
     // The frame the window zooms to inside the given area: the text at its width mode's width
@@ -751,6 +754,21 @@ public:
     using EncodingCompatibilityCheck = std::function<void(Vx5Document *, quint32 encoding)>;
     static void setEncodingCompatibilityCheck(EncodingCompatibilityCheck check);
 
+    // --- word completion while typing (Vx5Document_Completion.cpp): a pause after a typed
+    // letter runs the completion the text tools install; without it the mode is off.
+    bool isAutoCompletion() const override;
+    bool canCompleteWords() const;
+    void startCompletionTimer() override;
+    void stopCompletionTimer() override;
+    bool isCompletionTimerActive() const { return m_completionTimer.isActive(); }
+    qsizetype completionInsertionIndex() const { return m_completionInsertionIndex; }
+    void setCompletionInsertionIndex(qsizetype index) override;
+    Q_INVOKABLE void toggleCompletionMode(QAction *sender);
+
+    // --- the text views' key-bound commands and the panes' requests (Vx5Document_ViewCommands.cpp)
+    bool performTextCommand(const QString &name) override;
+    void redrawTabBar() override;
+
 signals:
     void editedStateChanged(bool edited);
     // Plain text became rich or rich text plain.
@@ -758,6 +776,8 @@ signals:
     void didOpen();
     // The bookmark tree was replaced as a whole (a file read); views of the old tree let go.
     void rootBookMarkReplaced();
+    // The panes were laid out anew: the window's tab bar repaints.
+    void tabBarNeedsRedraw();
 
 private:
     // The first stage: text storage, undo manager, settings; plainText overrides Vx5PlainText.
@@ -928,4 +948,8 @@ private:
     QTimer m_shortMessageTimer;
     QString m_shortMessage;
     QColor m_shortMessageColor;
+
+    void runWordCompletion();
+    QTimer m_completionTimer;
+    qsizetype m_completionInsertionIndex = platform::NotFound;
 };

@@ -91,6 +91,9 @@ void Vx5Document::textViewWillChangeSelection(Vx5TextView *view, const QVector<R
                                               const QVector<Range> &to)
 {
     Q_UNUSED(view);
+    // A completion waits only while the caret stays where the typing left it.
+    if (to.size() != 1 || to.first() != Range{m_completionInsertionIndex, 0})
+        stopCompletionTimer();
     // A user's move wins over a jump still waiting for layout.
     if (m_splitView) {
         for (Vx5SingleTextView *pane : m_splitView->textViewArray()) {

@@ -107,8 +107,8 @@ bool Vx5Document::validateMenuItem(QAction *item) const
     case format::insertDate: case format::insertTime:
         return canStampDateAndTime();
     case edit::completion:
-        setState(item, false); // no completion mode yet
-        return true;
+        setState(item, isAutoCompletion());
+        return canCompleteWords();
     case view::showRuler:
         setTitle(item, rulerVisible(), "Hide Ruler", "Show Ruler");
         for (QAction *units : siblingsWithTag(item, view::rulerUnit))

@@ -16,6 +16,7 @@
 
 #include <QFileInfo>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QUrl>
 
 using platform::Range;
@@ -23,6 +24,17 @@ using platform::Range;
 bool Vx5Document::isCSS() const
 {
     return QFileInfo(m_documentName).suffix().compare(u"css", Qt::CaseInsensitive) == 0;
+}
+
+bool Vx5Document::isXHTML() const
+{
+    static const QRegularExpression doctype(QStringLiteral("<!DOCTYPE[^>]*XHTML"));
+    return doctype.match(string()).hasMatch();
+}
+
+bool Vx5Document::isTagDocument() const
+{
+    return revertDocumentType() == DocumentTypeHTMLSource || isCSS();
 }
 
 bool Vx5Document::balanceBracketAt(qsizetype index)

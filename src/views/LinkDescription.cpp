@@ -1,7 +1,6 @@
 #include "views/LinkDescription.h"
 
 #include "platform/Localization.h"
-#include "views/EditingViewDocument.h"
 
 #include <QUrl>
 
@@ -19,8 +18,3 @@ QString linkDescription(const QVariant &link)
 }
 
 } // namespace views
-
-QString EditingViewDocument::describeLink(const QVariant &link) const
-{
-    return views::linkDescription(link);
-}

@@ -153,11 +153,8 @@ void Vx5TextView::setupWithTextStorage(platform::TextStorage *storage,
         connect(layoutManager, &platform::LayoutManager::layoutInvalidated, this,
                 &Vx5TextView::noteLayoutInvalidated);
     }
-    connect(this, &platform::TextViewBase::selectionChanged, this, [this] {
-        if (EditingViewDocument *doc = document())
-            doc->textViewDidChangeSelection(this, selectedRanges());
-        updateCaretMarkerForRanges(selectedRanges());
-    });
+    connect(this, &platform::TextViewBase::selectionChanged, this,
+            [this] { updateCaretMarkerForRanges(selectedRanges()); });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (m_oldCaretMarkerLocation >= 0)
             m_rulerCaretTimer.start(rulerCaretDelay);

@@ -3,6 +3,7 @@
 #include "views/Vx5TextView.h"
 
 #include "names/Vx5SettingsKeys.h"
+#include "platform/Alert.h"
 #include "platform/TickClock.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
@@ -106,7 +107,7 @@ void Vx5TextView::performBoundCommand(const QString &command, QKeyEvent *event)
     } else if (!doCommandBySelector(selectorName(command))) {
         EditingViewDocument *doc = document();
         if (!doc || !doc->performTextCommand(command))
-            QApplication::beep();
+            platform::Alert::beep();
     }
     m_currentKeyModifiers = Qt::NoModifier;
 }

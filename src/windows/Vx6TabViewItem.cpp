@@ -1,12 +1,18 @@
 #include "windows/Vx6TabViewItem.h"
 
 #include "document/Vx5Document.h"
+#include "windows/Vx6TabBar.h"
 #include "windows/Vx6TabView.h"
 
 Vx6TabViewItem::Vx6TabViewItem(Vx5Document *identifier) : m_identifier(identifier)
 {
-    if (identifier)
-        identifier->setParent(this);
+    if (!identifier)
+        return;
+    identifier->setParent(this);
+    connect(identifier, &Vx5Document::tabBarNeedsRedraw, this, [this] {
+        if (m_tabView)
+            m_tabView->tabBar()->update();
+    });
 }
 
 Vx6TabViewItem::~Vx6TabViewItem()

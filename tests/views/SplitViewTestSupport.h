@@ -2,8 +2,8 @@
 #pragma once
 
 #include "platform/UndoManager.h"
+#include "support/PlainEditingDocument.h"
 #include "views/Vx5TextStorage.h"
-#include "views/EditingViewDocument.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
 
@@ -12,7 +12,8 @@
 
 #include <memory>
 
-class FakeDocument : public EditingViewDocument
+// Records what the views ask of it and shows their requests in the split view.
+class FakeDocument : public PlainEditingDocument
 {
 public:
     float scale = 1.0f;
