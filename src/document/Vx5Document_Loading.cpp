@@ -6,6 +6,7 @@
 #include "fileio/Vx5RichTextReaders.h"
 #include "fileio/rich/OldFormatReader.h"
 #include "platform/Alert.h"
+#include "platform/EncodingNumbers.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/AttributedString.h"
@@ -78,7 +79,7 @@ void Vx5Document::applyReadResult(ReadResult &result)
     m_openFileDocumentType = m_revertDocumentType = result.documentTypeCode;
     if (result.encoding >= 0)
         m_openNSEncoding = m_revertEncoding = quint32(result.encoding);
-    m_byteOrderMarkEncoding = result.isRichText ? 0xFFFFFFFF : quint32(result.encoding);
+    m_byteOrderMarkEncoding = result.isRichText ? platform::NoEncoding : quint32(result.encoding);
     m_fileByteOrderMark = result.hadByteOrderMark;
     if (result.lineEndings > 0)
         m_openLineEndings = m_revertLineEndings = quint32(result.lineEndings);

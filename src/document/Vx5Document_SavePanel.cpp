@@ -12,6 +12,7 @@
 #include "fileio/Vx5EncodingManager.h"
 #include "fileio/rich/RichFormatCapacity.h"
 #include "platform/Alert.h"
+#include "platform/EncodingNumbers.h"
 #include "platform/FileFlags.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -103,8 +104,7 @@ bool Vx5Document::canSaveWithoutSheet() const
         return !m_lossy;
     }
     return m_openFileDocumentType != DocumentTypeTextClipping &&
-           m_openNSEncoding != DocumentSaveInfo::EncodingNotChosen &&
-           canHoldText(m_openNSEncoding);
+           m_openNSEncoding != platform::NoEncoding && canHoldText(m_openNSEncoding);
 }
 
 bool Vx5Document::canHoldText(quint32 encoding) const
@@ -143,9 +143,8 @@ SavePanelRequest Vx5Document::savePanelRequest(const std::shared_ptr<DocumentSav
         request.originalExtension = extension;
         info->accessoryKind = DocumentSaveInfo::AccessoryPlainText;
         const QList<quint32> offered = Vx5EncodingManager::sharedInstance().enabledEncodings();
-        request.encoding = info->saveEncoding == DocumentSaveInfo::EncodingNotChosen
-                               ? offered.value(0, 4)
-                               : info->saveEncoding;
+        request.encoding =
+            info->saveEncoding == platform::NoEncoding ? offered.value(0, 4) : info->saveEncoding;
         request.encodings = offered;
         request.disabledEncodings = encodingsThatCannotHold(
             encodingPopUpItems(offered, request.encoding), textToSave(*info),

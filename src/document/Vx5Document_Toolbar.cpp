@@ -7,6 +7,7 @@
 #include "find/Vx5SearchField.h"
 #include "find/Vx5TextFinder.h"
 #include "app/Vx5KeyState.h"
+#include "platform/EncodingNumbers.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
 #include "views/Vx5TextStorage.h"
@@ -31,7 +32,6 @@ using platform::Range;
 namespace {
 constexpr double kSmallestSize = 5;
 constexpr double kLargestSize = 500;
-constexpr quint32 kUnicodeEncoding = 10;
 constexpr quint32 kLineFeed = 3;
 
 double clampedSize(double size)
@@ -160,7 +160,8 @@ void Vx5Document::updateToolbarEncodingsMenu()
                                                    : nullptr;
     if (!menu)
         return;
-    menu->selectWithNSStringEncoding(isRichText() ? kUnicodeEncoding : openNSEncoding());
+    menu->selectWithNSStringEncoding(isRichText() ? platform::StringEncodings::Unicode
+                                                  : openNSEncoding());
     menu->setEnabled(!isRichText());
 }
 

@@ -98,9 +98,10 @@ void Vx5RevertSheet::setupWithDocument(Vx5Document *document)
     fillEncodings();
     // Rich text read without an encoding: its source, if asked for, is read in the default one.
     const quint32 encoding = document->revertEncoding();
-    selectEncoding(encoding != 0xFFFFFFFF
-                       ? encoding
-                       : quint32(defaults.integerForKey(QStringLiteral("Vx5DefaultEncodingValue"))));
+    selectEncoding(
+        encoding != platform::NoEncoding
+            ? encoding
+            : quint32(defaults.integerForKey(QStringLiteral("Vx5DefaultEncodingValue"))));
     m_message->setText(
         localized("Revert to saved version of \"%@\".")
             .replace(QStringLiteral("%@"), QFileInfo(document->revertFileName()).fileName()));

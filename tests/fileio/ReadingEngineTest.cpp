@@ -21,8 +21,8 @@ ReadingSettings factorySettings()
 {
     ReadingSettings settings;
     settings.detection.enabledSniffers = Vx5EncodingManager::factoryEnabledSniffers();
-    settings.detection.defaultEncoding = encodings::UTF8;
-    settings.openOptions.nsEncodingForPlainText = encodings::UTF8;
+    settings.detection.defaultEncoding = platform::StringEncodings::UTF8;
+    settings.openOptions.nsEncodingForPlainText = platform::StringEncodings::UTF8;
     settings.defaultLineEndings = LineEndingLF;
     return settings;
 }
@@ -32,7 +32,8 @@ class CancellingQuestions : public Vx5EncodingQuestions
 public:
     int asked = 0;
     qint64 showFailedToSniff(const QString &, const QByteArray &) override { return ++asked, -1; }
-    qint64 showSniffConfirm(const QString &, quint32, const QByteArray &) override
+    qint64 showSniffConfirm(const QString &, platform::CFStringEncoding,
+                            const QByteArray &) override
     {
         return ++asked, -1;
     }
@@ -76,12 +77,12 @@ TEST_F(ReadingEngineTest, PlainTextFixturesBothForms)
         int lineEndings;
     };
     const Row rows[] = {
-        {"long-cp932-crlf.txt", encodings::ShiftJISDOS, LineEndingCRLF},
+        {"long-cp932-crlf.txt", platform::StringEncodings::ShiftJIS, LineEndingCRLF},
         {"long-sjis-cr.txt", 0x80000001, LineEndingCR},
-        {"long-eucjp.txt", encodings::EUCJP, LineEndingLF},
-        {"long-iso2022jp.txt", encodings::ISO2022JP, LineEndingLF},
-        {"long-utf16le-bom.txt", encodings::Unicode, LineEndingLF},
-        {"long-utf16be-nobom.txt", encodings::UTF16BigEndian, LineEndingLF},
+        {"long-eucjp.txt", platform::StringEncodings::JapaneseEUC, LineEndingLF},
+        {"long-iso2022jp.txt", platform::StringEncodings::ISO2022JP, LineEndingLF},
+        {"long-utf16le-bom.txt", platform::StringEncodings::Unicode, LineEndingLF},
+        {"long-utf16be-nobom.txt", platform::StringEncodings::UTF16BigEndian, LineEndingLF},
     };
     const Vx5ReadingEngine engine(factorySettings(), nullptr, nullptr);
     const QString expected = QString::fromUtf8(fixture("long-utf8.txt"));
@@ -112,9 +113,9 @@ QByteArray writtenBack(const ReadResult &read, const JapaneseFixUpSwitches &fixU
     else if (read.lineEndings == LineEndingCR)
         text.replace("\n", "\r");
     QByteArray mark;
-    if (read.hadByteOrderMark && read.encoding == encodings::UTF8)
+    if (read.hadByteOrderMark && read.encoding == platform::StringEncodings::UTF8)
         mark = "\xEF\xBB\xBF";
-    else if (read.hadByteOrderMark && read.encoding == encodings::UTF16BigEndian)
+    else if (read.hadByteOrderMark && read.encoding == platform::StringEncodings::UTF16BigEndian)
         mark = "\xFE\xFF";
     return mark + encodings::encode(text, quint32(read.encoding), false).bytes;
 }
@@ -146,7 +147,7 @@ TEST_F(ReadingEngineTest, JapaneseFilesWriteBackByteForByte)
     const QByteArray bigEndianWithMark = "\xFE\xFF" + fixture("long-utf16be-nobom.txt");
     const ReadResult read = engine.loadFromPath(write("be-bom.txt", bigEndianWithMark));
     ASSERT_TRUE(read.ok);
-    EXPECT_EQ(read.encoding, qint64(encodings::UTF16BigEndian));
+    EXPECT_EQ(read.encoding, qint64(platform::StringEncodings::UTF16BigEndian));
     EXPECT_EQ(writtenBack(read, settings.fixUps), bigEndianWithMark);
 }
 
@@ -157,7 +158,7 @@ TEST_F(ReadingEngineTest, ByteOrderMarkIsNotPartOfTheText)
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(result.text, QString("ok\n"));
     EXPECT_TRUE(result.hadByteOrderMark);
-    EXPECT_EQ(result.encoding, qint64(encodings::UTF8));
+    EXPECT_EQ(result.encoding, qint64(platform::StringEncodings::UTF8));
 }
 
 TEST_F(ReadingEngineTest, EmptyFileTakesTheDefaults)
@@ -169,7 +170,7 @@ TEST_F(ReadingEngineTest, EmptyFileTakesTheDefaults)
                                      engine.loadFromPath(write("empty2", ""))}) {
         ASSERT_TRUE(result.ok);
         EXPECT_TRUE(result.text.isEmpty());
-        EXPECT_EQ(result.encoding, qint64(encodings::UTF8));
+        EXPECT_EQ(result.encoding, qint64(platform::StringEncodings::UTF8));
         EXPECT_EQ(result.lineEndings, LineEndingCRLF);
     }
 }
@@ -185,13 +186,14 @@ TEST_F(ReadingEngineTest, RecordedEncodingNeedsTheFileDigest)
         for (const bool recordMatches : {true, false}) {
             const QString path = write("recorded.txt", bytes);
             OtherAttributeRecord record;
-            record.encoding = encodings::WindowsLatin1;
+            record.encoding = platform::StringEncodings::WindowsCP1252;
             record.md5Digest = digestMD5For(recordMatches ? bytes : bytes + "x");
             ASSERT_FALSE(ResourceForkAttributes::saveOtherAttribute(path, record));
             const ReadResult result = engine.loadFromPath(path);
             ASSERT_TRUE(result.ok);
             EXPECT_EQ(result.md5DigestString, digestMD5For(bytes));
-            EXPECT_EQ(result.encoding == qint64(encodings::WindowsLatin1), recordMatches)
+            EXPECT_EQ(result.encoding == qint64(platform::StringEncodings::WindowsCP1252),
+                      recordMatches)
                 << bytes.size();
             if (recordMatches) {
                 EXPECT_EQ(result.text.size(), bytes.size());
@@ -324,11 +326,12 @@ TEST_F(ReadingEngineTest, RevertPreviewUsesTheGivenEncoding)
 {
     const Vx5ReadingEngine engine(factorySettings(), nullptr, nullptr);
     const QString path = write("e.txt", fixture("short-eucjp.txt"));
-    const ReadResult result =
-        engine.readFromPath2(path, encodings::EUCJP, false, false, false, false);
+    const ReadResult result = engine.readFromPath2(path, platform::StringEncodings::JapaneseEUC,
+                                                   false, false, false, false);
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(result.text, QString::fromUtf8("日本語のテキスト\n"));
-    EXPECT_FALSE(engine.readFromPath2(path, encodings::UTF8, false, false, false, false).ok);
+    EXPECT_FALSE(
+        engine.readFromPath2(path, platform::StringEncodings::UTF8, false, false, false, false).ok);
 }
 
 TEST_F(ReadingEngineTest, TypeAndCreatorAndClippings)

@@ -33,8 +33,8 @@ ReadingSettings factorySettings()
 {
     ReadingSettings settings;
     settings.detection.enabledSniffers = Vx5EncodingManager::factoryEnabledSniffers();
-    settings.detection.defaultEncoding = encodings::UTF8;
-    settings.openOptions.nsEncodingForPlainText = encodings::UTF8;
+    settings.detection.defaultEncoding = platform::StringEncodings::UTF8;
+    settings.openOptions.nsEncodingForPlainText = platform::StringEncodings::UTF8;
     settings.defaultLineEndings = LineEndingLF;
     settings.richFontName = QStringLiteral("Noto Sans CJK JP");
     return settings;
@@ -108,10 +108,13 @@ TEST_F(OldFormat, SettingsChooseTheEncodingAndLineEndings)
         int lineEndings;
     };
     const Row rows[] = {
-        {1, 3, nihongo + "\r\nA", encodings::cocoaFromCF(encodings::cfDOSJapanese), LineEndingCRLF},
-        {1, 1, nihongo + "\rA", encodings::cocoaFromCF(encodings::cfMacJapanese), LineEndingCR},
-        {9, 2, QByteArray("日本語\nA"), encodings::UTF8, LineEndingLF},
-        {5, 0, nihongo + "\rA", encodings::cocoaFromCF(encodings::cfMacJapanese), LineEndingCR},
+        {1, 3, nihongo + "\r\nA", encodings::cocoaFromCF(platform::CFStringEncodings::DOSJapanese),
+         LineEndingCRLF},
+        {1, 1, nihongo + "\rA", encodings::cocoaFromCF(platform::CFStringEncodings::MacJapanese),
+         LineEndingCR},
+        {9, 2, QByteArray("日本語\nA"), platform::StringEncodings::UTF8, LineEndingLF},
+        {5, 0, nihongo + "\rA", encodings::cocoaFromCF(platform::CFStringEncodings::MacJapanese),
+         LineEndingCR},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(testing::Message() << row.encodingCode << "," << row.lineEndingCode);
@@ -132,7 +135,7 @@ TEST_F(OldFormat, SettingsChooseTheEncodingAndLineEndings)
                                {{code("VSET"), 131, samples::vset(1, 1)}});
     const ReadResult result = read(path);
     ASSERT_TRUE(result.ok);
-    EXPECT_EQ(result.encoding, qint64(encodings::UTF8));
+    EXPECT_EQ(result.encoding, qint64(platform::StringEncodings::UTF8));
     EXPECT_EQ(result.text, QStringLiteral("日本語\nA"));
 }
 
@@ -339,7 +342,7 @@ TEST_F(OldFormat, ClippingsPreferRtfThenUtf16ThenText)
     }
     EXPECT_EQ(
         load(write(QStringLiteral("u.textClipping"), {}, {rows[1].fork}, "clpt", "MACS")).encoding,
-        qint64(encodings::Unicode));
+        qint64(platform::StringEncodings::Unicode));
 }
 
 TEST_F(OldFormat, ClippingsWithoutTextOrForkFailWithAReason)
