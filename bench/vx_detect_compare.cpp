@@ -44,7 +44,9 @@ int main(int argc, char **argv)
 {
     DetectionSettings settings;
     settings.enabledSniffers = Vx5EncodingManager::factoryEnabledSniffers();
-    for (quint32 cf : {0x0A03u, 0x0930u, 0x0940u})
+    for (platform::CFStringEncoding cf :
+         {platform::CFStringEncodings::Big5, platform::CFStringEncodings::EUC_CN,
+          platform::CFStringEncodings::EUC_KR})
         settings.enabledSniffers.append(encodings::cocoaFromCF(cf));
     const Vx5EncodingDetector detector(settings);
     int oursRight = 0, theirsRight = 0;

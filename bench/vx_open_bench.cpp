@@ -26,14 +26,15 @@ int main(int argc, char **argv)
         const ReadResult result = engine.readFromPath(path, false, 0);
         const double milliseconds = timer.nsecsElapsed() / 1e6;
         const QString encoding =
-            result.encoding >= 0 ? encodings::ianaName(quint32(result.encoding)) : QString("-");
+            result.format.encoding ? encodings::ianaName(*result.format.encoding) : QString("-");
         if (!result.ok) {
             ++failures;
             std::fprintf(stderr, "%s: %s %s\n", argv[i], qPrintable(result.error.title),
                          qPrintable(result.error.message));
         }
-        std::printf("%s\t%s\t%d\t%lld\t%.1f\n", argv[i], qPrintable(encoding), result.lineEndings,
-                    static_cast<long long>(result.text.size()), milliseconds);
+        std::printf("%s\t%s\t%d\t%lld\t%.1f\n", argv[i], qPrintable(encoding),
+                    result.format.lineEndings, static_cast<long long>(result.text.size()),
+                    milliseconds);
     }
     return failures == 0 ? 0 : 1;
 }

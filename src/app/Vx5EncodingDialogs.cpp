@@ -39,7 +39,8 @@ qint64 Vx5EncodingDialogs::showFailedToSniff(const QString &fileName, const QByt
     return runDetectionDialog(dialog);
 }
 
-qint64 Vx5EncodingDialogs::showSniffConfirm(const QString &fileName, quint32 cfEncoding,
+qint64 Vx5EncodingDialogs::showSniffConfirm(const QString &fileName,
+                                            platform::CFStringEncoding cfEncoding,
                                             const QByteArray &data)
 {
     Vx5SniffConfirmAlert *dialog = made(m_sniffConfirmAlert);

@@ -20,7 +20,7 @@ public:
 
     // Core Foundation encodings, or -1 when cancelled (the open then fails without a report).
     qint64 showFailedToSniff(const QString &fileName, const QByteArray &data) override;
-    qint64 showSniffConfirm(const QString &fileName, quint32 cfEncoding,
+    qint64 showSniffConfirm(const QString &fileName, platform::CFStringEncoding cfEncoding,
                             const QByteArray &data) override;
     qint64 showSniffSelect(const QString &fileName, const QList<quint32> &cocoaEncodings,
                            const QByteArray &data) override;

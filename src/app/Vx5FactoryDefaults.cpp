@@ -5,6 +5,7 @@
 #include "pageview/Vx6RuledPaper.h"
 #include "platform/ArchivedColor.h"
 #include "platform/ArchivedParagraphText.h"
+#include "platform/Encodings.h"
 #include "platform/Localization.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
@@ -27,10 +28,8 @@ namespace {
 const QString kMonospacedFont = QStringLiteral("Noto Sans Mono CJK JP"); // for "Monaco"
 const QString kJapaneseSansFont = QStringLiteral("Noto Sans CJK JP");    // for Hiragino Kaku Gothic
 
-// Cocoa string-encoding numbers kept in the settings.
-constexpr quint32 kUTF8Encoding = 4;
 // UTF-8 is this platform's default encoding for 8-bit text.
-constexpr quint32 kDefaultEncoding = kUTF8Encoding;
+constexpr quint32 kDefaultEncoding = platform::StringEncodings::UTF8;
 // Line-ending codes: 1 CR, 2 CRLF, 3 LF; LF is this platform's convention.
 constexpr quint32 kLineEndingLF = 3;
 
@@ -216,7 +215,7 @@ QVariantMap savingAndAutosave()
         {settingskey::autoSaveMode, true},
         {settingskey::autoSaveInterval, 180},
         {settingskey::saveHtmlDocumentType, 0},
-        {settingskey::saveHtmlEncoding, number(kUTF8Encoding)},
+        {settingskey::saveHtmlEncoding, number(platform::StringEncodings::UTF8)},
         {settingskey::saveHtmlStylingType, 0},
         {settingskey::saveHtmlSpacingType, true},
         {settingskey::defaultHtmlFileName, "index.html"},

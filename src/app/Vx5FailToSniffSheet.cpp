@@ -31,5 +31,6 @@ void Vx5FailToSniffSheet::updatePreView()
 
 void Vx5FailToSniffSheet::continueClicked()
 {
-    stopModalWithCode(platform::Encodings::cfEncoding(m_popEncodingButton->selectedNSStringEncoding()));
+    stopModalWithCode(
+        numberOf(platform::Encodings::cfEncoding(m_popEncodingButton->selectedNSStringEncoding())));
 }

@@ -30,7 +30,7 @@ Vx5SniffConfirmAlert::Vx5SniffConfirmAlert()
     });
 }
 
-void Vx5SniffConfirmAlert::setDocName(const QString &name, quint32 cfEncoding,
+void Vx5SniffConfirmAlert::setDocName(const QString &name, platform::CFStringEncoding cfEncoding,
                                       const QByteArray &data)
 {
     Vx5EncodingPreviewDialog::setDocName(name);
@@ -39,15 +39,15 @@ void Vx5SniffConfirmAlert::setDocName(const QString &name, quint32 cfEncoding,
     updatePreViewWithEncoding(cfEncoding);
 }
 
-void Vx5SniffConfirmAlert::updatePreViewWithEncoding(quint32 cfEncoding)
+void Vx5SniffConfirmAlert::updatePreViewWithEncoding(platform::CFStringEncoding cfEncoding)
 {
     showPreview(previewOf(sourceData(), platform::Encodings::stringEncoding(cfEncoding)));
 }
 
 void Vx5SniffConfirmAlert::continueClicked()
 {
-    stopModalWithCode(
-        platform::Encodings::cfEncoding(m_encodingPopupButton->selectedNSStringEncoding()));
+    stopModalWithCode(numberOf(
+        platform::Encodings::cfEncoding(m_encodingPopupButton->selectedNSStringEncoding())));
 }
 
 void Vx5SniffConfirmAlert::dontAlertClicked()

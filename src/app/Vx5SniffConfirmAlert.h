@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/Vx5EncodingPreviewDialog.h"
+#include "platform/EncodingNumbers.h"
 
 class EncodingPopUpButton;
 
@@ -13,8 +14,9 @@ public:
     Vx5SniffConfirmAlert();
 
     // cfEncoding: the detected encoding, in Core Foundation numbers.
-    void setDocName(const QString &name, quint32 cfEncoding, const QByteArray &data);
-    void updatePreViewWithEncoding(quint32 cfEncoding);
+    void setDocName(const QString &name, platform::CFStringEncoding cfEncoding,
+                    const QByteArray &data);
+    void updatePreViewWithEncoding(platform::CFStringEncoding cfEncoding);
     EncodingPopUpButton *encodingPopupButton() const { return m_encodingPopupButton; }
 
     void continueClicked() override;

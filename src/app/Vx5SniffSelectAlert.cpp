@@ -63,5 +63,7 @@ void Vx5SniffSelectAlert::encodingMenuSelected()
 void Vx5SniffSelectAlert::continueClicked()
 {
     const qint64 tag = selectedTag();
-    stopModalWithCode(tag == OtherEncodingCode ? tag : qint64(platform::Encodings::cfEncoding(quint32(tag))));
+    stopModalWithCode(tag == OtherEncodingCode
+                          ? tag
+                          : qint64(numberOf(platform::Encodings::cfEncoding(quint32(tag)))));
 }

@@ -2,6 +2,7 @@
 // panel and alert of that save; the step that ends the save calls whenDone once and drops it.
 #pragma once
 
+#include "platform/EncodingNumbers.h"
 #include "platform/text/AttributedString.h"
 
 #include <QString>
@@ -20,13 +21,12 @@ struct DocumentSaveInfo
     };
     // Whether the file's extension is hidden after the save.
     enum HideExtension : int { HideExtensionYes = 1, HideExtensionNo = 2, HideExtensionKeep = 3 };
-    static constexpr quint32 EncodingNotChosen = 0xFFFFFFFF;
 
     QString savePath;     // the target; empty while the save panel has to ask for one
     QString proposedName; // the name the save panel proposes
     QString sourcePath;   // the file the document was read from; the panel starts in its folder
     std::optional<platform::AttributedString> targetString; // Save Selection: the text to write
-    quint32 saveEncoding = EncodingNotChosen; // Cocoa string encoding
+    quint32 saveEncoding = platform::NoEncoding; // Cocoa string encoding
     quint32 saveLineEndings = 3;              // 1 CR, 2 CR LF, 3 LF
     int saveType = -7;                        // document type code
     bool hasUnsupportedCharacters = false; // the encoding cannot hold the text: the panel is shown

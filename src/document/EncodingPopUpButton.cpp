@@ -99,7 +99,7 @@ void EncodingPopUpButton::indexChanged(int index)
 
 void EncodingPopUpButton::selectWithNSStringEncoding(quint32 encoding)
 {
-    if (encoding == platform::InvalidStringEncoding)
+    if (encoding == platform::NoEncoding)
         return;
     int index = indexOfEncoding(encoding);
     if (index < 0 && platform::Encodings::isAvailable(encoding)) {
@@ -110,7 +110,7 @@ void EncodingPopUpButton::selectWithNSStringEncoding(quint32 encoding)
         setCurrentIndex(index);
 }
 
-void EncodingPopUpButton::selectWithCFStringEncoding(quint32 cfEncoding)
+void EncodingPopUpButton::selectWithCFStringEncoding(platform::CFStringEncoding cfEncoding)
 {
     selectWithNSStringEncoding(platform::Encodings::stringEncoding(cfEncoding));
 }
@@ -119,7 +119,7 @@ quint32 EncodingPopUpButton::selectedNSStringEncoding() const
 {
     const int index = currentIndex();
     if (index < 0 || index >= encodingItemCount())
-        return platform::InvalidStringEncoding;
+        return platform::NoEncoding;
     return itemData(index).value<quint32>();
 }
 

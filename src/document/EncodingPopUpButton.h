@@ -4,6 +4,8 @@
 // rebuilds itself whenever "EncodingsListChanged" is posted, selecting the default encoding.
 #pragma once
 
+#include "platform/EncodingNumbers.h"
+
 #include <QComboBox>
 #include <QList>
 
@@ -21,7 +23,7 @@ public:
     // Selects the encoding; one the items lack is first added to the offered list (which
     // rebuilds every encoding pop-up). The invalid encoding changes nothing.
     void selectWithNSStringEncoding(quint32 encoding);
-    void selectWithCFStringEncoding(quint32 cfEncoding);
+    void selectWithCFStringEncoding(platform::CFStringEncoding cfEncoding);
     // The selected item's number; 0xFFFFFFFF when none is selected.
     quint32 selectedNSStringEncoding() const;
 

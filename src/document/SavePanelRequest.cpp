@@ -1,12 +1,7 @@
 #include "document/SavePanelRequest.h"
 
 #include "fileio/EncodingFitness.h"
-
-namespace {
-constexpr quint32 kUnicode = 10;
-constexpr quint32 kUTF8 = 4;
-constexpr quint32 kNonLossyASCII = 7;
-} // namespace
+#include "platform/Encodings.h"
 
 QList<quint32> encodingsThatCannotHold(const QList<quint32> &items, const QString &text,
                                        const JapaneseFixUpSwitches &fixUps)
@@ -15,7 +10,9 @@ QList<quint32> encodingsThatCannotHold(const QList<quint32> &items, const QStrin
     if (qint64(items.size()) * qint64(text.size()) >= kEncodingTestLimit)
         return disabled;
     for (quint32 encoding : items) {
-        if (encoding == kUnicode || encoding == kUTF8 || encoding == kNonLossyASCII)
+        if (encoding == platform::StringEncodings::Unicode ||
+            encoding == platform::StringEncodings::UTF8 ||
+            encoding == platform::StringEncodings::NonLossyASCII)
             continue;
         if (!canBeConvertedToEncoding2(text, encoding, fixUps))
             disabled.append(encoding);

@@ -7,6 +7,7 @@
 #include "fileio/PathHelpers.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
+#include "platform/EncodingNumbers.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/TextViewBase.h"
@@ -39,8 +40,8 @@ Vx5Document::Vx5Document(std::optional<bool> plainText)
     m_textStorage->setWrappingMode(m_settings.wordWrappingMode);
     m_openFileDocumentType = m_revertDocumentType =
         m_settings.plainTextFlag ? DocumentTypePlainText : DocumentTypeRTF;
-    m_openNSEncoding = m_revertEncoding = m_settings.plainTextFlag ? m_settings.defaultEncoding
-                                                                   : 0xFFFFFFFF;
+    m_openNSEncoding = m_revertEncoding =
+        m_settings.plainTextFlag ? m_settings.defaultEncoding : platform::NoEncoding;
     m_openLineEndings = m_revertLineEndings = m_settings.lineEndings;
     m_initialWindowFrame = QRect(10000000, 10000000, 0, 0);
     m_initialScrollPosition = QPointF(Vx5TextView::noScrollPosition, Vx5TextView::noScrollPosition);

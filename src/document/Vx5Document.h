@@ -868,7 +868,7 @@ private:
     quint32 m_revertEncoding = 4;
     quint32 m_revertLineEndings = 3;
     int m_revertDocumentType = DocumentTypePlainText;
-    quint32 m_byteOrderMarkEncoding = 0xFFFFFFFF; // the encoding the file was read or saved in
+    quint32 m_byteOrderMarkEncoding = platform::NoEncoding; // the encoding the file was read or saved in
     bool m_fileByteOrderMark = false;             // and whether it began with its mark then
     QString m_md5DigestString;
     bool m_convertedDocument = false;

@@ -124,7 +124,7 @@ void Vx5Document::loadAttributeRecords(const QString &path, const ReadResult &re
                                                   : ResourceForkAttributes::loadRecords(forkFile);
     if (!records.other || !isValidRecord(*records.other))
         return;
-    if (!result.isRichText)
+    if (!result.format.isRichText)
         m_openDocumentAttribute = std::move(records.document);
     m_openOtherAttribute = std::move(records.other);
 }

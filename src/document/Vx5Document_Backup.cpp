@@ -5,15 +5,13 @@
 
 #include "document/DocumentHost.h"
 #include "fileio/PathHelpers.h"
+#include "platform/EncodingNumbers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-
 namespace {
-constexpr quint32 kUnknownEncoding = 0xFFFFFFFF;
-constexpr quint32 kUnicodeEncoding = 10;
 
 struct BackupFormat
 {
@@ -95,8 +93,8 @@ bool Vx5Document::doSaveBackup()
     quint32 encoding = m_openNSEncoding;
     if (isRichText()) {
         format = richBackupFormat(m_revertDocumentType, text.contains(QChar(0xFFFC)), extension);
-    } else if (encoding == kUnknownEncoding || !canHoldText(encoding)) {
-        encoding = kUnicodeEncoding;
+    } else if (encoding == platform::NoEncoding || !canHoldText(encoding)) {
+        encoding = platform::StringEncodings::Unicode;
     }
 
     const QString oldPath = m_backupInfo->backupName();

@@ -7,6 +7,7 @@
 #include "names/Vx5MenuTags.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
+#include "platform/EncodingNumbers.h"
 #include "platform/Localization.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
@@ -157,7 +158,7 @@ void Vx5Document::doToggleRich()
     const auto &defaults = platform::UserDefaults::standard();
     QString format;
     if (isRichText()) {
-        m_openNSEncoding = 0xFFFFFFFF;
+        m_openNSEncoding = platform::NoEncoding;
         format = QStringLiteral("%1.rtf");
     } else {
         m_openNSEncoding = quint32(defaults.integerForKey(settingskey::defaultEncodingValue));

@@ -7,6 +7,7 @@
 #include "fileio/Vx5RichTextReaders.h"
 #include "fileio/rich/OldFormatReader.h"
 #include "platform/Alert.h"
+#include "platform/EncodingNumbers.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/AttributedString.h"
@@ -75,21 +76,22 @@ void Vx5Document::applyReadResult(ReadResult &result)
         result.hasAttributes ? std::exchange(result.attributedText, {})
                              : platform::AttributedString(std::exchange(result.text, {})));
     m_textStorage->endEditing();
-    m_settings.plainTextFlag = !result.isRichText;
+    const FileFormat &format = result.format;
+    m_settings.plainTextFlag = !format.isRichText;
     m_openFileDocumentType = m_revertDocumentType = result.documentTypeCode;
-    if (result.encoding >= 0)
-        m_openNSEncoding = m_revertEncoding = quint32(result.encoding);
-    m_byteOrderMarkEncoding = result.isRichText ? 0xFFFFFFFF : quint32(result.encoding);
-    m_fileByteOrderMark = result.hadByteOrderMark;
-    if (result.lineEndings > 0)
-        m_openLineEndings = m_revertLineEndings = quint32(result.lineEndings);
+    if (format.encoding)
+        m_openNSEncoding = m_revertEncoding = *format.encoding;
+    m_byteOrderMarkEncoding = format.isRichText ? platform::NoEncoding : format.encodingNumber();
+    m_fileByteOrderMark = format.byteOrderMark;
+    if (format.lineEndings > 0)
+        m_openLineEndings = m_revertLineEndings = quint32(format.lineEndings);
     m_fileType = result.fileType;
     m_fileModDate = result.fileModificationDate;
     m_md5DigestString = result.md5DigestString;
     m_convertedDocument = result.convertedDocument;
     m_lossy = result.lossy;
     m_picturesLeftOut = result.picturesLeftOut;
-    m_richDocumentAttributes = result.isRichText ? result.documentAttributes : QVariantMap();
+    m_richDocumentAttributes = format.isRichText ? result.documentAttributes : QVariantMap();
 }
 
 void Vx5Document::tellOfPicturesLeftOut()

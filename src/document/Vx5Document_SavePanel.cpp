@@ -13,6 +13,7 @@
 #include "fileio/rich/RichFormatCapacity.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
+#include "platform/EncodingNumbers.h"
 #include "platform/FileFlags.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -102,8 +103,7 @@ bool Vx5Document::canSaveWithoutSheet() const
         return !m_lossy;
     }
     return m_openFileDocumentType != DocumentTypeTextClipping &&
-           m_openNSEncoding != DocumentSaveInfo::EncodingNotChosen &&
-           canHoldText(m_openNSEncoding);
+           m_openNSEncoding != platform::NoEncoding && canHoldText(m_openNSEncoding);
 }
 
 bool Vx5Document::canHoldText(quint32 encoding) const
@@ -142,9 +142,8 @@ SavePanelRequest Vx5Document::savePanelRequest(const std::shared_ptr<DocumentSav
         request.originalExtension = extension;
         info->accessoryKind = DocumentSaveInfo::AccessoryPlainText;
         const QList<quint32> offered = Vx5EncodingManager::sharedInstance().enabledEncodings();
-        request.encoding = info->saveEncoding == DocumentSaveInfo::EncodingNotChosen
-                               ? offered.value(0, 4)
-                               : info->saveEncoding;
+        request.encoding =
+            info->saveEncoding == platform::NoEncoding ? offered.value(0, 4) : info->saveEncoding;
         request.encodings = offered;
         request.disabledEncodings = encodingsThatCannotHold(
             encodingPopUpItems(offered, request.encoding), textToSave(*info),

@@ -87,12 +87,11 @@ void Vx5Document::saveDocumentWithRange(platform::Range range)
         return;
     }
     const QString text = info->targetString->string();
-    if (info->saveEncoding != DocumentSaveInfo::EncodingNotChosen &&
-        canHoldText(info->saveEncoding, text)) {
+    if (info->saveEncoding != platform::NoEncoding && canHoldText(info->saveEncoding, text)) {
         getDocumentNameAndSave(info);
         return;
     }
-    const bool known = info->saveEncoding != DocumentSaveInfo::EncodingNotChosen;
+    const bool known = info->saveEncoding != platform::NoEncoding;
     info->saveEncoding = suggestedEncoding(text);
     if (!known) {
         getDocumentNameAndSave(info); // nothing to keep: the suggestion without a question

@@ -40,9 +40,6 @@ using Info = std::shared_ptr<DocumentSaveInfo>;
 
 namespace {
 
-constexpr quint32 kUnicode = 10;
-constexpr quint32 kUTF8 = 4;
-
 enum FormatQuestion { Q1NewFormat = 1, Q2Converted, Q3RTFD, Q4Lossy };
 
 // HTML and web archives are written in the HTML export encoding, which a revert then reads.
@@ -173,7 +170,7 @@ void Vx5Document::preparePlainTextSave(const Info &info)
             askFormatQuestion(info, Q2Converted, QStringLiteral("plain text"));
         return;
     }
-    if (info->saveEncoding != DocumentSaveInfo::EncodingNotChosen) {
+    if (info->saveEncoding != platform::NoEncoding) {
         if (canHoldText(info->saveEncoding)) {
             getDocumentNameAndSave(info);
             return;
@@ -192,15 +189,14 @@ quint32 Vx5Document::suggestedEncoding(const QString &text) const
 {
     const quint32 defaultEncoding =
         quint32(defaults().integerForKey(settingskey::defaultEncodingValue));
-    if (defaultEncoding != DocumentSaveInfo::EncodingNotChosen &&
-        canHoldText(defaultEncoding, text))
+    if (defaultEncoding != platform::NoEncoding && canHoldText(defaultEncoding, text))
         return defaultEncoding;
     for (quint32 encoding : Vx5EncodingManager::sharedInstance().enabledEncodings()) {
-        if (encoding != defaultEncoding && encoding != kUnicode && encoding != kUTF8 &&
-            canHoldText(encoding, text))
+        if (encoding != defaultEncoding && encoding != platform::StringEncodings::Unicode &&
+            encoding != platform::StringEncodings::UTF8 && canHoldText(encoding, text))
             return encoding;
     }
-    return kUnicode;
+    return platform::StringEncodings::Unicode;
 }
 
 // --- questions Q1 to Q4
@@ -563,8 +559,7 @@ void Vx5Document::didSave(const Info &info, const SaveResult &result)
         m_fileModDate = result.modificationDate;
         m_dateModified = result.modificationDate.toMSecsSinceEpoch() / 1000.0;
         m_md5DigestString = result.digest;
-        m_byteOrderMarkEncoding =
-            isRichText() ? DocumentSaveInfo::EncodingNotChosen : info->saveEncoding;
+        m_byteOrderMarkEncoding = isRichText() ? platform::NoEncoding : info->saveEncoding;
         m_fileByteOrderMark = result.byteOrderMark;
         setDocumentName(info->savePath, true);
         // Typing of the same event is in the file: its undo step must not count as a change.

@@ -100,7 +100,7 @@ void Vx5RevertSheet::setupWithDocument(Vx5Document *document)
     fillEncodings();
     // Rich text read without an encoding: its source, if asked for, is read in the default one.
     const quint32 encoding = document->revertEncoding();
-    selectEncoding(encoding != 0xFFFFFFFF
+    selectEncoding(encoding != platform::NoEncoding
                        ? encoding
                        : quint32(defaults.integerForKey(settingskey::defaultEncodingValue)));
     m_message->setText(

@@ -2,13 +2,10 @@
 
 #include "fileio/OtherAttributeRecord.h"
 #include "fileio/ResourceForkAttributes.h"
+#include "platform/Encodings.h"
 #include "platform/FinderInfo.h"
 
 #include <QDateTime>
-
-namespace {
-constexpr qint64 kUtf8Encoding = 4;
-}
 
 namespace EditorFileStamp {
 
@@ -24,7 +21,7 @@ void setTypeAndCreator(const QString &path, platform::FourCharCode type)
 void saveReducedUtf8Record(const QString &path)
 {
     OtherAttributeRecord record;
-    record.encoding = kUtf8Encoding;
+    record.encoding = platform::StringEncodings::UTF8;
     record.savedDate = QDateTime::currentDateTimeUtc();
     if (const auto error = ResourceForkAttributes::saveOtherAttribute(path, record))
         qWarning("%s", qPrintable(error->message()));

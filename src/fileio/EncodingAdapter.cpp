@@ -6,12 +6,12 @@ using platform::Encodings;
 
 namespace encodings {
 
-quint32 cfFromCocoa(quint32 cocoa)
+platform::CFStringEncoding cfFromCocoa(quint32 cocoa)
 {
     return Encodings::cfEncoding(cocoa);
 }
 
-quint32 cocoaFromCF(quint32 cf)
+quint32 cocoaFromCF(platform::CFStringEncoding cf)
 {
     return Encodings::stringEncoding(cf);
 }
@@ -41,9 +41,9 @@ bool isKnown(quint32 cocoa)
     return Encodings::isAvailable(cocoa);
 }
 
-QList<quint32> availableCFEncodings()
+QList<platform::CFStringEncoding> availableCFEncodings()
 {
-    QList<quint32> list;
+    QList<platform::CFStringEncoding> list;
     for (const platform::EncodingInfo &info : Encodings::available())
         list.append(info.cfEncoding);
     return list;
@@ -60,13 +60,13 @@ std::optional<QString> decode(const QByteArray &bytes, quint32 cocoa)
 bool startsWithByteOrderMark(const QByteArray &bytes, quint32 cocoa)
 {
     switch (cocoa) {
-    case UTF8:
+    case platform::StringEncodings::UTF8:
         return bytes.startsWith("\xEF\xBB\xBF");
-    case Unicode:
+    case platform::StringEncodings::Unicode:
         return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-    case UTF16LittleEndian:
+    case platform::StringEncodings::UTF16LittleEndian:
         return bytes.startsWith("\xFF\xFE");
-    case UTF16BigEndian:
+    case platform::StringEncodings::UTF16BigEndian:
         return bytes.startsWith("\xFE\xFF");
     default:
         return false;

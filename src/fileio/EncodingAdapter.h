@@ -2,6 +2,8 @@
 // and encoding. Everything else in fileio reaches the codecs only through here.
 #pragma once
 
+#include "platform/Encodings.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -11,43 +13,12 @@
 
 namespace encodings {
 
-constexpr quint32 invalidEncoding = 0xFFFFFFFF;
-
-// Cocoa numbers of the encodings the readers name.
-enum Cocoa : quint32 {
-    ASCII = 1,
-    EUCJP = 3,
-    UTF8 = 4,
-    ShiftJISDOS = 8,
-    Unicode = 10,
-    WindowsLatin1 = 12,
-    ISO2022JP = 21,
-    MacRoman = 30,
-    UTF16BigEndian = 0x90000100,
-    UTF16LittleEndian = 0x94000100,
-};
-
-// Core Foundation numbers used by the detection table and the fix-ups.
-enum CF : quint32 {
-    cfMacRoman = 0x0000,
-    cfMacJapanese = 0x0001,
-    cfUnicode = 0x0100,
-    cfDOSJapanese = 0x0420,
-    cfASCII = 0x0600,
-    cfShiftJISX0213 = 0x0628,
-    cfISO2022JP = 0x0820,
-    cfISO2022KR = 0x0840,
-    cfEUCJP = 0x0920,
-    cfShiftJIS = 0x0A01,
-    cfUTF8 = 0x08000100,
-};
-
-quint32 cfFromCocoa(quint32 cocoa);
-quint32 cocoaFromCF(quint32 cf);
+platform::CFStringEncoding cfFromCocoa(quint32 cocoa);
+quint32 cocoaFromCF(platform::CFStringEncoding cf);
 
 // IANA character-set name ("UTF-8", "Shift_JIS"); empty when the encoding has none.
 QString ianaName(quint32 cocoa);
-// The encoding an IANA name (any case) stands for, or invalidEncoding.
+// The encoding an IANA name (any case) stands for, or platform::NoEncoding.
 quint32 encodingFromIANAName(const QString &name);
 // The name shown in menus; empty for an encoding the table does not know.
 QString displayName(quint32 cocoa);
@@ -55,7 +26,7 @@ QString displayName(quint32 cocoa);
 QString nonLocalizedName(quint32 cocoa);
 bool isKnown(quint32 cocoa);
 // Every encoding of the table in Core Foundation numbers.
-QList<quint32> availableCFEncodings();
+QList<platform::CFStringEncoding> availableCFEncodings();
 
 // The text, or nothing when some bytes are not valid in the encoding (no byte is ever replaced).
 // A leading byte-order mark of a Unicode encoding is not part of the text.

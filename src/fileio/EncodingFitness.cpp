@@ -51,8 +51,9 @@ bool sequenceSurvives(QStringView original, QStringView back)
 bool canBeConvertedToEncoding2(const QString &text, quint32 encoding,
                                const JapaneseFixUpSwitches &fixUps)
 {
-    const quint32 cf = cfFromCocoa(encoding);
-    if (cf != cfShiftJIS && cf != cfShiftJISX0213)
+    const platform::CFStringEncoding cf = cfFromCocoa(encoding);
+    if (cf != platform::CFStringEncodings::ShiftJIS &&
+        cf != platform::CFStringEncodings::ShiftJIS_X0213)
         return encode(text, encoding, false).lossless;
     QString written = text;
     replaceBackSlashToYen(written, encoding, fixUps);
@@ -103,7 +104,7 @@ QString nonelocalizedNameOfStringEncoding(quint32 encoding)
 
 qint64 encodingFromName(const QString &name)
 {
-    for (quint32 cf : availableCFEncodings()) {
+    for (platform::CFStringEncoding cf : availableCFEncodings()) {
         const quint32 cocoa = cocoaFromCF(cf);
         if (nonLocalizedName(cocoa) == name)
             return cocoa;

@@ -48,7 +48,8 @@ EncodingSniffer::EncodingSniffer()
 void EncodingSniffer::enableRows(const QList<quint32> &enabledCocoaEncodings)
 {
     for (SnifferRow &row : m_rows) {
-        row.enabled = enabledCocoaEncodings.contains(cocoaFromCF(row.encoding));
+        row.enabled = enabledCocoaEncodings.contains(
+            cocoaFromCF(platform::cfStringEncodingFromNumber(row.encoding)));
         row.hit = row.enabled ? 0 : -1;
     }
     m_utf16Order = Utf16ByteOrder::None;
@@ -102,9 +103,10 @@ int EncodingSniffer::sniffWithEnabledEncodings(const char *bytes, qsizetype leng
     const QList<TrialCount> counts = sniffTextEncoding(bytes, length, sniffers);
     QList<quint32> candidates = plausibleCandidates(counts, bytes, length);
     const quint32 first = counts.isEmpty() ? 0 : counts.first().sniffer;
-    if (isPossibleUTF8(bytes, length) && utf8On && candidates.size() <= 1 && first != cfISO2022JP &&
-        first != cfISO2022KR)
-        candidates.append(cfUTF8);
+    if (isPossibleUTF8(bytes, length) && utf8On && candidates.size() <= 1 &&
+        first != numberOf(platform::CFStringEncodings::ISO_2022_JP) &&
+        first != numberOf(platform::CFStringEncodings::ISO_2022_KR))
+        candidates.append(numberOf(platform::CFStringEncodings::UTF8));
     if (candidates.isEmpty())
         return SniffNothingFound;
     markRows(candidates);
@@ -131,7 +133,9 @@ QList<quint32> EncodingSniffer::plausibleCandidates(const QList<TrialCount> &cou
                 return {guessed};
         }
     }
-    if (plausible.size() == 1 && plausible.first() == cfMacJapanese && !IsShiftJIS(bytes, length))
+    if (plausible.size() == 1 &&
+        plausible.first() == numberOf(platform::CFStringEncodings::MacJapanese) &&
+        !IsShiftJIS(bytes, length))
         return {};
     return plausible;
 }

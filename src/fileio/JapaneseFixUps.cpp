@@ -8,20 +8,28 @@ using namespace encodings;
 
 namespace {
 
-bool isLegacyJapanese(quint32 cf)
+bool isLegacyJapanese(platform::CFStringEncoding cf)
 {
-    return cf == cfMacJapanese || cf == cfDOSJapanese || cf == cfShiftJIS ||
-           cf == cfShiftJISX0213 || (cf >= cfISO2022JP && cf <= 0x0823) || cf == cfEUCJP;
+    return cf == platform::CFStringEncodings::MacJapanese ||
+           cf == platform::CFStringEncodings::DOSJapanese ||
+           cf == platform::CFStringEncodings::ShiftJIS ||
+           cf == platform::CFStringEncodings::ShiftJIS_X0213 ||
+           (cf >= platform::CFStringEncodings::ISO_2022_JP && numberOf(cf) <= 0x0823) ||
+           cf == platform::CFStringEncodings::EUC_JP;
 }
 
-bool sharesYenWithBackSlash(quint32 cf)
+bool sharesYenWithBackSlash(platform::CFStringEncoding cf)
 {
-    return cf == cfMacJapanese || cf == cfDOSJapanese || cf == cfShiftJIS || cf == cfShiftJISX0213;
+    return cf == platform::CFStringEncodings::MacJapanese ||
+           cf == platform::CFStringEncodings::DOSJapanese ||
+           cf == platform::CFStringEncodings::ShiftJIS ||
+           cf == platform::CFStringEncodings::ShiftJIS_X0213;
 }
 
-bool sharesOverlineWithTilde(quint32 cf)
+bool sharesOverlineWithTilde(platform::CFStringEncoding cf)
 {
-    return cf == cfShiftJIS || cf == cfShiftJISX0213;
+    return cf == platform::CFStringEncodings::ShiftJIS ||
+           cf == platform::CFStringEncodings::ShiftJIS_X0213;
 }
 
 // The writer's fix-ups must not make a character the encoding cannot hold: tables that read 0x5C

@@ -23,7 +23,7 @@ bool isAllDigits(QStringView text)
 
 QString textEncodingAttributeValue(quint32 cocoaEncoding)
 {
-    const quint32 cf = encodings::cfFromCocoa(cocoaEncoding);
+    const quint32 cf = numberOf(encodings::cfFromCocoa(cocoaEncoding));
     QString name = encodings::ianaName(cocoaEncoding);
     return name + u';' + QString::number(cf);
 }
@@ -34,15 +34,15 @@ qint64 encodingFromTextEncodingAttributeValue(const QString &value)
     if (semicolon < 0) {
         // Only a name: take it when we know it.
         const quint32 named = encodings::encodingFromIANAName(value.trimmed());
-        return named == encodings::invalidEncoding ? -1 : qint64(named);
+        return named == platform::NoEncoding ? -1 : qint64(named);
     }
     const QStringView number = QStringView(value).mid(semicolon + 1).trimmed();
     if (!isAllDigits(number) || number.size() > 10)
         return -1;
     const quint64 cf = number.toULongLong();
-    if (cf >= encodings::invalidEncoding)
+    if (cf >= platform::NoEncoding)
         return -1;
-    const quint32 cocoa = encodings::cocoaFromCF(quint32(cf));
+    const quint32 cocoa = encodings::cocoaFromCF(platform::cfStringEncodingFromNumber(quint32(cf)));
     return encodings::isKnown(cocoa) ? qint64(cocoa) : -1;
 }
 

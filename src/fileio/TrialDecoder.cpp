@@ -33,8 +33,9 @@ Script scriptOfSniffer(quint32 sniffer)
 QList<quint32> trialEncodings(quint32 sniffer)
 {
     switch (sniffer) {
-    case encodings::cfMacJapanese:
-        return {encodings::cfDOSJapanese, encodings::cfMacJapanese};
+    case numberOf(platform::CFStringEncodings::MacJapanese):
+        return {numberOf(platform::CFStringEncodings::DOSJapanese),
+                numberOf(platform::CFStringEncodings::MacJapanese)};
     case 0x0002:
         return {0x0A03, 0x0002};
     case 0x0003:
@@ -126,7 +127,8 @@ TrialCount trial(const QByteArray &bytes, quint32 sniffer)
 {
     TrialCount count{sniffer, 1, 0};
     for (quint32 cf : trialEncodings(sniffer)) {
-        const auto text = encodings::decode(bytes, encodings::cocoaFromCF(cf));
+        const auto text = encodings::decode(
+            bytes, encodings::cocoaFromCF(platform::cfStringEncodingFromNumber(cf)));
         if (text) {
             count.errors = 0;
             count.features = featureCount(*text, scriptOfSniffer(sniffer));

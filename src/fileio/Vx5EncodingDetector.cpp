@@ -28,17 +28,17 @@ qsizetype analysedPrefixLength(const QByteArray &data, qsizetype from, qsizetype
 // The Cocoa encoding a hit row stands for; UTF-16 without a mark keeps its byte order.
 quint32 cocoaOfHit(quint32 cf, const EncodingSniffer &sniffer)
 {
-    if (cf == cfUnicode) {
+    if (cf == numberOf(platform::CFStringEncodings::Unicode)) {
         switch (sniffer.utf16ByteOrder()) {
         case Utf16ByteOrder::LittleEndian:
-            return UTF16LittleEndian;
+            return platform::StringEncodings::UTF16LittleEndian;
         case Utf16ByteOrder::BigEndian:
-            return UTF16BigEndian;
+            return platform::StringEncodings::UTF16BigEndian;
         case Utf16ByteOrder::None:
             break;
         }
     }
-    return cocoaFromCF(cf);
+    return cocoaFromCF(platform::cfStringEncodingFromNumber(cf));
 }
 
 } // namespace
@@ -103,13 +103,17 @@ qint64 Vx5EncodingDetector::askOrDecide(const EncodingSniffer &sniffer, int resu
                                         const QByteArray &data, int flags,
                                         const QString &fileName) const
 {
-    const quint32 defaultCF = cfFromCocoa(m_settings.defaultEncoding);
+    const platform::CFStringEncoding defaultCF = cfFromCocoa(m_settings.defaultEncoding);
     if (result == SniffOnlyASCII) // UTF-8 holds ASCII: such a default keeps what is typed later
-        return m_settings.defaultEncoding == UTF8 ? UTF8 : ASCII;
+        return m_settings.defaultEncoding == platform::StringEncodings::UTF8
+                   ? platform::StringEncodings::UTF8
+                   : platform::StringEncodings::ASCII;
     if (result == SniffNothingFound) {
         if ((flags & SniffAskWhenNothingFound) && m_questions) {
             const qint64 answer = m_questions->showFailedToSniff(fileName, data);
-            return answer < 0 ? -1 : qint64(cocoaFromCF(quint32(answer)));
+            return answer < 0
+                       ? -1
+                       : qint64(cocoaFromCF(platform::cfStringEncodingFromNumber(quint32(answer))));
         }
         return m_settings.defaultEncoding;
     }
@@ -123,14 +127,18 @@ qint64 Vx5EncodingDetector::askOrDecide(const EncodingSniffer &sniffer, int resu
         if (!ask)
             return found;
         const qint64 answer = m_questions->showSniffConfirm(fileName, cfFromCocoa(found), data);
-        return answer < 0 ? -1 : qint64(cocoaFromCF(quint32(answer)));
+        return answer < 0
+                   ? -1
+                   : qint64(cocoaFromCF(platform::cfStringEncodingFromNumber(quint32(answer))));
     }
     if ((flags & SniffAskWhenSeveralFound) && m_questions) {
         QList<quint32> offered;
         for (quint32 cf : hits)
             offered.append(cocoaOfHit(cf, sniffer));
         const qint64 answer = m_questions->showSniffSelect(fileName, offered, data);
-        return answer < 0 ? -1 : qint64(cocoaFromCF(quint32(answer)));
+        return answer < 0
+                   ? -1
+                   : qint64(cocoaFromCF(platform::cfStringEncodingFromNumber(quint32(answer))));
     }
     return cocoaOfHit(hits.first(), sniffer);
 }

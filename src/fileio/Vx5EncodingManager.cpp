@@ -11,14 +11,14 @@ namespace {
 
 const QString enabledEncodingsKey = settingskey::enabledEncodings;
 const QString listChangedNotification = QStringLiteral("EncodingsListChanged");
-constexpr quint32 systemDefaultEncoding = encodings::UTF8;
+constexpr quint32 systemDefaultEncoding = platform::StringEncodings::UTF8;
 
-QList<quint32> cocoaNumbersOf(std::initializer_list<quint32> cfEncodings)
+QList<quint32> cocoaNumbersOf(std::initializer_list<quint32> cfNumbers)
 {
     QList<quint32> list;
-    for (quint32 cf : cfEncodings) {
-        const quint32 cocoa = encodings::cocoaFromCF(cf);
-        if (cocoa != encodings::invalidEncoding)
+    for (quint32 cf : cfNumbers) {
+        const quint32 cocoa = encodings::cocoaFromCF(platform::cfStringEncodingFromNumber(cf));
+        if (cocoa != platform::NoEncoding)
             list.append(cocoa);
     }
     return list;
@@ -81,7 +81,7 @@ QVariantMap Vx5EncodingManager::factoryDefaults()
         {settingskey::convertYenToBackSlash, false},
         {settingskey::convertOverlineToTilde, false},
         {settingskey::convertFullWidthTilde, true},
-        {settingskey::saveHtmlEncoding, QVariant::fromValue<qulonglong>(encodings::UTF8)},
+        {settingskey::saveHtmlEncoding, QVariant::fromValue<qulonglong>(platform::StringEncodings::UTF8)},
         {settingskey::ignoreRichTextCommands, false},
         {settingskey::openHtmlAsRichText, false},
         {settingskey::openSimpleTextAsPlainText, false},
@@ -93,7 +93,7 @@ QVariantMap Vx5EncodingManager::factoryDefaults()
 QList<quint32> Vx5EncodingManager::allAvailableStringEncodings()
 {
     QList<quint32> list;
-    for (quint32 cf : encodings::availableCFEncodings()) {
+    for (platform::CFStringEncoding cf : encodings::availableCFEncodings()) {
         const quint32 cocoa = encodings::cocoaFromCF(cf);
         if (cocoa != 0 && !encodings::displayName(cocoa).isEmpty())
             list.append(cocoa);
@@ -105,7 +105,8 @@ QList<quint32> Vx5EncodingManager::allAvailableSniffers()
 {
     QList<quint32> list;
     for (const SnifferRow &row : EncodingSniffer().rows()) {
-        const quint32 cocoa = encodings::cocoaFromCF(row.encoding);
+        const quint32 cocoa =
+            encodings::cocoaFromCF(platform::cfStringEncodingFromNumber(row.encoding));
         if (cocoa != 0 && !encodings::displayName(cocoa).isEmpty())
             list.append(cocoa);
     }
@@ -174,7 +175,7 @@ void Vx5EncodingManager::revertToDefaultEncodings()
 
 void Vx5EncodingManager::addEncodingToList(quint32 encoding)
 {
-    if (encoding == encodings::invalidEncoding)
+    if (encoding == platform::NoEncoding)
         return;
     reloadList();
     m_enabledEncodings.append(encoding);

@@ -3,6 +3,8 @@
 // user cancelled (or the dialog could not be shown).
 #pragma once
 
+#include "platform/EncodingNumbers.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -15,7 +17,7 @@ public:
     // Nothing was detected: the user picks an encoding, previewing the data in it.
     virtual qint64 showFailedToSniff(const QString &fileName, const QByteArray &data) = 0;
     // One encoding was detected and it is not the default one.
-    virtual qint64 showSniffConfirm(const QString &fileName, quint32 cfEncoding,
+    virtual qint64 showSniffConfirm(const QString &fileName, platform::CFStringEncoding cfEncoding,
                                     const QByteArray &data) = 0;
     // Several were detected (Cocoa numbers, in detection-table order). An "other encoding"
     // answer is the implementer's to turn into showFailedToSniff.

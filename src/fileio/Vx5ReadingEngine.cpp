@@ -19,6 +19,19 @@
 
 namespace {
 
+// The detection and the older readers say "detect" or "none" with -1.
+std::optional<platform::StringEncoding> encodingOrNone(qint64 encoding)
+{
+    if (encoding < 0)
+        return std::nullopt;
+    return platform::StringEncoding(encoding);
+}
+
+qint64 encodingOrMinusOne(std::optional<platform::StringEncoding> encoding)
+{
+    return encoding ? qint64(*encoding) : -1;
+}
+
 constexpr quint32 clippingType = attributes::fourCharCode("clpt");
 constexpr quint32 clippingCreator = attributes::fourCharCode("MACS");
 constexpr quint32 simpleTextType = attributes::fourCharCode("ttro");
@@ -92,7 +105,7 @@ ReadResult decodingFailure(ReadResult result)
 // The contents decoded in the result's encoding; on failure the result says why.
 std::optional<QString> decodeContents(const QByteArray &contents, ReadResult &result)
 {
-    std::optional<QString> decoded = encodings::decode(contents, quint32(result.encoding));
+    std::optional<QString> decoded = encodings::decode(contents, *result.format.encoding);
     if (!decoded)
         result = decodingFailure(std::move(result));
     return decoded;
@@ -208,11 +221,11 @@ qint64 Vx5ReadingEngine::detectOrDefault(const QString &path, const QByteArray &
 void Vx5ReadingEngine::adoptDecodedText(const QByteArray &contents, QString decoded,
                                         ReadResult &result) const
 {
-    result.hadByteOrderMark =
-        encodings::startsWithByteOrderMark(contents, quint32(result.encoding));
+    const platform::StringEncoding encoding = *result.format.encoding;
+    result.format.byteOrderMark = encodings::startsWithByteOrderMark(contents, encoding);
     result.text = normalizeLineEndings(std::move(decoded));
-    applyReadingFixUps(result.text, quint32(result.encoding), m_settings.fixUps);
-    result.isRichText = false;
+    applyReadingFixUps(result.text, encoding, m_settings.fixUps);
+    result.format.isRichText = false;
     result.ok = true;
 }
 
@@ -221,16 +234,18 @@ bool Vx5ReadingEngine::loadPlainTextRepresentation(const QByteArray &contents,
                                                    int withGUI, ReadResult &result) const
 {
     result.fileType = format;
-    result.lineEndings = SniffLineBreakType(contents);
-    if (result.lineEndings == LineEndingNone)
-        result.lineEndings = m_settings.defaultLineEndings;
-    if (withGUI != 0 || result.encoding == -1) {
-        result.encoding =
+    result.format.lineEndings = SniffLineBreakType(contents);
+    if (result.format.lineEndings == LineEndingNone)
+        result.format.lineEndings = m_settings.defaultLineEndings;
+    if (withGUI != 0 || !result.format.encoding) {
+        const qint64 detected =
             detectOrDefault(path, contents, withGUI, m_settings.openOptions.sniffOrNot);
-        if (result.encoding == -1) {
+        if (detected == -1) {
+            result.format.encoding.reset();
             result.cancelled = true;
             return false;
         }
+        result.format.encoding = platform::StringEncoding(detected);
     }
     auto decoded = decodeContents(contents, result);
     if (!decoded)
@@ -241,18 +256,20 @@ bool Vx5ReadingEngine::loadPlainTextRepresentation(const QByteArray &contents,
 
 bool Vx5ReadingEngine::loadDocumentPlainText(const QByteArray &contents, ReadResult &result) const
 {
-    result.encoding =
+    const qint64 detected =
         detectOrDefault(result.path, contents, SniffAllDialogs, m_settings.openOptions.sniffOrNot);
-    if (result.encoding == -1) {
+    if (detected == -1) {
+        result.format.encoding.reset();
         result.cancelled = true;
         return false;
     }
+    result.format.encoding = platform::StringEncoding(detected);
     auto decoded = decodeContents(contents, result);
     if (!decoded)
         return false;
-    result.lineEndings = lineEndingType(*decoded);
-    if (result.lineEndings == LineEndingNone)
-        result.lineEndings = m_settings.defaultLineEndings;
+    result.format.lineEndings = lineEndingType(*decoded);
+    if (result.format.lineEndings == LineEndingNone)
+        result.format.lineEndings = m_settings.defaultLineEndings;
     adoptDecodedText(contents, std::move(*decoded), result);
     return true;
 }
@@ -283,7 +300,7 @@ bool Vx5ReadingEngine::readWithLegacyReader(LegacyRead read, const LegacyRequest
         // Without a fork there is nothing but the text: the plain-text loader reads it.
         if (request.documentForm)
             return loadDocumentPlainText(request.contents, result);
-        result.encoding = request.encoding;
+        result.format.encoding = encodingOrNone(request.encoding);
         return loadPlainTextRepresentation(request.contents, result.fileType, result.path,
                                            request.withGUI, result);
     }
@@ -306,9 +323,9 @@ bool Vx5ReadingEngine::readWithLegacyReader(LegacyRead read, const LegacyRequest
     result.hasAttributes = read.hasAttributes;
     if (read.hasAttributes)
         result.attributedText = std::move(read.attributedText);
-    result.isRichText = read.isRichText;
-    result.encoding = read.encoding;
-    result.lineEndings = read.lineEndings;
+    result.format.isRichText = read.isRichText;
+    result.format.encoding = encodingOrNone(read.encoding);
+    result.format.lineEndings = read.lineEndings;
     if (read.documentTypeCode != 0)
         result.documentTypeCode = read.documentTypeCode;
     result.convertedDocument = result.convertedDocument || read.convertedDocument;
@@ -328,7 +345,7 @@ bool Vx5ReadingEngine::readSimpleText(const QByteArray &contents, bool documentF
     request.forcePlain = switches.forcePlain;
     request.loadVx4AsPlainText = documentForm && m_settings.openOptions.loadVx4AsPlainText;
     request.withGUI = documentForm ? int(SniffAllDialogs) : switches.withGUI;
-    request.encoding = documentForm ? -1 : result.encoding;
+    request.encoding = documentForm ? -1 : encodingOrMinusOne(result.format.encoding);
     result.documentTypeCode = older ? DocumentTypeOldOwnFormat : DocumentTypeSimpleText;
     return readWithLegacyReader(m_readers->loadOldVelloxRepresentation(request), request, result);
 }
@@ -352,8 +369,8 @@ void Vx5ReadingEngine::applyRichRead(const RichTextRead &read, bool cleanUpUnles
         if (result.hasAttributes)
             removeLFBeforePageBreak(result.attributedText);
     }
-    result.isRichText = true;
-    result.encoding = -1;
+    result.format.isRichText = true;
+    result.format.encoding.reset();
     result.ok = true;
 }
 
@@ -429,10 +446,10 @@ ReadResult Vx5ReadingEngine::readFacts(ReadResult result, const FileFacts &facts
     fillFileFields(result);
 
     qint64 readerEncoding = switches.readerEncoding;
-    result.encoding = switches.loaderEncoding;
+    result.format.encoding = encodingOrNone(switches.loaderEncoding);
     if (switches.detectFirst && facts.regular) {
-        result.encoding = m_detector.sniffEncodingData(result.path, facts.contents, 0);
-        readerEncoding = result.encoding;
+        readerEncoding = m_detector.sniffEncodingData(result.path, facts.contents, 0);
+        result.format.encoding = encodingOrNone(readerEncoding);
     }
 
     QString format = facts.regular && switches.nameShortCut
@@ -458,7 +475,7 @@ ReadResult Vx5ReadingEngine::readFacts(ReadResult result, const FileFacts &facts
         result.documentTypeCode = DocumentTypeTextClipping;
         LegacyRequest request = legacyRequest(result.path, {}, false);
         request.withGUI = switches.withGUI;
-        request.encoding = result.encoding;
+        request.encoding = encodingOrMinusOne(result.format.encoding);
         readWithLegacyReader(m_readers->loadTextClipping(request), request, result);
         return result;
     }

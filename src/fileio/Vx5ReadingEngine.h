@@ -6,6 +6,7 @@
 // plain text and HTML source through Vx5FormatReaders.
 #pragma once
 
+#include "fileio/FileFormat.h"
 #include "fileio/JapaneseFixUps.h"
 #include "fileio/LineEndings.h"
 #include "fileio/ResourceForkAttributes.h"
@@ -60,12 +61,9 @@ struct ReadResult
     // Rich text read with its attributes (text is then its string); empty otherwise.
     platform::AttributedString attributedText;
     bool hasAttributes = false;
-    bool isRichText = true;
+    FileFormat format;
     int documentTypeCode = -1;
-    QString fileType;     // the format string (DocumentFormat)
-    qint64 encoding = -1; // Cocoa number; -1 for rich text
-    int lineEndings = LineEndingNone;
-    bool hadByteOrderMark = false; // the file began with its Unicode encoding's mark
+    QString fileType; // the format string (DocumentFormat)
     bool convertedDocument = false;
     bool lossy = false;
     int picturesLeftOut = 0; // shown as placeholders: the document's pictures passed its bounds
@@ -103,7 +101,7 @@ public:
     ReadResult loadFromPath(const QString &path) const;
 
     // The plain-text loader of readFromPath: decodes contents into result (encoding in and out:
-    // -1 or a withGUI other than 0 detects it).
+    // none or a withGUI other than 0 detects it).
     bool loadPlainTextRepresentation(const QByteArray &contents, const QString &format,
                                      const QString &path, int withGUI, ReadResult &result) const;
 

@@ -13,12 +13,12 @@ SaveResult writeClosedFileBack(const QString &path, const ReadResult &read, QStr
     SaveRequest request;
     request.path = path;
     request.documentType = read.documentTypeCode;
-    request.encoding = quint32(read.encoding);
+    request.encoding = read.format.encodingNumber();
     replaceBackSlashToYen(text, request.encoding, fixUps);
     replaceTildeToOverline(text, request.encoding, fixUps);
     request.text = std::move(text);
-    request.lineEndings = read.lineEndings;
-    request.byteOrderMark = read.hadByteOrderMark;
+    request.lineEndings = read.format.lineEndings;
+    request.byteOrderMark = read.format.byteOrderMark;
     request.keepBackup = saveBackup;
     request.documentName = path;
     request.recordedModificationDate = read.fileModificationDate;

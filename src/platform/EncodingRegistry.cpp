@@ -4,10 +4,9 @@ namespace platform {
 
 namespace {
 
-constexpr CFStringEncoding Roman = 0, Japanese = 1, ChineseTrad = 2, Korean = 3, Arabic = 4,
-                           Hebrew = 5, Greek = 6, Cyrillic = 7, Thai = 21, ChineseSimp = 25,
-                           CentralEurRoman = 29, Vietnamese = 30, Turkish = 35, Romanian = 38,
-                           Celtic = 39, UnicodeFamily = 0x100;
+constexpr quint32 Roman = 0, Japanese = 1, ChineseTrad = 2, Korean = 3, Arabic = 4, Hebrew = 5,
+                  Greek = 6, Cyrillic = 7, Thai = 21, ChineseSimp = 25, CentralEurRoman = 29,
+                  Vietnamese = 30, Turkish = 35, Romanian = 38, Celtic = 39, UnicodeFamily = 0x100;
 
 const RegisteredEncoding table[] = {
     {0x0100, UnicodeFamily, "UTF-16", "Unicode (UTF-16)", "@unicode"},

@@ -9,8 +9,8 @@ namespace platform {
 
 struct RegisteredEncoding
 {
-    CFStringEncoding cfEncoding;
-    CFStringEncoding macEncoding; // the most compatible Mac encoding, which orders the list
+    quint32 cfNumber;  // Core Foundation number
+    quint32 macNumber; // of the most compatible Mac encoding, which orders the list
     const char *ianaName;
     const char *name;
     const char *codecName; // an ICU converter, or one of ours (starting with "@")

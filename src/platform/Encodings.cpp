@@ -20,7 +20,7 @@ namespace {
 struct NamedEncoding
 {
     StringEncoding encoding;
-    CFStringEncoding cfEncoding;
+    quint32 cfNumber;
 };
 constexpr NamedEncoding namedEncodings[] = {
     {StringEncodings::ASCII, 0x0600},         {StringEncodings::NEXTSTEP, 0x0B01},
@@ -47,7 +47,7 @@ constexpr std::array<std::pair<char16_t, char16_t>, 6> equivalentPairs = {{
 
 bool isUnicodeFamily(CFStringEncoding cf)
 {
-    return (cf & 0xFFFF) == 0x0100;
+    return (numberOf(cf) & 0xFFFF) == 0x0100;
 }
 
 std::unique_ptr<TextCodec> makeCodec(const char *name)
@@ -102,13 +102,13 @@ std::vector<std::pair<char16_t, char16_t>> foldsFor(const TextCodec &codec)
 // encoding, ties by Core Foundation number.
 bool comesBefore(const RegisteredEncoding &a, const RegisteredEncoding &b)
 {
-    const bool aUnicode = a.macEncoding == 0x0100;
-    const bool bUnicode = b.macEncoding == 0x0100;
+    const bool aUnicode = a.macNumber == 0x0100;
+    const bool bUnicode = b.macNumber == 0x0100;
     if (aUnicode != bUnicode)
         return aUnicode;
-    if (a.macEncoding != b.macEncoding)
-        return a.macEncoding < b.macEncoding;
-    return a.cfEncoding < b.cfEncoding;
+    if (a.macNumber != b.macNumber)
+        return a.macNumber < b.macNumber;
+    return a.cfNumber < b.cfNumber;
 }
 
 class Registry
@@ -123,10 +123,10 @@ public:
             auto codec = makeCodec(entry.codecName);
             if (!codec)
                 continue;
-            const EncodingInfo info{Encodings::stringEncoding(entry.cfEncoding), entry.cfEncoding,
-                                    entry.ianaName, entry.name, entry.codecName};
-            auto folds =
-                isUnicodeFamily(entry.cfEncoding) ? decltype(foldsFor(*codec))() : foldsFor(*codec);
+            const CFStringEncoding cf = cfStringEncodingFromNumber(entry.cfNumber);
+            const EncodingInfo info{Encodings::stringEncoding(cf), cf, entry.ianaName, entry.name,
+                                    entry.codecName};
+            auto folds = isUnicodeFamily(cf) ? decltype(foldsFor(*codec))() : foldsFor(*codec);
             m_slotOf[info.encoding] = m_slots.size();
             m_available.push_back(info);
             m_slots.push_back(std::make_unique<Slot>(Slot{info, std::move(codec), folds}));
@@ -188,7 +188,7 @@ const EncodingInfo *Encodings::info(StringEncoding encoding)
 
 const EncodingInfo *Encodings::infoForCFEncoding(CFStringEncoding cfEncoding)
 {
-    return cfEncoding == InvalidCFStringEncoding ? nullptr : info(stringEncoding(cfEncoding));
+    return cfEncoding == NoEncoding ? nullptr : info(stringEncoding(cfEncoding));
 }
 
 const EncodingInfo *Encodings::infoForIanaName(QStringView ianaName)
@@ -218,22 +218,22 @@ CFStringEncoding Encodings::cfEncoding(StringEncoding encoding)
 {
     for (const NamedEncoding &named : namedEncodings) {
         if (named.encoding == encoding)
-            return named.cfEncoding;
+            return cfStringEncodingFromNumber(named.cfNumber);
     }
-    if (encoding == InvalidStringEncoding || !(encoding & 0x80000000))
-        return InvalidCFStringEncoding;
-    return encoding & 0x7FFFFFFF;
+    if (encoding == NoEncoding || !(encoding & 0x80000000))
+        return NoEncoding;
+    return cfStringEncodingFromNumber(encoding & 0x7FFFFFFF);
 }
 
 StringEncoding Encodings::stringEncoding(CFStringEncoding cfEncoding)
 {
     for (const NamedEncoding &named : namedEncodings) {
-        if (named.cfEncoding == cfEncoding)
+        if (named.cfNumber == numberOf(cfEncoding))
             return named.encoding;
     }
-    if (cfEncoding == InvalidCFStringEncoding || (cfEncoding & 0x80000000))
-        return InvalidStringEncoding;
-    return 0x80000000 | cfEncoding;
+    if (cfEncoding == NoEncoding || (numberOf(cfEncoding) & 0x80000000))
+        return NoEncoding;
+    return 0x80000000 | numberOf(cfEncoding);
 }
 
 bool Encodings::isAvailable(StringEncoding encoding)
@@ -250,7 +250,7 @@ QString Encodings::ianaName(StringEncoding encoding)
 StringEncoding Encodings::encodingForIanaName(QStringView name)
 {
     const EncodingInfo *entry = infoForIanaName(name);
-    return entry ? entry->encoding : InvalidStringEncoding;
+    return entry ? entry->encoding : NoEncoding;
 }
 
 QString Encodings::name(StringEncoding encoding)

@@ -180,7 +180,7 @@ void Vx5Encoding2PrefView::changeFullWidthTidle()
 void Vx5Encoding2PrefView::changeDefaultEncoding()
 {
     const quint32 encoding = m_popDefaultEncoding->selectedNSStringEncoding();
-    if (encoding != platform::InvalidStringEncoding)
+    if (encoding != platform::NoEncoding)
         storeSetting(kDefaultEncoding, QVariant::fromValue<qulonglong>(encoding));
 }
 

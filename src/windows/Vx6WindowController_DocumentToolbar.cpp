@@ -8,6 +8,7 @@
 #include "find/Vx5SearchField.h"
 #include "find/Vx5TextFinder.h"
 #include "names/Vx5SettingsKeys.h"
+#include "platform/EncodingNumbers.h"
 #include "platform/UserDefaults.h"
 #include "views/Vx5InfoDrawer.h"
 #include "windows/Vx5FontPopUpButton.h"
@@ -29,7 +30,6 @@
 using platform::Range;
 
 namespace {
-constexpr quint32 kUnicodeEncoding = 10;
 constexpr quint32 kLineFeed = 3;
 } // namespace
 
@@ -126,7 +126,7 @@ void Vx6WindowController::refreshToolbarEncodingsMenu(Vx5Document *document)
     EncodingPopUpButton *menu = toolbarEncodingMenu();
     if (!menu)
         return;
-    menu->selectWithNSStringEncoding(document->isRichText() ? kUnicodeEncoding
+    menu->selectWithNSStringEncoding(document->isRichText() ? platform::StringEncodings::Unicode
                                                             : document->openNSEncoding());
     menu->setEnabled(!document->isRichText());
 }

@@ -157,7 +157,7 @@ TEST_F(DetectionDialogs, TheSelectionListsTheFoundEncodingsThenTheOtherItem)
     EXPECT_EQ(items[3], QStringLiteral("Encoding other than above items"));
     EXPECT_EQ(tags[3], Vx5SniffSelectAlert::OtherEncodingCode);
     EXPECT_EQ(preview, kJapanese);
-    EXPECT_EQ(answer, qint64(platform::Encodings::cfEncoding(E::MacJapanese)));
+    EXPECT_EQ(answer, qint64(numberOf(platform::Encodings::cfEncoding(E::MacJapanese))));
 }
 
 TEST_F(DetectionDialogs, ContinueInTheSelectionAnswersItsEncoding)
@@ -169,6 +169,6 @@ TEST_F(DetectionDialogs, ContinueInTheSelectionAnswersItsEncoding)
     const qint64 answer =
         Vx5DocumentController::sharedDocumentController()->encodingQuestions()->showSniffSelect(
             QStringLiteral("x.txt"), {E::ShiftJIS, E::JapaneseEUC}, QByteArray("abc"));
-    EXPECT_EQ(answer, qint64(platform::Encodings::cfEncoding(E::JapaneseEUC)));
+    EXPECT_EQ(answer, qint64(numberOf(platform::Encodings::cfEncoding(E::JapaneseEUC))));
     EXPECT_EQ(shown.size(), 1);
 }

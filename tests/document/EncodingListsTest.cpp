@@ -65,7 +65,7 @@ TEST_F(EncodingLists, APopUpShowsTheOfferedListThenTheCommand)
     manager().clearAll();
     EXPECT_EQ(popUp.count(), 1); // the command alone, no separator
     EXPECT_EQ(popUp.itemText(0), QStringLiteral("Customize Encodings List..."));
-    EXPECT_EQ(popUp.selectedNSStringEncoding(), platform::InvalidStringEncoding);
+    EXPECT_EQ(popUp.selectedNSStringEncoding(), platform::NoEncoding);
 
     popUp.selectWithNSStringEncoding(E::ShiftJIS);
     EXPECT_EQ(storedList(), QList<quint32>{E::ShiftJIS});
@@ -86,11 +86,11 @@ TEST_F(EncodingLists, SelectingAMissingEncodingAddsItOnceForEveryPopUp)
 
     // Present already: selected, nothing posted. The invalid encoding changes nothing.
     first.selectWithNSStringEncoding(E::ShiftJIS);
-    first.selectWithNSStringEncoding(platform::InvalidStringEncoding);
-    manager().addEncodingToList(platform::InvalidStringEncoding);
+    first.selectWithNSStringEncoding(platform::NoEncoding);
+    manager().addEncodingToList(platform::NoEncoding);
     EXPECT_EQ(spy.posts, 1);
     EXPECT_EQ(first.selectedNSStringEncoding(), E::ShiftJIS);
-    EXPECT_FALSE(storedList().contains(platform::InvalidStringEncoding));
+    EXPECT_FALSE(storedList().contains(platform::NoEncoding));
 }
 
 TEST_F(EncodingLists, ARebuildSelectsTheDefaultOrElseTheFirstItem)

@@ -16,6 +16,7 @@
 #include "windows/Vx6TabbedWindow.h"
 
 #include <QMenuBar>
+#include <QProcess>
 #include <QTest>
 
 using filetest::readBytes;
@@ -83,9 +84,11 @@ TEST_F(EncodingRoad, AFileKeepsItsByteOrderMarkWhateverTheSettingsSay)
         quint32 readAs;   // the encoding the document takes
     };
     const Case cases[] = {
-        {"utf8", encodings::UTF8, "\xEF\xBB\xBF", encodings::UTF8},
-        {"utf16be", encodings::UTF16BigEndian, "\xFE\xFF", encodings::UTF16BigEndian},
-        {"utf16le", encodings::UTF16LittleEndian, "\xFF\xFE", encodings::Unicode},
+        {"utf8", platform::StringEncodings::UTF8, "\xEF\xBB\xBF", platform::StringEncodings::UTF8},
+        {"utf16be", platform::StringEncodings::UTF16BigEndian, "\xFE\xFF",
+         platform::StringEncodings::UTF16BigEndian},
+        {"utf16le", platform::StringEncodings::UTF16LittleEndian, "\xFF\xFE",
+         platform::StringEncodings::Unicode},
     };
     const QString original = QStringLiteral("caf\u00e9 \u65e5\u672c\n");
     for (const Case &c : cases) {
@@ -132,10 +135,11 @@ TEST_F(EncodingRoad, SettingsDecideTheMarkOfNewFilesAndOfAChangedEncoding)
         const QByteArray utf8Mark = settingsOn ? "\xEF\xBB\xBF" : "";
         const QByteArray beMark = settingsOn ? "\xFE\xFF" : "";
 
-        defaults().setInteger(QStringLiteral("Vx5DefaultEncodingValue"), encodings::UTF8);
+        defaults().setInteger(QStringLiteral("Vx5DefaultEncodingValue"),
+                              platform::StringEncodings::UTF8);
         Vx5Document *fresh = untitled(QStringLiteral("new\n"));
         const QString newPath = path(QStringLiteral("new-%1.txt").arg(settingsOn));
-        panelAnswers.push_back({true, newPath, encodings::UTF8});
+        panelAnswers.push_back({true, newPath, platform::StringEncodings::UTF8});
         Done done;
         save(fresh, done);
         ASSERT_TRUE(done.saved);
@@ -147,15 +151,16 @@ TEST_F(EncodingRoad, SettingsDecideTheMarkOfNewFilesAndOfAChangedEncoding)
         Vx5Document *document = open(name, "\xEF\xBB\xBFmarked\n");
         ASSERT_TRUE(document);
         const QString asPath = path(QStringLiteral("as-be-%1.txt").arg(settingsOn));
-        panelAnswers.push_back({true, asPath, encodings::UTF16BigEndian});
+        panelAnswers.push_back({true, asPath, platform::StringEncodings::UTF16BigEndian});
         document->saveDocumentAs();
-        EXPECT_EQ(readBytes(asPath), beMark + encoded("marked\n", encodings::UTF16BigEndian));
+        EXPECT_EQ(readBytes(asPath),
+                  beMark + encoded("marked\n", platform::StringEncodings::UTF16BigEndian));
         // The document now is that file, and keeps its mark from here on.
         setMarkSettings(!settingsOn);
         type(document, QStringLiteral("y"));
         chooseSave(document);
         EXPECT_EQ(readBytes(asPath),
-                  beMark + encoded(document->string(), encodings::UTF16BigEndian));
+                  beMark + encoded(document->string(), platform::StringEncodings::UTF16BigEndian));
         closeAll(document);
     }
 }
@@ -164,10 +169,11 @@ TEST_F(EncodingRoad, SettingsDecideTheMarkOfNewFilesAndOfAChangedEncoding)
 
 TEST_F(EncodingRoad, PureAsciiFileOpensAsUtf8AndTakesTypedAccents)
 {
-    defaults().setInteger(QStringLiteral("Vx5DefaultEncodingValue"), encodings::UTF8);
+    defaults().setInteger(QStringLiteral("Vx5DefaultEncodingValue"),
+                          platform::StringEncodings::UTF8);
     Vx5Document *document = open(QStringLiteral("ascii.txt"), "plain words\n");
     ASSERT_TRUE(document);
-    EXPECT_EQ(document->openNSEncoding(), quint32(encodings::UTF8));
+    EXPECT_EQ(document->openNSEncoding(), quint32(platform::StringEncodings::UTF8));
     type(document, QStringLiteral("\u00e9"));
     chooseSave(document);
     settle();
@@ -180,10 +186,11 @@ TEST_F(EncodingRoad, PureAsciiFileOpensAsUtf8AndTakesTypedAccents)
 
 TEST_F(EncodingRoad, PureAsciiFileStaysAsciiWhereTheDefaultIsAnother)
 {
-    defaults().setInteger(QStringLiteral("Vx5DefaultEncodingValue"), encodings::ShiftJISDOS);
+    defaults().setInteger(QStringLiteral("Vx5DefaultEncodingValue"),
+                          platform::StringEncodings::ShiftJIS);
     Vx5Document *document = open(QStringLiteral("ascii.txt"), "plain words\n");
     ASSERT_TRUE(document);
-    EXPECT_EQ(document->openNSEncoding(), quint32(encodings::ASCII));
+    EXPECT_EQ(document->openNSEncoding(), quint32(platform::StringEncodings::ASCII));
     closeAll(document);
 }
 
@@ -215,7 +222,7 @@ TEST_F(EncodingRoad, EncodingStoredWithTheFileComesBeforeTheAttributeAndTheBytes
         SCOPED_TRACE(c.name);
         const QString file = makeFile(QString::fromLatin1(c.name) + ".txt", shiftJIS);
         OtherAttributeRecord record;
-        record.encoding = encodings::WindowsLatin1;
+        record.encoding = platform::StringEncodings::WindowsCP1252;
         record.md5Digest = digestMD5For(c.store == StaleFork ? QByteArray("other") : shiftJIS);
         if (c.store == Fork || c.store == StaleFork) {
             ASSERT_FALSE(ResourceForkAttributes::saveOtherAttribute(file, record));
@@ -228,7 +235,7 @@ TEST_F(EncodingRoad, EncodingStoredWithTheFileComesBeforeTheAttributeAndTheBytes
             ASSERT_FALSE(platform::SidecarFile::write(file, sidecar));
         }
         if (c.attribute)
-            setEncoding(encodings::EUCJP, file, false);
+            setEncoding(platform::StringEncodings::JapaneseEUC, file, false);
         Vx5Document *document =
             Vx5DocumentController::sharedDocumentController()->openFile(file, nullptr);
         ASSERT_TRUE(document);
@@ -243,7 +250,7 @@ TEST_F(EncodingRoad, EncodingStoredWithTheFileComesBeforeTheAttributeAndTheBytes
 TEST_F(EncodingRoad, UndecodableFileSaysWhyInTheOpenFailureAlert)
 {
     const QString file = makeFile(QStringLiteral("broken.txt"), "caf\xC3(\n");
-    ASSERT_TRUE(setEncoding(encodings::UTF8, file, false));
+    ASSERT_TRUE(setEncoding(platform::StringEncodings::UTF8, file, false));
     EXPECT_FALSE(Vx5DocumentController::sharedDocumentController()->openFile(file, nullptr));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !alerts.empty(); }, 5000));
     ASSERT_EQ(alerts.size(), 1u);
@@ -257,7 +264,7 @@ TEST_F(EncodingRoad, UndecodableFileSaysWhyInTheOpenFailureAlert)
 TEST_F(EncodingRoad, SeveralFailuresNameTheReasonOfEach)
 {
     const QString broken = makeFile(QStringLiteral("broken.txt"), "caf\xC3(\n");
-    ASSERT_TRUE(setEncoding(encodings::UTF8, broken, false));
+    ASSERT_TRUE(setEncoding(platform::StringEncodings::UTF8, broken, false));
     const QString missing = temporaryFolder() + QStringLiteral("/missing.txt");
     Vx5DocumentController::sharedDocumentController()->applicationOpenFiles(
         {broken, makeFile(QStringLiteral("good.txt")), missing});
@@ -279,7 +286,7 @@ TEST_F(EncodingRoad, HalfWidthKatakanaInShiftJISIsReadAsKana)
     EXPECT_EQ(document->string(),
               QStringLiteral("\uff83\uff9e\uff70\uff80\uff8d\uff9e\uff70\uff7d\n"
                              "\uff76\uff80\uff76\uff85\n"));
-    EXPECT_EQ(document->openNSEncoding(), quint32(encodings::ShiftJISDOS));
+    EXPECT_EQ(document->openNSEncoding(), quint32(platform::StringEncodings::ShiftJIS));
     closeAll(document);
 }
 
@@ -317,3 +324,71 @@ TEST_F(EncodingRoad, JapaneseAndUnicodeFilesComeBackByteForByteFromSaveAs)
         closeAll(document);
     }
 }
+
+// --- a file's format, made by iconv, survives open and Save As byte for byte
+
+struct MadeFile
+{
+    const char *name;
+    const char *iconvName;
+    const char *lineEnding;
+    QByteArray byteOrderMark;
+};
+
+class FileFormatRoad : public EncodingRoad, public testing::WithParamInterface<MadeFile>
+{
+protected:
+    static QByteArray madeByIconv(const QString &text, const MadeFile &file)
+    {
+        QString lines = text;
+        lines.replace(u'\n', QString::fromLatin1(file.lineEnding));
+        QProcess iconv;
+        iconv.start(QStringLiteral("iconv"),
+                    {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"),
+                     QString::fromLatin1(file.iconvName)});
+        if (!iconv.waitForStarted())
+            return {};
+        iconv.write(lines.toUtf8());
+        iconv.closeWriteChannel();
+        if (!iconv.waitForFinished() || iconv.exitCode() != 0)
+            return {};
+        return file.byteOrderMark + iconv.readAllStandardOutput();
+    }
+};
+
+TEST_P(FileFormatRoad, EncodingLineEndingsAndMarkComeBackFromSaveAs)
+{
+    const QString text = QString::fromUtf16(
+        u"\u543e\u8f29\u306f\u732b\u3067\u3042\u308b\u3002\u540d\u524d\u306f\u307e\u3060"
+        u"\u7121\u3044\u3002\n\u3069\u3053\u3067\u751f\u308c\u305f\u304b\u3068\u3093"
+        u"\u3068\u898b\u5f53\u304c\u3064\u304b\u306c\u3002\nABC 123 (x)\n"
+        u"\u30ab\u30bf\u30ab\u30ca\u3068\u3072\u3089\u304c\u306a\u3001\u6f22\u5b57"
+        u"\u3092\u542b\u3080\u884c\u3067\u3059\u3002\n");
+    const QByteArray bytes = madeByIconv(text, GetParam());
+    ASSERT_FALSE(bytes.isEmpty()) << "iconv is needed";
+    const QString name = QString::fromLatin1(GetParam().name) + QStringLiteral(".txt");
+    Vx5Document *document = open(name, bytes);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->string(), text);
+    const QString copy = path(QStringLiteral("copy-") + name);
+    panelAnswers.push_back({true, copy});
+    QAction *saveAs = Vx5MainMenu::actionWithTag(document->window()->menuBar(), kSaveAsTag);
+    ASSERT_TRUE(saveAs);
+    saveAs->trigger();
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(readBytes(copy), bytes);
+    closeAll(document);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MadeByIconv, FileFormatRoad,
+    testing::Values(MadeFile{"Utf8Lf", "UTF-8", "\n", ""},
+                    MadeFile{"Utf8MarkCrLf", "UTF-8", "\r\n", "\xEF\xBB\xBF"},
+                    MadeFile{"Utf16LeMarkCrLf", "UTF-16LE", "\r\n", QByteArray("\xFF\xFE", 2)},
+                    MadeFile{"Utf16BeMarkCr", "UTF-16BE", "\r", QByteArray("\xFE\xFF", 2)},
+                    MadeFile{"Utf16LeNoMarkLf", "UTF-16LE", "\n", ""},
+                    MadeFile{"Cp932CrLf", "CP932", "\r\n", ""},
+                    MadeFile{"ShiftJisCr", "SHIFT_JIS", "\r", ""},
+                    MadeFile{"EucJpLf", "EUC-JP", "\n", ""},
+                    MadeFile{"Iso2022JpLf", "ISO-2022-JP", "\n", ""}),
+    [](const testing::TestParamInfo<MadeFile> &info) { return std::string(info.param.name); });

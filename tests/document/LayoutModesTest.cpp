@@ -5,6 +5,7 @@
 
 #include "app/Vx5DocumentController.h"
 #include "names/Vx5MenuTags.h"
+#include "platform/EncodingNumbers.h"
 #include "platform/UndoManager.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
@@ -135,7 +136,7 @@ TEST_F(LayoutModes, UnstyledRichTextAndPlainToRichNeverAsk)
     EXPECT_FALSE(document->isRichText());
     document->MakePlainOrRichText(nullptr);
     EXPECT_TRUE(document->isRichText());
-    EXPECT_EQ(document->openNSEncoding(), 0xFFFFFFFFu);
+    EXPECT_EQ(document->openNSEncoding(), platform::NoEncoding);
     EXPECT_TRUE(alertTitles().isEmpty()) << qPrintable(alertTitles().join(", "));
 
     Vx5Document *empty = openDocument(QString(), true);

@@ -1,20 +1,16 @@
 // The encoding pop-up of the plain-text save panel: which items are disabled for a text.
 #include "document/SavePanelRequest.h"
+#include "platform/Encodings.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-constexpr quint32 kMacRoman = 30;
-constexpr quint32 kShiftJIS = 8;
-constexpr quint32 kUTF8 = 4;
-constexpr quint32 kUnicode = 10;
-constexpr quint32 kNonLossyASCII = 7;
-constexpr quint32 kASCII = 1;
+using namespace platform::StringEncodings;
 } // namespace
 
 TEST(SavePanelEncodings, DisablesItemsThatCannotHoldTheText)
 {
-    const QList<quint32> items = {kUnicode, kUTF8, kMacRoman, kShiftJIS, kNonLossyASCII, kASCII};
+    const QList<quint32> items = {Unicode, UTF8, MacOSRoman, ShiftJIS, NonLossyASCII, ASCII};
     struct Case
     {
         const char *text;
@@ -22,9 +18,9 @@ TEST(SavePanelEncodings, DisablesItemsThatCannotHoldTheText)
     };
     const Case cases[] = {
         {"plain ascii", {}},
-        {"caf\u00e9", {kShiftJIS, kASCII}},
-        {"\u65e5\u672c", {kMacRoman, kASCII}},
-        {"\U0001F600", {kMacRoman, kShiftJIS, kASCII}}, // Unicode, UTF-8, non-lossy ASCII stay
+        {"caf\u00e9", {ShiftJIS, ASCII}},
+        {"\u65e5\u672c", {MacOSRoman, ASCII}},
+        {"\U0001F600", {MacOSRoman, ShiftJIS, ASCII}}, // Unicode, UTF-8, non-lossy ASCII stay
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -34,17 +30,16 @@ TEST(SavePanelEncodings, DisablesItemsThatCannotHoldTheText)
 
 TEST(SavePanelEncodings, LeavesEveryItemEnabledFromTheLimitOn)
 {
-    const QList<quint32> items = {kUTF8, kASCII, kMacRoman, kShiftJIS}; // 4 items
+    const QList<quint32> items = {UTF8, ASCII, MacOSRoman, ShiftJIS}; // 4 items
     const QString below = QString(kEncodingTestLimit / 4 - 1, QChar(0x65e5));
     const QString atLimit = QString(kEncodingTestLimit / 4, QChar(0x65e5));
-    EXPECT_EQ(encodingsThatCannotHold(items, below, {}), (QList<quint32>{kASCII, kMacRoman}));
+    EXPECT_EQ(encodingsThatCannotHold(items, below, {}), (QList<quint32>{ASCII, MacOSRoman}));
     EXPECT_TRUE(encodingsThatCannotHold(items, atLimit, {}).isEmpty());
 }
 
 TEST(SavePanelEncodings, SelectedEncodingMissingFromTheOfferedListIsAppended)
 {
-    EXPECT_EQ(encodingPopUpItems({kUTF8, kShiftJIS}, kShiftJIS),
-              (QList<quint32>{kUTF8, kShiftJIS}));
-    EXPECT_EQ(encodingPopUpItems({kUTF8, kShiftJIS}, kMacRoman),
-              (QList<quint32>{kUTF8, kShiftJIS, kMacRoman}));
+    EXPECT_EQ(encodingPopUpItems({UTF8, ShiftJIS}, ShiftJIS), (QList<quint32>{UTF8, ShiftJIS}));
+    EXPECT_EQ(encodingPopUpItems({UTF8, ShiftJIS}, MacOSRoman),
+              (QList<quint32>{UTF8, ShiftJIS, MacOSRoman}));
 }

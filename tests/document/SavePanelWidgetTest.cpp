@@ -5,6 +5,7 @@
 #include "document/Vx5SaveAccessoryView.h"
 #include "document/Vx5SavePanel.h"
 #include "names/Vx5MenuTags.h"
+#include "platform/Encodings.h"
 #include "support/EditorFixture.h"
 #include "windows/Vx6TabbedWindow.h"
 
@@ -16,9 +17,7 @@
 #include <QTemporaryDir>
 
 namespace {
-constexpr quint32 kUTF8 = 4;
-constexpr quint32 kShiftJIS = 8;
-constexpr quint32 kMacRoman = 30;
+using namespace platform::StringEncodings;
 
 SavePanelRequest plainTextRequest(const QString &folder, const QString &fileName)
 {
@@ -27,9 +26,9 @@ SavePanelRequest plainTextRequest(const QString &folder, const QString &fileName
     request.directory = folder;
     request.fileName = fileName;
     request.accessoryKind = 1;
-    request.encodings = {kUTF8, kShiftJIS, kMacRoman};
-    request.disabledEncodings = {kMacRoman};
-    request.encoding = kShiftJIS;
+    request.encodings = {UTF8, ShiftJIS, MacOSRoman};
+    request.disabledEncodings = {MacOSRoman};
+    request.encoding = ShiftJIS;
     request.lineEndings = 2;
     request.attachResource = false;
     return request;
@@ -46,7 +45,7 @@ TEST(SavePanelWidget, AccessoryShowsTheRequestAndThePanelAnswersTheChoice)
     auto *encodings = accessory->findChild<QComboBox *>(QStringLiteral("popupEncoding"));
     auto *lineEndings = accessory->findChild<QComboBox *>(QStringLiteral("popupLineEndings"));
     ASSERT_TRUE(encodings && lineEndings);
-    EXPECT_EQ(encodings->currentData().value<quint32>(), kShiftJIS);
+    EXPECT_EQ(encodings->currentData().value<quint32>(), ShiftJIS);
     auto *model = qobject_cast<QStandardItemModel *>(encodings->model());
     EXPECT_TRUE(model->item(0)->isEnabled());
     EXPECT_FALSE(model->item(2)->isEnabled()); // Mac Roman cannot hold the text
@@ -60,7 +59,7 @@ TEST(SavePanelWidget, AccessoryShowsTheRequestAndThePanelAnswersTheChoice)
     const SavePanelResult answer = panel.answer();
     EXPECT_TRUE(answer.accepted);
     EXPECT_EQ(QFileInfo(answer.path).fileName(), QStringLiteral("a.txt"));
-    EXPECT_EQ(answer.encoding, kUTF8);
+    EXPECT_EQ(answer.encoding, UTF8);
     EXPECT_EQ(answer.lineEndings, 3u);
     EXPECT_TRUE(answer.attachResource);
 }

@@ -3,6 +3,7 @@
 #include "SaveRoadFixture.h"
 
 #include "document/Vx5SavePanel.h"
+#include "platform/Encodings.h"
 #include "platform/Localization.h"
 #include "platform/UndoManager.h"
 #include "views/Vx5SplitView.h"
@@ -16,11 +17,7 @@ using filetest::readBytes;
 using filetest::UnwritableGuard;
 
 namespace {
-constexpr quint32 kShiftJIS = 8;
-constexpr quint32 kUTF8 = 4;
-constexpr quint32 kUTF16LE = 0x94000100;
-constexpr quint32 kMacRoman = 30;
-constexpr quint32 kUnknown = 0xFFFFFFFF;
+using namespace platform::StringEncodings;
 } // namespace
 
 class SaveRoad : public SaveRoadFixture
@@ -98,17 +95,17 @@ TEST_F(SaveRoad, UnknownEncodingIsSavedInTheDefaultEncodingWithoutAQuestion)
         QByteArray bytes;
     };
     const Case cases[] = {
-        {kUTF8, "caf\u00e9", QByteArray("caf\xc3\xa9")},
-        {kShiftJIS, "\u65e5\u672c", QByteArray("\x93\xfa\x96\x7b")},
+        {UTF8, "caf\u00e9", QByteArray("caf\xc3\xa9")},
+        {ShiftJIS, "\u65e5\u672c", QByteArray("\x93\xfa\x96\x7b")},
         // The default cannot hold it: the first offered encoding other than the Unicode ones.
-        {kShiftJIS, "caf\u00e9", QByteArray("caf\x8e")}, // Mac Roman
+        {ShiftJIS, "caf\u00e9", QByteArray("caf\x8e")}, // Mac Roman
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         defaults().setInteger(QStringLiteral("Vx5DefaultEncodingValue"), c.defaultEncoding);
         Vx5Document *document = open(QStringLiteral("unknown.txt"), "");
         ASSERT_TRUE(document);
-        document->setOpenNSEncoding(kUnknown);
+        document->setOpenNSEncoding(platform::NoEncoding);
         append(document, QString::fromUtf8(c.text));
         Done done;
         save(document, done);
@@ -130,9 +127,9 @@ TEST_F(SaveRoad, PanelChoiceOfEncodingAndLineEndingsIsWritten)
         QByteArray bytes;
     };
     const Case cases[] = {
-        {kUTF8, 1, QByteArray("\xe6\x97\xa5\r\xe6\x9c\xac\r")},
-        {kShiftJIS, 2, QByteArray("\x93\xfa\r\n\x96\x7b\r\n")},
-        {kUTF16LE, 3, QByteArray("\xe5\x65\n\x00\x2c\x67\n\x00", 8)},
+        {UTF8, 1, QByteArray("\xe6\x97\xa5\r\xe6\x9c\xac\r")},
+        {ShiftJIS, 2, QByteArray("\x93\xfa\r\n\x96\x7b\r\n")},
+        {UTF16LittleEndian, 3, QByteArray("\xe5\x65\n\x00\x2c\x67\n\x00", 8)},
     };
     int row = 0;
     for (const Case &c : cases) {
@@ -430,12 +427,12 @@ TEST_F(SaveRoad, CanSaveWithoutSheetOnlyWhenNothingNeedsAsking)
          false},
         {"encoding cannot hold the text",
          [](SaveRoad &, Vx5Document *d) {
-             d->setOpenNSEncoding(kMacRoman);
+             d->setOpenNSEncoding(MacOSRoman);
              SaveRoadFixture::append(d, QString::fromUtf8("\u65e5"));
          },
          false},
-        {"encoding unknown", [](SaveRoad &, Vx5Document *d) { d->setOpenNSEncoding(kUnknown); },
-         false},
+        {"encoding unknown",
+         [](SaveRoad &, Vx5Document *d) { d->setOpenNSEncoding(platform::NoEncoding); }, false},
         {"text clipping",
          [](SaveRoad &, Vx5Document *d) { d->setOpenFileDocumentType(DocumentTypeTextClipping); },
          false},

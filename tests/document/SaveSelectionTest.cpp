@@ -5,6 +5,7 @@
 #include "fileio/DocumentTypes.h"
 #include "fileio/ResourceForkAttributes.h"
 #include "names/Vx5MenuTags.h"
+#include "platform/Encodings.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
 
@@ -13,10 +14,9 @@ using filetest::readBytes;
 using platform::Range;
 
 namespace {
+using namespace platform::StringEncodings;
 // "日本語" CR LF "line 2" CR LF in Shift_JIS.
 const QByteArray kShiftJISBytes("\x93\xfa\x96\x7b\x8c\xea\r\nline 2\r\n", 16);
-constexpr quint32 kShiftJIS = 8;
-constexpr quint32 kUTF8 = 4;
 constexpr int kSaveSelectionTag = menutag::file::saveSelection;
 } // namespace
 
@@ -66,7 +66,7 @@ TEST_F(SaveSelection, PlainSelectionIsWrittenAndTheDocumentStaysAsItWas)
     ASSERT_TRUE(saveSelection(document, Range{6, 10}));
     ASSERT_EQ(panels.size(), 1u);
     EXPECT_EQ(panels[0].fileName, QStringLiteral("Part of notes.txt"));
-    EXPECT_EQ(panels[0].encoding, kUTF8);
+    EXPECT_EQ(panels[0].encoding, UTF8);
     EXPECT_EQ(panels[0].accessoryKind, 1);
     EXPECT_TRUE(alerts.empty());
     EXPECT_EQ(readBytes(path(QStringLiteral("part.txt"))), "beta\ngamma");
@@ -103,12 +103,12 @@ TEST_F(SaveSelection, TextTheEncodingCannotHoldAsksFirst)
         quint32 panelEncoding;
         QByteArray written;
     };
-    const Case cases[] = {{0, kUTF8, "line 2\r\nx\xF0\x9F\x98\x80"}, {1, kShiftJIS, "line 2\r\nx?"}};
+    const Case cases[] = {{0, UTF8, "line 2\r\nx\xF0\x9F\x98\x80"}, {1, ShiftJIS, "line 2\r\nx?"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.answer);
         Vx5Document *document = open(QStringLiteral("sjis.txt"), kShiftJISBytes);
         ASSERT_TRUE(document);
-        ASSERT_EQ(document->openNSEncoding(), kShiftJIS);
+        ASSERT_EQ(document->openNSEncoding(), ShiftJIS);
         append(document, QString::fromUtf8("x\U0001F600"));
         const DocumentState before = stateOf(document);
         alerts.clear();

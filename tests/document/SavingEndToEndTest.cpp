@@ -5,6 +5,7 @@
 #include "document/EncodingPopUpButton.h"
 #include "document/Vx5SavePanel.h"
 #include "names/Vx5MenuTags.h"
+#include "platform/Encodings.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
 
@@ -13,10 +14,10 @@
 using filetest::readBytes;
 
 namespace {
+using namespace platform::StringEncodings;
 // "日本語" LF "かな" LF in Shift_JIS, and "本語" LF "か" in EUC-JP.
 const QByteArray kShiftJIS("\x93\xfa\x96\x7b\x8c\xea\n\x82\xa9\x82\xc8\n");
 const QByteArray kEucJPPart("\xcb\xdc\xb8\xec\n\xa4\xab");
-constexpr quint32 kJapaneseEUC = 3;
 constexpr int kSaveSelectionTag = menutag::file::saveSelection;
 constexpr int kSaveAllTag = menutag::file::saveAll;
 } // namespace
@@ -41,7 +42,7 @@ TEST_F(SavingEndToEnd, SelectionAsEucJpThenSaveAllAndQuit)
     EXPECT_TRUE(panel->selectedFiles().value(0).endsWith(QStringLiteral("/Part of japanese.txt")));
     auto *encodings = panel->findChild<EncodingPopUpButton *>(QStringLiteral("popupEncoding"));
     ASSERT_TRUE(encodings);
-    encodings->selectWithNSStringEncoding(kJapaneseEUC);
+    encodings->selectWithNSStringEncoding(JapaneseEUC);
     panel->selectFile(path(QStringLiteral("part.txt")));
     panel->accept();
     settle();

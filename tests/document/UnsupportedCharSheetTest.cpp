@@ -4,6 +4,7 @@
 
 #include "document/Vx5EncodingCompatibilityPanel.h"
 #include "document/Vx5UnsupportedCharSheet.h"
+#include "platform/Encodings.h"
 #include "windows/Vx6TabbedWindow.h"
 
 #include <QPushButton>
@@ -12,10 +13,9 @@
 using filetest::readBytes;
 
 namespace {
+using namespace platform::StringEncodings;
 // "日本語" CR LF "line 2" CR LF in Shift_JIS.
 const QByteArray kShiftJISBytes("\x93\xfa\x96\x7b\x8c\xea\r\nline 2\r\n", 16);
-constexpr quint32 kShiftJIS = 8;
-constexpr quint32 kUTF8 = 4;
 } // namespace
 
 class UnsupportedCharSheet : public SaveRoadFixture
@@ -49,7 +49,7 @@ TEST_F(UnsupportedCharSheet, NamesTheEncodingAndASuggestion)
 {
     Vx5Document *document = openShiftJISWithAnEmoji();
     ASSERT_TRUE(document);
-    ASSERT_EQ(document->openNSEncoding(), kShiftJIS);
+    ASSERT_EQ(document->openNSEncoding(), ShiftJIS);
     Done done;
     save(document, done);
     Vx5UnsupportedCharSheet *sheet = sheetOf(document);
@@ -103,9 +103,9 @@ TEST_F(UnsupportedCharSheet, EachButtonEndsTheSaveAsItSays)
         const bool checking = QLatin1String(c.button) == QLatin1String("encodingCheckButton");
         EXPECT_EQ(document->hasSheet(), checking); // the compatibility sheet follows the check
         if (c.panelShown) {
-            EXPECT_EQ(panels[0].encoding, kUTF8); // the suggestion is selected
-            EXPECT_TRUE(panels[0].disabledEncodings.contains(kShiftJIS));
-            EXPECT_EQ(document->openNSEncoding(), kUTF8);
+            EXPECT_EQ(panels[0].encoding, UTF8); // the suggestion is selected
+            EXPECT_TRUE(panels[0].disabledEncodings.contains(ShiftJIS));
+            EXPECT_EQ(document->openNSEncoding(), UTF8);
         }
         if (checking) {
             EXPECT_EQ(document->selectedRange().length, document->string().size());

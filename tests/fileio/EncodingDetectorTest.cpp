@@ -25,10 +25,11 @@ public:
         asked = "failed:" + fileName;
         return answer;
     }
-    qint64 showSniffConfirm(const QString &fileName, quint32 cf, const QByteArray &) override
+    qint64 showSniffConfirm(const QString &fileName, platform::CFStringEncoding cf,
+                            const QByteArray &) override
     {
         asked = "confirm:" + fileName;
-        offered = {cf};
+        offered = {numberOf(cf)};
         return answer;
     }
     qint64 showSniffSelect(const QString &fileName, const QList<quint32> &encodings,
@@ -44,7 +45,7 @@ DetectionSettings factorySettings()
 {
     DetectionSettings settings;
     settings.enabledSniffers = Vx5EncodingManager::factoryEnabledSniffers();
-    settings.defaultEncoding = encodings::UTF8;
+    settings.defaultEncoding = platform::StringEncodings::UTF8;
     settings.alertNonDefaultEncoding = true;
     return settings;
 }
@@ -68,26 +69,26 @@ TEST(EncodingDetector, JapaneseFixturesWithoutDialogs)
         quint32 expected;
     };
     const Row rows[] = {
-        {"long-cp932-crlf.txt", encodings::ShiftJISDOS},
-        {"long-cp932-lf.txt", encodings::ShiftJISDOS},
+        {"long-cp932-crlf.txt", platform::StringEncodings::ShiftJIS},
+        {"long-cp932-lf.txt", platform::StringEncodings::ShiftJIS},
         {"long-sjis-cr.txt", macJapanese},
-        {"long-eucjp.txt", encodings::EUCJP},
-        {"long-iso2022jp.txt", encodings::ISO2022JP},
-        {"long-utf8.txt", encodings::UTF8},
-        {"long-utf8-bom.txt", encodings::UTF8},
-        {"long-utf16le-bom.txt", encodings::Unicode},
-        {"long-utf16le-nobom.txt", encodings::UTF16LittleEndian},
-        {"long-utf16be-nobom.txt", encodings::UTF16BigEndian},
-        {"short-cp932.txt", encodings::ShiftJISDOS},
-        {"short-eucjp.txt", encodings::EUCJP},
-        {"short-iso2022jp.txt", encodings::ISO2022JP},
-        {"short-utf8.txt", encodings::UTF8},
-        {"short-utf16le-nobom.txt", encodings::UTF16LittleEndian},
-        {"ascii-cp932.txt", encodings::ShiftJISDOS},
-        {"ascii-eucjp.txt", encodings::EUCJP},
-        {"ascii-utf8.txt", encodings::UTF8},
+        {"long-eucjp.txt", platform::StringEncodings::JapaneseEUC},
+        {"long-iso2022jp.txt", platform::StringEncodings::ISO2022JP},
+        {"long-utf8.txt", platform::StringEncodings::UTF8},
+        {"long-utf8-bom.txt", platform::StringEncodings::UTF8},
+        {"long-utf16le-bom.txt", platform::StringEncodings::Unicode},
+        {"long-utf16le-nobom.txt", platform::StringEncodings::UTF16LittleEndian},
+        {"long-utf16be-nobom.txt", platform::StringEncodings::UTF16BigEndian},
+        {"short-cp932.txt", platform::StringEncodings::ShiftJIS},
+        {"short-eucjp.txt", platform::StringEncodings::JapaneseEUC},
+        {"short-iso2022jp.txt", platform::StringEncodings::ISO2022JP},
+        {"short-utf8.txt", platform::StringEncodings::UTF8},
+        {"short-utf16le-nobom.txt", platform::StringEncodings::UTF16LittleEndian},
+        {"ascii-cp932.txt", platform::StringEncodings::ShiftJIS},
+        {"ascii-eucjp.txt", platform::StringEncodings::JapaneseEUC},
+        {"ascii-utf8.txt", platform::StringEncodings::UTF8},
         // Half-width katakana, which EUC-JP would also decode (as kanji).
-        {"halfwidth-katakana-sjis.txt", encodings::ShiftJISDOS},
+        {"halfwidth-katakana-sjis.txt", platform::StringEncodings::ShiftJIS},
     };
     const Vx5EncodingDetector detector(factorySettings());
     for (const Row &row : rows) {
@@ -107,10 +108,13 @@ TEST(EncodingDetector, HalfWidthKatakanaAndEucKanjiShareBytes)
         quint32 encoding; // written in, and expected back
     };
     const Row rows[] = {
-        {QStringLiteral("\uff8a\uff9f\uff7f\uff7a\uff9d\n"), encodings::ShiftJISDOS}, // ﾊﾟｿｺﾝ
-        {QStringLiteral("\uff83\uff9e\uff70\uff80\n"), encodings::ShiftJISDOS}, // ﾃﾞｰﾀ
-        {QStringLiteral("\u5c71\u7530\u592a\u90ce\n"), encodings::EUCJP},       // 山田太郎
-        {QStringLiteral("\u6771\u4eac\u306e\u753a\n"), encodings::EUCJP},       // 東京の町
+        {QStringLiteral("\uff8a\uff9f\uff7f\uff7a\uff9d\n"),
+         platform::StringEncodings::ShiftJIS}, // ﾊﾟｿｺﾝ
+        {QStringLiteral("\uff83\uff9e\uff70\uff80\n"), platform::StringEncodings::ShiftJIS}, // ﾃﾞｰﾀ
+        {QStringLiteral("\u5c71\u7530\u592a\u90ce\n"),
+         platform::StringEncodings::JapaneseEUC}, // 山田太郎
+        {QStringLiteral("\u6771\u4eac\u306e\u753a\n"),
+         platform::StringEncodings::JapaneseEUC}, // 東京の町
     };
     const Vx5EncodingDetector detector(factorySettings());
     for (const Row &row : rows) {
@@ -126,9 +130,10 @@ TEST(EncodingDetector, ChineseAndKoreanWhenTheirRowsAreOn)
     struct Row
     {
         const char *file;
-        quint32 cf;
+        platform::CFStringEncoding cf;
     };
-    const Row rows[] = {{"big5.txt", 0x0A03}, {"gb2312.txt", 0x0930}, {"euckr.txt", 0x0940}};
+    using namespace platform::CFStringEncodings;
+    const Row rows[] = {{"big5.txt", Big5}, {"gb2312.txt", EUC_CN}, {"euckr.txt", EUC_KR}};
     for (const Row &row : rows) {
         DetectionSettings settings = factorySettings();
         settings.enabledSniffers.append(encodings::cocoaFromCF(row.cf));
@@ -141,9 +146,9 @@ TEST(EncodingDetector, ChineseAndKoreanWhenTheirRowsAreOn)
     DetectionSettings everyRow = factorySettings();
     everyRow.enabledSniffers = Vx5EncodingManager::allAvailableSniffers();
     const Vx5EncodingDetector detector(everyRow);
-    const Row all[] = {{"big5.txt", 0x0A03},        {"gb2312.txt", 0x0930},
-                       {"euckr.txt", 0x0940},       {"long-eucjp.txt", 0x0920},
-                       {"ascii-eucjp.txt", 0x0920}, {"long-cp932-crlf.txt", 0x0420}};
+    const Row all[] = {{"big5.txt", Big5},          {"gb2312.txt", EUC_CN},
+                       {"euckr.txt", EUC_KR},       {"long-eucjp.txt", EUC_JP},
+                       {"ascii-eucjp.txt", EUC_JP}, {"long-cp932-crlf.txt", DOSJapanese}};
     for (const Row &row : all)
         EXPECT_EQ(detector.sniffEncodingFromNSData(fixture(row.file), 0, row.file),
                   qint64(encodings::cocoaFromCF(row.cf)))
@@ -155,15 +160,15 @@ TEST(EncodingDetector, EmptyAndAsciiNeedNoQuestion)
     FakeQuestions questions;
     const Vx5EncodingDetector detector(factorySettings(), &questions);
     EXPECT_EQ(detector.sniffEncodingFromNSData({}, SniffAllDialogs, "a.txt"),
-              qint64(encodings::UTF8));
+              qint64(platform::StringEncodings::UTF8));
     // UTF-8 holds ASCII: where it is the default, pure ASCII is taken as UTF-8.
     EXPECT_EQ(detector.sniffEncodingFromNSData("ascii\n", SniffAllDialogs, "a.txt"),
-              qint64(encodings::UTF8));
+              qint64(platform::StringEncodings::UTF8));
     DetectionSettings shiftJISDefault = factorySettings();
-    shiftJISDefault.defaultEncoding = encodings::ShiftJISDOS;
+    shiftJISDefault.defaultEncoding = platform::StringEncodings::ShiftJIS;
     const Vx5EncodingDetector other(shiftJISDefault, &questions);
     EXPECT_EQ(other.sniffEncodingFromNSData("ascii\n", SniffAllDialogs, "a.txt"),
-              qint64(encodings::ASCII));
+              qint64(platform::StringEncodings::ASCII));
     EXPECT_TRUE(questions.asked.isEmpty());
 }
 
@@ -172,7 +177,7 @@ TEST(EncodingDetector, AsciiPrefixDoesNotHideLaterJapanese)
     const QByteArray data = QByteArray(600000, 'a') + "\n" + shiftJISText;
     const Vx5EncodingDetector detector(factorySettings());
     EXPECT_EQ(detector.sniffEncodingFromNSData(data, 0, "long.txt"),
-              qint64(encodings::ShiftJISDOS));
+              qint64(platform::StringEncodings::ShiftJIS));
 }
 
 TEST(EncodingDetector, DialogFlags)
@@ -183,25 +188,29 @@ TEST(EncodingDetector, DialogFlags)
 
     // One hit that is not the default: confirmed only with bit 2.
     EXPECT_EQ(detector.sniffEncodingFromNSData(shiftJISText, 3, "s.txt"),
-              qint64(encodings::ShiftJISDOS));
+              qint64(platform::StringEncodings::ShiftJIS));
     EXPECT_TRUE(questions.asked.isEmpty());
-    EXPECT_EQ(detector.sniffEncodingFromNSData(shiftJISText, 4, "s.txt"), qint64(encodings::EUCJP));
+    EXPECT_EQ(detector.sniffEncodingFromNSData(shiftJISText, 4, "s.txt"),
+              qint64(platform::StringEncodings::JapaneseEUC));
     EXPECT_EQ(questions.asked, QString("confirm:s.txt"));
     EXPECT_EQ(questions.offered, QList<quint32>{0x0420});
 
     // Several hits: the selection lists them in table order, UTF-8 first.
     questions.asked.clear();
     const QByteArray both("\xE3\x81\x82\xE3\x81\x82\n");
-    EXPECT_EQ(detector.sniffEncodingFromNSData(both, 0, "b.txt"), qint64(encodings::UTF8));
-    EXPECT_EQ(detector.sniffEncodingFromNSData(both, 2, "b.txt"), qint64(encodings::EUCJP));
+    EXPECT_EQ(detector.sniffEncodingFromNSData(both, 0, "b.txt"),
+              qint64(platform::StringEncodings::UTF8));
+    EXPECT_EQ(detector.sniffEncodingFromNSData(both, 2, "b.txt"),
+              qint64(platform::StringEncodings::JapaneseEUC));
     EXPECT_EQ(questions.asked, QString("select:b.txt"));
     ASSERT_GE(questions.offered.size(), 2);
-    EXPECT_EQ(questions.offered.first(), quint32(encodings::UTF8));
+    EXPECT_EQ(questions.offered.first(), quint32(platform::StringEncodings::UTF8));
 
     // Nothing found: the default without bit 0, the question with it; cancel gives -1.
     questions.answer = -1;
     const QByteArray latin1("caf\xE9\n");
-    EXPECT_EQ(detector.sniffEncodingFromNSData(latin1, 6, "l.txt"), qint64(encodings::UTF8));
+    EXPECT_EQ(detector.sniffEncodingFromNSData(latin1, 6, "l.txt"),
+              qint64(platform::StringEncodings::UTF8));
     EXPECT_EQ(detector.sniffEncodingFromNSData(latin1, 1, "l.txt"), -1);
     EXPECT_EQ(questions.asked, QString("failed:l.txt"));
 }
@@ -210,16 +219,16 @@ TEST(EncodingDetector, DefaultEncodingIsNeverConfirmed)
 {
     FakeQuestions questions;
     DetectionSettings settings = factorySettings();
-    settings.defaultEncoding = encodings::ShiftJISDOS;
+    settings.defaultEncoding = platform::StringEncodings::ShiftJIS;
     const Vx5EncodingDetector detector(settings, &questions);
     EXPECT_EQ(detector.sniffEncodingFromNSData(shiftJISText, SniffAllDialogs, "s.txt"),
-              qint64(encodings::ShiftJISDOS));
+              qint64(platform::StringEncodings::ShiftJIS));
     EXPECT_TRUE(questions.asked.isEmpty());
-    settings.defaultEncoding = encodings::UTF8;
+    settings.defaultEncoding = platform::StringEncodings::UTF8;
     settings.alertNonDefaultEncoding = false;
     const Vx5EncodingDetector quiet(settings, &questions);
     EXPECT_EQ(quiet.sniffEncodingFromNSData(shiftJISText, SniffAllDialogs, "s.txt"),
-              qint64(encodings::ShiftJISDOS));
+              qint64(platform::StringEncodings::ShiftJIS));
     EXPECT_TRUE(questions.asked.isEmpty());
 }
 
@@ -233,9 +242,11 @@ TEST(EncodingDetector, StoredSourcesComeFirst)
     file.close();
 
     Vx5EncodingDetector detector(factorySettings());
-    EXPECT_EQ(detector.sniffEncodingData(path, shiftJISText, 0), qint64(encodings::ShiftJISDOS));
-    ASSERT_TRUE(setEncoding(encodings::EUCJP, path, true));
-    EXPECT_EQ(detector.sniffEncodingData(path, shiftJISText, 0), qint64(encodings::EUCJP));
+    EXPECT_EQ(detector.sniffEncodingData(path, shiftJISText, 0),
+              qint64(platform::StringEncodings::ShiftJIS));
+    ASSERT_TRUE(setEncoding(platform::StringEncodings::JapaneseEUC, path, true));
+    EXPECT_EQ(detector.sniffEncodingData(path, shiftJISText, 0),
+              qint64(platform::StringEncodings::JapaneseEUC));
     detector.setRecordedEncoding([](const QString &, const QByteArray &) { return qint64(10); });
     EXPECT_EQ(detector.sniffEncodingData(path, shiftJISText, 0), 10);
 }

@@ -51,9 +51,9 @@ TEST_F(EncodingManagerTest, ChangesStoreAndPost)
     EXPECT_TRUE(defaults.hasUserValue("Vx5EnabledEncodings"));
     EXPECT_EQ(posted, 1);
 
-    manager.addEncodingToList(encodings::EUCJP);
-    manager.addEncodingToList(encodings::invalidEncoding);
-    EXPECT_EQ(manager.enabledEncodings(), QList<quint32>{encodings::EUCJP});
+    manager.addEncodingToList(platform::StringEncodings::JapaneseEUC);
+    manager.addEncodingToList(platform::NoEncoding);
+    EXPECT_EQ(manager.enabledEncodings(), QList<quint32>{platform::StringEncodings::JapaneseEUC});
     EXPECT_EQ(posted, 2);
 
     manager.encodingsListChanged({4, quint32(-1), 3});

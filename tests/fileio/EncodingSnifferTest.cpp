@@ -24,7 +24,8 @@ Sniffed sniff(const QByteArray &bytes, const QList<quint32> &enabled, bool filte
 }
 
 const QList<quint32> factory = Vx5EncodingManager::factoryEnabledSniffers();
-const QList<quint32> unicodeOnly = {encodings::Unicode, encodings::UTF8};
+const QList<quint32> unicodeOnly = {platform::StringEncodings::Unicode,
+                                    platform::StringEncodings::UTF8};
 
 } // namespace
 

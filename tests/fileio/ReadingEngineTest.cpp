@@ -21,8 +21,8 @@ ReadingSettings factorySettings()
 {
     ReadingSettings settings;
     settings.detection.enabledSniffers = Vx5EncodingManager::factoryEnabledSniffers();
-    settings.detection.defaultEncoding = encodings::UTF8;
-    settings.openOptions.nsEncodingForPlainText = encodings::UTF8;
+    settings.detection.defaultEncoding = platform::StringEncodings::UTF8;
+    settings.openOptions.nsEncodingForPlainText = platform::StringEncodings::UTF8;
     settings.defaultLineEndings = LineEndingLF;
     return settings;
 }
@@ -32,7 +32,8 @@ class CancellingQuestions : public Vx5EncodingQuestions
 public:
     int asked = 0;
     qint64 showFailedToSniff(const QString &, const QByteArray &) override { return ++asked, -1; }
-    qint64 showSniffConfirm(const QString &, quint32, const QByteArray &) override
+    qint64 showSniffConfirm(const QString &, platform::CFStringEncoding,
+                            const QByteArray &) override
     {
         return ++asked, -1;
     }
@@ -76,12 +77,12 @@ TEST_F(ReadingEngineTest, PlainTextFixturesBothForms)
         int lineEndings;
     };
     const Row rows[] = {
-        {"long-cp932-crlf.txt", encodings::ShiftJISDOS, LineEndingCRLF},
+        {"long-cp932-crlf.txt", platform::StringEncodings::ShiftJIS, LineEndingCRLF},
         {"long-sjis-cr.txt", 0x80000001, LineEndingCR},
-        {"long-eucjp.txt", encodings::EUCJP, LineEndingLF},
-        {"long-iso2022jp.txt", encodings::ISO2022JP, LineEndingLF},
-        {"long-utf16le-bom.txt", encodings::Unicode, LineEndingLF},
-        {"long-utf16be-nobom.txt", encodings::UTF16BigEndian, LineEndingLF},
+        {"long-eucjp.txt", platform::StringEncodings::JapaneseEUC, LineEndingLF},
+        {"long-iso2022jp.txt", platform::StringEncodings::ISO2022JP, LineEndingLF},
+        {"long-utf16le-bom.txt", platform::StringEncodings::Unicode, LineEndingLF},
+        {"long-utf16be-nobom.txt", platform::StringEncodings::UTF16BigEndian, LineEndingLF},
     };
     const Vx5ReadingEngine engine(factorySettings(), nullptr, nullptr);
     const QString expected = QString::fromUtf8(fixture("long-utf8.txt"));
@@ -90,10 +91,10 @@ TEST_F(ReadingEngineTest, PlainTextFixturesBothForms)
         for (const ReadResult &result :
              {engine.readFromPath(path, false, 0), engine.loadFromPath(path)}) {
             ASSERT_TRUE(result.ok) << row.file;
-            EXPECT_EQ(result.encoding, qint64(row.encoding)) << row.file;
-            EXPECT_EQ(result.lineEndings, row.lineEndings) << row.file;
+            EXPECT_EQ(result.format.encoding, row.encoding) << row.file;
+            EXPECT_EQ(result.format.lineEndings, row.lineEndings) << row.file;
             EXPECT_EQ(result.text, expected) << row.file;
-            EXPECT_FALSE(result.isRichText);
+            EXPECT_FALSE(result.format.isRichText);
             EXPECT_EQ(result.documentTypeCode, DocumentTypePlainText);
             EXPECT_EQ(result.md5DigestString, digestMD5For(fixture(row.file)));
         }
@@ -105,18 +106,19 @@ TEST_F(ReadingEngineTest, PlainTextFixturesBothForms)
 QByteArray writtenBack(const ReadResult &read, const JapaneseFixUpSwitches &fixUps)
 {
     QString text = read.text;
-    replaceBackSlashToYen(text, quint32(read.encoding), fixUps);
-    replaceTildeToOverline(text, quint32(read.encoding), fixUps);
-    if (read.lineEndings == LineEndingCRLF)
+    replaceBackSlashToYen(text, read.format.encodingNumber(), fixUps);
+    replaceTildeToOverline(text, read.format.encodingNumber(), fixUps);
+    if (read.format.lineEndings == LineEndingCRLF)
         text.replace("\n", "\r\n");
-    else if (read.lineEndings == LineEndingCR)
+    else if (read.format.lineEndings == LineEndingCR)
         text.replace("\n", "\r");
     QByteArray mark;
-    if (read.hadByteOrderMark && read.encoding == encodings::UTF8)
+    if (read.format.byteOrderMark && read.format.encoding == platform::StringEncodings::UTF8)
         mark = "\xEF\xBB\xBF";
-    else if (read.hadByteOrderMark && read.encoding == encodings::UTF16BigEndian)
+    else if (read.format.byteOrderMark &&
+             read.format.encoding == platform::StringEncodings::UTF16BigEndian)
         mark = "\xFE\xFF";
-    return mark + encodings::encode(text, quint32(read.encoding), false).bytes;
+    return mark + encodings::encode(text, read.format.encodingNumber(), false).bytes;
 }
 
 TEST_F(ReadingEngineTest, JapaneseFilesWriteBackByteForByte)
@@ -146,7 +148,7 @@ TEST_F(ReadingEngineTest, JapaneseFilesWriteBackByteForByte)
     const QByteArray bigEndianWithMark = "\xFE\xFF" + fixture("long-utf16be-nobom.txt");
     const ReadResult read = engine.loadFromPath(write("be-bom.txt", bigEndianWithMark));
     ASSERT_TRUE(read.ok);
-    EXPECT_EQ(read.encoding, qint64(encodings::UTF16BigEndian));
+    EXPECT_EQ(read.format.encoding, platform::StringEncodings::UTF16BigEndian);
     EXPECT_EQ(writtenBack(read, settings.fixUps), bigEndianWithMark);
 }
 
@@ -156,8 +158,8 @@ TEST_F(ReadingEngineTest, ByteOrderMarkIsNotPartOfTheText)
     const ReadResult result = engine.loadFromPath(write("bom.txt", "\xEF\xBB\xBFok\n"));
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(result.text, QString("ok\n"));
-    EXPECT_TRUE(result.hadByteOrderMark);
-    EXPECT_EQ(result.encoding, qint64(encodings::UTF8));
+    EXPECT_TRUE(result.format.byteOrderMark);
+    EXPECT_EQ(result.format.encoding, platform::StringEncodings::UTF8);
 }
 
 TEST_F(ReadingEngineTest, EmptyFileTakesTheDefaults)
@@ -169,8 +171,8 @@ TEST_F(ReadingEngineTest, EmptyFileTakesTheDefaults)
                                      engine.loadFromPath(write("empty2", ""))}) {
         ASSERT_TRUE(result.ok);
         EXPECT_TRUE(result.text.isEmpty());
-        EXPECT_EQ(result.encoding, qint64(encodings::UTF8));
-        EXPECT_EQ(result.lineEndings, LineEndingCRLF);
+        EXPECT_EQ(result.format.encoding, platform::StringEncodings::UTF8);
+        EXPECT_EQ(result.format.lineEndings, LineEndingCRLF);
     }
 }
 
@@ -185,13 +187,14 @@ TEST_F(ReadingEngineTest, RecordedEncodingNeedsTheFileDigest)
         for (const bool recordMatches : {true, false}) {
             const QString path = write("recorded.txt", bytes);
             OtherAttributeRecord record;
-            record.encoding = encodings::WindowsLatin1;
+            record.encoding = platform::StringEncodings::WindowsCP1252;
             record.md5Digest = digestMD5For(recordMatches ? bytes : bytes + "x");
             ASSERT_FALSE(ResourceForkAttributes::saveOtherAttribute(path, record));
             const ReadResult result = engine.loadFromPath(path);
             ASSERT_TRUE(result.ok);
             EXPECT_EQ(result.md5DigestString, digestMD5For(bytes));
-            EXPECT_EQ(result.encoding == qint64(encodings::WindowsLatin1), recordMatches)
+            EXPECT_EQ(result.format.encoding == platform::StringEncodings::WindowsCP1252,
+                      recordMatches)
                 << bytes.size();
             if (recordMatches) {
                 EXPECT_EQ(result.text.size(), bytes.size());
@@ -210,7 +213,7 @@ TEST_F(ReadingEngineTest, LargeFileReadsAsItsBytes)
         ASSERT_TRUE(result.ok);
         EXPECT_EQ(result.text, QString::fromUtf8("plain line \xE6\x97\xA5\n").repeated(400 * 1000));
         EXPECT_EQ(result.md5DigestString, digestMD5For(line.repeated(400 * 1000)));
-        EXPECT_EQ(result.lineEndings, LineEndingCRLF);
+        EXPECT_EQ(result.format.lineEndings, LineEndingCRLF);
     }
 }
 
@@ -235,7 +238,7 @@ TEST_F(ReadingEngineTest, HtmlIsSourceTextUnlessAskedForRich)
          {engine.readFromPath(path, false, 0), engine.loadFromPath(path)}) {
         ASSERT_TRUE(result.ok);
         EXPECT_EQ(result.documentTypeCode, DocumentTypeHTMLSource);
-        EXPECT_FALSE(result.isRichText);
+        EXPECT_FALSE(result.format.isRichText);
         EXPECT_EQ(result.text, QString::fromUtf8(htmlBytes));
     }
     // HTML found by its contents, not its name.
@@ -265,7 +268,7 @@ TEST_F(ReadingEngineTest, RichFormatsFallBackToPlainText)
     const Vx5ReadingEngine ignoring(settings, nullptr, nullptr);
     const ReadResult source = ignoring.readFromPath(write("other.data", rtfBytes), false, 0);
     EXPECT_EQ(source.documentTypeCode, DocumentTypeRTF);
-    EXPECT_FALSE(source.isRichText);
+    EXPECT_FALSE(source.format.isRichText);
     EXPECT_EQ(ignoring.loadFromPath(write("src.rtf", rtfBytes)).documentTypeCode,
               DocumentTypePlainText);
     EXPECT_EQ(ignoring.loadFromPath(write("src.data", rtfBytes)).documentTypeCode, DocumentTypeRTF);
@@ -324,11 +327,12 @@ TEST_F(ReadingEngineTest, RevertPreviewUsesTheGivenEncoding)
 {
     const Vx5ReadingEngine engine(factorySettings(), nullptr, nullptr);
     const QString path = write("e.txt", fixture("short-eucjp.txt"));
-    const ReadResult result =
-        engine.readFromPath2(path, encodings::EUCJP, false, false, false, false);
+    const ReadResult result = engine.readFromPath2(path, platform::StringEncodings::JapaneseEUC,
+                                                   false, false, false, false);
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(result.text, QString::fromUtf8("日本語のテキスト\n"));
-    EXPECT_FALSE(engine.readFromPath2(path, encodings::UTF8, false, false, false, false).ok);
+    EXPECT_FALSE(
+        engine.readFromPath2(path, platform::StringEncodings::UTF8, false, false, false, false).ok);
 }
 
 TEST_F(ReadingEngineTest, TypeAndCreatorAndClippings)
@@ -377,9 +381,9 @@ TEST_F(ReadingEngineTest, RichReaderResultsAndPageBreaks)
     for (const ReadResult &result :
          {engine.readFromPath(path, false, 0), engine.loadFromPath(path)}) {
         ASSERT_TRUE(result.ok);
-        EXPECT_TRUE(result.isRichText);
+        EXPECT_TRUE(result.format.isRichText);
         EXPECT_EQ(result.documentTypeCode, DocumentTypeRTF);
-        EXPECT_EQ(result.encoding, -1);
+        EXPECT_FALSE(result.format.encoding.has_value());
         EXPECT_EQ(result.text, QString("A\fB"));
     }
     readers.attributes = {{"NSAuthorDocumentAttribute", "me"}, {"CocoaRTFVersion", 1038}};

@@ -203,7 +203,7 @@ TEST(RtfReader, ReadersHandRtfToTheEngineAndLeaveOtherFormats)
     const Vx5ReadingEngine engine(ReadingSettings{}, nullptr, &readers);
     const ReadResult loaded = engine.loadFromPath(rtfPath);
     ASSERT_TRUE(loaded.ok);
-    EXPECT_TRUE(loaded.isRichText);
+    EXPECT_TRUE(loaded.format.isRichText);
     EXPECT_EQ(loaded.documentTypeCode, DocumentTypeRTF);
     EXPECT_EQ(loaded.fileType, DocumentFormat::RTF);
     EXPECT_EQ(loaded.text, fromUtf8("Dear \u4f50\u85e4,\n{ok}\n\fpage two\n"));

@@ -9,20 +9,21 @@
 
 TEST(TextEncodingAttribute, ValuesReadAndWritten)
 {
-    EXPECT_EQ(textEncodingAttributeValue(encodings::UTF8), QString("UTF-8;134217984"));
+    EXPECT_EQ(textEncodingAttributeValue(platform::StringEncodings::UTF8),
+              QString("UTF-8;134217984"));
     struct Row
     {
         const char *value;
         qint64 expected;
     };
     const Row rows[] = {
-        {"SHIFT_JIS;2561", qint64(encodings::cocoaFromCF(0x0A01))},
-        {"UTF-8;134217984", encodings::UTF8},
-        {"EUC-JP;2336", encodings::EUCJP},
+        {"SHIFT_JIS;2561", qint64(encodings::cocoaFromCF(platform::CFStringEncodings::ShiftJIS))},
+        {"UTF-8;134217984", platform::StringEncodings::UTF8},
+        {"EUC-JP;2336", platform::StringEncodings::JapaneseEUC},
         {"UTF-8;12x", -1}, // not all digits: ignored
         {"UTF-8;", -1},
         {"UTF-8;-4", -1},
-        {"UTF-8", encodings::UTF8}, // a name alone is taken when known
+        {"UTF-8", platform::StringEncodings::UTF8}, // a name alone is taken when known
         {"nonsense", -1},
         {"X;99999", -1}, // a number no codec stands for
     };
@@ -38,10 +39,10 @@ TEST(TextEncodingAttribute, OnFiles)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     EXPECT_EQ(encodingAtPath(path, true), -1);
-    ASSERT_TRUE(setEncoding(encodings::UTF8, path, false));
+    ASSERT_TRUE(setEncoding(platform::StringEncodings::UTF8, path, false));
     char buffer[64] = {};
     const ssize_t size = getxattr(QFile::encodeName(path).constData(),
                                   "user.com.apple.TextEncoding", buffer, sizeof buffer);
     EXPECT_EQ(QByteArray(buffer, int(size)), QByteArray("UTF-8;134217984"));
-    EXPECT_EQ(encodingAtPath(path, true), qint64(encodings::UTF8));
+    EXPECT_EQ(encodingAtPath(path, true), qint64(platform::StringEncodings::UTF8));
 }

@@ -27,7 +27,7 @@ TEST(Encodings, CocoaAndCoreFoundationNumbers)
     struct Row
     {
         StringEncoding cocoa;
-        CFStringEncoding cf;
+        quint32 cf;
     };
     const Row rows[] = {
         {StringEncodings::UTF8, 0x08000100},
@@ -44,12 +44,13 @@ TEST(Encodings, CocoaAndCoreFoundationNumbers)
         {0x80000A06, 0x0A06},
     };
     for (const Row &row : rows) {
-        EXPECT_EQ(Encodings::cfEncoding(row.cocoa), row.cf) << row.cocoa;
-        EXPECT_EQ(Encodings::stringEncoding(row.cf), row.cocoa) << row.cf;
+        EXPECT_EQ(numberOf(Encodings::cfEncoding(row.cocoa)), row.cf) << row.cocoa;
+        EXPECT_EQ(Encodings::stringEncoding(cfStringEncodingFromNumber(row.cf)), row.cocoa)
+            << row.cf;
     }
-    EXPECT_EQ(Encodings::cfEncoding(InvalidStringEncoding), InvalidCFStringEncoding);
-    EXPECT_EQ(Encodings::cfEncoding(0), InvalidCFStringEncoding);
-    EXPECT_EQ(Encodings::stringEncoding(InvalidCFStringEncoding), InvalidStringEncoding);
+    EXPECT_EQ(Encodings::cfEncoding(NoEncoding), NoEncoding);
+    EXPECT_EQ(Encodings::cfEncoding(0), NoEncoding);
+    EXPECT_EQ(Encodings::stringEncoding(NoEncoding), NoEncoding);
 }
 
 TEST(Encodings, RegistryOrderPutsUnicodeFirstThenMacScripts)
@@ -77,9 +78,10 @@ TEST(Encodings, RegistryOrderPutsUnicodeFirstThenMacScripts)
           StringEncodings::ISO2022JP, StringEncodings::JapaneseEUC, StringEncodings::MacKorean,
           StringEncodings::MacChineseTraditional, StringEncodings::MacChineseSimplified})
         EXPECT_GE(position(factory), 0) << factory;
-    for (CFStringEncoding sniffed :
+    for (quint32 sniffed :
          {0x0423u, 0x0931u, 0x0A03u, 0x0422u, 0x0840u, 0x0940u, 0x0421u, 0x0930u, 0x0A06u})
-        EXPECT_NE(Encodings::infoForCFEncoding(sniffed), nullptr) << sniffed;
+        EXPECT_NE(Encodings::infoForCFEncoding(cfStringEncodingFromNumber(sniffed)), nullptr)
+            << sniffed;
 }
 
 TEST(Encodings, NamesAndLookups)
@@ -101,8 +103,8 @@ TEST(Encodings, NamesAndLookups)
         {"x-mac-japanese", StringEncodings::MacJapanese},
         {"macintosh", StringEncodings::MacOSRoman},
         {" utf-16 ", StringEncodings::Unicode},
-        {"no-such-charset", InvalidStringEncoding},
-        {"", InvalidStringEncoding},
+        {"no-such-charset", NoEncoding},
+        {"", NoEncoding},
     };
     for (const Row &row : rows)
         EXPECT_EQ(Encodings::encodingForIanaName(QString::fromLatin1(row.query)), row.expected)

@@ -60,8 +60,9 @@ qint64 chooseEncoding(const LegacyRequest &request, const std::optional<Settings
     if (!request.documentForm && request.withGUI == 0 && request.encoding != -1)
         return request.encoding;
     if (!request.detectEncoding)
-        return request.encoding != -1 ? request.encoding
-                                      : encodings::cocoaFromCF(encodings::cfMacJapanese);
+        return request.encoding != -1
+                   ? request.encoding
+                   : encodings::cocoaFromCF(platform::CFStringEncodings::MacJapanese);
     if (!request.sniffOrNot)
         return request.nsEncodingForPlainText;
     return request.detectEncoding(request.path, bytes, request.documentForm ? 7 : request.withGUI);
@@ -265,8 +266,8 @@ LegacyRead OldFormatReader::readWithFork(const LegacyRequest &request,
 
     if (!request.simpleText && (request.forcePlain || request.loadVx4AsPlainText))
         return read;
-    const encodings::Encoded macJapanese =
-        encodings::encode(*decoded, encodings::cocoaFromCF(encodings::cfMacJapanese), true);
+    const encodings::Encoded macJapanese = encodings::encode(
+        *decoded, encodings::cocoaFromCF(platform::CFStringEncodings::MacJapanese), true);
     if (macJapanese.bytes.isEmpty() && !decoded->isEmpty())
         return read;
     Rebuilt rebuilt{platform::AttributedString(read.text)};

@@ -40,7 +40,7 @@ LegacyRead readRtfClipping(const LegacyRequest &request, const QByteArray &rtf)
     read.ok = true;
     read.isRichText = true;
     read.lineEndings = LineEndingLF;
-    read.encoding = encodings::UTF8;
+    read.encoding = platform::StringEncodings::UTF8;
     return read;
 }
 
@@ -74,7 +74,7 @@ LegacyRead OldFormatReader::readClippingFork(const LegacyRequest &request,
         text.forcePlain = false;
         if (const platform::Resource *utxt = fork.firstResourceOfType(fourCharCode("utxt"))) {
             text.contents = utf16WithMark(utxt->data);
-            text.encoding = encodings::Unicode;
+            text.encoding = platform::StringEncodings::Unicode;
             // The text says its encoding: nothing to detect.
             text.detectEncoding = nullptr;
             read = readWithFork(text, fork);

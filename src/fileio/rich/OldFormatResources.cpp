@@ -30,17 +30,18 @@ quint32 Settings::cocoaEncoding() const
     using namespace encodings;
     switch (encodingCode) {
     case 1:
-        return cocoaFromCF(lineEndingCode == 3 ? cfDOSJapanese : cfMacJapanese);
+        return cocoaFromCF(lineEndingCode == 3 ? platform::CFStringEncodings::DOSJapanese
+                                               : platform::CFStringEncodings::MacJapanese);
     case 2:
-        return cocoaFromCF(cfISO2022JP);
+        return cocoaFromCF(platform::CFStringEncodings::ISO_2022_JP);
     case 3:
-        return cocoaFromCF(cfEUCJP);
+        return cocoaFromCF(platform::CFStringEncodings::EUC_JP);
     case 8:
-        return cocoaFromCF(cfUnicode);
+        return cocoaFromCF(platform::CFStringEncodings::Unicode);
     case 9:
-        return cocoaFromCF(cfUTF8);
+        return cocoaFromCF(platform::CFStringEncodings::UTF8);
     default:
-        return cocoaFromCF(cfMacJapanese);
+        return cocoaFromCF(platform::CFStringEncodings::MacJapanese);
     }
 }
 

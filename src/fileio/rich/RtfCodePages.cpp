@@ -11,12 +11,13 @@ namespace rtf {
 platform::StringEncoding encodingOfCodePage(int codePage)
 {
     // Windows and Mac code pages as Core Foundation encodings.
-    static const QHash<int, platform::CFStringEncoding> cfEncodings = {
-        {437, 0x0400},  {850, 0x0410},  {874, 0x041D},  {932, 0x0420},  {936, 0x0421},
-        {949, 0x0422},  {950, 0x0423},  {1250, 0x0501}, {1251, 0x0502}, {1252, 0x0500},
-        {1253, 0x0503}, {1254, 0x0504}, {1255, 0x0505}, {1256, 0x0506}, {1257, 0x0507},
+    static const QHash<int, quint32> cfEncodings = {
+        {437, 0x0400},  {850, 0x0410},   {874, 0x041D},   {932, 0x0420},      {936, 0x0421},
+        {949, 0x0422},  {950, 0x0423},   {1250, 0x0501},  {1251, 0x0502},     {1252, 0x0500},
+        {1253, 0x0503}, {1254, 0x0504},  {1255, 0x0505},  {1256, 0x0506},     {1257, 0x0507},
         {1258, 0x0508}, {10000, 0x0000}, {10001, 0x0001}, {65001, 0x08000100}};
-    const platform::CFStringEncoding cf = cfEncodings.value(codePage, 0x0500);
+    const platform::CFStringEncoding cf =
+        platform::cfStringEncodingFromNumber(cfEncodings.value(codePage, 0x0500));
     const platform::StringEncoding encoding = Encodings::stringEncoding(cf);
     return Encodings::isAvailable(encoding) ? encoding : platform::StringEncodings::WindowsCP1252;
 }

@@ -72,7 +72,7 @@ int replaceInClosedFile(const NodeSnapshot &node, Vx5TextFinder &finder, bool sa
         problems << problem("\"%@\" has changed since it was searched.", node.path);
         return 0;
     }
-    if (!DocumentFileWriter::isPlainTextType(read.documentTypeCode) || read.encoding < 0) {
+    if (!DocumentFileWriter::isPlainTextType(read.documentTypeCode) || !read.format.encoding) {
         problems << problem("\"%@\" is not a plain-text file.", node.path);
         return 0;
     }

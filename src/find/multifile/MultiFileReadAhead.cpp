@@ -38,7 +38,8 @@ class DeferringQuestions : public Vx5EncodingQuestions
 {
 public:
     qint64 showFailedToSniff(const QString &, const QByteArray &) override { return defer(); }
-    qint64 showSniffConfirm(const QString &, quint32, const QByteArray &) override
+    qint64 showSniffConfirm(const QString &, platform::CFStringEncoding,
+                            const QByteArray &) override
     {
         return defer();
     }

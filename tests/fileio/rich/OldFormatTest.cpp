@@ -33,8 +33,8 @@ ReadingSettings factorySettings()
 {
     ReadingSettings settings;
     settings.detection.enabledSniffers = Vx5EncodingManager::factoryEnabledSniffers();
-    settings.detection.defaultEncoding = encodings::UTF8;
-    settings.openOptions.nsEncodingForPlainText = encodings::UTF8;
+    settings.detection.defaultEncoding = platform::StringEncodings::UTF8;
+    settings.openOptions.nsEncodingForPlainText = platform::StringEncodings::UTF8;
     settings.defaultLineEndings = LineEndingLF;
     settings.richFontName = QStringLiteral("Noto Sans CJK JP");
     return settings;
@@ -108,10 +108,13 @@ TEST_F(OldFormat, SettingsChooseTheEncodingAndLineEndings)
         int lineEndings;
     };
     const Row rows[] = {
-        {1, 3, nihongo + "\r\nA", encodings::cocoaFromCF(encodings::cfDOSJapanese), LineEndingCRLF},
-        {1, 1, nihongo + "\rA", encodings::cocoaFromCF(encodings::cfMacJapanese), LineEndingCR},
-        {9, 2, QByteArray("日本語\nA"), encodings::UTF8, LineEndingLF},
-        {5, 0, nihongo + "\rA", encodings::cocoaFromCF(encodings::cfMacJapanese), LineEndingCR},
+        {1, 3, nihongo + "\r\nA", encodings::cocoaFromCF(platform::CFStringEncodings::DOSJapanese),
+         LineEndingCRLF},
+        {1, 1, nihongo + "\rA", encodings::cocoaFromCF(platform::CFStringEncodings::MacJapanese),
+         LineEndingCR},
+        {9, 2, QByteArray("日本語\nA"), platform::StringEncodings::UTF8, LineEndingLF},
+        {5, 0, nihongo + "\rA", encodings::cocoaFromCF(platform::CFStringEncodings::MacJapanese),
+         LineEndingCR},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(testing::Message() << row.encodingCode << "," << row.lineEndingCode);
@@ -121,10 +124,10 @@ TEST_F(OldFormat, SettingsChooseTheEncodingAndLineEndings)
         const ReadResult result = read(path);
         ASSERT_TRUE(result.ok);
         EXPECT_EQ(result.documentTypeCode, DocumentTypeOldOwnFormat);
-        EXPECT_EQ(result.encoding, qint64(row.encoding));
-        EXPECT_EQ(result.lineEndings, row.lineEndings);
+        EXPECT_EQ(result.format.encoding, row.encoding);
+        EXPECT_EQ(result.format.lineEndings, row.lineEndings);
         EXPECT_EQ(result.text, QStringLiteral("日本語\nA"));
-        EXPECT_FALSE(result.isRichText);
+        EXPECT_FALSE(result.format.isRichText);
     }
     // Without detection the open option's encoding wins over the fork's.
     m_settings.openOptions.sniffOrNot = false;
@@ -132,7 +135,7 @@ TEST_F(OldFormat, SettingsChooseTheEncodingAndLineEndings)
                                {{code("VSET"), 131, samples::vset(1, 1)}});
     const ReadResult result = read(path);
     ASSERT_TRUE(result.ok);
-    EXPECT_EQ(result.encoding, qint64(encodings::UTF8));
+    EXPECT_EQ(result.format.encoding, platform::StringEncodings::UTF8);
     EXPECT_EQ(result.text, QStringLiteral("日本語\nA"));
 }
 
@@ -144,7 +147,7 @@ TEST_F(OldFormat, StyleOffsetsCountMacJapaneseBytes)
     const ReadResult result = read(path);
     ASSERT_TRUE(result.ok);
     ASSERT_TRUE(result.hasAttributes);
-    EXPECT_TRUE(result.isRichText);
+    EXPECT_TRUE(result.format.isRichText);
     EXPECT_EQ(result.text, QStringLiteral("日本語abc"));
     EXPECT_EQ(colourAt(result, 0), QColor(Qt::red));
     EXPECT_EQ(colourAt(result, 1), QColor(Qt::red));
@@ -190,7 +193,7 @@ TEST_F(OldFormat, PicturesBecomeAttachmentsEachWithItsOwnName)
     const ReadResult result = read(path);
     ASSERT_TRUE(result.ok);
     ASSERT_TRUE(result.hasAttributes);
-    EXPECT_TRUE(result.isRichText);
+    EXPECT_TRUE(result.format.isRichText);
     EXPECT_EQ(result.text, QStringLiteral("ab\uFFFCcd\uFFFCfg"));
     const auto attachment = [&](qsizetype index) {
         return result.attributedText.attributeAt(platform::AttachmentAttributeName, index)
@@ -258,17 +261,17 @@ TEST_F(OldFormat, TheDocumentFormIsRichOnlyWithParagraphsAndSeveralStyles)
         const ReadResult result = load(path);
         ASSERT_TRUE(result.ok);
         EXPECT_EQ(result.documentTypeCode, row.documentType);
-        EXPECT_EQ(result.isRichText, row.rich);
+        EXPECT_EQ(result.format.isRichText, row.rich);
         EXPECT_EQ(result.hasAttributes, row.rich);
         EXPECT_EQ(result.text, QStringLiteral("ab\ncd"));
         EXPECT_TRUE(result.convertedDocument);
-        EXPECT_EQ(result.lineEndings, LineEndingCR);
+        EXPECT_EQ(result.format.lineEndings, LineEndingCR);
     }
     // Reading it as plain text is the user's choice: the code stays.
     m_settings.openOptions.loadVx4AsPlainText = true;
     const ReadResult plain = load(write(QStringLiteral("doc.txt"), "ab\rcd", rows[2].fork));
     EXPECT_EQ(plain.documentTypeCode, DocumentTypeOldOwnFormat);
-    EXPECT_FALSE(plain.isRichText);
+    EXPECT_FALSE(plain.format.isRichText);
 }
 
 TEST_F(OldFormat, AForkThatCannotBeOpenedGivesThePlainText)
@@ -287,7 +290,7 @@ TEST_F(OldFormat, AForkThatCannotBeOpenedGivesThePlainText)
         for (const ReadResult &result : {read(path), load(path)}) {
             ASSERT_TRUE(result.ok);
             EXPECT_EQ(result.text, QStringLiteral("plain\ntext"));
-            EXPECT_FALSE(result.isRichText);
+            EXPECT_FALSE(result.format.isRichText);
             EXPECT_EQ(result.documentTypeCode, DocumentTypeOldOwnFormat);
         }
     }
@@ -298,7 +301,7 @@ TEST_F(OldFormat, StyledTextWithoutTheOldCreatorIsSimpleText)
     const ReadResult styled =
         load(write(QStringLiteral("s.txt"), "ab\rcd", twoStyles(2), "TEXT", "ttxt"));
     EXPECT_EQ(styled.documentTypeCode, DocumentTypeSimpleText);
-    EXPECT_TRUE(styled.isRichText);
+    EXPECT_TRUE(styled.format.isRichText);
     EXPECT_EQ(styled.text, QStringLiteral("ab\ncd"));
     EXPECT_EQ(colourAt(styled, 3), QColor(Qt::blue));
     const ReadResult plain = load(write(QStringLiteral("p.txt"), "ab\rcd", {}, "TEXT", "ttxt"));
@@ -334,12 +337,12 @@ TEST_F(OldFormat, ClippingsPreferRtfThenUtf16ThenText)
             ASSERT_TRUE(result.ok) << result.error.message.toStdString();
             EXPECT_EQ(result.documentTypeCode, DocumentTypeTextClipping);
             EXPECT_TRUE(result.text.startsWith(row.text)) << result.text.toStdString();
-            EXPECT_EQ(result.isRichText, row.rich);
+            EXPECT_EQ(result.format.isRichText, row.rich);
         }
     }
-    EXPECT_EQ(
-        load(write(QStringLiteral("u.textClipping"), {}, {rows[1].fork}, "clpt", "MACS")).encoding,
-        qint64(encodings::Unicode));
+    EXPECT_EQ(load(write(QStringLiteral("u.textClipping"), {}, {rows[1].fork}, "clpt", "MACS"))
+                  .format.encoding,
+              platform::StringEncodings::Unicode);
 }
 
 TEST_F(OldFormat, ClippingsWithoutTextOrForkFailWithAReason)
