@@ -125,12 +125,16 @@ TEST_P(KeystrokeRepaint, ScreenShowsWhatAWholeRepaintDraws)
     const qsizetype caret = c.caret >= 0 ? c.caret : length + c.caret;
     view->setSelectedRange(Range{caret, 0});
     view->scrollRangeToVisible(Range{caret, 0});
-    settle();
-    ASSERT_EQ(onScreen(view->viewport()), wholeRepaint(view->viewport()));
+    // The caret blinks on its own timer: a blink may have been decided but not yet painted when
+    // the two images are taken, so each check waits for them to agree. A part of the view a key
+    // left unpainted never catches up, so the wait still fails then.
+    const auto screenMatches = [view] {
+        return onScreen(view->viewport()) == wholeRepaint(view->viewport());
+    };
+    ASSERT_TRUE(eventually(screenMatches));
     for (size_t i = 0; i < c.keys.size(); ++i) {
         press(view, c.keys[i]);
-        EXPECT_TRUE(onScreen(view->viewport()) == wholeRepaint(view->viewport()))
-            << "after key " << i;
+        EXPECT_TRUE(eventually(screenMatches)) << "after key " << i;
     }
 }
 
