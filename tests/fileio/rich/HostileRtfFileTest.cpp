@@ -40,7 +40,7 @@ void PrintTo(const HostileRtf &file, std::ostream *out)
     *out << file.name;
 }
 
-QByteArray nestedDeep()
+QByteArray rtfNestedDeep()
 {
     const int depth = 200'000;
     return "{\\rtf1\\ansi " + QByteArray(depth, '{') + "deep" + QByteArray(depth, '}') + "}";
@@ -87,7 +87,7 @@ TEST_P(HostileRtfFile, OpensWithItsText)
 INSTANTIATE_TEST_SUITE_P(
     LargeFiles, HostileRtfFile,
     ::testing::Values(
-        HostileRtf{"GroupsNested200000Deep", nestedDeep},
+        HostileRtf{"GroupsNested200000Deep", rtfNestedDeep},
         HostileRtf{"AMegabyteOfBadCp932Bytes",
                    [] { return Japanese + BadUnit.repeated(200'000) + "}"; }, BadUnit, 200'000},
         HostileRtf{"AMegabyteOfBadCp932Escapes",
