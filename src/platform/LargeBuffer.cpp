@@ -1,21 +1,24 @@
 #include "platform/LargeBuffer.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 
 namespace platform {
 
 namespace {
-constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
 constexpr qsizetype kWorthAdvising = 8 * 1024 * 1024; // bytes
 
+// The advice covers every page of the block, not just its 2 MB-aligned middle: advice on part
+// of a mapping splits it in the kernel, and a split mapping can no longer be grown in place
+// (mremap fails), so the first keystroke in a large text would copy it whole.
 void adviseHugePages(void *data, std::size_t bytes)
 {
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHugePage - 1);
-    if (end > begin)
-        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+    const auto pageMask = std::uintptr_t(::sysconf(_SC_PAGESIZE)) - 1;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data) & ~pageMask;
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes + pageMask) & ~pageMask;
+    ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "find/marklist/Vx5FileMark.h"
 
 #include "document/Vx5Document.h"
+#include "views/Vx5TextStorage.h"
 
 #include <QTimer>
 
@@ -15,7 +16,25 @@ Vx5FileMark::Vx5FileMark(Vx5Document *document, QString pathName)
 
 Vx5FileMark::~Vx5FileMark() = default;
 
-qsizetype Vx5FileMark::insertMark(Range range, Vx5ItemMark mark)
+MarkExcerpt Vx5FileMark::excerpt(qsizetype index) const
+{
+    if (keepsExcerpts())
+        return m_keptExcerpts[size_t(index)];
+    if (!m_document)
+        return {};
+    return MarkExcerpt::make(m_document->textStorage()->string(), m_ranges[size_t(index)]);
+}
+
+void Vx5FileMark::keepExcerptsOf(QStringView text)
+{
+    if (keepsExcerpts() || m_ranges.empty())
+        return;
+    m_keptExcerpts.reserve(m_ranges.size());
+    for (const Range range : m_ranges)
+        m_keptExcerpts.push_back(MarkExcerpt::make(text, range));
+}
+
+qsizetype Vx5FileMark::insertMark(Range range, Vx5ItemMark mark, std::optional<MarkExcerpt> excerpt)
 {
     qsizetype at = markCount();
     if (markCount() < AppendThreshold) {
@@ -33,8 +52,16 @@ qsizetype Vx5FileMark::insertMark(Range range, Vx5ItemMark mark)
     if (at == markCount() && !m_ranges.empty() && m_ranges.back().location > range.location)
         m_sorted = false;
     m_maxLength = std::max(m_maxLength, range.length);
+    if (excerpt && !keepsExcerpts()) {
+        if (m_document)
+            keepExcerptsOf(m_document->textStorage()->string());
+        else
+            m_keptExcerpts.resize(m_ranges.size()); // their document went unannounced
+    }
     m_ranges.insert(m_ranges.begin() + at, range);
     m_marks.insert(m_marks.begin() + at, std::move(mark));
+    if (keepsExcerpts() || excerpt)
+        m_keptExcerpts.insert(m_keptExcerpts.begin() + at, std::move(excerpt).value_or(MarkExcerpt{}));
     return at;
 }
 
@@ -112,11 +139,15 @@ void Vx5FileMark::removeMarks(const std::vector<qsizetype> &indexes)
         if (kept != i) {
             m_ranges[kept] = m_ranges[i];
             m_marks[kept] = std::move(m_marks[i]);
+            if (keepsExcerpts())
+                m_keptExcerpts[kept] = std::move(m_keptExcerpts[i]);
         }
         ++kept;
     }
     m_ranges.resize(kept);
     m_marks.resize(kept);
+    if (keepsExcerpts())
+        m_keptExcerpts.resize(kept);
 }
 
 QTimer &Vx5FileMark::recountTimer()

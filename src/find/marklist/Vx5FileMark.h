@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/Vx5Document.h"
+#include "find/marklist/MarkExcerpt.h"
 #include "find/marklist/Vx5ItemMark.h"
 #include "platform/Range.h"
 
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTimer;
@@ -35,12 +37,20 @@ public:
     platform::Range markRange(qsizetype index) const { return m_ranges[size_t(index)]; }
     const Vx5ItemMark &mark(qsizetype index) const { return m_marks[size_t(index)]; }
     void setParaNum(qsizetype index, qint32 number) { m_marks[size_t(index)].paraNum = number; }
+    // The excerpt the list shows for the mark: the kept one, or one made from the document's
+    // text as it is now.
+    MarkExcerpt excerpt(qsizetype index) const;
+    bool keepsExcerpts() const { return !m_keptExcerpts.empty(); }
+    // From now on every mark keeps its excerpt of this text (the document's, before it goes).
+    void keepExcerptsOf(QStringView text);
     const std::vector<platform::Range> &markRanges() const { return m_ranges; }
 
     // The list's insertion rule: in ascending order of location, after the marks of the same
     // location, refusing a range already held; once the file holds 1000 marks, appended
-    // without those checks. Returns the new mark's index, or -1 when refused.
-    qsizetype insertMark(platform::Range range, Vx5ItemMark mark);
+    // without those checks. Returns the new mark's index, or -1 when refused. A mark of a text
+    // no open document holds comes with its excerpt.
+    qsizetype insertMark(platform::Range range, Vx5ItemMark mark,
+                         std::optional<MarkExcerpt> excerpt = std::nullopt);
     static constexpr qsizetype AppendThreshold = 1000;
 
     // Follows a change of the document's characters: edited is the range after the edit,
@@ -65,6 +75,9 @@ private:
     QString m_digest;
     std::vector<platform::Range> m_ranges;
     std::vector<Vx5ItemMark> m_marks;
+    // One per mark once the node keeps excerpts; empty while the document's text makes them,
+    // so a million marks of an open text cost their ranges and not a copy of every line.
+    std::vector<MarkExcerpt> m_keptExcerpts;
     // While the ranges stay in ascending order of location, an edit looks only at the marks
     // that can reach it (no mark is longer than m_maxLength) and moves the rest.
     bool m_sorted = true;

@@ -1,11 +1,10 @@
-// What the list shows for one marked range besides the range itself: the paragraph index
-// (line feeds before the mark; -1 while not counted) and the excerpt of its line.
+// What the list keeps for one marked range besides the range itself: the paragraph index (line
+// feeds before the mark; -1 while not counted). Its excerpt is the file node's.
 #pragma once
 
-#include "find/marklist/MarkExcerpt.h"
+#include <QtGlobal>
 
 struct Vx5ItemMark
 {
     qint32 paraNum = -1;
-    MarkExcerpt paragraphContents;
 };

@@ -103,9 +103,10 @@ bool Vx5MarkListModel::addMarkWithDocument(Vx5Document *document, Range range, c
         return false;
     beginBatch();
     Vx5FileMark *fileMark = fileMarkForAdding(document, path, digest);
-    Vx5ItemMark mark;
-    mark.paragraphContents = MarkExcerpt::make(source, range);
-    const qsizetype at = fileMark->insertMark(range, std::move(mark));
+    std::optional<MarkExcerpt> excerpt;
+    if (!document || fileMark->document() != document || fileMark->keepsExcerpts())
+        excerpt = MarkExcerpt::make(source, range);
+    const qsizetype at = fileMark->insertMark(range, Vx5ItemMark{}, std::move(excerpt));
     if (at < 0)
         return false;
     fileMark->setParaNum(at, paragraphIndexCountedOn(source, range.location));
@@ -255,6 +256,7 @@ void Vx5MarkListModel::documentWillClose(Vx5Document *document)
     forgetNodeIndexes();
     // Only a text equal to the file's lets a later replace rewrite the file at these ranges.
     fileMark->setDigest(document->isDocumentEdited() ? QString() : document->md5DigestString());
+    fileMark->keepExcerptsOf(document->textStorage()->string());
     fileMark->setMyDocument(nullptr);
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
@@ -466,15 +468,15 @@ QVariant Vx5MarkListModel::fileData(const Vx5FileMark &fileMark, int column, int
 QVariant Vx5MarkListModel::markData(const Vx5FileMark &fileMark, qsizetype mark, int column,
                                     int role) const
 {
-    const Vx5ItemMark &item = fileMark.mark(mark);
     if (column == ContentsColumn && role == Qt::DisplayRole)
-        return item.paragraphContents.text;
+        return fileMark.excerpt(mark).text;
     if (column == ContentsColumn && role == HighlightRole) {
-        const Range highlight = item.paragraphContents.highlight;
+        const Range highlight = fileMark.excerpt(mark).highlight;
         return QPoint(int(highlight.location), int(highlight.length));
     }
-    if (column == ParaNumColumn && role == Qt::DisplayRole && item.paraNum >= 0)
-        return QStringLiteral("%1").arg(item.paraNum + 1, 6, 10, QLatin1Char('0'));
+    const qint32 paraNum = fileMark.mark(mark).paraNum;
+    if (column == ParaNumColumn && role == Qt::DisplayRole && paraNum >= 0)
+        return QStringLiteral("%1").arg(paraNum + 1, 6, 10, QLatin1Char('0'));
     return QVariant();
 }
 

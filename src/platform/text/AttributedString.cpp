@@ -82,6 +82,8 @@ void AttributedString::openGap(qsizetype minimumLength)
         std::max(minimumLength, std::clamp<qsizetype>(length() / 64, MinimumGap, MaximumGap)) -
         m_gapLength;
     const qsizetype tail = m_string.size() - m_gapStart - m_gapLength;
+    // Grown by the gap alone: resize's own growth would add a quarter of a large text.
+    m_string.reserve(m_string.size() + extra);
     m_string.resize(m_string.size() + extra);
     QChar *data = m_string.data();
     std::memmove(data + m_string.size() - tail, data + m_gapStart + m_gapLength,

@@ -303,6 +303,43 @@ TEST_F(MarkListModel, NodesOutliveTheirDocumentsAndLinkUpAgain)
     EXPECT_EQ(model().fileMarkForDocument(again), node); // the same node, linked again
 }
 
+// An open document's rows show its lines as they are now; once it closes they keep the lines
+// as they were at closing, and a file searched without opening keeps its lines as found.
+TEST_F(MarkListModel, ExcerptsFollowTheOpenTextAndStayWhenItCloses)
+{
+    const QString path = makeFile(QStringLiteral("lines.txt"), "alpha beta\ngamma beta\n");
+    Vx5Document *document = openFile(path);
+    ASSERT_TRUE(document);
+    document->makeFirstResponder();
+    markAll(document, QStringLiteral("beta"));
+    const Vx5FileMark *node = model().fileMarkForDocument(document);
+    ASSERT_TRUE(node);
+    const auto excerpt = [&](qsizetype mark) {
+        return model().indexOfMark(node, mark).data().toString();
+    };
+    EXPECT_EQ(excerpt(1), QStringLiteral("gamma beta\n"));
+
+    viewOf(document)->setSelectedRange({11, 0});
+    QTest::keyClicks(viewOf(document), "new ");
+    EXPECT_EQ(excerpt(1), QStringLiteral("new gamma beta\n"));
+    EXPECT_EQ(model().indexOfMark(node, 1).data(Vx5MarkListModel::HighlightRole).toPoint(),
+              QPoint(10, 4));
+
+    document->close();
+    settle();
+    ASSERT_EQ(node->document(), nullptr);
+    EXPECT_EQ(excerpt(0), QStringLiteral("alpha beta\n"));
+    EXPECT_EQ(excerpt(1), QStringLiteral("new gamma beta\n"));
+
+    resetMarkList();
+    const QString snapshot = QStringLiteral("beta on disk\n");
+    ASSERT_TRUE(controller().addMarkWithDocument(nullptr, {0, 4}, path, snapshot));
+    controller().reloadOutLineViewWithDocument(nullptr, path);
+    const Vx5FileMark *closed = model().fileMarkForPath(path);
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(model().indexOfMark(closed, 0).data().toString(), snapshot);
+}
+
 TEST_F(MarkListModel, ASaveUnderANewNameRenamesTheRow)
 {
     Vx5Document *document = openText(QStringLiteral("save me"));
