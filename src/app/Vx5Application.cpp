@@ -7,6 +7,7 @@
 #include "keybindings/Vx5KeyCapture.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/UserDefaults.h"
+#include "scripting/Vx5ScriptingBus.h"
 #include "windows/Vx6WindowController.h"
 
 #include <QDir>
@@ -50,8 +51,10 @@ int Vx5Application::run()
             return 1;
         }
     }
-    if (primary && m_singleInstance->isBusAvailable())
+    if (primary && m_singleInstance->isBusAvailable()) {
         Vx5ServicesAdaptor::install(m_singleInstance, QDBusConnection::sessionBus());
+        Vx5ScriptingBus::install(m_singleInstance);
+    }
     Vx5DocumentController::sharedDocumentController()->setOwnsBackupList(
         ownsBackupList(primary, m_singleInstance->isBusAvailable()));
     answerOtherStarts(m_singleInstance);
