@@ -39,7 +39,10 @@ public:
     // arguments, and every other command. It answers the call (a reply or an error message);
     // while none is set, Load opens through the load handler and the rest fail.
     using ScriptCallHandler = std::function<QDBusMessage(const QDBusMessage &call)>;
-    void setScriptCallHandler(ScriptCallHandler handler) { m_scriptCallHandler = std::move(handler); }
+    void setScriptCallHandler(ScriptCallHandler handler)
+    {
+        m_scriptCallHandler = std::move(handler);
+    }
     QDBusConnection connection() const { return m_bus; }
 
     QString serviceName() const { return m_serviceName; }

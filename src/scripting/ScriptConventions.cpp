@@ -14,12 +14,14 @@ ScriptError error(ScriptErrorKind kind, const QString &reason)
 
 ScriptError invalidRangeError()
 {
-    return error(ScriptErrorKind::Range, QStringLiteral("The values of selected range are invalid."));
+    return error(ScriptErrorKind::Range,
+                 QStringLiteral("The values of selected range are invalid."));
 }
 
 ScriptError missingError(const QString &what)
 {
-    return error(ScriptErrorKind::Failed, what + QStringLiteral(" is not available in this editor."));
+    return error(ScriptErrorKind::Failed,
+                 what + QStringLiteral(" is not available in this editor."));
 }
 
 std::optional<platform::FourCharCode> fourCharCodeOf(const QVariant &value)

@@ -107,7 +107,8 @@ ScriptAnswer valueForKey(const QString &key)
     if (key == QLatin1String("language"))
         return QVariant(platform::localizedString(QStringLiteral("Language")));
     if (key == QLatin1String("usetab"))
-        return QVariant(platform::UserDefaults::standard().boolForKey(settingskey::alwaysOpenWithTab));
+        return QVariant(
+            platform::UserDefaults::standard().boolForKey(settingskey::alwaysOpenWithTab));
     if (key == QLatin1String("selectedtext")) {
         Vx5Document *front =
             Vx5DocumentController::sharedDocumentController()->currentDocumentOfNthWindow(1);

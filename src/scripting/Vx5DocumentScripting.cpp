@@ -28,20 +28,19 @@ using platform::Range;
 namespace sc = scriptconventions;
 
 namespace {
-const QString kLoc = QStringLiteral("loc");
 
-using Handler = std::function<ScriptAnswer(Vx5DocumentScripting &, const QVariantMap &)>;
+using DocumentCommandHandler =
+    std::function<ScriptAnswer(Vx5DocumentScripting &, const QVariantMap &)>;
 
-#define VX_COMMAND(name, method)                                                               \
-    {                                                                                          \
-        QStringLiteral(name), [](Vx5DocumentScripting &s, const QVariantMap &a) {              \
-            return s.method(a);                                                                \
-        }                                                                                      \
+#define VX_COMMAND(name, method)                                                                   \
+    {                                                                                              \
+        QStringLiteral(name),                                                                      \
+            [](Vx5DocumentScripting &s, const QVariantMap &a) { return s.method(a); }              \
     }
 
-const std::map<QString, Handler> &commandTable()
+const std::map<QString, DocumentCommandHandler> &documentCommandTable()
 {
-    static const std::map<QString, Handler> table = {
+    static const std::map<QString, DocumentCommandHandler> table = {
         VX_COMMAND("Save", handleSaveScriptCommand),
         VX_COMMAND("Close", handleCloseScriptCommand),
         VX_COMMAND("Print", handlePrintScriptCommand),
@@ -65,7 +64,7 @@ const std::map<QString, Handler> &commandTable()
 #undef VX_COMMAND
 
 // The text tools' commands and the range worker each runs.
-const std::map<QString, QString> &toolWorkers()
+const std::map<QString, QString> &toolWorkerTable()
 {
     static const std::map<QString, QString> workers = {
         {QStringLiteral("KatakanaToHiragana"), QStringLiteral("doKatakanaToHiraganaForRange")},
@@ -79,7 +78,8 @@ const std::map<QString, QString> &toolWorkers()
         {QStringLiteral("ToFullWidth"), QStringLiteral("doHankakuToZenkakuForRange")},
         {QStringLiteral("FullWidthSpacesToSingle"),
          QStringLiteral("doFullwidthSpaceToSingleForRange")},
-        {QStringLiteral("RemovePrecedingSpaces"), QStringLiteral("doRemovePrecedingSpacesForRange")},
+        {QStringLiteral("RemovePrecedingSpaces"),
+         QStringLiteral("doRemovePrecedingSpacesForRange")},
         {QStringLiteral("RemoveTailingSpaces"), QStringLiteral("doRemoveTailingSpacesForRange")},
         {QStringLiteral("TabToSpace"), QStringLiteral("doTabToSpaceForRange")},
         {QStringLiteral("SpaceToTab"), QStringLiteral("doSpaceToTabForRange")},
@@ -95,14 +95,14 @@ const std::map<QString, QString> &toolWorkers()
     return workers;
 }
 
-QString textOfValue(const QVariant &value)
+QString textOfScriptValue(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QVariantMap)
         return value.toMap().value(QStringLiteral("text")).toString();
     return value.toString();
 }
 
-unsigned findOptions(const QVariantMap &arguments, bool withWordBits)
+unsigned scriptFindOptions(const QVariantMap &arguments, bool withWordBits)
 {
     unsigned option = 0;
     if (!sc::flag(arguments, QStringLiteral("caseSensitive")))
@@ -122,11 +122,11 @@ unsigned findOptions(const QVariantMap &arguments, bool withWordBits)
 const QStringList &Vx5DocumentScripting::propertyKeys()
 {
     static const QStringList keys = {
-        QStringLiteral("fileName"),        QStringLiteral("lastComponentOfFileName"),
-        QStringLiteral("selectedrange"),   QStringLiteral("selectedtext"),
-        QStringLiteral("textStorage"),     QStringLiteral("doctype"),
-        QStringLiteral("lineendings"),     QStringLiteral("encoding"),
-        QStringLiteral("richtext"),        QStringLiteral("length"),
+        QStringLiteral("fileName"),          QStringLiteral("lastComponentOfFileName"),
+        QStringLiteral("selectedrange"),     QStringLiteral("selectedtext"),
+        QStringLiteral("textStorage"),       QStringLiteral("doctype"),
+        QStringLiteral("lineendings"),       QStringLiteral("encoding"),
+        QStringLiteral("richtext"),          QStringLiteral("length"),
         QStringLiteral("defaultattributes"), QStringLiteral("selectedattributerun"),
         QStringLiteral("selectedparagraph"),
     };
@@ -136,23 +136,23 @@ const QStringList &Vx5DocumentScripting::propertyKeys()
 QStringList Vx5DocumentScripting::commandNames()
 {
     QStringList names;
-    for (const auto &[name, handler] : commandTable())
+    for (const auto &[name, handler] : documentCommandTable())
         names.append(name);
-    for (const auto &[name, worker] : toolWorkers())
+    for (const auto &[name, worker] : toolWorkerTable())
         names.append(name);
     return names;
 }
 
 bool Vx5DocumentScripting::hasCommand(const QString &name)
 {
-    return commandTable().count(name) || toolWorkers().count(name);
+    return documentCommandTable().count(name) || toolWorkerTable().count(name);
 }
 
 ScriptAnswer Vx5DocumentScripting::perform(const QString &command, const QVariantMap &arguments)
 {
-    if (auto it = commandTable().find(command); it != commandTable().end())
+    if (auto it = documentCommandTable().find(command); it != documentCommandTable().end())
         return it->second(*this, arguments);
-    if (toolWorkers().count(command))
+    if (toolWorkerTable().count(command))
         return handleToolScriptCommand(command, arguments);
     return sc::error(ScriptErrorKind::InvalidArgument,
                      QStringLiteral("Unknown command \"%1\".").arg(command));
@@ -307,11 +307,11 @@ ScriptAnswer Vx5DocumentScripting::setValueForKey(const QString &key, const QVar
         return selectRecord(value, false);
     if (key == QLatin1String("selectedtext")) {
         if (value.isValid())
-            replaceSelection(textOfValue(value));
+            replaceSelection(textOfScriptValue(value));
         return {};
     }
     if (key == QLatin1String("textStorage")) {
-        replaceAllText(textOfValue(value));
+        replaceAllText(textOfScriptValue(value));
         return {};
     }
     if (key == QLatin1String("lineendings")) {
@@ -412,9 +412,9 @@ void Vx5DocumentScripting::replaceAllText(const QString &text)
     platform::TextViewBase *view = m_document.firstTextView();
     if (!view)
         return;
-    view->replaceCharacters(
-        Range{0, qsizetype(textLength())},
-        platform::AttributedString(text, m_document.defaultTextAttributes(m_document.isRichText())));
+    view->replaceCharacters(Range{0, qsizetype(textLength())},
+                            platform::AttributedString(
+                                text, m_document.defaultTextAttributes(m_document.isRichText())));
 }
 
 // --- basic commands
@@ -563,12 +563,13 @@ ScriptAnswer Vx5DocumentScripting::handleFindScriptCommand(const QVariantMap &ar
         return QVariant(false);
     Vx5TextFinder *finder = Vx5TextFinder::sharedInstance();
     finder->loadUI();
-    unsigned option = findOptions(arguments, true);
+    unsigned option = scriptFindOptions(arguments, true);
     if (sc::flag(arguments, QStringLiteral("reverseSearch")))
         option |= FindOption::Backward;
     if (sc::flag(arguments, QStringLiteral("wrapAround")))
         option |= FindOption::WrapAround;
-    return QVariant(finder->find(findString, option, sc::flag(arguments, QStringLiteral("startAtTop")),
+    return QVariant(finder->find(findString, option,
+                                 sc::flag(arguments, QStringLiteral("startAtTop")),
                                  sc::flag(arguments, QStringLiteral("record")), &m_document));
 }
 
@@ -579,11 +580,10 @@ ScriptAnswer Vx5DocumentScripting::handleReplaceScriptCommand(const QVariantMap 
         return QVariant(false);
     Vx5TextFinder *finder = Vx5TextFinder::sharedInstance();
     finder->loadUI();
-    return QVariant(finder->replace(findString,
-                                    arguments.value(QStringLiteral("replacedString")).toString(),
-                                    findOptions(arguments, false),
-                                    sc::flag(arguments, QStringLiteral("record")), &m_document,
-                                    true));
+    return QVariant(
+        finder->replace(findString, arguments.value(QStringLiteral("replacedString")).toString(),
+                        scriptFindOptions(arguments, false),
+                        sc::flag(arguments, QStringLiteral("record")), &m_document, true));
 }
 
 ScriptAnswer Vx5DocumentScripting::handleReplaceAllScriptCommand(const QVariantMap &arguments)
@@ -596,11 +596,10 @@ ScriptAnswer Vx5DocumentScripting::handleReplaceAllScriptCommand(const QVariantM
         return QVariant(0); // the scripted replace all works in the selection only
     Vx5TextFinder *finder = Vx5TextFinder::sharedInstance();
     finder->loadUI();
-    return QVariant(finder->replaceAll(findString,
-                                       arguments.value(QStringLiteral("replacedString")).toString(),
-                                       findOptions(arguments, true),
-                                       sc::flag(arguments, QStringLiteral("record")), &m_document,
-                                       true));
+    return QVariant(
+        finder->replaceAll(findString, arguments.value(QStringLiteral("replacedString")).toString(),
+                           scriptFindOptions(arguments, true),
+                           sc::flag(arguments, QStringLiteral("record")), &m_document, true));
 }
 
 ScriptAnswer Vx5DocumentScripting::handleFindAllScriptCommand(const QVariantMap &arguments)
@@ -611,7 +610,7 @@ ScriptAnswer Vx5DocumentScripting::handleFindAllScriptCommand(const QVariantMap 
     applySelectAll(arguments);
     Vx5TextFinder *finder = Vx5TextFinder::sharedInstance();
     finder->loadUI();
-    return QVariant(finder->findAll(findString, findOptions(arguments, true),
+    return QVariant(finder->findAll(findString, scriptFindOptions(arguments, true),
                                     sc::flag(arguments, QStringLiteral("showResults")),
                                     sc::flag(arguments, QStringLiteral("record")), &m_document));
 }
@@ -626,8 +625,8 @@ ScriptAnswer Vx5DocumentScripting::handleMultiReplaceScriptCommand(const QVarian
     applySelectAll(arguments);
     Vx5TextFinder *finder = Vx5TextFinder::sharedInstance();
     finder->loadUI();
-    return QVariant(finder->multiReplace(findStrings, replacedStrings, findOptions(arguments, true),
-                                         &m_document));
+    return QVariant(finder->multiReplace(findStrings, replacedStrings,
+                                         scriptFindOptions(arguments, true), &m_document));
 }
 
 // An undo step over the range that puts back exactly what is there.
@@ -652,7 +651,7 @@ ScriptAnswer Vx5DocumentScripting::handleStackUndoScriptCommand(const QVariantMa
 ScriptAnswer Vx5DocumentScripting::handleToolScriptCommand(const QString &command,
                                                            const QVariantMap &)
 {
-    const auto it = toolWorkers().find(command);
-    const QString worker = it == toolWorkers().end() ? command : it->second;
+    const auto it = toolWorkerTable().find(command);
+    const QString worker = it == toolWorkerTable().end() ? command : it->second;
     return sc::missingError(QStringLiteral("The text tool %1").arg(worker));
 }

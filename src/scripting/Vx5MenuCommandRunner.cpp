@@ -12,47 +12,47 @@
 #include <QMenuBar>
 
 namespace {
-enum class Outcome { NotFound, Ran, Refused };
+enum class MenuSearchOutcome { NotFound, Ran, Refused };
 
-Outcome runItem(QMenu *menu, QAction *item, Vx6WindowController *windowController,
-                Vx5Document *document)
+MenuSearchOutcome runMenuItem(QMenu *menu, QAction *item, Vx6WindowController *windowController,
+                              Vx5Document *document)
 {
     const QByteArray selector = Vx5CommandForwarding::selectorOf(item);
     if (document && Vx5CommandForwarding::answers(document, selector)) {
         if (!Vx5CommandForwarding::validateWith(document, item))
-            return Outcome::Refused;
-        return Vx5CommandForwarding::invoke(document, selector, item) ? Outcome::Ran
-                                                                      : Outcome::Refused;
+            return MenuSearchOutcome::Refused;
+        return Vx5CommandForwarding::invoke(document, selector, item) ? MenuSearchOutcome::Ran
+                                                                      : MenuSearchOutcome::Refused;
     }
     Vx5MainMenu::validateMenu(menu, windowController); // items are validated when shown
     if (!item->isEnabled())
-        return Outcome::Refused;
+        return MenuSearchOutcome::Refused;
     item->trigger();
-    return Outcome::Ran;
+    return MenuSearchOutcome::Ran;
 }
 
-Outcome search(QMenu *menu, const QString &title, Vx6WindowController *windowController,
-               Vx5Document *document)
+MenuSearchOutcome searchMenu(QMenu *menu, const QString &title,
+                             Vx6WindowController *windowController, Vx5Document *document)
 {
     for (QAction *item : menu->actions()) {
         if (item->isSeparator())
             continue;
         if (QMenu *submenu = item->menu()) {
-            if (search(submenu, title, windowController, document) == Outcome::Ran)
-                return Outcome::Ran;
+            if (searchMenu(submenu, title, windowController, document) == MenuSearchOutcome::Ran)
+                return MenuSearchOutcome::Ran;
             continue;
         }
         if (scriptconventions::titleWithoutMnemonic(item->text()) == title)
-            return runItem(menu, item, windowController, document);
+            return runMenuItem(menu, item, windowController, document);
     }
-    return Outcome::NotFound;
+    return MenuSearchOutcome::NotFound;
 }
 } // namespace
 
 namespace Vx5MenuCommandRunner {
 
-bool executeMenuItem(QMenuBar *menuBar, Vx6WindowController *windowController,
-                     const QString &title, Vx5Document *document)
+bool executeMenuItem(QMenuBar *menuBar, Vx6WindowController *windowController, const QString &title,
+                     Vx5Document *document)
 {
     if (!menuBar)
         return false;
@@ -61,7 +61,7 @@ bool executeMenuItem(QMenuBar *menuBar, Vx6WindowController *windowController,
         if (!menu)
             continue;
         // A refused item ends the search of its own menu only.
-        if (search(menu, title, windowController, document) == Outcome::Ran)
+        if (searchMenu(menu, title, windowController, document) == MenuSearchOutcome::Ran)
             return true;
     }
     return false;

@@ -11,8 +11,8 @@ class Vx6WindowController;
 namespace Vx5MenuCommandRunner {
 
 // With a document, a command the document answers runs on it, whichever document is in front.
-bool executeMenuItem(QMenuBar *menuBar, Vx6WindowController *windowController,
-                     const QString &title, Vx5Document *document);
+bool executeMenuItem(QMenuBar *menuBar, Vx6WindowController *windowController, const QString &title,
+                     Vx5Document *document);
 // The same on the menu bar of the document's window, or of the front window without one.
 bool executeMenuItem(const QString &title, Vx5Document *document);
 

@@ -120,9 +120,9 @@ private:
                                    : 0;
         Vx5Document *document = ok ? Vx5Document::documentForSerial(serial) : nullptr;
         if (!document)
-            return message.createErrorReply(QDBusError::UnknownObject,
-                                            QStringLiteral("No open document at %1 (it was closed).")
-                                                .arg(message.path()));
+            return message.createErrorReply(
+                QDBusError::UnknownObject,
+                QStringLiteral("No open document at %1 (it was closed).").arg(message.path()));
         Vx5DocumentScripting scripting(*document);
         const QVariantList arguments = message.arguments();
         const QString member = message.member();
@@ -130,15 +130,15 @@ private:
             return reply(message, scripting.valueForKey(arguments.first().toString()),
                          m_documentsPath);
         if (member == QLatin1String("Set") && arguments.size() == 2)
-            return reply(message,
-                         scripting.setValueForKey(arguments.first().toString(),
-                                                  fromBus(arguments.at(1))),
-                         m_documentsPath);
+            return reply(
+                message,
+                scripting.setValueForKey(arguments.first().toString(), fromBus(arguments.at(1))),
+                m_documentsPath);
         if (!Vx5DocumentScripting::hasCommand(member))
             return message.createErrorReply(QDBusError::UnknownMethod,
                                             QStringLiteral("No command %1.").arg(member));
-        const QVariantMap record = arguments.isEmpty() ? QVariantMap()
-                                                       : fromBus(arguments.first()).toMap();
+        const QVariantMap record =
+            arguments.isEmpty() ? QVariantMap() : fromBus(arguments.first()).toMap();
         return reply(message, scripting.perform(member, record), m_documentsPath);
     }
 

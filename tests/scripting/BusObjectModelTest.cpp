@@ -38,9 +38,8 @@ QVariantMap range(qint64 loc, qint64 len)
 QByteArray convertedWithIconv(const QString &text, const char *encoding)
 {
     QProcess iconv;
-    iconv.start(QStringLiteral("iconv"),
-                {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"),
-                 QString::fromLatin1(encoding)});
+    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                                          QStringLiteral("-t"), QString::fromLatin1(encoding)});
     iconv.write(text.toUtf8());
     iconv.closeWriteChannel();
     iconv.waitForFinished();
@@ -140,7 +139,8 @@ protected:
 
     QDBusMessage set(const QString &path, const QString &key, const QVariant &newValue)
     {
-        return document(path, QStringLiteral("Set"), {key, QVariant::fromValue(QDBusVariant(newValue))});
+        return document(path, QStringLiteral("Set"),
+                        {key, QVariant::fromValue(QDBusVariant(newValue))});
     }
 
     QString loadedPath(const QVariantMap &arguments)
@@ -162,7 +162,8 @@ TEST_F(BusObjectModel, LoadsAShiftJisFileSelectsReplacesAndSavesIt)
 
     const QString path = loadedPath({{QStringLiteral("path"), file},
                                      {QStringLiteral("encoding"), QStringLiteral("Shift_JIS")}});
-    ASSERT_TRUE(path.startsWith(m_editor->objectPath() + QStringLiteral("/documents/"))) << qPrintable(path);
+    ASSERT_TRUE(path.startsWith(m_editor->objectPath() + QStringLiteral("/documents/")))
+        << qPrintable(path);
     EXPECT_EQ(value(application(QStringLiteral("OrderedDocuments"))).toList().value(0).toString(),
               path);
     EXPECT_EQ(get(path, QStringLiteral("encoding")).toString(),
@@ -289,7 +290,8 @@ TEST_F(BusObjectModel, AClosedDocumentsPathAndAMissingFileAnswerErrors)
     EXPECT_TRUE(missing.errorMessage().contains(QStringLiteral("none.txt")));
 
     const QDBusMessage compare = application(QStringLiteral("Compare"), {QVariantMap()});
-    EXPECT_EQ(compare.errorName(), QStringLiteral("org.vellox.VelloxX.Error.InternalInconsistency"));
+    EXPECT_EQ(compare.errorName(),
+              QStringLiteral("org.vellox.VelloxX.Error.InternalInconsistency"));
     EXPECT_EQ(compare.errorMessage(),
               QStringLiteral("VelloxX:AppleScript Error:Comparo X has not been installed."));
     EXPECT_EQ(value(application(QStringLiteral("GetVetrixVersion"), {QVariantMap()})).toString(),
@@ -323,18 +325,22 @@ TEST_F(BusObjectModel, ConvertEscapesTheTextInTheEncoding)
 }
 TEST_F(BusObjectModel, ADocumentsDoMenuActsOnThatDocument)
 {
-    const QString backPath = loadedPath({{QStringLiteral("path"), makeFile(QStringLiteral("back.txt"))}});
+    const QString backPath =
+        loadedPath({{QStringLiteral("path"), makeFile(QStringLiteral("back.txt"))}});
     const QString frontPath =
         loadedPath({{QStringLiteral("path"), makeFile(QStringLiteral("front.txt"))}});
     ASSERT_FALSE(backPath.isEmpty());
     ASSERT_FALSE(frontPath.isEmpty());
-    Vx5Document *back = Vx5Document::documentForSerial(backPath.section(QLatin1Char('/'), -1).toULongLong());
-    Vx5Document *front = Vx5Document::documentForSerial(frontPath.section(QLatin1Char('/'), -1).toULongLong());
+    Vx5Document *back =
+        Vx5Document::documentForSerial(backPath.section(QLatin1Char('/'), -1).toULongLong());
+    Vx5Document *front =
+        Vx5Document::documentForSerial(frontPath.section(QLatin1Char('/'), -1).toULongLong());
     ASSERT_TRUE(back && front);
     ASSERT_TRUE(back->isEditable() && front->isEditable());
 
     const QVariantMap preventEditing{{QStringLiteral("item"), QStringLiteral("Prevent Editing")}};
-    EXPECT_EQ(value(document(backPath, QStringLiteral("DoMenu"), {preventEditing})), QVariant(true));
+    EXPECT_EQ(value(document(backPath, QStringLiteral("DoMenu"), {preventEditing})),
+              QVariant(true));
     EXPECT_FALSE(back->isEditable());
     EXPECT_TRUE(front->isEditable());
 

@@ -26,16 +26,14 @@ TEST_P(HexadecimalFlag, ParsesAsTheWidthToolsWriteIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, HexadecimalFlag,
-    ::testing::Values(HexRow{"one digit", QStringLiteral("1"), 1},
-                      HexRow{"lower case ff", QStringLiteral("ff"), 255},
-                      HexRow{"fifteen zeros and one", QStringLiteral("0000000000000001"), 1},
-                      HexRow{"stray letter counts as zero", QStringLiteral("1G"), 16},
-                      HexRow{"seventeen digits drop the first", QStringLiteral("10000000000000000"),
-                             0},
-                      HexRow{"empty", QString(), 0},
-                      HexRow{"non ASCII is zero", QStringLiteral("\u00E9"), 0},
-                      HexRow{"sixteen upper case digits",
-                             QStringLiteral("FFFFFFFFFFFFFFFF"), ~quint64(0)}),
+    ::testing::Values(
+        HexRow{"one digit", QStringLiteral("1"), 1},
+        HexRow{"lower case ff", QStringLiteral("ff"), 255},
+        HexRow{"fifteen zeros and one", QStringLiteral("0000000000000001"), 1},
+        HexRow{"stray letter counts as zero", QStringLiteral("1G"), 16},
+        HexRow{"seventeen digits drop the first", QStringLiteral("10000000000000000"), 0},
+        HexRow{"empty", QString(), 0}, HexRow{"non ASCII is zero", QStringLiteral("\u00E9"), 0},
+        HexRow{"sixteen upper case digits", QStringLiteral("FFFFFFFFFFFFFFFF"), ~quint64(0)}),
     vxtest::RowNameField());
 
 struct RecordRow
@@ -66,15 +64,14 @@ QVariantMap rec(qint64 loc, qint64 len)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, RangeRecords,
-    ::testing::Values(RecordRow{"first five", rec(1, 5), true, true},
-                      RecordRow{"caret at the end", rec(11, 0), true, true},
-                      RecordRow{"one past the end", rec(11, 1), true, false},
-                      RecordRow{"loc zero", rec(0, 1), true, false},
-                      RecordRow{"negative length", rec(2, -1), true, false},
-                      RecordRow{"no loc is ignored",
-                                QVariantMap{{QStringLiteral("len"), 3}}, false, false},
-                      RecordRow{"no len is ignored",
-                                QVariantMap{{QStringLiteral("loc"), 3}}, false, false}),
+    ::testing::Values(
+        RecordRow{"first five", rec(1, 5), true, true},
+        RecordRow{"caret at the end", rec(11, 0), true, true},
+        RecordRow{"one past the end", rec(11, 1), true, false},
+        RecordRow{"loc zero", rec(0, 1), true, false},
+        RecordRow{"negative length", rec(2, -1), true, false},
+        RecordRow{"no loc is ignored", QVariantMap{{QStringLiteral("len"), 3}}, false, false},
+        RecordRow{"no len is ignored", QVariantMap{{QStringLiteral("loc"), 3}}, false, false}),
     vxtest::RowNameField());
 
 TEST(RangeRecords, ReportAOneBasedLocation)
@@ -114,8 +111,9 @@ TEST(MenuTitles, LoseTheirMnemonicMarker)
 
 TEST(ScriptErrors, BeginWithTheCommonPrefix)
 {
-    EXPECT_EQ(sc::invalidRangeError().message,
-              QStringLiteral("VelloxX:AppleScript Error:The values of selected range are invalid."));
+    EXPECT_EQ(
+        sc::invalidRangeError().message,
+        QStringLiteral("VelloxX:AppleScript Error:The values of selected range are invalid."));
     EXPECT_EQ(sc::invalidRangeError().kind, ScriptErrorKind::Range);
 }
 } // namespace
