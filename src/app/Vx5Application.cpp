@@ -7,6 +7,7 @@
 #include "keybindings/Vx5KeyCapture.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/UserDefaults.h"
+#include "scripting/Vx5ScriptMenus.h"
 #include "scripting/Vx5ScriptingBus.h"
 #include "windows/Vx6WindowController.h"
 
@@ -102,6 +103,7 @@ void Vx5Application::launch(const QStringList &paths)
     setYenAndBackSlashInput(
         platform::UserDefaults::standard().boolForKey(settingskey::swapYenAndBackSlash));
     controller->applicationWillFinishLaunching();
+    Vx5ScriptMenus::initScriptMenus();
     if (paths.isEmpty())
         controller->applicationOpenUntitledFile();
     else
