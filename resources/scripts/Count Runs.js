@@ -2,4 +2,4 @@
 properties.runs = (properties.runs || 0) + 1;
 var front = application.orderedDocuments[0];
 if (front)
-    front.displayShortMsg({message: "Count Runs has run " + properties.runs + " times."});
+    front.displayShortMsg({message: "Runs: " + properties.runs});

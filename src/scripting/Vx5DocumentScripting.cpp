@@ -117,6 +117,43 @@ unsigned scriptFindOptions(const QVariantMap &arguments, bool withWordBits)
     }
     return option;
 }
+
+// Paragraphs counted on the text itself: the line tables are built lazily, for the views.
+bool scriptEndsParagraph(const QString &text, qsizetype index)
+{
+    const QChar c = text.at(index);
+    if (c == QLatin1Char('\r'))
+        return index + 1 >= text.size() || text.at(index + 1) != QLatin1Char('\n');
+    return c == QLatin1Char('\n') || c == QChar(0x2029);
+}
+
+qint64 scriptParagraphIndexOf(const QString &text, qsizetype index)
+{
+    qint64 paragraph = 0;
+    for (qsizetype i = 0; i < std::min(index, text.size()); ++i) {
+        if (scriptEndsParagraph(text, i))
+            ++paragraph;
+    }
+    return paragraph;
+}
+
+// The paragraph with its separator; beyond the last one, the end of the text.
+Range scriptParagraphRange(const QString &text, qint64 paragraph)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size() && paragraph > 0; ++i) {
+        if (scriptEndsParagraph(text, i)) {
+            --paragraph;
+            start = i + 1;
+        }
+    }
+    if (paragraph > 0)
+        return Range{text.size(), 0};
+    qsizetype end = start;
+    while (end < text.size() && !scriptEndsParagraph(text, end))
+        ++end;
+    return Range{start, std::min(end + 1, text.size()) - start};
+}
 } // namespace
 
 const QStringList &Vx5DocumentScripting::propertyKeys()
@@ -238,8 +275,9 @@ ScriptAnswer Vx5DocumentScripting::runOrParagraphRecord(bool runs) const
         first = m_document.attributeRunIndexOfCharacter(start);
         last = end > 0 ? m_document.attributeRunIndexOfCharacter(end - 1) : 0;
     } else {
-        first = m_document.paraIndexOfCharacter(start);
-        last = end > 0 && selection.length > 0 ? m_document.paraIndexOfCharacter(end - 1) : first;
+        const QString &text = m_document.textStorage()->string();
+        first = scriptParagraphIndexOf(text, start);
+        last = end > 0 && selection.length > 0 ? scriptParagraphIndexOf(text, end - 1) : first;
     }
     return QVariant(sc::recordOf(first + 1, last - first + 1));
 }
@@ -346,7 +384,7 @@ ScriptAnswer Vx5DocumentScripting::selectRecord(const QVariant &value, bool runs
     const qsizetype lastIndex = qsizetype(record->loc + record->len - 2);
     const auto rangeOf = [this, runs](qsizetype index) {
         return runs ? m_document.characterRangeForAttributeRunIndex(index)
-                    : m_document.paragraphRangeAtParaIndex(index);
+                    : scriptParagraphRange(m_document.textStorage()->string(), index);
     };
     const Range first = rangeOf(firstIndex);
     // len 0: an empty selection at the start of the run or paragraph numbered loc.

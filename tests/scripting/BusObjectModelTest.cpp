@@ -2,6 +2,9 @@
 // an encoding, reads and sets the selection and the text, finds and replaces, saves and closes.
 #include "app/Vx5SingleInstance.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5SettingsKeys.h"
+#include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
 #include "platform/text/TextStorage.h"
 #include "scripting/Vx5ScriptingBus.h"
 #include "support/EditorFixture.h"
@@ -346,5 +349,73 @@ TEST_F(BusObjectModel, ADocumentsDoMenuActsOnThatDocument)
 
     const QVariantMap missing{{QStringLiteral("item"), QStringLiteral("No Such Command")}};
     EXPECT_EQ(value(application(QStringLiteral("DoMenu"), {missing})), QVariant(false));
+}
+Vx5Document *documentAt(const QString &path)
+{
+    return Vx5Document::documentForSerial(path.section(QLatin1Char('/'), -1).toULongLong());
+}
+
+TEST_F(BusObjectModel, ACloseWhoseSaveFailsLeavesTheDocumentOpenAndEdited)
+{
+    const QString path =
+        loadedPath({{QStringLiteral("path"), makeFile(QStringLiteral("keep.txt"))}});
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_EQ(set(path, QStringLiteral("textStorage"), QStringLiteral("edited\n")).type(),
+              QDBusMessage::ReplyMessage);
+    const QVariantMap closeSaving{
+        {QStringLiteral("saving"), QStringLiteral("yes")},
+        {QStringLiteral("File"), temporaryFolder() + QStringLiteral("/no such folder/keep.txt")}};
+    const QDBusMessage reply = document(path, QStringLiteral("Close"), {closeSaving});
+    EXPECT_EQ(reply.errorName(), QStringLiteral("org.vellox.VelloxX.Error.Failed"));
+    settle();
+    Vx5Document *kept = documentAt(path);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->isDocumentEdited());
+    EXPECT_EQ(get(path, QStringLiteral("textStorage")).toMap().value(QStringLiteral("text")),
+              QStringLiteral("edited\n"));
+}
+
+TEST_F(BusObjectModel, RunsParagraphsAndUndoPointsFollowTheSelection)
+{
+    const QString path = loadedPath(
+        {{QStringLiteral("path"), makeFile(QStringLiteral("paras.txt"), "one\ntwo\nthree\n")}});
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_EQ(set(path, QStringLiteral("selectedrange"), range(6, 0)).type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_EQ(get(path, QStringLiteral("selectedparagraph")).toMap(), range(2, 1));
+    ASSERT_EQ(set(path, QStringLiteral("selectedparagraph"), range(2, 2)).type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_EQ(get(path, QStringLiteral("selectedrange")).toMap(), range(5, 10));
+    EXPECT_EQ(set(path, QStringLiteral("selectedparagraph"), range(0, 1)).errorName(), kRangeError);
+
+    Vx5Document *doc = documentAt(path);
+    ASSERT_TRUE(doc);
+    const int undoSteps = doc->undoManager()->undoCount();
+    EXPECT_EQ(document(path, QStringLiteral("StackUndo"), {QVariantMap()}).type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_EQ(doc->undoManager()->undoCount(), undoSteps + 1);
+    EXPECT_EQ(get(path, QStringLiteral("textStorage")).toMap().value(QStringLiteral("text")),
+              QStringLiteral("one\ntwo\nthree\n"));
+}
+
+TEST_F(BusObjectModel, LoadPutsTheRestoreSettingBackAndUsetabWritesOnlyAChange)
+{
+    auto &defaults = platform::UserDefaults::standard();
+    defaults.setInteger(settingskey::saveWindowAttributes, 7);
+    const QString path =
+        loadedPath({{QStringLiteral("path"), makeFile(QStringLiteral("attrs.txt"))},
+                    {QStringLiteral("usetab"), true}});
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(defaults.integerForKey(settingskey::saveWindowAttributes), 7);
+
+    const bool usetab =
+        value(application(QStringLiteral("Get"), {QStringLiteral("usetab")})).toBool();
+    EXPECT_EQ(usetab, defaults.boolForKey(settingskey::alwaysOpenWithTab));
+    ASSERT_FALSE(defaults.hasUserValue(settingskey::alwaysOpenWithTab));
+    EXPECT_EQ(application(QStringLiteral("Set"),
+                          {QStringLiteral("usetab"), QVariant::fromValue(QDBusVariant(usetab))})
+                  .type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_FALSE(defaults.hasUserValue(settingskey::alwaysOpenWithTab));
 }
 } // namespace

@@ -164,7 +164,7 @@ TEST_F(ScriptMacros, ASeededMacroCountsItsRunsInItsProperties)
     ASSERT_TRUE(choose(front, {QStringLiteral("Count Runs")}));
     EXPECT_EQ(
         storedProperties(QStringLiteral("Count Runs.js")).value(QStringLiteral("runs")).toInt(), 2);
-    EXPECT_EQ(front->shortMessage(), QStringLiteral("Count Runs has run 2 times."));
+    EXPECT_EQ(front->shortMessage(), QStringLiteral("Runs: 2"));
     ASSERT_TRUE(seeded.open(QIODevice::ReadOnly));
     EXPECT_EQ(seeded.readAll(), source); // the script itself is never rewritten
 }
