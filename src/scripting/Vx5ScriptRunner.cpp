@@ -14,8 +14,12 @@
 #include <QKeyEvent>
 #include <QMutex>
 #include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSaveFile>
 #include <QThread>
+
+#include <functional>
 
 namespace {
 // Wraps the bridge: the application and each document become objects whose properties are
@@ -84,23 +88,38 @@ const char kScriptPropertiesStore[] = R"JS(
 QMutex gRunningScriptLock;
 QJSEngine *gRunningScriptEngine = nullptr;
 
-// Ctrl+period, the stop key, reaches the GUI thread as an ordinary key event while the
-// engine works on its own thread.
+// Ctrl+period, the stop key, reaches the GUI thread as an ordinary key event while a script
+// runs on its own thread or in its own process.
 class ScriptStopKeyWatcher : public QObject
 {
 public:
+    explicit ScriptStopKeyWatcher(std::function<void()> stop) : m_stop(std::move(stop)) {}
+
+    bool stopped() const { return m_stopped; }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
             if (key->key() == Qt::Key_Period && (key->modifiers() & Qt::ControlModifier)) {
-                Vx5ScriptRunner::interruptRunningScript();
+                m_stopped = true;
+                m_stop();
                 return true;
             }
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    std::function<void()> m_stop;
+    bool m_stopped = false;
 };
+
+QString &serviceName()
+{
+    static QString name = QStringLiteral("org.vellox.VelloxX");
+    return name;
+}
 
 struct ScriptRunInput
 {
@@ -194,7 +213,7 @@ ScriptRunResult runFile(const QString &path)
     QThread *worker = QThread::create([&output, &input] { output = runOnThisThread(input); });
     QEventLoop loop;
     QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    ScriptStopKeyWatcher watcher;
+    ScriptStopKeyWatcher watcher(&Vx5ScriptRunner::interruptRunningScript);
     qApp->installEventFilter(&watcher);
     worker->start();
     loop.exec(); // the engine's calls into the editor are answered here
@@ -238,9 +257,63 @@ void showScriptError(const QString &scriptName, const ScriptRunResult &result)
     platform::Alert::runModal(spec);
 }
 
+ScriptRunResult runExecutable(const QString &path)
+{
+    ScriptRunResult result;
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VELLOX_X_SERVICE"), serviceName());
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(QFileInfo(path).absolutePath());
+    process.setProgram(path);
+    process.setArguments({});
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    ScriptStopKeyWatcher watcher([&process] { process.kill(); });
+    qApp->installEventFilter(&watcher);
+    process.start();
+    if (process.waitForStarted())
+        loop.exec(); // the editor answers the script's calls meanwhile
+    qApp->removeEventFilter(&watcher);
+    if (watcher.stopped()) {
+        process.waitForFinished();
+        result.outcome = ScriptRunResult::Cancelled;
+        result.number = -128;
+        return result;
+    }
+    if (process.state() != QProcess::NotRunning)
+        process.waitForFinished();
+    if (process.error() == QProcess::FailedToStart) {
+        result.outcome = ScriptRunResult::Failed;
+        result.number = 1;
+        result.message = process.errorString();
+        return result;
+    }
+    const int status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    if (status != 0) {
+        result.outcome = ScriptRunResult::Failed;
+        result.number = status;
+        result.message =
+            QString::fromLocal8Bit(process.readAllStandardError()).section(QLatin1Char('\n'), 0, 0);
+    }
+    return result;
+}
+
 void runScript(const QString &path)
 {
-    showScriptError(QFileInfo(path).fileName(), runFile(path));
+    const QFileInfo info(path);
+    const bool javaScript = info.suffix().compare(QLatin1String("js"), Qt::CaseInsensitive) == 0;
+    if (!javaScript && !(info.isFile() && info.isExecutable())) {
+        qWarning("%s is neither a JavaScript file nor an executable; not run", qPrintable(path));
+        return;
+    }
+    showScriptError(info.fileName(), javaScript ? runFile(path) : runExecutable(path));
+}
+
+void setServiceName(const QString &name)
+{
+    serviceName() = name;
 }
 
 void interruptRunningScript()

@@ -22,8 +22,14 @@ namespace Vx5ScriptRunner {
 ScriptRunResult runFile(const QString &path);
 // The alert of a failed run ("%@ (Err No. %d)"); nothing for a cancelled one.
 void showScriptError(const QString &scriptName, const ScriptRunResult &result);
-// Runs the file and shows its error.
+// An executable of the scripts folder: started without a shell, the editor's bus name in
+// VELLOX_X_SERVICE, while the event loop runs (so it may call the editor back); the stop key
+// ends it. A non-zero exit fails with its status and the first line it wrote to stderr.
+ScriptRunResult runExecutable(const QString &path);
+// Runs a ".js" file or an executable, and shows its error.
 void runScript(const QString &path);
+// The bus name executables are told; the editor's own unless set.
+void setServiceName(const QString &name);
 // Interrupts the script running now, as the stop key does.
 void interruptRunningScript();
 bool isScriptRunning();

@@ -4,6 +4,7 @@
 #include "document/Vx5Document.h"
 #include "scripting/Vx5ApplicationScripting.h"
 #include "scripting/Vx5DocumentScripting.h"
+#include "scripting/Vx5ScriptRunner.h"
 
 #include <QDBusArgument>
 #include <QDBusMetaType>
@@ -275,6 +276,7 @@ void install(Vx5SingleInstance *instance)
     qDBusRegisterMetaType<QList<QVariantMap>>();
     qDBusRegisterMetaType<QList<QDBusObjectPath>>();
     const QString documentsPath = instance->objectPath() + QStringLiteral("/documents");
+    Vx5ScriptRunner::setServiceName(instance->serviceName());
     instance->setScriptCallHandler([documentsPath](const QDBusMessage &call) {
         return answerApplicationCall(call, documentsPath);
     });

@@ -2,17 +2,20 @@
 // keep their properties from one run to the next, show their errors in an alert and stop at
 // Ctrl+period.
 #include "app/Vx5DocumentController.h"
+#include "app/Vx5SingleInstance.h"
 #include "app/Vx5SupportFolder.h"
 #include "document/Vx5Document.h"
 #include "platform/PropertyList.h"
 #include "platform/text/TextStorage.h"
 #include "scripting/Vx5ScriptMenus.h"
 #include "scripting/Vx5ScriptRunner.h"
+#include "scripting/Vx5ScriptingBus.h"
 #include "support/EditorFixture.h"
 #include "support/MenuDriving.h"
 #include "views/Vx5TextStorage.h"
 #include "windows/Vx6TabbedWindow.h"
 
+#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -22,6 +25,8 @@
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+
+#include <unistd.h>
 
 namespace {
 QVariantList entry(const QString &title, const QVariant &script, const QString &key = {},
@@ -59,6 +64,13 @@ protected:
         QFile file(QDir(Vx5ScriptMenus::scriptsFolderPath()).filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(source);
+    }
+
+    void writeExecutable(const QString &name, const QByteArray &source)
+    {
+        writeScript(name, source);
+        QFile::setPermissions(QDir(Vx5ScriptMenus::scriptsFolderPath()).filePath(name),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     void writeMacroList(const QVariantList &list)
@@ -246,5 +258,40 @@ TEST_F(ScriptMacros, TheListOnDiskDecidesWhichScriptRuns)
     writeScript(QStringLiteral("../outside.js"), "properties.ran = true;\n");
     writeMacroList({QVariant(entry(QStringLiteral("Escape"), QStringLiteral("../outside.js")))});
     EXPECT_FALSE(Vx5ScriptMenus::runEntry({0}, false));
+}
+TEST_F(ScriptMacros, AnExecutableRunsWithoutAShellAndMayCallTheEditorBack)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus";
+    Vx5SingleInstance editor(QStringLiteral("org.vellox.VelloxXMacroTest%1").arg(getpid()));
+    ASSERT_TRUE(editor.becomePrimary());
+    Vx5ScriptingBus::install(&editor);
+    Vx5Document *front = openInActiveWindow();
+    ASSERT_TRUE(front);
+    const QString answer = temporaryFolder() + QStringLiteral("/answer.txt");
+    writeExecutable(QStringLiteral("callback.sh"),
+                    QStringLiteral("#!/bin/sh\n"
+                                   "gdbus call --session --dest \"$VELLOX_X_SERVICE\" "
+                                   "--object-path \"/$(echo \"$VELLOX_X_SERVICE\" | tr . /)\" "
+                                   "--method org.vellox.VelloxX.Application.GetVetrixVersion "
+                                   "\"{}\" > '%1'\n")
+                        .arg(answer)
+                        .toUtf8());
+    writeExecutable(QStringLiteral("fail.sh"),
+                    "#!/bin/sh\necho 'no such thing' >&2\necho more >&2\nexit 3\n");
+    writeMacroList({entry(QStringLiteral("Call Back"), QStringLiteral("callback.sh")),
+                    entry(QStringLiteral("Fail"), QStringLiteral("fail.sh"))});
+
+    ASSERT_TRUE(choose(front, {QStringLiteral("Call Back")}));
+    QFile written(answer);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("0.0"));
+    EXPECT_TRUE(alertTitles().isEmpty());
+
+    ASSERT_TRUE(choose(front, {QStringLiteral("Fail")}));
+    ASSERT_EQ(alertTitles().size(), 1);
+    EXPECT_EQ(alertTitles().at(0), QStringLiteral("fail.sh (Err No. 3)"));
+    EXPECT_EQ(alertMessages().at(0),
+              QStringLiteral("no such thing\nApplication:fail.sh  location:0 length:0"));
 }
 } // namespace
