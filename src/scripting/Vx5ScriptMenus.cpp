@@ -5,6 +5,7 @@
 #include "platform/Localization.h"
 #include "platform/PropertyList.h"
 #include "scripting/Vx5ScriptRunner.h"
+#include "scripting/Vx5ScriptWindow.h"
 #include "windows/Vx6TabbedWindow.h"
 
 #include <QAction>
@@ -175,8 +176,7 @@ void updateMacroMenu(QMenuBar *menuBar)
     menu->addSeparator();
     QAction *show = menu->addAction(platform::localized("Show Script Window"));
     show->setData(kShowScriptWindowTag);
-    show->setEnabled(false); // the script window is not part of this editor yet
-    show->setToolTip(platform::localized("The script window is not available yet."));
+    QObject::connect(show, &QAction::triggered, show, &Vx5ScriptWindow::showScriptWindow);
 }
 
 void updateMacroMenus()
