@@ -12,6 +12,7 @@
 #include "scripting/Vx5ScriptingBus.h"
 #include "support/EditorFixture.h"
 #include "support/MenuDriving.h"
+#include "support/RowNames.h"
 #include "views/Vx5TextStorage.h"
 #include "windows/Vx6TabbedWindow.h"
 
@@ -294,4 +295,51 @@ TEST_F(ScriptMacros, AnExecutableRunsWithoutAShellAndMayCallTheEditorBack)
     EXPECT_EQ(alertMessages().at(0),
               QStringLiteral("no such thing\nApplication:fail.sh  location:0 length:0"));
 }
+struct ScriptSelectionRow
+{
+    const char *name;
+    const char *record; // a JavaScript object literal
+    const char *error;  // the thrown message, "" for none
+    int loc;            // the selection read back
+    int len;
+};
+
+class ScriptSelection : public ScriptMacros,
+                        public ::testing::WithParamInterface<ScriptSelectionRow>
+{
+};
+
+TEST_P(ScriptSelection, FollowsTheSameConventionsAsTheBus)
+{
+    Vx5Document *front = openInActiveWindow();
+    ASSERT_TRUE(front);
+    const QString file = makeFile(QStringLiteral("digits.txt"), "0123456789");
+    writeScript(QStringLiteral("Select.js"),
+                QStringLiteral("var doc = application.load({path: \"%1\"});\n"
+                               "doc.selectedrange = {loc: 2, len: 1};\n"
+                               "try { doc.selectedrange = %2; properties.error = \"\"; }\n"
+                               "catch (e) { properties.error = e.message; }\n"
+                               "properties.selected = doc.selectedrange;\n")
+                    .arg(file, QString::fromUtf8(GetParam().record))
+                    .toUtf8());
+    writeMacroList({QVariant(entry(QStringLiteral("Select"), QStringLiteral("Select.js")))});
+    ASSERT_TRUE(choose(front, {QStringLiteral("Select")}));
+    const QJsonObject stored = storedProperties(QStringLiteral("Select.js"));
+    EXPECT_EQ(stored.value(QStringLiteral("error")).toString(),
+              QString::fromUtf8(GetParam().error));
+    const QJsonObject selected = stored.value(QStringLiteral("selected")).toObject();
+    EXPECT_EQ(selected.value(QStringLiteral("loc")).toInt(), GetParam().loc);
+    EXPECT_EQ(selected.value(QStringLiteral("len")).toInt(), GetParam().len);
+}
+
+const char kInvalid[] = "VelloxX:AppleScript Error:The values of selected range are invalid.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ScriptSelection,
+    ::testing::Values(ScriptSelectionRow{"first five", "{loc: 1, len: 5}", "", 1, 5},
+                      ScriptSelectionRow{"caret at the end", "{loc: 11, len: 0}", "", 11, 0},
+                      ScriptSelectionRow{"one past the end", "{loc: 11, len: 1}", kInvalid, 2, 1},
+                      ScriptSelectionRow{"loc zero", "{loc: 0, len: 1}", kInvalid, 2, 1},
+                      ScriptSelectionRow{"no loc is ignored", "{len: 4}", "", 2, 1}),
+    vxtest::RowNameField());
 } // namespace
