@@ -110,9 +110,9 @@ void initScriptMenus()
 {
     for (const bool context : {false, true}) {
         const QString path = listPath(context);
-        if (!QFileInfo::exists(path))
-            QFile::copy(factoryPath(QFileInfo(path).fileName()), path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        // A copy of a resource is read-only; the script window writes the list.
+        if (!QFileInfo::exists(path) && QFile::copy(factoryPath(QFileInfo(path).fileName()), path))
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     }
     const QString scripts = scriptsFolderPath();
     const QFileInfo info(scripts);
