@@ -104,6 +104,7 @@ void Vx5Application::launch(const QStringList &paths)
         platform::UserDefaults::standard().boolForKey(settingskey::swapYenAndBackSlash));
     controller->applicationWillFinishLaunching();
     Vx5ScriptMenus::initScriptMenus();
+    Vx5ScriptMenus::installContextMenuScripts();
     if (paths.isEmpty())
         controller->applicationOpenUntitledFile();
     else

@@ -6,6 +6,7 @@
 #include "platform/PropertyList.h"
 #include "scripting/Vx5ScriptRunner.h"
 #include "scripting/Vx5ScriptWindow.h"
+#include "views/Vx5ContextMenuScripts.h"
 #include "windows/Vx6TabbedWindow.h"
 
 #include <QAction>
@@ -194,6 +195,18 @@ void addContextScripts(QMenu *menu)
         }
     }
     addScripts(readList(true), menu, true);
+}
+
+void installContextMenuScripts()
+{
+    Vx5ContextMenuScripts::setAdder([](QMenu *menu) {
+        const QVariantList list = readList(true);
+        if (list.isEmpty())
+            return;
+        if (!menu->isEmpty())
+            menu->addSeparator();
+        addContextScripts(menu);
+    });
 }
 
 QList<int> indexPathOf(QAction *item)

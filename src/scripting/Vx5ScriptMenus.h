@@ -33,6 +33,8 @@ void updateMacroMenu(QMenuBar *menuBar);
 void updateMacroMenus();
 // A context menu's script items after the view's own (earlier script items replaced).
 void addContextScripts(QMenu *menu);
+// Every text view's context menu ends with the scripts of "ContextMenu.plist", read afresh.
+void installContextMenuScripts();
 // One item per entry (groups as submenus), each tagged kScriptItemTag.
 void addScripts(const QVariantList &list, QMenu *menu, bool context);
 

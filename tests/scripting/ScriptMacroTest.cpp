@@ -13,7 +13,9 @@
 #include "support/EditorFixture.h"
 #include "support/MenuDriving.h"
 #include "support/RowNames.h"
+#include "views/Vx5ContextMenuScripts.h"
 #include "views/Vx5TextStorage.h"
+#include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
 
 #include <QDBusConnection>
@@ -342,4 +344,33 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptSelectionRow{"loc zero", "{loc: 0, len: 1}", kInvalid, 2, 1},
                       ScriptSelectionRow{"no loc is ignored", "{len: 4}", "", 2, 1}),
     vxtest::RowNameField());
+TEST_F(ScriptMacros, TheTextViewsContextMenuEndsWithTheContextScripts)
+{
+    Vx5ScriptMenus::installContextMenuScripts();
+    Vx5Document *front = openInActiveWindow();
+    ASSERT_TRUE(front);
+    writeScript(QStringLiteral("Shout.js"),
+                "var doc = application.orderedDocuments[0];\n"
+                "doc.selectedtext = doc.selectedtext.text.toUpperCase();\n");
+    ASSERT_TRUE(platform::PropertyList::writeFile(
+        Vx5ScriptMenus::listPath(true),
+        QVariantList{QVariant(entry(QStringLiteral("Shout"), QStringLiteral("Shout.js")))},
+        platform::PropertyListFormat::Xml));
+    front->textStorage()->replaceCharacters(platform::Range{0, 0}, QStringLiteral("quiet words"));
+    front->setSelectedRange(platform::Range{0, 5}, false, false);
+
+    Vx5TextView *view = front->focusTextView();
+    ASSERT_TRUE(view);
+    std::unique_ptr<QMenu> menu(view->defaultMenu());
+    QAction *shout = nullptr;
+    for (QAction *item : menu->actions()) {
+        if (item->text() == QStringLiteral("Shout"))
+            shout = item;
+    }
+    ASSERT_TRUE(shout);
+    EXPECT_EQ(menu->actions().last(), shout); // after the view's own items
+    shout->trigger();
+    EXPECT_EQ(front->textStorage()->string(), QStringLiteral("QUIET words"));
+    Vx5ContextMenuScripts::setAdder(nullptr);
+}
 } // namespace
