@@ -44,29 +44,6 @@ void moveAside(const QString &path)
     }
 }
 
-int modifierKeys(unsigned mask)
-{
-    int keys = 0;
-    if (mask & 0x100000)
-        keys |= Qt::CTRL;
-    if (mask & 0x80000)
-        keys |= Qt::ALT;
-    if (mask & 0x40000)
-        keys |= Qt::META;
-    return keys;
-}
-
-QKeySequence shortcutOf(const QString &key, unsigned mask)
-{
-    if (key.isEmpty())
-        return {};
-    const QChar c = key.at(0);
-    int keys = modifierKeys(mask);
-    if (c.isUpper())
-        keys |= Qt::SHIFT; // an upper-case key implies Shift
-    return QKeySequence(keys | QKeySequence(QString(c.toUpper()))[0].key());
-}
-
 void runChosenItem(QAction *item);
 
 QMenu *macroMenuOf(QMenuBar *menuBar)
@@ -88,6 +65,23 @@ void runChosenItem(QAction *item)
     runEntry(indexPathOf(item), item->property(kContextProperty).toBool());
 }
 } // namespace
+
+QKeySequence shortcutOf(const QString &key, unsigned mask)
+{
+    if (key.isEmpty())
+        return {};
+    int keys = 0;
+    if (mask & 0x100000)
+        keys |= Qt::CTRL;
+    if (mask & 0x80000)
+        keys |= Qt::ALT;
+    if (mask & 0x40000)
+        keys |= Qt::META;
+    const QChar c = key.at(0);
+    if (c.isUpper())
+        keys |= Qt::SHIFT; // an upper-case key implies Shift
+    return QKeySequence(keys | QKeySequence(QString(c.toUpper()))[0].key());
+}
 
 QString scriptsFolderPath()
 {

@@ -4,6 +4,7 @@
 // item is traced back to its entry in the list as it is on disk when it runs.
 #pragma once
 
+#include <QKeySequence>
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -19,6 +20,8 @@ inline constexpr int kScriptItemTag = 3141125;
 inline constexpr int kShowScriptWindowTag = 3141126;
 
 QString scriptsFolderPath();
+// The shortcut of an entry's key and modifier mask (an upper-case key adds Shift).
+QKeySequence shortcutOf(const QString &key, unsigned mask);
 QString listPath(bool context);
 // Reads a list; a missing or unreadable file is an empty list.
 QVariantList readList(bool context);

@@ -204,19 +204,7 @@ void Vx5ScriptsDataSource::deleteRow(const QModelIndex &index)
 
 QString Vx5ScriptsDataSource::shortcutText(const QString &key, unsigned mask)
 {
-    if (key.isEmpty())
-        return {};
-    int keys = 0;
-    if (mask & 0x100000)
-        keys |= Qt::CTRL;
-    if (mask & 0x80000)
-        keys |= Qt::ALT;
-    if (mask & 0x40000)
-        keys |= Qt::META;
-    if (key.at(0).isUpper())
-        keys |= Qt::SHIFT;
-    const QKeySequence letter(key.left(1).toUpper());
-    return QKeySequence(keys | letter[0].key()).toString(QKeySequence::NativeText);
+    return Vx5ScriptMenus::shortcutOf(key, mask).toString(QKeySequence::NativeText);
 }
 
 std::optional<QString>
@@ -224,7 +212,7 @@ Vx5ScriptsDataSource::checkShortcutDuplication(QMenuBar *menuBar, const QString 
 {
     if (!menuBar || key.isEmpty())
         return std::nullopt;
-    const QKeySequence sequence(shortcutText(key, mask), QKeySequence::NativeText);
+    const QKeySequence sequence = Vx5ScriptMenus::shortcutOf(key, mask);
     for (const QAction *top : menuBar->actions()) {
         if (top->menu()) {
             if (auto found = searchShortcut(top->menu(), sequence))

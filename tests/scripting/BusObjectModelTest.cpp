@@ -8,6 +8,7 @@
 #include "platform/text/TextStorage.h"
 #include "scripting/Vx5ScriptingBus.h"
 #include "support/EditorFixture.h"
+#include "support/OtherPrograms.h"
 #include "support/RowNames.h"
 #include "views/Vx5TextStorage.h"
 
@@ -35,18 +36,6 @@ const QString kInvalidRange =
 QVariantMap range(qint64 loc, qint64 len)
 {
     return {{QStringLiteral("loc"), loc}, {QStringLiteral("len"), len}};
-}
-
-// Bytes as iconv writes them.
-QByteArray convertedWithIconv(const QString &text, const char *encoding)
-{
-    QProcess iconv;
-    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"),
-                                          QStringLiteral("-t"), QString::fromLatin1(encoding)});
-    iconv.write(text.toUtf8());
-    iconv.closeWriteChannel();
-    iconv.waitForFinished();
-    return iconv.readAllStandardOutput();
 }
 
 // An a{sv} (or av) answer read back into plain values.
@@ -159,7 +148,7 @@ protected:
 TEST_F(BusObjectModel, LoadsAShiftJisFileSelectsReplacesAndSavesIt)
 {
     const QString original = QStringLiteral("日本語のテキスト\n日本語はここ\n");
-    const QByteArray bytes = convertedWithIconv(original, "SHIFT_JIS");
+    const QByteArray bytes = otherprograms::convertedWithIconv(original, "SHIFT_JIS");
     ASSERT_FALSE(bytes.isEmpty()) << "iconv is needed";
     const QString file = makeFile(QStringLiteral("sjis.txt"), bytes);
 
@@ -191,7 +180,7 @@ TEST_F(BusObjectModel, LoadsAShiftJisFileSelectsReplacesAndSavesIt)
     EXPECT_EQ(saved.type(), QDBusMessage::ReplyMessage) << qPrintable(saved.errorMessage());
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll(), convertedWithIconv(replaced, "SHIFT_JIS"));
+    EXPECT_EQ(written.readAll(), otherprograms::convertedWithIconv(replaced, "SHIFT_JIS"));
 }
 
 TEST_F(BusObjectModel, FindAllAnswersRecordsInTextOrder)

@@ -12,6 +12,7 @@
 #include "scripting/Vx5ScriptingBus.h"
 #include "support/EditorFixture.h"
 #include "support/MenuDriving.h"
+#include "support/OtherPrograms.h"
 #include "support/RowNames.h"
 #include "views/Vx5ContextMenuScripts.h"
 #include "views/Vx5TextStorage.h"
@@ -36,17 +37,6 @@ QVariantList entry(const QString &title, const QVariant &script, const QString &
                    uint mask = 0)
 {
     return {title, key, mask, script};
-}
-
-QByteArray iconvBytes(const QString &text, const char *encoding)
-{
-    QProcess iconv;
-    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"),
-                                          QStringLiteral("-t"), QString::fromLatin1(encoding)});
-    iconv.write(text.toUtf8());
-    iconv.closeWriteChannel();
-    iconv.waitForFinished();
-    return iconv.readAllStandardOutput();
 }
 
 class ScriptMacros : public EditorFixture
@@ -131,7 +121,8 @@ protected:
 TEST_F(ScriptMacros, AMacroLoadsSelectsReplacesAndSavesThroughTheObjectModel)
 {
     const QString original = QStringLiteral("日本語のテキスト\n日本語はここ\n");
-    const QString file = makeFile(QStringLiteral("sjis.txt"), iconvBytes(original, "SHIFT_JIS"));
+    const QString file = makeFile(QStringLiteral("sjis.txt"),
+                                  otherprograms::convertedWithIconv(original, "SHIFT_JIS"));
     Vx5Document *front = openInActiveWindow();
     ASSERT_TRUE(front);
     writeScript(QStringLiteral("Replace.js"), QStringLiteral(R"JS(
@@ -159,8 +150,8 @@ doc.save();
     EXPECT_EQ(stored.value(QStringLiteral("found")).toArray().size(), 2);
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll(),
-              iconvBytes(QStringLiteral("英語のテキスト\n英語はここ\n"), "SHIFT_JIS"));
+    EXPECT_EQ(written.readAll(), otherprograms::convertedWithIconv(
+                                     QStringLiteral("英語のテキスト\n英語はここ\n"), "SHIFT_JIS"));
 }
 
 TEST_F(ScriptMacros, ASeededMacroCountsItsRunsInItsProperties)
