@@ -115,7 +115,7 @@ private:
     bool m_stopped = false;
 };
 
-QString &serviceName()
+QString &executableServiceName()
 {
     static QString name = QStringLiteral("org.vellox.VelloxX");
     return name;
@@ -262,7 +262,7 @@ ScriptRunResult runExecutable(const QString &path)
     ScriptRunResult result;
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("VELLOX_X_SERVICE"), serviceName());
+    environment.insert(QStringLiteral("VELLOX_X_SERVICE"), executableServiceName());
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(QFileInfo(path).absolutePath());
     process.setProgram(path);
@@ -313,7 +313,7 @@ void runScript(const QString &path)
 
 void setServiceName(const QString &name)
 {
-    serviceName() = name;
+    executableServiceName() = name;
 }
 
 void interruptRunningScript()
