@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -45,6 +46,23 @@ void moveAside(const QString &path)
 }
 
 void runChosenItem(QAction *item);
+
+// A user's copy that a newer factory script is about to replace goes to the Trash first, so
+// edits made to it are never lost.
+void trashOlderCopies(const QString &factoryFolder, const QString &userFolder)
+{
+    QDirIterator it(factoryFolder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QString relative = QDir(factoryFolder).relativeFilePath(it.filePath());
+        const QFileInfo user(QDir(userFolder).filePath(relative));
+        if (!user.isFile() || !(it.fileInfo().lastModified() > user.lastModified()))
+            continue;
+        if (!QFile::moveToTrash(user.filePath()))
+            qWarning("%s could not be moved to the Trash before its update",
+                     qPrintable(user.filePath()));
+    }
+}
 
 QMenu *macroMenuOf(QMenuBar *menuBar)
 {
@@ -114,6 +132,7 @@ void initScriptMenus()
     if (info.exists() && !info.isDir())
         moveAside(scripts);
     QDir().mkpath(scripts);
+    trashOlderCopies(factoryPath(QStringLiteral("scripts")), scripts);
     UpdateDirectoryContents(factoryPath(QStringLiteral("scripts")), scripts);
 }
 

@@ -20,6 +20,7 @@
 #include "windows/Vx6TabbedWindow.h"
 
 #include <QDBusConnection>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -363,5 +364,37 @@ TEST_F(ScriptMacros, TheTextViewsContextMenuEndsWithTheContextScripts)
     shout->trigger();
     EXPECT_EQ(front->textStorage()->string(), QStringLiteral("QUIET words"));
     Vx5ContextMenuScripts::setAdder(nullptr);
+}
+TEST_F(ScriptMacros, SeedingTrashesAnOlderCopyBeforeReplacingItAndKeepsANewerOne)
+{
+    const QString script =
+        QDir(Vx5ScriptMenus::scriptsFolderPath()).filePath(QStringLiteral("Count Runs.js"));
+    const QString edited =
+        QDir(Vx5ScriptMenus::scriptsFolderPath()).filePath(QStringLiteral("Word Count.js"));
+    writeScript(QStringLiteral("Count Runs.js"), "// an old copy of the user's\n");
+    writeScript(QStringLiteral("Word Count.js"), "// edited by the user since\n");
+    QFile old(script);
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime(QDate(2001, 1, 1), QTime(0, 0)),
+                                QFileDevice::FileModificationTime));
+    old.close();
+    QFile newer(edited);
+    ASSERT_TRUE(newer.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(newer.setFileTime(QDateTime::currentDateTime().addYears(1),
+                                  QFileDevice::FileModificationTime));
+    newer.close();
+
+    Vx5ScriptMenus::initScriptMenus();
+    QFile replaced(script);
+    ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(replaced.readAll().contains("properties.runs"));
+    QFile trashed(
+        qEnvironmentVariable("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share")) +
+        QStringLiteral("/Trash/files/Count Runs.js"));
+    ASSERT_TRUE(trashed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(trashed.readAll(), QByteArray("// an old copy of the user's\n"));
+    QFile kept(edited);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("// edited by the user since\n"));
 }
 } // namespace
