@@ -7,6 +7,8 @@
 #include "keybindings/Vx5KeyCapture.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/UserDefaults.h"
+#include "scripting/Vx5ScriptMenus.h"
+#include "scripting/Vx5ScriptingBus.h"
 #include "windows/Vx6WindowController.h"
 
 #include <QDir>
@@ -50,8 +52,10 @@ int Vx5Application::run()
             return 1;
         }
     }
-    if (primary && m_singleInstance->isBusAvailable())
+    if (primary && m_singleInstance->isBusAvailable()) {
         Vx5ServicesAdaptor::install(m_singleInstance, QDBusConnection::sessionBus());
+        Vx5ScriptingBus::install(m_singleInstance);
+    }
     Vx5DocumentController::sharedDocumentController()->setOwnsBackupList(
         ownsBackupList(primary, m_singleInstance->isBusAvailable()));
     answerOtherStarts(m_singleInstance);
@@ -99,6 +103,8 @@ void Vx5Application::launch(const QStringList &paths)
     setYenAndBackSlashInput(
         platform::UserDefaults::standard().boolForKey(settingskey::swapYenAndBackSlash));
     controller->applicationWillFinishLaunching();
+    Vx5ScriptMenus::initScriptMenus();
+    Vx5ScriptMenus::installContextMenuScripts();
     if (paths.isEmpty())
         controller->applicationOpenUntitledFile();
     else

@@ -1,6 +1,7 @@
 // The load command: one file from the command-line opener, into the front window or a new one.
 #include "app/Vx5DocumentController.h"
 
+#include "app/Vx5LoadCommandOptions.h"
 #include "document/Vx5Document.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
@@ -41,6 +42,8 @@ Vx5Document *Vx5DocumentController::handleLoad(const QString &path, bool useTab,
 {
     RestoreSelectionSuspended suspended;
     initPropertiesFromDefaults();
+    if (const Vx5LoadCommandOptions *options = Vx5LoadCommandOptions::current())
+        options->applyTo(m_openOptions);
     Vx6WindowController *windowController =
         useTab ? activeWindowController() : newWindowController();
     const QString cleaned = Vx5Document::cleanedUpPath(path);

@@ -9,6 +9,7 @@
 #include "app/Vx5MenuKeyEquivalents.h"
 #include "keybindings/Vx5MenuShortcuts.h"
 #include "platform/Localization.h"
+#include "scripting/Vx5ScriptMenus.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
 
@@ -128,6 +129,7 @@ void installInWindow(Vx6TabbedWindow *window, Vx6WindowController *controller)
     installRecentItems(menus.file);
     installWindowsItems(menus.window, window);
     installHelpItems(menus.help);
+    Vx5ScriptMenus::updateMacroMenu(bar);
     Vx5MenuShortcuts::installInMenuBar(bar);
     Vx5MenuKeyEquivalents::install();
 }

@@ -11,6 +11,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusReply>
+#include <QDBusVariant>
 #include <QEventLoop>
 #include <QTimer>
 #include <QUrl>
@@ -100,11 +101,58 @@ public:
     }
 
 public slots:
-    void Load(const QVariantMap &arguments)
+    // Every command answers a list: empty for nothing, else the one value.
+    QVariantList Load(const QVariantMap &arguments)
     {
         const QDBusContext &call = *m_owner;
-        if (call.calledFromDBus() && !callerIsSameUser(call.connection(), call.message()))
-            return refuse(QDBusError::AccessDenied, QStringLiteral("Caller is another user."));
+        if (call.calledFromDBus() && !callerIsSameUser(call.connection(), call.message())) {
+            refuse(QDBusError::AccessDenied, QStringLiteral("Caller is another user."));
+            return {};
+        }
+        if (m_owner->m_scriptCallHandler && call.calledFromDBus())
+            return script();
+        loadFiles(arguments);
+        return {};
+    }
+
+    QVariantList OrderedDocuments() { return script(); }
+    QVariantList DocumentByName(const QString &) { return script(); }
+    QVariantList MakeDocument(int) { return script(); }
+    QVariantList Get(const QString &) { return script(); }
+    QVariantList Set(const QString &, const QDBusVariant &) { return script(); }
+    QVariantList Activate(const QVariantMap &) { return script(); }
+    QVariantList Compare(const QVariantMap &) { return script(); }
+    QVariantList Convert(const QVariantMap &) { return script(); }
+    QVariantList DoMenu(const QVariantMap &) { return script(); }
+    QVariantList ClearFindResults(const QVariantMap &) { return script(); }
+    QVariantList GetVetrixVersion(const QVariantMap &) { return script(); }
+    QVariantList ClearErrorResults(const QVariantMap &) { return script(); }
+    QVariantList SaveErrorResults(const QVariantMap &) { return script(); }
+
+private:
+    // The scripting handler answers; the caller hears nothing from this slot's return.
+    QVariantList script()
+    {
+        const QDBusContext &call = *m_owner;
+        if (!call.calledFromDBus())
+            return {};
+        if (!callerIsSameUser(call.connection(), call.message())) {
+            refuse(QDBusError::AccessDenied, QStringLiteral("Caller is another user."));
+            return {};
+        }
+        if (!m_owner->m_scriptCallHandler) {
+            refuse(QStringLiteral("org.vellox.VelloxX.Error.Failed"),
+                   QStringLiteral("Scripting is not available in this editor."));
+            return {};
+        }
+        call.setDelayedReply(true);
+        QDBusConnection bus = call.connection();
+        bus.send(m_owner->m_scriptCallHandler(call.message()));
+        return {};
+    }
+
+    void loadFiles(const QVariantMap &arguments)
+    {
         const QVariant path = arguments.value(QStringLiteral("path"));
         QStringList paths;
         if (path.typeId() == QMetaType::QString)

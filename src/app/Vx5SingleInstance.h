@@ -35,6 +35,15 @@ public:
     // tab of the front window or in a new window; answers why it failed, or an empty text.
     using LoadHandler = std::function<QString(const QString &path, bool useTab)>;
     void setLoadHandler(LoadHandler handler) { m_loadHandler = std::move(handler); }
+    // The scripting object model's side of org.vellox.VelloxX.Application: Load with all its
+    // arguments, and every other command. It answers the call (a reply or an error message);
+    // while none is set, Load opens through the load handler and the rest fail.
+    using ScriptCallHandler = std::function<QDBusMessage(const QDBusMessage &call)>;
+    void setScriptCallHandler(ScriptCallHandler handler)
+    {
+        m_scriptCallHandler = std::move(handler);
+    }
+    QDBusConnection connection() const { return m_bus; }
 
     QString serviceName() const { return m_serviceName; }
     // Whether a call on the bus comes from a program of this user.
@@ -53,6 +62,7 @@ private:
     friend class Vx5ExternalEditorAdaptor;
     friend class Vx5RelayAdaptor;
     LoadHandler m_loadHandler;
+    ScriptCallHandler m_scriptCallHandler;
     QString m_serviceName;
     QDBusConnection m_bus;
     bool m_busAvailable = false;

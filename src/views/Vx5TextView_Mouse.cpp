@@ -12,6 +12,7 @@
 #include "views/EditingViewDocument.h"
 #include "views/LinkDescription.h"
 #include "views/TextClickTarget.h"
+#include "views/Vx5ContextMenuScripts.h"
 #include "views/VelloxCursor.h"
 
 #include <QApplication>
@@ -264,8 +265,10 @@ void Vx5TextView::updatePointer(QPointF viewportPoint)
 QMenu *Vx5TextView::defaultMenu()
 {
     auto *menu = new QMenu(this);
-    if (!platform::UserDefaults::standard().boolForKey(settingskey::showDefaultContextMenu))
+    if (!platform::UserDefaults::standard().boolForKey(settingskey::showDefaultContextMenu)) {
+        Vx5ContextMenuScripts::addTo(menu);
         return menu;
+    }
     struct Item
     {
         const char *title;
@@ -287,6 +290,7 @@ QMenu *Vx5TextView::defaultMenu()
     menu->addSeparator();
     QAction *all = menu->addAction(platform::localized("Select All"));
     connect(all, &QAction::triggered, this, &platform::TextViewBase::selectAll);
+    Vx5ContextMenuScripts::addTo(menu); // the user's scripts follow the view's own items
     return menu;
 }
 

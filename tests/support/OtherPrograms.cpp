@@ -92,4 +92,15 @@ bool runPandoc(const QStringList &arguments, const QString &folder, QString *err
     return run(program, arguments, folder, error);
 }
 
+QByteArray convertedWithIconv(const QString &text, const char *encoding)
+{
+    QProcess iconv;
+    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                                          QStringLiteral("-t"), QString::fromLatin1(encoding)});
+    iconv.write(text.toUtf8());
+    iconv.closeWriteChannel();
+    iconv.waitForFinished();
+    return iconv.readAllStandardOutput();
+}
+
 } // namespace otherprograms

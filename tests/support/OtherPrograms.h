@@ -2,6 +2,7 @@
 // profile of its own so test programs running at once never share one) and pandoc.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,8 @@ QString pandocPath();
 // …); the path of the file made, or empty with why in *error.
 QString convertWithOffice(const QString &source, const QString &format, const QString &outputFolder,
                           QString *error);
+// The text's bytes as iconv writes them in the encoding ("SHIFT_JIS"); empty without iconv.
+QByteArray convertedWithIconv(const QString &text, const char *encoding);
 // Runs pandoc with the arguments in folder; false with why in *error.
 bool runPandoc(const QStringList &arguments, const QString &folder, QString *error);
 

@@ -1,0 +1,151 @@
+#include "scripting/ScriptConventions.h"
+
+namespace scriptconventions {
+
+QString errorMessage(const QString &reason)
+{
+    return QStringLiteral("VelloxX:AppleScript Error:") + reason;
+}
+
+ScriptError error(ScriptErrorKind kind, const QString &reason)
+{
+    return ScriptError{kind, errorMessage(reason)};
+}
+
+ScriptError invalidRangeError()
+{
+    return error(ScriptErrorKind::Range,
+                 QStringLiteral("The values of selected range are invalid."));
+}
+
+ScriptError missingError(const QString &what)
+{
+    return error(ScriptErrorKind::Failed,
+                 what + QStringLiteral(" is not available in this editor."));
+}
+
+std::optional<platform::FourCharCode> fourCharCodeOf(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray) {
+        const QString text = value.toString();
+        if (text.isEmpty() || text.size() > 4)
+            return std::nullopt;
+        platform::FourCharCode code = 0;
+        for (int i = 0; i < 4; ++i) {
+            const QChar c = i < text.size() ? text.at(i) : QLatin1Char(' ');
+            if (c.unicode() > 0x7F)
+                return std::nullopt;
+            code = (code << 8) | c.unicode();
+        }
+        return code;
+    }
+    bool ok = false;
+    const qulonglong number = value.toULongLong(&ok);
+    if (!ok || number > 0xFFFFFFFFull || value.typeId() == QMetaType::Bool)
+        return std::nullopt;
+    return platform::FourCharCode(number);
+}
+
+QString fourCharCodeText(platform::FourCharCode code)
+{
+    QString text = QString::fromLatin1(platform::fourCharCodeBytes(code));
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
+std::optional<quint32> lineEndingsOfCode(const QVariant &value)
+{
+    const std::optional<platform::FourCharCode> code = fourCharCodeOf(value);
+    if (code == kCR)
+        return 1;
+    if (code == kCRLF)
+        return 2;
+    if (code == kLF)
+        return 3;
+    return std::nullopt;
+}
+
+platform::FourCharCode codeOfLineEndings(quint32 lineEndings)
+{
+    switch (lineEndings) {
+    case 1:
+        return kCR;
+    case 2:
+        return kCRLF;
+    default:
+        return kLF;
+    }
+}
+
+std::optional<RangeRecord> readRangeRecord(const QVariant &value)
+{
+    const QVariantMap record = value.toMap();
+    const QVariant loc = record.value(QStringLiteral("loc"));
+    const QVariant len = record.value(QStringLiteral("len"));
+    if (!loc.isValid() || !len.isValid())
+        return std::nullopt;
+    return RangeRecord{loc.toLongLong(), len.toLongLong()};
+}
+
+bool isValidRangeRecord(const RangeRecord &record, qint64 textLength)
+{
+    return record.loc >= 1 && record.len >= 0 && record.loc - 1 + record.len <= textLength;
+}
+
+platform::Range rangeOfRecord(const RangeRecord &record)
+{
+    return platform::Range{qsizetype(record.loc - 1), qsizetype(record.len)};
+}
+
+QVariantMap recordOf(qint64 loc, qint64 len)
+{
+    return QVariantMap{{QStringLiteral("loc"), loc}, {QStringLiteral("len"), len}};
+}
+
+QVariantMap recordOfRange(platform::Range range)
+{
+    return recordOf(qint64(range.location) + 1, qint64(range.length));
+}
+
+bool flag(const QVariantMap &arguments, const QString &key, bool absent)
+{
+    const QVariant value = arguments.value(key);
+    return value.isValid() ? value.toBool() : absent;
+}
+
+quint64 ConvertHexadecimalStringToUInt64(QStringView text)
+{
+    quint64 value = 0;
+    quint64 place = 1;
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        const char16_t c = text.at(i).toUpper().unicode();
+        quint64 digit = 0;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        value += digit * place; // unsigned arithmetic wraps, as the flag's width requires
+        place *= 16;
+    }
+    return value;
+}
+
+QString titleWithoutMnemonic(const QString &title)
+{
+    QString plain;
+    plain.reserve(title.size());
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        if (title.at(i) == QLatin1Char('&')) {
+            if (i + 1 < title.size() && title.at(i + 1) == QLatin1Char('&')) {
+                plain.append(QLatin1Char('&'));
+                ++i;
+            }
+            continue;
+        }
+        plain.append(title.at(i));
+    }
+    return plain;
+}
+
+} // namespace scriptconventions

@@ -1,0 +1,275 @@
+#include "scripting/Vx5ApplicationScripting.h"
+
+#include "app/Vx5DocumentController.h"
+#include "app/Vx5LoadCommandOptions.h"
+#include "document/Vx5Document.h"
+#include "fileio/EncodingFitness.h"
+#include "find/Vx5MarkListController.h"
+#include "names/Vx5SettingsKeys.h"
+#include "platform/Encodings.h"
+#include "platform/Localization.h"
+#include "platform/UserDefaults.h"
+#include "scripting/Vx5DocumentScripting.h"
+#include "scripting/Vx5MenuCommandRunner.h"
+#include "windows/Vx6TabbedWindow.h"
+#include "windows/Vx6WindowController.h"
+
+#include <QApplication>
+
+#include <functional>
+#include <map>
+
+namespace sc = scriptconventions;
+
+namespace Vx5ApplicationScripting {
+
+namespace {
+std::optional<quint32> encodingNamed(const QString &name)
+{
+    if (name.isEmpty())
+        return std::nullopt;
+    if (const platform::EncodingInfo *info = platform::Encodings::infoForName(name))
+        return info->encoding;
+    if (const platform::EncodingInfo *info = platform::Encodings::infoForIanaName(name))
+        return info->encoding;
+    return std::nullopt;
+}
+
+bool isLocalAbsolutePath(const QString &path)
+{
+    return path.startsWith(QLatin1Char('/')) && !path.contains(QChar(0));
+}
+
+Vx5Document *loadOne(const QString &path, bool useTab, QString *failure)
+{
+    return Vx5DocumentController::sharedDocumentController()->handleLoad(path, useTab, failure);
+}
+
+using Handler = ScriptAnswer (*)(const QVariantMap &);
+
+const std::map<QString, Handler> &commandTable()
+{
+    static const std::map<QString, Handler> table = {
+        {QStringLiteral("Activate"), &handleActivateScriptCommand},
+        {QStringLiteral("Load"), &handleLoadScriptCommand},
+        {QStringLiteral("Compare"), &handleCompareScriptCommand},
+        {QStringLiteral("Convert"), &handleConvertScriptCommand},
+        {QStringLiteral("DoMenu"), &handleDoMenuScriptCommand},
+        {QStringLiteral("ClearFindResults"), &handleClearFindResultsScriptCommand},
+        {QStringLiteral("GetVetrixVersion"), &handleGetVetrixVersionScriptCommand},
+        {QStringLiteral("ClearErrorResults"), &handleClearErrorResultsScriptCommand},
+        {QStringLiteral("SaveErrorResults"), &handleSaveErrorResultsScriptCommand},
+    };
+    return table;
+}
+
+ScriptError vetrixMissing()
+{
+    return sc::error(ScriptErrorKind::InternalInconsistency,
+                     QStringLiteral("Vetrix X has not been installed."));
+}
+} // namespace
+
+QList<Vx5Document *> orderedDocuments()
+{
+    QList<Vx5Document *> documents;
+    for (Vx6TabbedWindow *window : Vx6TabbedWindow::orderedWindows()) {
+        if (!window->windowController())
+            continue;
+        if (Vx5Document *document = Vx5Document::currentDocumentForWindow(window))
+            documents.append(document);
+    }
+    return documents;
+}
+
+Vx5Document *documentByName(const QString &name)
+{
+    for (Vx5Document *document : orderedDocuments()) {
+        if (document->displayName() == name)
+            return document;
+    }
+    return nullptr;
+}
+
+QVariant documentValue(Vx5Document *document)
+{
+    return document ? QVariant::fromValue(ScriptDocumentRef{document->serial()}) : QVariant();
+}
+
+ScriptAnswer valueForKey(const QString &key)
+{
+    if (key == QLatin1String("orderedDocuments")) {
+        QVariantList list;
+        for (Vx5Document *document : orderedDocuments())
+            list.append(documentValue(document));
+        return QVariant(list);
+    }
+    if (key == QLatin1String("language"))
+        return QVariant(platform::localizedString(QStringLiteral("Language")));
+    if (key == QLatin1String("usetab"))
+        return QVariant(
+            platform::UserDefaults::standard().boolForKey(settingskey::alwaysOpenWithTab));
+    if (key == QLatin1String("selectedtext")) {
+        Vx5Document *front =
+            Vx5DocumentController::sharedDocumentController()->currentDocumentOfNthWindow(1);
+        if (!front)
+            return {};
+        return Vx5DocumentScripting(*front).valueForKey(key);
+    }
+    return sc::error(ScriptErrorKind::InvalidArgument,
+                     QStringLiteral("Unknown property \"%1\".").arg(key));
+}
+
+ScriptAnswer setValueForKey(const QString &key, const QVariant &value)
+{
+    if (key == QLatin1String("usetab")) {
+        auto &defaults = platform::UserDefaults::standard();
+        if (defaults.boolForKey(settingskey::alwaysOpenWithTab) != value.toBool())
+            defaults.setBool(settingskey::alwaysOpenWithTab, value.toBool());
+        return {};
+    }
+    if (key == QLatin1String("selectedtext")) {
+        Vx5Document *front =
+            Vx5DocumentController::sharedDocumentController()->currentDocumentOfNthWindow(1);
+        if (!front || !value.isValid())
+            return {};
+        return Vx5DocumentScripting(*front).setValueForKey(key, value);
+    }
+    if (key == QLatin1String("language") || key == QLatin1String("orderedDocuments"))
+        return {};
+    return sc::error(ScriptErrorKind::InvalidArgument,
+                     QStringLiteral("Unknown property \"%1\".").arg(key));
+}
+
+bool hasCommand(const QString &name)
+{
+    return commandTable().count(name) > 0;
+}
+
+ScriptAnswer perform(const QString &command, const QVariantMap &arguments)
+{
+    const auto it = commandTable().find(command);
+    if (it == commandTable().end())
+        return sc::error(ScriptErrorKind::InvalidArgument,
+                         QStringLiteral("Unknown command \"%1\".").arg(command));
+    return it->second(arguments);
+}
+
+ScriptAnswer handleActivateScriptCommand(const QVariantMap &)
+{
+    if (Vx5Document *front =
+            Vx5DocumentController::sharedDocumentController()->currentDocumentOfNthWindow(1))
+        front->showWindow();
+    return {};
+}
+
+// A path that fails keeps the answer the load command always gave: a Failed error naming the
+// file. A list answers the documents that opened and fails only when none did.
+ScriptAnswer handleLoadScriptCommand(const QVariantMap &arguments)
+{
+    const QVariant path = arguments.value(QStringLiteral("path"));
+    const bool single = path.typeId() == QMetaType::QString;
+    QStringList paths;
+    if (single) {
+        paths = {path.toString()};
+    } else if (path.typeId() == QMetaType::QStringList) {
+        paths = path.toStringList();
+    } else if (path.typeId() == QMetaType::QVariantList) {
+        for (const QVariant &each : path.toList()) {
+            if (each.typeId() == QMetaType::QString)
+                paths.append(each.toString());
+        }
+    } else {
+        return sc::error(ScriptErrorKind::InvalidArgument, QStringLiteral("\"path\" is missing."));
+    }
+    for (const QString &each : std::as_const(paths)) {
+        if (!isLocalAbsolutePath(each))
+            return sc::error(ScriptErrorKind::InvalidArgument,
+                             QStringLiteral("Not an absolute local path: %1").arg(each));
+    }
+    if (paths.isEmpty())
+        return {};
+    Vx5LoadCommandOptions options;
+    options.encoding = encodingNamed(arguments.value(QStringLiteral("encoding")).toString());
+    options.forcePlain = sc::flag(arguments, QStringLiteral("forceplain"));
+    const Vx5LoadCommandOptions::Scope scope(options);
+    const bool useTab = sc::flag(arguments, QStringLiteral("usetab"));
+    QVariantList opened;
+    QStringList failures;
+    for (const QString &each : std::as_const(paths)) {
+        QString failure;
+        if (Vx5Document *document = loadOne(each, useTab, &failure))
+            opened.append(documentValue(document));
+        else
+            failures.append(failure);
+    }
+    if (opened.isEmpty())
+        return ScriptError{ScriptErrorKind::Failed, failures.join(QLatin1Char('\n'))};
+    if (single)
+        return opened.first();
+    return QVariant(opened);
+}
+
+ScriptAnswer handleCompareScriptCommand(const QVariantMap &)
+{
+    return sc::error(ScriptErrorKind::InternalInconsistency,
+                     QStringLiteral("Comparo X has not been installed."));
+}
+
+ScriptAnswer handleConvertScriptCommand(const QVariantMap &arguments)
+{
+    const std::optional<quint32> encoding =
+        encodingNamed(arguments.value(QStringLiteral("targetEncoding")).toString());
+    if (!encoding)
+        return QVariant(QString());
+    const std::optional<quint32> lineEndings =
+        sc::lineEndingsOfCode(arguments.value(QStringLiteral("targetLineEndings")));
+    const int code = lineEndings && *lineEndings != 3 ? int(*lineEndings) : 3;
+    const QByteArray escaped = URLStringInEncoding(
+        arguments.value(QStringLiteral("sourceString")).toString(), *encoding, code);
+    if (sc::flag(arguments, QStringLiteral("rawData")))
+        return QVariant(escaped);
+    return QVariant(QString::fromLatin1(escaped));
+}
+
+ScriptAnswer handleDoMenuScriptCommand(const QVariantMap &arguments)
+{
+    return QVariant(Vx5MenuCommandRunner::executeMenuItem(
+        arguments.value(QStringLiteral("item")).toString(), nullptr));
+}
+
+ScriptAnswer handleClearFindResultsScriptCommand(const QVariantMap &)
+{
+    Vx5MarkListController::sharedInstance()->clearButtonClicked(nullptr);
+    return {};
+}
+
+ScriptAnswer handleGetVetrixVersionScriptCommand(const QVariantMap &)
+{
+    return QVariant(QStringLiteral("0.0")); // the proofreading plug-in is not installed
+}
+
+ScriptAnswer handleClearErrorResultsScriptCommand(const QVariantMap &)
+{
+    return vetrixMissing();
+}
+
+ScriptAnswer handleSaveErrorResultsScriptCommand(const QVariantMap &)
+{
+    return vetrixMissing();
+}
+
+ScriptAnswer makeDocument(int index)
+{
+    Vx5Document *document = Vx5Document::makeScriptedDocument();
+    if (!document)
+        return sc::error(ScriptErrorKind::Failed, QStringLiteral("No new document could be made."));
+    document->setSelectedRange(platform::Range{0, 0}, false, false);
+    document->setDocumentEdited(false);
+    if (index <= 0)
+        document->showWindow();
+    // Placing a window behind another is left to the window system (best effort there).
+    return documentValue(document);
+}
+
+} // namespace Vx5ApplicationScripting

@@ -1,0 +1,72 @@
+// A document as scripts see it: its properties by key ("selectedrange", "encoding", …) and one
+// handler per command, each taking the command's argument record and answering a value or a
+// ScriptError. D-Bus and the script engine call these same handlers.
+#pragma once
+
+#include "scripting/ScriptConventions.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+class Vx5Document;
+
+class Vx5DocumentScripting
+{
+public:
+    explicit Vx5DocumentScripting(Vx5Document &document) : m_document(document) {}
+
+    // The property keys a script may read and write.
+    static const QStringList &propertyKeys();
+    ScriptAnswer valueForKey(const QString &key) const;
+    // A key that is read only, or unknown, is accepted and ignored as the object model says;
+    // an unknown key is an invalid-argument error.
+    ScriptAnswer setValueForKey(const QString &key, const QVariant &value);
+
+    // Commands by their bus name ("Save", "ReplaceAll", "StackUndo"); empty when unknown.
+    static QStringList commandNames();
+    static bool hasCommand(const QString &name);
+    ScriptAnswer perform(const QString &command, const QVariantMap &arguments);
+
+    // --- basic commands
+    ScriptAnswer handleSaveScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleCloseScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handlePrintScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleDoMenuScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleActivateScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleBookmarkScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleClearFindResultsScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleClearBookMarksScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleAddFindResultCommand(const QVariantMap &arguments);
+    ScriptAnswer handleDisplayShortMsgCommand(const QVariantMap &arguments);
+    ScriptAnswer handleJumpCommand(const QVariantMap &arguments);
+    // --- find and replace
+    ScriptAnswer handleFindScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleReplaceScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleReplaceAllScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleFindAllScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleMultiReplaceScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleStackUndoScriptCommand(const QVariantMap &arguments);
+    // The text tools' range workers: named, and an error until the tools are there.
+    ScriptAnswer handleToolScriptCommand(const QString &command, const QVariantMap &arguments);
+
+    // The name of a document type code, as scripts read "doctype".
+    static QString documentTypeName(int typeCode);
+
+private:
+    platform::Range selectedRange() const;
+    qint64 textLength() const;
+    void applySelectAll(const QVariantMap &arguments);
+    ScriptAnswer selectRecord(const QVariant &value, bool runs);
+    ScriptAnswer runOrParagraphRecord(bool runs) const;
+    QVariant richTextValue(platform::Range range) const;
+    void replaceSelection(const QString &text);
+    void replaceAllText(const QString &text);
+    void rename(const QString &name);
+    ScriptAnswer setEncoding(const QVariant &value);
+    // Saves in place; false when the save did not leave the document saved.
+    bool saveInPlace(const QString &path);
+    QVariantMap defaultAttributes() const;
+
+    Vx5Document &m_document;
+};

@@ -1,0 +1,82 @@
+#include "scripting/Vx5MenuCommandRunner.h"
+
+#include "app/Vx5CommandForwarding.h"
+#include "app/Vx5MainMenu.h"
+#include "document/Vx5Document.h"
+#include "scripting/ScriptConventions.h"
+#include "windows/Vx6TabbedWindow.h"
+#include "windows/Vx6WindowController.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+enum class MenuSearchOutcome { NotFound, Ran, Refused };
+
+MenuSearchOutcome runMenuItem(QMenu *menu, QAction *item, Vx6WindowController *windowController,
+                              Vx5Document *document)
+{
+    const QByteArray selector = Vx5CommandForwarding::selectorOf(item);
+    if (document && Vx5CommandForwarding::answers(document, selector)) {
+        if (!Vx5CommandForwarding::validateWith(document, item))
+            return MenuSearchOutcome::Refused;
+        return Vx5CommandForwarding::invoke(document, selector, item) ? MenuSearchOutcome::Ran
+                                                                      : MenuSearchOutcome::Refused;
+    }
+    Vx5MainMenu::validateMenu(menu, windowController); // items are validated when shown
+    if (!item->isEnabled())
+        return MenuSearchOutcome::Refused;
+    item->trigger();
+    return MenuSearchOutcome::Ran;
+}
+
+MenuSearchOutcome searchMenu(QMenu *menu, const QString &title,
+                             Vx6WindowController *windowController, Vx5Document *document)
+{
+    for (QAction *item : menu->actions()) {
+        if (item->isSeparator())
+            continue;
+        if (QMenu *submenu = item->menu()) {
+            if (searchMenu(submenu, title, windowController, document) == MenuSearchOutcome::Ran)
+                return MenuSearchOutcome::Ran;
+            continue;
+        }
+        if (scriptconventions::titleWithoutMnemonic(item->text()) == title)
+            return runMenuItem(menu, item, windowController, document);
+    }
+    return MenuSearchOutcome::NotFound;
+}
+} // namespace
+
+namespace Vx5MenuCommandRunner {
+
+bool executeMenuItem(QMenuBar *menuBar, Vx6WindowController *windowController, const QString &title,
+                     Vx5Document *document)
+{
+    if (!menuBar)
+        return false;
+    for (QAction *top : menuBar->actions()) {
+        QMenu *menu = top->menu();
+        if (!menu)
+            continue;
+        // A refused item ends the search of its own menu only.
+        if (searchMenu(menu, title, windowController, document) == MenuSearchOutcome::Ran)
+            return true;
+    }
+    return false;
+}
+
+bool executeMenuItem(const QString &title, Vx5Document *document)
+{
+    Vx6TabbedWindow *window = nullptr;
+    if (document && document->windowController())
+        window = document->windowController()->tabbedWindow();
+    if (!window)
+        window = Vx6TabbedWindow::mainWindow();
+    if (!window)
+        return false;
+    return executeMenuItem(window->menuBar(), window->windowController(), title, document);
+}
+
+} // namespace Vx5MenuCommandRunner

@@ -1,0 +1,292 @@
+#include "scripting/Vx5ScriptingBus.h"
+
+#include "app/Vx5SingleInstance.h"
+#include "document/Vx5Document.h"
+#include "scripting/Vx5ApplicationScripting.h"
+#include "scripting/Vx5DocumentScripting.h"
+#include "scripting/Vx5ScriptRunner.h"
+
+#include <QDBusArgument>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+
+namespace sc = scriptconventions;
+
+namespace Vx5ScriptingBus {
+
+namespace {
+const QString kDocumentInterface = QStringLiteral("org.vellox.VelloxX.Document");
+
+QVariant fromBusArgument(const QDBusArgument &argument)
+{
+    switch (argument.currentType()) {
+    case QDBusArgument::MapType: {
+        QVariantMap map;
+        argument.beginMap();
+        while (!argument.atEnd()) {
+            argument.beginMapEntry();
+            QVariant key;
+            QDBusVariant value;
+            key = argument.asVariant();
+            argument >> value;
+            argument.endMapEntry();
+            map.insert(key.toString(), fromBus(value.variant()));
+        }
+        argument.endMap();
+        return map;
+    }
+    case QDBusArgument::ArrayType: {
+        QVariantList list;
+        argument.beginArray();
+        while (!argument.atEnd())
+            list.append(fromBus(argument.asVariant()));
+        argument.endArray();
+        return list;
+    }
+    case QDBusArgument::StructureType: {
+        QVariantList fields;
+        argument.beginStructure();
+        while (!argument.atEnd())
+            fields.append(fromBus(argument.asVariant()));
+        argument.endStructure();
+        return fields;
+    }
+    default:
+        return fromBus(argument.asVariant());
+    }
+}
+
+QString documentPath(const QString &documentsPath, quint64 serial)
+{
+    return documentsPath + QLatin1Char('/') + QString::number(serial);
+}
+
+QVariantList answerList(const ScriptAnswer &answer, const QString &documentsPath)
+{
+    if (!answer.value.isValid())
+        return {};
+    return {toBus(answer.value, documentsPath)};
+}
+
+// The document object of each open document, one subtree under the editor's object.
+class DocumentsObject : public QDBusVirtualObject
+{
+public:
+    explicit DocumentsObject(QString documentsPath) : m_documentsPath(std::move(documentsPath)) {}
+
+    QString introspect(const QString &path) const override
+    {
+        if (path == m_documentsPath)
+            return {};
+        QString xml = QStringLiteral("<interface name=\"%1\">").arg(kDocumentInterface);
+        xml += QStringLiteral("<method name=\"Get\"><arg name=\"key\" type=\"s\" direction=\"in\"/>"
+                              "<arg type=\"av\" direction=\"out\"/></method>");
+        xml += QStringLiteral("<method name=\"Set\"><arg name=\"key\" type=\"s\" direction=\"in\"/>"
+                              "<arg name=\"value\" type=\"v\" direction=\"in\"/>"
+                              "<arg type=\"av\" direction=\"out\"/></method>");
+        const QStringList names = Vx5DocumentScripting::commandNames();
+        for (const QString &name : names) {
+            xml += QStringLiteral("<method name=\"%1\"><arg name=\"arguments\" type=\"a{sv}\" "
+                                  "direction=\"in\"/><arg type=\"av\" direction=\"out\"/></method>")
+                       .arg(name);
+        }
+        return xml + QStringLiteral("</interface>");
+    }
+
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        if (message.type() != QDBusMessage::MethodCallMessage)
+            return false;
+        if (!message.interface().isEmpty() && message.interface() != kDocumentInterface)
+            return false;
+        QDBusConnection bus = connection;
+        if (!Vx5SingleInstance::isCallerSameUser(connection, message)) {
+            bus.send(message.createErrorReply(QDBusError::AccessDenied,
+                                              QStringLiteral("Caller is another user.")));
+            return true;
+        }
+        bus.send(answer(message));
+        return true;
+    }
+
+private:
+    QDBusMessage answer(const QDBusMessage &message) const
+    {
+        const QString prefix = m_documentsPath + QLatin1Char('/');
+        bool ok = false;
+        const quint64 serial = message.path().startsWith(prefix)
+                                   ? message.path().mid(prefix.size()).toULongLong(&ok)
+                                   : 0;
+        Vx5Document *document = ok ? Vx5Document::documentForSerial(serial) : nullptr;
+        if (!document)
+            return message.createErrorReply(
+                QDBusError::UnknownObject,
+                QStringLiteral("No open document at %1 (it was closed).").arg(message.path()));
+        Vx5DocumentScripting scripting(*document);
+        const QVariantList arguments = message.arguments();
+        const QString member = message.member();
+        if (member == QLatin1String("Get") && arguments.size() == 1)
+            return reply(message, scripting.valueForKey(arguments.first().toString()),
+                         m_documentsPath);
+        if (member == QLatin1String("Set") && arguments.size() == 2)
+            return reply(
+                message,
+                scripting.setValueForKey(arguments.first().toString(), fromBus(arguments.at(1))),
+                m_documentsPath);
+        if (!Vx5DocumentScripting::hasCommand(member))
+            return message.createErrorReply(QDBusError::UnknownMethod,
+                                            QStringLiteral("No command %1.").arg(member));
+        const QVariantMap record =
+            arguments.isEmpty() ? QVariantMap() : fromBus(arguments.first()).toMap();
+        return reply(message, scripting.perform(member, record), m_documentsPath);
+    }
+
+    QString m_documentsPath;
+};
+
+// org.vellox.VelloxX.Application's commands, as the single-instance object hands them over.
+QDBusMessage answerApplicationCall(const QDBusMessage &call, const QString &documentsPath)
+{
+    const QVariantList arguments = call.arguments();
+    const QString member = call.member();
+    const auto firstText = [&arguments] {
+        return arguments.isEmpty() ? QString() : arguments.first().toString();
+    };
+    if (member == QLatin1String("OrderedDocuments"))
+        return reply(call, Vx5ApplicationScripting::valueForKey(QStringLiteral("orderedDocuments")),
+                     documentsPath);
+    if (member == QLatin1String("DocumentByName")) {
+        Vx5Document *document = Vx5ApplicationScripting::documentByName(firstText());
+        if (!document)
+            return reply(call,
+                         sc::error(ScriptErrorKind::Range,
+                                   QStringLiteral("No document named \"%1\".").arg(firstText())),
+                         documentsPath);
+        return reply(call, Vx5ApplicationScripting::documentValue(document), documentsPath);
+    }
+    if (member == QLatin1String("MakeDocument"))
+        return reply(call,
+                     Vx5ApplicationScripting::makeDocument(
+                         arguments.isEmpty() ? 0 : arguments.first().toInt()),
+                     documentsPath);
+    if (member == QLatin1String("Get"))
+        return reply(call, Vx5ApplicationScripting::valueForKey(firstText()), documentsPath);
+    if (member == QLatin1String("Set") && arguments.size() == 2)
+        return reply(call,
+                     Vx5ApplicationScripting::setValueForKey(firstText(), fromBus(arguments.at(1))),
+                     documentsPath);
+    const QVariantMap record =
+        arguments.isEmpty() ? QVariantMap() : fromBus(arguments.first()).toMap();
+    return reply(call, Vx5ApplicationScripting::perform(member, record), documentsPath);
+}
+} // namespace
+
+QVariant fromBus(const QVariant &value)
+{
+    if (value.userType() == qMetaTypeId<QDBusVariant>())
+        return fromBus(value.value<QDBusVariant>().variant());
+    if (value.userType() == qMetaTypeId<QDBusArgument>())
+        return fromBusArgument(value.value<QDBusArgument>());
+    if (value.userType() == qMetaTypeId<QDBusObjectPath>())
+        return value.value<QDBusObjectPath>().path();
+    if (value.typeId() == QMetaType::QVariantMap) {
+        QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            it.value() = fromBus(it.value());
+        return map;
+    }
+    if (value.typeId() == QMetaType::QVariantList) {
+        QVariantList list = value.toList();
+        for (QVariant &each : list)
+            each = fromBus(each);
+        return list;
+    }
+    return value;
+}
+
+QVariant toBus(const QVariant &value, const QString &documentsPath)
+{
+    if (value.userType() == qMetaTypeId<ScriptDocumentRef>())
+        return QVariant::fromValue(
+            QDBusObjectPath(documentPath(documentsPath, value.value<ScriptDocumentRef>().serial)));
+    if (value.typeId() == QMetaType::QVariantMap) {
+        QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            it.value() = toBus(it.value(), documentsPath);
+        return map;
+    }
+    if (value.typeId() == QMetaType::QVariantList) {
+        const QVariantList list = value.toList();
+        if (list.isEmpty())
+            return list; // an empty av: "none" of any kind
+        bool allRecords = true;
+        bool allDocuments = true;
+        for (const QVariant &each : list) {
+            allRecords = allRecords && each.typeId() == QMetaType::QVariantMap;
+            allDocuments = allDocuments && each.userType() == qMetaTypeId<ScriptDocumentRef>();
+        }
+        if (allDocuments) {
+            QList<QDBusObjectPath> paths; // ao
+            for (const QVariant &each : list)
+                paths.append(QDBusObjectPath(
+                    documentPath(documentsPath, each.value<ScriptDocumentRef>().serial)));
+            return QVariant::fromValue(paths);
+        }
+        if (allRecords) {
+            QList<QVariantMap> records; // aa{sv}
+            for (const QVariant &each : list)
+                records.append(toBus(each, documentsPath).toMap());
+            return QVariant::fromValue(records);
+        }
+        QVariantList converted;
+        for (const QVariant &each : list)
+            converted.append(toBus(each, documentsPath));
+        return converted;
+    }
+    return value;
+}
+
+QString errorName(ScriptErrorKind kind)
+{
+    switch (kind) {
+    case ScriptErrorKind::Range:
+        return QStringLiteral("org.vellox.VelloxX.Error.Range");
+    case ScriptErrorKind::InvalidArgument:
+        return QStringLiteral("org.vellox.VelloxX.Error.InvalidArgument");
+    case ScriptErrorKind::InternalInconsistency:
+        return QStringLiteral("org.vellox.VelloxX.Error.InternalInconsistency");
+    case ScriptErrorKind::Failed:
+        break;
+    }
+    return QStringLiteral("org.vellox.VelloxX.Error.Failed");
+}
+
+QDBusMessage reply(const QDBusMessage &call, const ScriptAnswer &answer,
+                   const QString &documentsPath)
+{
+    if (answer.error)
+        return call.createErrorReply(errorName(answer.error->kind), answer.error->message);
+    return call.createReply(QVariant::fromValue(answerList(answer, documentsPath)));
+}
+
+void install(Vx5SingleInstance *instance)
+{
+    qDBusRegisterMetaType<QList<QVariantMap>>();
+    qDBusRegisterMetaType<QList<QDBusObjectPath>>();
+    const QString documentsPath = instance->objectPath() + QStringLiteral("/documents");
+    Vx5ScriptRunner::setServiceName(instance->serviceName());
+    instance->setScriptCallHandler([documentsPath](const QDBusMessage &call) {
+        return answerApplicationCall(call, documentsPath);
+    });
+    QDBusConnection bus = instance->connection();
+    auto *documents = new DocumentsObject(documentsPath);
+    documents->setParent(instance); // the subtree lives as long as the editor's object
+    bus.registerVirtualObject(documentsPath, documents, QDBusConnection::SubPath);
+    QObject::connect(instance, &QObject::destroyed, [bus, documentsPath]() mutable {
+        bus.unregisterObject(documentsPath, QDBusConnection::UnregisterTree);
+    });
+}
+
+} // namespace Vx5ScriptingBus

@@ -1,0 +1,410 @@
+// Another program drives the editor over the session bus: lists the documents, loads a file in
+// an encoding, reads and sets the selection and the text, finds and replaces, saves and closes.
+#include "app/Vx5SingleInstance.h"
+#include "document/Vx5Document.h"
+#include "names/Vx5SettingsKeys.h"
+#include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
+#include "platform/text/TextStorage.h"
+#include "scripting/Vx5ScriptingBus.h"
+#include "support/EditorFixture.h"
+#include "support/OtherPrograms.h"
+#include "support/RowNames.h"
+#include "views/Vx5TextStorage.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+
+#include <memory>
+#include <unistd.h>
+
+namespace {
+const QString kApplication = QStringLiteral("org.vellox.VelloxX.Application");
+const QString kDocument = QStringLiteral("org.vellox.VelloxX.Document");
+const QString kRangeError = QStringLiteral("org.vellox.VelloxX.Error.Range");
+const QString kInvalidRange =
+    QStringLiteral("VelloxX:AppleScript Error:The values of selected range are invalid.");
+
+QVariantMap range(qint64 loc, qint64 len)
+{
+    return {{QStringLiteral("loc"), loc}, {QStringLiteral("len"), len}};
+}
+
+// An a{sv} (or av) answer read back into plain values.
+QVariant plain(const QVariant &value)
+{
+    if (value.userType() == qMetaTypeId<QDBusArgument>()) {
+        const QDBusArgument argument = value.value<QDBusArgument>();
+        if (argument.currentType() == QDBusArgument::MapType) {
+            QVariantMap map;
+            argument >> map;
+            for (auto it = map.begin(); it != map.end(); ++it)
+                it.value() = plain(it.value());
+            return map;
+        }
+        if (argument.currentType() == QDBusArgument::ArrayType) {
+            QVariantList list;
+            argument.beginArray();
+            while (!argument.atEnd())
+                list.append(plain(argument.asVariant()));
+            argument.endArray();
+            return list;
+        }
+    }
+    if (value.userType() == qMetaTypeId<QDBusVariant>())
+        return plain(value.value<QDBusVariant>().variant());
+    if (value.userType() == qMetaTypeId<QDBusObjectPath>())
+        return value.value<QDBusObjectPath>().path();
+    return value;
+}
+
+class BusObjectModel : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        if (!QDBusConnection::sessionBus().isConnected())
+            GTEST_SKIP() << "no session bus";
+        m_name = QStringLiteral("org.vellox.VelloxXScriptingTest%1").arg(getpid());
+        m_editor = std::make_unique<Vx5SingleInstance>(m_name);
+        ASSERT_TRUE(m_editor->becomePrimary());
+        Vx5ScriptingBus::install(m_editor.get());
+        m_client = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(
+            QDBusConnection::SessionBus, QStringLiteral("scripting-client")));
+    }
+
+    void TearDown() override
+    {
+        m_client.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("scripting-client"));
+        m_editor.reset();
+        EditorFixture::TearDown();
+    }
+
+    // A call from another program, answered while the editor runs on.
+    QDBusMessage call(const QString &path, const QString &interface, const QString &member,
+                      const QVariantList &arguments)
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(m_name, path, interface, member);
+        message.setArguments(arguments);
+        QDBusPendingCallWatcher watcher(m_client->asyncCall(message, 20000));
+        QEventLoop loop;
+        QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+        if (!watcher.isFinished())
+            loop.exec();
+        return watcher.reply();
+    }
+
+    QDBusMessage application(const QString &member, const QVariantList &arguments = {})
+    {
+        return call(m_editor->objectPath(), kApplication, member, arguments);
+    }
+
+    QDBusMessage document(const QString &path, const QString &member,
+                          const QVariantList &arguments = {})
+    {
+        return call(path, kDocument, member, arguments);
+    }
+
+    // The one value of an av answer; invalid for an empty answer or an error.
+    static QVariant value(const QDBusMessage &reply)
+    {
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return {};
+        const QVariantList list = plain(reply.arguments().first()).toList();
+        return list.isEmpty() ? QVariant() : list.first();
+    }
+
+    QVariant get(const QString &path, const QString &key)
+    {
+        return value(document(path, QStringLiteral("Get"), {key}));
+    }
+
+    QDBusMessage set(const QString &path, const QString &key, const QVariant &newValue)
+    {
+        return document(path, QStringLiteral("Set"),
+                        {key, QVariant::fromValue(QDBusVariant(newValue))});
+    }
+
+    QString loadedPath(const QVariantMap &arguments)
+    {
+        return value(application(QStringLiteral("Load"), {arguments})).toString();
+    }
+
+    std::unique_ptr<Vx5SingleInstance> m_editor;
+    std::unique_ptr<QDBusConnection> m_client;
+    QString m_name;
+};
+
+TEST_F(BusObjectModel, LoadsAShiftJisFileSelectsReplacesAndSavesIt)
+{
+    const QString original = QStringLiteral("日本語のテキスト\n日本語はここ\n");
+    const QByteArray bytes = otherprograms::convertedWithIconv(original, "SHIFT_JIS");
+    ASSERT_FALSE(bytes.isEmpty()) << "iconv is needed";
+    const QString file = makeFile(QStringLiteral("sjis.txt"), bytes);
+
+    const QString path = loadedPath({{QStringLiteral("path"), file},
+                                     {QStringLiteral("encoding"), QStringLiteral("Shift_JIS")}});
+    ASSERT_TRUE(path.startsWith(m_editor->objectPath() + QStringLiteral("/documents/")))
+        << qPrintable(path);
+    EXPECT_EQ(value(application(QStringLiteral("OrderedDocuments"))).toList().value(0).toString(),
+              path);
+    EXPECT_EQ(get(path, QStringLiteral("encoding")).toString(),
+              QStringLiteral("Japanese (Shift JIS)"));
+    EXPECT_EQ(get(path, QStringLiteral("textStorage")).toMap().value(QStringLiteral("text")),
+              original);
+
+    EXPECT_EQ(set(path, QStringLiteral("selectedrange"), range(1, 3)).type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_EQ(get(path, QStringLiteral("selectedtext")).toMap().value(QStringLiteral("text")),
+              QStringLiteral("日本語"));
+
+    const QVariantMap replaceAll{{QStringLiteral("findString"), QStringLiteral("日本語")},
+                                 {QStringLiteral("replacedString"), QStringLiteral("英語")},
+                                 {QStringLiteral("selectAll"), true}};
+    EXPECT_EQ(value(document(path, QStringLiteral("ReplaceAll"), {replaceAll})).toInt(), 2);
+    const QString replaced = QStringLiteral("英語のテキスト\n英語はここ\n");
+    EXPECT_EQ(get(path, QStringLiteral("textStorage")).toMap().value(QStringLiteral("text")),
+              replaced);
+
+    const QDBusMessage saved = document(path, QStringLiteral("Save"), {QVariantMap()});
+    EXPECT_EQ(saved.type(), QDBusMessage::ReplyMessage) << qPrintable(saved.errorMessage());
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), otherprograms::convertedWithIconv(replaced, "SHIFT_JIS"));
+}
+
+TEST_F(BusObjectModel, FindAllAnswersRecordsInTextOrder)
+{
+    const QString file = makeFile(QStringLiteral("abc.txt"), "one two one three one\n");
+    const QString path = loadedPath({{QStringLiteral("path"), file}});
+    ASSERT_FALSE(path.isEmpty());
+    const QVariantMap findAll{{QStringLiteral("findString"), QStringLiteral("ONE")},
+                              {QStringLiteral("selectAll"), true}};
+    const QVariantList found = value(document(path, QStringLiteral("FindAll"), {findAll})).toList();
+    ASSERT_EQ(found.size(), 3);
+    EXPECT_EQ(found.at(0).toMap(), range(1, 3));
+    EXPECT_EQ(found.at(1).toMap(), range(9, 3));
+    EXPECT_EQ(found.at(2).toMap(), range(19, 3));
+
+    const QVariantMap none{{QStringLiteral("findString"), QStringLiteral("four")},
+                           {QStringLiteral("selectAll"), true}};
+    const QDBusMessage empty = document(path, QStringLiteral("FindAll"), {none});
+    ASSERT_EQ(empty.type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(value(empty).toList(), QVariantList());
+}
+
+struct SelectionRow
+{
+    const char *name;
+    QVariantMap record;
+    bool fails;
+    platform::Range selected; // after the set, on "0123456789"
+};
+
+class BusSelection : public BusObjectModel, public ::testing::WithParamInterface<SelectionRow>
+{
+};
+
+TEST_P(BusSelection, FollowsTheRangeRecordConventions)
+{
+    const QString file = makeFile(QStringLiteral("digits.txt"), "0123456789");
+    const QString path = loadedPath({{QStringLiteral("path"), file}});
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_EQ(set(path, QStringLiteral("selectedrange"), range(2, 1)).type(),
+              QDBusMessage::ReplyMessage);
+    const QDBusMessage reply = set(path, QStringLiteral("selectedrange"), GetParam().record);
+    if (GetParam().fails) {
+        EXPECT_EQ(reply.errorName(), kRangeError);
+        EXPECT_EQ(reply.errorMessage(), kInvalidRange);
+    } else {
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << qPrintable(reply.errorMessage());
+    }
+    const platform::Range expected = GetParam().selected;
+    EXPECT_EQ(get(path, QStringLiteral("selectedrange")).toMap(),
+              range(expected.location + 1, expected.length));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BusSelection,
+    ::testing::Values(
+        SelectionRow{"first five", range(1, 5), false, {0, 5}},
+        SelectionRow{"caret at the end", range(11, 0), false, {10, 0}},
+        SelectionRow{"one past the end", range(11, 1), true, {1, 1}},
+        SelectionRow{"loc zero", range(0, 1), true, {1, 1}},
+        SelectionRow{"no loc is ignored", QVariantMap{{QStringLiteral("len"), 4}}, false, {1, 1}}),
+    vxtest::RowNameField());
+
+TEST_F(BusObjectModel, TextAndLineEndingsAreSetThroughTheDocument)
+{
+    const QString file = makeFile(QStringLiteral("lines.txt"), "alpha\nbeta\n");
+    const QString path = loadedPath({{QStringLiteral("path"), file}});
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(get(path, QStringLiteral("lineendings")).toUInt(), 0x4C462020u);
+    EXPECT_EQ(set(path, QStringLiteral("lineendings"), QStringLiteral("CRLF")).type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_EQ(get(path, QStringLiteral("lineendings")).toUInt(), 0x43524C46u);
+    EXPECT_EQ(set(path, QStringLiteral("textStorage"), QStringLiteral("gamma\n")).type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_EQ(get(path, QStringLiteral("length")).toInt(), 6);
+    EXPECT_TRUE(get(path, QStringLiteral("selectedparagraph")).isValid());
+    ASSERT_EQ(document(path, QStringLiteral("Save"), {QVariantMap()}).type(),
+              QDBusMessage::ReplyMessage);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("gamma\r\n"));
+}
+
+TEST_F(BusObjectModel, AClosedDocumentsPathAndAMissingFileAnswerErrors)
+{
+    const QString file = makeFile(QStringLiteral("closing.txt"), "text\n");
+    const QString path = loadedPath({{QStringLiteral("path"), file}});
+    ASSERT_FALSE(path.isEmpty());
+    const QVariantMap saveNo{{QStringLiteral("saving"), QStringLiteral("no")}};
+    EXPECT_EQ(document(path, QStringLiteral("Close"), {saveNo}).type(), QDBusMessage::ReplyMessage);
+    settle();
+    EXPECT_EQ(document(path, QStringLiteral("Get"), {QStringLiteral("length")}).errorName(),
+              QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"));
+
+    const QDBusMessage missing = application(
+        QStringLiteral("Load"),
+        {QVariantMap{{QStringLiteral("path"), temporaryFolder() + QStringLiteral("/none.txt")}}});
+    EXPECT_EQ(missing.errorName(), QStringLiteral("org.vellox.VelloxX.Error.Failed"));
+    EXPECT_TRUE(missing.errorMessage().contains(QStringLiteral("none.txt")));
+
+    const QDBusMessage compare = application(QStringLiteral("Compare"), {QVariantMap()});
+    EXPECT_EQ(compare.errorName(),
+              QStringLiteral("org.vellox.VelloxX.Error.InternalInconsistency"));
+    EXPECT_EQ(compare.errorMessage(),
+              QStringLiteral("VelloxX:AppleScript Error:Comparo X has not been installed."));
+    EXPECT_EQ(value(application(QStringLiteral("GetVetrixVersion"), {QVariantMap()})).toString(),
+              QStringLiteral("0.0"));
+}
+
+TEST_F(BusObjectModel, ALoadListAnswersTheDocumentsThatOpened)
+{
+    const QString first = makeFile(QStringLiteral("first.txt"), "1\n");
+    const QString second = makeFile(QStringLiteral("second.txt"), "2\n");
+    const QVariantList mixed{first, 42, temporaryFolder() + QStringLiteral("/absent.txt"), second};
+    const QDBusMessage reply =
+        application(QStringLiteral("Load"), {QVariantMap{{QStringLiteral("path"), mixed}}});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << qPrintable(reply.errorMessage());
+    const QVariantList documents = value(reply).toList();
+    ASSERT_EQ(documents.size(), 2);
+    EXPECT_EQ(get(documents.at(0).toString(), QStringLiteral("lastComponentOfFileName")).toString(),
+              QStringLiteral("first.txt"));
+}
+
+TEST_F(BusObjectModel, ConvertEscapesTheTextInTheEncoding)
+{
+    const QVariantMap arguments{{QStringLiteral("sourceString"), QStringLiteral("a b\n")},
+                                {QStringLiteral("targetEncoding"), QStringLiteral("Shift_JIS")},
+                                {QStringLiteral("targetLineEndings"), uint(0x43524C46)}};
+    EXPECT_EQ(value(application(QStringLiteral("Convert"), {arguments})).toString(),
+              QStringLiteral("a%20b%0D%0A"));
+    QVariantMap unknown = arguments;
+    unknown.insert(QStringLiteral("targetEncoding"), QStringLiteral("no such encoding"));
+    EXPECT_EQ(value(application(QStringLiteral("Convert"), {unknown})).toString(), QString());
+}
+TEST_F(BusObjectModel, ADocumentsDoMenuActsOnThatDocument)
+{
+    const QString backPath =
+        loadedPath({{QStringLiteral("path"), makeFile(QStringLiteral("back.txt"))}});
+    const QString frontPath =
+        loadedPath({{QStringLiteral("path"), makeFile(QStringLiteral("front.txt"))}});
+    ASSERT_FALSE(backPath.isEmpty());
+    ASSERT_FALSE(frontPath.isEmpty());
+    Vx5Document *back =
+        Vx5Document::documentForSerial(backPath.section(QLatin1Char('/'), -1).toULongLong());
+    Vx5Document *front =
+        Vx5Document::documentForSerial(frontPath.section(QLatin1Char('/'), -1).toULongLong());
+    ASSERT_TRUE(back && front);
+    ASSERT_TRUE(back->isEditable() && front->isEditable());
+
+    const QVariantMap preventEditing{{QStringLiteral("item"), QStringLiteral("Prevent Editing")}};
+    EXPECT_EQ(value(document(backPath, QStringLiteral("DoMenu"), {preventEditing})),
+              QVariant(true));
+    EXPECT_FALSE(back->isEditable());
+    EXPECT_TRUE(front->isEditable());
+
+    const QVariantMap missing{{QStringLiteral("item"), QStringLiteral("No Such Command")}};
+    EXPECT_EQ(value(application(QStringLiteral("DoMenu"), {missing})), QVariant(false));
+}
+Vx5Document *documentAt(const QString &path)
+{
+    return Vx5Document::documentForSerial(path.section(QLatin1Char('/'), -1).toULongLong());
+}
+
+TEST_F(BusObjectModel, ACloseWhoseSaveFailsLeavesTheDocumentOpenAndEdited)
+{
+    const QString path =
+        loadedPath({{QStringLiteral("path"), makeFile(QStringLiteral("keep.txt"))}});
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_EQ(set(path, QStringLiteral("textStorage"), QStringLiteral("edited\n")).type(),
+              QDBusMessage::ReplyMessage);
+    const QVariantMap closeSaving{
+        {QStringLiteral("saving"), QStringLiteral("yes")},
+        {QStringLiteral("File"), temporaryFolder() + QStringLiteral("/no such folder/keep.txt")}};
+    const QDBusMessage reply = document(path, QStringLiteral("Close"), {closeSaving});
+    EXPECT_EQ(reply.errorName(), QStringLiteral("org.vellox.VelloxX.Error.Failed"));
+    settle();
+    Vx5Document *kept = documentAt(path);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->isDocumentEdited());
+    EXPECT_EQ(get(path, QStringLiteral("textStorage")).toMap().value(QStringLiteral("text")),
+              QStringLiteral("edited\n"));
+}
+
+TEST_F(BusObjectModel, RunsParagraphsAndUndoPointsFollowTheSelection)
+{
+    const QString path = loadedPath(
+        {{QStringLiteral("path"), makeFile(QStringLiteral("paras.txt"), "one\ntwo\nthree\n")}});
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_EQ(set(path, QStringLiteral("selectedrange"), range(6, 0)).type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_EQ(get(path, QStringLiteral("selectedparagraph")).toMap(), range(2, 1));
+    ASSERT_EQ(set(path, QStringLiteral("selectedparagraph"), range(2, 2)).type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_EQ(get(path, QStringLiteral("selectedrange")).toMap(), range(5, 10));
+    EXPECT_EQ(set(path, QStringLiteral("selectedparagraph"), range(0, 1)).errorName(), kRangeError);
+
+    Vx5Document *doc = documentAt(path);
+    ASSERT_TRUE(doc);
+    const int undoSteps = doc->undoManager()->undoCount();
+    EXPECT_EQ(document(path, QStringLiteral("StackUndo"), {QVariantMap()}).type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_EQ(doc->undoManager()->undoCount(), undoSteps + 1);
+    EXPECT_EQ(get(path, QStringLiteral("textStorage")).toMap().value(QStringLiteral("text")),
+              QStringLiteral("one\ntwo\nthree\n"));
+}
+
+TEST_F(BusObjectModel, LoadPutsTheRestoreSettingBackAndUsetabWritesOnlyAChange)
+{
+    auto &defaults = platform::UserDefaults::standard();
+    defaults.setInteger(settingskey::saveWindowAttributes, 7);
+    const QString path =
+        loadedPath({{QStringLiteral("path"), makeFile(QStringLiteral("attrs.txt"))},
+                    {QStringLiteral("usetab"), true}});
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(defaults.integerForKey(settingskey::saveWindowAttributes), 7);
+
+    const bool usetab =
+        value(application(QStringLiteral("Get"), {QStringLiteral("usetab")})).toBool();
+    EXPECT_EQ(usetab, defaults.boolForKey(settingskey::alwaysOpenWithTab));
+    ASSERT_FALSE(defaults.hasUserValue(settingskey::alwaysOpenWithTab));
+    EXPECT_EQ(application(QStringLiteral("Set"),
+                          {QStringLiteral("usetab"), QVariant::fromValue(QDBusVariant(usetab))})
+                  .type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_FALSE(defaults.hasUserValue(settingskey::alwaysOpenWithTab));
+}
+} // namespace
