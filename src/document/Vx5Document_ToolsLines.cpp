@@ -238,30 +238,33 @@ void Vx5Document::reverseLines(QAction *)
     runSingleRangeToolCommand("Reversing", [this](Range range) { doRevertLinesForRange(range); });
 }
 
-void Vx5Document::DecomposeUnicode(QAction *)
+namespace {
+// Asks as every confirming command does, then tells how the length changed.
+void runNormalizationCommand(Vx5Document *document, bool decompose, const char *confirmKey)
 {
     qsizetype count = 0;
     bool ran = false;
-    runConfirmingToolCommand(
-        "Unicode\u3000Normalize (Decompose)", ToolWidening::None,
-        [&](Range range) { count = normalizeUnicodeWithDecompose(true, range), ran = true; },
+    document->runConfirmingToolCommand(
+        confirmKey, Vx5Document::ToolWidening::None,
+        [&](Range range) {
+            count = document->normalizeUnicodeWithDecompose(decompose, range);
+            ran = true;
+        },
         [&](const QVector<Range> &ranges) {
-            count = normalizeUnicodeWithDecompose(true, ranges), ran = true;
+            count = document->normalizeUnicodeWithDecompose(decompose, ranges);
+            ran = true;
         });
     if (ran)
-        reportNormalization(true, count);
+        reportNormalization(decompose, count);
+}
+} // namespace
+
+void Vx5Document::DecomposeUnicode(QAction *)
+{
+    runNormalizationCommand(this, true, "Unicode\u3000Normalize (Decompose)");
 }
 
 void Vx5Document::PrecomposeUnicode(QAction *)
 {
-    qsizetype count = 0;
-    bool ran = false;
-    runConfirmingToolCommand(
-        "Unicode\u3000Normalize (Precompose)", ToolWidening::None,
-        [&](Range range) { count = normalizeUnicodeWithDecompose(false, range), ran = true; },
-        [&](const QVector<Range> &ranges) {
-            count = normalizeUnicodeWithDecompose(false, ranges), ran = true;
-        });
-    if (ran)
-        reportNormalization(false, count);
+    runNormalizationCommand(this, false, "Unicode\u3000Normalize (Precompose)");
 }

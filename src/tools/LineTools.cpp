@@ -107,26 +107,29 @@ std::optional<Range> fullwidthSpaceToSingle(const AttributedString &text, Range 
     return range;
 }
 
-std::optional<Range> removeTrailingBlanks(const AttributedString &text, Range range,
-                                          ToolEditSink &sink)
+namespace {
+// The matches of a blank pattern inside the range's paragraphs removed; the paragraphs answered.
+std::optional<Range> removeBlanks(const AttributedString &text, Range range, const QString &pattern,
+                                  ToolEditSink &sink)
 {
     const Range paragraphs = paragraphsOf(text, range);
     if (paragraphs.length <= 0)
         return std::nullopt;
-    replaceMatches(text, paragraphs, QStringLiteral("[ \\t\\x{3000}]+$"), QString(),
-                   platform::Regex::NoOptions, sink);
+    replaceMatches(text, paragraphs, pattern, QString(), platform::Regex::NoOptions, sink);
     return paragraphs;
+}
+} // namespace
+
+std::optional<Range> removeTrailingBlanks(const AttributedString &text, Range range,
+                                          ToolEditSink &sink)
+{
+    return removeBlanks(text, range, QStringLiteral("[ \\t\\x{3000}]+$"), sink);
 }
 
 std::optional<Range> removeLeadingBlanks(const AttributedString &text, Range range,
                                          ToolEditSink &sink)
 {
-    const Range paragraphs = paragraphsOf(text, range);
-    if (paragraphs.length <= 0)
-        return std::nullopt;
-    replaceMatches(text, paragraphs, QStringLiteral("^[ \\t\\x{3000}]+"), QString(),
-                   platform::Regex::NoOptions, sink);
-    return paragraphs;
+    return removeBlanks(text, range, QStringLiteral("^[ \\t\\x{3000}]+"), sink);
 }
 
 std::optional<Range> removeDuplicateLines(const AttributedString &text, Range range, bool withCount,

@@ -245,4 +245,66 @@ TEST_F(ToolsMenu, TheWidthSheetConvertsUnderItsFlagAndKeepsIt)
     shown->cancelClicked();
 }
 
+TEST_F(ToolsMenu, TheReplaceWorkerChangesNothingWithoutAMatchOrWithABadPattern)
+{
+    ASSERT_TRUE(open(QStringLiteral("plain text\n")));
+    settle();
+    ASSERT_FALSE(document->undoManager()->canUndo());
+    EXPECT_EQ(document->doReplaceFrom(QStringLiteral("z+"), QStringLiteral("y"), Range{0, 10}, 0),
+              0);
+    EXPECT_EQ(document->doReplaceFrom(QStringLiteral("(t"), QStringLiteral("y"), Range{0, 10}, 0),
+              -1);
+    settle();
+    EXPECT_FALSE(document->undoManager()->canUndo());
+    EXPECT_EQ(text(), QStringLiteral("plain text\n"));
+
+    EXPECT_EQ(document->doReplaceFrom(QStringLiteral("t(\\w)"), QStringLiteral("T\\1"),
+                                      Range{0, 10}, 0),
+              1);
+    EXPECT_EQ(text(), QStringLiteral("plain Text\n"));
+    undo();
+    EXPECT_EQ(text(), QStringLiteral("plain text\n"));
+}
+
+TEST_F(ToolsMenu, TheWidthSheetsCheckAllAndClearAllTouchTheSymbolsOnly)
+{
+    ASSERT_TRUE(open(QStringLiteral("text\n")));
+    Vx5HanZenConvSheet *shown = nullptr;
+    Vx5SheetController::setResponder([&](QDialog *sheet) {
+        shown = qobject_cast<Vx5HanZenConvSheet *>(sheet);
+    });
+    choose(texttools::toFullWidth);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->flagField()->text(), QStringLiteral("9000003E00000000"));
+    EXPECT_TRUE(shown->classBox(0)->isChecked());
+    shown->checkAllButton()->click();
+    EXPECT_EQ(shown->flagField()->text(), QStringLiteral("9000007FFFFFFFFF"));
+    EXPECT_TRUE(shown->symbolBox(0)->isChecked());
+    shown->clearAllButton()->click();
+    EXPECT_EQ(shown->flagField()->text(), QStringLiteral("9000000000000000"));
+    EXPECT_FALSE(shown->symbolBox(38)->isChecked());
+
+    // A typed text form sets the boxes; one that is no flag is refused.
+    shown->flagField()->setText(QStringLiteral("2000000000000001"));
+    shown->flagTextEdited();
+    EXPECT_TRUE(shown->classBox(1)->isChecked());
+    EXPECT_FALSE(shown->classBox(3)->isChecked());
+    EXPECT_FALSE(shown->symbolBox(0)->isEnabled());
+    const quint64 beeps = platform::Alert::beepCount();
+    shown->flagField()->setText(QStringLiteral("not a flag"));
+    shown->flagTextEdited();
+    EXPECT_EQ(platform::Alert::beepCount(), beeps + 1);
+    EXPECT_EQ(shown->flagField()->text(), QStringLiteral("2000000000000001"));
+    shown->cancelClicked();
+    EXPECT_EQ(platform::UserDefaults::standard().unsignedIntegerForKey(
+                  QStringLiteral("Vx5HanToZenConvFlag")),
+              0x9000003E00000000ULL);
+
+    document->setEditable(false);
+    shown = nullptr;
+    choose(texttools::toFullWidth);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(platform::Alert::beepCount(), beeps + 2);
+}
+
 } // namespace
