@@ -10,11 +10,15 @@
 #include "platform/UndoManager.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
+#include "tools/LineTools.h"
 #include "tools/RunReplacement.h"
 #include "tools/TabStopHit.h"
+#include "views/AutoIndent.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
+
+#include <QFontMetricsF>
 
 bool Vx5Document::wholeDocumentConfirmFor(const QString &commandName)
 {
@@ -46,9 +50,25 @@ bool Vx5Document::checkRectanglarSelectionWithMessage(bool message) const
 void Vx5Document::doTabToSpaceForRange(platform::Range range)
 {
     Vx5TextView *view = firstPaneTextView();
-    if (range.length <= 0 || !view)
+    if (range.length <= 0 || !view || !view->layoutManager())
         return;
-    view->convertTabsToSpaces(range);
+    // The spaces take the document's default attributes and fill the tab's laid-out width
+    // measured in their font.
+    const platform::Attributes spaceAttributes = defaultTextAttributes(isRichText());
+    const QVariant font = spaceAttributes.value(platform::FontAttributeName);
+    const qreal spaceWidth = QFontMetricsF(font.canConvert<QFont>() ? font.value<QFont>()
+                                                                    : view->layoutManager()->font())
+                                 .horizontalAdvance(u' ');
+    platform::LayoutManager *layout = view->layoutManager();
+    const tools::TabSpaceCount spaces = [&](qsizetype index) {
+        const QVector<QRectF> rects = layout->rectsForCharacterRange(platform::Range{index, 1});
+        return views::AutoIndent::spacesForTab(rects.isEmpty() ? spaceWidth : rects.first().width(),
+                                               spaceWidth);
+    };
+    doToolWorkerForRange(range, [&](const platform::AttributedString &text, platform::Range in,
+                                    tools::ToolEditSink &sink) {
+        return tools::tabsToSpaces(text, in, spaces, spaceAttributes, sink);
+    });
 }
 
 qsizetype Vx5Document::doToolWorkerForRange(platform::Range range, const ToolRangeWorker &worker,

@@ -243,4 +243,25 @@ std::optional<Range> spacesToTabs(const AttributedString &text, Range range,
     return paragraphs;
 }
 
+std::optional<Range> tabsToSpaces(const AttributedString &text, Range range,
+                                  const TabSpaceCount &spacesForTab,
+                                  const platform::Attributes &spaceAttributes, ToolEditSink &sink)
+{
+    range = range.intersection(Range{0, text.length()});
+    if (range.length <= 0)
+        return std::nullopt;
+    const QStringView whole(text.string());
+    SpanBuilder builder(text, range.location);
+    for (qsizetype index = range.location; index < range.end(); ++index) {
+        if (whole.at(index) != u'\t')
+            continue;
+        builder.copyUpTo(index);
+        builder.append(QString(std::max(1, spacesForTab(index)), u' '), spaceAttributes);
+        builder.skipTo(index + 1);
+    }
+    builder.copyUpTo(range.end());
+    sink.replaceSpan(range, builder.takeContents());
+    return range;
+}
+
 } // namespace tools

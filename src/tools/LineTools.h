@@ -45,4 +45,13 @@ std::optional<platform::Range> spacesToTabs(const platform::AttributedString &te
                                             platform::Range range, const TabStopProbe &tabStopHit,
                                             ToolEditSink &sink);
 
+// Each tab becomes the number of spaces spacesForTab answers for its index (at least one);
+// the spaces take spaceAttributes. The range is replaced as one change.
+using TabSpaceCount = std::function<int(qsizetype tabIndex)>;
+std::optional<platform::Range> tabsToSpaces(const platform::AttributedString &text,
+                                            platform::Range range,
+                                            const TabSpaceCount &spacesForTab,
+                                            const platform::Attributes &spaceAttributes,
+                                            ToolEditSink &sink);
+
 } // namespace tools

@@ -317,4 +317,20 @@ TEST(SpacesToTabs, ASpaceReachingAStopBecomesATab)
     EXPECT_EQ(sink.text().string(), QStringLiteral("ab\tcd\n"));
 }
 
+TEST(TabsToSpaces, EachTabGetsItsSpacesAndTheRestKeepsItsAttributes)
+{
+    tools::StringEditSink sink(plainThenBold(QStringLiteral("a\t"), QStringLiteral("b\tc")));
+    const platform::Attributes spaceAttributes{{QStringLiteral("space"), true}};
+    const auto worked = tools::tabsToSpaces(
+        sink.text(), Range{0, 5}, [](qsizetype index) { return index == 1 ? 3 : 0; },
+        spaceAttributes, sink);
+    EXPECT_EQ(sink.text().string(), QStringLiteral("a   b c"));
+    EXPECT_EQ(worked, (Range{0, 5}));
+    EXPECT_EQ(sink.lengthChange(), 2);
+    EXPECT_TRUE(sink.text().attributesAt(1).contains(QStringLiteral("space")));
+    EXPECT_TRUE(sink.text().attributesAt(4).contains(QStringLiteral("bold")));
+    EXPECT_TRUE(sink.text().attributesAt(5).contains(QStringLiteral("space")));
+    EXPECT_TRUE(sink.text().attributesAt(6).contains(QStringLiteral("bold")));
+}
+
 } // namespace
