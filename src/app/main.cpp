@@ -1,4 +1,5 @@
 #include "app/Vx5Application.h"
+#include "app/Vx5TextToolServices.h"
 #include "find/Vx5FindPanelController.h"
 #include "find/Vx5MarkListController.h"
 #include "find/Vx5TextFinder.h"
@@ -11,5 +12,6 @@ int main(int argc, char **argv)
     Vx5TextFinder::installDocumentHooks();
     Vx5MarkListController::installDocumentHooks();
     Vx5KeyBindingSets::installAsKeyBindingSource();
+    Vx5TextToolServices::install();
     return app.run();
 }

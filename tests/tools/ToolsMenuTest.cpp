@@ -1,6 +1,8 @@
 // The Text Tools menu on an open document, chosen as the user chooses it: what the text, the
 // selection and one Undo show afterwards, and the questions and refusals on the way.
 #include "app/Vx5MainMenu.h"
+#include "app/Vx5ServiceTextTools.h"
+#include "app/Vx5TextToolServices.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5HanZenConvSheet.h"
 #include "document/Vx5SheetController.h"
@@ -305,6 +307,17 @@ TEST_F(ToolsMenu, TheWidthSheetsCheckAllAndClearAllTouchTheSymbolsOnly)
     choose(texttools::toFullWidth);
     EXPECT_FALSE(shown);
     EXPECT_EQ(platform::Alert::beepCount(), beeps + 2);
+}
+
+TEST_F(ToolsMenu, TheUnifyServiceRunsTheUnifyTool)
+{
+    ASSERT_TRUE(open(QStringLiteral("ＡＢＣ１ｱｲｳ")));
+    Vx5TextToolServices::install();
+    const Vx5ServiceTextTools::Tool unify = Vx5ServiceTextTools::shared().doUnifyCharWidth;
+    Vx5ServiceTextTools::shared() = {};
+    ASSERT_TRUE(unify);
+    unify(document, Range{0, 7}, false);
+    EXPECT_EQ(text(), QStringLiteral("ABC1アイウ"));
 }
 
 } // namespace
