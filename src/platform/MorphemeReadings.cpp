@@ -5,6 +5,7 @@
 
 #include <mecab.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace platform {
@@ -26,9 +27,19 @@ mecab_t *tagger()
     return sharedTagger;
 }
 
-// The eighth feature of a node, when it has one.
+bool isNumber(const QByteArray &surface)
+{
+    const QString text = QString::fromUtf8(surface);
+    return !text.isEmpty() &&
+           std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+// The eighth feature of a node, when it has one. Numbers keep their digits: the dictionary
+// reads full-width digits one by one (１２３ as いちにさん), which is no reading of the number.
 QByteArray readingOf(const mecab_node_t *node)
 {
+    if (isNumber(QByteArray(node->surface, node->length)))
+        return {};
     const QList<QByteArray> features = QByteArray(node->feature).split(',');
     if (features.size() < 8 || features.at(7) == "*" || features.at(7).isEmpty())
         return {};

@@ -11,7 +11,7 @@ class MorphemeReadings
 {
 public:
     // The text with every morpheme replaced by its reading in katakana; a morpheme without one
-    // (digits, unknown words) and the text between morphemes stay as they are. Without a
+    // (numbers, unknown words) and the text between morphemes stay as they are. Without a
     // tagger the text comes back unchanged (logged once).
     static QString katakanaReadings(QStringView text);
     // Whether the tagger could be made.

@@ -222,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
         KanaRow{"removeDakutens", tools::removeDakutens, u"がぱガパぼポ", u"かはカハほホ"},
         KanaRow{"removeDakutensKeepsVu", tools::removeDakutens, u"ゔヴ", u"ゔヴ"},
         KanaRow{"readingsOfKanji", tools::kanjiToHiragana, u"東京", u"とうきょう"},
-        KanaRow{"readingsKeepDigits", tools::kanjiToHiragana, u"2009年", u"2009ねん"}),
+        KanaRow{"readingsKeepDigits", tools::kanjiToHiragana, u"2009年", u"2009ねん"},
+        KanaRow{"readingsKeepFullWidthDigits", tools::kanjiToHiragana, u"１２３年", u"１２３ねん"}),
     [](const auto &info) { return vxtest::testName(info.param.name); });
 
 TEST(KanaRuns, TheFirstSyllabaryDecidesTheToggle)

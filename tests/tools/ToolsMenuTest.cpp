@@ -260,9 +260,9 @@ TEST_F(ToolsMenu, TheReplaceWorkerChangesNothingWithoutAMatchOrWithABadPattern)
     EXPECT_FALSE(document->undoManager()->canUndo());
     EXPECT_EQ(text(), QStringLiteral("plain text\n"));
 
-    EXPECT_EQ(document->doReplaceFrom(QStringLiteral("t(\\w)"), QStringLiteral("T\\1"),
-                                      Range{0, 10}, 0),
-              1);
+    EXPECT_EQ(
+        document->doReplaceFrom(QStringLiteral("t(\\w)"), QStringLiteral("T\\1"), Range{0, 10}, 0),
+        1);
     EXPECT_EQ(text(), QStringLiteral("plain Text\n"));
     undo();
     EXPECT_EQ(text(), QStringLiteral("plain text\n"));
@@ -272,9 +272,8 @@ TEST_F(ToolsMenu, TheWidthSheetsCheckAllAndClearAllTouchTheSymbolsOnly)
 {
     ASSERT_TRUE(open(QStringLiteral("text\n")));
     Vx5HanZenConvSheet *shown = nullptr;
-    Vx5SheetController::setResponder([&](QDialog *sheet) {
-        shown = qobject_cast<Vx5HanZenConvSheet *>(sheet);
-    });
+    Vx5SheetController::setResponder(
+        [&](QDialog *sheet) { shown = qobject_cast<Vx5HanZenConvSheet *>(sheet); });
     choose(texttools::toFullWidth);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->flagField()->text(), QStringLiteral("9000003E00000000"));
