@@ -123,7 +123,7 @@ QVector<platform::Range> Vx5Document::doToolForRanges(const QVector<platform::Ra
 }
 
 namespace {
-bool isWordCharacter(QChar character)
+bool isCaseWordCharacter(QChar character)
 {
     return character.isLetterOrNumber() || character.isMark() || character == u'_';
 }
@@ -134,16 +134,17 @@ platform::Range wordRangeAround(const QString &text, platform::Range range)
 {
     range = range.intersection(platform::Range{0, text.size()});
     qsizetype start = range.location;
-    while (start > 0 && isWordCharacter(text.at(start - 1)))
+    while (start > 0 && isCaseWordCharacter(text.at(start - 1)))
         --start;
     qsizetype end = range.end();
-    while (end < text.size() && isWordCharacter(text.at(end)))
+    while (end < text.size() && isCaseWordCharacter(text.at(end)))
         ++end;
     return platform::Range{start, end - start};
 }
 
-QVector<platform::Range> widened(const QString &text, const QVector<platform::Range> &ranges,
-                                 Vx5Document::ToolWidening widening)
+QVector<platform::Range> toolRangesWidened(const QString &text,
+                                           const QVector<platform::Range> &ranges,
+                                           Vx5Document::ToolWidening widening)
 {
     switch (widening) {
     case Vx5Document::ToolWidening::Lines:
@@ -179,7 +180,7 @@ void Vx5Document::runConfirmingToolCommand(const char *confirmKey, ToolWidening 
         return;
     }
     const QVector<platform::Range> ranges = selectedRanges().value_or(QVector{selection});
-    rangesCommand(widened(text, ranges, widening));
+    rangesCommand(toolRangesWidened(text, ranges, widening));
 }
 
 void Vx5Document::runLineToolCommand(const ToolRangesCommand &rangesCommand)

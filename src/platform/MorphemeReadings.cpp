@@ -15,7 +15,7 @@ std::mutex taggerMutex;
 mecab_t *sharedTagger = nullptr;
 bool triedTagger = false;
 
-mecab_t *tagger()
+mecab_t *sharedMecab()
 {
     if (!triedTagger) {
         triedTagger = true;
@@ -27,7 +27,7 @@ mecab_t *tagger()
     return sharedTagger;
 }
 
-bool isNumber(const QByteArray &surface)
+bool isWrittenNumber(const QByteArray &surface)
 {
     const QString text = QString::fromUtf8(surface);
     return !text.isEmpty() &&
@@ -36,9 +36,9 @@ bool isNumber(const QByteArray &surface)
 
 // The eighth feature of a node, when it has one. Numbers keep their digits: the dictionary
 // reads full-width digits one by one (１２３ as いちにさん), which is no reading of the number.
-QByteArray readingOf(const mecab_node_t *node)
+QByteArray readingFeatureOf(const mecab_node_t *node)
 {
-    if (isNumber(QByteArray(node->surface, node->length)))
+    if (isWrittenNumber(QByteArray(node->surface, node->length)))
         return {};
     const QList<QByteArray> features = QByteArray(node->feature).split(',');
     if (features.size() < 8 || features.at(7) == "*" || features.at(7).isEmpty())
@@ -53,7 +53,7 @@ QString MorphemeReadings::katakanaReadings(QStringView text)
         return text.toString();
     const QByteArray source = text.toUtf8();
     std::lock_guard lock(taggerMutex);
-    mecab_t *analysis = tagger();
+    mecab_t *analysis = sharedMecab();
     if (!analysis)
         return text.toString();
     const mecab_node_t *node = mecab_sparse_tonode2(analysis, source.constData(), source.size());
@@ -65,7 +65,7 @@ QString MorphemeReadings::katakanaReadings(QStringView text)
         if (node->stat != MECAB_NOR_NODE && node->stat != MECAB_UNK_NODE)
             continue;
         result.append(copied, node->surface - copied);
-        const QByteArray reading = readingOf(node);
+        const QByteArray reading = readingFeatureOf(node);
         if (reading.isEmpty())
             result.append(node->surface, node->length);
         else
@@ -79,7 +79,7 @@ QString MorphemeReadings::katakanaReadings(QStringView text)
 bool MorphemeReadings::isAvailable()
 {
     std::lock_guard lock(taggerMutex);
-    return tagger() != nullptr;
+    return sharedMecab() != nullptr;
 }
 
 void MorphemeReadings::finalize()

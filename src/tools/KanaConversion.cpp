@@ -28,7 +28,7 @@ const platform::Regex &patternOf(KanaRuns runs)
     return readings;
 }
 
-QString converted(KanaRuns runs, QStringView run)
+QString kanaConverted(KanaRuns runs, QStringView run)
 {
     switch (runs) {
     case KanaRuns::Katakana:
@@ -97,7 +97,7 @@ std::optional<Range> convertKanaRuns(const platform::AttributedString &text, Ran
         return std::nullopt;
     replaceRuns(
         text, matchRanges(text, range, patternOf(runs)),
-        [runs](QStringView run) { return converted(runs, run); }, sink);
+        [runs](QStringView run) { return kanaConverted(runs, run); }, sink);
     return range;
 }
 

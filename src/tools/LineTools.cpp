@@ -11,7 +11,7 @@ using platform::Range;
 namespace tools {
 
 namespace {
-QString converted(QStringView piece, CaseConversion conversion, bool wordStart)
+QString caseConverted(QStringView piece, CaseConversion conversion, bool wordStart)
 {
     switch (conversion) {
     case CaseConversion::Upper:
@@ -26,7 +26,7 @@ QString converted(QStringView piece, CaseConversion conversion, bool wordStart)
     return piece.toString();
 }
 
-// The match converted piece by piece along its attribute runs, each piece keeping its run's
+// The match caseConverted piece by piece along its attribute runs, each piece keeping its run's
 // attributes, so a conversion of another length shifts no attribute onto other letters.
 void appendConvertedMatch(const AttributedString &text, Range match, CaseConversion conversion,
                           SpanBuilder &builder)
@@ -39,7 +39,7 @@ void appendConvertedMatch(const AttributedString &text, Range match, CaseConvers
         const platform::Attributes attributes = text.attributesAt(index, &run);
         const qsizetype stop = std::min(run.end(), match.end());
         builder.append(
-            converted(whole.mid(index, stop - index), conversion, index == match.location),
+            caseConverted(whole.mid(index, stop - index), conversion, index == match.location),
             attributes);
         index = stop;
     }

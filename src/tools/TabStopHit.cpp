@@ -5,7 +5,7 @@
 namespace tools {
 
 namespace {
-bool hits(const CharacterSpan &character, double stop)
+bool stopFallsInside(const CharacterSpan &character, double stop)
 {
     return character.left <= stop && stop < character.next;
 }
@@ -17,7 +17,7 @@ bool hitsExplicitStop(const CharacterSpan &character, const QList<platform::TabS
         if (stop.alignment != platform::TextAlignment::Left)
             continue;
         *lastLocation = stop.location;
-        if (hits(character, stop.location))
+        if (stopFallsInside(character, stop.location))
             return true;
         if (stop.location >= character.lineRight) {
             *pastLine = true;
@@ -33,7 +33,7 @@ bool hitsDefaultStop(const CharacterSpan &character, double lastLocation, double
         return false;
     for (double stop = (std::floor(lastLocation / interval) + 1) * interval;
          stop < character.lineRight; stop += interval) {
-        if (hits(character, stop))
+        if (stopFallsInside(character, stop))
             return true;
         if (stop >= character.next)
             return false;

@@ -10,7 +10,7 @@ namespace tools {
 namespace {
 enum class WidthClass { None, Katakana, Letters, Digits, Symbols };
 
-struct Classes
+struct WidthClasses
 {
     WidthDirection direction;
     quint64 flag;
@@ -48,7 +48,7 @@ struct Classes
     }
 };
 
-Classes classesFor(WidthDirection direction, quint64 flag)
+WidthClasses widthClassesFor(WidthDirection direction, quint64 flag)
 {
     const QString all = direction == WidthDirection::ToHalf ? zenkakuSymbols() : hankakuSymbols();
     QString enabled;
@@ -56,7 +56,7 @@ Classes classesFor(WidthDirection direction, quint64 flag)
         if (flag & (quint64(1) << bit))
             enabled += all.at(bit);
     }
-    return Classes{direction, flag, enabled};
+    return WidthClasses{direction, flag, enabled};
 }
 } // namespace
 
@@ -84,7 +84,7 @@ std::optional<Range> convertWidth(const platform::AttributedString &text, Range 
     range = range.intersection(Range{0, text.length()});
     if (range.length <= 0)
         return std::nullopt;
-    const Classes classes = classesFor(direction, flag);
+    const WidthClasses classes = widthClassesFor(direction, flag);
     const QStringView whole(text.string());
     SpanBuilder builder(text, range.location);
     for (qsizetype index = range.location; index < range.end();) {

@@ -20,7 +20,7 @@ constexpr char16_t FirstHalfKatakana = 0xFF66;
 constexpr char16_t JapanesePunctuation[] = {u'。', u'「', u'」', u'、', u'・'};
 constexpr char16_t FirstHalfPunctuation = 0xFF61;
 
-struct Tables
+struct WidthTableSet
 {
     QHash<char16_t, QString> toHalf;  // full-width character -> half-width form(s)
     QHash<char16_t, char16_t> toFull; // half-width character -> full-width form
@@ -34,15 +34,15 @@ bool isVoiceable(char16_t letter)
            letter == u'ワ' || letter == u'ヲ' || (letter >= u'ハ' && letter <= u'ホ');
 }
 
-void addKatakana(Tables &tables)
+void addKatakana(WidthTableSet &widthTables)
 {
     for (int i = 0; i < int(std::size(HalfKatakanaFull)); ++i) {
         const char16_t half = char16_t(FirstHalfKatakana + i);
         const char16_t full = HalfKatakanaFull[i];
-        tables.toFull.insert(half, full);
+        widthTables.toFull.insert(half, full);
         if (half == VoicedMark || half == SemiVoicedMark)
             continue;
-        tables.toHalf.insert(full, QString(QChar(half)));
+        widthTables.toHalf.insert(full, QString(QChar(half)));
     }
     // Voiced letters: カ..ト (every other code point from カ), ハ..ホ (every third), and ヴ ヷ ヺ.
     for (int i = 0; i < int(std::size(HalfKatakanaFull)) - 2; ++i) {
@@ -59,51 +59,51 @@ void addKatakana(Tables &tables)
             voiced = u'ヷ';
         else if (full == u'ヲ')
             voiced = u'ヺ';
-        tables.joined.insert({half, VoicedMark}, voiced);
-        tables.toHalf.insert(voiced, QString(QChar(half)) + QChar(VoicedMark));
+        widthTables.joined.insert({half, VoicedMark}, voiced);
+        widthTables.toHalf.insert(voiced, QString(QChar(half)) + QChar(VoicedMark));
         if (full >= u'ハ' && full <= u'ホ') {
             const char16_t semiVoiced = char16_t(full + 2);
-            tables.joined.insert({half, SemiVoicedMark}, semiVoiced);
-            tables.toHalf.insert(semiVoiced, QString(QChar(half)) + QChar(SemiVoicedMark));
+            widthTables.joined.insert({half, SemiVoicedMark}, semiVoiced);
+            widthTables.toHalf.insert(semiVoiced, QString(QChar(half)) + QChar(SemiVoicedMark));
         }
     }
 }
 
-Tables makeTables()
+WidthTableSet makeWidthTables()
 {
-    Tables tables;
+    WidthTableSet widthTables;
     for (char16_t ascii = 0x21; ascii <= 0x7E; ++ascii) {
         const char16_t full = char16_t(0xFF01 + (ascii - 0x21));
-        tables.toHalf.insert(full, QString(QChar(ascii)));
-        tables.toFull.insert(ascii, full);
+        widthTables.toHalf.insert(full, QString(QChar(ascii)));
+        widthTables.toFull.insert(ascii, full);
     }
-    tables.toHalf.insert(0x3000, QStringLiteral(" "));
-    tables.toFull.insert(u' ', 0x3000);
-    tables.toHalf.insert(0xFFE5, QString(QChar(0x00A5)));
-    tables.toFull.insert(0x00A5, 0xFFE5);
+    widthTables.toHalf.insert(0x3000, QStringLiteral(" "));
+    widthTables.toFull.insert(u' ', 0x3000);
+    widthTables.toHalf.insert(0xFFE5, QString(QChar(0x00A5)));
+    widthTables.toFull.insert(0x00A5, 0xFFE5);
     for (int i = 0; i < int(std::size(JapanesePunctuation)); ++i) {
         const char16_t half = char16_t(FirstHalfPunctuation + i);
-        tables.toHalf.insert(JapanesePunctuation[i], QString(QChar(half)));
-        tables.toFull.insert(half, JapanesePunctuation[i]);
+        widthTables.toHalf.insert(JapanesePunctuation[i], QString(QChar(half)));
+        widthTables.toFull.insert(half, JapanesePunctuation[i]);
     }
-    addKatakana(tables);
-    return tables;
+    addKatakana(widthTables);
+    return widthTables;
 }
 
-const Tables &tables()
+const WidthTableSet &widthTables()
 {
-    static const Tables shared = makeTables();
+    static const WidthTableSet shared = makeWidthTables();
     return shared;
 }
 
-bool isRoman(char16_t character)
+bool isRomanWidthPair(char16_t character)
 {
     return (character >= 0x20 && character <= 0x7E) || character == 0x00A5 ||
            (character >= 0xFF01 && character <= 0xFF5E) || character == 0x3000 ||
            character == 0xFFE5;
 }
 
-bool isKatakana(char16_t character)
+bool isKatakanaWidthPair(char16_t character)
 {
     return (character >= 0x30A1 && character <= 0x30FC) ||
            (character >= 0xFF61 && character <= 0xFF9F);
@@ -112,7 +112,7 @@ bool isKatakana(char16_t character)
 // Half-width katakana to full width from index; answers how many characters it took.
 int appendFullKatakana(QStringView text, qsizetype index, QString &out)
 {
-    const Tables &t = tables();
+    const WidthTableSet &t = widthTables();
     const char16_t character = text.at(index).unicode();
     if (index + 1 < text.size()) {
         const char16_t mark = text.at(index + 1).unicode();
@@ -130,7 +130,7 @@ int appendFullKatakana(QStringView text, qsizetype index, QString &out)
 
 QString toHankaku(QStringView text)
 {
-    const Tables &t = tables();
+    const WidthTableSet &t = widthTables();
     QString out;
     out.reserve(text.size());
     for (const QChar character : text) {
@@ -154,15 +154,15 @@ QString toZenkaku(QStringView text)
 
 QString normalizeCharWidth(QStringView text)
 {
-    const Tables &t = tables();
+    const WidthTableSet &t = widthTables();
     QString out;
     out.reserve(text.size());
     for (qsizetype index = 0; index < text.size();) {
         const char16_t character = text.at(index).unicode();
-        if (isRoman(character)) {
+        if (isRomanWidthPair(character)) {
             out += t.toHalf.value(character, QString(QChar(character)));
             ++index;
-        } else if (isKatakana(character)) {
+        } else if (isKatakanaWidthPair(character)) {
             index += appendFullKatakana(text, index, out);
         } else {
             out += QChar(character);
