@@ -165,6 +165,14 @@ TEST_F(ToolsMenu, NormalisationReportsTheChangeAndUndoesAsOneStep)
     undo();
     EXPECT_EQ(text(), QStringLiteral("\u00e9t\u00e9\n"));
 
+    view->setSelectedRange(Range{0, 0});
+    answerAlerts({1});
+    choose(texttools::precomposeUnicode);
+    EXPECT_EQ(alertTitles().last(),
+              QStringLiteral("Unicode\u3000Normalize (Precompose) will be carried out for the "
+                             "whole document. Are you sure?"));
+    EXPECT_EQ(alertTitles().size(), 2); // declined: no report
+
     view->setSelectedRange(Range{1, 1});
     choose(texttools::precomposeUnicode);
     EXPECT_EQ(alertTitles().last(), QStringLiteral("No combining character sequences were found."));
