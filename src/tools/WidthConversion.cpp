@@ -3,6 +3,8 @@
 #include "tools/SpanBuilder.h"
 #include "tools/WidthTables.h"
 
+#include <QSet>
+
 using platform::Range;
 
 namespace tools {
@@ -14,7 +16,7 @@ struct WidthClasses
 {
     WidthDirection direction;
     quint64 flag;
-    QString symbols; // the enabled symbols of the direction
+    QSet<char16_t> symbols; // the enabled symbols of the direction
 
     bool isKatakana(char16_t c) const
     {
@@ -42,7 +44,7 @@ struct WidthClasses
             return WidthClass::Letters;
         if ((flag & widthflag::digits) && isDigit(c))
             return WidthClass::Digits;
-        if ((flag & widthflag::symbols) && symbols.contains(character))
+        if ((flag & widthflag::symbols) && symbols.contains(character.unicode()))
             return WidthClass::Symbols;
         return WidthClass::None;
     }
@@ -51,10 +53,10 @@ struct WidthClasses
 WidthClasses widthClassesFor(WidthDirection direction, quint64 flag)
 {
     const QString all = direction == WidthDirection::ToHalf ? zenkakuSymbols() : hankakuSymbols();
-    QString enabled;
+    QSet<char16_t> enabled;
     for (int bit = 0; bit < widthflag::symbolCount && bit < all.size(); ++bit) {
         if (flag & (quint64(1) << bit))
-            enabled += all.at(bit);
+            enabled.insert(all.at(bit).unicode());
     }
     return WidthClasses{direction, flag, enabled};
 }
