@@ -12,6 +12,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
 #include "support/EditorFixture.h"
+#include "support/TextViewPointer.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
@@ -104,7 +105,11 @@ TEST_F(ToolsMenu, AnEmptySelectionAsksBeforeTheWholeText)
 TEST_F(ToolsMenu, ThreeRangesConvertAndUndoAsOneStep)
 {
     ASSERT_TRUE(open(QStringLiteral("ＡＢ-ｱｲ\nＣＤ-ｳｴ\nＥＦ-ｵｶ\n")));
-    view->setSelectedRanges({Range{0, 5}, Range{6, 5}, Range{12, 5}});
+    // The text view has no Alt-drag box selection; Ctrl-drags add the ranges one by one.
+    textviewpointer::dragSelect(view, 0, 5);
+    textviewpointer::dragSelect(view, 6, 11, Qt::ControlModifier);
+    textviewpointer::dragSelect(view, 12, 17, Qt::ControlModifier);
+    ASSERT_EQ(view->selectedRanges(), (QVector<Range>{{0, 5}, {6, 5}, {12, 5}}));
     choose(texttools::unifyCharacterWidth);
     EXPECT_EQ(text(), QStringLiteral("AB-アイ\nCD-ウエ\nEF-オカ\n"));
     EXPECT_EQ(view->selectedRanges(), (QVector<Range>{{0, 5}, {6, 5}, {12, 5}}));
