@@ -4,6 +4,7 @@
 #include "find/Vx5MarkListController.h"
 #include "find/Vx5TextFinder.h"
 #include "keybindings/Vx5KeyBindingSets.h"
+#include "platform/MorphemeReadings.h"
 
 int main(int argc, char **argv)
 {
@@ -13,5 +14,7 @@ int main(int argc, char **argv)
     Vx5MarkListController::installDocumentHooks();
     Vx5KeyBindingSets::installAsKeyBindingSource();
     Vx5TextToolServices::install();
-    return app.run();
+    const int status = app.run();
+    platform::MorphemeReadings::finalize();
+    return status;
 }
