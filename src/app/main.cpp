@@ -1,8 +1,10 @@
 #include "app/Vx5Application.h"
+#include "app/Vx5TextToolServices.h"
 #include "find/Vx5FindPanelController.h"
 #include "find/Vx5MarkListController.h"
 #include "find/Vx5TextFinder.h"
 #include "keybindings/Vx5KeyBindingSets.h"
+#include "platform/MorphemeReadings.h"
 
 int main(int argc, char **argv)
 {
@@ -11,5 +13,8 @@ int main(int argc, char **argv)
     Vx5TextFinder::installDocumentHooks();
     Vx5MarkListController::installDocumentHooks();
     Vx5KeyBindingSets::installAsKeyBindingSource();
-    return app.run();
+    Vx5TextToolServices::install();
+    const int status = app.run();
+    platform::MorphemeReadings::finalize();
+    return status;
 }

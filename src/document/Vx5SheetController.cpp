@@ -4,6 +4,7 @@
 #include "document/Vx5DocWidthSheet.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5EncodingCompatibilityPanel.h"
+#include "document/Vx5HanZenConvSheet.h"
 #include "document/Vx5JumpSheet.h"
 #include "document/Vx5LineSpacingSheet.h"
 #include "document/Vx5TabWidthSheet.h"
@@ -29,6 +30,7 @@ Vx5SheetController::~Vx5SheetController()
     delete m_coloringSheet.data();
     delete m_goToLineSheet.data();
     delete m_encodingCompatiCheckSheet.data();
+    delete m_hanZenConvSheet.data();
 }
 
 void Vx5SheetController::setResponder(Responder responder)
@@ -71,6 +73,13 @@ Vx5JumpSheet *Vx5SheetController::goToLineSheet()
 Vx5EncodingCompatibilityPanel *Vx5SheetController::encodingCompatiCheckSheet()
 {
     return sheet(m_encodingCompatiCheckSheet);
+}
+
+Vx5HanZenConvSheet *Vx5SheetController::hanZenConvSheet()
+{
+    Vx5HanZenConvSheet *conversion = sheet(m_hanZenConvSheet);
+    conversion->setDocument(m_document);
+    return conversion;
 }
 
 void Vx5SheetController::beginSheet(QDialog *sheet)

@@ -12,6 +12,7 @@ class Vx5Document;
 class Vx5ColoringSheet;
 class Vx5DocWidthSheet;
 class Vx5EncodingCompatibilityPanel;
+class Vx5HanZenConvSheet;
 class Vx5JumpSheet;
 class Vx5LineSpacingSheet;
 class Vx5TabWidthSheet;
@@ -31,6 +32,7 @@ public:
     Vx5ColoringSheet *coloringSheet();
     Vx5JumpSheet *goToLineSheet();
     Vx5EncodingCompatibilityPanel *encodingCompatiCheckSheet();
+    Vx5HanZenConvSheet *hanZenConvSheet();
 
     // Shows the sheet on the document window; the sheet ends itself.
     void beginSheet(QDialog *sheet);
@@ -49,4 +51,5 @@ private:
     QPointer<Vx5ColoringSheet> m_coloringSheet;
     QPointer<Vx5JumpSheet> m_goToLineSheet;
     QPointer<Vx5EncodingCompatibilityPanel> m_encodingCompatiCheckSheet;
+    QPointer<Vx5HanZenConvSheet> m_hanZenConvSheet;
 };
