@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QImage>
 #include <QMenuBar>
 #include <QTest>
 
@@ -370,6 +371,41 @@ TEST_F(SyntaxColoring, TheMenuListsTheSetsInOrderAndChoosingTheSetInUseTurnsItOf
     EXPECT_EQ(colours(), ".....");
     EXPECT_FALSE(menudriving::shownItem(bar, 131104)->isChecked());
     EXPECT_FALSE(menudriving::isEnabled(document, 131101));
+}
+
+int bluishPixels(QWidget *viewport)
+{
+    const QImage image = viewport->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.blue() > 180 && c.red() < 90 && c.green() < 90;
+        }
+    }
+    return count;
+}
+
+TEST_F(SyntaxColoring, EveryPanePaintsTheColoursAndUnderlines)
+{
+    useSet({keywordRule});
+    putText("int x");
+    splitInTwo();
+    for (Vx5SingleTextView *pane : document->splitView()->textViewArray())
+        EXPECT_EQ(bluishPixels(pane->textView()->viewport()), 0);
+    chooseSet("Test");
+    QList<QImage> plain;
+    for (Vx5SingleTextView *pane : document->splitView()->textViewArray()) {
+        EXPECT_GT(bluishPixels(pane->textView()->viewport()), 0);
+        plain.append(pane->textView()->viewport()->grab().toImage());
+    }
+    ColoringRuleMap underlined = keywordRule;
+    underlined.insert(languageset::underline, true);
+    useSet({underlined});
+    document->doRecoloring();
+    const QList<Vx5SingleTextView *> panes = document->splitView()->textViewArray();
+    for (int i = 0; i < panes.size(); ++i)
+        EXPECT_NE(panes.at(i)->textView()->viewport()->grab().toImage(), plain.at(i)) << i;
 }
 
 } // namespace
