@@ -75,9 +75,39 @@ Range Vx5ColoringEngine::doColoring(Range range, const QVariantList &ruleArray,
     Vx5ColoringPass pass(m_text, span, [this](qsizetype index) { return exclusiveAt(index); });
     pass.apply(rules, problems);
     const platform::AttributeRuns runs = runsOfColoringPass(pass, nextColoringPassNumber(), rules);
+    // A keystroke mostly leaves the colours as they were: then the marks (and the passes that
+    // made them) stay, and no pane's runs are touched.
+    if (hasSameMarks(pass.covered(), runs))
+        return pass.covered();
     for (platform::LayoutManager *layoutManager : m_layoutManagers)
         replaceMarks(layoutManager, pass.covered(), runs);
     return pass.covered();
+}
+
+bool Vx5ColoringEngine::hasSameMarks(Range span, const platform::AttributeRuns &runs) const
+{
+    auto withoutPass = [](platform::Attributes attributes) {
+        const auto mark = attributes.find(ColoringMarkAttributeName);
+        if (mark != attributes.end())
+            *mark = mark->toLongLong() & Vx5ColoringPass::RuleMask;
+        return attributes;
+    };
+    std::vector<std::pair<Range, platform::Attributes>> shown;
+    m_layoutManagers.front()->temporaryAttributes().enumerate(
+        span, [&](Range run, const platform::Attributes &attributes) {
+            shown.emplace_back(Range{run.location - span.location, run.length},
+                               withoutPass(attributes));
+            return true;
+        });
+    size_t index = 0;
+    bool same = true;
+    runs.enumerate(Range{0, span.length}, [&](Range run, const platform::Attributes &attributes) {
+        same = index < shown.size() && shown[index].first == run &&
+               shown[index].second == withoutPass(attributes);
+        ++index;
+        return same;
+    });
+    return same && index == shown.size();
 }
 
 // The span's marks are emptied in one step, then its runs are set in text order; when the span

@@ -58,6 +58,8 @@ public:
     bool isExclusiveDataExistInRange(platform::Range range) const;
 
 private:
+    // Whether the first layout manager shows these runs over the span already (passes aside).
+    bool hasSameMarks(platform::Range span, const platform::AttributeRuns &runs) const;
     static void replaceMarks(platform::LayoutManager *layoutManager, platform::Range span,
                              const platform::AttributeRuns &runs);
     bool exclusiveAt(qsizetype index) const;
