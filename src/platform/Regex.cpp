@@ -275,13 +275,12 @@ std::optional<RegexMatch> Regex::firstMatchFrom(QStringView text, Range range, q
                                                 Options searchOptions, bool *engineFailed) const
 {
     std::optional<RegexMatch> first;
-    const SearchEnd end = searchFrom(
-        text, range, from,
-        [&first](const RegexMatch &match) {
-            first = match;
-            return false;
-        },
-        searchOptions, {});
+    const SearchEnd end = searchFrom(text, range, from,
+                                     [&first](const RegexMatch &match) {
+                                         first = match;
+                                         return false;
+                                     },
+                                     searchOptions, {});
     if (engineFailed)
         *engineFailed = end == SearchEnd::TooComplex;
     return first;

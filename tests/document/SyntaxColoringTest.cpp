@@ -362,7 +362,8 @@ TEST_F(SyntaxColoring, TheMenuListsTheSetsInOrderAndChoosingTheSetInUseTurnsItOf
     EXPECT_TRUE(menudriving::shownItem(bar, 131104)->isChecked());
     EXPECT_FALSE(menudriving::shownItem(bar, 131103)->isChecked());
     EXPECT_TRUE(menudriving::isEnabled(document, 131101)); // Recolor
-    EXPECT_FALSE(menudriving::shownItem(bar, 131102)->isChecked()); // the set does not colour while typing
+    // The set does not colour while typing until the item says so.
+    EXPECT_FALSE(menudriving::shownItem(bar, 131102)->isChecked());
     ASSERT_TRUE(menudriving::choose(document, 131102));
     EXPECT_TRUE(menudriving::shownItem(bar, 131102)->isChecked());
 
