@@ -24,7 +24,7 @@ struct TwoPanes
     platform::Range color(platform::Range range)
     {
         QStringList problems;
-        Vx5ColoringEngine engine(storage.string(), storage.layoutManagers());
+        Vx5ColoringEngine engine(storage);
         return engine.doColoring(
             range, Vx5SyntaxColoringStore::sharedInstance().ruleArray(QStringLiteral("C")),
             &problems);

@@ -42,7 +42,7 @@ void Vx5SyntaxColoring::doColoring(Vx5Document *document, platform::Range range,
     if (!document || document->isRichText() || !store.hasSet(syntaxName))
         return;
     Vx5TextStorage *storage = document->textStorage();
-    Vx5ColoringEngine engine(storage->string(), storage->layoutManagers());
+    Vx5ColoringEngine engine(*storage);
     QStringList problems;
     const platform::Range written =
         engine.doColoring(range, store.ruleArray(syntaxName), &problems);
@@ -57,7 +57,7 @@ void Vx5SyntaxColoring::clearColoring(Vx5Document *document)
     if (!document)
         return;
     Vx5TextStorage *storage = document->textStorage();
-    Vx5ColoringEngine(storage->string(), storage->layoutManagers())
+    Vx5ColoringEngine(*storage)
         .clearColoring(platform::Range{0, storage->length()});
     redisplayColoredPanes(document);
 }

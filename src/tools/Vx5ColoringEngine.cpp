@@ -3,6 +3,7 @@
 #include "platform/text/AttributeRuns.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/RichTextAttributes.h"
+#include "platform/text/TextStorage.h"
 #include "tools/Vx5ColoringPass.h"
 #include "tools/Vx5ColoringRule.h"
 
@@ -55,16 +56,15 @@ platform::AttributeRuns runsOfColoringPass(const Vx5ColoringPass &pass, qint64 p
 }
 } // namespace
 
-Vx5ColoringEngine::Vx5ColoringEngine(QStringView text,
-                                     std::vector<platform::LayoutManager *> layoutManagers)
-    : m_text(text), m_layoutManagers(std::move(layoutManagers))
+Vx5ColoringEngine::Vx5ColoringEngine(const platform::TextStorage &storage)
+    : m_storage(storage), m_layoutManagers(storage.layoutManagers())
 {
 }
 
 Range Vx5ColoringEngine::doColoring(Range range, const QVariantList &ruleArray,
                                     QStringList *problems)
 {
-    if (m_text.isEmpty() || m_layoutManagers.empty())
+    if (m_storage.length() == 0 || m_layoutManagers.empty())
         return {};
     const Range span = widenedSpan(range);
     if (span.isEmpty())
@@ -72,16 +72,22 @@ Range Vx5ColoringEngine::doColoring(Range range, const QVariantList &ruleArray,
     QList<Vx5ColoringRule> rules;
     for (const QVariant &rule : ruleArray)
         rules.append(Vx5ColoringRule::fromDictionary(rule.toMap(), problems));
-    Vx5ColoringPass pass(m_text, span, [this](qsizetype index) { return exclusiveAt(index); });
+    // The text from the span on, in one piece: after an edit inside the span only the few
+    // characters between the span's start and the edit move, never the whole text.
+    const qsizetype base = span.location;
+    const QStringView text = m_storage.view(Range{base, m_storage.length() - base});
+    Vx5ColoringPass pass(text, Range{0, span.length},
+                         [this, base](qsizetype index) { return exclusiveAt(base + index); });
     pass.apply(rules, problems);
     const platform::AttributeRuns runs = runsOfColoringPass(pass, nextColoringPassNumber(), rules);
+    const Range covered{base + pass.covered().location, pass.covered().length};
     // A keystroke mostly leaves the colours as they were: then the marks (and the passes that
     // made them) stay, and no pane's runs are touched.
-    if (hasSameMarks(pass.covered(), runs))
-        return pass.covered();
+    if (hasSameMarks(covered, runs))
+        return covered;
     for (platform::LayoutManager *layoutManager : m_layoutManagers)
-        replaceMarks(layoutManager, pass.covered(), runs);
-    return pass.covered();
+        replaceMarks(layoutManager, covered, runs);
+    return covered;
 }
 
 bool Vx5ColoringEngine::hasSameMarks(Range span, const platform::AttributeRuns &runs) const
@@ -132,7 +138,7 @@ void Vx5ColoringEngine::clearColoring(Range range)
 
 std::optional<Vx5ColoringEngine::Mark> Vx5ColoringEngine::markAt(qsizetype index) const
 {
-    if (index < 0 || index >= m_text.size() || m_layoutManagers.empty())
+    if (index < 0 || index >= m_storage.length() || m_layoutManagers.empty())
         return std::nullopt;
     Mark mark;
     const platform::Attributes attributes =
@@ -157,14 +163,14 @@ std::optional<QColor> Vx5ColoringEngine::colorAtIndex(qsizetype index, const QCo
 
 bool Vx5ColoringEngine::exclusiveAt(qsizetype index) const
 {
-    return index >= 0 && index < m_text.size() && !m_layoutManagers.empty() &&
+    return index >= 0 && index < m_storage.length() && !m_layoutManagers.empty() &&
            m_layoutManagers.front()->temporaryAttributesAt(index).contains(
                ExclusiveDataAttributeName);
 }
 
 bool Vx5ColoringEngine::isExclusiveDataExistInRange(Range range) const
 {
-    if (range.location >= m_text.size())
+    if (range.location >= m_storage.length())
         return false;
     if (range.length == 0)
         return exclusiveAt(range.location);
@@ -173,15 +179,17 @@ bool Vx5ColoringEngine::isExclusiveDataExistInRange(Range range) const
 
 qsizetype Vx5ColoringEngine::lineStart(qsizetype index) const
 {
-    while (index > 0 && m_text[index - 1] != u'\n')
+    while (index > 0 && m_storage.characterAt(index - 1) != u'\n')
         --index;
     return index;
 }
 
 qsizetype Vx5ColoringEngine::lineFeedAtOrAfter(qsizetype index) const
 {
-    const qsizetype found = m_text.indexOf(u'\n', index);
-    return found < 0 ? m_text.size() : found;
+    const qsizetype length = m_storage.length();
+    while (index < length && m_storage.characterAt(index) != u'\n')
+        ++index;
+    return std::min(index, length);
 }
 
 qsizetype Vx5ColoringEngine::searchStartIndex(qsizetype n) const
@@ -213,7 +221,7 @@ qsizetype Vx5ColoringEngine::searchStartIndex(qsizetype n) const
 
 Range Vx5ColoringEngine::widenedSpan(Range range) const
 {
-    const qsizetype length = m_text.size();
+    const qsizetype length = m_storage.length();
     range.location = std::clamp<qsizetype>(range.location, 0, length);
     range.length = std::clamp<qsizetype>(range.length, 0, length - range.location);
 

@@ -17,6 +17,7 @@
 namespace platform {
 class AttributeRuns;
 class LayoutManager;
+class TextStorage;
 } // namespace platform
 
 // The temporary attributes of a colour mark, beside the foreground colour and underline style.
@@ -27,7 +28,8 @@ inline const QString ExclusiveDataAttributeName = QStringLiteral("exclusiveData"
 class Vx5ColoringEngine
 {
 public:
-    Vx5ColoringEngine(QStringView text, std::vector<platform::LayoutManager *> layoutManagers);
+    // The text and the layout managers that show it.
+    explicit Vx5ColoringEngine(const platform::TextStorage &storage);
 
     // Colours the widened span of range with the rules (a set's "RuleArray"). Answers the
     // characters whose marks were written (empty when nothing was); log lines of bad patterns
@@ -66,6 +68,6 @@ private:
     qsizetype lineStart(qsizetype index) const;
     qsizetype lineFeedAtOrAfter(qsizetype index) const;
 
-    QStringView m_text;
+    const platform::TextStorage &m_storage;
     std::vector<platform::LayoutManager *> m_layoutManagers;
 };
