@@ -2,6 +2,7 @@
 
 #include "app/Vx5CommandForwarding.h"
 #include "app/Vx5MainMenuItems.h"
+#include "app/Vx5MainMenu_Coloring.h"
 #include "app/Vx5MainMenu_Find.h"
 #include "app/Vx5MainMenu_Help.h"
 #include "app/Vx5MainMenu_Recent.h"
@@ -130,6 +131,7 @@ void installInWindow(Vx6TabbedWindow *window, Vx6WindowController *controller)
     installWindowsItems(menus.window, window);
     installHelpItems(menus.help);
     Vx5ScriptMenus::updateMacroMenu(bar);
+    installColoringItems(bar, controller);
     Vx5MenuShortcuts::installInMenuBar(bar);
     Vx5MenuKeyEquivalents::install();
 }

@@ -290,7 +290,6 @@ Vx5MenuTable viewMenu()
                             check("Color While Typing", view::colorWhileTyping,
                                   "toggleAutoColoring"),
                             separator(),
-                            check("None", view::firstColoringSet, "setSyntaxColoring"),
                         }),
                 submenu("Browse", view::browse,
                         {

@@ -144,6 +144,8 @@ void Vx5Document::awakeFromNib()
             m_dateModified = info.lastModified().toMSecsSinceEpoch() / 1000.0;
     }
     m_isDocumentAwaken = true;
+    // The set was chosen by the file name before the panes existed to show its colours.
+    recolorWholeText();
 }
 
 void Vx5Document::didDocumentOpened()

@@ -172,6 +172,8 @@ void Vx5Document::setSyntaxColoring(QAction *sender)
     const QString title = sender ? sender->text() : QString();
     if (!m_syntaxColoringName.isEmpty() && m_syntaxColoringName == title) {
         m_syntaxColoringName.clear();
+        // No recolouring comes without a set: the colours go now.
+        Vx5SyntaxColoring::shared().clearColoring(this);
         return;
     }
     if (title.isEmpty())

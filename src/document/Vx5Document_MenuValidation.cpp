@@ -146,11 +146,12 @@ bool Vx5Document::validateMenuItem(QAction *item) const
     case view::invisibleFormFeeds: case view::invisibleVerticalTabs:
         setState(item, invisibles & (1 << (tag - view::invisibleNoBreakSpaces + 4)));
         return true;
-    case view::recolor: case view::colorWhileTyping:
-        // No language set is ever chosen until colouring arrives.
+    case view::recolor: case view::colorWhileTyping: {
+        const bool enabled = !m_syntaxColoringName.isEmpty() && !isRichText();
         if (tag == view::colorWhileTyping)
-            setState(item, false);
-        return false;
+            setState(item, enabled && m_continousColoringCheck);
+        return enabled;
+    }
     case view::showDrawer:
         setTitle(item, drawerStateForSave() >= 0, "Hide Drawer", "Show Drawer");
         return true;
@@ -201,7 +202,7 @@ bool Vx5Document::validateMenuItem(QAction *item) const
         break;
     }
     if (tag >= view::firstColoringSet && tag <= view::lastColoringSet) {
-        setState(item, false);
+        setState(item, !m_syntaxColoringName.isEmpty() && item->text() == m_syntaxColoringName);
         return !isRichText();
     }
     if (tag >= view::firstBrowser && tag <= view::lastBrowseItem)

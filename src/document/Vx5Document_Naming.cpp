@@ -63,7 +63,7 @@ void Vx5Document::setDocumentName(const QString &path, bool updateIcon)
         host().setTabToolTip(this, m_documentName);
     }
     applyTitleToWindow();
-    // The colouring set is chosen by the name here once language sets exist.
+    applySyntaxColorinByName(m_documentName, !samePath);
 }
 
 void Vx5Document::setTabLabel(const QString &label)

@@ -1,24 +1,66 @@
 #include "document/Vx5SyntaxColoring.h"
 
+#include "document/Vx5Document.h"
+#include "tools/Vx5ColoringEngine.h"
+#include "tools/Vx5SyntaxColoringStore.h"
+#include "views/Vx5SingleTextView.h"
+#include "views/Vx5SplitView.h"
+#include "views/Vx5TextStorage.h"
+#include "views/Vx5TextView.h"
+
 namespace {
 std::unique_ptr<Vx5SyntaxColoring> &sharedColoring()
 {
     static std::unique_ptr<Vx5SyntaxColoring> coloring = std::make_unique<Vx5SyntaxColoring>();
     return coloring;
 }
+
+// Temporary attributes draw without layout: each pane only needs painting again.
+void redisplayColoredPanes(Vx5Document *document)
+{
+    if (Vx5SplitView *split = document->splitView()) {
+        for (Vx5SingleTextView *pane : split->textViewArray())
+            pane->textView()->viewport()->update();
+    }
+}
 } // namespace
 
-std::optional<QString> Vx5SyntaxColoring::coloringSyntaxNameFor(const QString &) const
+std::optional<QString> Vx5SyntaxColoring::coloringSyntaxNameFor(const QString &fileName) const
 {
-    return std::nullopt;
+    return Vx5SyntaxColoringStore::sharedInstance().coloringSyntaxNameFor(fileName);
 }
 
-bool Vx5SyntaxColoring::isContinous(const QString &) const
+bool Vx5SyntaxColoring::isContinous(const QString &syntaxName) const
 {
-    return false;
+    return Vx5SyntaxColoringStore::sharedInstance().isContinous(syntaxName);
 }
 
-void Vx5SyntaxColoring::doColoring(Vx5Document *, platform::Range, const QString &) {}
+void Vx5SyntaxColoring::doColoring(Vx5Document *document, platform::Range range,
+                                   const QString &syntaxName)
+{
+    const Vx5SyntaxColoringStore &store = Vx5SyntaxColoringStore::sharedInstance();
+    if (!document || document->isRichText() || !store.hasSet(syntaxName))
+        return;
+    Vx5TextStorage *storage = document->textStorage();
+    Vx5ColoringEngine engine(*storage);
+    QStringList problems;
+    const platform::Range written =
+        engine.doColoring(range, store.ruleArray(syntaxName), &problems);
+    for (const QString &problem : problems)
+        qWarning("%s", qUtf8Printable(problem));
+    if (!written.isEmpty())
+        redisplayColoredPanes(document);
+}
+
+void Vx5SyntaxColoring::clearColoring(Vx5Document *document)
+{
+    if (!document)
+        return;
+    Vx5TextStorage *storage = document->textStorage();
+    Vx5ColoringEngine(*storage)
+        .clearColoring(platform::Range{0, storage->length()});
+    redisplayColoredPanes(document);
+}
 
 Vx5SyntaxColoring &Vx5SyntaxColoring::shared()
 {

@@ -1,7 +1,7 @@
 // The colouring of a document's text by a language set. Every colouring hook of the document
 // (edits, the lazy update, the colouring commands, the set chosen for a file name) goes through
-// the one shared instance. Until the language sets exist the shared instance knows no set:
-// nothing is coloured and every question answers "no set".
+// the one shared instance, which asks the language-set store and runs the colouring engine on
+// every layout manager of the document's text. Tests may install another.
 #pragma once
 
 #include "platform/Range.h"
@@ -22,11 +22,14 @@ public:
     virtual std::optional<QString> coloringSyntaxNameFor(const QString &fileName) const;
     // Whether the set colours while the user types; false for an unknown set.
     virtual bool isContinous(const QString &syntaxName) const;
-    // Colours the range of the document's text (temporary attributes) with the set.
+    // Colours the range of the document's text (temporary attributes) with the set; an
+    // unknown set, a rich or an empty text changes nothing.
     virtual void doColoring(Vx5Document *document, platform::Range range,
                             const QString &syntaxName);
+    // Removes the colours of every pane (colouring switched off).
+    virtual void clearColoring(Vx5Document *document);
 
     static Vx5SyntaxColoring &shared();
-    // Installs the colouring that the language sets provide; nullptr restores "no set".
+    // Installs another colouring; nullptr restores the language sets'.
     static void setShared(std::unique_ptr<Vx5SyntaxColoring> coloring);
 };

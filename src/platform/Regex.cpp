@@ -195,6 +195,13 @@ Regex::SearchEnd Regex::search(QStringView text, Range range,
                                const std::function<bool(const RegexMatch &)> &visit,
                                Options searchOptions, const StopCheck &stopRequested) const
 {
+    return searchFrom(text, range, range.location, visit, searchOptions, stopRequested);
+}
+
+Regex::SearchEnd Regex::searchFrom(QStringView text, Range range, qsizetype from,
+                                   const std::function<bool(const RegexMatch &)> &visit,
+                                   Options searchOptions, const StopCheck &stopRequested) const
+{
     if (!isValid())
         return SearchEnd::Completed;
     range = clamped(range, text.size());
@@ -205,10 +212,11 @@ Regex::SearchEnd Regex::search(QStringView text, Range range,
     RegionPtr region(onig_region_new());
     MatchParamPtr limits(onig_new_match_param());
     onig_initialize_match_param(limits.get());
-    qsizetype position = 0;
+    const qsizetype firstPosition = std::clamp<qsizetype>(from - range.location, 0, range.length);
+    qsizetype position = firstPosition;
     RegexMatch match; // one record for every match: find all visits millions
     while (position <= range.length) {
-        if (position > 0 && stopRequested && stopRequested())
+        if (position > firstPosition && stopRequested && stopRequested())
             return SearchEnd::Stopped;
         onig_set_retry_limit_in_search_of_match_param(limits.get(),
                                                       retryBudget(range.length - position));
@@ -261,6 +269,21 @@ std::optional<RegexMatch> Regex::firstMatch(QStringView text, Range range,
 std::optional<RegexMatch> Regex::firstMatch(QStringView text) const
 {
     return firstMatch(text, Range{0, text.size()});
+}
+
+std::optional<RegexMatch> Regex::firstMatchFrom(QStringView text, Range range, qsizetype from,
+                                                Options searchOptions, bool *engineFailed) const
+{
+    std::optional<RegexMatch> first;
+    const SearchEnd end = searchFrom(text, range, from,
+                                     [&first](const RegexMatch &match) {
+                                         first = match;
+                                         return false;
+                                     },
+                                     searchOptions, {});
+    if (engineFailed)
+        *engineFailed = end == SearchEnd::TooComplex;
+    return first;
 }
 
 QList<RegexMatch> Regex::allMatches(QStringView text, Range range, Options searchOptions,

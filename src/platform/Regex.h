@@ -105,6 +105,11 @@ public:
                                          Options searchOptions = NoOptions,
                                          bool *engineFailed = nullptr) const;
     std::optional<RegexMatch> firstMatch(QStringView text) const;
+    // The first match that starts at or after `from` inside `range`; the part of the range
+    // before `from` still counts for look-behind and anchors.
+    std::optional<RegexMatch> firstMatchFrom(QStringView text, Range range, qsizetype from,
+                                             Options searchOptions = NoOptions,
+                                             bool *engineFailed = nullptr) const;
     // search() without a stop check: false when the engine gave up before the end.
     bool enumerateMatches(QStringView text, Range range,
                           const std::function<bool(const RegexMatch &)> &visit,
@@ -131,6 +136,10 @@ public:
                            Options searchOptions = NoOptions) const;
 
 private:
+    SearchEnd searchFrom(QStringView text, Range range, qsizetype from,
+                         const std::function<bool(const RegexMatch &)> &visit,
+                         Options searchOptions, const StopCheck &stopRequested) const;
+
     struct Compiled;
     std::shared_ptr<const Compiled> m_compiled;
     QString m_pattern;

@@ -26,8 +26,9 @@ void begin(const Vx5KeyBindFileRequest &request, QWidget *window, DidEnd didEnd)
         didEnd(responder()(request));
         return;
     }
-    const QString title = request.saving ? platform::localized("Output Key Bindings")
-                                         : platform::localized("Load Key Bindings");
+    const QString title = !request.title.isEmpty() ? request.title
+                          : request.saving         ? platform::localized("Output Key Bindings")
+                                                   : platform::localized("Load Key Bindings");
     auto *panel = new QFileDialog(window, title, request.directory);
     panel->setObjectName(QStringLiteral("keyBindFilePanel"));
     panel->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,4 +1,5 @@
-// The open and save panels of the Key Bindings pane (Load and Output): property-list files.
+// The open and save panels of the Key Bindings pane (Load and Output) and of the Coloring pane
+// (Import and Export): property-list files.
 // Tests answer them through a responder instead of a person.
 #pragma once
 
@@ -13,6 +14,7 @@ struct Vx5KeyBindFileRequest
     bool saving = false;
     QString directory;
     QString fileName; // proposed by the save panel
+    QString title;    // empty: the Key Bindings pane's titles
 };
 
 namespace Vx5KeyBindFilePanel {

@@ -15,7 +15,7 @@ const std::vector<Vx6PrefPaneRow> &builtInPrefPanes()
         {"Wordwrap", "Wordwrap", "Edit", "WordwrappingPrefIcon", nullptr},
         {"Encoding", "Encoding", "View", "encoding", makeEncoding2PrefView},
         {"HTML", "HTML", "View", "htmlPrefIcon", nullptr},
-        {"Coloring", "Coloring", "View", "ColoringPrefIcon", nullptr},
+        {"Coloring", "Coloring", "View", "ColoringPrefIcon", makeColoringPrefView},
         {"AutoIndex", "Auto Index", "View", "autoIndexPrefIcon", nullptr},
     };
     return rows;

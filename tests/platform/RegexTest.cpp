@@ -344,3 +344,26 @@ TEST(Regex, TheStopCheckEndsAWalkBetweenMatches)
     EXPECT_EQ(end, Regex::SearchEnd::Stopped);
     EXPECT_EQ(visited, 3);
 }
+
+TEST(Regex, ASearchFromInsideTheSubjectStillSeesWhatComesBefore)
+{
+    const QString text = QStringLiteral("ab ab xab");
+    const Regex afterA(QStringLiteral("(?<=a)b"));
+    const auto first = afterA.firstMatchFrom(text, Range{0, text.size()}, 2);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->range(), (Range{4, 1}));
+    const Regex lineStart(QStringLiteral("^ab"));
+    EXPECT_FALSE(lineStart.firstMatchFrom(text, Range{0, text.size()}, 3)); // 3 is no line start
+    bool failed = true;
+    EXPECT_FALSE(afterA.firstMatchFrom(text, Range{0, text.size()}, 9, Regex::NoOptions, &failed));
+    EXPECT_FALSE(failed);
+}
+
+TEST(Regex, ASearchOverItsWorkLimitSaysSoRatherThanNoMatch)
+{
+    const QString text = QString(3000, QLatin1Char('a')) + QLatin1Char('b');
+    bool failed = false;
+    EXPECT_FALSE(Regex(QStringLiteral("(a|aa)*[^ab]"))
+                     .firstMatchFrom(text, Range{0, text.size()}, 0, Regex::NoOptions, &failed));
+    EXPECT_TRUE(failed);
+}

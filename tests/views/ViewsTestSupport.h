@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/UserDefaults.h"
+#include "support/MessageLog.h"
 #include "support/TestSupport.h"
 
 #include <QStringList>
@@ -13,18 +14,7 @@
 namespace vxviews {
 
 // Collects qWarning/qDebug messages while alive.
-class MessageLog
-{
-public:
-    MessageLog();
-    ~MessageLog();
-    QStringList messages() const { return m_messages; }
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext &, const QString &message);
-    QStringList m_messages;
-    QtMessageHandler m_previous;
-};
+using MessageLog = vxtest::MessageLog;
 
 // Defaults in a temporary store with the given registered values.
 struct TemporaryDefaults

@@ -940,6 +940,8 @@ QList<QTextLayout::FormatRange> LayoutManager::temporaryFormats(qsizetype start,
             return true;
         QTextCharFormat format;
         addColours(attributes, format);
+        if (attributes.value(UnderlineStyleAttributeName).toInt() != UnderlineStyleNone)
+            format.setFontUnderline(true);
         if (!format.isEmpty())
             formats.append({int(run.location - start), int(run.length), format});
         return true;

@@ -163,6 +163,14 @@ void TextStorage::addLayoutManager(LayoutManager *layoutManager)
         layoutManager->textStorage()->removeLayoutManager(layoutManager);
     m_layoutManagers.push_back(layoutManager);
     layoutManager->setTextStorage(this);
+    // A new view starts with the colouring the others show (runs set in text order append).
+    if (m_layoutManagers.size() > 1)
+        m_layoutManagers.front()->temporaryAttributes().enumerate(
+            Range{0, length()}, [layoutManager](Range run, const Attributes &attributes) {
+                if (!attributes.isEmpty())
+                    layoutManager->setTemporaryAttributes(run, attributes);
+                return true;
+            });
 }
 
 void TextStorage::removeLayoutManager(LayoutManager *layoutManager)

@@ -1,0 +1,250 @@
+#include "tools/Vx5ColoringEngine.h"
+
+#include "platform/text/AttributeRuns.h"
+#include "platform/text/LayoutManager.h"
+#include "platform/text/RichTextAttributes.h"
+#include "platform/text/TextStorage.h"
+#include "tools/Vx5ColoringPass.h"
+#include "tools/Vx5ColoringRule.h"
+
+#include <algorithm>
+
+using platform::Range;
+
+namespace {
+// Tells marks of different passes apart, as colour objects made afresh for each pass would be.
+qint64 nextColoringPassNumber()
+{
+    static qint64 pass = 0;
+    return ++pass;
+}
+
+platform::Attributes attributesOfColoringMark(quint32 mark, qint64 pass,
+                                              const QList<Vx5ColoringRule> &rules)
+{
+    const quint32 rule = mark & Vx5ColoringPass::RuleMask;
+    if (rule == 0)
+        return {};
+    platform::Attributes attributes{{ColoringMarkAttributeName, (pass << 16) | rule}};
+    if (const std::optional<QColor> &color = rules.at(int(rule) - 1).color)
+        attributes.insert(platform::ForegroundColorAttributeName, *color);
+    if (mark & Vx5ColoringPass::UnderlineFlag)
+        attributes.insert(platform::UnderlineStyleAttributeName,
+                          int(platform::UnderlineStyleSingle));
+    if (mark & Vx5ColoringPass::ExclusiveFlag)
+        attributes.insert(ExclusiveDataAttributeName, true);
+    return attributes;
+}
+
+// The pass's marks as runs, built in text order (each run appended, no search).
+platform::AttributeRuns runsOfColoringPass(const Vx5ColoringPass &pass, qint64 passNumber,
+                                           const QList<Vx5ColoringRule> &rules)
+{
+    const Range covered = pass.covered();
+    platform::AttributeRuns runs(covered.length);
+    qsizetype runStart = covered.location;
+    for (qsizetype i = covered.location + 1; i <= covered.end(); ++i) {
+        if (i < covered.end() && pass.markAt(i) == pass.markAt(runStart))
+            continue;
+        const platform::Attributes attributes =
+            attributesOfColoringMark(pass.markAt(runStart), passNumber, rules);
+        if (!attributes.isEmpty())
+            runs.setAttributes(Range{runStart - covered.location, i - runStart}, attributes);
+        runStart = i;
+    }
+    return runs;
+}
+} // namespace
+
+Vx5ColoringEngine::Vx5ColoringEngine(const platform::TextStorage &storage)
+    : m_storage(storage), m_layoutManagers(storage.layoutManagers())
+{
+}
+
+Range Vx5ColoringEngine::doColoring(Range range, const QVariantList &ruleArray,
+                                    QStringList *problems)
+{
+    if (m_storage.length() == 0 || m_layoutManagers.empty())
+        return {};
+    const Range span = widenedSpan(range);
+    if (span.isEmpty())
+        return {};
+    QList<Vx5ColoringRule> rules;
+    for (const QVariant &rule : ruleArray)
+        rules.append(Vx5ColoringRule::fromDictionary(rule.toMap(), problems));
+    // The text from the span on, in one piece: after an edit inside the span only the few
+    // characters between the span's start and the edit move, never the whole text.
+    const qsizetype base = span.location;
+    const QStringView text = m_storage.view(Range{base, m_storage.length() - base});
+    Vx5ColoringPass pass(text, Range{0, span.length},
+                         [this, base](qsizetype index) { return exclusiveAt(base + index); });
+    pass.apply(rules, problems);
+    const platform::AttributeRuns runs = runsOfColoringPass(pass, nextColoringPassNumber(), rules);
+    const Range covered{base + pass.covered().location, pass.covered().length};
+    // A keystroke mostly leaves the colours as they were: then the marks (and the passes that
+    // made them) stay, and no pane's runs are touched.
+    if (hasSameMarks(covered, runs))
+        return covered;
+    for (platform::LayoutManager *layoutManager : m_layoutManagers)
+        replaceMarks(layoutManager, covered, runs);
+    return covered;
+}
+
+bool Vx5ColoringEngine::hasSameMarks(Range span, const platform::AttributeRuns &runs) const
+{
+    auto withoutPass = [](platform::Attributes attributes) {
+        const auto mark = attributes.find(ColoringMarkAttributeName);
+        if (mark != attributes.end())
+            *mark = mark->toLongLong() & Vx5ColoringPass::RuleMask;
+        return attributes;
+    };
+    std::vector<std::pair<Range, platform::Attributes>> shown;
+    m_layoutManagers.front()->temporaryAttributes().enumerate(
+        span, [&](Range run, const platform::Attributes &attributes) {
+            shown.emplace_back(Range{run.location - span.location, run.length},
+                               withoutPass(attributes));
+            return true;
+        });
+    size_t index = 0;
+    bool same = true;
+    runs.enumerate(Range{0, span.length}, [&](Range run, const platform::Attributes &attributes) {
+        same = index < shown.size() && shown[index].first == run &&
+               shown[index].second == withoutPass(attributes);
+        ++index;
+        return same;
+    });
+    return same && index == shown.size();
+}
+
+// The span's marks are emptied in one step, then its runs are set in text order; when the span
+// reaches the text end each run is appended without a search.
+void Vx5ColoringEngine::replaceMarks(platform::LayoutManager *layoutManager, Range span,
+                                     const platform::AttributeRuns &runs)
+{
+    layoutManager->setTemporaryAttributes(span, {});
+    runs.enumerate(Range{0, span.length}, [&](Range run, const platform::Attributes &attributes) {
+        if (!attributes.isEmpty())
+            layoutManager->setTemporaryAttributes(Range{span.location + run.location, run.length},
+                                                  attributes);
+        return true;
+    });
+}
+
+void Vx5ColoringEngine::clearColoring(Range range)
+{
+    for (platform::LayoutManager *layoutManager : m_layoutManagers)
+        layoutManager->setTemporaryAttributes(range, {});
+}
+
+std::optional<Vx5ColoringEngine::Mark> Vx5ColoringEngine::markAt(qsizetype index) const
+{
+    if (index < 0 || index >= m_storage.length() || m_layoutManagers.empty())
+        return std::nullopt;
+    Mark mark;
+    const platform::Attributes attributes =
+        m_layoutManagers.front()->temporaryAttributesAt(index, &mark.run);
+    if (!attributes.isEmpty())
+        mark.value = attributes.value(ColoringMarkAttributeName, qint64(-1)).toLongLong();
+    return mark;
+}
+
+std::optional<QColor> Vx5ColoringEngine::colorAtIndex(qsizetype index, const QColor &textColor,
+                                                      Range *run) const
+{
+    const std::optional<Mark> mark = markAt(index);
+    if (!mark)
+        return std::nullopt;
+    if (run)
+        *run = mark->run;
+    const QVariant color = m_layoutManagers.front()->temporaryAttributesAt(index).value(
+        platform::ForegroundColorAttributeName);
+    return color.isValid() ? color.value<QColor>() : textColor;
+}
+
+bool Vx5ColoringEngine::exclusiveAt(qsizetype index) const
+{
+    return index >= 0 && index < m_storage.length() && !m_layoutManagers.empty() &&
+           m_layoutManagers.front()->temporaryAttributesAt(index).contains(
+               ExclusiveDataAttributeName);
+}
+
+bool Vx5ColoringEngine::isExclusiveDataExistInRange(Range range) const
+{
+    if (range.location >= m_storage.length())
+        return false;
+    if (range.length == 0)
+        return exclusiveAt(range.location);
+    return exclusiveAt(range.location) || exclusiveAt(range.end() - 1);
+}
+
+qsizetype Vx5ColoringEngine::lineStart(qsizetype index) const
+{
+    while (index > 0 && m_storage.characterAt(index - 1) != u'\n')
+        --index;
+    return index;
+}
+
+qsizetype Vx5ColoringEngine::lineFeedAtOrAfter(qsizetype index) const
+{
+    const qsizetype length = m_storage.length();
+    while (index < length && m_storage.characterAt(index) != u'\n')
+        ++index;
+    return std::min(index, length);
+}
+
+qsizetype Vx5ColoringEngine::searchStartIndex(qsizetype n) const
+{
+    if (n <= 0)
+        return 0;
+    // Back over text in the text colour to the last coloured character before n.
+    qsizetype i = n - 1;
+    for (std::optional<Mark> mark = markAt(i); mark && mark->value == 0; mark = markAt(i)) {
+        if (mark->run.location == 0)
+            return 0;
+        i = mark->run.location - 1;
+    }
+    if (i <= 0)
+        return 0;
+    // Back over the adjacent runs of that one colour.
+    const std::optional<Mark> last = markAt(i - 1);
+    if (!last)
+        return 0;
+    qsizetype start = last->run.location;
+    while (start > 0) {
+        const std::optional<Mark> before = markAt(start - 1);
+        if (!before || before->value != last->value)
+            return start;
+        start = before->run.location;
+    }
+    return 0;
+}
+
+Range Vx5ColoringEngine::widenedSpan(Range range) const
+{
+    const qsizetype length = m_storage.length();
+    range.location = std::clamp<qsizetype>(range.location, 0, length);
+    range.length = std::clamp<qsizetype>(range.length, 0, length - range.location);
+
+    qsizetype start = lineStart(searchStartIndex(range.location));
+    if (start >= length)
+        return {};
+    if (const std::optional<Mark> mark = markAt(start); mark && mark->value != 0)
+        start = lineStart(mark->run.location);
+
+    const qsizetype before = range.location == 0 ? 0 : range.location - 1;
+    Range lastRun{range.end(), 0};
+    const std::optional<Mark> mark = markAt(before);
+    if (mark)
+        lastRun = mark->run;
+    if (!mark || mark->value != 0) {
+        // Forward over coloured runs that reach past the edit.
+        for (qsizetype end = range.end(); end < length; end = lastRun.end()) {
+            const std::optional<Mark> next = markAt(end);
+            lastRun = next->run;
+            if (next->value == 0)
+                break;
+        }
+    }
+    const qsizetype end = std::max(lineFeedAtOrAfter(lastRun.end()), range.end());
+    return Range{start, end - start};
+}

@@ -1,0 +1,73 @@
+// Colours a span of a plain text with a language set's rules as temporary attributes of every
+// layout manager that shows it: never in the text, its undo or its file. The colouring is read
+// from the first layout manager only. Each character's mark says which rule of which pass
+// coloured it; text no rule matched carries no mark and shows in the text colour.
+#pragma once
+
+#include "platform/Range.h"
+
+#include <QColor>
+#include <QStringList>
+#include <QStringView>
+#include <QVariant>
+
+#include <optional>
+#include <vector>
+
+namespace platform {
+class AttributeRuns;
+class LayoutManager;
+class TextStorage;
+} // namespace platform
+
+// The temporary attributes of a colour mark, beside the foreground colour and underline style.
+inline const QString ColoringMarkAttributeName = QStringLiteral("coloringMark");
+// Protects a match from later rules; a flag, never painted.
+inline const QString ExclusiveDataAttributeName = QStringLiteral("exclusiveData");
+
+class Vx5ColoringEngine
+{
+public:
+    // The text and the layout managers that show it.
+    explicit Vx5ColoringEngine(const platform::TextStorage &storage);
+
+    // Colours the widened span of range with the rules (a set's "RuleArray"). Answers the
+    // characters whose marks were written (empty when nothing was); log lines of bad patterns
+    // and searches over the work limit go to problems.
+    platform::Range doColoring(platform::Range range, const QVariantList &rules,
+                               QStringList *problems);
+    // Removes every colour mark over the range (colouring switched off).
+    void clearColoring(platform::Range range);
+
+    // What recolouring for an edit at range covers: back to the start of the coloured runs
+    // that reach it and out to whole lines. Empty when nothing is to be coloured.
+    platform::Range widenedSpan(platform::Range range) const;
+    // An index at or before n from which recolouring starts.
+    qsizetype searchStartIndex(qsizetype n) const;
+
+    // The mark at an index of the first layout manager with its run: 0 for the text colour,
+    // -1 for a colour that is not ours, else the rule and pass that made it. Nothing outside
+    // the text.
+    struct Mark
+    {
+        qint64 value = 0;
+        platform::Range run;
+    };
+    std::optional<Mark> markAt(qsizetype index) const;
+    // The colour shown at an index (the text colour when it has none of its own).
+    std::optional<QColor> colorAtIndex(qsizetype index, const QColor &textColor,
+                                       platform::Range *run = nullptr) const;
+    bool isExclusiveDataExistInRange(platform::Range range) const;
+
+private:
+    // Whether the first layout manager shows these runs over the span already (passes aside).
+    bool hasSameMarks(platform::Range span, const platform::AttributeRuns &runs) const;
+    static void replaceMarks(platform::LayoutManager *layoutManager, platform::Range span,
+                             const platform::AttributeRuns &runs);
+    bool exclusiveAt(qsizetype index) const;
+    qsizetype lineStart(qsizetype index) const;
+    qsizetype lineFeedAtOrAfter(qsizetype index) const;
+
+    const platform::TextStorage &m_storage;
+    std::vector<platform::LayoutManager *> m_layoutManagers;
+};

@@ -1,0 +1,412 @@
+// Colouring by language sets as the user sees it: a set chosen from the menu or by the file's
+// name, its rules applied to the text of a document split in two panes, every pane checked.
+// Each character's colour is written as a letter: r red, b blue, g grey, . the text colour.
+#include "document/Vx5Document.h"
+#include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
+#include "platform/text/LayoutManager.h"
+#include "platform/text/RichTextAttributes.h"
+#include "support/EditorFixture.h"
+#include "support/MenuDriving.h"
+#include "support/MessageLog.h"
+#include "support/RowNames.h"
+#include "tools/Vx5LanguageSetKeys.h"
+#include "tools/Vx5SyntaxColoringStore.h"
+#include "views/Vx5SingleTextView.h"
+#include "views/Vx5SplitView.h"
+#include "views/Vx5TextStorage.h"
+#include "views/Vx5TextView.h"
+#include "windows/Vx6TabbedWindow.h"
+
+#include <QAction>
+#include <QFile>
+#include <QImage>
+#include <QMenuBar>
+#include <QTest>
+
+using platform::Range;
+
+namespace {
+
+using ColoringRuleMap = QVariantMap;
+
+ColoringRuleMap coloringRule(const char *start, const char *end, const char *color,
+                             bool exclusive = false, bool ignoreCase = false)
+{
+    ColoringRuleMap made{{languageset::startString, QString::fromUtf8(start)},
+                         {languageset::endString, QString::fromUtf8(end)},
+                         {languageset::exclusiveData, exclusive},
+                         {languageset::ignoreCase, ignoreCase}};
+    if (color)
+        made.insert(languageset::color, QString::fromUtf8(color));
+    return made;
+}
+
+const ColoringRuleMap stringRule = coloringRule(R"("[^"\n]*")", "", "redColor", true);
+const ColoringRuleMap commentRule = coloringRule(R"(/\*)", R"(\*/)", "grayColor");
+const ColoringRuleMap keywordRule = coloringRule(R"(\bint\b)", "", "blueColor");
+
+char colorLetterOf(const platform::Attributes &attributes)
+{
+    const QVariant color = attributes.value(platform::ForegroundColorAttributeName);
+    if (!color.isValid())
+        return '.';
+    const QColor c = color.value<QColor>();
+    if (c == QColor(255, 0, 0))
+        return 'r';
+    if (c == QColor(0, 0, 255))
+        return 'b';
+    if (c == QColor::fromRgbF(0.5, 0.5, 0.5))
+        return 'g';
+    return '?';
+}
+
+class SyntaxColoring : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        platform::UserDefaults::standard().setBool(QStringLiteral("Vx5PlainText"), true);
+        document = Vx5Document::openUntitled(false, nullptr);
+        ASSERT_TRUE(document && document->splitView());
+        ASSERT_TRUE(waitUntilOpened({document}));
+        view = document->splitView()->firstTextView();
+    }
+    void TearDown() override
+    {
+        Vx5SyntaxColoringStore::sharedInstance().reload();
+        EditorFixture::TearDown();
+    }
+
+    static void useSet(const QVariantList &rules, bool continuous = true)
+    {
+        Vx5SyntaxColoringStore::sharedInstance().setColoringDictionary(
+            QVariantMap{{"Test", QVariantMap{{languageset::targetFiles, "\\.test$"},
+                                             {languageset::continuousColoring, continuous},
+                                             {languageset::ruleArray, rules}}}});
+    }
+    void putText(const QString &text)
+    {
+        view->insertText(text);
+        view->breakUndoCoalescing();
+    }
+    void chooseSet(const QString &name)
+    {
+        QAction item(name);
+        document->setSyntaxColoring(&item);
+    }
+    void splitInTwo()
+    {
+        Vx5SplitView *split = document->splitView();
+        split->splitPane(split->textViewArray().first());
+        ASSERT_EQ(split->textViewArray().size(), 2);
+    }
+    QList<platform::LayoutManager *> panes() const
+    {
+        QList<platform::LayoutManager *> managers;
+        for (Vx5SingleTextView *pane : document->splitView()->textViewArray())
+            managers.append(pane->textView()->layoutManager());
+        return managers;
+    }
+    // The letters of every pane; they must agree, so one string answers for all.
+    std::string colours() const
+    {
+        std::string first;
+        const QList<platform::LayoutManager *> managers = panes();
+        for (int i = 0; i < managers.size(); ++i) {
+            std::string letters;
+            for (qsizetype c = 0; c < document->textStorage()->length(); ++c)
+                letters += colorLetterOf(managers.at(i)->temporaryAttributesAt(c));
+            if (i == 0)
+                first = letters;
+            else if (letters != first)
+                return "pane " + std::to_string(i + 1) + " differs: " + letters + " / " + first;
+        }
+        return first;
+    }
+
+    Vx5Document *document = nullptr;
+    Vx5TextView *view = nullptr;
+};
+
+struct ColoringRow
+{
+    const char *name;
+    QVariantList rules;
+    const char *text;
+    const char *expected;
+};
+
+class ColoringRules : public SyntaxColoring, public ::testing::WithParamInterface<ColoringRow>
+{
+};
+
+TEST_P(ColoringRules, ColourEveryPaneAlike)
+{
+    useSet(GetParam().rules);
+    putText(QString::fromUtf8(GetParam().text));
+    splitInTwo();
+    chooseSet("Test");
+    EXPECT_EQ(colours(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, ColoringRules,
+    ::testing::Values(
+        ColoringRow{
+            "a coloringRule without a start pattern ends the pass",
+            {keywordRule, coloringRule("", "", "redColor"), coloringRule("x", "", "redColor")},
+            "int x",
+            "bbb.."},
+        ColoringRow{"an opener inside an exclusive string is no comment",
+                    {stringRule, commentRule},
+                    R"("a /* b")",
+                    "rrrrrrrr"},
+        ColoringRow{"a comment is coloured over the string inside it",
+                    {stringRule, commentRule},
+                    R"(/* "c" */)",
+                    "ggggggggg"},
+        ColoringRow{"a blocked opener does not swallow the real comment",
+                    {stringRule, commentRule},
+                    R"(s = "a /* b"; /* "c" */)",
+                    "....rrrrrrrr..ggggggggg"},
+        ColoringRow{"an unterminated opener colours to the text end",
+                    {commentRule},
+                    "x /* a\nb\nc",
+                    "..gggggggg"},
+        ColoringRow{"ignore case holds for the end pattern",
+                    {coloringRule("BEGIN", "END", "grayColor", false, true)},
+                    "x begin a\nEnd y",
+                    "..ggggggggggg.."},
+        ColoringRow{"later rules colour over earlier ones",
+                    {keywordRule, commentRule},
+                    "int /* int */",
+                    "bbb.ggggggggg"},
+        ColoringRow{"a bad pattern is skipped and later rules run",
+                    {coloringRule("(", "", "redColor"), coloringRule("b", "", "blueColor")},
+                    "abc",
+                    ".b."},
+        ColoringRow{"an end that refers to the start colours whole matches",
+                    {coloringRule("<<(\\w+)", "^\\2$", "grayColor")},
+                    "x <<E\nab\nE\ny",
+                    "..gggggggg.."},
+        ColoringRow{"an unterminated start whose end refers to it colours the start alone",
+                    {coloringRule("<<(\\w+)", "^\\2$", "grayColor")},
+                    "x <<E\nab",
+                    "..ggg..."},
+        ColoringRow{"a colour neither named nor archived leaves the text colour",
+                    {coloringRule("b", "", "purpleColor"), coloringRule("c", "", "redColor")},
+                    "abc",
+                    "..r"}),
+    vxtest::RowNameField());
+
+TEST_F(SyntaxColoring, ABadPatternIsLogged)
+{
+    useSet({coloringRule("(", "", "redColor")});
+    putText("abc");
+    vxtest::MessageLog log;
+    chooseSet("Test");
+    EXPECT_TRUE(log.contains("( : Regular Expression Error..."));
+}
+
+TEST_F(SyntaxColoring, APatternOverItsWorkLimitEndsForThePassAndLaterRulesRun)
+{
+    useSet({coloringRule("(a|aa)*[^ab]", "", "redColor"), coloringRule("b", "", "blueColor")});
+    putText(QString(3000, QLatin1Char('a')) + "b");
+    vxtest::MessageLog log;
+    chooseSet("Test");
+    EXPECT_TRUE(log.contains("work limit"));
+    EXPECT_EQ(colours().back(), 'b');
+}
+
+TEST_F(SyntaxColoring, TypingInsideACommentRecoloursItFromTheLineWhereItBegins)
+{
+    useSet({stringRule, commentRule});
+    putText("a\n/* one\ntwo\nthree */\nb");
+    splitInTwo();
+    chooseSet("Test");
+    ASSERT_EQ(colours(), ".." + std::string(19, 'g') + "..");
+    // Closing the comment early on its middle line: the rest must lose its colour, which only
+    // a pass from the comment's first line can tell.
+    view->setSelectedRange(Range{12, 0});
+    QTest::keyClicks(view, "*/");
+    EXPECT_EQ(document->string(), "a\n/* one\ntwo*/\nthree */\nb");
+    ASSERT_TRUE(eventually([&] { return !document->isLazyUpdatePending(); }));
+    EXPECT_EQ(colours(), ".." + std::string(12, 'g') + std::string(11, '.'));
+}
+
+TEST_F(SyntaxColoring, ColoursNeverReachTheTextTheUndoListOrTheEditedState)
+{
+    useSet({keywordRule, commentRule});
+    const QString path = makeFile("main.test", "int x; /* c */\n");
+    Vx5Document *file = Vx5Document::openDocumentWithPath(path, nullptr);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(waitUntilOpened({file}));
+    EXPECT_EQ(file->syntaxColoringName(), "Test");
+    platform::LayoutManager *layout = file->splitView()->firstTextView()->layoutManager();
+    EXPECT_EQ(colorLetterOf(layout->temporaryAttributesAt(0)), 'b');
+    EXPECT_EQ(colorLetterOf(layout->temporaryAttributesAt(8)), 'g');
+    EXPECT_FALSE(file->isDocumentEdited());
+    EXPECT_FALSE(file->undoManager()->canUndo());
+    EXPECT_TRUE(file->textStorage()
+                    ->attributesAt(0)
+                    .value(platform::ForegroundColorAttributeName)
+                    .isNull());
+    file->saveDocument();
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("int x; /* c */\n"));
+}
+
+TEST_F(SyntaxColoring, ChoosingTheSetInUseClearsTheColoursOfEveryPane)
+{
+    useSet({keywordRule});
+    putText("int x");
+    splitInTwo();
+    chooseSet("Test");
+    ASSERT_EQ(colours(), "bbb..");
+    chooseSet("Test");
+    EXPECT_TRUE(document->syntaxColoringName().isEmpty());
+    EXPECT_EQ(colours(), ".....");
+}
+
+TEST_F(SyntaxColoring, ANewPaneStartsWithTheColoursOfTheFirst)
+{
+    useSet({keywordRule});
+    putText("int x");
+    chooseSet("Test");
+    Vx5SplitView *split = document->splitView();
+    split->splitPane(split->textViewArray().first());
+    EXPECT_EQ(colours(), "bbb..");
+}
+
+TEST_F(SyntaxColoring, AnUnknownSetOrAnEmptyTextChangesNothing)
+{
+    useSet({keywordRule});
+    chooseSet("Test"); // empty text
+    EXPECT_EQ(panes().first()->temporaryAttributes().runCount(), 0);
+    putText("int x");
+    document->doRecoloring();
+    ASSERT_EQ(colours(), "bbb..");
+    chooseSet("Gone"); // no such set: the colours stay
+    EXPECT_EQ(document->syntaxColoringName(), "Gone");
+    EXPECT_EQ(colours(), "bbb..");
+}
+
+TEST_F(SyntaxColoring, RichTextShowsNoColours)
+{
+    useSet({keywordRule});
+    platform::UserDefaults::standard().setBool(QStringLiteral("Vx5PlainText"), false);
+    Vx5Document *rich = Vx5Document::openUntitled(false, nullptr);
+    ASSERT_TRUE(rich && waitUntilOpened({rich}));
+    Vx5TextView *richView = rich->splitView()->firstTextView();
+    richView->insertText("int x");
+    QAction item("Test");
+    rich->setSyntaxColoring(&item);
+    EXPECT_TRUE(richView->layoutManager()
+                    ->temporaryAttributesAt(0)
+                    .value(platform::ForegroundColorAttributeName)
+                    .isNull());
+}
+
+TEST_F(SyntaxColoring, UnderlinedRulesUnderline)
+{
+    ColoringRuleMap underlined = keywordRule;
+    underlined.insert(languageset::underline, true);
+    useSet({underlined});
+    putText("int x");
+    chooseSet("Test");
+    EXPECT_EQ(panes()
+                  .first()
+                  ->temporaryAttributesAt(0)
+                  .value(platform::UnderlineStyleAttributeName)
+                  .toInt(),
+              int(platform::UnderlineStyleSingle));
+    EXPECT_FALSE(
+        panes().first()->temporaryAttributesAt(4).contains(platform::UnderlineStyleAttributeName));
+}
+
+TEST_F(SyntaxColoring, TheFactoryHtmlSetMakesAPlainDocumentHtmlSource)
+{
+    const QString path = makeFile("page.html", "<p>hi</p>\n");
+    Vx5Document *page = Vx5Document::openDocumentWithPath(path, nullptr);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntilOpened({page}));
+    EXPECT_EQ(page->syntaxColoringName(), "HTML");
+    EXPECT_EQ(page->openFileDocumentType(), -4);
+    EXPECT_FALSE(page->isDocumentEdited());
+    EXPECT_EQ(colorLetterOf(
+                  page->splitView()->firstTextView()->layoutManager()->temporaryAttributesAt(1)),
+              'b');
+}
+
+TEST_F(SyntaxColoring, TheMenuListsTheSetsInOrderAndChoosingTheSetInUseTurnsItOff)
+{
+    const QVariantMap rules{{languageset::ruleArray, QVariantList{keywordRule}}};
+    Vx5SyntaxColoringStore::sharedInstance().setColoringDictionary(
+        QVariantMap{{"b", rules}, {"A", rules}, {"c", rules}});
+    putText("int x");
+    QMenuBar *bar = document->window()->menuBar();
+    const QStringList expected{"A", "b", "c"};
+    for (int i = 0; i < 3; ++i) {
+        QAction *item = menudriving::shownItem(bar, 131103 + i);
+        ASSERT_TRUE(item) << i;
+        EXPECT_EQ(item->text(), expected.at(i));
+    }
+    EXPECT_EQ(menudriving::shownItem(bar, 131106), nullptr);
+
+    ASSERT_TRUE(menudriving::choose(document, 131104));
+    EXPECT_EQ(document->syntaxColoringName(), "b");
+    EXPECT_EQ(colours(), "bbb..");
+    EXPECT_TRUE(menudriving::shownItem(bar, 131104)->isChecked());
+    EXPECT_FALSE(menudriving::shownItem(bar, 131103)->isChecked());
+    EXPECT_TRUE(menudriving::isEnabled(document, 131101)); // Recolor
+    // The set does not colour while typing until the item says so.
+    EXPECT_FALSE(menudriving::shownItem(bar, 131102)->isChecked());
+    ASSERT_TRUE(menudriving::choose(document, 131102));
+    EXPECT_TRUE(menudriving::shownItem(bar, 131102)->isChecked());
+
+    ASSERT_TRUE(menudriving::choose(document, 131104));
+    EXPECT_TRUE(document->syntaxColoringName().isEmpty());
+    EXPECT_EQ(colours(), ".....");
+    EXPECT_FALSE(menudriving::shownItem(bar, 131104)->isChecked());
+    EXPECT_FALSE(menudriving::isEnabled(document, 131101));
+}
+
+int bluishPixels(QWidget *viewport)
+{
+    const QImage image = viewport->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.blue() > 180 && c.red() < 90 && c.green() < 90;
+        }
+    }
+    return count;
+}
+
+TEST_F(SyntaxColoring, EveryPanePaintsTheColoursAndUnderlines)
+{
+    useSet({keywordRule});
+    putText("int x");
+    splitInTwo();
+    for (Vx5SingleTextView *pane : document->splitView()->textViewArray())
+        EXPECT_EQ(bluishPixels(pane->textView()->viewport()), 0);
+    chooseSet("Test");
+    QList<QImage> plain;
+    for (Vx5SingleTextView *pane : document->splitView()->textViewArray()) {
+        EXPECT_GT(bluishPixels(pane->textView()->viewport()), 0);
+        plain.append(pane->textView()->viewport()->grab().toImage());
+    }
+    ColoringRuleMap underlined = keywordRule;
+    underlined.insert(languageset::underline, true);
+    useSet({underlined});
+    document->doRecoloring();
+    const QList<Vx5SingleTextView *> panes = document->splitView()->textViewArray();
+    for (int i = 0; i < panes.size(); ++i)
+        EXPECT_NE(panes.at(i)->textView()->viewport()->grab().toImage(), plain.at(i)) << i;
+}
+
+} // namespace
