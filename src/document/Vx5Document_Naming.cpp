@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QWidget>
 
 namespace {
 quint32 gUntitledRunCounter = 0;
