@@ -751,12 +751,11 @@ public:
     Q_INVOKABLE void showColoringSheet(QAction *sender);
     Q_INVOKABLE void goToLine(QAction *sender);
     // The encoding-compatibility sheet (Vx5Document_EncodingCheck.cpp); its Continue asks
-    // checkEncodingCompatibilityFor with the chosen encoding.
+    // checkEncodingCompatibilityFor with the chosen encoding. The check itself is the text
+    // tools' hook: without it the sheet is not offered.
     Q_INVOKABLE void showEncodingCompatibilitySheet(QAction *sender);
     void checkEncodingCompatibilityFor(quint32 encoding);
-    // The check itself belongs to the text tools, which install it; until then nothing runs.
-    using EncodingCompatibilityCheck = std::function<void(Vx5Document *, quint32 encoding)>;
-    static void setEncodingCompatibilityCheck(EncodingCompatibilityCheck check);
+    bool canCheckEncodingCompatibility() const;
 
     // --- word completion while typing (Vx5Document_Completion.cpp): a pause after a typed
     // letter runs the completion the text tools install; without it the mode is off.

@@ -285,6 +285,7 @@ void Vx5Document::showUnsupportedCharSheet(const Info &info)
                            {encodingName(info->saveEncoding)}));
     sheet->setButtonTitle(
         filledIn(localized("Save with %@ Encoding"), {encodingName(m_saveEncoding)}));
+    sheet->setEncodingCheckEnabled(canCheckEncodingCompatibility());
     m_hasSheet = true;
     QPointer<Vx5Document> self = this;
     sheet->begin([self, info](Vx5UnsupportedCharSheet::Action action) {
