@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace vxbench {
 
@@ -104,19 +105,33 @@ inline int run(int argc, char **argv)
     return 0;
 }
 
-// Runs the benchmarks that `prepare` registers inside the editor, launched as the user's is:
-// offscreen, its settings in a folder of their own, alerts answered with their default button;
-// `finish` runs after them, while the editor is still up.
-inline int runEditor(int argc, char **argv, const std::function<void()> &prepare,
-                     const std::function<void()> &finish = {})
+// The editor while it runs: its settings folder outlives the application.
+struct LaunchedEditor
+{
+    QTemporaryDir settings;
+    std::optional<QApplication> application;
+};
+
+// Launches the editor as the user's is: offscreen, its settings in a folder of their own, alerts
+// answered with their default button. `argc` must outlive the editor.
+inline std::unique_ptr<LaunchedEditor> launchEditor(int &argc, char **argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QTemporaryDir settings;
-    setenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit().constData(), 1);
-    QApplication application(argc, argv);
+    auto editor = std::make_unique<LaunchedEditor>();
+    setenv("XDG_CONFIG_HOME", editor->settings.path().toLocal8Bit().constData(), 1);
+    editor->application.emplace(argc, argv);
     Vx5DocumentController::sharedDocumentController()->applicationWillFinishLaunching();
     platform::Alert::setResponder([](const platform::AlertSpec &) { return 0; });
+    return editor;
+}
+
+// Runs the benchmarks that `prepare` registers inside the launched editor; `finish` runs after
+// them, while the editor is still up.
+inline int runEditor(int argc, char **argv, const std::function<void()> &prepare,
+                     const std::function<void()> &finish = {})
+{
+    const std::unique_ptr<LaunchedEditor> editor = launchEditor(argc, argv);
     prepare();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -13,7 +13,7 @@ static void saveDocument(benchmark::State &state)
     request.text = QString(state.range(0), u'あ').replace(0, 1, u'a');
     for (qsizetype i = 79; i < request.text.size(); i += 80)
         request.text[i] = u'\n';
-    request.encoding = 4;
+    request.format.encoding = platform::StringEncodings::UTF8;
     request.otherAttributes = OtherAttributeRecord();
     request.otherAttributes->selectedRange = platform::Range{0, 0};
     const DocumentFileWriter writer;

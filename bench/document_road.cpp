@@ -293,15 +293,7 @@ void registerBenchmarks(const QDir &corpus)
 
 int main(int argc, char **argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // The editor's settings of this run stay in a folder of its own.
-    QTemporaryDir settings;
-    setenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit().constData(), 1);
-    QApplication application(argc, argv);
-    auto *controller = Vx5DocumentController::sharedDocumentController();
-    controller->applicationWillFinishLaunching();
-    platform::Alert::setResponder([](const platform::AlertSpec &) { return 0; });
+    const std::unique_ptr<vxbench::LaunchedEditor> editor = vxbench::launchEditor(argc, argv);
     const char *corpus = std::getenv("VX_ROAD_CORPUS");
     registerBenchmarks(QDir(QString::fromLocal8Bit(corpus ? corpus : "build/bench-corpora/road")));
     benchmark::Initialize(&argc, argv);

@@ -59,13 +59,7 @@ int main(int argc, char **argv)
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
     const QString word = QString::fromLocal8Bit(argv[2]);
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QTemporaryDir settings;
-    setenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit().constData(), 1);
-    QApplication application(argc, argv);
-    Vx5DocumentController::sharedDocumentController()->applicationWillFinishLaunching();
-    platform::Alert::setResponder([](const platform::AlertSpec &) { return 0; });
+    const std::unique_ptr<vxbench::LaunchedEditor> editor = vxbench::launchEditor(argc, argv);
     settle();
     const double launched = statusMegabytes("VmRSS");
 

@@ -63,10 +63,11 @@ int main(int argc, char **argv)
 
         QElapsedTimer timer;
         timer.start();
-        const qint64 encoding = detector.sniffEncodingFromNSData(data, 0, path);
+        const platform::StringEncoding encoding =
+            detector.sniffEncodingFromNSData(data, 0, path).value_or(platform::NoEncoding);
         const double detectMs = since(timer);
         timer.restart();
-        const bool decoded = encodings::decode(data, quint32(encoding)).has_value();
+        const bool decoded = encodings::decode(data, encoding).has_value();
         const double decodeMs = since(timer);
 
         timer.restart();

@@ -152,11 +152,10 @@ Vx5Document *Vx5RemoteOpen::makeDocument(const QByteArray &body)
 {
     const QString urlString = m_url.toString();
     const Vx5EncodingDetector detector(DetectionSettings::fromUserDefaults(defaults()));
-    const qint64 encoding =
-        detector.sniffEncodingFromNSData(body, SniffAskWhenNothingFound | SniffAskWhenSeveralFound,
-                                         urlString);
+    const std::optional<platform::StringEncoding> encoding = detector.sniffEncodingFromNSData(
+        body, SniffAskWhenNothingFound | SniffAskWhenSeveralFound, urlString);
     const std::optional<QString> text =
-        encoding < 0 ? std::nullopt : encodings::decode(body, quint32(encoding));
+        encoding ? encodings::decode(body, *encoding) : std::nullopt;
     if (!text) {
         platform::AlertSpec spec;
         spec.title = localized("Failed to convert to unicode.");
@@ -177,7 +176,7 @@ Vx5Document *Vx5RemoteOpen::makeDocument(const QByteArray &body)
     Vx5DocumentController::sharedDocumentController()->initPropertiesFromDefaults();
     Vx5Document *document = Vx5Document::openUntitledPlainText(windowController);
     if (document) {
-        document->setRemoteText(m_url, normalizeLineEndings(*text), quint32(encoding),
+        document->setRemoteText(m_url, normalizeLineEndings(*text), *encoding,
                                 quint32(lineEndings));
     }
     return document;

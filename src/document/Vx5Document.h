@@ -12,6 +12,7 @@
 #include "document/Vx5TextStatistics.h"
 #include "fileio/DocumentAttributeRecord.h"
 #include "fileio/DocumentTypes.h"
+#include "fileio/FileFormat.h"
 #include "fileio/OtherAttributeRecord.h"
 #include "platform/Range.h"
 #include "platform/text/AttributedString.h"
@@ -134,12 +135,15 @@ public:
 
     int openFileDocumentType() const { return m_openFileDocumentType; }
     void setOpenFileDocumentType(int type) { m_openFileDocumentType = type; }
-    quint32 openNSEncoding() const { return m_openNSEncoding; }
-    void setOpenNSEncoding(quint32 encoding) { m_openNSEncoding = encoding; }
-    quint32 openLineEndings() const { return m_openLineEndings; }
-    void setOpenLineEndings(quint32 lineEndings) { m_openLineEndings = lineEndings; }
-    quint32 revertEncoding() const { return m_revertEncoding; }
-    quint32 revertLineEndings() const { return m_revertLineEndings; }
+    // The encoding and line endings the next save writes.
+    quint32 openNSEncoding() const { return m_saveEncoding; }
+    void setOpenNSEncoding(quint32 encoding) { m_saveEncoding = encoding; }
+    quint32 openLineEndings() const { return m_saveLineEndings; }
+    void setOpenLineEndings(quint32 lineEndings) { m_saveLineEndings = lineEndings; }
+    // The format of the file as last read or saved, which a revert reads it in.
+    const FileFormat &fileFormat() const { return m_fileFormat; }
+    quint32 revertEncoding() const { return m_fileFormat.encodingNumber(); }
+    quint32 revertLineEndings() const { return quint32(m_fileFormat.lineEndings); }
     int revertDocumentType() const override { return m_revertDocumentType; }
 
     // What the document reaches beyond itself: the window controller that placed it, or the
@@ -845,12 +849,11 @@ public:
     Q_INVOKABLE void showColoringSheet(QAction *sender);
     Q_INVOKABLE void goToLine(QAction *sender);
     // The encoding-compatibility sheet (Vx5Document_EncodingCheck.cpp); its Continue asks
-    // checkEncodingCompatibilityFor with the chosen encoding.
+    // checkEncodingCompatibilityFor with the chosen encoding. The check itself is the text
+    // tools' hook: without it the sheet is not offered.
     Q_INVOKABLE void showEncodingCompatibilitySheet(QAction *sender);
     void checkEncodingCompatibilityFor(quint32 encoding);
-    // The check itself belongs to the text tools, which install it; until then nothing runs.
-    using EncodingCompatibilityCheck = std::function<void(Vx5Document *, quint32 encoding)>;
-    static void setEncodingCompatibilityCheck(EncodingCompatibilityCheck check);
+    bool canCheckEncodingCompatibility() const;
 
     // --- word completion while typing (Vx5Document_Completion.cpp): a pause after a typed
     // letter runs the completion the text tools install; without it the mode is off.
@@ -895,6 +898,7 @@ private:
     void applyWindowSize(const std::optional<QSizeF> &storedSize);
     void tellRevertFailure(const ReadResult &result);
     void applyReadResult(ReadResult &result);
+    void keepFileFormat(const FileFormat &format);
     void tellOfPicturesLeftOut();
     // The mark a save in this encoding keeps: the file's own when it was read or saved in it.
     std::optional<bool> fileByteOrderMark(quint32 encoding) const;
@@ -961,13 +965,18 @@ private:
     QString m_potentialSaveDirectory;
 
     int m_openFileDocumentType = DocumentTypePlainText;
-    quint32 m_openNSEncoding = 4;
-    quint32 m_openLineEndings = 3;
-    quint32 m_revertEncoding = 4;
-    quint32 m_revertLineEndings = 3;
     int m_revertDocumentType = DocumentTypePlainText;
-    quint32 m_byteOrderMarkEncoding = platform::NoEncoding; // the encoding the file was read or saved in
-    bool m_fileByteOrderMark = false;             // and whether it began with its mark then
+    // The file's format; a new document's holds the defaults it will be saved in.
+    FileFormat m_fileFormat{.isRichText = false,
+                            .encoding = platform::StringEncodings::UTF8,
+                            .lineEndings = LineEndingLF};
+    // Whether m_fileFormat's byte-order mark is that of plain text read from or saved to a file,
+    // which a save in its encoding keeps.
+    bool m_fileMarkKnown = false;
+    // What the next save writes: the file's encoding and line endings until the user picks
+    // others (toolbar, drawer) or the document changes kind; the text is not converted.
+    platform::StringEncoding m_saveEncoding = platform::StringEncodings::UTF8;
+    quint32 m_saveLineEndings = LineEndingLF;
     QString m_md5DigestString;
     bool m_convertedDocument = false;
     bool m_lossy = false;

@@ -3,6 +3,7 @@
 // command that needs it stays disabled.
 #pragma once
 
+#include "platform/EncodingNumbers.h"
 #include "platform/Range.h"
 
 #include <QString>
@@ -37,6 +38,10 @@ struct Vx5DocumentHooks
     // of the partial word before the document's completion insertion index. Without it the
     // completion mode is off and its menu item disabled.
     std::function<void(Vx5Document *)> completeWord;
+    // The text tools' encoding-compatibility check: lists and marks the characters of the
+    // document's selection the encoding cannot hold. Without it "Check Encoding Compatibility"
+    // and the unsupported-character sheet's "Check Encoding..." are disabled.
+    std::function<void(Vx5Document *, platform::StringEncoding)> checkEncodingCompatibility;
 
     static Vx5DocumentHooks &shared();
 };

@@ -2,6 +2,9 @@
 // document is made; opened files and menu commands then change them for that document only.
 #pragma once
 
+#include "fileio/LineEndings.h"
+#include "platform/EncodingNumbers.h"
+
 #include <QColor>
 #include <QString>
 #include <QVariant>
@@ -22,8 +25,8 @@ struct Vx5DocumentSettings
     float docWidth = 0; // points, padding on both sides included
     bool plainTextFlag = true;
     bool verticalLayoutFlag = false;
-    quint32 lineEndings = 3; // line-ending code of new files
-    quint32 defaultEncoding = 4;
+    quint32 lineEndings = LineEndingLF; // line-ending code of new files
+    platform::StringEncoding defaultEncoding = platform::StringEncodings::UTF8;
     int lineNumberWidth = 40;
     int rulerUnit = 0; // 0 points, 1 centimetres, 2 inches, 3 characters
     bool rulerVisible = false;

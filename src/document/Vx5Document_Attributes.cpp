@@ -310,7 +310,7 @@ OtherAttributeRecord Vx5Document::otherAttributes() const
     r.lineNumberColor = s.numberColor;
     r.docWidthSyncFlag = s.docWidthSyncFlag;
     r.docWidth = s.docWidth;
-    r.encoding = qint64(m_revertEncoding);
+    r.encoding = qint64(revertEncoding());
     r.showsControlCharacters = s.showsControlCharacters;
     r.showsInvisibles = s.showsInvisibles;
     r.rulerVisible = s.rulerVisible;

@@ -90,7 +90,7 @@ bool Vx5Document::doSaveBackup()
     const QString text = string();
     const QString extension = documentExtension(m_documentName, displayName());
     BackupFormat format{DocumentTypePlainText, extension.isEmpty() ? QStringLiteral("txt") : extension};
-    quint32 encoding = m_openNSEncoding;
+    quint32 encoding = m_saveEncoding;
     if (isRichText()) {
         format = richBackupFormat(m_revertDocumentType, text.contains(QChar(0xFFFC)), extension);
     } else if (encoding == platform::NoEncoding || !canHoldText(encoding)) {
@@ -107,7 +107,7 @@ bool Vx5Document::doSaveBackup()
     info->proposedName = QFileInfo(path).fileName();
     info->saveType = format.documentType;
     info->saveEncoding = encoding;
-    info->saveLineEndings = m_openLineEndings;
+    info->saveLineEndings = m_saveLineEndings;
     info->rememberName = false;
     info->isBackupCopy = true;
     if (!doSaveWithName(info, true))

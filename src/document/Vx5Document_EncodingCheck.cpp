@@ -1,23 +1,18 @@
 #include "document/Vx5Document.h"
 
+#include "document/Vx5DocumentHooks.h"
 #include "document/Vx5EncodingCompatibilityPanel.h"
 #include "document/Vx5SheetController.h"
 
-namespace {
-Vx5Document::EncodingCompatibilityCheck &installedCheck()
+bool Vx5Document::canCheckEncodingCompatibility() const
 {
-    static Vx5Document::EncodingCompatibilityCheck check;
-    return check;
-}
-} // namespace
-
-void Vx5Document::setEncodingCompatibilityCheck(EncodingCompatibilityCheck check)
-{
-    installedCheck() = std::move(check);
+    return bool(Vx5DocumentHooks::shared().checkEncodingCompatibility);
 }
 
 void Vx5Document::showEncodingCompatibilitySheet(QAction *)
 {
+    if (!canCheckEncodingCompatibility())
+        return; // its menu item and button are disabled
     Vx5SheetController *controller = loadSheetController();
     if (!controller)
         return;
@@ -29,6 +24,6 @@ void Vx5Document::showEncodingCompatibilitySheet(QAction *)
 
 void Vx5Document::checkEncodingCompatibilityFor(quint32 encoding)
 {
-    if (installedCheck())
-        installedCheck()(this, encoding);
+    if (const auto &check = Vx5DocumentHooks::shared().checkEncodingCompatibility)
+        check(this, encoding);
 }

@@ -158,13 +158,13 @@ void Vx5Document::doToggleRich()
     const auto &defaults = platform::UserDefaults::standard();
     QString format;
     if (isRichText()) {
-        m_openNSEncoding = platform::NoEncoding;
+        m_saveEncoding = platform::NoEncoding;
         format = QStringLiteral("%1.rtf");
     } else {
-        m_openNSEncoding = quint32(defaults.integerForKey(settingskey::defaultEncodingValue));
+        m_saveEncoding = quint32(defaults.integerForKey(settingskey::defaultEncodingValue));
         format = QStringLiteral("%1.txt");
     }
-    m_openLineEndings = quint32(defaults.integerForKey(settingskey::defaultLineEndings));
+    m_saveLineEndings = quint32(defaults.integerForKey(settingskey::defaultLineEndings));
     if (m_textStorage->length() > 0)
         setDocumentEdited(true);
     if (fileName.isEmpty())

@@ -79,12 +79,7 @@ void Vx5Document::applyReadResult(ReadResult &result)
     const FileFormat &format = result.format;
     m_settings.plainTextFlag = !format.isRichText;
     m_openFileDocumentType = m_revertDocumentType = result.documentTypeCode;
-    if (format.encoding)
-        m_openNSEncoding = m_revertEncoding = *format.encoding;
-    m_byteOrderMarkEncoding = format.isRichText ? platform::NoEncoding : format.encodingNumber();
-    m_fileByteOrderMark = format.byteOrderMark;
-    if (format.lineEndings > 0)
-        m_openLineEndings = m_revertLineEndings = quint32(format.lineEndings);
+    keepFileFormat(format);
     m_fileType = result.fileType;
     m_fileModDate = result.fileModificationDate;
     m_md5DigestString = result.md5DigestString;
@@ -92,6 +87,22 @@ void Vx5Document::applyReadResult(ReadResult &result)
     m_lossy = result.lossy;
     m_picturesLeftOut = result.picturesLeftOut;
     m_richDocumentAttributes = format.isRichText ? result.documentAttributes : QVariantMap();
+}
+
+// A rich file read without an encoding or line endings keeps the document's: a revert as plain
+// text and the per-file record use them.
+void Vx5Document::keepFileFormat(const FileFormat &format)
+{
+    const FileFormat previous = std::exchange(m_fileFormat, format);
+    if (format.encoding)
+        m_saveEncoding = *format.encoding;
+    else
+        m_fileFormat.encoding = previous.encoding;
+    if (format.lineEndings > 0)
+        m_saveLineEndings = quint32(format.lineEndings);
+    else
+        m_fileFormat.lineEndings = previous.lineEndings;
+    m_fileMarkKnown = !format.isRichText && format.encoding.has_value();
 }
 
 void Vx5Document::tellOfPicturesLeftOut()

@@ -109,6 +109,8 @@ bool Vx5Document::validateMenuItem(QAction *item) const
     case edit::completion:
         setState(item, isAutoCompletion());
         return canCompleteWords();
+    case file::checkEncodingCompatibility:
+        return canCheckEncodingCompatibility();
     case view::showRuler:
         setTitle(item, rulerVisible(), "Hide Ruler", "Show Ruler");
         for (QAction *units : siblingsWithTag(item, view::rulerUnit))

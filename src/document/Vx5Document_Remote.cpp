@@ -20,8 +20,11 @@ void Vx5Document::setRemoteText(const QUrl &url, const QString &text, quint32 en
         setTabLabel(label);
         host().setTabToolTip(this, url.toString());
     }
-    m_openNSEncoding = m_revertEncoding = encoding;
-    m_openLineEndings = m_revertLineEndings = lineEndings;
+    m_saveEncoding = encoding;
+    m_saveLineEndings = lineEndings;
+    m_fileFormat.setEncodingNumber(encoding);
+    m_fileFormat.lineEndings = int(lineEndings);
+    m_fileMarkKnown = false; // the text came from no file
     m_undoManager->removeAllActions();
     setDocumentEdited(false);
     applyTitleToWindow();

@@ -48,7 +48,7 @@ bool Vx5Document::doRevert()
 {
     Vx5OpenOptions options = host().currentOpenOptions();
     options.sniffOrNot = false;
-    options.nsEncodingForPlainText = m_revertEncoding;
+    options.nsEncodingForPlainText = revertEncoding();
     return revertWithOptions(options);
 }
 

@@ -103,7 +103,7 @@ bool Vx5Document::canSaveWithoutSheet() const
         return !m_lossy;
     }
     return m_openFileDocumentType != DocumentTypeTextClipping &&
-           m_openNSEncoding != platform::NoEncoding && canHoldText(m_openNSEncoding);
+           m_saveEncoding != platform::NoEncoding && canHoldText(m_saveEncoding);
 }
 
 bool Vx5Document::canHoldText(quint32 encoding) const

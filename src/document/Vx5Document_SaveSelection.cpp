@@ -76,8 +76,8 @@ void Vx5Document::saveDocumentWithRange(platform::Range range)
     } else {
         info->saveType = DocumentTypePlainText;
         info->accessoryKind = DocumentSaveInfo::AccessoryPlainText;
-        info->saveEncoding = m_openNSEncoding;
-        info->saveLineEndings = m_openLineEndings;
+        info->saveEncoding = m_saveEncoding;
+        info->saveLineEndings = m_saveLineEndings;
         extension = QStringLiteral("txt");
     }
     info->proposedName = filledIn(localized("Part of %@.%@"),
@@ -109,11 +109,11 @@ void Vx5Document::askSelectionEncoding(const Info &info)
         localized("Document contains some characters not supported in its original %@ "
                   "encoding. If you dare to save with original encoding, these characters will "
                   "be replaced with '?'."),
-        {encodingName(m_openNSEncoding)});
+        {encodingName(m_saveEncoding)});
     spec.message = filledIn(localized("You are encouraged to choose another encoding (such as %@)."),
                             {encodingName(info->saveEncoding)});
     spec.buttons = {localized("Choose Another Encoding"),
-                    filledIn(localized("Save with %@ Encoding"), {encodingName(m_openNSEncoding)})};
+                    filledIn(localized("Save with %@ Encoding"), {encodingName(m_saveEncoding)})};
     beginSaveAlert(info, spec, [this, info](int answer) { didEndEncodingSheet(info, answer); });
 }
 
@@ -121,7 +121,7 @@ void Vx5Document::didEndEncodingSheet(const Info &info, int answer)
 {
     if (answer == 1) { // keep the document's encoding; what it cannot hold becomes '?'
         info->hasUnsupportedCharacters = false;
-        info->saveEncoding = m_openNSEncoding;
+        info->saveEncoding = m_saveEncoding;
         info->allowLossyConversion = true;
     }
     getDocumentNameAndSave(info); // the panel shows the suggestion or the document's encoding

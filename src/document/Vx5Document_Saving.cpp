@@ -157,8 +157,8 @@ void Vx5Document::prepareRichTextSave(const Info &info)
 void Vx5Document::preparePlainTextSave(const Info &info)
 {
     info->accessoryKind = DocumentSaveInfo::AccessoryPlainText;
-    info->saveEncoding = m_openNSEncoding;
-    info->saveLineEndings = m_openLineEndings;
+    info->saveEncoding = m_saveEncoding;
+    info->saveLineEndings = m_saveLineEndings;
     info->saveType = m_revertDocumentType;
     if (m_openFileDocumentType == DocumentTypeTextClipping) {
         // A clipping is saved as plain text, always under a name the user gives.
@@ -280,11 +280,12 @@ void Vx5Document::showUnsupportedCharSheet(const Info &info)
         filledIn(localized("Document contains some characters not supported in its original %@ "
                        "encoding. If you dare to save with original encoding, these "
                        "characters will be replaced with '?'."),
-             {encodingName(m_openNSEncoding)}));
+             {encodingName(m_saveEncoding)}));
     sheet->setComment(filledIn(localized("You are encouraged to choose another encoding (such as %@)."),
                            {encodingName(info->saveEncoding)}));
     sheet->setButtonTitle(
-        filledIn(localized("Save with %@ Encoding"), {encodingName(m_openNSEncoding)}));
+        filledIn(localized("Save with %@ Encoding"), {encodingName(m_saveEncoding)}));
+    sheet->setEncodingCheckEnabled(canCheckEncodingCompatibility());
     m_hasSheet = true;
     QPointer<Vx5Document> self = this;
     sheet->begin([self, info](Vx5UnsupportedCharSheet::Action action) {
@@ -295,7 +296,7 @@ void Vx5Document::showUnsupportedCharSheet(const Info &info)
         self->m_hasSheet = false;
         switch (action) {
         case Vx5UnsupportedCharSheet::ForceToSave:
-            info->saveEncoding = self->m_openNSEncoding;
+            info->saveEncoding = self->m_saveEncoding;
             info->hasUnsupportedCharacters = false;
             info->allowLossyConversion = true;
             self->getDocumentNameAndSave(info);
@@ -412,8 +413,8 @@ bool Vx5Document::applyFormatChoice(const Info &info, int formatTag)
     }
     setRichText(false);
     m_convertedDocument = false;
-    m_openNSEncoding = encoding;
-    m_openLineEndings = lineEndings;
+    m_saveEncoding = encoding;
+    m_saveLineEndings = lineEndings;
     return true;
 }
 
@@ -445,8 +446,9 @@ SaveRequest Vx5Document::saveRequestFor(const DocumentSaveInfo &info, bool overw
     SaveRequest request;
     request.path = info.savePath;
     request.documentType = info.saveType;
-    request.encoding = info.saveEncoding;
-    request.lineEndings = int(info.saveLineEndings);
+    request.format.isRichText = !DocumentFileWriter::isPlainTextType(info.saveType);
+    request.format.setEncodingNumber(info.saveEncoding);
+    request.format.lineEndings = int(info.saveLineEndings);
     request.text = textToSave(info);
     if (DocumentFileWriter::isPlainTextType(info.saveType)) {
         const auto fixUps = JapaneseFixUpSwitches::fromUserDefaults(defaults());
@@ -472,7 +474,10 @@ SaveRequest Vx5Document::saveRequestFor(const DocumentSaveInfo &info, bool overw
 bool Vx5Document::doSaveWithName(Info info, bool overwriteOK)
 {
     SaveRequest request = saveRequestFor(*info, overwriteOK);
-    request.byteOrderMark = fileByteOrderMark(info->saveEncoding);
+    if (const std::optional<bool> mark = fileByteOrderMark(info->saveEncoding)) {
+        request.format.byteOrderMark = *mark;
+        request.keepsByteOrderMark = true;
+    }
     request.documentName = m_documentName;
     if (m_fileModDate.isValid())
         request.recordedModificationDate = m_fileModDate;
@@ -501,9 +506,9 @@ void Vx5Document::endTypingRuns()
 
 std::optional<bool> Vx5Document::fileByteOrderMark(quint32 encoding) const
 {
-    if (encoding != m_byteOrderMarkEncoding)
+    if (!m_fileMarkKnown || encoding != m_fileFormat.encodingNumber())
         return std::nullopt;
-    return m_fileByteOrderMark;
+    return m_fileFormat.byteOrderMark;
 }
 
 void Vx5Document::showSaveErrorAlert(const Info &info, int code, bool overwriteOK,
@@ -551,16 +556,19 @@ void Vx5Document::didSave(const Info &info, const SaveResult &result)
     if (info->rememberName) {
         m_convertedDocument = false;
         m_openFileDocumentType = m_revertDocumentType = info->saveType;
-        m_openNSEncoding = m_revertEncoding = info->saveEncoding;
-        if (savesHtmlEncoding(info->saveType))
-            m_revertEncoding =
-                quint32(defaults().unsignedIntegerForKey(settingskey::saveHtmlEncoding));
-        m_openLineEndings = m_revertLineEndings = info->saveLineEndings;
+        m_saveEncoding = info->saveEncoding;
+        m_fileFormat.isRichText = isRichText();
+        m_fileFormat.setEncodingNumber(
+            savesHtmlEncoding(info->saveType)
+                ? quint32(defaults().unsignedIntegerForKey(settingskey::saveHtmlEncoding))
+                : info->saveEncoding);
+        m_saveLineEndings = info->saveLineEndings;
+        m_fileFormat.lineEndings = int(info->saveLineEndings);
         m_fileModDate = result.modificationDate;
         m_dateModified = result.modificationDate.toMSecsSinceEpoch() / 1000.0;
         m_md5DigestString = result.digest;
-        m_byteOrderMarkEncoding = isRichText() ? platform::NoEncoding : info->saveEncoding;
-        m_fileByteOrderMark = result.byteOrderMark;
+        m_fileFormat.byteOrderMark = result.byteOrderMark;
+        m_fileMarkKnown = !isRichText();
         setDocumentName(info->savePath, true);
         // Typing of the same event is in the file: its undo step must not count as a change.
         m_undoManager->closeEventGroup();

@@ -20,8 +20,9 @@ Vx5UnsupportedCharSheet::Vx5UnsupportedCharSheet(QWidget *window)
     m_titleString->setFont(bold);
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(addActionButton(QStringLiteral("encodingCheckButton"),
-                                       localized("Check Encoding..."), EncodingCheck));
+    m_encodingCheckButton = addActionButton(QStringLiteral("encodingCheckButton"),
+                                            localized("Check Encoding..."), EncodingCheck);
+    buttons->addWidget(m_encodingCheckButton);
     buttons->addStretch();
     buttons->addWidget(
         addActionButton(QStringLiteral("cancelButton"), localized("Cancel"), Cancel));
@@ -52,6 +53,11 @@ QPushButton *Vx5UnsupportedCharSheet::addActionButton(const QString &name, const
 void Vx5UnsupportedCharSheet::setTitle(const QString &title)
 {
     m_titleString->setText(title);
+}
+
+void Vx5UnsupportedCharSheet::setEncodingCheckEnabled(bool enabled)
+{
+    m_encodingCheckButton->setEnabled(enabled);
 }
 
 void Vx5UnsupportedCharSheet::setComment(const QString &comment)

@@ -22,6 +22,7 @@ public:
     void setTitle(const QString &title);
     void setComment(const QString &comment);
     void setButtonTitle(const QString &title); // the force-to-save button's
+    void setEncodingCheckEnabled(bool enabled);
     QString title() const;
     QString comment() const;
 
@@ -44,6 +45,7 @@ private:
     QLabel *m_titleString;
     QLabel *m_commentString;
     QPushButton *m_forceToSaveButton = nullptr;
+    QPushButton *m_encodingCheckButton = nullptr;
     DidEnd m_didEnd;
     bool m_finished = false;
 };

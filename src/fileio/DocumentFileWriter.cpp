@@ -160,22 +160,25 @@ bool DocumentFileWriter::isPlainTextType(int documentType)
 
 std::optional<QByteArray> DocumentFileWriter::plainTextBytes(const SaveRequest &request)
 {
-    const QString text = ConvertUnicodeLFToOther(request.text, request.lineEndings);
-    platform::EncodeResult encoded = Encodings::encode(text, request.encoding);
+    const FileFormat &format = request.format;
+    const platform::StringEncoding encoding = format.encodingNumber();
+    const QString text = ConvertUnicodeLFToOther(request.text, format.lineEndings);
+    platform::EncodeResult encoded = Encodings::encode(text, encoding);
     if (!encoded.ok) {
         if (!request.allowLossyConversion)
             return std::nullopt;
-        encoded = Encodings::encode(text, request.encoding, platform::EncodeMode::Lossy);
+        encoded = Encodings::encode(text, encoding, platform::EncodeMode::Lossy);
     }
     QByteArray bytes = encoded.bytes;
     namespace E = platform::StringEncodings;
-    const bool utf8Mark = request.byteOrderMark.value_or(request.utf8WithBOM);
-    const bool utf16Mark = request.byteOrderMark.value_or(request.utf16WithBOM);
-    if (request.encoding == E::UTF8 && utf8Mark)
+    const bool keepMark = request.keepsByteOrderMark;
+    const bool utf8Mark = keepMark ? format.byteOrderMark : request.utf8WithBOM;
+    const bool utf16Mark = keepMark ? format.byteOrderMark : request.utf16WithBOM;
+    if (encoding == E::UTF8 && utf8Mark)
         prependMark(bytes, "\xEF\xBB\xBF", 3, true);
-    else if (request.encoding == E::UTF16BigEndian && utf16Mark)
+    else if (encoding == E::UTF16BigEndian && utf16Mark)
         prependMark(bytes, "\xFE\xFF", 2, false);
-    else if (request.encoding == E::UTF16LittleEndian && utf16Mark)
+    else if (encoding == E::UTF16LittleEndian && utf16Mark)
         prependMark(bytes, "\xFF\xFE", 2, false);
     return bytes;
 }
@@ -196,18 +199,17 @@ SaveResult DocumentFileWriter::saveToPath(const SaveRequest &asked) const
     if (isPlainTextType(type)) {
         bytes = plainTextBytes(request);
         if (!bytes && request.chooseEncoding) {
-            const qint64 chosen =
-                request.chooseEncoding(QFileInfo(request.path).fileName(), request.text,
-                                       request.encoding);
+            const qint64 chosen = request.chooseEncoding(
+                QFileInfo(request.path).fileName(), request.text, request.format.encodingNumber());
             if (chosen < 0)
                 return failed(SaveResultFailed, QString());
-            request.encoding = quint32(chosen);
+            request.format.encoding = platform::StringEncoding(chosen);
             bytes = plainTextBytes(request);
         }
         if (!bytes)
             return failed(SaveResultEncodingCannotHold,
                           QStringLiteral("The text has characters the encoding %1 cannot hold.")
-                              .arg(Encodings::name(request.encoding)));
+                              .arg(Encodings::name(request.format.encodingNumber())));
     } else {
         UnsupportedRichTextWriter unsupported;
         bytes = (m_richWriter ? m_richWriter : &unsupported)->contents(type);
@@ -236,10 +238,10 @@ SaveResult DocumentFileWriter::saveToPath(const SaveRequest &asked) const
     result.code = SaveResultSaved;
     result.writtenPath = *target;
     result.digest = digest;
-    result.byteOrderMark =
-        isPlainTextType(type) && encodings::startsWithByteOrderMark(*bytes, request.encoding);
+    result.byteOrderMark = isPlainTextType(type) && encodings::startsWithByteOrderMark(
+                                                        *bytes, request.format.encodingNumber());
     result.modificationDate = QFileInfo(*target).lastModified();
-    result.encoding = request.encoding;
+    result.encoding = request.format.encodingNumber();
     return result;
 }
 
@@ -253,7 +255,8 @@ std::optional<QString> DocumentFileWriter::attachAttributes(const SaveRequest &r
     const QString target = replace.targetPath();
     const int type = request.documentType;
     if (isPlainTextType(type)) {
-        const QByteArray value = textEncodingAttributeValue(request.encoding).toUtf8();
+        const QByteArray value =
+            textEncodingAttributeValue(request.format.encodingNumber()).toUtf8();
         const int error =
             ExtendedAttributes::setValue(temporary, ExtendedAttributes::TextEncodingName, value,
                                          ExtendedAttributes::Links::DontFollow);
@@ -273,7 +276,7 @@ std::optional<QString> DocumentFileWriter::attachAttributes(const SaveRequest &r
         record.md5Digest = digest.isEmpty() ? std::nullopt : std::optional(digest);
         record.savedDate = QDateTime::currentDateTime();
         if (isPlainTextType(type))
-            record.encoding = request.encoding;
+            record.encoding = request.format.encodingNumber();
         if (auto error = ResourceForkAttributes::saveOtherAttribute(temporary, record))
             return error->message();
     }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "fileio/DocumentAttributeRecord.h"
+#include "fileio/DocumentTypes.h"
+#include "fileio/FileFormat.h"
 #include "fileio/OtherAttributeRecord.h"
 #include "platform/FileError.h"
 #include "platform/FinderInfo.h"
@@ -32,10 +34,16 @@ enum SaveResultCode : int {
 struct SaveRequest
 {
     QString path;          // as the user chose it; symbolic links are followed
-    int documentType = -7; // document type code; plain text for every code without a rich format
-    QString text;          // LF line endings, the Japanese character fix-ups already applied
-    quint32 encoding = 4;  // Cocoa string-encoding number (plain text)
-    int lineEndings = 3;   // 1 CR, 2 CR LF, anything else LF (plain text)
+    int documentType = DocumentTypePlainText; // plain text for every code without a rich format
+    QString text; // LF line endings, the Japanese character fix-ups already applied
+    // Plain text: the encoding and line endings written (1 CR, 2 CR LF, anything else LF).
+    // format.byteOrderMark is the mark of the file read or last saved in this encoding when
+    // keepsByteOrderMark is set: such a file keeps or lacks its mark whatever the two settings
+    // below (which decide for new files and a change of encoding) say.
+    FileFormat format{.isRichText = false,
+                      .encoding = platform::StringEncodings::UTF8,
+                      .lineEndings = LineEndingLF};
+    bool keepsByteOrderMark = false;
     bool allowLossyConversion = false; // the user chose to save what the encoding cannot hold
     // Plain text the encoding cannot hold: asked (file name, text, encoding) for an encoding
     // that holds it; -1 fails the save with SaveResultFailed. Unset: the save fails with
@@ -48,9 +56,6 @@ struct SaveRequest
     bool saveAsVLQ5Creator = false;    // Vx5SaveAsVLQ5Creator
     bool utf8WithBOM = false;          // Vx5SaveUTF8WithBOM
     bool utf16WithBOM = false;         // Vx5SaveUTF16LEBEWithBOM
-    // The mark of a file read in this encoding: it keeps or lacks one whatever the two settings
-    // above (which decide for new files and a change of encoding) say.
-    std::optional<bool> byteOrderMark;
     int labelColor = 0;                // Finder label bits given to a new file
     bool compressTiffAttachments = false; // RTFD: Vx6SaveTiffWithCompressed
 

@@ -63,7 +63,7 @@ SaveResult DocumentFileWriter::savePackage(const SaveRequest &request, const QSt
     result.code = SaveResultSaved;
     result.writtenPath = target;
     result.modificationDate = QFileInfo(target).lastModified();
-    result.encoding = request.encoding;
+    result.encoding = request.format.encodingNumber();
     return result;
 }
 

@@ -20,4 +20,8 @@ struct FileFormat
     {
         return encoding.value_or(platform::NoEncoding);
     }
+    void setEncodingNumber(platform::StringEncoding number)
+    {
+        encoding = number == platform::NoEncoding ? std::nullopt : std::optional(number);
+    }
 };

@@ -25,8 +25,16 @@ qsizetype analysedPrefixLength(const QByteArray &data, qsizetype from, qsizetype
     return lastLineFeed > from + limit / 2 ? lastLineFeed + 1 - from : end - from;
 }
 
+// The Cocoa encoding the questions' answer (a Core Foundation number) names; none when cancelled.
+std::optional<platform::StringEncoding> cocoaOfAnswer(qint64 answer)
+{
+    if (answer < 0)
+        return std::nullopt;
+    return cocoaFromCF(platform::cfStringEncodingFromNumber(quint32(answer)));
+}
+
 // The Cocoa encoding a hit row stands for; UTF-16 without a mark keeps its byte order.
-quint32 cocoaOfHit(quint32 cf, const EncodingSniffer &sniffer)
+platform::StringEncoding cocoaOfHit(quint32 cf, const EncodingSniffer &sniffer)
 {
     if (cf == numberOf(platform::CFStringEncodings::Unicode)) {
         switch (sniffer.utf16ByteOrder()) {
@@ -61,22 +69,23 @@ Vx5EncodingDetector::Vx5EncodingDetector(DetectionSettings settings,
 {
 }
 
-qint64 Vx5EncodingDetector::sniffEncodingData(const QString &path, const QByteArray &contents,
-                                              int flags) const
+std::optional<platform::StringEncoding>
+Vx5EncodingDetector::sniffEncodingData(const QString &path, const QByteArray &contents,
+                                       int flags) const
 {
     if (m_recordedEncoding) {
-        const qint64 recorded = m_recordedEncoding(path, contents);
-        if (recorded != -1)
+        if (const auto recorded = m_recordedEncoding(path, contents))
             return recorded;
     }
-    const qint64 attributed = encodingAtPath(path, true);
-    if (attributed != -1)
-        return attributed;
+    const qint64 attributed = encodingAtPath(path, true); // negative: no attribute
+    if (attributed >= 0)
+        return platform::StringEncoding(attributed);
     return sniffEncodingFromNSData(contents, flags, QFileInfo(path).fileName());
 }
 
-qint64 Vx5EncodingDetector::sniffEncodingFromNSData(const QByteArray &data, int flags,
-                                                    const QString &fileName) const
+std::optional<platform::StringEncoding>
+Vx5EncodingDetector::sniffEncodingFromNSData(const QByteArray &data, int flags,
+                                             const QString &fileName) const
 {
     if (data.isEmpty())
         return m_settings.defaultEncoding;
@@ -99,9 +108,9 @@ qint64 Vx5EncodingDetector::sniffEncodingFromNSData(const QByteArray &data, int 
     return askOrDecide(sniffer, result, data, flags, fileName);
 }
 
-qint64 Vx5EncodingDetector::askOrDecide(const EncodingSniffer &sniffer, int result,
-                                        const QByteArray &data, int flags,
-                                        const QString &fileName) const
+std::optional<platform::StringEncoding>
+Vx5EncodingDetector::askOrDecide(const EncodingSniffer &sniffer, int result, const QByteArray &data,
+                                 int flags, const QString &fileName) const
 {
     const platform::CFStringEncoding defaultCF = cfFromCocoa(m_settings.defaultEncoding);
     if (result == SniffOnlyASCII) // UTF-8 holds ASCII: such a default keeps what is typed later
@@ -110,10 +119,7 @@ qint64 Vx5EncodingDetector::askOrDecide(const EncodingSniffer &sniffer, int resu
                    : platform::StringEncodings::ASCII;
     if (result == SniffNothingFound) {
         if ((flags & SniffAskWhenNothingFound) && m_questions) {
-            const qint64 answer = m_questions->showFailedToSniff(fileName, data);
-            return answer < 0
-                       ? -1
-                       : qint64(cocoaFromCF(platform::cfStringEncodingFromNumber(quint32(answer))));
+            return cocoaOfAnswer(m_questions->showFailedToSniff(fileName, data));
         }
         return m_settings.defaultEncoding;
     }
@@ -126,19 +132,13 @@ qint64 Vx5EncodingDetector::askOrDecide(const EncodingSniffer &sniffer, int resu
                          (flags & SniffConfirmNonDefault) && m_questions;
         if (!ask)
             return found;
-        const qint64 answer = m_questions->showSniffConfirm(fileName, cfFromCocoa(found), data);
-        return answer < 0
-                   ? -1
-                   : qint64(cocoaFromCF(platform::cfStringEncodingFromNumber(quint32(answer))));
+        return cocoaOfAnswer(m_questions->showSniffConfirm(fileName, cfFromCocoa(found), data));
     }
     if ((flags & SniffAskWhenSeveralFound) && m_questions) {
         QList<quint32> offered;
         for (quint32 cf : hits)
             offered.append(cocoaOfHit(cf, sniffer));
-        const qint64 answer = m_questions->showSniffSelect(fileName, offered, data);
-        return answer < 0
-                   ? -1
-                   : qint64(cocoaFromCF(platform::cfStringEncodingFromNumber(quint32(answer))));
+        return cocoaOfAnswer(m_questions->showSniffSelect(fileName, offered, data));
     }
     return cocoaOfHit(hits.first(), sniffer);
 }

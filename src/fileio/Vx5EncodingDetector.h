@@ -3,11 +3,14 @@
 // Vx5EncodingQuestions where the flag word allows.
 #pragma once
 
+#include "platform/EncodingNumbers.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class EncodingSniffer;
 class Vx5EncodingQuestions;
@@ -26,7 +29,8 @@ enum SniffDialogFlag : int {
 struct DetectionSettings
 {
     QList<quint32> enabledSniffers;      // Vx5EnabledSniffers, Cocoa numbers
-    quint32 defaultEncoding = 4;         // Vx5DefaultEncodingValue
+    // Vx5DefaultEncodingValue
+    platform::StringEncoding defaultEncoding = platform::StringEncodings::UTF8;
     bool alertNonDefaultEncoding = true; // Vx5AlertNonDefaultEncoding
 
     static DetectionSettings fromUserDefaults(const platform::UserDefaults &defaults);
@@ -38,23 +42,26 @@ public:
     // Longer data is judged on its first this many bytes.
     static constexpr qsizetype analysedLength = 500000;
 
-    // The encoding kept in the file's own record when that record fits these contents, or -1.
-    using RecordedEncoding = std::function<qint64(const QString &path, const QByteArray &contents)>;
+    // The encoding kept in the file's own record when that record fits these contents.
+    using RecordedEncoding = std::function<std::optional<platform::StringEncoding>(
+        const QString &path, const QByteArray &contents)>;
 
     explicit Vx5EncodingDetector(DetectionSettings settings,
                                  Vx5EncodingQuestions *questions = nullptr);
 
     void setRecordedEncoding(RecordedEncoding source) { m_recordedEncoding = std::move(source); }
 
-    // Cocoa encoding of the file, or -1 when the user cancelled a question.
-    qint64 sniffEncodingData(const QString &path, const QByteArray &contents, int flags) const;
+    // Cocoa encoding of the file; nullopt when the user cancelled a question.
+    std::optional<platform::StringEncoding>
+    sniffEncodingData(const QString &path, const QByteArray &contents, int flags) const;
     // The same from the bytes alone.
-    qint64 sniffEncodingFromNSData(const QByteArray &data, int flags,
-                                   const QString &fileName) const;
+    std::optional<platform::StringEncoding>
+    sniffEncodingFromNSData(const QByteArray &data, int flags, const QString &fileName) const;
 
 private:
-    qint64 askOrDecide(const EncodingSniffer &sniffer, int result, const QByteArray &data,
-                       int flags, const QString &fileName) const;
+    std::optional<platform::StringEncoding> askOrDecide(const EncodingSniffer &sniffer, int result,
+                                                        const QByteArray &data, int flags,
+                                                        const QString &fileName) const;
 
     DetectionSettings m_settings;
     Vx5EncodingQuestions *m_questions;

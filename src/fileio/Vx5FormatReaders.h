@@ -5,6 +5,8 @@
 #pragma once
 
 #include "fileio/JapaneseFixUps.h"
+#include "fileio/LineEndings.h"
+#include "platform/EncodingNumbers.h"
 #include "platform/text/AttributedString.h"
 
 #include <QByteArray>
@@ -12,6 +14,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 struct RichTextRead
 {
@@ -36,16 +39,19 @@ struct LegacyRequest
     bool forcePlain = false;
     int withGUI = 0;            // the detection's flag word
     bool documentForm = false;  // read for a document (loadFromPath), not into any text
-    qint64 encoding = -1;       // the caller's encoding, kept unless detection runs
+    // The caller's encoding, kept unless detection runs.
+    platform::StringEncoding encoding = platform::NoEncoding;
     bool sniffOrNot = true;
-    qint64 nsEncodingForPlainText = -1;
+    platform::StringEncoding nsEncodingForPlainText = platform::NoEncoding;
     bool loadVx4AsPlainText = false;
     bool simpleText = false; // SimpleText of another creator: always rich, its styles applied
-    int defaultLineEndings = 1;
+    int defaultLineEndings = LineEndingCR;
     JapaneseFixUpSwitches fixUps;
     QString richFontName; // for styles whose family this system cannot name
-    // The encoding detection of the engine; -1 when the user cancelled it.
-    std::function<qint64(const QString &path, const QByteArray &bytes, int flags)> detectEncoding;
+    // The encoding detection of the engine; nullopt when the user cancelled it.
+    std::function<std::optional<platform::StringEncoding>(const QString &path,
+                                                          const QByteArray &bytes, int flags)>
+        detectEncoding;
 };
 
 struct LegacyRead
@@ -53,7 +59,7 @@ struct LegacyRead
     bool ok = false;
     QString text;
     bool isRichText = false;
-    qint64 encoding = -1;
+    platform::StringEncoding encoding = platform::NoEncoding;
     int lineEndings = 0;
     // Styles, pictures and paragraph formats, when the reader rebuilt them.
     platform::AttributedString attributedText;

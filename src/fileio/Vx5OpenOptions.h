@@ -3,7 +3,7 @@
 // encoding to use.
 #pragma once
 
-#include <QtGlobal>
+#include "platform/EncodingNumbers.h"
 
 namespace platform {
 class UserDefaults;
@@ -12,7 +12,8 @@ class UserDefaults;
 struct Vx5OpenOptions
 {
     bool sniffOrNot = true;                 // Vx5SniffEncoding
-    quint32 nsEncodingForPlainText = 4;     // Vx5DefaultEncodingValue (UTF-8 here)
+    // Vx5DefaultEncodingValue
+    platform::StringEncoding nsEncodingForPlainText = platform::StringEncodings::UTF8;
     bool ignoreRichTextCommand = false;     // Vx5IgnoreRichTextCmd
     bool loadHTMLasRichtext = false;        // Vx5OpenHTMLAsRichText
     bool loadSimpleTextAsPlaintext = false; // Vx5OpenSimpleTextAsPlainText

@@ -19,7 +19,7 @@
 
 namespace {
 
-// The detection and the older readers say "detect" or "none" with -1.
+// The rich readers, the stored records and the switches say "detect" or "none" with -1.
 std::optional<platform::StringEncoding> encodingOrNone(qint64 encoding)
 {
     if (encoding < 0)
@@ -171,7 +171,7 @@ Vx5ReadingEngine::Vx5ReadingEngine(ReadingSettings settings, Vx5EncodingQuestion
       m_detector(m_settings.detection, questions), m_isExcludeFile(isDefaultExcluded)
 {
     m_detector.setRecordedEncoding([this](const QString &path, const QByteArray &contents) {
-        return recordedEncoding(path, contents);
+        return encodingOrNone(recordedEncoding(path, contents));
     });
     if (!m_readers) {
         m_ownReaders = std::make_unique<UnsupportedFormatReaders>();
@@ -215,7 +215,7 @@ qint64 Vx5ReadingEngine::detectOrDefault(const QString &path, const QByteArray &
 {
     if (!detect)
         return m_settings.openOptions.nsEncodingForPlainText;
-    return m_detector.sniffEncodingData(path, contents, flags);
+    return encodingOrMinusOne(m_detector.sniffEncodingData(path, contents, flags));
 }
 
 void Vx5ReadingEngine::adoptDecodedText(const QByteArray &contents, QString decoded,
@@ -300,7 +300,7 @@ bool Vx5ReadingEngine::readWithLegacyReader(LegacyRead read, const LegacyRequest
         // Without a fork there is nothing but the text: the plain-text loader reads it.
         if (request.documentForm)
             return loadDocumentPlainText(request.contents, result);
-        result.format.encoding = encodingOrNone(request.encoding);
+        result.format.setEncodingNumber(request.encoding);
         return loadPlainTextRepresentation(request.contents, result.fileType, result.path,
                                            request.withGUI, result);
     }
@@ -324,7 +324,7 @@ bool Vx5ReadingEngine::readWithLegacyReader(LegacyRead read, const LegacyRequest
     if (read.hasAttributes)
         result.attributedText = std::move(read.attributedText);
     result.format.isRichText = read.isRichText;
-    result.format.encoding = encodingOrNone(read.encoding);
+    result.format.setEncodingNumber(read.encoding);
     result.format.lineEndings = read.lineEndings;
     if (read.documentTypeCode != 0)
         result.documentTypeCode = read.documentTypeCode;
@@ -345,7 +345,7 @@ bool Vx5ReadingEngine::readSimpleText(const QByteArray &contents, bool documentF
     request.forcePlain = switches.forcePlain;
     request.loadVx4AsPlainText = documentForm && m_settings.openOptions.loadVx4AsPlainText;
     request.withGUI = documentForm ? int(SniffAllDialogs) : switches.withGUI;
-    request.encoding = documentForm ? -1 : encodingOrMinusOne(result.format.encoding);
+    request.encoding = documentForm ? platform::NoEncoding : result.format.encodingNumber();
     result.documentTypeCode = older ? DocumentTypeOldOwnFormat : DocumentTypeSimpleText;
     return readWithLegacyReader(m_readers->loadOldVelloxRepresentation(request), request, result);
 }
@@ -448,7 +448,8 @@ ReadResult Vx5ReadingEngine::readFacts(ReadResult result, const FileFacts &facts
     qint64 readerEncoding = switches.readerEncoding;
     result.format.encoding = encodingOrNone(switches.loaderEncoding);
     if (switches.detectFirst && facts.regular) {
-        readerEncoding = m_detector.sniffEncodingData(result.path, facts.contents, 0);
+        readerEncoding =
+            encodingOrMinusOne(m_detector.sniffEncodingData(result.path, facts.contents, 0));
         result.format.encoding = encodingOrNone(readerEncoding);
     }
 
@@ -475,7 +476,7 @@ ReadResult Vx5ReadingEngine::readFacts(ReadResult result, const FileFacts &facts
         result.documentTypeCode = DocumentTypeTextClipping;
         LegacyRequest request = legacyRequest(result.path, {}, false);
         request.withGUI = switches.withGUI;
-        request.encoding = encodingOrMinusOne(result.format.encoding);
+        request.encoding = result.format.encodingNumber();
         readWithLegacyReader(m_readers->loadTextClipping(request), request, result);
         return result;
     }
@@ -542,9 +543,10 @@ ReadResult Vx5ReadingEngine::loadFacts(ReadResult result, FileFacts &facts) cons
     } else if (readRTFAsSource) {
         format = DocumentFormat::PlainText;
     } else {
-        const qint64 characterEncoding = options.sniffOrNot && facts.regular
-                                             ? m_detector.sniffEncodingData(path, facts.contents, 0)
-                                             : qint64(options.nsEncodingForPlainText);
+        const qint64 characterEncoding =
+            options.sniffOrNot && facts.regular
+                ? encodingOrMinusOne(m_detector.sniffEncodingData(path, facts.contents, 0))
+                : qint64(options.nsEncodingForPlainText);
         rich = m_readers->readRichText(path, facts.contents, characterEncoding);
         switches.htmlAsRich = switches.htmlAsRich && rich.ok;
         format = formatAfterRead(rich, switches);

@@ -13,12 +13,12 @@ SaveResult writeClosedFileBack(const QString &path, const ReadResult &read, QStr
     SaveRequest request;
     request.path = path;
     request.documentType = read.documentTypeCode;
-    request.encoding = read.format.encodingNumber();
-    replaceBackSlashToYen(text, request.encoding, fixUps);
-    replaceTildeToOverline(text, request.encoding, fixUps);
+    // Written back as it was read, its byte-order mark included.
+    request.format = read.format;
+    request.keepsByteOrderMark = true;
+    replaceBackSlashToYen(text, read.format.encodingNumber(), fixUps);
+    replaceTildeToOverline(text, read.format.encodingNumber(), fixUps);
     request.text = std::move(text);
-    request.lineEndings = read.format.lineEndings;
-    request.byteOrderMark = read.format.byteOrderMark;
     request.keepBackup = saveBackup;
     request.documentName = path;
     request.recordedModificationDate = read.fileModificationDate;

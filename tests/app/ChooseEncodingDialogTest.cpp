@@ -17,7 +17,7 @@ SaveRequest requestFor(const QString &path, const QString &text, quint32 encodin
     SaveRequest request;
     request.path = path;
     request.text = text;
-    request.encoding = encoding;
+    request.format.encoding = encoding;
     request.attachResource = false;
     request.chooseEncoding = [](const QString &name, const QString &string, quint32 asked) {
         return Vx5DocumentController::sharedDocumentController()->chooseEncodingAlert(name, string,

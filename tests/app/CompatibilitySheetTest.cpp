@@ -3,6 +3,7 @@
 #include "EncodingDialogFixture.h"
 
 #include "app/Vx5MainMenu.h"
+#include "document/Vx5DocumentHooks.h"
 #include "document/Vx5EncodingCompatibilityPanel.h"
 #include "document/Vx5SheetController.h"
 #include "names/Vx5MenuTags.h"
@@ -31,15 +32,15 @@ protected:
             if (auto *panel = qobject_cast<Vx5EncodingCompatibilityPanel *>(sheet))
                 opened = panel;
         });
-        Vx5Document::setEncodingCompatibilityCheck(
-            [this](Vx5Document *document, quint32 encoding) {
+        Vx5DocumentHooks::shared().checkEncodingCompatibility =
+            [this](Vx5Document *document, platform::StringEncoding encoding) {
                 checks.push_back({document, encoding});
-            });
+            };
     }
     void TearDown() override
     {
         Vx5SheetController::setResponder(nullptr);
-        Vx5Document::setEncodingCompatibilityCheck(nullptr);
+        Vx5DocumentHooks::shared().checkEncodingCompatibility = nullptr;
         EncodingDialogFixture::TearDown();
     }
     void chooseCheckEncoding(Vx5Document *document)
@@ -121,4 +122,16 @@ TEST_F(CompatibilitySheet, RichTextChecksAgainstTheSystemEncoding)
     chooseCheckEncoding(document);
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->encodingPopupMenu()->selectedNSStringEncoding(), E::UTF8);
+}
+
+TEST_F(CompatibilitySheet, TheItemIsDisabledWithoutTheCheck)
+{
+    Vx5DocumentHooks::shared().checkEncodingCompatibility = nullptr;
+    Vx5Document *document = open(makeFile(QStringLiteral("a.txt"), "plain\n"));
+    ASSERT_TRUE(document);
+    QAction *item = menudriving::shownItem(document->window()->menuBar(), kCheckEncodingTag);
+    ASSERT_TRUE(item);
+    EXPECT_FALSE(item->isEnabled());
+    document->showEncodingCompatibilitySheet(nullptr); // a stray request opens nothing
+    EXPECT_FALSE(opened);
 }

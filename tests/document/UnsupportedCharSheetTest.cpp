@@ -2,6 +2,7 @@
 // instead of a silent save, and each of its buttons does what it says (clicked for real).
 #include "SaveRoadFixture.h"
 
+#include "document/Vx5DocumentHooks.h"
 #include "document/Vx5EncodingCompatibilityPanel.h"
 #include "document/Vx5UnsupportedCharSheet.h"
 #include "platform/Encodings.h"
@@ -21,6 +22,20 @@ const QByteArray kShiftJISBytes("\x93\xfa\x96\x7b\x8c\xea\r\nline 2\r\n", 16);
 class UnsupportedCharSheet : public SaveRoadFixture
 {
 protected:
+    void TearDown() override
+    {
+        Vx5DocumentHooks::shared().checkEncodingCompatibility = nullptr;
+        SaveRoadFixture::TearDown();
+    }
+    static void installEncodingCheck()
+    {
+        Vx5DocumentHooks::shared().checkEncodingCompatibility = [](Vx5Document *,
+                                                                   platform::StringEncoding) {};
+    }
+    static QPushButton *button(Vx5UnsupportedCharSheet *sheet, const char *name)
+    {
+        return sheet->findChild<QPushButton *>(QString::fromLatin1(name));
+    }
     Vx5Document *openShiftJISWithAnEmoji()
     {
         Vx5Document *document = open(QStringLiteral("sjis.txt"), kShiftJISBytes);
@@ -78,6 +93,7 @@ TEST_F(UnsupportedCharSheet, EachButtonEndsTheSaveAsItSays)
     };
     const QByteArray lossy = kShiftJISBytes + "x?";
     const QByteArray utf8 = QString::fromUtf8("日本語\r\nline 2\r\nx\U0001F600").toUtf8();
+    installEncodingCheck();
     const Case cases[] = {
         {"cancelButton", false, kShiftJISBytes, false},
         {"encodingCheckButton", false, kShiftJISBytes, false},
@@ -113,6 +129,27 @@ TEST_F(UnsupportedCharSheet, EachButtonEndsTheSaveAsItSays)
             ASSERT_TRUE(check && check->isVisible());
             check->cancelClicked();
         }
+        document->setDocumentEdited(false);
+        document->close();
+        settle();
+    }
+}
+
+TEST_F(UnsupportedCharSheet, CheckEncodingIsOfferedOnlyWhenTheCheckIsThere)
+{
+    for (const bool installed : {false, true}) {
+        SCOPED_TRACE(installed ? "check installed" : "no check");
+        if (installed)
+            installEncodingCheck();
+        Vx5Document *document = openShiftJISWithAnEmoji();
+        ASSERT_TRUE(document);
+        Done done;
+        save(document, done);
+        Vx5UnsupportedCharSheet *sheet = sheetOf(document);
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(button(sheet, "encodingCheckButton")->isEnabled(), installed);
+        EXPECT_TRUE(button(sheet, "otherEncodingButton")->isEnabled());
+        click(sheet, "cancelButton");
         document->setDocumentEdited(false);
         document->close();
         settle();

@@ -78,8 +78,8 @@ TEST_F(DocumentFileWriterTest, PlainTextInEveryEncodingAndLineEnding)
     };
     for (const Row &row : rows) {
         SaveRequest request = this->request("out.txt", row.text);
-        request.encoding = row.encoding;
-        request.lineEndings = row.lineEndings;
+        request.format.encoding = row.encoding;
+        request.format.lineEndings = row.lineEndings;
         request.utf8WithBOM = row.utf8Mark;
         request.utf16WithBOM = row.utf16Mark;
         const SaveResult result = save(request);
@@ -118,9 +118,10 @@ TEST_F(DocumentFileWriterTest, TheFilesOwnMarkOverridesTheSettings)
     };
     for (const Row &row : rows) {
         SaveRequest request = this->request("out.txt", "a");
-        request.encoding = row.encoding;
+        request.format.encoding = row.encoding;
         request.utf8WithBOM = request.utf16WithBOM = row.settings;
-        request.byteOrderMark = row.fileMark;
+        request.format.byteOrderMark = row.fileMark.value_or(false);
+        request.keepsByteOrderMark = row.fileMark.has_value();
         const SaveResult result = save(request);
         ASSERT_EQ(result.code, SaveResultSaved) << result.message.toStdString();
         EXPECT_EQ(readBytes(path("out.txt")), row.bytes) << row.encoding;
@@ -172,7 +173,7 @@ TEST_F(DocumentFileWriterTest, EncodingThatCannotHoldTheText)
 {
     writeBytes(path("a.txt"), "original");
     SaveRequest request = this->request("a.txt", QStringLiteral("x\U00020BB7y"));
-    request.encoding = E::ShiftJIS;
+    request.format.encoding = E::ShiftJIS;
     const SaveResult refused = save(request);
     EXPECT_EQ(refused.code, SaveResultEncodingCannotHold);
     EXPECT_FALSE(refused.message.isEmpty());
@@ -275,8 +276,8 @@ TEST_F(DocumentFileWriterTest, RecordFailureIsReportedAndLeavesTheOriginal)
 TEST_F(DocumentFileWriterTest, RecordsDescribeTheSavedBytes)
 {
     SaveRequest request = this->request("doc.txt", "日本語\n");
-    request.encoding = E::ShiftJIS;
-    request.lineEndings = 2;
+    request.format.encoding = E::ShiftJIS;
+    request.format.lineEndings = LineEndingCRLF;
     request.documentAttributes = DocumentAttributeRecord();
     request.documentAttributes->viewZoom = 150;
     request.otherAttributes = OtherAttributeRecord();
@@ -353,8 +354,8 @@ TEST_F(DocumentFileWriterTest, ShiftJISWithCRLFSavesBackByteIdenticalExceptTheEd
     text += "edit\n";
 
     SaveRequest request = this->request("sjis.txt", text);
-    request.encoding = E::ShiftJIS;
-    request.lineEndings = 2;
+    request.format.encoding = E::ShiftJIS;
+    request.format.lineEndings = LineEndingCRLF;
     ASSERT_EQ(save(request).code, SaveResultSaved);
     EXPECT_EQ(readBytes(path("sjis.txt")), original + "edit\r\n");
 }

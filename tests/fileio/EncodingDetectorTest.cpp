@@ -93,8 +93,7 @@ TEST(EncodingDetector, JapaneseFixturesWithoutDialogs)
     const Vx5EncodingDetector detector(factorySettings());
     for (const Row &row : rows) {
         const QByteArray data = fixture(row.file);
-        EXPECT_EQ(detector.sniffEncodingFromNSData(data, 0, row.file), qint64(row.expected))
-            << row.file;
+        EXPECT_EQ(detector.sniffEncodingFromNSData(data, 0, row.file), row.expected) << row.file;
         // Whatever is detected decodes.
         EXPECT_TRUE(encodings::decode(data, row.expected).has_value()) << row.file;
     }
@@ -120,7 +119,7 @@ TEST(EncodingDetector, HalfWidthKatakanaAndEucKanjiShareBytes)
     for (const Row &row : rows) {
         const QByteArray bytes = encodings::encode(row.text, row.encoding, false).bytes;
         ASSERT_FALSE(bytes.isEmpty());
-        EXPECT_EQ(detector.sniffEncodingFromNSData(bytes, 0, "k.txt"), qint64(row.encoding))
+        EXPECT_EQ(detector.sniffEncodingFromNSData(bytes, 0, "k.txt"), row.encoding)
             << row.text.toStdString();
     }
 }
@@ -139,7 +138,7 @@ TEST(EncodingDetector, ChineseAndKoreanWhenTheirRowsAreOn)
         settings.enabledSniffers.append(encodings::cocoaFromCF(row.cf));
         const Vx5EncodingDetector detector(settings);
         EXPECT_EQ(detector.sniffEncodingFromNSData(fixture(row.file), 0, row.file),
-                  qint64(encodings::cocoaFromCF(row.cf)))
+                  encodings::cocoaFromCF(row.cf))
             << row.file;
     }
     // With every row of the table on, each language still wins its own files.
@@ -151,7 +150,7 @@ TEST(EncodingDetector, ChineseAndKoreanWhenTheirRowsAreOn)
                        {"ascii-eucjp.txt", EUC_JP}, {"long-cp932-crlf.txt", DOSJapanese}};
     for (const Row &row : all)
         EXPECT_EQ(detector.sniffEncodingFromNSData(fixture(row.file), 0, row.file),
-                  qint64(encodings::cocoaFromCF(row.cf)))
+                  encodings::cocoaFromCF(row.cf))
             << row.file << " with every row";
 }
 
@@ -160,15 +159,15 @@ TEST(EncodingDetector, EmptyAndAsciiNeedNoQuestion)
     FakeQuestions questions;
     const Vx5EncodingDetector detector(factorySettings(), &questions);
     EXPECT_EQ(detector.sniffEncodingFromNSData({}, SniffAllDialogs, "a.txt"),
-              qint64(platform::StringEncodings::UTF8));
+              platform::StringEncodings::UTF8);
     // UTF-8 holds ASCII: where it is the default, pure ASCII is taken as UTF-8.
     EXPECT_EQ(detector.sniffEncodingFromNSData("ascii\n", SniffAllDialogs, "a.txt"),
-              qint64(platform::StringEncodings::UTF8));
+              platform::StringEncodings::UTF8);
     DetectionSettings shiftJISDefault = factorySettings();
     shiftJISDefault.defaultEncoding = platform::StringEncodings::ShiftJIS;
     const Vx5EncodingDetector other(shiftJISDefault, &questions);
     EXPECT_EQ(other.sniffEncodingFromNSData("ascii\n", SniffAllDialogs, "a.txt"),
-              qint64(platform::StringEncodings::ASCII));
+              platform::StringEncodings::ASCII);
     EXPECT_TRUE(questions.asked.isEmpty());
 }
 
@@ -177,7 +176,7 @@ TEST(EncodingDetector, AsciiPrefixDoesNotHideLaterJapanese)
     const QByteArray data = QByteArray(600000, 'a') + "\n" + shiftJISText;
     const Vx5EncodingDetector detector(factorySettings());
     EXPECT_EQ(detector.sniffEncodingFromNSData(data, 0, "long.txt"),
-              qint64(platform::StringEncodings::ShiftJIS));
+              platform::StringEncodings::ShiftJIS);
 }
 
 TEST(EncodingDetector, DialogFlags)
@@ -188,30 +187,30 @@ TEST(EncodingDetector, DialogFlags)
 
     // One hit that is not the default: confirmed only with bit 2.
     EXPECT_EQ(detector.sniffEncodingFromNSData(shiftJISText, 3, "s.txt"),
-              qint64(platform::StringEncodings::ShiftJIS));
+              platform::StringEncodings::ShiftJIS);
     EXPECT_TRUE(questions.asked.isEmpty());
     EXPECT_EQ(detector.sniffEncodingFromNSData(shiftJISText, 4, "s.txt"),
-              qint64(platform::StringEncodings::JapaneseEUC));
+              platform::StringEncodings::JapaneseEUC);
     EXPECT_EQ(questions.asked, QString("confirm:s.txt"));
     EXPECT_EQ(questions.offered, QList<quint32>{0x0420});
 
     // Several hits: the selection lists them in table order, UTF-8 first.
     questions.asked.clear();
     const QByteArray both("\xE3\x81\x82\xE3\x81\x82\n");
-    EXPECT_EQ(detector.sniffEncodingFromNSData(both, 0, "b.txt"),
-              qint64(platform::StringEncodings::UTF8));
+    EXPECT_EQ(detector.sniffEncodingFromNSData(both, 0, "b.txt"), platform::StringEncodings::UTF8);
     EXPECT_EQ(detector.sniffEncodingFromNSData(both, 2, "b.txt"),
-              qint64(platform::StringEncodings::JapaneseEUC));
+              platform::StringEncodings::JapaneseEUC);
     EXPECT_EQ(questions.asked, QString("select:b.txt"));
     ASSERT_GE(questions.offered.size(), 2);
     EXPECT_EQ(questions.offered.first(), quint32(platform::StringEncodings::UTF8));
 
-    // Nothing found: the default without bit 0, the question with it; cancel gives -1.
+    // Nothing found: the default without bit 0, the question with it; a cancelled question
+    // gives none.
     questions.answer = -1;
     const QByteArray latin1("caf\xE9\n");
     EXPECT_EQ(detector.sniffEncodingFromNSData(latin1, 6, "l.txt"),
-              qint64(platform::StringEncodings::UTF8));
-    EXPECT_EQ(detector.sniffEncodingFromNSData(latin1, 1, "l.txt"), -1);
+              platform::StringEncodings::UTF8);
+    EXPECT_FALSE(detector.sniffEncodingFromNSData(latin1, 1, "l.txt").has_value());
     EXPECT_EQ(questions.asked, QString("failed:l.txt"));
 }
 
@@ -222,13 +221,13 @@ TEST(EncodingDetector, DefaultEncodingIsNeverConfirmed)
     settings.defaultEncoding = platform::StringEncodings::ShiftJIS;
     const Vx5EncodingDetector detector(settings, &questions);
     EXPECT_EQ(detector.sniffEncodingFromNSData(shiftJISText, SniffAllDialogs, "s.txt"),
-              qint64(platform::StringEncodings::ShiftJIS));
+              platform::StringEncodings::ShiftJIS);
     EXPECT_TRUE(questions.asked.isEmpty());
     settings.defaultEncoding = platform::StringEncodings::UTF8;
     settings.alertNonDefaultEncoding = false;
     const Vx5EncodingDetector quiet(settings, &questions);
     EXPECT_EQ(quiet.sniffEncodingFromNSData(shiftJISText, SniffAllDialogs, "s.txt"),
-              qint64(platform::StringEncodings::ShiftJIS));
+              platform::StringEncodings::ShiftJIS);
     EXPECT_TRUE(questions.asked.isEmpty());
 }
 
@@ -243,10 +242,13 @@ TEST(EncodingDetector, StoredSourcesComeFirst)
 
     Vx5EncodingDetector detector(factorySettings());
     EXPECT_EQ(detector.sniffEncodingData(path, shiftJISText, 0),
-              qint64(platform::StringEncodings::ShiftJIS));
+              platform::StringEncodings::ShiftJIS);
     ASSERT_TRUE(setEncoding(platform::StringEncodings::JapaneseEUC, path, true));
     EXPECT_EQ(detector.sniffEncodingData(path, shiftJISText, 0),
-              qint64(platform::StringEncodings::JapaneseEUC));
-    detector.setRecordedEncoding([](const QString &, const QByteArray &) { return qint64(10); });
-    EXPECT_EQ(detector.sniffEncodingData(path, shiftJISText, 0), 10);
+              platform::StringEncodings::JapaneseEUC);
+    detector.setRecordedEncoding([](const QString &, const QByteArray &) {
+        return std::optional(platform::StringEncodings::Unicode);
+    });
+    EXPECT_EQ(detector.sniffEncodingData(path, shiftJISText, 0),
+              platform::StringEncodings::Unicode);
 }

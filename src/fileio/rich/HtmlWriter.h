@@ -4,6 +4,7 @@
 #pragma once
 
 #include "fileio/rich/RichFormatCodec.h"
+#include "platform/EncodingNumbers.h"
 #include "platform/text/ParagraphStyle.h"
 
 #include <QHash>
@@ -38,7 +39,7 @@ private:
     QString voidElement(const QString &nameAndAttributes) const;
 
     QStringList m_excluded;
-    quint32 m_encoding = 4;
+    platform::StringEncoding m_encoding = platform::StringEncodings::UTF8;
     int m_prefixSpaces = 2;
     QHash<QString, QString> m_paragraphClasses, m_spanClasses;
     QStringList m_paragraphOrder, m_spanOrder; // "p.p1 {…}" rules in order of first use

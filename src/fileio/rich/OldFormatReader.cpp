@@ -3,6 +3,7 @@
 #include "fileio/DocumentTypes.h"
 #include "fileio/EncodingAdapter.h"
 #include "fileio/LineEndings.h"
+#include "fileio/Vx5EncodingDetector.h"
 #include "fileio/rich/OldFormatResources.h"
 #include "fileio/rich/PictDecoder.h"
 #include "fileio/rich/QuickDrawFonts.h"
@@ -51,21 +52,24 @@ struct Rebuilt
     bool hasPara = false;
 };
 
-qint64 chooseEncoding(const LegacyRequest &request, const std::optional<Settings> &settings,
-                      const QByteArray &bytes)
+// nullopt when the user cancelled the detection's question.
+std::optional<platform::StringEncoding> chooseEncoding(const LegacyRequest &request,
+                                                       const std::optional<Settings> &settings,
+                                                       const QByteArray &bytes)
 {
     if (settings)
-        return request.sniffOrNot ? qint64(settings->cocoaEncoding())
+        return request.sniffOrNot ? platform::StringEncoding(settings->cocoaEncoding())
                                   : request.nsEncodingForPlainText;
-    if (!request.documentForm && request.withGUI == 0 && request.encoding != -1)
+    const bool given = request.encoding != platform::NoEncoding;
+    if (!request.documentForm && request.withGUI == 0 && given)
         return request.encoding;
     if (!request.detectEncoding)
-        return request.encoding != -1
-                   ? request.encoding
-                   : encodings::cocoaFromCF(platform::CFStringEncodings::MacJapanese);
+        return given ? request.encoding
+                     : encodings::cocoaFromCF(platform::CFStringEncodings::MacJapanese);
     if (!request.sniffOrNot)
         return request.nsEncodingForPlainText;
-    return request.detectEncoding(request.path, bytes, request.documentForm ? 7 : request.withGUI);
+    return request.detectEncoding(request.path, bytes,
+                                  request.documentForm ? int(SniffAllDialogs) : request.withGUI);
 }
 
 QFont styleFont(const StyleElement &element, const QString &richFontName)
@@ -242,13 +246,14 @@ LegacyRead OldFormatReader::readWithFork(const LegacyRequest &request,
 {
     LegacyRead read;
     const std::optional<Settings> settings = readSettings(fork);
-    read.encoding = chooseEncoding(request, settings, request.contents);
-    if (read.encoding == -1) {
+    const std::optional<platform::StringEncoding> chosen =
+        chooseEncoding(request, settings, request.contents);
+    if (!chosen) {
         read.cancelled = true;
         return read;
     }
-    const std::optional<QString> decoded =
-        encodings::decode(request.contents, quint32(read.encoding));
+    read.encoding = *chosen;
+    const std::optional<QString> decoded = encodings::decode(request.contents, read.encoding);
     if (!decoded) {
         read.undecodable = true;
         return read;
@@ -261,7 +266,7 @@ LegacyRead OldFormatReader::readWithFork(const LegacyRequest &request,
     if (read.lineEndings == LineEndingNone)
         read.lineEndings = request.defaultLineEndings;
     read.text = normalizeLineEndings(*decoded);
-    applyReadingFixUps(read.text, quint32(read.encoding), request.fixUps);
+    applyReadingFixUps(read.text, read.encoding, request.fixUps);
     read.ok = true;
 
     if (!request.simpleText && (request.forcePlain || request.loadVx4AsPlainText))
