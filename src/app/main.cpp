@@ -1,4 +1,5 @@
 #include "app/Vx5Application.h"
+#include "app/Vx5TextToolHooks.h"
 #include "find/Vx5FindPanelController.h"
 #include "find/Vx5MarkListController.h"
 #include "find/Vx5TextFinder.h"
@@ -10,6 +11,7 @@ int main(int argc, char **argv)
     Vx5FindPanelController::installPanelLoader();
     Vx5TextFinder::installDocumentHooks();
     Vx5MarkListController::installDocumentHooks();
+    Vx5TextToolHooks::install();
     Vx5KeyBindingSets::installAsKeyBindingSource();
     return app.run();
 }
