@@ -35,6 +35,9 @@
 #include <memory>
 #include <optional>
 
+namespace tools {
+class ToolEditSink;
+}
 namespace platform {
 class UndoManager;
 class TextViewBase;
@@ -477,6 +480,101 @@ public:
     // Every tab in the range becomes the spaces that fill its laid-out width, as one undoable
     // change that leaves the converted text selected.
     void doTabToSpaceForRange(platform::Range range) override;
+    // The tool commands' shared road. A range worker changes its range through the sink (the
+    // first text view: undoable, announced) and answers the range it worked on, selected
+    // afterwards with the change in length added; nullopt leaves the selection alone.
+    using ToolRangeWorker = std::function<std::optional<platform::Range>(
+        const platform::AttributedString &text, platform::Range range, tools::ToolEditSink &sink)>;
+    using ToolRangeCommand = std::function<void(platform::Range range)>;
+    using ToolRangesCommand = std::function<void(const QVector<platform::Range> &ranges)>;
+    // Silent changes the storage without undo or change notice (the text services' joins).
+    enum class ToolEditMode { Announced, Silent };
+    // Which selected ranges a confirming command works on.
+    enum class ToolWidening { None, Words, Lines };
+    // One range worker as one change (one undo step); answers the change in text length.
+    qsizetype doToolWorkerForRange(platform::Range range, const ToolRangeWorker &worker,
+                                   ToolEditMode mode = ToolEditMode::Announced);
+    // The command on every range, last first, as one undo step; the results are selected in the
+    // focused view and answered in that order (the first is nearest the end of the text).
+    // oneEditingBatch puts every range inside one begin/end editing pair; scroll brings the
+    // first result into view.
+    QVector<platform::Range> doToolForRanges(const QVector<platform::Range> &ranges,
+                                             const ToolRangeCommand &rangeCommand,
+                                             bool oneEditingBatch = false, bool scroll = true);
+    // A command that asks before it works on the whole text: beeps when not editable; with an
+    // empty selection asks (confirmKey, localized) and runs rangeCommand on the whole text;
+    // otherwise runs rangesCommand on the selected ranges, widened as asked.
+    void runConfirmingToolCommand(const char *confirmKey, ToolWidening widening,
+                                  const ToolRangeCommand &rangeCommand,
+                                  const ToolRangesCommand &rangesCommand);
+    // A line command that needs no question: the selected ranges widened to paragraphs.
+    void runLineToolCommand(const ToolRangesCommand &rangesCommand);
+    // A command that refuses several ranges; an empty selection asks for the whole text.
+    void runSingleRangeToolCommand(const char *confirmKey, const ToolRangeCommand &rangeCommand);
+    // Whether a command that takes the selection may run: not with several ranges (told).
+    bool maySelectionToolRun() const { return !checkRectanglarSelectionWithMessage(true); }
+    // Every match of pattern in range replaced by the template as one change: the number
+    // replaced, 0 for none or a refused change, -1 (logged) for a pattern that does not compile.
+    int doReplaceFrom(const QString &pattern, const QString &replacementTemplate,
+                      platform::Range range, quint32 regexOptions);
+    // Whether a tab stop of the paragraph falls inside the laid-out character.
+    bool isCharacterInTabStop(qsizetype index, const QRectF &lineRect, platform::Range lineRange,
+                              const QList<platform::TabStop> &tabStops, double defaultTabInterval);
+    // Display-only attributes over the range in every layout of the text (panes and pages).
+    void addTemporaryAttributes(const platform::Attributes &attributes, platform::Range range);
+
+    // Line and word tools (Vx5Document_ToolsLines.cpp). Case flag: 0 upper, 1 lower,
+    // 2 capitalized.
+    Q_INVOKABLE void toUpper(QAction *sender);
+    Q_INVOKABLE void toLower(QAction *sender);
+    Q_INVOKABLE void captalize(QAction *sender);
+    Q_INVOKABLE void fullwidthSpaceToSingle(QAction *sender);
+    Q_INVOKABLE void removeTailingSpace(QAction *sender);
+    Q_INVOKABLE void removePrecedingSpace(QAction *sender);
+    Q_INVOKABLE void spaceToTab(QAction *sender);
+    Q_INVOKABLE void tabToSpace(QAction *sender);
+    Q_INVOKABLE void countDuplicateLines(QAction *sender);
+    Q_INVOKABLE void removeDuplicates(QAction *sender);
+    Q_INVOKABLE void reverseLines(QAction *sender);
+    Q_INVOKABLE void DecomposeUnicode(QAction *sender);
+    Q_INVOKABLE void PrecomposeUnicode(QAction *sender);
+    void doChangeCaseForRange(platform::Range range, int conversionFlag);
+    void doChangeCaseForRanges(const QVector<platform::Range> &ranges, int conversionFlag);
+    void doFullwidthSpaceToSingleForRange(platform::Range range);
+    void doFullwidthSpaceToSingleForRanges(const QVector<platform::Range> &ranges);
+    void doRemoveTailingSpacesForRange(platform::Range range);
+    void doRemoveTailingSpacesForRanges(const QVector<platform::Range> &ranges);
+    void doRemovePrecedingSpacesForRange(platform::Range range);
+    void doRemovePrecedingSpacesForRanges(const QVector<platform::Range> &ranges);
+    void doSpaceToTabForRange(platform::Range range);
+    void doSpaceToTabForRanges(const QVector<platform::Range> &ranges);
+    void doTabToSpaceForRanges(const QVector<platform::Range> &ranges);
+    void doRemoveDuplicateLinesForRange(platform::Range range, bool withCount);
+    void doRevertLinesForRange(platform::Range range);
+    // The change in length: characters gained by decomposing, lost by composing.
+    qsizetype normalizeUnicodeWithDecompose(bool decompose, platform::Range range);
+    qsizetype normalizeUnicodeWithDecompose(bool decompose, const QVector<platform::Range> &ranges);
+
+    // Width conversion (Vx5Document_ToolsWidth.cpp); the flag chooses the classes converted.
+    Q_INVOKABLE void unifyCharWidth(QAction *sender);
+    Q_INVOKABLE void toFullwidth(QAction *sender);
+    Q_INVOKABLE void toHalfwidth(QAction *sender);
+    void doZenkakuToHankakuForRange(platform::Range range, quint64 conversionFlag);
+    void doHankakuToZenkakuForRange(platform::Range range, quint64 conversionFlag);
+    void doZenkakuToHankakuForRanges(const QVector<platform::Range> &ranges, quint64 conversionFlag);
+    void doHankakuToZenkakuForRanges(const QVector<platform::Range> &ranges, quint64 conversionFlag);
+    void doUnifyCharWidthForRange(platform::Range range);
+    void doUnifyCharWidthForRanges(const QVector<platform::Range> &ranges);
+
+    // Kana and readings (Vx5Document_ToolsKana.cpp).
+    Q_INVOKABLE void convertHiraganaKatakana(QAction *sender);
+    Q_INVOKABLE void kanjiToHiragana(QAction *sender);
+    void doHiraganaKatakanaForRange(platform::Range range);
+    void doHiraganaKatakanaForRanges(const QVector<platform::Range> &ranges);
+    void doKatakanaToHiraganaForRange(platform::Range range);
+    void doHiraganaToKatakanaForRange(platform::Range range);
+    void doKanjiToHiraganaForRange(platform::Range range);
+    void doKanjiToHiraganaForRanges(const QVector<platform::Range> &ranges);
     // The same with no scroll position: the range is scrolled into view.
     void jumpToCharRange(platform::Range range, bool findIndicator);
     Vx5TextView *focusTextView() const;
@@ -942,14 +1040,10 @@ private:
     QPointer<QObject> m_revertSheet; // a Vx5RevertSheet, made on first use
 
     // The text tools' replacements (ascending, not overlapping) as one change through the
-    // first text view, attributes kept; the change in length, or nullopt when refused.
-    std::optional<qsizetype> applyToolReplacements(const QList<struct ToolReplacement> &edits,
-                                                   bool recordUndo = true);
-    // The selected ranges of a tool command (Tools items): nullopt after a beep (not editable)
-    // or a declined whole-document question.
-    std::optional<QVector<platform::Range>> toolCommandRanges(const QString &commandName);
-    void runPrefixTool(const QString &commandName,
-                       const std::function<void(Vx5Document *, platform::Range)> &worker);
+    // tools' edit sink, attributes kept; the change in length (0 when refused). recordUndo
+    // false: silent, for the services.
+    qsizetype applyToolReplacements(const QList<struct ToolReplacement> &edits,
+                                    bool recordUndo = true);
     // Hard-wraps whole paragraphs at the stored width with the given one-level prefix.
     bool hardWrapParagraphs(platform::Range paragraphs, const QString &prefix, bool addPrefix);
 

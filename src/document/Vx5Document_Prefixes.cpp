@@ -105,78 +105,42 @@ hardwrap::FirstLineLength wrapLayout(Vx5TextView *view, int mode, double width)
 
 // --- commands
 
-std::optional<QVector<Range>> Vx5Document::toolCommandRanges(const QString &commandName)
-{
-    if (!isEditable() || !firstTextView()) {
-        platform::Sound::beep();
-        return std::nullopt;
-    }
-    QVector<Range> ranges = selectedRanges().value_or(QVector<Range>{selectedRange()});
-    if (commandName.isEmpty() || ranges.size() > 1 || !ranges.value(0).isEmpty())
-        return ranges;
-    if (!wholeDocumentConfirmFor(commandName))
-        return std::nullopt;
-    return QVector<Range>{Range{0, textStorage()->length()}};
-}
-
-void Vx5Document::runPrefixTool(const QString &commandName,
-                                const std::function<void(Vx5Document *, Range)> &worker)
-{
-    const std::optional<QVector<Range>> ranges = toolCommandRanges(commandName);
-    if (!ranges)
-        return;
-    // Each worked range as its distance from the end of the text and its new length: the
-    // ranges before it, worked later, do not move it relative to the end.
-    QVector<std::pair<qsizetype, qsizetype>> worked;
-    {
-        ToolUndoGroup group(firstTextView());
-        for (auto it = ranges->crbegin(); it != ranges->crend(); ++it) {
-            const Range paragraphs = paragraphRangeForRange(*it);
-            const qsizetype tail = textStorage()->length() - paragraphs.end();
-            worker(this, *it);
-            worked.prepend({tail, textStorage()->length() - tail - paragraphs.location});
-        }
-    }
-    QVector<Range> results;
-    for (const auto &[tail, length] : worked)
-        results.append(Range{textStorage()->length() - tail - length, length});
-    if (Vx5TextView *view = firstPaneTextView())
-        view->setSelectedRanges(results);
-}
-
 void Vx5Document::addPrefix(QAction *)
 {
-    runPrefixTool({}, [](Vx5Document *document, Range range) {
-        document->doAddPrefixForRange(range);
+    runLineToolCommand([this](const QVector<Range> &ranges) {
+        doToolForRanges(ranges, [this](Range range) { doAddPrefixForRange(range); }, true);
     });
 }
 
 void Vx5Document::addPrefixWithWrapping(QAction *)
 {
-    runPrefixTool({}, [](Vx5Document *document, Range range) {
-        document->doAddPrefixWithWrappingForRange(range);
+    runLineToolCommand([this](const QVector<Range> &ranges) {
+        doToolForRanges(ranges, [this](Range range) { doAddPrefixWithWrappingForRange(range); });
     });
 }
 
 void Vx5Document::removePrefix(QAction *)
 {
-    runPrefixTool({}, [](Vx5Document *document, Range range) {
-        document->doRemovePrefixForRange(range);
+    runLineToolCommand([this](const QVector<Range> &ranges) {
+        doToolForRanges(ranges, [this](Range range) { doRemovePrefixForRange(range); }, true,
+                        false);
     });
 }
 
 void Vx5Document::removeLFandTab(QAction *)
 {
-    runPrefixTool(platform::localized("'Remove LF's & Prefixes'"),
-                  [](Vx5Document *document, Range range) {
-                      document->doRemveLFandTabForRange(range);
-                  });
+    runConfirmingToolCommand(
+        "'Remove LF's & Prefixes'", ToolWidening::Lines,
+        [this](Range range) { doRemveLFandTabForRange(range); },
+        [this](const QVector<Range> &ranges) {
+            doToolForRanges(ranges, [this](Range range) { doRemveLFandTabForRange(range); });
+        });
 }
 
 void Vx5Document::trimLines(QAction *)
 {
-    runPrefixTool({}, [](Vx5Document *document, Range range) {
-        document->doHardWrapLinesForRange(range);
+    runLineToolCommand([this](const QVector<Range> &ranges) {
+        doToolForRanges(ranges, [this](Range range) { doHardWrapLinesForRange(range); });
     });
 }
 
@@ -200,7 +164,9 @@ void Vx5Document::doAddPrefixForRange(Range range)
     const PrefixStyle style = storedPrefixStyle();
     if (paragraphs.isEmpty() || !style.isUsable())
         return;
-    applyToolReplacements(prefixtools::addPrefix(textStorage()->string(), paragraphs, style));
+    const qsizetype change =
+        applyToolReplacements(prefixtools::addPrefix(textStorage()->string(), paragraphs, style));
+    setSelectedRange(Range{paragraphs.location, paragraphs.length + change}, false);
 }
 
 void Vx5Document::doRemovePrefixForRange(Range range, bool recordUndo)
@@ -210,7 +176,9 @@ void Vx5Document::doRemovePrefixForRange(Range range, bool recordUndo)
     const PrefixStyle style = storedPrefixStyle();
     if (lines.isEmpty() || !style.isUsable())
         return;
-    applyToolReplacements(prefixtools::removePrefix(text, lines, style), recordUndo);
+    const qsizetype change =
+        applyToolReplacements(prefixtools::removePrefix(text, lines, style), recordUndo);
+    setSelectedRange(Range{lines.location, lines.length + change}, false);
 }
 
 void Vx5Document::doRemveLFandTabForRange(Range range, bool recordUndo)
@@ -223,12 +191,13 @@ void Vx5Document::doRemveLFandTabForRange(Range range, bool recordUndo)
     const PrefixStyle style = storedPrefixStyle();
     if (style.isUsable()) {
         const auto removed = prefixtools::removeAllPrefixes(textStorage()->string(), lines, style);
-        lines.length += applyToolReplacements(removed, recordUndo).value_or(0);
+        lines.length += applyToolReplacements(removed, recordUndo);
     }
-    const bool smartInsert = firstTextView()->isTextCheckingOn(
+    const bool smartInsert = firstTextView() && firstTextView()->isTextCheckingOn(
         platform::TextViewBase::TextChecking::SmartInsertDelete);
-    applyToolReplacements(prefixtools::joinLines(textStorage()->string(), lines, smartInsert),
-                          recordUndo);
+    lines.length += applyToolReplacements(
+        prefixtools::joinLines(textStorage()->string(), lines, smartInsert), recordUndo);
+    setSelectedRange(lines, false);
 }
 
 void Vx5Document::doAddPrefixWithWrappingForRange(Range range)
@@ -238,6 +207,7 @@ void Vx5Document::doAddPrefixWithWrappingForRange(Range range)
     if (paragraphs.isEmpty() || !style.isUsable())
         return;
     ToolUndoGroup group(firstTextView());
+    const qsizetype tail = textStorage()->length() - paragraphs.end();
     // From the last paragraph to the first, in groups of equal levels; prefix-only lines and
     // empty lines get one level more without wrapping.
     qsizetype groupEnd = paragraphs.end();
@@ -253,9 +223,9 @@ void Vx5Document::doAddPrefixWithWrappingForRange(Range range)
                 prefixtools::setPrefixLevels(textStorage()->string(), block, style, levels));
             return;
         }
-        const qsizetype tail = textStorage()->length() - block.end();
+        const qsizetype blockTail = textStorage()->length() - block.end();
         doRemveLFandTabForRange(block);
-        const Range joined{groupStart, textStorage()->length() - tail - groupStart};
+        const Range joined{groupStart, textStorage()->length() - blockTail - groupStart};
         hardWrapParagraphs(joined, style.levels(levels), true);
     };
     while (position > paragraphs.location) {
@@ -270,6 +240,8 @@ void Vx5Document::doAddPrefixWithWrappingForRange(Range range)
         position = paragraph.location;
     }
     finishGroup(paragraphs.location);
+    setSelectedRange(
+        Range{paragraphs.location, textStorage()->length() - tail - paragraphs.location}, false);
 }
 
 bool Vx5Document::doHardWrapLinesForRange(Range range)
@@ -278,13 +250,16 @@ bool Vx5Document::doHardWrapLinesForRange(Range range)
     if (paragraphs.isEmpty())
         return true;
     ToolUndoGroup group(firstTextView());
+    const qsizetype tail = textStorage()->length() - paragraphs.end();
     if (prefixToolDefaults().boolForKey(settingskey::trimmingRemovesLineFeeds)) {
-        const qsizetype tail = textStorage()->length() - paragraphs.end();
         doRemveLFandTabForRange(paragraphs);
         paragraphs.length = textStorage()->length() - tail - paragraphs.location;
     }
-    return hardWrapParagraphs(paragraphs, storedPrefixStyle().prefix,
-                              prefixToolDefaults().boolForKey(settingskey::addPrefix));
+    const bool wrapped = hardWrapParagraphs(paragraphs, storedPrefixStyle().prefix,
+                                            prefixToolDefaults().boolForKey(settingskey::addPrefix));
+    setSelectedRange(
+        Range{paragraphs.location, textStorage()->length() - tail - paragraphs.location}, false);
+    return wrapped;
 }
 
 bool Vx5Document::hardWrapParagraphs(Range paragraphs, const QString &prefix, bool addPrefix)

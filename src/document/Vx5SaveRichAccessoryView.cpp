@@ -4,6 +4,8 @@
 #include "document/Vx5SavePanel.h"
 #include "platform/Localization.h"
 
+#include <QComboBox>
+
 using platform::localized;
 using namespace SaveFormatTags;
 

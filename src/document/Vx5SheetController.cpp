@@ -4,6 +4,7 @@
 #include "document/Vx5DocWidthSheet.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5EncodingCompatibilityPanel.h"
+#include "document/Vx5HanZenConvSheet.h"
 #include "document/Vx5JumpSheet.h"
 #include "document/Vx5LineSpacingSheet.h"
 #include "document/Vx5TabWidthSheet.h"
@@ -37,6 +38,7 @@ Vx5SheetController::~Vx5SheetController()
     delete m_trimSettingsSheet.data();
     delete m_prefixSheet.data();
     delete m_fixGrabledSheet.data();
+    delete m_hanZenConvSheet.data();
 }
 
 void Vx5SheetController::setResponder(Responder responder)
@@ -95,6 +97,13 @@ Vx5PrefixSheet *Vx5SheetController::prefixSheet()
 Vx5FixGrabledSheet *Vx5SheetController::fixGrabledSheet()
 {
     return sheet(m_fixGrabledSheet);
+}
+
+Vx5HanZenConvSheet *Vx5SheetController::hanZenConvSheet()
+{
+    Vx5HanZenConvSheet *conversion = sheet(m_hanZenConvSheet);
+    conversion->setDocument(m_document);
+    return conversion;
 }
 
 void Vx5SheetController::beginSheet(QDialog *sheet)

@@ -12,6 +12,7 @@ class Vx5Document;
 class Vx5ColoringSheet;
 class Vx5DocWidthSheet;
 class Vx5EncodingCompatibilityPanel;
+class Vx5HanZenConvSheet;
 class Vx5JumpSheet;
 class Vx5LineSpacingSheet;
 class Vx5TabWidthSheet;
@@ -39,6 +40,7 @@ public:
     Vx5TrimSettingsPanel *trimSettingsSheet();
     Vx5PrefixSheet *prefixSheet();
     Vx5FixGrabledSheet *fixGrabledSheet();
+    Vx5HanZenConvSheet *hanZenConvSheet();
 
     // Shows the sheet on the document window; the sheet ends itself.
     void beginSheet(QDialog *sheet);
@@ -61,4 +63,5 @@ private:
     QPointer<Vx5TrimSettingsPanel> m_trimSettingsSheet;
     QPointer<Vx5PrefixSheet> m_prefixSheet;
     QPointer<Vx5FixGrabledSheet> m_fixGrabledSheet;
+    QPointer<Vx5HanZenConvSheet> m_hanZenConvSheet;
 };

@@ -1,21 +1,16 @@
-// The key conversions of reading order and width-blind order.
+// The key conversions of reading order and width-blind order, from the kana and width tools.
+#include "tools/KanaConversion.h"
 #include "tools/Vx5LineSorter.h"
+#include "tools/WidthTables.h"
 
 namespace sorttools {
-
-namespace {
-QString withoutVoicingMarks(const QString &key)
-{
-    QString decomposed = key.normalized(QString::NormalizationForm_D);
-    decomposed.removeIf([](QChar c) { return c == QChar(0x3099) || c == QChar(0x309A); });
-    return decomposed.normalized(QString::NormalizationForm_C);
-}
-} // namespace
 
 KeyConverters standardKeyConverters()
 {
     KeyConverters converters;
-    converters.withoutVoicingMarks = withoutVoicingMarks;
+    converters.reading = [](const QString &key) { return tools::kanjiToHiragana(key); };
+    converters.withoutVoicingMarks = [](const QString &key) { return tools::removeDakutens(key); };
+    converters.normalizedWidth = [](const QString &key) { return tools::normalizeCharWidth(key); };
     return converters;
 }
 

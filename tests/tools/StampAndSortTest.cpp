@@ -132,3 +132,11 @@ TEST_F(StampsAndSort, DeclinedWholeTextKeepsTheSheetAndABadDelimiterChangesNothi
     EXPECT_EQ(alertTitles().last(),
               QStringLiteral("The sort delimiter is not a valid regular expression."));
 }
+
+TEST_F(StampsAndSort, ReadingOrderPutsUnvoicedFirst)
+{
+    Vx5Document *document = openDocument(QStringLiteral("ばば\nはは\nはば\n"));
+    select(document, {Range{0, 9}});
+    sortWith(document, 0, 1, {QStringLiteral("chkBoxYomiOrder")});
+    EXPECT_EQ(textOf(document), QStringLiteral("はは\nはば\nばば\n"));
+}

@@ -1,0 +1,26 @@
+#include "document/Vx5ToolEditSink.h"
+
+#include "platform/text/TextStorage.h"
+#include "platform/text/TextViewBase.h"
+
+Vx5ToolEditSink::Vx5ToolEditSink(platform::TextStorage *storage, platform::TextViewBase *view,
+                                 bool silent)
+    : m_storage(storage), m_view(view), m_silent(silent || !view)
+{
+}
+
+bool Vx5ToolEditSink::replaceSpan(platform::Range span, const platform::AttributedString &contents)
+{
+    if (!m_storage)
+        return false;
+    span = span.intersection(platform::Range{0, m_storage->length()});
+    if (m_silent) {
+        m_storage->beginEditing();
+        m_storage->replaceCharacters(span, contents);
+        m_storage->endEditing();
+    } else if (!m_view->replaceCharacters(span, contents)) {
+        return false;
+    }
+    noteReplaced(span, contents.length());
+    return true;
+}
