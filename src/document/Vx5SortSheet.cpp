@@ -47,6 +47,7 @@ Vx5SortSheet::Vx5SortSheet(QWidget *parent)
     m_indicator->setObjectName(QStringLiteral("indicator"));
     m_indicator->setRange(0, 1);
     m_indicator->setTextVisible(false);
+    m_indicator->hide(); // shown only while a sort runs
 
     auto *form = new QFormLayout;
     auto *positionRow = new QHBoxLayout;
@@ -130,8 +131,9 @@ bool Vx5SortSheet::sortClicked()
         range = platform::Range{0, m_document->textStorage()->length()};
     }
     m_indicator->setRange(0, 0);
+    m_indicator->show();
     const bool sorted = m_document->sortRange(range);
-    m_indicator->setRange(0, 1);
+    m_indicator->hide();
     if (!sorted)
         return false;
     done(1);

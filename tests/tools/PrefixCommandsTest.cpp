@@ -215,3 +215,16 @@ TEST_F(PrefixCommands, PrefixSheetReturnPressesSetAndAltReturnBreaksTheLine)
     choose(document, tags::addPrefix);
     EXPECT_EQ(textOf(document), QStringLiteral("| text\n"));
 }
+
+TEST_F(PrefixCommands, AStoredWidthOfNothingIsRefusedWithTheFailure)
+{
+    for (const double width : {0.0, -5.0}) {
+        defaults().setDouble(settingskey::trimmingWidth, width);
+        Vx5Document *document = openDocument(QStringLiteral("some words\n"));
+        select(document, {Range{0, 0}});
+        choose(document, tags::trimLines);
+        EXPECT_EQ(textOf(document), QStringLiteral("some words\n"));
+        ASSERT_FALSE(alertTitles().isEmpty());
+        EXPECT_EQ(alertTitles().last(), QStringLiteral("Add Prefixes with Hard Wrapping Failed"));
+    }
+}
