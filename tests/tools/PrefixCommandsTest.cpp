@@ -2,7 +2,10 @@
 // menu on open documents: the text each leaves, the selection and one undo step per command.
 #include "ToolsFixture.h"
 
+#include "app/Vx5ServiceTextTools.h"
+#include "app/Vx5TextToolHooks.h"
 #include "document/SheetFields.h"
+#include "document/Vx5DocumentHooks.h"
 #include "document/Vx5PrefixSheet.h"
 #include "document/Vx5TrimSettingsPanel.h"
 #include "names/Vx5SettingsKeys.h"
@@ -14,6 +17,7 @@
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 using platform::Range;
 namespace tags = menutag::texttools;
@@ -226,5 +230,30 @@ TEST_F(PrefixCommands, AStoredWidthOfNothingIsRefusedWithTheFailure)
         EXPECT_EQ(textOf(document), QStringLiteral("some words\n"));
         ASSERT_FALSE(alertTitles().isEmpty());
         EXPECT_EQ(alertTitles().last(), QStringLiteral("Add Prefixes with Hard Wrapping Failed"));
+    }
+}
+
+TEST_F(PrefixCommands, TheServicesJoinLeavesNoUndoStep)
+{
+    Vx5TextToolHooks::install();
+    Vx5Document *document = openDocument(QStringLiteral("> one\n> two\n"));
+    const int steps = undoSteps(document);
+    Vx5ServiceTextTools::shared().doRemoveLFandTab(document, Range{0, 12}, true);
+    EXPECT_EQ(textOf(document), QStringLiteral("onetwo\n"));
+    EXPECT_EQ(undoSteps(document), steps);
+    Vx5ServiceTextTools::shared() = {};
+    Vx5DocumentHooks::shared() = {};
+    Vx5Document::setEncodingCompatibilityCheck(nullptr);
+}
+
+TEST_F(PrefixCommands, UntitledNamesByDateHoldNoSlash)
+{
+    for (const int nameType : {3, 4}) {
+        defaults().setInteger(settingskey::newDocumentNameType, nameType);
+        Vx5Document *document = openDocument(QString());
+        const QString name = document->untitledDocumentName(false);
+        EXPECT_FALSE(name.contains(u'/')) << qPrintable(name);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^.+-\\d{3}$")).match(name).hasMatch())
+            << qPrintable(name);
     }
 }
