@@ -1,5 +1,6 @@
 #include "app/Vx5Application.h"
 #include "app/Vx5TextToolServices.h"
+#include "app/Vx5TextToolHooks.h"
 #include "find/Vx5FindPanelController.h"
 #include "find/Vx5MarkListController.h"
 #include "find/Vx5TextFinder.h"
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
     Vx5FindPanelController::installPanelLoader();
     Vx5TextFinder::installDocumentHooks();
     Vx5MarkListController::installDocumentHooks();
+    Vx5TextToolHooks::install();
     Vx5KeyBindingSets::installAsKeyBindingSource();
     Vx5TextToolServices::install();
     const int status = app.run();

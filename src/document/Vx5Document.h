@@ -839,6 +839,42 @@ public:
     // Every control of the toolbar set for this document (tab selection, end of opening).
     void updateToolbarControls();
 
+    // --- quoting prefixes, joining and hard wrap (Vx5Document_Prefixes.cpp): each command
+    // works on the selected paragraphs, or the whole text after asking, as one undo step.
+    Q_INVOKABLE void addPrefix(QAction *sender);
+    Q_INVOKABLE void addPrefixWithWrapping(QAction *sender);
+    Q_INVOKABLE void removePrefix(QAction *sender);
+    Q_INVOKABLE void removeLFandTab(QAction *sender);
+    Q_INVOKABLE void trimLines(QAction *sender);
+    Q_INVOKABLE void takePrefixFromSelection(QAction *sender);
+    // The range workers (range widened to whole paragraphs); the paragraphs end up selected.
+    // recordUndo false: the services' tools, which leave no undo step.
+    void doAddPrefixForRange(platform::Range range);
+    void doRemovePrefixForRange(platform::Range range, bool recordUndo = true);
+    void doRemveLFandTabForRange(platform::Range range, bool recordUndo = true);
+    void doAddPrefixWithWrappingForRange(platform::Range range);
+    // False when the width is too small for the text put in front of each line (the user
+    // was told; what was wrapped before stays).
+    bool doHardWrapLinesForRange(platform::Range range);
+    // The sheets of the hard wrap and of the prefix (Vx5Document_Sheets.cpp).
+    Q_INVOKABLE void showTrimSettings(QAction *sender);
+    Q_INVOKABLE void showPrefix(QAction *sender);
+    // --- sorting lines (Vx5Document_Sort.cpp)
+    Q_INVOKABLE void doSort(QAction *sender);
+    // Sorts the lines the range touches by the stored options, as one undo step; false with
+    // the engine's message shown when the delimiter does not compile.
+    bool sortRange(platform::Range range);
+    // --- garbled text (Vx5Document_GarbledText.cpp)
+    Q_INVOKABLE void showFixGrabledSheet(QAction *sender);
+    // The characters of the range the encoding cannot hold, in text order, as they stand
+    // afterwards: each given the colour (when valid) and, in an editable document with replace,
+    // made one "?" (Vx5Document_IncompatibleCharacters.cpp).
+    QVector<platform::Range> doEncodingCompatibilityCheck(quint32 encoding, platform::Range range,
+                                                          const QColor &color, bool replace);
+    // Every selected range repaired, as one undo step; the repaired ranges selected.
+    void fixGarbledSelection(quint32 wrongEncoding, quint32 rightEncoding);
+    void doFixEncodingForRange(platform::Range range, quint32 wrongEncoding, quint32 rightEncoding);
+
     // --- sheets (Vx5Document_Sheets.cpp)
     class Vx5SheetController *loadSheetController();
     class Vx5SheetController *sheetController() const { return m_sheetController.get(); }
@@ -1011,6 +1047,14 @@ private:
                           qsizetype index);
     QPointer<QObject> m_linkSheet; // a Vx5LinkSheet, made on first use
     QPointer<QObject> m_revertSheet; // a Vx5RevertSheet, made on first use
+
+    // The text tools' replacements (ascending, not overlapping) as one change through the
+    // tools' edit sink, attributes kept; the change in length (0 when refused). recordUndo
+    // false: silent, for the services.
+    qsizetype applyToolReplacements(const QList<struct ToolReplacement> &edits,
+                                    bool recordUndo = true);
+    // Hard-wraps whole paragraphs at the stored width with the given one-level prefix.
+    bool hardWrapParagraphs(platform::Range paragraphs, const QString &prefix, bool addPrefix);
 
     int m_keyStrokesAfterBackup = 0;
     std::shared_ptr<Vx5BackupInfo> m_backupInfo;

@@ -5,9 +5,9 @@
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
+#include "tools/Vx5CalendarDate.h"
 
 #include <QFileInfo>
-#include <QLocale>
 #include <QWidget>
 
 namespace {
@@ -125,11 +125,11 @@ QString Vx5Document::untitledDocumentName(bool withExtension)
     case 2:
         base = QString::asprintf("%04d-%02d-%02d", d.year(), d.month(), d.day());
         break;
-    case 3:
-        base = QLocale().toString(d, QLocale::ShortFormat);
-        break;
-    case 4:
-        base = QLocale().toString(d, QLocale::LongFormat);
+    case 3: case 4:
+        // The stamp's short (3) or full (4) date style; a file name cannot hold "/".
+        base = Vx5CalendarDate::descriptionOfDateType(nameType == 3 ? 1 : 0, now, 0)
+                   .value_or(QString())
+                   .replace(u'/', u'-');
         break;
     default:
         base = platform::localizedString(QStringLiteral("LaunchTime"), QStringLiteral("Untitled"));

@@ -10,6 +10,8 @@
 #include "document/Vx5SheetController.h"
 #include "document/Vx5TabWidthSheet.h"
 #include "document/Vx5WrappedLineSheet.h"
+#include "document/Vx5PrefixSheet.h"
+#include "document/Vx5TrimSettingsPanel.h"
 
 Vx5SheetController *Vx5Document::loadSheetController()
 {
@@ -66,5 +68,23 @@ void Vx5Document::goToLine(QAction *)
     if (Vx5SheetController *controller = loadSheetController()) {
         controller->goToLineSheet()->setupWithDocument(this);
         controller->beginSheet(controller->goToLineSheet());
+    }
+}
+
+void Vx5Document::showTrimSettings(QAction *)
+{
+    if (Vx5SheetController *controller = loadSheetController()) {
+        Vx5TrimSettingsPanel *sheet = controller->trimSettingsSheet();
+        sheet->setDocument(this);
+        sheet->dispCurrentStates();
+        controller->beginSheet(sheet);
+    }
+}
+
+void Vx5Document::showPrefix(QAction *)
+{
+    if (Vx5SheetController *controller = loadSheetController()) {
+        controller->prefixSheet()->dispCurrentStates();
+        controller->beginSheet(controller->prefixSheet());
     }
 }

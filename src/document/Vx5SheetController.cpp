@@ -9,6 +9,10 @@
 #include "document/Vx5LineSpacingSheet.h"
 #include "document/Vx5TabWidthSheet.h"
 #include "document/Vx5WrappedLineSheet.h"
+#include "document/Vx5SortSheet.h"
+#include "document/Vx5TrimSettingsPanel.h"
+#include "document/Vx5PrefixSheet.h"
+#include "document/Vx5FixGrabledSheet.h"
 
 namespace {
 Vx5SheetController::Responder &sheetResponder()
@@ -30,6 +34,10 @@ Vx5SheetController::~Vx5SheetController()
     delete m_coloringSheet.data();
     delete m_goToLineSheet.data();
     delete m_encodingCompatiCheckSheet.data();
+    delete m_sortSheet.data();
+    delete m_trimSettingsSheet.data();
+    delete m_prefixSheet.data();
+    delete m_fixGrabledSheet.data();
     delete m_hanZenConvSheet.data();
 }
 
@@ -73,6 +81,22 @@ Vx5JumpSheet *Vx5SheetController::goToLineSheet()
 Vx5EncodingCompatibilityPanel *Vx5SheetController::encodingCompatiCheckSheet()
 {
     return sheet(m_encodingCompatiCheckSheet);
+}
+Vx5SortSheet *Vx5SheetController::sortSheet()
+{
+    return sheet(m_sortSheet);
+}
+Vx5TrimSettingsPanel *Vx5SheetController::trimSettingsSheet()
+{
+    return sheet(m_trimSettingsSheet);
+}
+Vx5PrefixSheet *Vx5SheetController::prefixSheet()
+{
+    return sheet(m_prefixSheet);
+}
+Vx5FixGrabledSheet *Vx5SheetController::fixGrabledSheet()
+{
+    return sheet(m_fixGrabledSheet);
 }
 
 Vx5HanZenConvSheet *Vx5SheetController::hanZenConvSheet()

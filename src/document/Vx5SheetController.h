@@ -17,6 +17,10 @@ class Vx5JumpSheet;
 class Vx5LineSpacingSheet;
 class Vx5TabWidthSheet;
 class Vx5WrappedLineSheet;
+class Vx5SortSheet;
+class Vx5TrimSettingsPanel;
+class Vx5PrefixSheet;
+class Vx5FixGrabledSheet;
 
 class Vx5SheetController
 {
@@ -32,6 +36,10 @@ public:
     Vx5ColoringSheet *coloringSheet();
     Vx5JumpSheet *goToLineSheet();
     Vx5EncodingCompatibilityPanel *encodingCompatiCheckSheet();
+    Vx5SortSheet *sortSheet();
+    Vx5TrimSettingsPanel *trimSettingsSheet();
+    Vx5PrefixSheet *prefixSheet();
+    Vx5FixGrabledSheet *fixGrabledSheet();
     Vx5HanZenConvSheet *hanZenConvSheet();
 
     // Shows the sheet on the document window; the sheet ends itself.
@@ -51,5 +59,9 @@ private:
     QPointer<Vx5ColoringSheet> m_coloringSheet;
     QPointer<Vx5JumpSheet> m_goToLineSheet;
     QPointer<Vx5EncodingCompatibilityPanel> m_encodingCompatiCheckSheet;
+    QPointer<Vx5SortSheet> m_sortSheet;
+    QPointer<Vx5TrimSettingsPanel> m_trimSettingsSheet;
+    QPointer<Vx5PrefixSheet> m_prefixSheet;
+    QPointer<Vx5FixGrabledSheet> m_fixGrabledSheet;
     QPointer<Vx5HanZenConvSheet> m_hanZenConvSheet;
 };

@@ -12,7 +12,7 @@ const std::vector<Vx6PrefPaneRow> &builtInPrefPanes()
         {"Key Bindings", "Key Bindings", "Edit", "KeyBindIcon", makeKeyBindPrefView},
         {"Find", "Find", "Edit", "FindPrefIcon", makeFindPrefView},
         {"Completion", "Completion", "Edit", "completion", nullptr},
-        {"Wordwrap", "Wordwrap", "Edit", "WordwrappingPrefIcon", nullptr},
+        {"Wordwrap", "Wordwrap", "Edit", "WordwrappingPrefIcon", makeWordwrapPrefView},
         {"Encoding", "Encoding", "View", "encoding", makeEncoding2PrefView},
         {"HTML", "HTML", "View", "htmlPrefIcon", nullptr},
         {"Coloring", "Coloring", "View", "ColoringPrefIcon", makeColoringPrefView},

@@ -1,0 +1,41 @@
+// The encoding check's work on the text: every character of a range the encoding cannot hold
+// found in text order, coloured and, in an editable document, replaced by "?".
+#include "document/Vx5Document.h"
+
+#include "fileio/EncodingFitness.h"
+#include "platform/text/LayoutManager.h"
+#include "views/Vx5TextStorage.h"
+#include "views/Vx5TextView.h"
+
+using platform::Range;
+
+QVector<Range> Vx5Document::doEncodingCompatibilityCheck(quint32 encoding, Range range,
+                                                         const QColor &color, bool replace)
+{
+    QVector<Range> found;
+    Vx5TextView *view = firstPaneTextView();
+    if (!view || range.isEmpty())
+        return found;
+    const QStringList characters =
+        incompatibleCharactersForTextEncoding(textStorage()->mid(range.location, range.length),
+                                              encoding);
+    const bool replacing = replace && isEditable();
+    Range searchRange = range;
+    for (const QString &character : characters) {
+        const QStringView searched = textStorage()->view(searchRange);
+        const qsizetype offset = searched.indexOf(character);
+        if (offset < 0)
+            continue;
+        Range occurrence{searchRange.location + offset, character.size()};
+        if (replacing && view->replaceCharacters(occurrence, QStringLiteral("?"))) {
+            searchRange.length -= occurrence.length - 1;
+            occurrence.length = 1;
+        }
+        if (color.isValid())
+            setColorAttributeUndoably(view, occurrence, platform::ForegroundColorAttributeName,
+                                      color);
+        found.append(occurrence);
+        searchRange = Range{occurrence.end(), searchRange.end() - occurrence.end()};
+    }
+    return found;
+}
