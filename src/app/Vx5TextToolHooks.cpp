@@ -119,7 +119,7 @@ void install()
         return Vx5CalendarDate::descriptionOfTimeType(storedType(settingskey::timeStampType),
                                                       Vx5CalendarDate::now());
     };
-    Vx5Document::setEncodingCompatibilityCheck(checkEncodingCompatibility);
+    hooks.checkEncodingCompatibility = checkEncodingCompatibility;
 
     // The services run the range workers over their text; join and prefix removal leave no
     // undo step there.

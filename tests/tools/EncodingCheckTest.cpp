@@ -31,7 +31,6 @@ protected:
     void TearDown() override
     {
         resetMarkList();
-        Vx5Document::setEncodingCompatibilityCheck(nullptr);
         Vx5DocumentHooks::shared() = {};
         Vx5ServiceTextTools::shared() = {};
         ToolsFixture::TearDown();

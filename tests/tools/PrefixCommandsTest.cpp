@@ -243,7 +243,6 @@ TEST_F(PrefixCommands, TheServicesJoinLeavesNoUndoStep)
     EXPECT_EQ(undoSteps(document), steps);
     Vx5ServiceTextTools::shared() = {};
     Vx5DocumentHooks::shared() = {};
-    Vx5Document::setEncodingCompatibilityCheck(nullptr);
 }
 
 TEST_F(PrefixCommands, UntitledNamesByDateHoldNoSlash)

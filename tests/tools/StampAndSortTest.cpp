@@ -32,7 +32,7 @@ protected:
         Vx5CalendarDate::setClock(nullptr);
         Vx5DocumentHooks::shared().dateStamp = nullptr;
         Vx5DocumentHooks::shared().timeStamp = nullptr;
-        Vx5Document::setEncodingCompatibilityCheck(nullptr);
+        Vx5DocumentHooks::shared().checkEncodingCompatibility = nullptr;
         Vx5ServiceTextTools::shared() = {};
         ToolsFixture::TearDown();
     }

@@ -42,7 +42,6 @@ protected:
     {
         Vx5CalendarDate::setClock(nullptr);
         resetMarkList();
-        Vx5Document::setEncodingCompatibilityCheck(nullptr);
         Vx5DocumentHooks::shared() = {};
         Vx5ServiceTextTools::shared() = {};
         ToolsFixture::TearDown();
