@@ -151,6 +151,19 @@ void TextViewBase::setScaleFactor(qreal factor)
     viewport()->update();
 }
 
+void TextViewBase::setLayoutOrientation(bool vertical)
+{
+    if (m_layoutManager)
+        m_layoutManager->setVerticalLayout(vertical);
+    if (vertical == m_geometry.isVertical())
+        return;
+    m_geometry.setVertical(vertical);
+    updateGeometryModel();
+    m_geometry.setVertical(vertical); // back to the start, now that the frame is known
+    updateScrollBars();
+    viewport()->update();
+}
+
 void TextViewBase::setTextContainerInset(QSizeF inset)
 {
     m_geometry.setTextContainerInset(inset);
@@ -609,9 +622,11 @@ void TextViewBase::scrollContainerRectToVisible(const QRectF &rect)
 void TextViewBase::scrollToContainerPoint(QPointF point)
 {
     updateGeometryModel();
-    const QSizeF inset = m_geometry.textContainerInset();
-    m_geometry.setScrollOffset((point + QPointF(inset.width(), inset.height())) /
-                               m_geometry.scaleFactor());
+    // The point goes to the top left of the viewport, or its top right in vertical layout.
+    const QPointF inBounds = m_geometry.containerToBounds(point) / m_geometry.scaleFactor();
+    m_geometry.setScrollOffset(m_geometry.isVertical()
+                                   ? inBounds - QPointF(m_geometry.viewportSize().width(), 0)
+                                   : inBounds);
     updateScrollBars();
     viewport()->update();
 }
@@ -672,6 +687,8 @@ void TextViewBase::paintEvent(QPaintEvent *event)
     const QSizeF inset = m_geometry.textContainerInset();
     painter.translate(-m_geometry.scrollOffset());
     painter.scale(1 / scale, 1 / scale);
+    if (m_geometry.isVertical())
+        painter.setTransform(TextViewGeometry::verticalTurn(m_geometry.bounds().width()), true);
     painter.translate(inset.width(), inset.height());
     // Only the lines of the part repainted are drawn (a keystroke repaints its paragraph).
     const QRectF asked(m_geometry.viewportToContainer(QPointF(event->rect().topLeft())),
