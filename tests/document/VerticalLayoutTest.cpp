@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QScrollBar>
 
 using platform::Range;
 
@@ -224,4 +225,24 @@ TEST_F(VerticalLayout, AVerticalFileOpensVerticalAndSavesSo)
     EXPECT_TRUE(textView(reopened)->isVerticalLayout());
     const QRect ink = textviewink::inkBox(shot(textView(reopened)));
     EXPECT_GT(ink.height(), 2 * ink.width()); // one column
+}
+
+TEST_F(VerticalLayout, FollowingTheWindowColumnsEndAtTheBottomOfTheView)
+{
+    Vx5Document *document = openDocument(QString(60, QChar(0x3042)));
+    document->window()->resize(700, 320);
+    ASSERT_TRUE(menudriving::choose(document, menutag::format::followsWindowWidth));
+    chooseVerticalItem(document);
+    Vx5TextView *view = textView(document);
+    const QImage image = shot(view);
+    const QRect ink = textviewink::inkBox(image);
+    EXPECT_LT(ink.bottom(), image.height() - 2); // no column runs out of the view
+    EXPECT_GT(ink.height(), image.height() - 2 * em()); // and each fills it
+    EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
+
+    document->window()->resize(700, 420); // a taller view makes longer columns
+    settle();
+    const QRect taller = textviewink::inkBox(shot(view));
+    EXPECT_GT(taller.height(), ink.height() + em());
+    EXPECT_LT(taller.width(), ink.width());
 }
