@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 using platform::Range;
 
@@ -245,4 +246,28 @@ TEST_F(VerticalLayout, FollowingTheWindowColumnsEndAtTheBottomOfTheView)
     const QRect taller = textviewink::inkBox(shot(view));
     EXPECT_GT(taller.height(), ink.height() + em());
     EXPECT_LT(taller.width(), ink.width());
+}
+
+TEST_F(VerticalLayout, TheWheelMovesOnToTheColumnsAtTheLeft)
+{
+    QString text;
+    for (int i = 0; i < 60; ++i)
+        text += QString::fromUtf8("縦書き\n");
+    Vx5Document *document = openDocument(text);
+    Vx5TextView *view = textView(document);
+    view->setSelectedRange({0, 0});
+    chooseVerticalItem(document);
+    const int start = view->horizontalScrollBar()->value();
+    ASSERT_GT(start, 0); // the start of the text is at the right
+    const QRectF firstCell = cellOf(view, 0);
+    ASSERT_GT(firstCell.right(), view->viewport()->width() - em());
+    const QPointF at = view->viewport()->rect().center();
+    QWheelEvent down(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &down);
+    settle();
+    const int moved = start - view->horizontalScrollBar()->value();
+    EXPECT_GT(moved, em()); // a few columns
+    EXPECT_EQ(cellOf(view, 0).left(), firstCell.left() + moved); // off to the right
+    EXPECT_EQ(view->selectedRange(), (Range{0, 0}));
 }

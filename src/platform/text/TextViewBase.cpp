@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSet>
@@ -592,6 +593,7 @@ void TextViewBase::updateScrollBars()
                                             : 16);
     horizontal->setRange(0, int(std::max<qreal>(0, frame.width() - viewportSize.width())));
     horizontal->setPageStep(int(viewportSize.width()));
+    horizontal->setSingleStep(vertical->singleStep()); // a column of vertical text
     vertical->setValue(int(offset.y()));
     horizontal->setValue(int(offset.x()));
 }
@@ -600,6 +602,21 @@ void TextViewBase::scrollContentsBy(int, int)
 {
     m_geometry.setScrollOffset(QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()));
     viewport()->update();
+}
+
+void TextViewBase::wheelEvent(QWheelEvent *event)
+{
+    const QPoint delta = event->angleDelta();
+    if (!m_geometry.isVertical() || delta.y() == 0 || delta.x() != 0 ||
+        event->modifiers() != Qt::NoModifier) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    // Later columns lie to the left.
+    QScrollBar *bar = horizontalScrollBar();
+    bar->setValue(bar->value() +
+                  delta.y() * QApplication::wheelScrollLines() * bar->singleStep() / 120);
+    event->accept();
 }
 
 void TextViewBase::resizeEvent(QResizeEvent *event)

@@ -321,6 +321,8 @@ protected:
     virtual QRectF insertionPointExtent(const QRectF &rect) const;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // In vertical layout the wheel runs across the columns: down moves on through the text.
+    void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
