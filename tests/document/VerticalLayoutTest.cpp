@@ -4,6 +4,7 @@
 #include "LayoutFixture.h"
 
 #include "names/Vx5MenuTags.h"
+#include "platform/text/RichTextAttributes.h"
 #include "support/MenuDriving.h"
 #include "views/Vx5TextStorage.h"
 
@@ -78,10 +79,14 @@ TEST_F(VerticalLayout, MenuItemTurnsTheTextVerticalAndBackKeepingTextAndSelectio
     EXPECT_FALSE(menudriving::isEnabled(document, menutag::view::lineNumbersNarrow));
     EXPECT_EQ(view->selectedRange(), (Range{2, 3}));
     EXPECT_EQ(document->string(), QString::fromUtf8("縦書きのテスト\n"));
+    EXPECT_EQ(document->defaultTextAttributes(false).value(platform::VerticalGlyphFormAttributeName),
+              QVariant(1));
 
     chooseVerticalItem(document);
     EXPECT_FALSE(document->verticalLayoutFlag());
     EXPECT_FALSE(view->isVerticalLayout());
+    EXPECT_FALSE(
+        document->defaultTextAttributes(false).contains(platform::VerticalGlyphFormAttributeName));
     EXPECT_EQ(view->selectedRange(), (Range{2, 3}));
     const QRect ink = textviewink::inkBox(shot(view));
     EXPECT_GT(ink.width(), 3 * ink.height()); // one line across again
