@@ -276,3 +276,18 @@ TEST_F(VerticalLayout, TheWheelMovesOnToTheColumnsAtTheLeft)
     EXPECT_EQ(cellOf(view, 0).left(), firstCell.left() + moved); // off to the right
     EXPECT_EQ(view->selectedRange(), (Range{0, 0}));
 }
+
+TEST_F(VerticalLayout, ZoomingKeepsTheColumnsStartingAtTheRight)
+{
+    Vx5Document *document = openDocument(QString::fromUtf8("一二三\n"));
+    Vx5TextView *view = textView(document);
+    view->setSelectedRange({0, 0});
+    chooseVerticalItem(document);
+    const QRect before = textviewink::inkBox(shot(view));
+    ASSERT_TRUE(menudriving::choose(document, menutag::view::zoomIn));
+    settle();
+    const QRect after = textviewink::inkBox(shot(view));
+    EXPECT_NEAR(double(after.height()) / before.height(), 1.25, 0.1);
+    EXPECT_GT(after.right(), view->viewport()->width() - 1.5 * em());
+    EXPECT_LT(after.top(), em());
+}
