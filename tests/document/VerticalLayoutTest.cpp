@@ -33,11 +33,7 @@ protected:
     void SetUp() override
     {
         LayoutFixture::SetUp();
-        for (const char *prefix : {"Vx5Plain", "Vx5Rich"}) {
-            defaults().setString(QString::fromLatin1(prefix) + QStringLiteral("FontName"),
-                                 QStringLiteral("Noto Sans CJK JP"));
-            defaults().setDouble(QString::fromLatin1(prefix) + QStringLiteral("FontSize"), 24.0);
-        }
+        setDefaultFonts(QStringLiteral("Noto Sans CJK JP"), 24.0);
     }
     static void chooseVerticalItem(Vx5Document *document)
     {
