@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QInputMethodEvent>
 #include <QWheelEvent>
 
 using platform::Range;
@@ -286,4 +287,29 @@ TEST_F(VerticalLayout, ZoomingKeepsTheColumnsStartingAtTheRight)
     EXPECT_NEAR(double(after.height()) / before.height(), 1.25, 0.1);
     EXPECT_GT(after.right(), view->viewport()->width() - 1.5 * em());
     EXPECT_LT(after.top(), em());
+}
+
+TEST_F(VerticalLayout, TextBeingComposedIsMarkedAtTheRightOfTheColumn)
+{
+    Vx5Document *document = openVertical(QString());
+    Vx5TextView *view = textView(document);
+    view->setFocus();
+    QInputMethodEvent preedit(QString::fromUtf8("にほんご"), {});
+    QApplication::sendEvent(view, &preedit);
+    settle();
+    const QImage image = view->viewport()->grab().toImage();
+    const QRect ink = textviewink::inkBox(image);
+    ASSERT_GT(ink.height(), 3 * em());
+    // The mark is the one unbroken vertical line of the grab.
+    int markColumn = -1;
+    for (int x = ink.left(); x <= ink.right(); ++x) {
+        int run = 0, longest = 0;
+        for (int y = ink.top(); y <= ink.bottom(); ++y) {
+            run = qGray(image.pixel(x, y)) < 128 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest > 3 * em())
+            markColumn = x;
+    }
+    EXPECT_GT(markColumn, ink.center().x());
 }

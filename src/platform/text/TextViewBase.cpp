@@ -733,8 +733,11 @@ void TextViewBase::drawText(QPainter *painter, const QRectF &rect)
     if (hasMarkedText()) {
         painter->save();
         painter->setPen(QPen(layout->textColor(), m_geometry.scaleFactor()));
-        for (const QRectF &box : layout->rectsForCharacterRange(m_markedRange))
-            painter->drawLine(box.bottomLeft() - QPointF(0, 1), box.bottomRight() - QPointF(0, 1));
+        // Under the text, or at the right of a vertical column (the top of its line).
+        for (const QRectF &box : layout->rectsForCharacterRange(m_markedRange)) {
+            const qreal y = m_geometry.isVertical() ? box.top() + 1 : box.bottom() - 1;
+            painter->drawLine(QPointF(box.left(), y), QPointF(box.right(), y));
+        }
         painter->restore();
     }
     if (m_caretOn && hasFocus()) {
