@@ -199,6 +199,7 @@ void Vx5SingleTextView::selectScaleMenuItemOfScale(float scale)
 void Vx5SingleTextView::setLayoutOrientation(bool vertical)
 {
     m_textView->setLayoutOrientation(vertical);
+    m_textView->setUsesRuler(m_textView->usesRuler()); // the ruler turns to the other edge
     m_textScrollView->tile();
     if (widthSettings().mode == int(views::DocumentWidthMode::Window)) {
         views::WidthSettings settings = widthSettings();

@@ -6,6 +6,7 @@
 #include "names/Vx5MenuTags.h"
 #include "platform/text/RichTextAttributes.h"
 #include "support/MenuDriving.h"
+#include "views/Vx5RulerView.h"
 #include "views/Vx5TextStorage.h"
 
 #include <QAction>
@@ -312,4 +313,24 @@ TEST_F(VerticalLayout, TextBeingComposedIsMarkedAtTheRightOfTheColumn)
             markColumn = x;
     }
     EXPECT_GT(markColumn, ink.center().x());
+}
+
+TEST_F(VerticalLayout, TheRulerRunsDownTheColumnAndMarksTheCaret)
+{
+    Vx5Document *document = openVertical(QString::fromUtf8("あいうえお\n"));
+    ASSERT_TRUE(menudriving::choose(document, menutag::view::showRuler));
+    settle();
+    Vx5TextView *view = textView(document);
+    ASSERT_TRUE(eventually([&] {
+        view->spendTime(); // the idle tick shows a ruler asked for over text
+        return view->myRulerView() && !view->myRulerView()->isHidden();
+    }));
+    Vx5RulerView *ruler = view->myRulerView();
+    EXPECT_EQ(ruler->orientation(), Qt::Vertical);
+    const QRectF cell = cellOf(view, 2);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(int(cell.center().x()), int(cell.top() + 3)));
+    ASSERT_TRUE(eventually([&] { return ruler->rulerlineLocation() >= 0; }));
+    EXPECT_EQ(view->selectedRange(), (Range{2, 0}));
+    EXPECT_NEAR(ruler->rulerlineLocation(), cellOf(view, 2).top(), 1.5);
 }
