@@ -7,7 +7,6 @@
 #include <hb.h>
 #include <unicode/uchar.h>
 
-#include <memory>
 
 namespace platform {
 
@@ -39,20 +38,15 @@ hb_blob_t *referenceTable(hb_face_t *, hb_tag_t tag, void *userData)
                           table, [](void *data) { delete static_cast<QByteArray *>(data); });
 }
 
-struct FontDeleter
-{
-    void operator()(hb_font_t *font) const { hb_font_destroy(font); }
-};
-
-// Faces are few (the fonts on screen): kept for the process. They work in font units, which
-// the caller scales to the raw font's pixel size.
+// Faces are few (the fonts on screen): kept for the process, and never destroyed, since their
+// raw fonts must not outlive the application's font database at exit. They work in font
+// units, which the caller scales to the raw font's pixel size.
 hb_font_t *harfBuzzFont(const QRawFont &font)
 {
-    static QHash<QString, std::shared_ptr<hb_font_t>> fonts;
+    static auto *fonts = new QHash<QString, hb_font_t *>;
     const QString key = font.familyName() + QLatin1Char('\n') + font.styleName();
-    auto found = fonts.constFind(key);
-    if (found != fonts.constEnd())
-        return found->get();
+    if (hb_font_t *known = fonts->value(key))
+        return known;
     auto *tables = new QRawFont(font);
     hb_face_t *face = hb_face_create_for_tables(referenceTable, tables, [](void *data) {
         delete static_cast<QRawFont *>(data);
@@ -62,7 +56,7 @@ hb_font_t *harfBuzzFont(const QRawFont &font)
     hb_ot_font_set_funcs(sized);
     const int unitsPerEm = int(hb_face_get_upem(hb_font_get_face(sized)));
     hb_font_set_scale(sized, unitsPerEm, unitsPerEm);
-    fonts.insert(key, std::shared_ptr<hb_font_t>(sized, FontDeleter()));
+    fonts->insert(key, sized);
     return sized;
 }
 
