@@ -779,6 +779,9 @@ public:
     void setTypingAttributes(const platform::Attributes &attributes);
     void resetTypingAttribute();
     Q_INVOKABLE void MakePlainOrRichText(QAction *sender);
+    // Writing direction: vertical text runs in columns from right to left.
+    void setLayoutOrientation(bool vertical);
+    Q_INVOKABLE void MakeHoriOrVertText(QAction *sender);
     // Answer of the question before rich text becomes plain: 1 convert, 0 convert and stop
     // asking, -1 cancel.
     void didEndToggleRichSheet(int returnCode);

@@ -13,6 +13,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/ParagraphSeparators.h"
+#include "platform/text/RichTextAttributes.h"
 #include "platform/text/TextContainer.h"
 #include "views/ScaleFactorTable.h"
 #include "views/Vx5LayoutManager.h"
@@ -87,6 +88,8 @@ platform::Attributes Vx5Document::defaultTextAttributes(bool rich)
     if (foreground.isValid())
         attributes.insert(platform::ForegroundColorAttributeName, foreground);
     attributes.insert(platform::ParagraphStyleAttributeName, QVariant::fromValue(style));
+    if (verticalLayoutFlag())
+        attributes.insert(platform::VerticalGlyphFormAttributeName, 1);
     return attributes;
 }
 
@@ -101,6 +104,27 @@ void Vx5Document::setTypingAttributes(const platform::Attributes &attributes)
 void Vx5Document::resetTypingAttribute()
 {
     setTypingAttributes(defaultTextAttributes(isRichText()));
+}
+
+// --- writing direction
+
+void Vx5Document::setLayoutOrientation(bool vertical)
+{
+    m_settings.verticalLayoutFlag = vertical;
+    if (vertical)
+        setNumberVisible(false); // no number strip beside columns
+    if (!m_splitView)
+        return;
+    for (Vx5SingleTextView *pane : m_splitView->textViewArray())
+        pane->layoutManager()->setAllowsNonContiguousLayout(allowsNonContiguousLayout());
+    m_splitView->setLayoutOrientation(vertical);
+    if (Vx5TextView *view = prevTextView())
+        view->scrollRangeToVisible(view->selectedRange());
+}
+
+void Vx5Document::MakeHoriOrVertText(QAction *)
+{
+    setLayoutOrientation(!verticalLayoutFlag());
 }
 
 // --- plain and rich text

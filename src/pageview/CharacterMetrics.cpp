@@ -1,6 +1,10 @@
 #include "pageview/CharacterMetrics.h"
 
+#include "platform/text/VerticalGlyphs.h"
+
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -8,20 +12,18 @@ namespace pageview {
 
 namespace {
 
-bool isUpright(char32_t character)
+// The advance down a column of a character that vertical text sets upright, in the font that
+// draws it (a fallback font for kanji in a Latin font); an em when it can't be shaped.
+double verticalAdvanceOf(const QFont &font, const QString &glyph)
 {
-    switch (QChar::script(character)) {
-    case QChar::Script_Han:
-    case QChar::Script_Hiragana:
-    case QChar::Script_Katakana:
-    case QChar::Script_Hangul:
-    case QChar::Script_Bopomofo:
-        return true;
-    default:
-        // Full-width forms and CJK punctuation stand upright too.
-        return (character >= 0x3000 && character <= 0x303F) ||
-               (character >= 0xFF01 && character <= 0xFF60);
-    }
+    QTextLayout layout(glyph, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    const double advance =
+        runs.isEmpty() ? 0 : platform::verticalAdvance(runs.first().rawFont(), glyph);
+    return advance > 0 ? advance : emSize(font);
 }
 
 } // namespace
@@ -36,8 +38,9 @@ QSizeF characterSize(const QFont &font, const QString &string, bool vertical)
                                ? QChar::surrogateToUcs4(string.at(0), string.at(1))
                                : string.at(0).unicode();
     const QString glyph = QString::fromUcs4(&first, 1);
-    const double width =
-        vertical && isUpright(first) ? emSize(font) : metrics.horizontalAdvance(glyph);
+    const bool upright =
+        vertical && platform::verticalOrientation(first) != platform::VerticalOrientation::Rotated;
+    const double width = upright ? verticalAdvanceOf(font, glyph) : metrics.horizontalAdvance(glyph);
     return QSizeF(width, lineHeight);
 }
 

@@ -8,8 +8,8 @@
 namespace pageview {
 
 // One character laid out alone: the advance of its first glyph, and the default line height
-// of the font (as the layout manager lines up text). Laid out vertically, an upright
-// (East Asian) character advances by one em.
+// of the font (as the layout manager lines up text). Laid out vertically, a character that
+// vertical text sets upright advances by the font's vertical advance.
 QSizeF characterSize(const QFont &font, const QString &string, bool vertical);
 
 // The font's size in the units text is laid out in (the point size at the screen's resolution,

@@ -156,7 +156,8 @@ qreal Vx5RulerView::zeroPosition() const
     const platform::TextViewGeometry &geometry = m_client->geometry();
     if (m_orientation == Qt::Horizontal)
         return geometry.containerToViewport(QPointF(m_originOffset, 0)).x();
-    return geometry.containerToViewport(QPointF(0, m_originOffset)).y();
+    // The offset runs along the line, down the column of vertical text.
+    return geometry.containerToViewport(QPointF(m_originOffset, 0)).y();
 }
 
 qreal Vx5RulerView::length() const

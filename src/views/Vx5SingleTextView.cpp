@@ -109,7 +109,11 @@ void Vx5SingleTextView::buildTextView()
     m_textScrollView = new Vx5TextScrollView(m_textView, m_splitView, this);
     m_textView->setupWithTextStorage(m_splitView->textStorage(), m_layoutManager,
                                      m_textScrollView, m_splitView);
-    const double clip = std::max(1.0, double(m_splitView->width()) - m_numberColumn->width());
+    const bool vertical = doc && doc->verticalLayoutFlag();
+    m_textView->setLayoutOrientation(vertical);
+    const double clip =
+        std::max(1.0, vertical ? double(m_splitView->height())
+                               : double(m_splitView->width()) - m_numberColumn->width());
     applyLineGeometry(views::DocumentWidthGeometry::forNewPane(widthSettings(), clip));
     connect(m_textView, &platform::TextViewBase::selectionChanged, this, [this] {
         if (m_splitView)
@@ -135,7 +139,9 @@ views::WidthSettings Vx5SingleTextView::widthSettings() const
 
 double Vx5SingleTextView::clipExtentAlongLines() const
 {
-    return m_textView->viewport()->width();
+    // Lines run down the columns in vertical layout.
+    return m_textView->isVerticalLayout() ? m_textView->viewport()->height()
+                                          : m_textView->viewport()->width();
 }
 
 void Vx5SingleTextView::applyLineGeometry(const views::LineGeometry &geometry)
@@ -192,7 +198,8 @@ void Vx5SingleTextView::selectScaleMenuItemOfScale(float scale)
 
 void Vx5SingleTextView::setLayoutOrientation(bool vertical)
 {
-    Q_UNUSED(vertical); // the text system lays text out horizontally only, for now
+    m_textView->setLayoutOrientation(vertical);
+    m_textView->setUsesRuler(m_textView->usesRuler()); // the ruler turns to the other edge
     m_textScrollView->tile();
     if (widthSettings().mode == int(views::DocumentWidthMode::Window)) {
         views::WidthSettings settings = widthSettings();

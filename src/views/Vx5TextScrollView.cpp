@@ -79,6 +79,10 @@ void Vx5TextScrollView::tile()
     const int shown = int(!m_hideRulerButton) + (vertical ? 0 : 2);
     m_buttonsBox->setFixedHeight(shown == 0 ? 0 : shown * 13 + 1);
     m_buttonsBox->setVisible(shown > 0);
+    // Columns run on to the left: vertical text always scrolls sideways.
+    m_textView->setHorizontalScrollBarPolicy(vertical || m_hasHorizontalScroller
+                                                 ? Qt::ScrollBarAlwaysOn
+                                                 : Qt::ScrollBarAlwaysOff);
 }
 
 void Vx5TextScrollView::setHideRulerButton(bool hide)

@@ -562,7 +562,7 @@ void Vx5TextView::setRulerCaret()
     }
     const QRectF caret = insertionPointRect(m_newCaretCharIndex);
     const QPointF onScreen = geometry().containerToViewport(caret.topLeft());
-    moveCaretMarkerTo(onScreen.x());
+    moveCaretMarkerTo(isVerticalLayout() ? onScreen.y() : onScreen.x()); // along the line
 }
 
 void Vx5TextView::moveCaretMarkerTo(qreal location)

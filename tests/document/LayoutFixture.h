@@ -24,11 +24,7 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        for (const char *prefix : {"Vx5Plain", "Vx5Rich"}) {
-            defaults().setString(QString::fromLatin1(prefix) + QStringLiteral("FontName"),
-                                 QStringLiteral("DejaVu Sans Mono"));
-            defaults().setDouble(QString::fromLatin1(prefix) + QStringLiteral("FontSize"), 18.0);
-        }
+        setDefaultFonts(QStringLiteral("DejaVu Sans Mono"), 18.0);
         defaults().setBool(QStringLiteral("Vx5PlainText"), true);
         defaults().setInteger(QStringLiteral("Vx5ShowInvisibles"), 0);
         Vx5SheetController::setResponder([this](QDialog *sheet) {
@@ -43,6 +39,14 @@ protected:
         EditorFixture::TearDown();
     }
     static platform::UserDefaults &defaults() { return platform::UserDefaults::standard(); }
+    // The plain and rich fonts of new documents.
+    static void setDefaultFonts(const QString &family, double size)
+    {
+        for (const char *prefix : {"Vx5Plain", "Vx5Rich"}) {
+            defaults().setString(QString::fromLatin1(prefix) + QStringLiteral("FontName"), family);
+            defaults().setDouble(QString::fromLatin1(prefix) + QStringLiteral("FontSize"), size);
+        }
+    }
 
     // Answers the next sheets of this class with the function.
     template <typename Sheet> void answerSheets(std::function<void(Sheet *)> answer)

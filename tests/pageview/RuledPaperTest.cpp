@@ -124,8 +124,9 @@ TEST(RuledPaper, CellGeometryFollowsTheBaseFontAndCharacter)
                      metrics.ascent() + metrics.descent());
     EXPECT_DOUBLE_EQ(paper.minimumLineSpacingWithVerticalFlag(false), lineHeight - em);
     EXPECT_DOUBLE_EQ(paper.minimumLineSpacingWithVerticalFlag(true), 0);
-    // Upright in vertical text: one em on the vertical advance.
-    EXPECT_DOUBLE_EQ(paper.characterHeightWithVerticalFlag(true), em);
+    // Upright in vertical text: the font's vertical advance, a kanji's being its horizontal one.
+    EXPECT_NEAR(paper.characterHeightWithVerticalFlag(true),
+                metrics.horizontalAdvance(QStringLiteral("国")), 0.01);
     EXPECT_DOUBLE_EQ(paper.characterWidthWithVerticalFlag(true), em);
 }
 

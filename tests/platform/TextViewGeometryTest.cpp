@@ -107,3 +107,64 @@ TEST(TextViewGeometry, AbsurdScalesAreClamped)
 }
 
 } // namespace
+
+// Vertical layout: lines run down as columns, the first at the right edge.
+static TextViewGeometry verticalGeometry()
+{
+    TextViewGeometry g;
+    g.setTextContainerInset(QSizeF(0, 3));
+    g.setViewportSize(QSizeF(300, 400));
+    g.setVertical(true);
+    g.setContentSize(QSizeF(400, 1000)); // lines 400 long, 1000 across all of them
+    return g;
+}
+
+TEST(TextViewGeometry, VerticalFrameRunsTheLinesDownAndStartsAtTheRightEdge)
+{
+    const TextViewGeometry g = verticalGeometry();
+    EXPECT_EQ(g.frame(), QRectF(0, 0, 1006, 400));
+    EXPECT_EQ(g.trackingContainerWidth(), 400); // the viewport's height
+    EXPECT_EQ(g.scrollOffset(), QPointF(706, 0)); // the start of the text is in view
+    // The first character's top right corner is at the viewport's top right.
+    EXPECT_EQ(g.containerToViewport(QPointF(0, 0)), QPointF(297, 0));
+    // Down a line is down the viewport; the next line is left of the first.
+    EXPECT_EQ(g.containerToViewport(QPointF(50, 0)), QPointF(297, 50));
+    EXPECT_EQ(g.containerToViewport(QPointF(0, 20)), QPointF(277, 0));
+    EXPECT_EQ(g.viewportToContainer(QPointF(277, 50)), QPointF(50, 20));
+    // A caret bar across the line lies across the column.
+    EXPECT_EQ(g.containerToViewport(QRectF(50, 0, 1, 20)), QRectF(277, 50, 20, 1));
+    EXPECT_EQ(g.visibleContainerRect(), QRectF(0, -3, 400, 300));
+}
+
+TEST(TextViewGeometry, VerticalTextGrowingLeftwardKeepsTheViewStill)
+{
+    TextViewGeometry g = verticalGeometry();
+    const QPointF first = g.containerToViewport(QPointF(0, 0));
+    g.setContentSize(QSizeF(400, 1200));
+    EXPECT_EQ(g.containerToViewport(QPointF(0, 0)), first);
+    g.setViewportSize(QSizeF(350, 400));
+    EXPECT_EQ(g.containerToViewport(QPointF(0, 0)), first + QPointF(50, 0));
+}
+
+TEST(TextViewGeometry, VerticalRevealScrollsLeftToLaterColumns)
+{
+    const TextViewGeometry g = verticalGeometry();
+    const QRectF laterColumn(10, 600, 1, 20); // 600 across: left of the viewport
+    const QPointF offset = g.scrollOffsetToReveal(laterColumn);
+    EXPECT_LT(offset.x(), g.scrollOffset().x());
+    TextViewGeometry moved = g;
+    moved.setScrollOffset(offset);
+    const QRectF shown = moved.containerToViewport(laterColumn);
+    EXPECT_GE(shown.left(), 0);
+    EXPECT_LE(shown.right(), 300);
+}
+
+TEST(TextViewGeometry, VerticalTurnPaintsWhereTheConversionsPoint)
+{
+    const TextViewGeometry g = verticalGeometry();
+    const QTransform turn = TextViewGeometry::verticalTurn(g.bounds().width());
+    for (const QPointF container : {QPointF(0, 0), QPointF(50, 20), QPointF(399, 997)}) {
+        const QPointF inset = container + QPointF(0, 3);
+        EXPECT_EQ(turn.map(inset), g.containerToBounds(container)) << container.x();
+    }
+}

@@ -93,6 +93,12 @@ public:
     // Whether background layout will run again on the event loop.
     bool isBackgroundLayoutPending() const { return m_backgroundTimer.isActive(); }
 
+    // Vertical layout: lines are laid out as here and the view turns them a quarter clockwise;
+    // the characters vertical text keeps upright are drawn upright in their cells, in the
+    // font's vertical forms.
+    bool isVerticalLayout() const { return m_vertical; }
+    void setVerticalLayout(bool vertical);
+
     // Control characters (below U+0020 except TAB, LF, FF, CR) shown as visible pictures.
     bool showsControlCharacters() const { return m_showsControlCharacters; }
     void setShowsControlCharacters(bool on);
@@ -247,6 +253,17 @@ private:
     void applyRules(QTextLayout &layout, QTextLine &line, const QString &text,
                     QTextBoundaryFinder &finder, qreal width) const;
     QList<QTextLayout::FormatRange> storageFormats(qsizetype start, qsizetype length) const;
+    // Vertical layout draws a piece's lines turned, but its upright characters upright in
+    // their cells. The piece's text starts at the storage index layoutStart.
+    struct UprightGlyph;
+    void drawVerticalPiece(QPainter *painter, const QTextLayout &layout, qsizetype layoutStart,
+                           Range glyphRange, QPointF at,
+                           const QVector<QTextLayout::FormatRange> &overlays, const QRectF &clip);
+    std::vector<UprightGlyph> uprightGlyphs(const QTextLayout &layout, qsizetype layoutStart,
+                                            Range glyphRange) const;
+    void drawUprightGlyphs(QPainter *painter, const std::vector<UprightGlyph> &glyphs,
+                           QPointF at) const;
+    QColor foregroundColorAt(qsizetype index) const;
     // The second line of thick and double underlines in a paragraph's text.
     void drawDecorationLines(QPainter *painter, Range paragraphText, QPointF origin);
     QList<QTextLayout::FormatRange> temporaryFormats(qsizetype start, qsizetype length) const;
@@ -298,6 +315,7 @@ private:
     bool m_showsControlCharacters = false;
     bool m_completionNoticePending = false;
     bool m_estimateRefined = false;
+    bool m_vertical = false;
     QTimer m_backgroundTimer;
 };
 

@@ -88,7 +88,11 @@ void LayoutManager::drawGlyphsForGlyphRange(QPainter *painter, Range glyphRange,
                     format.setForeground(m_overrideTextColor);
                     overlays = {{0, int(piece.layout->text().size()), format}};
                 }
-                piece.layout->draw(painter, at, overlays, clip);
+                if (m_vertical)
+                    drawVerticalPiece(painter, *piece.layout, paragraph.start + piece.offset,
+                                      glyphRange, at, overlays, clip);
+                else
+                    piece.layout->draw(painter, at, overlays, clip);
                 drawAttachments(painter, text, *piece.layout, at, glyphRange);
                 drawDecorationLines(painter, text, origin);
             }

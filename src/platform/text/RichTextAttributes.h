@@ -28,6 +28,9 @@ inline const QString KernAttributeName = QStringLiteral("kern");
 inline const QString LinkAttributeName = QStringLiteral("Link");
 // TextAttachment, on an AttachmentCharacter.
 inline const QString AttachmentAttributeName = QStringLiteral("attachment");
+// Text for vertical layout: 1 (the layout sets every line vertically either way).
+inline const QString VerticalGlyphFormAttributeName =
+    QStringLiteral("NSVerticalGlyphFormAttributeName");
 inline constexpr char16_t AttachmentCharacter = u'\uFFFC';
 
 // The stored values (the numbers files and archives keep).

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSet>
@@ -148,6 +149,19 @@ void TextViewBase::setScaleFactor(qreal factor)
 {
     m_geometry.setScaleFactor(factor);
     updateGeometryModel();
+    viewport()->update();
+}
+
+void TextViewBase::setLayoutOrientation(bool vertical)
+{
+    if (m_layoutManager)
+        m_layoutManager->setVerticalLayout(vertical);
+    if (vertical == m_geometry.isVertical())
+        return;
+    m_geometry.setVertical(vertical);
+    updateGeometryModel();
+    m_geometry.setVertical(vertical); // back to the start, now that the frame is known
+    updateScrollBars();
     viewport()->update();
 }
 
@@ -579,6 +593,7 @@ void TextViewBase::updateScrollBars()
                                             : 16);
     horizontal->setRange(0, int(std::max<qreal>(0, frame.width() - viewportSize.width())));
     horizontal->setPageStep(int(viewportSize.width()));
+    horizontal->setSingleStep(vertical->singleStep()); // a column of vertical text
     vertical->setValue(int(offset.y()));
     horizontal->setValue(int(offset.x()));
 }
@@ -587,6 +602,21 @@ void TextViewBase::scrollContentsBy(int, int)
 {
     m_geometry.setScrollOffset(QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()));
     viewport()->update();
+}
+
+void TextViewBase::wheelEvent(QWheelEvent *event)
+{
+    const QPoint delta = event->angleDelta();
+    if (!m_geometry.isVertical() || delta.y() == 0 || delta.x() != 0 ||
+        event->modifiers() != Qt::NoModifier) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    // Later columns lie to the left.
+    QScrollBar *bar = horizontalScrollBar();
+    bar->setValue(bar->value() +
+                  delta.y() * QApplication::wheelScrollLines() * bar->singleStep() / 120);
+    event->accept();
 }
 
 void TextViewBase::resizeEvent(QResizeEvent *event)
@@ -609,9 +639,11 @@ void TextViewBase::scrollContainerRectToVisible(const QRectF &rect)
 void TextViewBase::scrollToContainerPoint(QPointF point)
 {
     updateGeometryModel();
-    const QSizeF inset = m_geometry.textContainerInset();
-    m_geometry.setScrollOffset((point + QPointF(inset.width(), inset.height())) /
-                               m_geometry.scaleFactor());
+    // The point goes to the top left of the viewport, or its top right in vertical layout.
+    const QPointF inBounds = m_geometry.containerToBounds(point) / m_geometry.scaleFactor();
+    m_geometry.setScrollOffset(m_geometry.isVertical()
+                                   ? inBounds - QPointF(m_geometry.viewportSize().width(), 0)
+                                   : inBounds);
     updateScrollBars();
     viewport()->update();
 }
@@ -672,6 +704,8 @@ void TextViewBase::paintEvent(QPaintEvent *event)
     const QSizeF inset = m_geometry.textContainerInset();
     painter.translate(-m_geometry.scrollOffset());
     painter.scale(1 / scale, 1 / scale);
+    if (m_geometry.isVertical())
+        painter.setTransform(TextViewGeometry::verticalTurn(m_geometry.bounds().width()), true);
     painter.translate(inset.width(), inset.height());
     // Only the lines of the part repainted are drawn (a keystroke repaints its paragraph).
     const QRectF asked(m_geometry.viewportToContainer(QPointF(event->rect().topLeft())),
@@ -699,8 +733,11 @@ void TextViewBase::drawText(QPainter *painter, const QRectF &rect)
     if (hasMarkedText()) {
         painter->save();
         painter->setPen(QPen(layout->textColor(), m_geometry.scaleFactor()));
-        for (const QRectF &box : layout->rectsForCharacterRange(m_markedRange))
-            painter->drawLine(box.bottomLeft() - QPointF(0, 1), box.bottomRight() - QPointF(0, 1));
+        // Under the text, or at the right of a vertical column (the top of its line).
+        for (const QRectF &box : layout->rectsForCharacterRange(m_markedRange)) {
+            const qreal y = m_geometry.isVertical() ? box.top() + 1 : box.bottom() - 1;
+            painter->drawLine(QPointF(box.left(), y), QPointF(box.right(), y));
+        }
         painter->restore();
     }
     if (m_caretOn && hasFocus()) {

@@ -57,6 +57,10 @@ public:
     void setScaleFactor(qreal factor);
     QSizeF textContainerInset() const { return m_geometry.textContainerInset(); }
     void setTextContainerInset(QSizeF inset);
+    // Vertical layout: lines run down as columns from right to left; the layout manager draws
+    // them turned, with upright glyphs where vertical text keeps them upright.
+    bool isVerticalLayout() const { return m_geometry.isVertical(); }
+    void setLayoutOrientation(bool vertical);
 
     // Selection: one or more ranges, sorted and not overlapping; the first is "the" range.
     QVector<Range> selectedRanges() const { return m_selection; }
@@ -317,6 +321,8 @@ protected:
     virtual QRectF insertionPointExtent(const QRectF &rect) const;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // In vertical layout the wheel runs across the columns: down moves on through the text.
+    void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

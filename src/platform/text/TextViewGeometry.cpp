@@ -5,6 +5,13 @@
 
 namespace platform {
 
+void TextViewGeometry::setVertical(bool vertical)
+{
+    m_vertical = vertical;
+    m_scroll = QPointF(vertical ? maximumScrollOffset().x() : 0, 0);
+    clampScroll();
+}
+
 void TextViewGeometry::setScaleFactor(qreal factor)
 {
     m_scale = std::clamp<qreal>(factor > 0 ? factor : 1.0, 0.01, 100.0);
@@ -13,19 +20,29 @@ void TextViewGeometry::setScaleFactor(qreal factor)
 
 void TextViewGeometry::setViewportSize(QSizeF size)
 {
+    const qreal before = frame().width() - m_viewport.width();
     m_viewport = size.expandedTo(QSizeF(0, 0));
-    clampScroll();
+    keepRightEdge(before + m_viewport.width());
 }
 
 void TextViewGeometry::setContentSize(QSizeF size)
 {
+    const qreal before = frame().width();
     m_content = size.expandedTo(QSizeF(0, 0));
-    clampScroll();
+    keepRightEdge(before);
 }
 
 void TextViewGeometry::setMarginForDocumentEnd(qreal fraction)
 {
+    const qreal before = frame().width();
     m_endMargin = std::isfinite(fraction) ? std::clamp<qreal>(fraction, 0, 10) : 0;
+    keepRightEdge(before);
+}
+
+void TextViewGeometry::keepRightEdge(qreal frameWidthBefore)
+{
+    if (m_vertical)
+        m_scroll.rx() += frame().width() - frameWidthBefore;
     clampScroll();
 }
 
@@ -45,13 +62,17 @@ QRectF TextViewGeometry::bounds() const
 
 QRectF TextViewGeometry::frame() const
 {
-    const qreal width = std::max((m_content.width() + 2 * m_inset.width()) / m_scale,
-                                 m_viewport.width());
-    const qreal textHeight = (m_content.height() + 2 * m_inset.height()) / m_scale;
-    const qreal height =
-        std::max(frameHeightForTextHeight(textHeight, m_viewport.height(), m_endMargin),
-                 m_viewport.height());
-    return QRectF(0, 0, std::trunc(width), std::trunc(height));
+    // The text grows downward, or leftward in vertical layout: the margin for the document
+    // end goes that way.
+    const qreal along = (m_content.width() + 2 * m_inset.width()) / m_scale;
+    const qreal across = (m_content.height() + 2 * m_inset.height()) / m_scale;
+    const qreal clipAlong = m_vertical ? m_viewport.height() : m_viewport.width();
+    const qreal clipAcross = m_vertical ? m_viewport.width() : m_viewport.height();
+    const qreal alongExtent = std::max(along, clipAlong);
+    const qreal acrossExtent =
+        std::max(frameHeightForTextHeight(across, clipAcross, m_endMargin), clipAcross);
+    return m_vertical ? QRectF(0, 0, std::trunc(acrossExtent), std::trunc(alongExtent))
+                      : QRectF(0, 0, std::trunc(alongExtent), std::trunc(acrossExtent));
 }
 
 QRectF TextViewGeometry::visibleRect() const
@@ -89,34 +110,64 @@ QPointF TextViewGeometry::boundsToViewport(QPointF point) const
     return point / m_scale - m_scroll;
 }
 
+QTransform TextViewGeometry::verticalTurn(qreal width)
+{
+    return QTransform().translate(width, 0).rotate(90);
+}
+
+QPointF TextViewGeometry::containerToBounds(QPointF point) const
+{
+    const QPointF inBounds = point + QPointF(m_inset.width(), m_inset.height());
+    if (!m_vertical)
+        return inBounds;
+    return QPointF(bounds().width() - inBounds.y(), inBounds.x());
+}
+
+QPointF TextViewGeometry::boundsToContainer(QPointF point) const
+{
+    const QPointF inBounds =
+        m_vertical ? QPointF(point.y(), bounds().width() - point.x()) : point;
+    return inBounds - QPointF(m_inset.width(), m_inset.height());
+}
+
+QRectF TextViewGeometry::containerToBounds(const QRectF &rect) const
+{
+    return QRectF(containerToBounds(rect.topLeft()), containerToBounds(rect.bottomRight()))
+        .normalized();
+}
+
 QPointF TextViewGeometry::viewportToContainer(QPointF point) const
 {
-    return viewportToBounds(point) - QPointF(m_inset.width(), m_inset.height());
+    return boundsToContainer(viewportToBounds(point));
 }
 
 QPointF TextViewGeometry::containerToViewport(QPointF point) const
 {
-    return boundsToViewport(point + QPointF(m_inset.width(), m_inset.height()));
+    return boundsToViewport(containerToBounds(point));
 }
 
 QRectF TextViewGeometry::containerToViewport(const QRectF &rect) const
 {
-    return QRectF(containerToViewport(rect.topLeft()), rect.size() / m_scale);
+    const QRectF inBounds = containerToBounds(rect);
+    return QRectF(boundsToViewport(inBounds.topLeft()), inBounds.size() / m_scale);
 }
 
 QRectF TextViewGeometry::visibleContainerRect() const
 {
-    return visibleRect().translated(-m_inset.width(), -m_inset.height());
+    const QRectF visible = visibleRect();
+    return QRectF(boundsToContainer(visible.topLeft()), boundsToContainer(visible.bottomRight()))
+        .normalized();
 }
 
 qreal TextViewGeometry::trackingContainerWidth() const
 {
-    return std::max<qreal>(1, m_viewport.width() * m_scale - 2 * m_inset.width());
+    const qreal along = m_vertical ? m_viewport.height() : m_viewport.width();
+    return std::max<qreal>(1, along * m_scale - 2 * m_inset.width());
 }
 
 QPointF TextViewGeometry::scrollOffsetToReveal(const QRectF &containerRect) const
 {
-    const QRectF target = containerRect.translated(m_inset.width(), m_inset.height());
+    const QRectF target = containerToBounds(containerRect);
     const QRectF visible = visibleRect();
     qreal x = visible.left();
     qreal y = visible.top();

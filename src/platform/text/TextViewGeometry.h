@@ -1,11 +1,15 @@
 // Where a text view's text sits on screen: its bounds (text points), its frame (screen
 // points), the visible part and the zoom, as a plain value that tests can drive without a
 // window. The zoom is a scale factor of text points per screen point: 2 shows the text at 50%.
+// In vertical layout the container keeps its horizontal coordinates (x along a line, y across
+// lines) and is turned a quarter clockwise onto the bounds: lines become columns running down,
+// the first at the right edge.
 #pragma once
 
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QTransform>
 
 namespace platform {
 
@@ -15,6 +19,10 @@ public:
     qreal scaleFactor() const { return m_scale; }
     // Non-positive or absurd factors are clamped into [0.01, 100].
     void setScaleFactor(qreal factor);
+
+    bool isVertical() const { return m_vertical; }
+    // Turning keeps the start of the text in view: the right edge in vertical layout.
+    void setVertical(bool vertical);
 
     // Space between the view's edges and the text container, in text points.
     QSizeF textContainerInset() const { return m_inset; }
@@ -59,13 +67,25 @@ public:
     QRectF containerToViewport(const QRectF &rect) const;
     QRectF visibleContainerRect() const;
 
-    // The container width that fills the viewport, for a container tracking the view width.
+    // The turn of vertical layout for painting: lines laid out horizontally, drawn through this
+    // transform, become columns from the right edge of an area `width` wide leftward. Pages of
+    // vertical text use it on their own text areas.
+    static QTransform verticalTurn(qreal width);
+    // Container coordinates to bounds (text points) and back; a rect turns with the text.
+    QRectF containerToBounds(const QRectF &rect) const;
+    QPointF containerToBounds(QPointF point) const;
+    QPointF boundsToContainer(QPointF point) const;
+
+    // The container width that fills the viewport, for a container tracking the view width
+    // (its height in vertical layout, where lines run down).
     qreal trackingContainerWidth() const;
     // The scroll offset that brings a container rect into view with the least movement.
     QPointF scrollOffsetToReveal(const QRectF &containerRect) const;
 
 private:
     void clampScroll();
+    // Vertical layout keeps the distance from the right edge when the frame widens.
+    void keepRightEdge(qreal frameWidthBefore);
 
     qreal m_scale = 1.0;
     QSizeF m_inset{0, 0};
@@ -73,6 +93,7 @@ private:
     QSizeF m_content{0, 0};
     QPointF m_scroll{0, 0};
     qreal m_endMargin = 0;
+    bool m_vertical = false;
 };
 
 } // namespace platform

@@ -1,0 +1,105 @@
+#include "platform/text/VerticalGlyphs.h"
+
+#include <QByteArray>
+#include <QHash>
+
+#include <hb-ot.h>
+#include <hb.h>
+#include <unicode/uchar.h>
+
+
+namespace platform {
+
+VerticalOrientation verticalOrientation(char32_t character)
+{
+    switch (u_getIntPropertyValue(UChar32(character), UCHAR_VERTICAL_ORIENTATION)) {
+    case U_VO_UPRIGHT: return VerticalOrientation::Upright;
+    case U_VO_TRANSFORMED_UPRIGHT: return VerticalOrientation::TransformedUpright;
+    case U_VO_TRANSFORMED_ROTATED: return VerticalOrientation::TransformedRotated;
+    default: return VerticalOrientation::Rotated;
+    }
+}
+
+namespace {
+
+// A HarfBuzz face reads the font's tables through the raw font, which keeps them alive.
+hb_blob_t *referenceTable(hb_face_t *, hb_tag_t tag, void *userData)
+{
+    if (tag == 0)
+        return nullptr;
+    char name[4];
+    hb_tag_to_string(tag, name);
+    auto *table = new QByteArray(static_cast<const QRawFont *>(userData)->fontTable(name));
+    if (table->isEmpty()) {
+        delete table;
+        return nullptr;
+    }
+    return hb_blob_create(table->constData(), unsigned(table->size()), HB_MEMORY_MODE_READONLY,
+                          table, [](void *data) { delete static_cast<QByteArray *>(data); });
+}
+
+// Faces are few (the fonts on screen): kept for the process, and never destroyed, since their
+// raw fonts must not outlive the application's font database at exit. They work in font
+// units, which the caller scales to the raw font's pixel size.
+hb_font_t *harfBuzzFont(const QRawFont &font)
+{
+    static auto *fonts = new QHash<QString, hb_font_t *>;
+    const QString key = font.familyName() + QLatin1Char('\n') + font.styleName();
+    if (hb_font_t *known = fonts->value(key))
+        return known;
+    auto *tables = new QRawFont(font);
+    hb_face_t *face = hb_face_create_for_tables(referenceTable, tables, [](void *data) {
+        delete static_cast<QRawFont *>(data);
+    });
+    hb_font_t *sized = hb_font_create(face);
+    hb_face_destroy(face);
+    hb_ot_font_set_funcs(sized);
+    const int unitsPerEm = int(hb_face_get_upem(hb_font_get_face(sized)));
+    hb_font_set_scale(sized, unitsPerEm, unitsPerEm);
+    fonts->insert(key, sized);
+    return sized;
+}
+
+} // namespace
+
+VerticalCluster shapeVertically(const QRawFont &font, const QString &text, qsizetype from,
+                                qsizetype length)
+{
+    VerticalCluster cluster;
+    if (!font.isValid() || length <= 0 || from < 0 || from + length > text.size())
+        return cluster;
+    hb_font_t *hbFont = harfBuzzFont(font);
+    hb_buffer_t *buffer = hb_buffer_create();
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(text.utf16()), int(text.size()),
+                        unsigned(from), int(length));
+    hb_buffer_set_direction(buffer, HB_DIRECTION_TTB);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(hbFont, buffer, nullptr, 0);
+    const qreal toPixels = font.pixelSize() / qreal(hb_face_get_upem(hb_font_get_face(hbFont)));
+    unsigned count = 0;
+    const hb_glyph_info_t *infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t *positions = hb_buffer_get_glyph_positions(buffer, &count);
+    QPointF pen;
+    for (unsigned i = 0; i < count; ++i) {
+        cluster.glyphs.append({infos[i].codepoint, pen + QPointF(positions[i].x_offset,
+                                                                 -positions[i].y_offset) * toPixels});
+        pen += QPointF(positions[i].x_advance, -positions[i].y_advance) * toPixels;
+    }
+    cluster.advance = pen.y();
+    hb_buffer_destroy(buffer);
+
+    const char32_t first = QStringView(text).mid(from, length).toUcs4().value(0);
+    if (verticalOrientation(first) == VerticalOrientation::TransformedRotated) {
+        hb_codepoint_t nominal = 0;
+        cluster.upright = count == 1 && hb_font_get_nominal_glyph(hbFont, first, &nominal) &&
+                          nominal != cluster.glyphs.first().index;
+    }
+    return cluster;
+}
+
+qreal verticalAdvance(const QRawFont &font, const QString &text)
+{
+    return shapeVertically(font, text, 0, text.size()).advance;
+}
+
+} // namespace platform
