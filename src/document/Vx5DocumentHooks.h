@@ -33,10 +33,6 @@ struct Vx5DocumentHooks
     // of the document's drawer.
     std::function<bool(const Vx5Document *)> markListHasMarks;
     std::function<void(Vx5Document *)> markListExportMarksAsBookMarks;
-    // The text tools' word completion, run when the pause after typing ends: offers completions
-    // of the partial word before the document's completion insertion index. Without it the
-    // completion mode is off and its menu item disabled.
-    std::function<void(Vx5Document *)> completeWord;
 
     static Vx5DocumentHooks &shared();
 };

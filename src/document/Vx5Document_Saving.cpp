@@ -471,6 +471,7 @@ SaveRequest Vx5Document::saveRequestFor(const DocumentSaveInfo &info, bool overw
 
 bool Vx5Document::doSaveWithName(Info info, bool overwriteOK)
 {
+    saveCompletionWords();
     SaveRequest request = saveRequestFor(*info, overwriteOK);
     request.byteOrderMark = fileByteOrderMark(info->saveEncoding);
     request.documentName = m_documentName;
