@@ -4,6 +4,7 @@
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "prefs/Vx6PrefPaneRegistry.h"
+#include "prefs/Vx6SampleFilesMenu.h"
 #include "prefs/Vx6TextListFilePanel.h"
 #include "tools/Vx6LanguageSetData.h"
 
@@ -65,6 +66,9 @@ Vx6AutoIndexPrefView::Vx6AutoIndexPrefView(Vx6PrefController *prefController, QW
     buttons->addWidget(button("+", "addButton", &Vx6AutoIndexPrefView::addRow));
     buttons->addWidget(button("-", "delButton", &Vx6AutoIndexPrefView::deleteSelectedRows));
     buttons->addStretch();
+    buttons->addWidget(new Vx6SampleFilesMenu(
+        QStringLiteral("Smart Indexes"),
+        [this](const QString &, const QString &text) { importFrom(text, true); }, this));
     buttons->addWidget(button("Import...", "importButton", &Vx6AutoIndexPrefView::importRows));
     buttons->addWidget(button("Export...", "exportButton", &Vx6AutoIndexPrefView::exportRows));
 

@@ -1,6 +1,8 @@
 #include "prefs/Vx6CompletionEditor.h"
 
+#include "platform/Alert.h"
 #include "platform/Localization.h"
+#include "prefs/Vx6SampleFilesMenu.h"
 #include "prefs/Vx6TextListFilePanel.h"
 #include "tools/Vx6CompletionWords.h"
 
@@ -76,6 +78,9 @@ Vx6CompletionEditor::Vx6CompletionEditor(const QVariantMap &dictionary, Save sav
     buttons->addWidget(button("+", "addButton", &Vx6CompletionEditor::addItem));
     buttons->addWidget(button("-", "delButton", &Vx6CompletionEditor::deleteSelectedItems));
     buttons->addStretch();
+    buttons->addWidget(new Vx6SampleFilesMenu(
+        QStringLiteral("Completion Dictionaries"),
+        [this](const QString &title, const QString &text) { importSample(title, text); }, this));
     buttons->addWidget(button("Import...", "importButton", &Vx6CompletionEditor::importWords));
     buttons->addWidget(button("Export...", "exportButton", &Vx6CompletionEditor::exportWords));
     auto *close = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -198,6 +203,18 @@ void Vx6CompletionEditor::importFrom(const QString &text, bool merge)
             kept.append(word);
     }
     setWords(kept);
+}
+
+void Vx6CompletionEditor::importSample(const QString &title, const QString &text)
+{
+    platform::AlertSpec spec;
+    spec.title = title;
+    spec.message = localized("How to import this dictionary?");
+    spec.buttons = {localized("Merge"), localized("Cancel"), localized("Replace")};
+    spec.window = this;
+    const int answer = platform::Alert::runModal(spec);
+    if (answer != 1)
+        importFrom(text, answer == 0);
 }
 
 void Vx6CompletionEditor::exportWords()

@@ -33,6 +33,8 @@ public:
     // Merge keeps the list; replace empties it first. Words shorter than two characters and
     // repeats are dropped.
     void importFrom(const QString &text, bool merge);
+    // A sample dictionary of our resources, merged or in place of the list as the user answers.
+    void importSample(const QString &title, const QString &text);
     void saveDictionary();
 
     QListWidget *itemTable() const { return m_items; }

@@ -4,6 +4,7 @@
 #include "document/Vx5Document.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
+#include "support/MessageLog.h"
 #include "tools/Vx5SyntaxColoringStore.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
@@ -208,11 +209,13 @@ TEST_F(WordCompletion, ABadKeyPatternLearnsNothingAndTheDictionaryStillServes)
 {
     useCommonDictionary({QStringLiteral("printf")},
                         {{"Vx6CompletionAutoLearn", true}, {"Vx6CompletionKeyPattern", "([a-z"}});
+    vxtest::MessageLog log;
     Vx5TextView *view = open(QStringLiteral("bad.txt"), "primate\n");
     ASSERT_TRUE(view);
     QWidget *list = typeAndWaitForList(view, QStringLiteral("pri"));
     ASSERT_TRUE(list);
     EXPECT_EQ(shownCandidates(list), QStringList({"printf"}));
+    EXPECT_TRUE(log.contains(QStringLiteral("Completion Keyword Pattern Error: ([a-z")));
 }
 
 TEST_F(WordCompletion, WithoutADictionaryInUseASaveWritesNothing)

@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -68,8 +70,44 @@ protected:
         });
         pane->editDictionaryOfRow(row);
     }
+    // Opens the sample pull-down and chooses the item with the keyboard.
+    void chooseSample(QWidget *in, const QString &title)
+    {
+        auto *pullDown = in->findChild<QToolButton *>(QStringLiteral("samplePulldownButton"));
+        ASSERT_TRUE(pullDown);
+        QMenu *menu = pullDown->menu();
+        menu->popup(pullDown->mapToGlobal(QPoint(0, pullDown->height())));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        for (QAction *action : menu->actions()) {
+            if (action->text() == title) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no sample " << title.toStdString();
+    }
     QStringList proposedNames;
 };
+
+TEST_F(CompletionPanes, SamplesJoinTheWordsAndTheRows)
+{
+    openPaneFromOverview("AutoIndex");
+    auto *pane = qobject_cast<Vx6AutoIndexPrefView *>(activeView());
+    ASSERT_TRUE(pane);
+    chooseSample(pane, QStringLiteral("Markdown Headings"));
+    EXPECT_EQ(pane->indexTable()->rowCount(), 5); // the two factory rows and three samples
+    EXPECT_EQ(pane->indexTable()->item(2, 0)->text(), QStringLiteral("^#[ \\t]+(.+)$"));
+
+    openPaneFromOverview("Completion");
+    withEditorOfRow(0, [this](Vx6CompletionEditor *editor) {
+        answerAlerts({2}); // "Replace"
+        chooseSample(editor, QStringLiteral("C Library"));
+        EXPECT_EQ(alertMessages().value(0), QStringLiteral("How to import this dictionary?"));
+        EXPECT_TRUE(editor->words().contains(QStringLiteral("printf")));
+        EXPECT_EQ(editor->words().first(), QStringLiteral("assert"));
+    });
+}
 
 TEST_F(CompletionPanes, SwitchesAndPopUpsFollowTheFactoryRule)
 {
@@ -163,6 +201,14 @@ TEST_F(CompletionPanes, IndexRowsRoundTripThroughATextFile)
     QTableWidget *table = pane->indexTable();
     ASSERT_EQ(table->rowCount(), 2); // the factory chapter and section rows
     const QVariantList factory = defaults().arrayForKey(QStringLiteral("Vx6GeneralAutoIndexArray"));
+
+    // A file where a folder should be: the export cannot be written and says so.
+    const QString notAFolder = makeFile(QStringLiteral("plain.txt"), "keep\n");
+    answerAlerts({0});
+    answerFilePanel(notAFolder + QStringLiteral("/rows.txt"));
+    clickButton(pane, "exportButton");
+    EXPECT_EQ(alertTitles().value(0), QStringLiteral("The file could not be written."));
+    EXPECT_EQ(exportedBytes(notAFolder), QByteArray("keep\n"));
 
     const QString exported = temporaryFolder() + QStringLiteral("/rows.txt");
     answerFilePanel(exported);
