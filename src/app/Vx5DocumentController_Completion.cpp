@@ -22,9 +22,10 @@ void Vx5DocumentController::installFindFieldCompletion()
             return front->completionWords();
         });
     // The completion editor saved a dictionary.
+    const QString saved = QStringLiteral("Vx6CompletionDictionaryDidSave");
+    platform::NotificationCenter::defaultCenter().removeObserver(sharedDocumentController(), saved);
     platform::NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("Vx6CompletionDictionaryDidSave"), sharedDocumentController(),
-        [](const platform::Notification &) {
+        saved, sharedDocumentController(), [](const platform::Notification &) {
             sharedDocumentController()->resetCompletionDictionaries();
         });
 }

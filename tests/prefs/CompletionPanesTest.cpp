@@ -8,7 +8,9 @@
 #include "prefs/Vx6AutoIndexPrefView.h"
 #include "prefs/Vx6CompletionEditor.h"
 #include "prefs/Vx6CompletionPrefView.h"
+#include "prefs/Vx6PrefPane.h"
 #include "prefs/Vx6TextListFilePanel.h"
+#include "tools/Vx5SyntaxColoringStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -160,6 +162,7 @@ TEST_F(CompletionPanes, TheEditorAddsImportsAndExportsWords)
     const QString import = makeFile(QStringLiteral("words.txt"), "cherry\nx\ndate\nbanana");
     const QString latin1 = makeFile(QStringLiteral("latin1.txt"), "caf\xe9\n");
     const QString exported = temporaryFolder() + QStringLiteral("/out.txt");
+    ASSERT_FALSE(document->mergedCompletionWords().contains(QStringLiteral("banana")));
     withEditorOfRow(0, [&](Vx6CompletionEditor *editor) {
         editor->itemTable()->setCurrentRow(0);
         clickButton(editor, "addButton");
@@ -191,6 +194,8 @@ TEST_F(CompletionPanes, TheEditorAddsImportsAndExportsWords)
                                     .value(QStringLiteral("Vx6CompletionSetWordsKey"))
                                     .toList();
     EXPECT_EQ(stored.size(), 4);
+    // Open documents take the saved words at once.
+    EXPECT_TRUE(document->mergedCompletionWords().contains(QStringLiteral("banana")));
 }
 
 TEST_F(CompletionPanes, IndexRowsRoundTripThroughATextFile)
@@ -231,4 +236,29 @@ TEST_F(CompletionPanes, IndexRowsRoundTripThroughATextFile)
     EXPECT_EQ(table->rowCount(), 2);
     EXPECT_FALSE(defaults().hasUserValue(QStringLiteral("Vx6GeneralAutoIndexArray")));
     EXPECT_EQ(defaults().arrayForKey(QStringLiteral("Vx6GeneralAutoIndexArray")), factory);
+}
+
+TEST_F(CompletionPanes, TheIndexPaneShowsEachSetsRowsAndTakesNewSetsAfterItsFlag)
+{
+    Vx5SyntaxColoringStore &store = Vx5SyntaxColoringStore::sharedInstance();
+    store.reload();
+    openPaneFromOverview("AutoIndex");
+    auto *pane = qobject_cast<Vx6AutoIndexPrefView *>(activeView());
+    ASSERT_TRUE(pane);
+    QComboBox *sets = pane->indexPopupButton();
+    EXPECT_EQ(sets->itemText(0), QStringLiteral("General Documents"));
+    choose(sets, sets->findText(QStringLiteral("C")));
+    ASSERT_EQ(pane->indexTable()->rowCount(), 2); // the C set's own rows
+    pane->indexTable()->item(0, 1)->setText(QStringLiteral("mark: \\1"));
+    EXPECT_EQ(store.autoIndexRows(QStringLiteral("C"))->first().toMap().value(
+                  QStringLiteral("Vx6AutoIndexDispNameKey")),
+              QStringLiteral("mark: \\1"));
+
+    store.setSyntaxSet(QStringLiteral("Zeta"), QVariantMap());
+    gNeedUpdateAutoIndex = true;
+    openPaneFromOverview("Completion");
+    openPaneFromOverview("AutoIndex");
+    EXPECT_GE(sets->findText(QStringLiteral("Zeta")), 0);
+    EXPECT_FALSE(gNeedUpdateAutoIndex);
+    store.revertToDefault();
 }
