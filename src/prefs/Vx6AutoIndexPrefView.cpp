@@ -3,6 +3,7 @@
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
+#include "prefs/Vx6ListEditButtons.h"
 #include "prefs/Vx6PrefPaneRegistry.h"
 #include "prefs/Vx6SampleFilesMenu.h"
 #include "prefs/Vx6TextListFilePanel.h"
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -55,22 +55,14 @@ Vx6AutoIndexPrefView::Vx6AutoIndexPrefView(Vx6PrefController *prefController, QW
         saveIndexTable();
     });
 
-    auto button = [this](const char *title, const char *name,
-                         void (Vx6AutoIndexPrefView::*slot)()) {
-        auto *pushButton = new QPushButton(localized(title), this);
-        pushButton->setObjectName(QString::fromLatin1(name));
-        connect(pushButton, &QPushButton::clicked, this, slot);
-        return pushButton;
-    };
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(button("+", "addButton", &Vx6AutoIndexPrefView::addRow));
-    buttons->addWidget(button("-", "delButton", &Vx6AutoIndexPrefView::deleteSelectedRows));
-    buttons->addStretch();
-    buttons->addWidget(new Vx6SampleFilesMenu(
+    auto *samples = new Vx6SampleFilesMenu(
         QStringLiteral("Smart Indexes"),
-        [this](const QString &, const QString &text) { importFrom(text, true); }, this));
-    buttons->addWidget(button("Import...", "importButton", &Vx6AutoIndexPrefView::importRows));
-    buttons->addWidget(button("Export...", "exportButton", &Vx6AutoIndexPrefView::exportRows));
+        [this](const QString &, const QString &text) { importFrom(text, true); }, this);
+    QHBoxLayout *buttons =
+        makeListEditButtons(this,
+                            {[this] { addRow(); }, [this] { deleteSelectedRows(); },
+                             [this] { importRows(); }, [this] { exportRows(); }},
+                            samples);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_indexPopup);

@@ -2,6 +2,7 @@
 
 #include "platform/Alert.h"
 #include "platform/Localization.h"
+#include "prefs/Vx6ListEditButtons.h"
 #include "prefs/Vx6SampleFilesMenu.h"
 #include "prefs/Vx6TextListFilePanel.h"
 #include "tools/Vx6CompletionWords.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -67,22 +67,14 @@ Vx6CompletionEditor::Vx6CompletionEditor(const QVariantMap &dictionary, Save sav
     learning->addRow(localized("Pattern:"), m_keywordPattern);
     learning->addRow(m_saveResults);
 
-    auto button = [this](const char *title, const char *name, void (Vx6CompletionEditor::*slot)()) {
-        auto *pushButton = new QPushButton(localized(title), this);
-        pushButton->setObjectName(QString::fromLatin1(name));
-        pushButton->setAutoDefault(false);
-        connect(pushButton, &QPushButton::clicked, this, slot);
-        return pushButton;
-    };
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(button("+", "addButton", &Vx6CompletionEditor::addItem));
-    buttons->addWidget(button("-", "delButton", &Vx6CompletionEditor::deleteSelectedItems));
-    buttons->addStretch();
-    buttons->addWidget(new Vx6SampleFilesMenu(
+    auto *samples = new Vx6SampleFilesMenu(
         QStringLiteral("Completion Dictionaries"),
-        [this](const QString &title, const QString &text) { importSample(title, text); }, this));
-    buttons->addWidget(button("Import...", "importButton", &Vx6CompletionEditor::importWords));
-    buttons->addWidget(button("Export...", "exportButton", &Vx6CompletionEditor::exportWords));
+        [this](const QString &title, const QString &text) { importSample(title, text); }, this);
+    QHBoxLayout *buttons =
+        makeListEditButtons(this,
+                            {[this] { addItem(); }, [this] { deleteSelectedItems(); },
+                             [this] { importWords(); }, [this] { exportWords(); }},
+                            samples);
     auto *close = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
