@@ -61,9 +61,12 @@ protected:
         return view;
     }
     QString text() const { return document->textStorage()->string(); }
-    // Chooses the language set as its item of the colouring menu does.
+    // Chooses the language set as its item of the colouring menu does, unless the file's name
+    // chose it already (choosing the set in use turns colouring off).
     void chooseLanguageSet(const QString &name)
     {
+        if (document->syntaxColoringName() == name)
+            return;
         QAction item(name);
         document->setSyntaxColoring(&item);
     }
