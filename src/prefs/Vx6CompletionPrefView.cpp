@@ -105,7 +105,9 @@ Vx6CompletionPrefView::Vx6CompletionPrefView(Vx6PrefController *prefController, 
     m_table->setHorizontalHeaderLabels({localized("Dictionary"), localized("Learn"),
                                         localized("Words"), localized("System"),
                                         localized("Common")});
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_table->verticalHeader()->hide();
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -148,7 +148,7 @@ TEST_F(CompletionPanes, TheOverviewShowsTheCommonDictionaryAndFollowsTheMenuTogg
                               {"Vx6CompletionSetWordsKey", QVariantList{"one", "two"}}});
     document->toggleCompletionMode(nullptr);
     EXPECT_TRUE(control<QCheckBox>("chkboxAutoCompletion")->isChecked());
-    EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("CheckMark"));
+    EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("✓"));
     EXPECT_EQ(table->item(0, 2)->text(), QStringLiteral("2"));
 }
 
