@@ -80,6 +80,7 @@ set(VX_UNITY_EXCLUDED
     tests/windows/DocumentToolbarTest.cpp tests/windows/FindFieldsMirrorTest.cpp
     tests/windows/ToolbarConfigurationTest.cpp tests/windows/ToolbarControlsTest.cpp
     tests/windows/ToolbarEndToEndTest.cpp tests/windows/WindowToolbarTest.cpp)
+list(APPEND VX_UNITY_EXCLUDED src/pageview/Vx6RuledPaper.cpp)
 
 # root: the repository; targets: one target of each folder whose targets use the files (source
 # file properties belong to the folder that defines the target).

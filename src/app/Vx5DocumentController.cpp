@@ -103,6 +103,7 @@ void Vx5DocumentController::applicationWillFinishLaunching()
         platform::UserDefaults::standard().boolForKey(settingskey::showFileDrawerAtRight);
     noteLaunchStep(QStringLiteral("showFileDrawerAtRight"));
     Vx6PrefController::installPreferencesLink();
+    installFindFieldCompletion();
     Vx5UpdateCheck::doCheckUpdates();
     noteLaunchStep(QStringLiteral("doCheckUpdates"));
 }

@@ -65,6 +65,11 @@ public:
     int countDocuments() const { return int(documents().size()); }
     Vx5Document *currentDocument() const;
     Vx5Document *currentDocumentOfNthWindow(int n) const;
+    // Every open document builds its completion word list anew (after a dictionary changed).
+    void resetCompletionDictionaries();
+    // The find fields complete from the front document's words; a dictionary saved by the
+    // completion editor resets every document's words.
+    static void installFindFieldCompletion();
     void inValidateAllSpendTimeTimer();
 
     // --- menu commands

@@ -31,6 +31,8 @@
 #include <QRect>
 #include <QTimer>
 #include <QUrl>
+#include <QVariantList>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -61,6 +63,7 @@ class Vx5RevertSheet;
 struct SaveRequest;
 class RichTextWriter;
 struct Vx5OpenOptions;
+struct Vx5CompletionWords;
 
 // The name of a document type code, localized when asked.
 QString documentTypeName(int typeCode, bool localize = true);
@@ -894,16 +897,40 @@ public:
     void checkEncodingCompatibilityFor(quint32 encoding);
     bool canCheckEncodingCompatibility() const;
 
-    // --- word completion while typing (Vx5Document_Completion.cpp): a pause after a typed
-    // letter runs the completion the text tools install; without it the mode is off.
+    // --- word completion (Vx5Document_Completion.cpp): a pause after a typed letter asks the
+    // focused text view to complete; the candidates come from the document's word list.
     bool isAutoCompletion() const override;
-    bool canCompleteWords() const;
     void startCompletionTimer() override;
     void stopCompletionTimer() override;
     bool isCompletionTimerActive() const { return m_completionTimer.isActive(); }
     qsizetype completionInsertionIndex() const { return m_completionInsertionIndex; }
     void setCompletionInsertionIndex(qsizetype index) override;
     Q_INVOKABLE void toggleCompletionMode(QAction *sender);
+    Q_INVOKABLE void doCompletion(QAction *sender);
+    // The language set's completion dictionary, or the common one without a set; nothing when
+    // the set is not in the store.
+    std::optional<QVariantMap> completionDictionaryInUse() const;
+    // Drops the word list; the options are read again from the dictionary in use.
+    void resetCompletionDictionary();
+    // Builds the word list unless it exists; for a save, learning runs only when the
+    // dictionary keeps what it learns.
+    void setupCompletionWordsForSave(bool forSave);
+    // Before the file is written: the learned words join the dictionary when it keeps them.
+    void saveCompletionWords();
+    // Sorted for prefix search (Vx5FindFieldCompletion).
+    const QStringList &mergedCompletionWords();
+    bool completionUseDefaults() const;
+    bool completionUseGeneral() const;
+    Vx5CompletionWords completionWords();
+    QStringList completionsForPartialWordRange(platform::Range range,
+                                               const QStringList &systemWords) override;
+
+    // --- the auto index (Vx5Document_AutoIndex.cpp)
+    // The language set's index rows, or the general rows without a set; nothing when the set
+    // is not in the store or has no rows.
+    std::optional<QVariantList> autoIndexTableArray() const;
+    Q_INVOKABLE void prevSmartIndex(QAction *sender);
+    Q_INVOKABLE void nextSmartIndex(QAction *sender);
 
     // --- the text views' key-bound commands and the panes' requests (Vx5Document_ViewCommands.cpp)
     bool performTextCommand(const QString &name) override;
@@ -1103,7 +1130,15 @@ private:
     QString m_shortMessage;
     QColor m_shortMessageColor;
 
-    void runWordCompletion();
+    void jumpToSmartIndexPlace(bool forward);
+    void readCompletionOptions(const QVariantMap &dictionary);
+    QStringList learnedCompletionWords(const QStringList &known);
     QTimer m_completionTimer;
     qsizetype m_completionInsertionIndex = platform::NotFound;
+    std::optional<QStringList> m_mergedCompletionWords;
+    QString m_completionKeyPattern;
+    bool m_completionAutoLearn = false;
+    bool m_completionSaveResults = false;
+    bool m_completionUseDefaults = false;
+    bool m_completionUseGeneral = false;
 };

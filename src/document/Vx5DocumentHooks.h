@@ -34,10 +34,6 @@ struct Vx5DocumentHooks
     // of the document's drawer.
     std::function<bool(const Vx5Document *)> markListHasMarks;
     std::function<void(Vx5Document *)> markListExportMarksAsBookMarks;
-    // The text tools' word completion, run when the pause after typing ends: offers completions
-    // of the partial word before the document's completion insertion index. Without it the
-    // completion mode is off and its menu item disabled.
-    std::function<void(Vx5Document *)> completeWord;
     // The text tools' encoding-compatibility check: lists and marks the characters of the
     // document's selection the encoding cannot hold. Without it "Check Encoding Compatibility"
     // and the unsupported-character sheet's "Check Encoding..." are disabled.

@@ -108,7 +108,7 @@ bool Vx5Document::validateMenuItem(QAction *item) const
         return canStampDateAndTime();
     case edit::completion:
         setState(item, isAutoCompletion());
-        return canCompleteWords();
+        return true;
     case file::checkEncodingCompatibility:
         return canCheckEncodingCompatibility();
     case view::showRuler:

@@ -473,6 +473,7 @@ SaveRequest Vx5Document::saveRequestFor(const DocumentSaveInfo &info, bool overw
 
 bool Vx5Document::doSaveWithName(Info info, bool overwriteOK)
 {
+    saveCompletionWords();
     SaveRequest request = saveRequestFor(*info, overwriteOK);
     if (const std::optional<bool> mark = fileByteOrderMark(info->saveEncoding)) {
         request.format.byteOrderMark = *mark;

@@ -5,6 +5,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QCollator>
+#include <QSet>
 
 #include <algorithm>
 
@@ -28,6 +29,7 @@ struct Collector
     Qt::CaseSensitivity sensitivity;
     bool capitalize;
     QStringList taken;
+    QSet<QString> takenSet;
 
     bool matches(const QString &word) const
     {
@@ -35,22 +37,32 @@ struct Collector
                QStringView(word).left(prefix.size()).compare(prefix, sensitivity) == 0;
     }
 
+    // A word in two lists, or offered both as stored and capitalised, is offered once.
     void take(const QString &word)
     {
-        if (taken.contains(word))
+        if (takenSet.contains(word))
             return;
         QString shown = word;
         if (capitalize && !hasUpperCase(word) && !shown.isEmpty())
             shown[0] = shown.at(0).toUpper();
-        if (!taken.contains(shown))
-            taken.append(shown);
+        if (takenSet.contains(shown))
+            return;
+        takenSet.insert(shown);
+        taken.append(shown);
     }
 
-    void scan(const QStringList &words, qsizetype from)
+    // The words that begin like the prefix lie together in a list sorted for prefix search.
+    void scan(const QStringList &sortedWords)
     {
-        for (qsizetype i = from; i < words.size(); ++i) {
-            if (matches(words.at(i)))
-                take(words.at(i));
+        const auto first = indexOfStartWith(sortedWords, prefix);
+        if (!first)
+            return;
+        for (qsizetype i = *first; i < sortedWords.size(); ++i) {
+            const QString &word = sortedWords.at(i);
+            if (QStringView(word).left(prefix.size()).compare(prefix, Qt::CaseInsensitive) != 0)
+                break;
+            if (matches(word))
+                take(word);
         }
     }
 };
@@ -64,6 +76,16 @@ void setFrontDocumentWordsProvider(FrontDocumentWords newProvider)
 std::optional<Vx5CompletionWords> frontDocumentWords()
 {
     return provider() ? provider()() : std::nullopt;
+}
+
+QStringList sortedForPrefixSearch(QStringList words)
+{
+    std::sort(words.begin(), words.end(), [](const QString &a, const QString &b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    return words;
 }
 
 std::optional<qsizetype> indexOfStartWith(const QStringList &sortedWords, const QString &prefix)
@@ -96,6 +118,8 @@ QStringList completions(const QString &text, platform::Range partial, const QStr
         location = word.location;
         length = std::max(partial.length, word.length);
     }
+    if (text.isEmpty())
+        return {};
     const bool automatic = defaults.boolForKey(settingskey::autoCompletion);
     if (automatic && partial.length < defaults.integerForKey(settingskey::completionStartLen))
         return {};
@@ -106,10 +130,8 @@ QStringList completions(const QString &text, platform::Range partial, const QStr
                                 : Qt::CaseSensitive;
     collector.capitalize = !collector.prefix.isEmpty() && collector.prefix.at(0).isUpper() &&
                            defaults.boolForKey(settingskey::completionCapitalize);
-    if (document && !document->mergedWords.isEmpty()) {
-        if (const auto first = indexOfStartWith(document->mergedWords, collector.prefix))
-            collector.scan(document->mergedWords, *first);
-    }
+    if (document)
+        collector.scan(document->mergedWords);
     if (document && !document->syntaxColoringName.isEmpty() && document->useGeneral) {
         const QVariantList common = defaults.dictionaryForKey(settingskey::commonCompletionDict)
                                         .value(QStringLiteral("Vx6CompletionSetWordsKey"))
@@ -117,12 +139,14 @@ QStringList completions(const QString &text, platform::Range partial, const QStr
         QStringList words;
         for (const QVariant &word : common)
             words.append(word.toString());
-        collector.scan(words, 0);
+        collector.scan(sortedForPrefixSearch(words));
     }
     if (!document || document->useDefaults) {
         for (const QString &word : proposed) {
-            if (collector.matches(word))
-                collector.take(word);
+            if (collector.matches(word) && !collector.takenSet.contains(word)) {
+                collector.takenSet.insert(word);
+                collector.taken.append(word);
+            }
         }
     }
     QCollator collator;

@@ -31,6 +31,9 @@ using FrontDocumentWords = std::function<std::optional<Vx5CompletionWords>()>;
 void setFrontDocumentWordsProvider(FrontDocumentWords provider);
 std::optional<Vx5CompletionWords> frontDocumentWords();
 
+// Case-insensitive order, each word once: the words that begin with a prefix then lie together.
+QStringList sortedForPrefixSearch(QStringList words);
+
 // The index of the first word of a list sorted for prefix search that begins with the prefix,
 // ignoring case; nothing when none does.
 std::optional<qsizetype> indexOfStartWith(const QStringList &sortedWords, const QString &prefix);

@@ -33,4 +33,23 @@ void updatePrefItemByLabel(const QString &label)
         installed().updatePrefItemByLabel(label);
 }
 
+namespace {
+std::function<void(const QString &)> &autoIndexSelection()
+{
+    static std::function<void(const QString &)> select;
+    return select;
+}
+} // namespace
+
+void installAutoIndexSelection(std::function<void(const QString &title)> select)
+{
+    autoIndexSelection() = std::move(select);
+}
+
+void selectAutoIndexRowsOf(const QString &title)
+{
+    if (autoIndexSelection())
+        autoIndexSelection()(title);
+}
+
 } // namespace Vx5PreferencesLink

@@ -21,4 +21,9 @@ void showPrefPanel();
 void selectPrefItemByLabel(const QString &label);
 void updatePrefItemByLabel(const QString &label);
 
+// The auto-index pane shows the rows of the language set of that title ("General Documents":
+// the rows of documents without a set); installed by the pane.
+void installAutoIndexSelection(std::function<void(const QString &title)> select);
+void selectAutoIndexRowsOf(const QString &title);
+
 } // namespace Vx5PreferencesLink

@@ -30,6 +30,10 @@ void Vx6PrefController::installPreferencesLink()
         [](const QString &identifier) { sharedPrefsController()->selectPrefItemByLabel(identifier); },
         [](const QString &identifier) { sharedPrefsController()->updatePrefItemByLabel(identifier); },
     });
+    Vx5PreferencesLink::installAutoIndexSelection([](const QString &title) {
+        if (QWidget *pane = sharedPrefsController()->viewOfPane(QStringLiteral("AutoIndex")))
+            QMetaObject::invokeMethod(pane, "selectIndexPopupWithTitle", Q_ARG(QString, title));
+    });
 }
 
 void Vx6PrefController::showPrefPanel()

@@ -11,12 +11,12 @@ const std::vector<Vx6PrefPaneRow> &builtInPrefPanes()
         {"Save", "Save", "Application", "SaveDocumentItemImage", makeSavePrefView},
         {"Key Bindings", "Key Bindings", "Edit", "KeyBindIcon", makeKeyBindPrefView},
         {"Find", "Find", "Edit", "FindPrefIcon", makeFindPrefView},
-        {"Completion", "Completion", "Edit", "completion", nullptr},
+        {"Completion", "Completion", "Edit", "completion", makeCompletionPrefView},
         {"Wordwrap", "Wordwrap", "Edit", "WordwrappingPrefIcon", makeWordwrapPrefView},
         {"Encoding", "Encoding", "View", "encoding", makeEncoding2PrefView},
         {"HTML", "HTML", "View", "htmlPrefIcon", nullptr},
         {"Coloring", "Coloring", "View", "ColoringPrefIcon", makeColoringPrefView},
-        {"AutoIndex", "Auto Index", "View", "autoIndexPrefIcon", nullptr},
+        {"AutoIndex", "Auto Index", "View", "autoIndexPrefIcon", makeAutoIndexPrefView},
     };
     return rows;
 }

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -93,12 +94,16 @@ public:
     virtual bool smartSeparateJpAndEngFlag() const = 0;
     virtual void setSmartSeparateJpAndEng(bool on) = 0;
 
-    // Word completion while typing (off while no completion is installed): the timer runs it
-    // after a pause, at the insertion index (platform::NotFound: none).
+    // Word completion while typing: the timer runs it after a pause, at the insertion index
+    // (platform::NotFound: none).
     virtual bool isAutoCompletion() const = 0;
     virtual void startCompletionTimer() = 0;
     virtual void stopCompletionTimer() = 0;
     virtual void setCompletionInsertionIndex(qsizetype index) = 0;
+    // The candidates for the partial word at range, with the words of the system's word list
+    // that may join them; empty for none.
+    virtual QStringList completionsForPartialWordRange(platform::Range range,
+                                                       const QStringList &systemWords) = 0;
     // Text tools.
     // Replaces the tabs of the range by spaces as one undoable change.
     virtual void doTabToSpaceForRange(platform::Range range) = 0;

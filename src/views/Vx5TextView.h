@@ -150,6 +150,12 @@ public:
     const views::KeyStrokeInterpreter &keyStrokeInterpreter() const { return m_keys; }
     bool insertsNextKeyLiterally() const { return m_inputControlKey; }
     qsizetype completionPartialWordLength() const;
+    // Candidates come from the document; a proposal or choice is inserted only where the
+    // completion settings allow it (Vx5TextView_Completion.cpp).
+    QStringList completionsForPartialWordRange(platform::Range range,
+                                               int *indexOfSelectedItem) override;
+    void insertCompletion(const QString &word, platform::Range range, CompletionMovement movement,
+                          bool isFinal) override;
 
     // Re-reads the text-checking switches and replacements from the user defaults.
     void didPrefChanged();

@@ -21,6 +21,7 @@
 #include "windows/Vx5ThreeButtonsView.h"
 #include "windows/Vx5TwoButtonsView.h"
 #include "windows/Vx5locationPopUpButton.h"
+#include "windows/Vx6AutoIndexPopupButton.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6Toolbar.h"
 #include "windows/Vx6ToolbarConfiguration.h"
@@ -272,12 +273,11 @@ void Vx6WindowController::setupToolbarControls()
             [this] { sendToolbarCommand("superscript"); });
     connect(t.superSubscriptButtons->rightButton(), &QToolButton::clicked, this,
             [this] { sendToolbarCommand("subscript"); });
-    // The browse button and AutoIndex come with their subsystems.
+    // The browse button comes with its subsystem.
     t.toolbarBrowserMenuButton = imageButton(QStringLiteral("BrowserImage"));
     t.toolbarBrowserMenuButton->setEnabled(false);
-    auto *autoIndex = new Vx6ToolbarPopupButton;
+    auto *autoIndex = new Vx6AutoIndexPopupButton(this);
     autoIndex->setIcon(Vx6ToolbarImages::image(QStringLiteral("autoIndexPrefIcon")));
-    autoIndex->setEnabled(false);
     t.autoIndexPopupMenu = autoIndex;
 }
 
@@ -356,7 +356,7 @@ void Vx6WindowController::setupToolbarItemsDictionary()
             item->setMaxSize(QSize(row.maxWidth, height));
         }
         item->setView(row.view);
-        // Browsing and AutoIndex wait for their subsystems; the toolbar enables a view by its
+        // Browsing waits for its subsystem; the toolbar enables a view by its
         // action.
         if (!row.view->isEnabled())
             item->action()->setEnabled(false);

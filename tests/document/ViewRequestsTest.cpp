@@ -58,7 +58,6 @@ protected:
     void TearDown() override
     {
         Vx5DocumentHooks::shared().replaceAllInSelection = nullptr;
-        Vx5DocumentHooks::shared().completeWord = nullptr;
         EditorFixture::TearDown();
     }
     // The file opened in a window, its first text view focused with the caret at the index.
@@ -161,61 +160,47 @@ protected:
     {
         ViewRequestsFixture::SetUp();
         defaults().setBool(QStringLiteral("Vx5PlainText"), true);
-    }
-    void installCompletion()
-    {
-        Vx5DocumentHooks::shared().completeWord = [this](Vx5Document *asked) {
-            completedAt << (asked == document ? asked->completionInsertionIndex() : -1);
-        };
+        // The common dictionary, in use, knows one word.
+        defaults().setDictionary(
+            QStringLiteral("Vx6CommonCompletionDict"),
+            {{"Vx6CompletionSetNameKey", "Common Dictionary"},
+             {"Vx6CompletionUseGeneralDic", true},
+             {"Vx6CompletionSetWordsKey", QVariantList{QStringLiteral("abcdef")}}});
     }
     // Opening its menu validates the item: enabled state and check mark.
     QAction *completionMenuItem() const
     {
         return menudriving::shownItem(document->window()->menuBar(), completionItem);
     }
-
-    QList<qsizetype> completedAt;
 };
-
-TEST_F(CompletionWhileTyping, WithoutTheTextToolsTheItemIsDisabledAndTypingWaitsForNothing)
-{
-    defaults().setBool(QStringLiteral("Vx6AutoCompletion"), true);
-    Vx5TextView *view = open(QStringLiteral("words.txt"), "", 0);
-    ASSERT_TRUE(view);
-    EXPECT_FALSE(menudriving::isEnabled(document, completionItem));
-    EXPECT_FALSE(completionMenuItem()->isChecked());
-    QTest::keyClicks(view, QStringLiteral("abcd"));
-    EXPECT_FALSE(document->isCompletionTimerActive());
-}
 
 TEST_F(CompletionWhileTyping, TheItemTurnsTheModeOnAndAPauseAfterALetterCompletes)
 {
     defaults().setBool(QStringLiteral("Vx6AutoCompletion"), false);
     defaults().setDouble(QStringLiteral("Vx6CompletionDelay"), 0.0);
-    installCompletion();
     Vx5TextView *view = open(QStringLiteral("words.txt"), "", 0);
     ASSERT_TRUE(view);
+    EXPECT_FALSE(completionMenuItem()->isChecked());
     ASSERT_TRUE(menudriving::choose(document, completionItem));
     EXPECT_TRUE(defaults().boolForKey(QStringLiteral("Vx6AutoCompletion")));
     EXPECT_TRUE(completionMenuItem()->isChecked());
 
     QTest::keyClicks(view, QStringLiteral("abc"));
-    ASSERT_TRUE(eventually([this] { return !completedAt.isEmpty(); }));
-    EXPECT_EQ(completedAt.last(), 3);
+    ASSERT_TRUE(eventually([view] { return view->completionPopup() != nullptr; }));
+    EXPECT_EQ(document->completionInsertionIndex(), 3);
 }
 
 TEST_F(CompletionWhileTyping, MovingTheCaretBeforeThePauseEndsCompletesNothing)
 {
     defaults().setBool(QStringLiteral("Vx6AutoCompletion"), true);
     defaults().setDouble(QStringLiteral("Vx6CompletionDelay"), 60.0);
-    installCompletion();
     Vx5TextView *view = open(QStringLiteral("words.txt"), "", 0);
     ASSERT_TRUE(view);
     QTest::keyClicks(view, QStringLiteral("abc"));
     ASSERT_TRUE(document->isCompletionTimerActive());
     QTest::keyClick(view, Qt::Key_Left);
     EXPECT_FALSE(document->isCompletionTimerActive());
-    EXPECT_TRUE(completedAt.isEmpty());
+    EXPECT_EQ(view->completionPopup(), nullptr);
 }
 
 } // namespace

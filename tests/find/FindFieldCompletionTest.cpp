@@ -72,3 +72,48 @@ TEST_F(FindFieldCompletionTest, AutomaticCompletionOffersNothingBelowTheStartLen
     EXPECT_TRUE(listFor(QStringLiteral("ab"), words).isEmpty());
     EXPECT_EQ(listFor(QStringLiteral("abc"), words), QStringList({"abcdef"}));
 }
+
+TEST_F(FindFieldCompletionTest, IndexOfStartWithAgreesWithALinearScan)
+{
+    QStringList words;
+    for (int i = 0; i < 1000; ++i)
+        words.append(QStringLiteral("w%1").arg(i, 4, 10, QLatin1Char('0')));
+    words = Vx5FindFieldCompletion::sortedForPrefixSearch(words);
+    const auto linear = [&](const QString &prefix) -> std::optional<qsizetype> {
+        for (qsizetype i = 0; i < words.size(); ++i)
+            if (words.at(i).startsWith(prefix, Qt::CaseInsensitive))
+                return i;
+        return std::nullopt;
+    };
+    for (int size : {1, 63, 1000}) {
+        const QStringList list = words.mid(0, size);
+        const auto linearIn = [&](const QString &prefix) -> std::optional<qsizetype> {
+            const auto found = linear(prefix);
+            return found && *found < size ? found : std::nullopt;
+        };
+        for (const QString &word : list) {
+            for (qsizetype length = 1; length <= word.size(); ++length) {
+                const QString prefix = word.left(length).toUpper();
+                ASSERT_EQ(indexOfStartWith(list, prefix), linearIn(prefix)) << prefix.toStdString();
+            }
+        }
+        EXPECT_EQ(indexOfStartWith(list, QStringLiteral("a")), std::nullopt);
+        EXPECT_EQ(indexOfStartWith(list, QStringLiteral("x")), std::nullopt);
+    }
+}
+
+TEST_F(FindFieldCompletionTest, EachWordIsOfferedOnceAndCaseVariantsBothStay)
+{
+    defaults().setDictionary(
+        QStringLiteral("Vx6CommonCompletionDict"),
+        {{"Vx6CompletionSetNameKey", "Common Dictionary"},
+         {"Vx6CompletionSetWordsKey", QVariantList{"print", "printURL", "zebra"}}});
+    const Vx5CompletionWords words{
+        Vx5FindFieldCompletion::sortedForPrefixSearch({"print", "Print", "printURL", "prize"}),
+        QStringLiteral("C"), true, false};
+    // Capitalised, "print" from both lists and "Print" are one candidate.
+    EXPECT_EQ(listFor(QStringLiteral("Pr"), words), QStringList({"Print", "printURL", "Prize"}));
+    EXPECT_EQ(listFor(QStringLiteral("pr"), words),
+              QStringList({"Print", "print", "printURL", "prize"}));
+    EXPECT_EQ(listFor(QStringLiteral("pri"), words).size(), 4);
+}

@@ -223,22 +223,6 @@ TEST_F(PrefsWindow, TypedValuesOnAnyTabPageAreWrittenOnPaneSwitchCloseAndQuit)
         defaults.removeObject(key);
 }
 
-TEST_F(PrefsWindow, AutoIndexIsRebuiltOnceAfterItsFlag)
-{
-    openPreferences();
-    if (prefsWindow()->pane("AutoIndex")->mainView())
-        GTEST_SKIP() << "the Auto Index pane has its own view";
-    giveStubsToPanesWithoutView();
-    StubPaneView *autoIndex = stubOf("AutoIndex");
-    gNeedUpdateAutoIndex = true;
-    openPaneFromOverview("AutoIndex");
-    EXPECT_EQ(autoIndex->indexRebuilds, 1);
-    EXPECT_EQ(autoIndex->tableRebuilds, 1);
-    EXPECT_FALSE(gNeedUpdateAutoIndex);
-    openPaneFromOverview("AutoIndex");
-    EXPECT_EQ(autoIndex->indexRebuilds, 1);
-}
-
 TEST_F(PrefsWindow, SelectingBeforeTheWindowExistsDoesNothing)
 {
     auto *controller = Vx6PrefController::sharedPrefsController();

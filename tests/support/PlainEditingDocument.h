@@ -73,6 +73,10 @@ public:
     void startCompletionTimer() override {}
     void stopCompletionTimer() override {}
     void setCompletionInsertionIndex(qsizetype) override {}
+    QStringList completionsForPartialWordRange(platform::Range, const QStringList &) override
+    {
+        return {};
+    }
     void doTabToSpaceForRange(platform::Range) override {}
 
     int keyStrokesAfterBackup() const override { return 0; }

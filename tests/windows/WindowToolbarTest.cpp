@@ -192,11 +192,12 @@ TEST_F(WindowToolbar, ItemsWaitingForTheirSubsystemAreShownDisabled)
 {
     useItems({ids::Kerning, ids::Baseline, ids::Script, ids::Browsers, ids::AutoIndex});
     Vx5Document *document = openDocument(false);
-    for (const QString &identifier : {ids::Browsers, ids::AutoIndex}) {
-        QWidget *view = controlView(document, identifier);
-        ASSERT_TRUE(view) << identifier.toStdString();
-        EXPECT_FALSE(view->isEnabled()) << identifier.toStdString();
-    }
+    QWidget *browsers = controlView(document, ids::Browsers);
+    ASSERT_TRUE(browsers);
+    EXPECT_FALSE(browsers->isEnabled());
+    QWidget *autoIndex = controlView(document, ids::AutoIndex);
+    ASSERT_TRUE(autoIndex);
+    EXPECT_TRUE(autoIndex->isEnabled()); // the index pop-up has come
     // The character-style groups work on this rich text.
     for (const QString &identifier : {ids::Kerning, ids::Baseline, ids::Script}) {
         QWidget *view = controlView(document, identifier);

@@ -1,0 +1,91 @@
+#include "tools/Vx6CompletionWords.h"
+
+#include "platform/Regex.h"
+
+#include <QCollator>
+#include <QSet>
+
+#include <algorithm>
+
+namespace Vx6CompletionWords {
+
+namespace {
+const QString completionWordsKey = QStringLiteral("Vx6CompletionSetWordsKey");
+
+bool dictionaryFlag(const QVariantMap &dictionary, const char *key)
+{
+    const QVariant value = dictionary.value(QString::fromLatin1(key));
+    return value.typeId() == QMetaType::Bool && value.toBool();
+}
+} // namespace
+
+DictionaryOptions optionsOf(const QVariantMap &dictionary)
+{
+    DictionaryOptions options;
+    options.useDefaults = dictionaryFlag(dictionary, "Vx6CompletionUseDefaultDic");
+    options.useGeneral = dictionaryFlag(dictionary, "Vx6CompletionUseGeneralDic");
+    options.autoLearn = dictionaryFlag(dictionary, "Vx6CompletionAutoLearn");
+    options.saveResults = dictionaryFlag(dictionary, "Vx6CompletionSaveResults");
+    const QVariant pattern = dictionary.value(QStringLiteral("Vx6CompletionKeyPattern"));
+    if (pattern.typeId() == QMetaType::QString)
+        options.keyPattern = pattern.toString();
+    return options;
+}
+
+QStringList wordsOf(const QVariantMap &dictionary)
+{
+    QStringList words;
+    for (const QVariant &word : dictionary.value(completionWordsKey).toList()) {
+        if (word.typeId() == QMetaType::QString)
+            words.append(word.toString());
+    }
+    return words;
+}
+
+QVariantMap withWords(QVariantMap dictionary, const QStringList &words)
+{
+    QVariantList list;
+    list.reserve(words.size());
+    for (const QString &word : words)
+        list.append(word);
+    dictionary.insert(completionWordsKey, list);
+    return dictionary;
+}
+
+QString defaultKeyPattern()
+{
+    return QStringLiteral("[a-zA-Z@_#][a-zA-Z0-9@_\\.]*[a-zA-Z0-9@_]");
+}
+
+void sortForDisplay(QStringList &words)
+{
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(words.begin(), words.end(), collator);
+}
+
+Learned learnWords(QStringView text, const QString &keyPattern, const QStringList &known)
+{
+    Learned learned;
+    const platform::Regex pattern(keyPattern);
+    if (!pattern.isValid()) {
+        learned.patternError = pattern.errorMessage();
+        return learned;
+    }
+    QSet<QString> seen(known.begin(), known.end());
+    // An engine that gives up ends the scan with what it found so far.
+    pattern.search(text, platform::Range{0, text.size()}, [&](const platform::RegexMatch &match) {
+        const platform::Range range = match.range();
+        if (range.length == 0)
+            return true;
+        const QString word = text.mid(range.location, range.length).toString();
+        if (!seen.contains(word)) {
+            seen.insert(word);
+            learned.words.append(word);
+        }
+        return true;
+    });
+    return learned;
+}
+
+} // namespace Vx6CompletionWords
