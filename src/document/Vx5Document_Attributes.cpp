@@ -14,6 +14,7 @@
 #include "views/Vx5TextStorage.h"
 
 #include <QRegularExpression>
+#include <QWidget>
 
 #include <algorithm>
 
