@@ -1,5 +1,7 @@
 #include "platform/text/TextViewGeometry.h"
 
+#include "platform/text/ContainerPlacement.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -45,6 +47,11 @@ QRectF TextViewGeometry::bounds() const
 
 QRectF TextViewGeometry::frame() const
 {
+    if (m_placement) {
+        const QSizeF size = m_placement->boundsSize() / m_scale;
+        return QRectF(0, 0, std::trunc(std::max(size.width(), m_viewport.width())),
+                      std::trunc(std::max(size.height(), m_viewport.height())));
+    }
     const qreal width = std::max((m_content.width() + 2 * m_inset.width()) / m_scale,
                                  m_viewport.width());
     const qreal textHeight = (m_content.height() + 2 * m_inset.height()) / m_scale;
@@ -89,14 +96,28 @@ QPointF TextViewGeometry::boundsToViewport(QPointF point) const
     return point / m_scale - m_scroll;
 }
 
+QPointF TextViewGeometry::containerToBounds(QPointF point) const
+{
+    if (m_placement)
+        return m_placement->containerToBounds(point);
+    return point + QPointF(m_inset.width(), m_inset.height());
+}
+
+QPointF TextViewGeometry::boundsToContainer(QPointF point) const
+{
+    if (m_placement)
+        return m_placement->boundsToContainer(point);
+    return point - QPointF(m_inset.width(), m_inset.height());
+}
+
 QPointF TextViewGeometry::viewportToContainer(QPointF point) const
 {
-    return viewportToBounds(point) - QPointF(m_inset.width(), m_inset.height());
+    return boundsToContainer(viewportToBounds(point));
 }
 
 QPointF TextViewGeometry::containerToViewport(QPointF point) const
 {
-    return boundsToViewport(point + QPointF(m_inset.width(), m_inset.height()));
+    return boundsToViewport(containerToBounds(point));
 }
 
 QRectF TextViewGeometry::containerToViewport(const QRectF &rect) const
@@ -106,6 +127,12 @@ QRectF TextViewGeometry::containerToViewport(const QRectF &rect) const
 
 QRectF TextViewGeometry::visibleContainerRect() const
 {
+    if (m_placement) {
+        QRectF shown;
+        for (const PlacedSlice &slice : m_placement->slicesInBoundsRect(visibleRect()))
+            shown = shown.united(slice.containerRect);
+        return shown;
+    }
     return visibleRect().translated(-m_inset.width(), -m_inset.height());
 }
 
@@ -116,7 +143,7 @@ qreal TextViewGeometry::trackingContainerWidth() const
 
 QPointF TextViewGeometry::scrollOffsetToReveal(const QRectF &containerRect) const
 {
-    const QRectF target = containerRect.translated(m_inset.width(), m_inset.height());
+    const QRectF target(containerToBounds(containerRect.topLeft()), containerRect.size());
     const QRectF visible = visibleRect();
     qreal x = visible.left();
     qreal y = visible.top();
