@@ -24,6 +24,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
+#include <QMarginsF>
 #include <QPointF>
 #include <QObject>
 #include <QPointer>
@@ -35,6 +36,9 @@
 #include <memory>
 #include <optional>
 
+namespace pageview {
+class PageStrip;
+}
 namespace platform {
 class UndoManager;
 class TextViewBase;
@@ -665,6 +669,17 @@ public:
     Q_INVOKABLE void dispScaleUp(QAction *) { dispScaleUp(); }
     Q_INVOKABLE void dispScaleDown(QAction *) { dispScaleDown(); }
 
+    // --- page view (Vx5Document_PageView.cpp)
+    // The editing view shows the text as one column (window view) or on pages of the paper.
+    Q_INVOKABLE void WrapToPageOrWindow(QAction *sender);
+    Q_INVOKABLE void wrapToPage();
+    Q_INVOKABLE void wrapToWindow();
+    // The pages while in page view, else nullptr.
+    pageview::PageStrip *pageStrip() const { return m_pageStrip; }
+    // The paper's margins: the file's when it carried sound ones, else the shared ones.
+    QMarginsF pageMargins() const;
+    void finishViewSwitch(platform::Range selected);
+
     // --- layout modes (Vx5Document_LayoutModes.cpp)
     // The paragraph style and attributes of new text in the plain or rich mode; the style is
     // built once and kept until the tab width changes.
@@ -851,6 +866,7 @@ private:
     std::unique_ptr<platform::UndoManager> m_undoManager;
     std::unique_ptr<Vx5TextStorage> m_textStorage;
     QPointer<Vx5SplitView> m_splitView;
+    pageview::PageStrip *m_pageStrip = nullptr; // a child of the document
     Vx5DocumentSettings m_settings;
 
     QString m_documentName;
