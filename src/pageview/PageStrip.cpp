@@ -131,8 +131,10 @@ QVector<platform::PlacedSlice> PageStrip::slicesInBoundsRect(const QRectF &rect)
         slice.containerRect = QRectF(-m_margins.left(), page.top, m_paper.width(),
                                      std::max<qreal>(page.bottom - page.top, 1));
         slice.offset = text.topLeft() - QPointF(0, page.top);
-        // Hanging punctuation may reach into the side margins; nothing runs into the bands.
-        slice.boundsClip = QRectF(paper.left(), text.top(), paper.width(), text.height());
+        // Hanging punctuation may reach into the side margins; nothing runs into the bands,
+        // and the next page's first line stays off this page.
+        slice.boundsClip = QRectF(paper.left(), text.top(), paper.width(),
+                                  std::min(text.height(), page.bottom - page.top));
         slices.append(slice);
     }
     return slices;

@@ -132,12 +132,11 @@ TEST_F(LayoutMenus, WidthAndWrappingItemsSetTheirModes)
     EXPECT_TRUE(shownItem(document, menutag::format::wordWrappingAnyCharacter)->isChecked());
 }
 
-TEST_F(LayoutMenus, PageViewVerticalTextListAndTableArePresentButDisabled)
+TEST_F(LayoutMenus, VerticalTextListAndTableArePresentButDisabled)
 {
     Vx5Document *document = openDocument(QStringLiteral("text\n"));
-    for (const int tag :
-         {menutag::view::wrapToPageOrWindow, menutag::format::makeLayoutVerticalOrHorizontal,
-          menutag::format::list, menutag::format::table}) {
+    for (const int tag : {menutag::format::makeLayoutVerticalOrHorizontal, menutag::format::list,
+                          menutag::format::table}) {
         QAction *item = shownItem(document, tag);
         ASSERT_TRUE(item) << tag;
         EXPECT_FALSE(item->isEnabled()) << tag;

@@ -183,6 +183,21 @@ TEST_F(PageView, AClickOnTheSecondPagePlacesTheCaretThereAndTypingLandsThere)
     EXPECT_FALSE(textviewink::inkBox(top).isEmpty());
 }
 
+TEST_F(PageView, TheNextPagesFirstLineStaysOffThePageBefore)
+{
+    Vx5Document *document = openInPageView(lines(120).toUtf8());
+    ASSERT_TRUE(document);
+    pageview::PageStrip *strip = document->pageStrip();
+    ASSERT_GE(strip->numberOfPages(), 2);
+    // Below page 1's last line the text area is blank, though the next line would fit a part.
+    const qreal used = strip->flow()->page(1).top - strip->flow()->page(0).top;
+    const QRectF text = strip->documentRectForPageNumber(0);
+    ASSERT_GT(text.height() - used, 3);
+    const QImage below = shotOf(document, QRectF(text.left(), text.top() + used + 1, text.width(),
+                                                 text.height() - used - 2));
+    EXPECT_TRUE(textviewink::inkBox(below).isEmpty());
+}
+
 TEST_F(PageView, ADragSelectsAcrossPages)
 {
     Vx5Document *document = openInPageView(lines(120).toUtf8());

@@ -21,6 +21,7 @@
 #include "windows/Vx6WindowController.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
