@@ -198,6 +198,28 @@ TEST_F(PageView, TheNextPagesFirstLineStaysOffThePageBefore)
     EXPECT_TRUE(textviewink::inkBox(below).isEmpty());
 }
 
+TEST_F(PageView, ZoomShowsTheSamePagesLarger)
+{
+    Vx5Document *document = openInPageView(lines(120).toUtf8());
+    ASSERT_TRUE(document);
+    pageview::PageStrip *strip = document->pageStrip();
+    const int pages = strip->numberOfPages();
+    const int perPage = linesPerPage(document);
+    const QRectF firstLines = strip->documentRectForPageNumber(0).adjusted(0, 0, 0, -400);
+    const QRect before = textviewink::inkBox(shotOf(document, firstLines));
+    ASSERT_FALSE(before.isEmpty());
+    EXPECT_TRUE(menudriving::choose(document, menutag::view::zoomIn));
+    eventloopwaits::queuedEventsHandled();
+    EXPECT_FLOAT_EQ(document->scaleFactor(), 0.8f);
+    // The lines keep the page's width: the same pages, each larger on screen.
+    EXPECT_EQ(strip->numberOfPages(), pages);
+    EXPECT_EQ(linesPerPage(document), perPage);
+    const QRect after = textviewink::inkBox(shotOf(document, firstLines));
+    EXPECT_NEAR(double(after.width()) / before.width(), 1.25, 0.08);
+    EXPECT_NEAR(textView(document)->geometry().frame().height(),
+                strip->boundsSize().height() / 0.8, 2);
+}
+
 TEST_F(PageView, ADragSelectsAcrossPages)
 {
     Vx5Document *document = openInPageView(lines(120).toUtf8());
