@@ -4,6 +4,7 @@
 #include "names/Vx5SettingsKeys.h"
 #include "pageview/PageStrip.h"
 #include "pageview/Vx5SharedPrintInfo.h"
+#include "platform/Alert.h"
 #include "platform/ArchivedParagraphText.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
@@ -95,6 +96,8 @@ void Vx5Document::wrapToPage()
         v.comment = s.comment;
         return v;
     });
+    // The page layout sheet comes with printing; until then the request only beeps.
+    m_pageStrip->setPageLayoutRequest([] { platform::Alert::beep(); });
     // Queued: pages are counted while painting, and the new size must not re-enter it.
     connect(
         m_pageStrip, &pageview::PageStrip::numberOfPagesChanged, view,

@@ -79,6 +79,27 @@ void PageStrip::setValuesProvider(std::function<HeaderFooterValues()> provider)
     m_values = std::move(provider);
 }
 
+bool PageStrip::takesDoubleClickAt(QPointF point) const
+{
+    const int index = pageAtPoint(point);
+    const QRectF text = documentRectForPageNumber(index);
+    if (text.contains(point))
+        return false;
+    const QRectF paper = pageRectForPageNumber(index);
+    const qreal left = paper.left() + m_margins.left();
+    const qreal width = m_paper.width() - m_margins.left() - m_margins.right();
+    const QRectF header(left, paper.top(), width, m_margins.top());
+    const QRectF footer(left, paper.bottom() - m_margins.bottom(), width, m_margins.bottom());
+    if ((header.contains(point) || footer.contains(point)) && m_pageLayoutRequest)
+        m_pageLayoutRequest();
+    return true;
+}
+
+void PageStrip::setPageLayoutRequest(std::function<void()> request)
+{
+    m_pageLayoutRequest = std::move(request);
+}
+
 void PageStrip::setColors(const QColor &lineColor, const QColor &paperColor,
                           const QColor &bandColor)
 {

@@ -76,6 +76,10 @@ public:
     QPointF boundsToContainer(QPointF boundsPoint) const override;
     QVector<platform::PlacedSlice> slicesInBoundsRect(const QRectF &boundsRect) const override;
     void drawBehindText(QPainter *painter, const QRectF &boundsRect) const override;
+    // A double click in a page's header or footer band (between the side margins) asks for
+    // the page layout; elsewhere outside the text area it does nothing.
+    bool takesDoubleClickAt(QPointF boundsPoint) const override;
+    void setPageLayoutRequest(std::function<void()> request);
 
 signals:
     void numberOfPagesChanged(int count);
@@ -97,6 +101,7 @@ private:
     Band m_header;
     Band m_footer{QString(), Qt::AlignHCenter};
     std::function<HeaderFooterValues()> m_values;
+    std::function<void()> m_pageLayoutRequest;
     QColor m_lineColor = Qt::gray;
     QColor m_paperColor = Qt::white;
     QColor m_bandColor = Qt::black;

@@ -4,6 +4,7 @@
 #include "document/Vx5Document.h"
 #include "names/Vx5MenuTags.h"
 #include "pageview/PageStrip.h"
+#include "platform/Alert.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/PageFlow.h"
@@ -218,6 +219,32 @@ TEST_F(PageView, ZoomShowsTheSamePagesLarger)
     EXPECT_NEAR(double(after.width()) / before.width(), 1.25, 0.08);
     EXPECT_NEAR(textView(document)->geometry().frame().height(),
                 strip->boundsSize().height() / 0.8, 2);
+}
+
+TEST_F(PageView, ADoubleClickInTheHeaderBandAsksForPageLayoutAndInASideMarginDoesNothing)
+{
+    Vx5Document *document = openInPageView("first words here\n");
+    ASSERT_TRUE(document);
+    pageview::PageStrip *strip = document->pageStrip();
+    Vx5TextView *view = textView(document);
+    const QRectF page = strip->pageRectForPageNumber(0);
+    const QMarginsF m = strip->margins();
+    view->setSelectedRange(Range{3, 0});
+    const quint64 beeps = platform::Alert::beepCount();
+    // Between the side margins in the header band: the page layout (not there yet: a beep).
+    const QPoint header = showStripPoint(document, QPointF(page.center().x(), m.top() / 2));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, header);
+    EXPECT_EQ(platform::Alert::beepCount(), beeps + 1);
+    // In the left margin beside the text: nothing at all, no word selected.
+    const QPoint side = showStripPoint(document, QPointF(m.left() / 2, m.top() + 5));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, side);
+    EXPECT_EQ(platform::Alert::beepCount(), beeps + 1);
+    EXPECT_TRUE(view->selectedRange().isEmpty());
+    // In the text a double click still selects the word.
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
+                       showStripPoint(document, strip->documentRectForPageNumber(0).topLeft() +
+                                                    QPointF(20, 6)));
+    EXPECT_EQ(view->selectedRange(), (Range{0, 5}));
 }
 
 TEST_F(PageView, ADragSelectsAcrossPages)

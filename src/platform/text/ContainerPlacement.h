@@ -35,6 +35,9 @@ public:
     virtual QVector<PlacedSlice> slicesInBoundsRect(const QRectF &boundsRect) const = 0;
     // Draws what lies around the text in a bounds rectangle (paper, headers, gaps).
     virtual void drawBehindText(QPainter *painter, const QRectF &boundsRect) const = 0;
+    // Whether a double click at a bounds point falls outside the text (then the placement acts
+    // on it, or nothing happens); a double click in the text selects a word as usual.
+    virtual bool takesDoubleClickAt(QPointF boundsPoint) const = 0;
 };
 
 } // namespace platform
