@@ -678,7 +678,6 @@ public:
     pageview::PageStrip *pageStrip() const { return m_pageStrip; }
     // The paper's margins: the file's when it carried sound ones, else the shared ones.
     QMarginsF pageMargins() const;
-    void finishViewSwitch(platform::Range selected);
 
     // --- layout modes (Vx5Document_LayoutModes.cpp)
     // The paragraph style and attributes of new text in the plain or rich mode; the style is
@@ -803,6 +802,8 @@ private:
     bool initWithPath2(const QString &path, QWidget *window,
                        const QPointer<Vx5Document> &transient = nullptr);
     static void releaseTransientDocument(const QPointer<Vx5Document> &transient);
+    // After either view switch: toolbar, editable state, the noted selection in view.
+    void finishViewSwitch(platform::Range selected);
     // The tab's title, kept here too: an untitled document is named by it.
     void setTabLabel(const QString &label);
     bool loadFromPath(const QString &path);
