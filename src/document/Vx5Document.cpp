@@ -138,6 +138,10 @@ void Vx5Document::awakeFromNib()
                      doesExistTransientDocument() &&
                          !platform::UserDefaults::standard().boolForKey(
                              settingskey::alwaysShowTabBar));
+    if (m_settings.docWindowType == 1) { // the file's records or the defaults ask for pages
+        m_settings.docWindowType = 0;
+        wrapToPage();
+    }
     m_undoManager->removeAllActions();
     setDocumentEdited(false);
     if (!isUntitled()) {

@@ -25,6 +25,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
+#include <QMarginsF>
 #include <QPointF>
 #include <QObject>
 #include <QPointer>
@@ -40,6 +41,9 @@
 
 namespace tools {
 class ToolEditSink;
+}
+namespace pageview {
+class PageStrip;
 }
 namespace platform {
 class UndoManager;
@@ -770,6 +774,16 @@ public:
     Q_INVOKABLE void dispScaleUp(QAction *) { dispScaleUp(); }
     Q_INVOKABLE void dispScaleDown(QAction *) { dispScaleDown(); }
 
+    // --- page view (Vx5Document_PageView.cpp)
+    // The editing view shows the text as one column (window view) or on pages of the paper.
+    Q_INVOKABLE void WrapToPageOrWindow(QAction *sender);
+    Q_INVOKABLE void wrapToPage();
+    Q_INVOKABLE void wrapToWindow();
+    // The pages while in page view, else nullptr.
+    pageview::PageStrip *pageStrip() const { return m_pageStrip; }
+    // The paper's margins: the file's when it carried sound ones, else the shared ones.
+    QMarginsF pageMargins() const;
+
     // --- layout modes (Vx5Document_LayoutModes.cpp)
     // The paragraph style and attributes of new text in the plain or rich mode; the style is
     // built once and kept until the tab width changes.
@@ -955,6 +969,8 @@ private:
     bool initWithPath2(const QString &path, QWidget *window,
                        const QPointer<Vx5Document> &transient = nullptr);
     static void releaseTransientDocument(const QPointer<Vx5Document> &transient);
+    // After either view switch: toolbar, editable state, the noted selection in view.
+    void finishViewSwitch(platform::Range selected);
     // The tab's title, kept here too: an untitled document is named by it.
     void setTabLabel(const QString &label);
     bool loadFromPath(const QString &path);
@@ -1019,6 +1035,7 @@ private:
     std::unique_ptr<platform::UndoManager> m_undoManager;
     std::unique_ptr<Vx5TextStorage> m_textStorage;
     QPointer<Vx5SplitView> m_splitView;
+    pageview::PageStrip *m_pageStrip = nullptr; // a child of the document
     Vx5DocumentSettings m_settings;
 
     QString m_documentName;

@@ -30,6 +30,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 using platform::localized;
 using platform::ParagraphStyle;
@@ -247,6 +248,11 @@ float Vx5Document::paperVirtualWidth() const
 
 QSizeF Vx5Document::paperSize() const
 {
+    // The paper a file's records carried, when it can hold text at all.
+    const std::optional<QSizeF> &carried = m_carriedDocumentAttributes.paperSize;
+    if (carried && std::isfinite(carried->width()) && std::isfinite(carried->height()) &&
+        carried->width() >= 20 && carried->height() >= 20)
+        return *carried;
     return views::ZoomFrame::defaultPaperSize();
 }
 

@@ -17,7 +17,7 @@ using pageview::emSize;
 
 namespace {
 const QString kClass = QStringLiteral("Vx6RuledPaper");
-constexpr int kVersion = 1;
+constexpr int kRuledPaperVersion = 1;
 // Stands in for the Japanese sans-serif font of the factory paper.
 const QString kFactoryFontName = QStringLiteral("Noto Sans CJK JP");
 constexpr double kFactoryFontSize = 14.0;
@@ -122,7 +122,7 @@ int Vx6RuledPaper::maxColumnsInSheet(QSizeF size, bool vertical) const
 
 QByteArray Vx6RuledPaper::archive() const
 {
-    platform::ArchiveRecord record(kClass, kVersion);
+    platform::ArchiveRecord record(kClass, kRuledPaperVersion);
     record.setBool("drawRuledPaper", m_drawRuledPaper);
     record.setBool("fitToPage", m_fitToPage);
     record.setString("baseFontName", m_baseFontName);
@@ -140,7 +140,7 @@ QByteArray Vx6RuledPaper::archive() const
 
 std::optional<Vx6RuledPaper> Vx6RuledPaper::unarchive(const QByteArray &data)
 {
-    const platform::ArchiveResult result = platform::Archive::read(data, kClass, kVersion);
+    const platform::ArchiveResult result = platform::Archive::read(data, kClass, kRuledPaperVersion);
     if (!result)
         return std::nullopt;
     const platform::ArchiveRecord &record = *result.record;

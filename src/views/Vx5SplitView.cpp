@@ -1,6 +1,7 @@
 #include "views/Vx5SplitView.h"
 
 #include "platform/text/LayoutManager.h"
+#include "platform/text/TextContainer.h"
 #include "platform/text/TextStorage.h"
 #include "views/EditingViewDocument.h"
 #include "views/Vx5LayoutManager.h"
@@ -258,6 +259,12 @@ void Vx5SplitView::setNumberMode(int mode)
 
 void Vx5SplitView::changeScale(float scale)
 {
+    if (m_pagePlacement) { // the lines keep the page's width
+        Vx5TextView *view = firstTextView();
+        view->setScaleFactor(scale);
+        view->viewport()->update();
+        return;
+    }
     for (Vx5SingleTextView *pane : m_panes)
         pane->changeScale(scale);
 }
@@ -272,6 +279,26 @@ void Vx5SplitView::setLayoutOrientation(bool vertical)
 {
     for (Vx5SingleTextView *pane : m_panes)
         pane->setLayoutOrientation(vertical);
+}
+
+void Vx5SplitView::setPagePlacement(const platform::ContainerPlacement *placement,
+                                    qreal lineWidth)
+{
+    while (placement && m_panes.size() > 1)
+        collapsePane(m_panes.last());
+    m_pagePlacement = placement;
+    Vx5SingleTextView *pane = m_panes.isEmpty() ? nullptr : m_panes.first();
+    if (!pane)
+        return;
+    const bool pages = placement != nullptr;
+    pane->numberScrollView()->parentWidget()->setVisible(!pages);
+    pane->textScrollView()->splitButton()->setVisible(!pages);
+    pane->textScrollView()->colapseButton()->setVisible(!pages);
+    if (pages) {
+        pane->textContainer()->setWidthTracksTextView(false);
+        pane->textContainer()->setWidth(lineWidth);
+    }
+    pane->textView()->setContainerPlacement(placement);
 }
 
 void Vx5SplitView::changeDocumentWidth(float width, int mode)

@@ -15,6 +15,7 @@ class Vx5SingleTextView;
 class Vx5TextView;
 
 namespace platform {
+class ContainerPlacement;
 class TextStorage;
 struct TextEdit;
 } // namespace platform
@@ -68,6 +69,11 @@ public:
     void changeScale(float scale);
     void selectScaleMenuItemOfScale(float scale);
     void setLayoutOrientation(bool vertical);
+    // Page view: the first pane alone shows its text through the placement (pages) with lines
+    // of the given width, without number strip or split buttons; nullptr returns to the
+    // window view's column.
+    void setPagePlacement(const platform::ContainerPlacement *placement, qreal lineWidth);
+    bool showsPages() const { return m_pagePlacement != nullptr; }
     void myFinalize();
 
     // Messages only the window view answers.
@@ -98,4 +104,5 @@ private:
     QList<Vx5SingleTextView *> m_panes;
     bool m_syncingHorizontally = false;
     bool m_finalized = false;
+    const platform::ContainerPlacement *m_pagePlacement = nullptr;
 };

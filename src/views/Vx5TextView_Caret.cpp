@@ -85,7 +85,9 @@ QString Vx5TextView::codeToolTipForCharacterAt(qsizetype index)
     const QString characters = storage->mid(cluster.location, cluster.length);
     const char16_t c = storage->characterAt(index).unicode();
     QString text = QStringLiteral("char: '%1'").arg(characters);
-    const bool pair = QChar::isHighSurrogate(c) && index + 1 < storage->length();
+    // A lone high surrogate shows its own code, not a pair made with whatever follows.
+    const bool pair = QChar::isHighSurrogate(c) && index + 1 < storage->length() &&
+                      QChar::isLowSurrogate(storage->characterAt(index + 1).unicode());
     if (pair) {
         const char16_t low = storage->characterAt(index + 1).unicode();
         const uint code = (uint(c & 0x3FF) << 10) + (low & 0x3FF) + 0x10000;

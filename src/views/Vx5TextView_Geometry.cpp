@@ -39,7 +39,8 @@ void Vx5TextView::scrollRangeToVisibleOriginal(Range range)
 void Vx5TextView::scrollRangeToVisible(Range range)
 {
     EditingViewDocument *doc = document();
-    if ((doc && doc->verticalLayoutFlag()) || !scrollLineIntoViewByMargin(range))
+    if ((doc && doc->verticalLayoutFlag()) || containerPlacement() ||
+        !scrollLineIntoViewByMargin(range))
         scrollRangeToVisibleOriginal(range);
 }
 

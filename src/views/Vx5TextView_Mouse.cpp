@@ -7,6 +7,7 @@
 #include "platform/Localization.h"
 #include "platform/SafeOpener.h"
 #include "platform/UserDefaults.h"
+#include "platform/text/ContainerPlacement.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextStorage.h"
 #include "views/EditingViewDocument.h"
@@ -230,6 +231,11 @@ void Vx5TextView::mouseReleaseEvent(QMouseEvent *event)
 
 void Vx5TextView::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    // Outside a page's text area a double click is the page's, not the text's.
+    if (const platform::ContainerPlacement *placement = containerPlacement();
+        placement && event->button() == Qt::LeftButton &&
+        placement->takesDoubleClickAt(geometry().viewportToBounds(event->position())))
+        return;
     platform::TextViewBase::mouseDoubleClickEvent(event);
     platform::LayoutManager *layout = layoutManager();
     EditingViewDocument *doc = document();

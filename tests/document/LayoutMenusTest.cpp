@@ -132,11 +132,10 @@ TEST_F(LayoutMenus, WidthAndWrappingItemsSetTheirModes)
     EXPECT_TRUE(shownItem(document, menutag::format::wordWrappingAnyCharacter)->isChecked());
 }
 
-TEST_F(LayoutMenus, PageViewListAndTableArePresentButDisabled)
+TEST_F(LayoutMenus, ListAndTableArePresentButDisabled)
 {
     Vx5Document *document = openDocument(QStringLiteral("text\n"));
-    for (const int tag :
-         {menutag::view::wrapToPageOrWindow, menutag::format::list, menutag::format::table}) {
+    for (const int tag : {menutag::format::list, menutag::format::table}) {
         QAction *item = shownItem(document, tag);
         ASSERT_TRUE(item) << tag;
         EXPECT_FALSE(item->isEnabled()) << tag;

@@ -248,6 +248,19 @@ TEST_F(TextViewMouse, CodeToolTipsShowTheCharacterCodes)
     }
 }
 
+TEST_F(TextViewMouse, ALoneHighSurrogateShowsItsOwnCode)
+{
+    // A high surrogate followed by a letter, not by its low half.
+    QString text = QStringLiteral("xAy\n");
+    text[1] = QChar(0xD83D);
+    putText(text);
+    view->setSelectedRange(Range{0, 3});
+    view->showCodeWithToolTip(nullptr);
+    EXPECT_TRUE(view->codeToolTipForCharacterAt(1).startsWith(
+        QStringLiteral("char: '") + QChar(0xD83D) + QStringLiteral("'\nunicode: D83D\n")))
+        << view->codeToolTipForCharacterAt(1).toStdString();
+}
+
 TEST_F(TextViewMouse, CaretShapesAsDrawn)
 {
     putText(QStringLiteral("MMMM\n"));

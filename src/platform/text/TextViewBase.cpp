@@ -1,6 +1,7 @@
 #include "platform/text/TextViewBase.h"
 
 #include "platform/UndoManager.h"
+#include "platform/text/ContainerPlacement.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/ParagraphSeparators.h"
 #include "platform/text/RichTextAttributes.h"
@@ -565,9 +566,13 @@ void TextViewBase::updateGeometryModel()
         if (std::abs(width - container->width()) > 0.5)
             container->setWidth(width); // re-enters through usedHeightChanged
     }
-    const QRectF used = m_layoutManager->usedRectForTextContainer();
-    const qreal width = container && container->wraps() ? container->width() : used.width();
-    m_geometry.setContentSize(QSizeF(width, used.height()));
+    if (const ContainerPlacement *placement = m_geometry.placement())
+        m_geometry.setContentSize(placement->boundsSize());
+    else {
+        const QRectF used = m_layoutManager->usedRectForTextContainer();
+        const qreal width = container && container->wraps() ? container->width() : used.width();
+        m_geometry.setContentSize(QSizeF(width, used.height()));
+    }
     updateScrollBars();
 }
 
@@ -694,6 +699,26 @@ void TextViewBase::setBackgroundColor(const QColor &color)
     viewport()->update();
 }
 
+void TextViewBase::setContainerPlacement(const ContainerPlacement *placement)
+{
+    m_geometry.setPlacement(placement);
+    updateGeometryModel();
+    viewport()->update();
+}
+
+void TextViewBase::paintPlacedSlices(QPainter *painter, const QRectF &boundsRect)
+{
+    const ContainerPlacement *placement = m_geometry.placement();
+    placement->drawBehindText(painter, boundsRect);
+    for (const PlacedSlice &slice : placement->slicesInBoundsRect(boundsRect)) {
+        painter->save();
+        painter->setClipRect(slice.boundsClip, Qt::IntersectClip);
+        painter->translate(slice.offset);
+        drawText(painter, slice.containerRect);
+        painter->restore();
+    }
+}
+
 void TextViewBase::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
@@ -704,6 +729,12 @@ void TextViewBase::paintEvent(QPaintEvent *event)
     const QSizeF inset = m_geometry.textContainerInset();
     painter.translate(-m_geometry.scrollOffset());
     painter.scale(1 / scale, 1 / scale);
+    if (m_geometry.placement()) {
+        paintPlacedSlices(&painter,
+                          QRectF(m_geometry.viewportToBounds(QPointF(event->rect().topLeft())),
+                                 QSizeF(event->rect().size()) * scale));
+        return;
+    }
     if (m_geometry.isVertical())
         painter.setTransform(TextViewGeometry::verticalTurn(m_geometry.bounds().width()), true);
     painter.translate(inset.width(), inset.height());

@@ -32,6 +32,7 @@ namespace platform {
 class AttributedString;
 
 class CompletionPopup;
+class ContainerPlacement;
 class LayoutManager;
 class SpellChecker;
 class TextContainer;
@@ -61,6 +62,9 @@ public:
     // them turned, with upright glyphs where vertical text keeps them upright.
     bool isVerticalLayout() const { return m_geometry.isVertical(); }
     void setLayoutOrientation(bool vertical);
+    // Where the container's parts are shown (pages); nullptr: one column. Not owned.
+    const ContainerPlacement *containerPlacement() const { return m_geometry.placement(); }
+    void setContainerPlacement(const ContainerPlacement *placement);
 
     // Selection: one or more ranges, sorted and not overlapping; the first is "the" range.
     QVector<Range> selectedRanges() const { return m_selection; }
@@ -319,6 +323,8 @@ protected:
     // What drawing a caret at rect (container coordinates) covers: a subclass that draws more
     // than the bar widens it, so that a moving caret repaints only where it was and where it is.
     virtual QRectF insertionPointExtent(const QRectF &rect) const;
+    // Paints placed slices of the container (pages) and what the placement draws around them.
+    void paintPlacedSlices(QPainter *painter, const QRectF &boundsRect);
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     // In vertical layout the wheel runs across the columns: down moves on through the text.

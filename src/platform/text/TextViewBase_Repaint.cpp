@@ -117,8 +117,9 @@ void TextViewBase::repaintChangedParts()
                                    [](const Range &range) { return !range.isEmpty(); });
     if (pending.all)
         return;
+    // Placed slices (pages) move as lines flow between them: the whole view is repainted.
     if (highlightBefore || m_shownHighlight || !m_layoutManager || !textStorage() ||
-        pending.edit == PendingRepaint::Edit::Noticed) {
+        pending.edit == PendingRepaint::Edit::Noticed || m_geometry.placement()) {
         viewport()->update();
         return;
     }

@@ -1,5 +1,7 @@
 #include "platform/text/TextViewGeometry.h"
 
+#include "platform/text/ContainerPlacement.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -62,6 +64,11 @@ QRectF TextViewGeometry::bounds() const
 
 QRectF TextViewGeometry::frame() const
 {
+    if (m_placement) {
+        const QSizeF size = m_placement->boundsSize() / m_scale;
+        return QRectF(0, 0, std::trunc(std::max(size.width(), m_viewport.width())),
+                      std::trunc(std::max(size.height(), m_viewport.height())));
+    }
     // The text grows downward, or leftward in vertical layout: the margin for the document
     // end goes that way.
     const qreal along = (m_content.width() + 2 * m_inset.width()) / m_scale;
@@ -117,6 +124,8 @@ QTransform TextViewGeometry::verticalTurn(qreal width)
 
 QPointF TextViewGeometry::containerToBounds(QPointF point) const
 {
+    if (m_placement)
+        return m_placement->containerToBounds(point);
     const QPointF inBounds = point + QPointF(m_inset.width(), m_inset.height());
     if (!m_vertical)
         return inBounds;
@@ -125,6 +134,8 @@ QPointF TextViewGeometry::containerToBounds(QPointF point) const
 
 QPointF TextViewGeometry::boundsToContainer(QPointF point) const
 {
+    if (m_placement)
+        return m_placement->boundsToContainer(point);
     const QPointF inBounds =
         m_vertical ? QPointF(point.y(), bounds().width() - point.x()) : point;
     return inBounds - QPointF(m_inset.width(), m_inset.height());
@@ -154,6 +165,12 @@ QRectF TextViewGeometry::containerToViewport(const QRectF &rect) const
 
 QRectF TextViewGeometry::visibleContainerRect() const
 {
+    if (m_placement) {
+        QRectF shown;
+        for (const PlacedSlice &slice : m_placement->slicesInBoundsRect(visibleRect()))
+            shown = shown.united(slice.containerRect);
+        return shown;
+    }
     const QRectF visible = visibleRect();
     return QRectF(boundsToContainer(visible.topLeft()), boundsToContainer(visible.bottomRight()))
         .normalized();
@@ -167,7 +184,10 @@ qreal TextViewGeometry::trackingContainerWidth() const
 
 QPointF TextViewGeometry::scrollOffsetToReveal(const QRectF &containerRect) const
 {
-    const QRectF target = containerToBounds(containerRect);
+    // Pages place a rectangle by its corner: its far corner may lie on the next page.
+    const QRectF target = m_placement
+                              ? QRectF(containerToBounds(containerRect.topLeft()), containerRect.size())
+                              : containerToBounds(containerRect);
     const QRectF visible = visibleRect();
     qreal x = visible.left();
     qreal y = visible.top();

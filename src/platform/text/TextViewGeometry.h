@@ -13,6 +13,8 @@
 
 namespace platform {
 
+class ContainerPlacement;
+
 class TextViewGeometry
 {
 public:
@@ -31,6 +33,11 @@ public:
     // The on-screen area that shows the view (the scroll area's viewport), in screen points.
     QSizeF viewportSize() const { return m_viewport; }
     void setViewportSize(QSizeF size);
+
+    // Where the container's parts lie in the bounds (not owned); none: one column at the inset.
+    // With a placement the content size is its bounds size and the inset is not used.
+    const ContainerPlacement *placement() const { return m_placement; }
+    void setPlacement(const ContainerPlacement *placement) { m_placement = placement; }
 
     // The size the text needs (container used rect), in text points, insets excluded.
     QSizeF contentSize() const { return m_content; }
@@ -94,6 +101,7 @@ private:
     QPointF m_scroll{0, 0};
     qreal m_endMargin = 0;
     bool m_vertical = false;
+    const ContainerPlacement *m_placement = nullptr;
 };
 
 } // namespace platform

@@ -1,0 +1,135 @@
+// Window view and page view: the same editing view shows the text as one column or on pages.
+#include "document/Vx5Document.h"
+
+#include "names/Vx5SettingsKeys.h"
+#include "pageview/PageStrip.h"
+#include "pageview/Vx5SharedPrintInfo.h"
+#include "platform/Alert.h"
+#include "platform/ArchivedParagraphText.h"
+#include "platform/UserDefaults.h"
+#include "platform/text/LayoutManager.h"
+#include "platform/text/TextContainer.h"
+#include "views/Vx5SplitView.h"
+#include "views/Vx5TextView.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+using platform::Range;
+
+namespace {
+
+constexpr qreal kSmallestTextArea = 20;
+
+pageview::PageStrip::Band bandOf(const QVariant &archived)
+{
+    const auto text = platform::ArchivedParagraphText::unarchive(archived.toByteArray());
+    if (!text)
+        return {};
+    using platform::TextAlignment;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    switch (text->alignment) {
+    case TextAlignment::Right: alignment = Qt::AlignRight; break;
+    case TextAlignment::Center: alignment = Qt::AlignHCenter; break;
+    case TextAlignment::Justified: alignment = Qt::AlignJustify; break;
+    default: break;
+    }
+    return {text->text, alignment};
+}
+
+bool isSoundLength(const std::optional<double> &value)
+{
+    return value && std::isfinite(*value) && *value >= 0;
+}
+
+} // namespace
+
+QMarginsF Vx5Document::pageMargins() const
+{
+    const QMarginsF shared = Vx5SharedPrintInfo::shared().margins();
+    const DocumentAttributeRecord &r = m_carriedDocumentAttributes;
+    if (!isSoundLength(r.leftMargin) || !isSoundLength(r.rightMargin) ||
+        !isSoundLength(r.topMargin) || !isSoundLength(r.bottomMargin))
+        return shared;
+    const QMarginsF carried(*r.leftMargin, *r.topMargin, *r.rightMargin, *r.bottomMargin);
+    const QSizeF paper = paperSize();
+    const bool roomLeft =
+        paper.width() - carried.left() - carried.right() >= kSmallestTextArea &&
+        paper.height() - carried.top() - carried.bottom() >= kSmallestTextArea;
+    return roomLeft ? carried : shared;
+}
+
+void Vx5Document::WrapToPageOrWindow(QAction *)
+{
+    if (docWindowType() == 0)
+        wrapToPage();
+    else
+        wrapToWindow();
+}
+
+void Vx5Document::wrapToPage()
+{
+    Vx5TextView *view = m_splitView ? m_splitView->firstTextView() : nullptr;
+    if (!view || m_pageStrip)
+        return;
+    const Range selected = selectedRange();
+    m_pageStrip = new pageview::PageStrip(view->layoutManager(), paperSize(), pageMargins(),
+                                          view->textContainer()->lineFragmentPadding(), this);
+    m_pageStrip->setHeader(bandOf(m_settings.headerString));
+    m_pageStrip->setFooter(bandOf(m_settings.footerString));
+    m_pageStrip->setColors(numberColor(), backColor(), foreColor());
+    m_pageStrip->setBandFont(view->layoutManager()->font());
+    m_pageStrip->setBlackBands(
+        platform::UserDefaults::standard().integerForKey(settingskey::printColorMode) == 2);
+    m_pageStrip->setValuesProvider([this] {
+        pageview::HeaderFooterValues v;
+        v.displayName = displayName();
+        v.path = fileName();
+        v.userFullName = pageview::HeaderFooterText::currentUserFullName();
+        v.now = QDateTime::currentDateTime();
+        if (!isUntitled() && m_dateModified > 0)
+            v.modified = QDateTime::fromSecsSinceEpoch(qint64(m_dateModified));
+        const Vx5DocumentSettings &s = m_settings;
+        v.author = s.author, v.company = s.company, v.copyright = s.copyright;
+        v.title = s.title, v.subject = s.subject, v.keywords = s.keywords;
+        v.comment = s.comment;
+        return v;
+    });
+    // The page layout sheet comes with printing; until then the request only beeps.
+    m_pageStrip->setPageLayoutRequest([] { platform::Alert::beep(); });
+    // Queued: pages are counted while painting, and the new size must not re-enter it.
+    connect(
+        m_pageStrip, &pageview::PageStrip::numberOfPagesChanged, view,
+        [view] {
+            view->updateGeometryModel();
+            view->viewport()->update();
+        },
+        Qt::QueuedConnection);
+    m_settings.docWindowType = 1;
+    m_splitView->setPagePlacement(m_pageStrip, m_pageStrip->documentSizeInPage().width());
+    finishViewSwitch(selected);
+}
+
+void Vx5Document::wrapToWindow()
+{
+    if (!m_splitView || !m_pageStrip)
+        return;
+    const Range selected = selectedRange();
+    m_splitView->setPagePlacement(nullptr, 0);
+    delete std::exchange(m_pageStrip, nullptr);
+    m_settings.docWindowType = 0;
+    m_splitView->setNumberVisible(lineNumberVisible());
+    m_splitView->changeDocumentWidth(docWidth(), docWidthSyncFlag());
+    finishViewSwitch(selected);
+}
+
+void Vx5Document::finishViewSwitch(Range selected)
+{
+    updateToolbarControls();
+    setEditable(m_settings.editable);
+    Vx5TextView *view = m_splitView->firstTextView();
+    view->setSelectedRange(selected);
+    view->scrollRangeToVisible(selected);
+    view->setFocus();
+}

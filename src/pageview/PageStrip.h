@@ -1,0 +1,113 @@
+// The pages of a document in page view, one after another with a small gap between them:
+// where each page and its text area lie, which lines each page shows (its text flows on from
+// the page before), and the drawing around the text (paper, header, footer, corner marks).
+// It places a text view's container (platform::ContainerPlacement), so that one text view
+// paints every visible page and hands each click or drag to the page under the pointer.
+#pragma once
+
+#include "pageview/HeaderFooterText.h"
+#include "platform/text/ContainerPlacement.h"
+
+#include <QColor>
+#include <QFont>
+#include <QMarginsF>
+#include <QObject>
+#include <QSizeF>
+
+#include <functional>
+
+namespace platform {
+class LayoutManager;
+class PageFlow;
+} // namespace platform
+
+namespace pageview {
+
+class PageStrip : public QObject, public platform::ContainerPlacement
+{
+    Q_OBJECT
+public:
+    static constexpr qreal PageSeparatorHeight = 5.0;
+    static constexpr qreal CornerArm = 12.0;
+
+    // A header or footer: its text with variables, and where it sits in its band.
+    struct Band
+    {
+        QString text;
+        Qt::Alignment alignment = Qt::AlignLeft;
+    };
+
+    PageStrip(platform::LayoutManager *layoutManager, QSizeF paperSize, QMarginsF margins,
+              qreal lineFragmentPadding, QObject *parent = nullptr);
+    ~PageStrip() override;
+
+    QSizeF paperSize() const { return m_paper; }
+    QMarginsF margins() const { return m_margins; }
+    // New paper or margins re-fit every page.
+    void setPaper(QSizeF paperSize, QMarginsF margins);
+
+    // The text area of a page: the paper less the margins, the line padding added along lines.
+    QSizeF documentSizeInPage() const;
+    QRectF pageRectForPageNumber(int page) const;
+    QRectF documentRectForPageNumber(int page) const;
+    int numberOfPages() const;
+    // The page under a point of the strip (clamped to the pages there are).
+    int pageAtPoint(QPointF point) const;
+    platform::PageFlow *flow() const { return m_flow; }
+
+    void setHeader(const Band &header) { m_header = header; }
+    void setFooter(const Band &footer) { m_footer = footer; }
+    Band header() const { return m_header; }
+    Band footer() const { return m_footer; }
+    // The header and footer of a page as drawn.
+    QString headerTextForPage(int page) const;
+    QString footerTextForPage(int page) const;
+    // Gathers the values of the variables when pages are drawn.
+    void setValuesProvider(std::function<HeaderFooterValues()> provider);
+    // The colours of the corner marks, the paper and the header and footer text.
+    void setColors(const QColor &lineColor, const QColor &paperColor, const QColor &bandColor);
+    // Header and footer drawn black whatever the text colour (print colour mode 2).
+    void setBlackBands(bool on) { m_blackBands = on; }
+    void setBandFont(const QFont &font) { m_bandFont = font; }
+
+    // ContainerPlacement
+    QSizeF boundsSize() const override;
+    QPointF containerToBounds(QPointF containerPoint) const override;
+    QPointF boundsToContainer(QPointF boundsPoint) const override;
+    QVector<platform::PlacedSlice> slicesInBoundsRect(const QRectF &boundsRect) const override;
+    void drawBehindText(QPainter *painter, const QRectF &boundsRect) const override;
+    // A double click in a page's header or footer band (between the side margins) asks for
+    // the page layout; elsewhere outside the text area it does nothing.
+    bool takesDoubleClickAt(QPointF boundsPoint) const override;
+    void setPageLayoutRequest(std::function<void()> request);
+
+signals:
+    void numberOfPagesChanged(int count);
+
+private:
+    HeaderFooterValues currentValues() const;
+    qreal pageStride() const { return m_paper.height() + PageSeparatorHeight; }
+    // The pages a bounds rectangle touches.
+    std::pair<int, int> pagesInRect(const QRectF &rect) const;
+    void drawPage(QPainter *painter, int page, const HeaderFooterValues &values) const;
+    void drawBand(QPainter *painter, const QRectF &box, const Band &band, int page,
+                  const HeaderFooterValues &values) const;
+    void drawCornerMarks(QPainter *painter, const QRectF &textBox) const;
+
+    QSizeF m_paper;
+    QMarginsF m_margins;
+    qreal m_padding;
+    platform::PageFlow *m_flow;
+    Band m_header;
+    Band m_footer{QString(), Qt::AlignHCenter};
+    std::function<HeaderFooterValues()> m_values;
+    std::function<void()> m_pageLayoutRequest;
+    QColor m_lineColor = Qt::gray;
+    QColor m_paperColor = Qt::white;
+    QColor m_bandColor = Qt::black;
+    QColor m_deskColor = QColor(0x9a, 0x9a, 0x9a);
+    QFont m_bandFont;
+    bool m_blackBands = false;
+};
+
+} // namespace pageview
