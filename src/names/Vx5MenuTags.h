@@ -326,4 +326,11 @@ inline constexpr int about = 160200;
 inline constexpr int checkForUpdates = 160300;
 } // namespace help
 
+namespace macro {
+inline constexpr int menu = 190;
+// Every script entry of the Macro menu and of the text views' context menus.
+inline constexpr int scriptItem = 3141125;
+inline constexpr int showScriptWindow = 3141126;
+} // namespace macro
+
 } // namespace menutag

@@ -12,7 +12,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int kScriptItemTag = 3141125;
 
 QString shownTitle(const QAction *item)
 {
@@ -41,7 +40,7 @@ bool Vx5ShortcutKeyDataSource::isShortcutItem(const QAction *item)
     if (item->isSeparator())
         return false;
     const int tag = item->data().toInt();
-    return tag != 0 && tag != kScriptItemTag &&
+    return tag != 0 && tag != menutag::macro::scriptItem &&
            (tag < menutag::view::firstBrowser || tag > menutag::view::lastBrowser);
 }
 

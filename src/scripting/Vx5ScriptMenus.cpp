@@ -67,11 +67,11 @@ void trashOlderCopies(const QString &factoryFolder, const QString &userFolder)
 QMenu *macroMenuOf(QMenuBar *menuBar)
 {
     for (QAction *top : menuBar->actions()) {
-        if (top->data().toInt() == kMacroMenuTag && top->menu())
+        if (top->data().toInt() == menutag::macro::menu && top->menu())
             return top->menu();
     }
     QMenu *menu = new QMenu(platform::localized("&Macro"), menuBar);
-    menu->menuAction()->setData(kMacroMenuTag);
+    menu->menuAction()->setData(menutag::macro::menu);
     // Before the Window menu, as the application's own menus end with Window and Help.
     const QList<QAction *> tops = menuBar->actions();
     QAction *before = tops.size() >= 2 ? tops.at(tops.size() - 2) : nullptr;
@@ -157,7 +157,7 @@ void addScriptsAt(const QVariantList &list, QMenu *menu, bool context, const QVa
             title.isEmpty()
                 ? menu->addSeparator()
                 : menu->addAction(QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")));
-        item->setData(kScriptItemTag);
+        item->setData(menutag::macro::scriptItem);
         const QVariantList path = QVariantList(above) << index++;
         item->setProperty(kIndexProperty, path);
         item->setProperty(kContextProperty, context);
@@ -189,7 +189,7 @@ void updateMacroMenu(QMenuBar *menuBar)
     addScripts(readList(false), menu, false);
     menu->addSeparator();
     QAction *show = menu->addAction(platform::localized("Show Script Window"));
-    show->setData(kShowScriptWindowTag);
+    show->setData(menutag::macro::showScriptWindow);
     QObject::connect(show, &QAction::triggered, show, &Vx5ScriptWindow::showScriptWindow);
 }
 
@@ -202,7 +202,7 @@ void updateMacroMenus()
 void addContextScripts(QMenu *menu)
 {
     for (QAction *item : menu->actions()) {
-        if (item->data().toInt() == kScriptItemTag) {
+        if (item->data().toInt() == menutag::macro::scriptItem) {
             menu->removeAction(item);
             item->deleteLater();
         }

@@ -4,6 +4,8 @@
 // item is traced back to its entry in the list as it is on disk when it runs.
 #pragma once
 
+#include "names/Vx5MenuTags.h"
+
 #include <QKeySequence>
 #include <QList>
 #include <QString>
@@ -15,9 +17,6 @@ class QMenuBar;
 
 namespace Vx5ScriptMenus {
 
-inline constexpr int kMacroMenuTag = 190;
-inline constexpr int kScriptItemTag = 3141125;
-inline constexpr int kShowScriptWindowTag = 3141126;
 
 QString scriptsFolderPath();
 // The shortcut of an entry's key and modifier mask (an upper-case key adds Shift).

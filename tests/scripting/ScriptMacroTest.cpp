@@ -79,7 +79,7 @@ protected:
         QMenuBar *bar = document->window()->menuBar();
         Vx5ScriptMenus::updateMacroMenu(bar);
         for (QAction *top : bar->actions()) {
-            if (top->data().toInt() == Vx5ScriptMenus::kMacroMenuTag)
+            if (top->data().toInt() == menutag::macro::menu)
                 return top->menu();
         }
         return nullptr;
@@ -246,7 +246,7 @@ TEST_F(ScriptMacros, TheListOnDiskDecidesWhichScriptRuns)
     const QList<QAction *> items = menu->actions();
     EXPECT_EQ(items.at(2)->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_K));
     EXPECT_EQ(items.last()->text(), QStringLiteral("Show Script Window"));
-    EXPECT_EQ(items.last()->data().toInt(), Vx5ScriptMenus::kShowScriptWindowTag);
+    EXPECT_EQ(items.last()->data().toInt(), menutag::macro::showScriptWindow);
 
     EXPECT_FALSE(Vx5ScriptMenus::runEntry({7}, false));    // leaves the list
     EXPECT_FALSE(Vx5ScriptMenus::runEntry({0, 0}, false)); // ends on a group

@@ -47,7 +47,7 @@ protected:
     static QMenu *macroMenu(Vx5Document *document)
     {
         for (QAction *top : document->window()->menuBar()->actions()) {
-            if (top->data().toInt() == Vx5ScriptMenus::kMacroMenuTag)
+            if (top->data().toInt() == menutag::macro::menu)
                 return top->menu();
         }
         return nullptr;
