@@ -125,6 +125,10 @@ void Vx5Document::setLayoutOrientation(bool vertical)
 
 void Vx5Document::MakeHoriOrVertText(QAction *)
 {
+    if (m_pageStrip && !verticalLayoutFlag()) {
+        platform::Alert::beep(); // pages are horizontal only
+        return;
+    }
     setLayoutOrientation(!verticalLayoutFlag());
 }
 

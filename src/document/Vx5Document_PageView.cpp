@@ -73,6 +73,10 @@ void Vx5Document::wrapToPage()
     Vx5TextView *view = m_splitView ? m_splitView->firstTextView() : nullptr;
     if (!view || m_pageStrip)
         return;
+    if (verticalLayoutFlag()) {
+        platform::Alert::beep(); // pages are laid out horizontally only
+        return;
+    }
     const Range selected = selectedRange();
     m_pageStrip = new pageview::PageStrip(view->layoutManager(), paperSize(), pageMargins(),
                                           view->textContainer()->lineFragmentPadding(), this);
