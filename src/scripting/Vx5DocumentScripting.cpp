@@ -63,38 +63,6 @@ const std::map<QString, DocumentCommandHandler> &documentCommandTable()
 }
 #undef VX_COMMAND
 
-// The text tools' commands and the range worker each runs.
-const std::map<QString, QString> &toolWorkerTable()
-{
-    static const std::map<QString, QString> workers = {
-        {QStringLiteral("KatakanaToHiragana"), QStringLiteral("doKatakanaToHiraganaForRange")},
-        {QStringLiteral("HiraganaToKatakana"), QStringLiteral("doHiraganaToKatakanaForRange")},
-        {QStringLiteral("KanjiToYomi"), QStringLiteral("doKanjiToHiraganaForRange")},
-        {QStringLiteral("Capitalize"), QStringLiteral("doChangeCaseForRange")},
-        {QStringLiteral("ToLower"), QStringLiteral("doChangeCaseForRange")},
-        {QStringLiteral("ToUpper"), QStringLiteral("doChangeCaseForRange")},
-        {QStringLiteral("UnifyCharWidth"), QStringLiteral("doUnifyCharWidthForRange")},
-        {QStringLiteral("ToHalfWidth"), QStringLiteral("doZenkakuToHankakuForRange")},
-        {QStringLiteral("ToFullWidth"), QStringLiteral("doHankakuToZenkakuForRange")},
-        {QStringLiteral("FullWidthSpacesToSingle"),
-         QStringLiteral("doFullwidthSpaceToSingleForRange")},
-        {QStringLiteral("RemovePrecedingSpaces"),
-         QStringLiteral("doRemovePrecedingSpacesForRange")},
-        {QStringLiteral("RemoveTailingSpaces"), QStringLiteral("doRemoveTailingSpacesForRange")},
-        {QStringLiteral("TabToSpace"), QStringLiteral("doTabToSpaceForRange")},
-        {QStringLiteral("SpaceToTab"), QStringLiteral("doSpaceToTabForRange")},
-        {QStringLiteral("Uniq"), QStringLiteral("doRemoveDuplicateLinesForRange")},
-        {QStringLiteral("Reverse"), QStringLiteral("doRevertLinesForRange")},
-        {QStringLiteral("Sort"), QStringLiteral("sortRange")},
-        {QStringLiteral("AddPrefix"), QStringLiteral("doAddPrefixForRange")},
-        {QStringLiteral("RemovePrefixes"), QStringLiteral("doRemovePrefixForRange")},
-        {QStringLiteral("HardWrap"), QStringLiteral("doHardWrapLinesForRnage")},
-        {QStringLiteral("RemoveLF"), QStringLiteral("doRemveLFandTabForRange")},
-        {QStringLiteral("NormalizeUnicode"), QStringLiteral("normalizeUnicodeWithDecompose")},
-    };
-    return workers;
-}
-
 QString textOfScriptValue(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QVariantMap)
@@ -175,21 +143,19 @@ QStringList Vx5DocumentScripting::commandNames()
     QStringList names;
     for (const auto &[name, handler] : documentCommandTable())
         names.append(name);
-    for (const auto &[name, worker] : toolWorkerTable())
-        names.append(name);
-    return names;
+    return names + toolCommandNames();
 }
 
 bool Vx5DocumentScripting::hasCommand(const QString &name)
 {
-    return documentCommandTable().count(name) || toolWorkerTable().count(name);
+    return documentCommandTable().count(name) || toolCommandNames().contains(name);
 }
 
 ScriptAnswer Vx5DocumentScripting::perform(const QString &command, const QVariantMap &arguments)
 {
     if (auto it = documentCommandTable().find(command); it != documentCommandTable().end())
         return it->second(*this, arguments);
-    if (toolWorkerTable().count(command))
+    if (toolCommandNames().contains(command))
         return handleToolScriptCommand(command, arguments);
     return sc::error(ScriptErrorKind::InvalidArgument,
                      QStringLiteral("Unknown command \"%1\".").arg(command));
@@ -686,10 +652,3 @@ ScriptAnswer Vx5DocumentScripting::handleStackUndoScriptCommand(const QVariantMa
     return {};
 }
 
-ScriptAnswer Vx5DocumentScripting::handleToolScriptCommand(const QString &command,
-                                                           const QVariantMap &)
-{
-    const auto it = toolWorkerTable().find(command);
-    const QString worker = it == toolWorkerTable().end() ? command : it->second;
-    return sc::missingError(QStringLiteral("The text tool %1").arg(worker));
-}

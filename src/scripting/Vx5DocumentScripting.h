@@ -47,8 +47,11 @@ public:
     ScriptAnswer handleFindAllScriptCommand(const QVariantMap &arguments);
     ScriptAnswer handleMultiReplaceScriptCommand(const QVariantMap &arguments);
     ScriptAnswer handleStackUndoScriptCommand(const QVariantMap &arguments);
-    // The text tools' range workers: named, and an error until the tools are there.
+    // A text tool run on the selection (the whole text with "selectAll"), its options for this
+    // run only.
     ScriptAnswer handleToolScriptCommand(const QString &command, const QVariantMap &arguments);
+    // The text tools' commands ("ToUpper", "Sort", …), each run on the selection.
+    static QStringList toolCommandNames();
 
     // The name of a document type code, as scripts read "doctype".
     static QString documentTypeName(int typeCode);

@@ -408,3 +408,51 @@ TEST_F(BusObjectModel, LoadPutsTheRestoreSettingBackAndUsetabWritesOnlyAChange)
     EXPECT_FALSE(defaults.hasUserValue(settingskey::alwaysOpenWithTab));
 }
 } // namespace
+
+// The text tools from another program: each runs on the selection ("selectAll": the whole
+// text), and its options count for that run only.
+TEST_F(BusObjectModel, TextToolsRunOnTheSelectionWithOptionsForThatRunOnly)
+{
+    const struct
+    {
+        const char *command;
+        QVariantMap arguments;
+        const char *before;
+        QString after;
+    } rows[] = {
+        {"ToUpper", {}, "abc def\n", QStringLiteral("ABC DEF\n")},
+        {"ToHalfWidth",
+         {{QStringLiteral("convFlag"), QStringLiteral("F000000000000000")}},
+         "\xef\xbc\xa1\xef\xbc\xa2\xef\xbc\x91\xef\xbc\x92\n",
+         QStringLiteral("AB12\n")},
+        {"Sort", {{QStringLiteral("descending"), true}}, "b\na\nc\n", QStringLiteral("c\nb\na\n")},
+        {"Uniq", {}, "a\na\nb\n", QStringLiteral("a\nb\n")},
+        {"NormalizeUnicode",
+         {{QStringLiteral("decompose"), true}},
+         "caf\xc3\xa9\n",
+         QStringLiteral("cafe\u0301\n")},
+    };
+    auto &defaults = platform::UserDefaults::standard();
+    const QStringList toolSettings = {QStringLiteral("Vx5ZenToHanConvFlag"),
+                                      QStringLiteral("Vx5SortOptions")};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.command);
+        const QString file = makeFile(QStringLiteral("tool.txt"), row.before);
+        const QString path = loadedPath({{QStringLiteral("path"), file}});
+        ASSERT_FALSE(path.isEmpty());
+        QVariantMap arguments = row.arguments;
+        arguments.insert(QStringLiteral("selectAll"), true);
+        const QDBusMessage reply = document(path, QString::fromLatin1(row.command), {arguments});
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        QVariant text = get(path, QStringLiteral("textStorage"));
+        if (text.typeId() == QMetaType::QVariantMap)
+            text = text.toMap().value(QStringLiteral("text"));
+        EXPECT_EQ(text.toString(), row.after);
+        for (const QString &key : toolSettings)
+            EXPECT_FALSE(defaults.hasUserValue(key)) << key.toStdString();
+        ASSERT_EQ(document(path, QStringLiteral("Close"),
+                           {QVariantMap{{QStringLiteral("saving"), QStringLiteral("no")}}})
+                      .type(),
+                  QDBusMessage::ReplyMessage);
+    }
+}

@@ -1,0 +1,229 @@
+// The text tools run from a script: each on the selection (the whole text with "selectAll"),
+// with the tool's own options taken from the arguments for this run only.
+#include "scripting/Vx5DocumentScripting.h"
+
+#include "document/Vx5Document.h"
+#include "names/Vx5SettingsKeys.h"
+#include "platform/UserDefaults.h"
+
+#include <functional>
+#include <map>
+
+using platform::Range;
+namespace sc = scriptconventions;
+
+namespace {
+
+// The tool settings a command sets for its run, put back as they were afterwards (a key the
+// user never set is removed again), so a script never changes the user's tool settings.
+class ToolSettingsForOneRun
+{
+public:
+    explicit ToolSettingsForOneRun(std::initializer_list<const char *> keys)
+    {
+        auto &defaults = platform::UserDefaults::standard();
+        for (const char *key : keys) {
+            const QString name = QString::fromLatin1(key);
+            m_saved.emplace(name, defaults.hasUserValue(name) ? defaults.persistentDomain().value(name)
+                                                              : QVariant());
+        }
+    }
+    ~ToolSettingsForOneRun()
+    {
+        auto &defaults = platform::UserDefaults::standard();
+        for (const auto &[key, value] : m_saved) {
+            if (value.isValid())
+                defaults.setObject(key, value);
+            else
+                defaults.removeObject(key);
+        }
+    }
+    ToolSettingsForOneRun(const ToolSettingsForOneRun &) = delete;
+    ToolSettingsForOneRun &operator=(const ToolSettingsForOneRun &) = delete;
+
+    // Stores the argument, when the script gave one, for this run.
+    void take(const QVariantMap &arguments, const QString &argument, const char *key)
+    {
+        if (arguments.contains(argument))
+            platform::UserDefaults::standard().setObject(QString::fromLatin1(key),
+                                                         arguments.value(argument));
+    }
+
+private:
+    std::map<QString, QVariant> m_saved;
+};
+
+using ToolRun = std::function<QVariant(Vx5Document &, Range, const QVariantMap &)>;
+
+ToolRun plain(void (Vx5Document::*worker)(Range))
+{
+    return [worker](Vx5Document &document, Range range, const QVariantMap &) {
+        (document.*worker)(range);
+        return QVariant();
+    };
+}
+
+ToolRun changeCase(int conversion)
+{
+    return [conversion](Vx5Document &document, Range range, const QVariantMap &) {
+        document.doChangeCaseForRange(range, conversion);
+        return QVariant();
+    };
+}
+
+// The flag given replaces the stored one entirely, for this run.
+ToolRun convertWidth(bool toHalf)
+{
+    return [toHalf](Vx5Document &document, Range range, const QVariantMap &arguments) {
+        const char *key =
+            toHalf ? settingskey::fullToHalfWidthFlags : settingskey::halfToFullWidthFlags;
+        quint64 flag = platform::UserDefaults::standard().unsignedIntegerForKey(
+            QString::fromLatin1(key));
+        if (arguments.contains(QStringLiteral("convFlag")))
+            flag = sc::ConvertHexadecimalStringToUInt64(
+                arguments.value(QStringLiteral("convFlag")).toString());
+        if (toHalf)
+            document.doZenkakuToHankakuForRange(range, flag);
+        else
+            document.doHankakuToZenkakuForRange(range, flag);
+        return QVariant();
+    };
+}
+
+void takeSortOptions(ToolSettingsForOneRun &settings, const QVariantMap &arguments)
+{
+    auto &defaults = platform::UserDefaults::standard();
+    if (const auto unit = sc::fourCharCodeOf(arguments.value(QStringLiteral("unit")))) {
+        if (*unit == sc::kChar || *unit == sc::kWord)
+            defaults.setInteger(QString::fromLatin1(settingskey::sortUnit),
+                                *unit == sc::kChar ? 0 : 1);
+    }
+    if (arguments.contains(QStringLiteral("position"))) {
+        const qint64 position = arguments.value(QStringLiteral("position")).toLongLong();
+        defaults.setInteger(QString::fromLatin1(settingskey::sortPosition),
+                            position > 0 ? position - 1 : position);
+    }
+    settings.take(arguments, QStringLiteral("delimiter"), settingskey::sortDelimiter);
+    qint64 options = defaults.integerForKey(QString::fromLatin1(settingskey::sortOptions));
+    const std::pair<const char *, qint64> bits[] = {{"asNumber", 8}, {"descending", 1},
+                                                     {"ignoreCase", 2}, {"ignoreWidth", 4},
+                                                     {"yomiOrder", 16}};
+    for (const auto &[argument, bit] : bits) {
+        const QString name = QString::fromLatin1(argument);
+        if (arguments.contains(name))
+            options = sc::flag(arguments, name) ? options | bit : options & ~bit;
+    }
+    defaults.setInteger(QString::fromLatin1(settingskey::sortOptions), options);
+}
+
+QVariant sortLines(Vx5Document &document, Range range, const QVariantMap &arguments)
+{
+    ToolSettingsForOneRun settings{settingskey::sortUnit, settingskey::sortPosition,
+                                   settingskey::sortDelimiter, settingskey::sortOptions};
+    takeSortOptions(settings, arguments);
+    document.sortRange(range);
+    return QVariant();
+}
+
+QVariant addPrefix(Vx5Document &document, Range range, const QVariantMap &arguments)
+{
+    ToolSettingsForOneRun settings{settingskey::prefixString, settingskey::prefixAfterIndent};
+    settings.take(arguments, QStringLiteral("afterIndent"), settingskey::prefixAfterIndent);
+    settings.take(arguments, QStringLiteral("prefixString"), settingskey::prefixString);
+    if (sc::flag(arguments, QStringLiteral("withHardWrapping")))
+        document.doAddPrefixWithWrappingForRange(range);
+    else
+        document.doAddPrefixForRange(range);
+    return QVariant();
+}
+
+QVariant removePrefixes(Vx5Document &document, Range range, const QVariantMap &arguments)
+{
+    ToolSettingsForOneRun settings{settingskey::prefixString, settingskey::prefixAfterIndent};
+    settings.take(arguments, QStringLiteral("afterIndent"), settingskey::prefixAfterIndent);
+    settings.take(arguments, QStringLiteral("prefixString"), settingskey::prefixString);
+    document.doRemovePrefixForRange(range);
+    return QVariant();
+}
+
+QVariant hardWrap(Vx5Document &document, Range range, const QVariantMap &arguments)
+{
+    ToolSettingsForOneRun settings{settingskey::trimmingRemovesLineFeeds,
+                                   settingskey::trimmingWidth, settingskey::addPrefix};
+    if (arguments.contains(QStringLiteral("wrappingWidth")))
+        platform::UserDefaults::standard().setDouble(
+            QString::fromLatin1(settingskey::trimmingWidth),
+            arguments.value(QStringLiteral("wrappingWidth")).toDouble());
+    settings.take(arguments, QStringLiteral("removeLF"), settingskey::trimmingRemovesLineFeeds);
+    settings.take(arguments, QStringLiteral("addPrefix"), settingskey::addPrefix);
+    document.doHardWrapLinesForRange(range);
+    return QVariant();
+}
+
+const std::map<QString, ToolRun> &toolRuns()
+{
+    static const std::map<QString, ToolRun> runs = {
+        {QStringLiteral("KatakanaToHiragana"), plain(&Vx5Document::doKatakanaToHiraganaForRange)},
+        {QStringLiteral("HiraganaToKatakana"), plain(&Vx5Document::doHiraganaToKatakanaForRange)},
+        {QStringLiteral("KanjiToYomi"), plain(&Vx5Document::doKanjiToHiraganaForRange)},
+        {QStringLiteral("Capitalize"), changeCase(2)},
+        {QStringLiteral("ToLower"), changeCase(1)},
+        {QStringLiteral("ToUpper"), changeCase(0)},
+        {QStringLiteral("UnifyCharWidth"), plain(&Vx5Document::doUnifyCharWidthForRange)},
+        {QStringLiteral("ToHalfWidth"), convertWidth(true)},
+        {QStringLiteral("ToFullWidth"), convertWidth(false)},
+        {QStringLiteral("FullWidthSpacesToSingle"),
+         plain(&Vx5Document::doFullwidthSpaceToSingleForRange)},
+        {QStringLiteral("RemovePrecedingSpaces"),
+         plain(&Vx5Document::doRemovePrecedingSpacesForRange)},
+        {QStringLiteral("RemoveTailingSpaces"), plain(&Vx5Document::doRemoveTailingSpacesForRange)},
+        {QStringLiteral("TabToSpace"), plain(&Vx5Document::doTabToSpaceForRange)},
+        {QStringLiteral("SpaceToTab"), plain(&Vx5Document::doSpaceToTabForRange)},
+        {QStringLiteral("Uniq"),
+         [](Vx5Document &document, Range range, const QVariantMap &arguments) {
+             document.doRemoveDuplicateLinesForRange(range,
+                                                     sc::flag(arguments, QStringLiteral("counter")));
+             return QVariant();
+         }},
+        {QStringLiteral("Reverse"), plain(&Vx5Document::doRevertLinesForRange)},
+        {QStringLiteral("Sort"), sortLines},
+        {QStringLiteral("AddPrefix"), addPrefix},
+        {QStringLiteral("RemovePrefixes"), removePrefixes},
+        {QStringLiteral("HardWrap"), hardWrap},
+        {QStringLiteral("RemoveLF"),
+         [](Vx5Document &document, Range range, const QVariantMap &) {
+             document.doRemveLFandTabForRange(range);
+             return QVariant();
+         }},
+        {QStringLiteral("NormalizeUnicode"),
+         [](Vx5Document &document, Range range, const QVariantMap &arguments) {
+             return QVariant(qlonglong(document.normalizeUnicodeWithDecompose(
+                 sc::flag(arguments, QStringLiteral("decompose")), range)));
+         }},
+    };
+    return runs;
+}
+
+} // namespace
+
+QStringList Vx5DocumentScripting::toolCommandNames()
+{
+    static const QStringList names = [] {
+        QStringList all;
+        for (const auto &[name, run] : toolRuns())
+            all.append(name);
+        return all;
+    }();
+    return names;
+}
+
+ScriptAnswer Vx5DocumentScripting::handleToolScriptCommand(const QString &command,
+                                                           const QVariantMap &arguments)
+{
+    const auto it = toolRuns().find(command);
+    if (it == toolRuns().end())
+        return sc::missingError(QStringLiteral("The text tool %1").arg(command));
+    applySelectAll(arguments);
+    const QVariant answer = it->second(m_document, selectedRange(), arguments);
+    return answer.isValid() ? ScriptAnswer(answer) : ScriptAnswer();
+}
