@@ -53,9 +53,9 @@ private:
     std::map<QString, QVariant> m_saved;
 };
 
-using ToolRun = std::function<QVariant(Vx5Document &, Range, const QVariantMap &)>;
+using ScriptToolRun = std::function<QVariant(Vx5Document &, Range, const QVariantMap &)>;
 
-ToolRun plain(void (Vx5Document::*worker)(Range))
+ScriptToolRun toolWithoutOptions(void (Vx5Document::*worker)(Range))
 {
     return [worker](Vx5Document &document, Range range, const QVariantMap &) {
         (document.*worker)(range);
@@ -63,7 +63,7 @@ ToolRun plain(void (Vx5Document::*worker)(Range))
     };
 }
 
-ToolRun changeCase(int conversion)
+ScriptToolRun toolChangingCase(int conversion)
 {
     return [conversion](Vx5Document &document, Range range, const QVariantMap &) {
         document.doChangeCaseForRange(range, conversion);
@@ -72,7 +72,7 @@ ToolRun changeCase(int conversion)
 }
 
 // The flag given replaces the stored one entirely, for this run.
-ToolRun convertWidth(bool toHalf)
+ScriptToolRun toolConvertingWidth(bool toHalf)
 {
     return [toHalf](Vx5Document &document, Range range, const QVariantMap &arguments) {
         const char *key =
@@ -90,7 +90,7 @@ ToolRun convertWidth(bool toHalf)
     };
 }
 
-void takeSortOptions(ToolSettingsForOneRun &settings, const QVariantMap &arguments)
+void takeSortToolOptions(ToolSettingsForOneRun &settings, const QVariantMap &arguments)
 {
     auto &defaults = platform::UserDefaults::standard();
     if (const auto unit = sc::fourCharCodeOf(arguments.value(QStringLiteral("unit")))) {
@@ -116,16 +116,16 @@ void takeSortOptions(ToolSettingsForOneRun &settings, const QVariantMap &argumen
     defaults.setInteger(QString::fromLatin1(settingskey::sortOptions), options);
 }
 
-QVariant sortLines(Vx5Document &document, Range range, const QVariantMap &arguments)
+QVariant runSortTool(Vx5Document &document, Range range, const QVariantMap &arguments)
 {
     ToolSettingsForOneRun settings{settingskey::sortUnit, settingskey::sortPosition,
                                    settingskey::sortDelimiter, settingskey::sortOptions};
-    takeSortOptions(settings, arguments);
+    takeSortToolOptions(settings, arguments);
     document.sortRange(range);
     return QVariant();
 }
 
-QVariant addPrefix(Vx5Document &document, Range range, const QVariantMap &arguments)
+QVariant runAddPrefixTool(Vx5Document &document, Range range, const QVariantMap &arguments)
 {
     ToolSettingsForOneRun settings{settingskey::prefixString, settingskey::prefixAfterIndent};
     settings.take(arguments, QStringLiteral("afterIndent"), settingskey::prefixAfterIndent);
@@ -137,7 +137,7 @@ QVariant addPrefix(Vx5Document &document, Range range, const QVariantMap &argume
     return QVariant();
 }
 
-QVariant removePrefixes(Vx5Document &document, Range range, const QVariantMap &arguments)
+QVariant runRemovePrefixesTool(Vx5Document &document, Range range, const QVariantMap &arguments)
 {
     ToolSettingsForOneRun settings{settingskey::prefixString, settingskey::prefixAfterIndent};
     settings.take(arguments, QStringLiteral("afterIndent"), settingskey::prefixAfterIndent);
@@ -146,7 +146,7 @@ QVariant removePrefixes(Vx5Document &document, Range range, const QVariantMap &a
     return QVariant();
 }
 
-QVariant hardWrap(Vx5Document &document, Range range, const QVariantMap &arguments)
+QVariant runHardWrapTool(Vx5Document &document, Range range, const QVariantMap &arguments)
 {
     ToolSettingsForOneRun settings{settingskey::trimmingRemovesLineFeeds,
                                    settingskey::trimmingWidth, settingskey::addPrefix};
@@ -160,36 +160,36 @@ QVariant hardWrap(Vx5Document &document, Range range, const QVariantMap &argumen
     return QVariant();
 }
 
-const std::map<QString, ToolRun> &toolRuns()
+const std::map<QString, ScriptToolRun> &scriptToolRuns()
 {
-    static const std::map<QString, ToolRun> runs = {
-        {QStringLiteral("KatakanaToHiragana"), plain(&Vx5Document::doKatakanaToHiraganaForRange)},
-        {QStringLiteral("HiraganaToKatakana"), plain(&Vx5Document::doHiraganaToKatakanaForRange)},
-        {QStringLiteral("KanjiToYomi"), plain(&Vx5Document::doKanjiToHiraganaForRange)},
-        {QStringLiteral("Capitalize"), changeCase(2)},
-        {QStringLiteral("ToLower"), changeCase(1)},
-        {QStringLiteral("ToUpper"), changeCase(0)},
-        {QStringLiteral("UnifyCharWidth"), plain(&Vx5Document::doUnifyCharWidthForRange)},
-        {QStringLiteral("ToHalfWidth"), convertWidth(true)},
-        {QStringLiteral("ToFullWidth"), convertWidth(false)},
+    static const std::map<QString, ScriptToolRun> runs = {
+        {QStringLiteral("KatakanaToHiragana"), toolWithoutOptions(&Vx5Document::doKatakanaToHiraganaForRange)},
+        {QStringLiteral("HiraganaToKatakana"), toolWithoutOptions(&Vx5Document::doHiraganaToKatakanaForRange)},
+        {QStringLiteral("KanjiToYomi"), toolWithoutOptions(&Vx5Document::doKanjiToHiraganaForRange)},
+        {QStringLiteral("Capitalize"), toolChangingCase(2)},
+        {QStringLiteral("ToLower"), toolChangingCase(1)},
+        {QStringLiteral("ToUpper"), toolChangingCase(0)},
+        {QStringLiteral("UnifyCharWidth"), toolWithoutOptions(&Vx5Document::doUnifyCharWidthForRange)},
+        {QStringLiteral("ToHalfWidth"), toolConvertingWidth(true)},
+        {QStringLiteral("ToFullWidth"), toolConvertingWidth(false)},
         {QStringLiteral("FullWidthSpacesToSingle"),
-         plain(&Vx5Document::doFullwidthSpaceToSingleForRange)},
+         toolWithoutOptions(&Vx5Document::doFullwidthSpaceToSingleForRange)},
         {QStringLiteral("RemovePrecedingSpaces"),
-         plain(&Vx5Document::doRemovePrecedingSpacesForRange)},
-        {QStringLiteral("RemoveTailingSpaces"), plain(&Vx5Document::doRemoveTailingSpacesForRange)},
-        {QStringLiteral("TabToSpace"), plain(&Vx5Document::doTabToSpaceForRange)},
-        {QStringLiteral("SpaceToTab"), plain(&Vx5Document::doSpaceToTabForRange)},
+         toolWithoutOptions(&Vx5Document::doRemovePrecedingSpacesForRange)},
+        {QStringLiteral("RemoveTailingSpaces"), toolWithoutOptions(&Vx5Document::doRemoveTailingSpacesForRange)},
+        {QStringLiteral("TabToSpace"), toolWithoutOptions(&Vx5Document::doTabToSpaceForRange)},
+        {QStringLiteral("SpaceToTab"), toolWithoutOptions(&Vx5Document::doSpaceToTabForRange)},
         {QStringLiteral("Uniq"),
          [](Vx5Document &document, Range range, const QVariantMap &arguments) {
              document.doRemoveDuplicateLinesForRange(range,
                                                      sc::flag(arguments, QStringLiteral("counter")));
              return QVariant();
          }},
-        {QStringLiteral("Reverse"), plain(&Vx5Document::doRevertLinesForRange)},
-        {QStringLiteral("Sort"), sortLines},
-        {QStringLiteral("AddPrefix"), addPrefix},
-        {QStringLiteral("RemovePrefixes"), removePrefixes},
-        {QStringLiteral("HardWrap"), hardWrap},
+        {QStringLiteral("Reverse"), toolWithoutOptions(&Vx5Document::doRevertLinesForRange)},
+        {QStringLiteral("Sort"), runSortTool},
+        {QStringLiteral("AddPrefix"), runAddPrefixTool},
+        {QStringLiteral("RemovePrefixes"), runRemovePrefixesTool},
+        {QStringLiteral("HardWrap"), runHardWrapTool},
         {QStringLiteral("RemoveLF"),
          [](Vx5Document &document, Range range, const QVariantMap &) {
              document.doRemveLFandTabForRange(range);
@@ -210,7 +210,7 @@ QStringList Vx5DocumentScripting::toolCommandNames()
 {
     static const QStringList names = [] {
         QStringList all;
-        for (const auto &[name, run] : toolRuns())
+        for (const auto &[name, run] : scriptToolRuns())
             all.append(name);
         return all;
     }();
@@ -220,8 +220,8 @@ QStringList Vx5DocumentScripting::toolCommandNames()
 ScriptAnswer Vx5DocumentScripting::handleToolScriptCommand(const QString &command,
                                                            const QVariantMap &arguments)
 {
-    const auto it = toolRuns().find(command);
-    if (it == toolRuns().end())
+    const auto it = scriptToolRuns().find(command);
+    if (it == scriptToolRuns().end())
         return sc::missingError(QStringLiteral("The text tool %1").arg(command));
     applySelectAll(arguments);
     const QVariant answer = it->second(m_document, selectedRange(), arguments);
