@@ -121,6 +121,7 @@ void Vx5Document::setLayoutOrientation(bool vertical)
     m_splitView->setLayoutOrientation(vertical);
     if (Vx5TextView *view = prevTextView())
         view->scrollRangeToVisible(view->selectedRange());
+    host().refreshToolbar(this, DocumentHost::ToolbarViewMode); // pages are horizontal only
 }
 
 void Vx5Document::MakeHoriOrVertText(QAction *)

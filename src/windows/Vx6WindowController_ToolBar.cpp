@@ -210,10 +210,17 @@ void Vx6WindowController::setupToolbarControls()
                    toolbarText("Wrap to Window"));
     setButtonTexts(t.viewModeButtons->rightButton(), toolbarText("Page"),
                    toolbarText("Wrap to Page"));
-    t.viewModeButtons->rightButton()->setEnabled(false); // no page view yet
     connect(t.viewModeButtons->leftButton(), &QToolButton::clicked, this, [this] {
-        if (Vx5Document *document = currentDocument())
+        if (Vx5Document *document = currentDocument()) {
+            document->wrapToWindow();
             refreshViewModeButtons(document);
+        }
+    });
+    connect(t.viewModeButtons->rightButton(), &QToolButton::clicked, this, [this] {
+        if (Vx5Document *document = currentDocument()) {
+            document->wrapToPage();
+            refreshViewModeButtons(document);
+        }
     });
     t.invisiblesButtons = new Vx5TwoButtonsView;
     t.invisiblesButtons->setRadioAction(false);

@@ -15,6 +15,7 @@
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx5FontPopUpButton.h"
+#include "windows/Vx5TwoButtonsView.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6Toolbar.h"
 #include "windows/Vx6ToolbarFieldMenus.h"
@@ -162,6 +163,30 @@ TEST_F(DocumentToolbar, TheWidthMenuChecksTheModeAndChangesIt)
     menu->entryWithTag(1)->trigger();
     EXPECT_EQ(document->docWidthSyncFlag(), 1);
     EXPECT_TRUE(menu->entryWithTag(1)->isChecked());
+}
+
+// The view-mode buttons switch between the window view and pages, checked as the view is;
+// the page button is off for vertical text, which pages cannot show yet.
+TEST_F(DocumentToolbar, TheViewModeButtonsSwitchBetweenWindowAndPages)
+{
+    useItems({ids::ViewMode});
+    Vx5Document *document = openDocument(true, QStringLiteral("text\n"));
+    Vx5TwoButtonsView *buttons = document->windowController()->viewModeButtons();
+    ASSERT_TRUE(buttons);
+    EXPECT_TRUE(buttons->leftButton()->isChecked());
+    ASSERT_TRUE(buttons->rightButton()->isEnabled());
+    QTest::mouseClick(buttons->rightButton(), Qt::LeftButton);
+    EXPECT_EQ(document->docWindowType(), 1);
+    EXPECT_TRUE(document->pageStrip());
+    EXPECT_TRUE(buttons->rightButton()->isChecked());
+    EXPECT_FALSE(buttons->leftButton()->isChecked());
+    QTest::mouseClick(buttons->leftButton(), Qt::LeftButton);
+    EXPECT_EQ(document->docWindowType(), 0);
+    EXPECT_FALSE(document->pageStrip());
+
+    document->MakeHoriOrVertText(nullptr);
+    ASSERT_TRUE(document->verticalLayoutFlag());
+    EXPECT_FALSE(buttons->rightButton()->isEnabled());
 }
 
 TEST_F(DocumentToolbar, TheSizeBoxKeepsSizesBetween5And500)
