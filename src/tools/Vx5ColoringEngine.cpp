@@ -116,18 +116,11 @@ bool Vx5ColoringEngine::hasSameMarks(Range span, const platform::AttributeRuns &
     return same && index == shown.size();
 }
 
-// The span's marks are emptied in one step, then its runs are set in text order; when the span
-// reaches the text end each run is appended without a search.
+// The span's marks are replaced in one step, however many runs the pass made.
 void Vx5ColoringEngine::replaceMarks(platform::LayoutManager *layoutManager, Range span,
                                      const platform::AttributeRuns &runs)
 {
-    layoutManager->setTemporaryAttributes(span, {});
-    runs.enumerate(Range{0, span.length}, [&](Range run, const platform::Attributes &attributes) {
-        if (!attributes.isEmpty())
-            layoutManager->setTemporaryAttributes(Range{span.location + run.location, run.length},
-                                                  attributes);
-        return true;
-    });
+    layoutManager->setTemporaryAttributeRuns(span, runs);
 }
 
 void Vx5ColoringEngine::clearColoring(Range range)

@@ -30,6 +30,54 @@ TEST(AttributeRuns, SetAttributesSplitsAndMergesRuns)
     EXPECT_EQ(runs.runCount(), 1);
 }
 
+// Runs put in one step end where setting them one by one ends: the same runs, merged with equal
+// neighbours at both edges, the rest of the span untouched.
+TEST(AttributeRuns, SetRunsMatchesSettingEachRun)
+{
+    const auto described = [](const AttributeRuns &runs) {
+        QStringList parts;
+        runs.enumerate(Range{0, runs.length()}, [&](Range run, const Attributes &attributes) {
+            parts.append(QStringLiteral("%1+%2:%3")
+                             .arg(run.location)
+                             .arg(run.length)
+                             .arg(attributes.value(QStringLiteral("color")).toString()));
+            return true;
+        });
+        return parts.join(QLatin1Char(' '));
+    };
+    const struct
+    {
+        const char *what;
+        Range span;
+        std::vector<std::pair<Range, const char *>> source; // within the span
+    } rows[] = {
+        {"inside one run", {4, 6}, {{{0, 2}, "red"}, {{2, 2}, ""}, {{4, 2}, "blue"}}},
+        {"joining the neighbours' colour", {3, 4}, {{{0, 4}, "green"}}},
+        {"emptying the span", {2, 12}, {{{0, 12}, ""}}},
+        {"reaching the end", {15, 5}, {{{0, 1}, "red"}, {{1, 4}, "blue"}}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        AttributeRuns base(20);
+        base.setAttributes(Range{0, 3}, colour("green"));
+        base.setAttributes(Range{7, 5}, colour("green"));
+        base.setAttributes(Range{12, 8}, colour("blue"));
+        AttributeRuns source(row.span.length);
+        AttributeRuns oneByOne = base;
+        oneByOne.setAttributes(row.span, {});
+        for (const auto &[run, name] : row.source) {
+            const Attributes attributes = *name ? colour(name) : Attributes();
+            source.setAttributes(run, attributes);
+            oneByOne.setAttributes(Range{row.span.location + run.location, run.length},
+                                   attributes);
+        }
+        AttributeRuns inOneStep = base;
+        inOneStep.setRuns(row.span, source);
+        EXPECT_EQ(described(inOneStep), described(oneByOne));
+        EXPECT_EQ(inOneStep.runCount(), oneByOne.runCount());
+    }
+}
+
 TEST(AttributeRuns, AddAndRemoveOneAttribute)
 {
     AttributeRuns runs(6, colour("red"));

@@ -109,6 +109,27 @@ void AttributeRuns::setAttributes(Range range, const Attributes &attributes)
     mergeAround(first, first + 1);
 }
 
+void AttributeRuns::setRuns(Range range, const AttributeRuns &source)
+{
+    range = clamped(range);
+    if (range.isEmpty())
+        return;
+    std::vector<Run> spliced;
+    spliced.reserve(source.m_runs.size() + 1);
+    for (const Run &run : source.m_runs) {
+        if (run.start < range.length)
+            spliced.push_back(Run{range.location + run.start, run.attributes});
+    }
+    if (spliced.empty())
+        spliced.push_back(Run{range.location, {}});
+    spliced.front().start = range.location;
+    const qsizetype first = splitAt(range.location);
+    const qsizetype last = splitAt(range.end());
+    m_runs.erase(m_runs.begin() + first, m_runs.begin() + last);
+    m_runs.insert(m_runs.begin() + first, spliced.begin(), spliced.end());
+    mergeAround(first, first + qsizetype(spliced.size()));
+}
+
 void AttributeRuns::addAttribute(Range range, const QString &name, const QVariant &value)
 {
     modify(range, [&](Attributes &attributes) { attributes.insert(name, value); });

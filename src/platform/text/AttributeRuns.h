@@ -35,6 +35,9 @@ public:
     void addAttribute(Range range, const QString &name, const QVariant &value);
     void removeAttribute(Range range, const QString &name);
     void removeAllAttributes(Range range) { setAttributes(range, {}); }
+    // Puts the runs of source in place of those of range, in one step whatever their number
+    // (source starts at range.location; past its end the range takes its last run's attributes).
+    void setRuns(Range range, const AttributeRuns &source);
 
     // Follows a text edit: the characters of range became newLength characters, which take the
     // attributes of the first replaced character, or of the one before an insertion point.

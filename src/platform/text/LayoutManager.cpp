@@ -335,6 +335,11 @@ void LayoutManager::setTemporaryAttributes(Range range, const Attributes &attrib
     m_temporary.setAttributes(range, attributes);
 }
 
+void LayoutManager::setTemporaryAttributeRuns(Range range, const AttributeRuns &runs)
+{
+    m_temporary.setRuns(range, runs);
+}
+
 void LayoutManager::addTemporaryAttribute(const QString &name, const QVariant &value, Range range)
 {
     m_temporary.addAttribute(range, name, value);

@@ -114,6 +114,8 @@ public:
     const AttributeRuns &temporaryAttributes() const { return m_temporary; }
     Attributes temporaryAttributesAt(qsizetype index, Range *effectiveRange = nullptr) const;
     void setTemporaryAttributes(Range range, const Attributes &attributes);
+    // The range's temporary attributes become the given runs (starting at range.location).
+    void setTemporaryAttributeRuns(Range range, const AttributeRuns &runs);
     void addTemporaryAttribute(const QString &name, const QVariant &value, Range range);
     void removeTemporaryAttribute(const QString &name, Range range);
 
