@@ -111,6 +111,12 @@ QTreeView *outlineFor(Vx5ScriptsDataSource *dataSource, QWidget *parent)
     view->setDropIndicatorShown(true);
     view->setDragDropMode(QAbstractItemView::DragDrop);
     view->setDefaultDropAction(Qt::CopyAction);
+    // A group that gets entries (a drop, a grouping) opens, so they are seen where they went.
+    QObject::connect(dataSource, &QAbstractItemModel::rowsInserted, view,
+                     [view](const QModelIndex &parent) {
+                         if (parent.isValid())
+                             view->expand(parent.siblingAtColumn(0));
+                     });
     return view;
 }
 } // namespace

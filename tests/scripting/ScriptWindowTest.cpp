@@ -293,11 +293,13 @@ TEST_F(ScriptWindow, DraggedEntriesMoveWithinTheirListAndTheMenuFollows)
     QTreeView *view = window->targetOutlineView();
     QAbstractItemModel *model = view->model();
 
-    // A onto the group: appended to its children.
+    // A onto the group (collapsed): appended to its children, the group opened.
+    view->collapseAll();
     auto drag = dragOf(view, {model->index(0, 0), model->index(0, 1)});
     ASSERT_TRUE(dropOn(view, model->index(2, 0), 0.5, drag.get()));
     EXPECT_EQ(storedTitles(), QStringLiteral("B,G(C,A)"));
     EXPECT_EQ(menuTitles(macroMenu(front)), QStringLiteral("B,G(C,A)"));
+    EXPECT_TRUE(view->isExpanded(model->index(1, 0)));
 
     // C and B (in outline order B, C) between rows, above the group: they keep their order.
     view->expandAll();
