@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -39,6 +41,12 @@ Vx5ScriptWindow::ShortcutPrompter &shortcutPrompter()
     return prompter;
 }
 
+Vx5ScriptWindow::FilesPrompter &fetchPrompter()
+{
+    static Vx5ScriptWindow::FilesPrompter prompter;
+    return prompter;
+}
+
 std::function<void(const QString &)> &scriptOpener()
 {
     static std::function<void(const QString &)> opener = [](const QString &path) {
@@ -56,6 +64,14 @@ std::optional<QString> askName(QWidget *window, const QString &error)
     const QString name =
         QInputDialog::getText(window, localized("New Script"), label, QLineEdit::Normal, {}, &ok);
     return ok ? std::optional<QString>(name) : std::nullopt;
+}
+
+QStringList askFilesToFetch(QWidget *window)
+{
+    if (fetchPrompter())
+        return fetchPrompter()();
+    return QFileDialog::getOpenFileNames(window, localized("Fetch"), QDir::homePath(),
+                                         localized("Scripts (*.js);;All Files (*)"));
 }
 
 std::optional<Vx5ShortcutAnswer> askShortcut(QWidget *window, const QString &title)
@@ -90,6 +106,17 @@ QTreeView *outlineFor(Vx5ScriptsDataSource *dataSource, QWidget *parent)
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     view->expandAll();
+    view->setDragEnabled(true);
+    view->setAcceptDrops(true);
+    view->setDropIndicatorShown(true);
+    view->setDragDropMode(QAbstractItemView::DragDrop);
+    view->setDefaultDropAction(Qt::CopyAction);
+    // A group that gets entries (a drop, a grouping) opens, so they are seen where they went.
+    QObject::connect(dataSource, &QAbstractItemModel::rowsInserted, view,
+                     [view](const QModelIndex &parent) {
+                         if (parent.isValid())
+                             view->expand(parent.siblingAtColumn(0));
+                     });
     return view;
 }
 } // namespace
@@ -115,6 +142,11 @@ void Vx5ScriptWindow::setScriptOpener(std::function<void(const QString &)> opene
     scriptOpener() = std::move(opener);
 }
 
+void Vx5ScriptWindow::setFetchPrompter(FilesPrompter files)
+{
+    fetchPrompter() = std::move(files);
+}
+
 void Vx5ScriptWindow::setPrompters(NamePrompter name, ShortcutPrompter shortcut)
 {
     namePrompter() = std::move(name);
@@ -134,11 +166,13 @@ Vx5ScriptWindow::Vx5ScriptWindow() : QWidget(nullptr, Qt::Window)
     m_tabs->addTab(m_contextOutlineView, localized("Context Menu"));
 
     auto *buttons = new QHBoxLayout;
-    const auto addButton = [this, buttons](const char *title, void (Vx5ScriptWindow::*action)()) {
+    auto *arranging = new QHBoxLayout;
+    QHBoxLayout *row = buttons;
+    const auto addButton = [this, &row](const char *title, void (Vx5ScriptWindow::*action)()) {
         auto *button = new QPushButton(localized(title), this);
         button->setObjectName(QString::fromLatin1(title));
         connect(button, &QPushButton::clicked, this, action);
-        buttons->addWidget(button);
+        row->addWidget(button);
     };
     addButton("New...", &Vx5ScriptWindow::addScriptClicked);
     addButton("Delete", &Vx5ScriptWindow::deleteScriptClicked);
@@ -146,10 +180,18 @@ Vx5ScriptWindow::Vx5ScriptWindow() : QWidget(nullptr, Qt::Window)
     addButton("Run", &Vx5ScriptWindow::runScriptClicked);
     addButton("Edit", &Vx5ScriptWindow::editScript);
     addButton("Open Script Folder", &Vx5ScriptWindow::openScriptFolder);
+    row = arranging;
+    addButton("Insert Separator", &Vx5ScriptWindow::insertSpacer);
+    addButton("New Group", &Vx5ScriptWindow::newGroup);
+    addButton("Group", &Vx5ScriptWindow::groupThem);
+    addButton("Ungroup", &Vx5ScriptWindow::unGroup);
+    addButton("Expand All", &Vx5ScriptWindow::expandAll);
+    addButton("Collapse All", &Vx5ScriptWindow::collapseAll);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
+    layout->addLayout(arranging);
     layout->addLayout(buttons);
-    resize(560, 380);
+    resize(680, 400);
 }
 
 Vx5ScriptsDataSource *Vx5ScriptWindow::targetDataSource() const
@@ -168,7 +210,74 @@ QModelIndex Vx5ScriptWindow::selectedRow() const
     return rows.size() == 1 ? rows.first() : QModelIndex();
 }
 
+QModelIndex Vx5ScriptWindow::lastSelectedRow() const
+{
+    const QModelIndex current = targetOutlineView()->currentIndex().siblingAtColumn(0);
+    const QModelIndexList rows = targetOutlineView()->selectionModel()->selectedRows(0);
+    if (rows.contains(current))
+        return current;
+    return rows.isEmpty() ? QModelIndex() : rows.last();
+}
+
+void Vx5ScriptWindow::selectAlone(const QModelIndex &row, bool editTitle)
+{
+    QTreeView *view = targetOutlineView();
+    if (!row.isValid())
+        return;
+    view->expand(row.parent());
+    view->selectionModel()->select(row,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // Not the view's own setCurrentIndex: held modifier keys would turn it into a toggle.
+    view->selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+    if (editTitle)
+        view->edit(row);
+}
+
 void Vx5ScriptWindow::addScriptClicked()
+{
+    platform::AlertSpec spec;
+    spec.title = localized("Do you want to make a new script or fetch an existing script?");
+    spec.message = localized("You can also drag and drop script files onto the script window.");
+    spec.buttons = {localized("New"), localized("Fetch"), localized("Cancel")};
+    spec.window = this;
+    switch (platform::Alert::runModal(spec)) {
+    case 0:
+        makeNewScript();
+        break;
+    case 1:
+        fetchScripts();
+        break;
+    default:
+        break;
+    }
+}
+
+void Vx5ScriptWindow::fetchScripts()
+{
+    const QStringList files = askFilesToFetch(this);
+    if (files.isEmpty())
+        return;
+    const Vx5ScriptsDataSource::FileTransfer transfer = Vx5ScriptsDataSource::askCopyOrAlias(this);
+    if (transfer == Vx5ScriptsDataSource::FileTransfer::Cancel)
+        return;
+    QModelIndex after = lastSelectedRow();
+    for (const QString &file : files) {
+        if (!Vx5ScriptsDataSource::isScriptFile(file)) {
+            qWarning("%s is not a script; not fetched", qPrintable(file));
+            continue;
+        }
+        const QModelIndex parent = after.isValid() ? after.parent() : QModelIndex();
+        const int row = after.isValid() ? after.row() + 1 : -1;
+        const QModelIndex added = targetDataSource()->insertScriptFile(
+            file, parent, row, transfer == Vx5ScriptsDataSource::FileTransfer::Alias);
+        if (added.isValid())
+            after = added;
+    }
+    targetDataSource()->updatePlist();
+    selectAlone(after, false);
+}
+
+void Vx5ScriptWindow::makeNewScript()
 {
     QString error;
     while (const std::optional<QString> name = askName(this, error)) {
@@ -250,4 +359,37 @@ void Vx5ScriptWindow::editScript()
 void Vx5ScriptWindow::openScriptFolder()
 {
     platform::SafeOpener::openFile(Vx5ScriptMenus::scriptsFolderPath(), this);
+}
+
+void Vx5ScriptWindow::insertSpacer()
+{
+    selectAlone(targetDataSource()->insertSpacerAfter(lastSelectedRow()), false);
+}
+
+void Vx5ScriptWindow::newGroup()
+{
+    selectAlone(targetDataSource()->insertNewGroupAfter(lastSelectedRow()), true);
+}
+
+void Vx5ScriptWindow::groupThem()
+{
+    const QModelIndex group =
+        targetDataSource()->groupRows(targetOutlineView()->selectionModel()->selectedRows(0));
+    targetOutlineView()->expand(group);
+    selectAlone(group, false);
+}
+
+void Vx5ScriptWindow::unGroup()
+{
+    targetDataSource()->unGroupRows(targetOutlineView()->selectionModel()->selectedRows(0));
+}
+
+void Vx5ScriptWindow::expandAll()
+{
+    targetOutlineView()->expandAll();
+}
+
+void Vx5ScriptWindow::collapseAll()
+{
+    targetOutlineView()->collapseAll();
 }

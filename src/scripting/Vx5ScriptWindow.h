@@ -1,7 +1,8 @@
 // The script window: the Macro list and the context list, each a tree in a tab over its own
-// Vx5ScriptsDataSource. New makes a script from the template and opens it here; Delete, a
-// shortcut, Run, Edit and Open Script Folder work on the selected row. Questions go through
-// replaceable prompters so tests answer them as the alerts' responder does.
+// Vx5ScriptsDataSource. New makes a script from the template and opens it here, or fetches
+// script files; Delete, a shortcut, Run, Edit, Open Script Folder, separators and groups work
+// on the selection; entries are dragged within a list and script files dropped onto it. Questions
+// go through replaceable prompters so tests answer them as the alerts' responder does.
 #pragma once
 
 #include <QWidget>
@@ -32,6 +33,9 @@ public:
     using NamePrompter = std::function<std::optional<QString>(const QString &error)>;
     using ShortcutPrompter = std::function<std::optional<Vx5ShortcutAnswer>(const QString &title)>;
     static void setPrompters(NamePrompter name, ShortcutPrompter shortcut);
+    // The files chosen to fetch (none: cancelled).
+    using FilesPrompter = std::function<QStringList()>;
+    static void setFetchPrompter(FilesPrompter files);
     // Opens a script as a document of this editor (New and Edit); tests watch it.
     static void setScriptOpener(std::function<void(const QString &path)> opener);
 
@@ -45,10 +49,20 @@ public:
     void runScriptClicked();
     void editScript();
     void openScriptFolder();
+    void insertSpacer();
+    void newGroup();
+    void groupThem();
+    void unGroup();
+    void expandAll();
+    void collapseAll();
 
 private:
     Vx5ScriptWindow();
     QModelIndex selectedRow() const;
+    QModelIndex lastSelectedRow() const;
+    void makeNewScript();
+    void fetchScripts();
+    void selectAlone(const QModelIndex &row, bool editTitle);
 
     QTabWidget *m_tabs = nullptr;
     QTreeView *m_macroOutlineView = nullptr;

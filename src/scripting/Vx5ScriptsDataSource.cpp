@@ -83,10 +83,12 @@ QList<QStandardItem *> Vx5ScriptsDataSource::rowFor(const QVariantList &entry) c
     titleItem->setData(group, kGroupRole);
     titleItem->setData(group ? QString() : entry.value(3).toString(), kScriptRole);
     titleItem->setEditable(!title.isEmpty());
+    titleItem->setDropEnabled(group);
     titleItem->setData(title, Qt::UserRole);
     auto *shortcutItem =
         new QStandardItem(shortcutText(entry.value(1).toString(), entry.value(2).toUInt()));
     shortcutItem->setEditable(false);
+    shortcutItem->setDropEnabled(false);
     return {titleItem, shortcutItem};
 }
 
@@ -101,18 +103,43 @@ void Vx5ScriptsDataSource::appendEntries(QStandardItem *parent, const QVariantLi
     }
 }
 
+QModelIndex Vx5ScriptsDataSource::insertEntry(QStandardItem *parent, int row,
+                                              const QVariantList &entry)
+{
+    if (row < 0 || row > parent->rowCount())
+        row = parent->rowCount();
+    QList<QStandardItem *> items = rowFor(entry);
+    parent->insertRow(row, items);
+    if (entry.value(3).typeId() == QMetaType::QVariantList)
+        appendEntries(items.first(), entry.value(3).toList());
+    return items.first()->index();
+}
+
+QModelIndex Vx5ScriptsDataSource::insertEntryAfter(const QModelIndex &after,
+                                                   const QVariantList &entry)
+{
+    if (!after.isValid())
+        return insertEntry(invisibleRootItem(), -1, entry);
+    QStandardItem *parent = after.parent().isValid()
+                                ? itemFromIndex(after.parent().siblingAtColumn(0))
+                                : invisibleRootItem();
+    return insertEntry(parent, after.row() + 1, entry);
+}
+
+QVariantList Vx5ScriptsDataSource::entryOf(const QStandardItem *item) const
+{
+    const QVariant script = item->data(kGroupRole).toBool()
+                                ? QVariant(entriesUnder(item))
+                                : QVariant(item->data(kScriptRole).toString());
+    return {item->data(Qt::UserRole).toString(), item->data(kKeyRole).toString(),
+            qint64(item->data(kMaskRole).toUInt()), script};
+}
+
 QVariantList Vx5ScriptsDataSource::entriesUnder(const QStandardItem *parent) const
 {
     QVariantList entries;
-    for (int row = 0; row < parent->rowCount(); ++row) {
-        const QStandardItem *item = parent->child(row, 0);
-        const QVariant script = item->data(kGroupRole).toBool()
-                                    ? QVariant(entriesUnder(item))
-                                    : QVariant(item->data(kScriptRole).toString());
-        entries.append(QVariant(QVariantList{item->data(Qt::UserRole).toString(),
-                                             item->data(kKeyRole).toString(),
-                                             qint64(item->data(kMaskRole).toUInt()), script}));
-    }
+    for (int row = 0; row < parent->rowCount(); ++row)
+        entries.append(QVariant(entryOf(parent->child(row, 0))));
     return entries;
 }
 
@@ -150,15 +177,32 @@ std::optional<QString> Vx5ScriptsDataSource::addNewScript(const QString &name,
     if (!QFile::copy(QStringLiteral(":/newscript.js"), path))
         return platform::localized("The new script could not be written.");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    QStandardItem *parent = after.isValid() && after.parent().isValid()
-                                ? itemFromIndex(after.parent().siblingAtColumn(0))
-                                : invisibleRootItem();
-    const int row = after.isValid() ? after.row() + 1 : parent->rowCount();
-    parent->insertRow(row, rowFor({name, QString(), 0, fileName}));
+    insertEntryAfter(after, {name, QString(), 0, fileName});
     updatePlist();
     if (scriptPath)
         *scriptPath = path;
     return std::nullopt;
+}
+
+QModelIndex Vx5ScriptsDataSource::insertSpacerAfter(const QModelIndex &after)
+{
+    const QModelIndex spacer = insertEntryAfter(after, {QString(), QString(), 0, QString()});
+    updatePlist();
+    return spacer;
+}
+
+QModelIndex Vx5ScriptsDataSource::insertNewGroupAfter(const QModelIndex &after)
+{
+    const QModelIndex group = insertEntryAfter(
+        after, {platform::localized("New Group"), QString(), 0, QVariant(QVariantList())});
+    updatePlist();
+    return group;
+}
+
+bool Vx5ScriptsDataSource::isGroup(const QModelIndex &index) const
+{
+    const QStandardItem *item = itemFromIndex(index.siblingAtColumn(0));
+    return item && item->data(kGroupRole).toBool();
 }
 
 int Vx5ScriptsDataSource::countItemsForThisScript(const QString &name)

@@ -1,6 +1,7 @@
 // The script window: a new script made from the template gets a shortcut and runs from the
 // Macro menu; a shortcut another item has is refused; deleting keeps a script another entry
-// still names.
+// still names; entries are dragged, script files dropped and fetched, separators and groups
+// inserted, grouped and ungrouped, each change written and the Macro menu rebuilt.
 #include "app/Vx5SupportFolder.h"
 #include "document/Vx5Document.h"
 #include "platform/PropertyList.h"
@@ -10,13 +11,18 @@
 #include "support/EditorFixture.h"
 #include "windows/Vx6TabbedWindow.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeView>
+#include <QUrl>
 
 namespace {
 class ScriptWindow : public EditorFixture
@@ -75,6 +81,99 @@ protected:
         view->selectionModel()->clearSelection();
         view->selectionModel()->select(view->model()->index(row, 0),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    // Drops the data on the view's row at that height fraction (0.5: onto, 0.05: above it)
+    // the way a drag ends over it; whether the view took it.
+    static bool dropOn(QTreeView *view, const QModelIndex &row, double fraction,
+                       const QMimeData *data)
+    {
+        const QRect rect = view->visualRect(row);
+        const QPoint at(rect.left() + 8, rect.top() + int(rect.height() * fraction));
+        QWidget *viewport = view->viewport();
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        if (!move.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        return drop.isAccepted();
+    }
+
+    // What a drag of these rows of the view carries.
+    static std::unique_ptr<QMimeData> dragOf(QTreeView *view, const QModelIndexList &rows)
+    {
+        return std::unique_ptr<QMimeData>(view->model()->mimeData(rows));
+    }
+
+    static QVariantList entry(const QString &title, const QVariant &script)
+    {
+        return {title, QString(), 0, script};
+    }
+
+    // The titles of the list on disk, groups as "G(A,B)".
+    static QString titlesOf(const QVariantList &list)
+    {
+        QStringList titles;
+        for (const QVariant &each : list) {
+            const QVariantList item = each.toList();
+            QString title = item.value(0).toString();
+            if (title.isEmpty())
+                title = QStringLiteral("-");
+            if (item.value(3).typeId() == QMetaType::QVariantList)
+                title += QLatin1Char('(') + titlesOf(item.value(3).toList()) + QLatin1Char(')');
+            titles.append(title);
+        }
+        return titles.join(QLatin1Char(','));
+    }
+
+    static QString storedTitles(bool context = false)
+    {
+        return titlesOf(Vx5ScriptMenus::readList(context));
+    }
+
+    // The Macro menu's titles before "Show Script Window", submenus as "G(A,B)".
+    static QString menuTitles(QMenu *menu)
+    {
+        QStringList titles;
+        for (QAction *item : menu->actions()) {
+            if (item->data().toInt() == menutag::macro::showScriptWindow) {
+                titles.removeLast(); // the separator above it
+                break;
+            }
+            QString title = item->isSeparator() ? QStringLiteral("-") : item->text();
+            if (item->menu())
+                title += QLatin1Char('(') + menuTitles(item->menu()) + QLatin1Char(')');
+            titles.append(title);
+        }
+        return titles.join(QLatin1Char(','));
+    }
+
+    // Script files named in the scripts folder and the list written with these entries.
+    static Vx5ScriptWindow *windowWithList(const QVariantList &entries, bool context = false)
+    {
+        for (const QString &name : {"A", "B", "C", "D"}) {
+            QFile file(QDir(Vx5ScriptMenus::scriptsFolderPath()).filePath(name + ".js"));
+            if (file.open(QIODevice::WriteOnly))
+                file.write("application;\n");
+        }
+        platform::PropertyList::writeFile(Vx5ScriptMenus::listPath(context), entries,
+                                          platform::PropertyListFormat::Xml);
+        Vx5ScriptMenus::updateMacroMenus();
+        Vx5ScriptWindow::showScriptWindow();
+        Vx5ScriptWindow *window = Vx5ScriptWindow::shared();
+        window->tabs()->setCurrentIndex(context ? 1 : 0);
+        window->targetDataSource()->reload();
+        window->targetOutlineView()->expandAll();
+        return window;
+    }
+
+    static QVariantList abGroupC()
+    {
+        return {QVariant(entry("A", "A.js")), QVariant(entry("B", "B.js")),
+                QVariant(entry("G", QVariantList{QVariant(entry("C", "C.js"))}))};
     }
 
     QStringList m_opened;
@@ -185,5 +284,168 @@ TEST_F(ScriptWindow, DeletingKeepsAScriptAnotherEntryNamesAndTrashesTheLast)
     EXPECT_FALSE(QFileInfo::exists(shared));
     EXPECT_EQ(Vx5ScriptMenus::readList(false).size(), 0);
     EXPECT_EQ(alertTitles().value(0), QStringLiteral("The Selected Item(s) will be removed."));
+}
+TEST_F(ScriptWindow, DraggedEntriesMoveWithinTheirListAndTheMenuFollows)
+{
+    Vx5Document *front = openInActiveWindow();
+    ASSERT_TRUE(front);
+    Vx5ScriptWindow *window = windowWithList(abGroupC());
+    QTreeView *view = window->targetOutlineView();
+    QAbstractItemModel *model = view->model();
+
+    // A onto the group (collapsed): appended to its children, the group opened.
+    view->collapseAll();
+    auto drag = dragOf(view, {model->index(0, 0), model->index(0, 1)});
+    ASSERT_TRUE(dropOn(view, model->index(2, 0), 0.5, drag.get()));
+    EXPECT_EQ(storedTitles(), QStringLiteral("B,G(C,A)"));
+    EXPECT_EQ(menuTitles(macroMenu(front)), QStringLiteral("B,G(C,A)"));
+    EXPECT_TRUE(view->isExpanded(model->index(1, 0)));
+
+    // C and B (in outline order B, C) between rows, above the group: they keep their order.
+    view->expandAll();
+    const QModelIndex group = model->index(1, 0);
+    drag = dragOf(view, {model->index(0, 0), model->index(0, 0, group)});
+    ASSERT_TRUE(dropOn(view, group, 0.05, drag.get()));
+    EXPECT_EQ(storedTitles(), QStringLiteral("B,C,G(A)"));
+    EXPECT_EQ(menuTitles(macroMenu(front)), QStringLiteral("B,C,G(A)"));
+}
+
+TEST_F(ScriptWindow, DragsIntoTheDraggedGroupOrToTheOtherListAreRefused)
+{
+    Vx5ScriptWindow *window = windowWithList(abGroupC());
+    QTreeView *macroView = window->targetOutlineView();
+    QAbstractItemModel *model = macroView->model();
+    const QModelIndex group = model->index(2, 0);
+
+    auto drag = dragOf(macroView, {group});
+    EXPECT_FALSE(dropOn(macroView, model->index(0, 0, group), 0.05, drag.get()));
+    EXPECT_FALSE(dropOn(macroView, group, 0.5, drag.get()));
+    // Onto a script (the view offers only between rows there).
+    EXPECT_FALSE(model->canDropMimeData(drag.get(), Qt::CopyAction, -1, 0, model->index(0, 0)));
+    EXPECT_EQ(storedTitles(), QStringLiteral("A,B,G(C)"));
+
+    windowWithList({QVariant(entry("D", "D.js"))}, true);
+    QTreeView *contextView = window->targetOutlineView();
+    ASSERT_NE(contextView, macroView);
+    EXPECT_FALSE(dropOn(contextView, contextView->model()->index(0, 0), 0.05, drag.get()));
+    EXPECT_EQ(storedTitles(true), QStringLiteral("D"));
+    EXPECT_EQ(storedTitles(), QStringLiteral("A,B,G(C)"));
+}
+
+struct FileDropCase
+{
+    const char *name;
+    int onRow; // the row dropped on or above
+    double fraction;
+    int answer; // Copy, Alias or Cancel
+    const char *titles;
+};
+
+void PrintTo(const FileDropCase &drop, std::ostream *out)
+{
+    *out << drop.name;
+}
+
+class ScriptFileDrop : public ScriptWindow, public testing::WithParamInterface<FileDropCase>
+{
+};
+
+TEST_P(ScriptFileDrop, DroppedScriptFilesAreCopiedOrLinkedWhereTheyLand)
+{
+    const FileDropCase &drop = GetParam();
+    Vx5Document *front = openInActiveWindow();
+    ASSERT_TRUE(front);
+    Vx5ScriptWindow *window = windowWithList(abGroupC());
+    QTreeView *view = window->targetOutlineView();
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &name : {"X.js", "Y.js", "notes.txt", "Z.js"})
+        urls.append(QUrl::fromLocalFile(makeFile(name, "application;\n")));
+    data.setUrls(urls);
+    answerAlerts({drop.answer});
+    const bool taken = dropOn(view, view->model()->index(drop.onRow, 0), drop.fraction, &data);
+    EXPECT_EQ(taken, drop.answer != 2);
+    EXPECT_EQ(alertTitles().value(0), QStringLiteral("Copy or Alias?"));
+    EXPECT_EQ(storedTitles(), QString::fromLatin1(drop.titles));
+    EXPECT_EQ(menuTitles(macroMenu(front)), QString::fromLatin1(drop.titles));
+    const QFileInfo placed(QDir(Vx5ScriptMenus::scriptsFolderPath()).filePath("Y.js"));
+    EXPECT_EQ(placed.exists(), drop.answer != 2);
+    EXPECT_EQ(placed.isSymLink(), drop.answer == 1);
+    EXPECT_FALSE(QFileInfo::exists(
+        QDir(Vx5ScriptMenus::scriptsFolderPath()).filePath(QStringLiteral("notes.txt"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptFileDrop,
+    testing::Values(FileDropCase{"BetweenRowsLandReversed", 1, 0.05, 0, "A,Z,Y,X,B,G(C)"},
+                    FileDropCase{"OntoAGroupInOrder", 2, 0.5, 0, "A,B,G(C,X,Y,Z)"},
+                    FileDropCase{"AsLinks", 1, 0.05, 1, "A,Z,Y,X,B,G(C)"},
+                    FileDropCase{"Cancelled", 1, 0.05, 2, "A,B,G(C)"}),
+    [](const testing::TestParamInfo<FileDropCase> &info) { return info.param.name; });
+
+TEST_F(ScriptWindow, FetchAsksCopyOrAliasAndAddsAfterTheSelection)
+{
+    Vx5ScriptWindow *window = windowWithList(abGroupC());
+    const QString outside = makeFile(QStringLiteral("Fetched.js"), "application;\n");
+    Vx5ScriptWindow::setFetchPrompter([&] { return QStringList{outside}; });
+    selectRow(window, 0);
+    answerAlerts({1, 1}); // Fetch, then Alias
+    click(window, "New...");
+    Vx5ScriptWindow::setFetchPrompter(nullptr);
+    ASSERT_EQ(alertTitles().size(), 2);
+    EXPECT_EQ(alertTitles().at(0),
+              QStringLiteral("Do you want to make a new script or fetch an existing script?"));
+    EXPECT_EQ(alertTitles().at(1), QStringLiteral("Copy or Alias?"));
+    EXPECT_EQ(storedTitles(), QStringLiteral("A,Fetched,B,G(C)"));
+    const QFileInfo link(QDir(Vx5ScriptMenus::scriptsFolderPath()).filePath("Fetched.js"));
+    EXPECT_TRUE(link.isSymLink());
+    EXPECT_EQ(link.symLinkTarget(), QFileInfo(outside).absoluteFilePath());
+    EXPECT_TRUE(m_opened.isEmpty());
+}
+
+TEST_F(ScriptWindow, SeparatorsAndGroupsAreInsertedGroupedAndUngrouped)
+{
+    Vx5Document *front = openInActiveWindow();
+    ASSERT_TRUE(front);
+    Vx5ScriptWindow *window = windowWithList(abGroupC());
+    QTreeView *view = window->targetOutlineView();
+    QAbstractItemModel *model = view->model();
+
+    selectRow(window, 0);
+    click(window, "Insert Separator");
+    EXPECT_EQ(storedTitles(), QStringLiteral("A,-,B,G(C)"));
+    EXPECT_EQ(menuTitles(macroMenu(front)), QStringLiteral("A,-,B,G(C)"));
+
+    click(window, "New Group"); // after the separator, which stays selected
+    EXPECT_EQ(storedTitles(), QStringLiteral("A,-,New Group(),B,G(C)"));
+
+    // A, B and C (nested, so left alone) into one group at A's place.
+    view->expandAll();
+    view->selectionModel()->clearSelection();
+    for (const QModelIndex &row :
+         {model->index(0, 0), model->index(3, 0), model->index(0, 0, model->index(4, 0))})
+        view->selectionModel()->select(row,
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    click(window, "Group");
+    EXPECT_EQ(storedTitles(), QStringLiteral("New Group(A,B),-,New Group(),G(C)"));
+    EXPECT_EQ(menuTitles(macroMenu(front)), QStringLiteral("New Group(A,B),-,New Group(),G(C)"));
+
+    selectRow(window, 0);
+    click(window, "Ungroup");
+    EXPECT_EQ(storedTitles(), QStringLiteral("A,B,-,New Group(),G(C)"));
+
+    // Only a nested entry selected: an empty group.
+    view->expandAll();
+    view->selectionModel()->clearSelection();
+    view->selectionModel()->select(model->index(0, 0, model->index(4, 0)),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    click(window, "Group");
+    EXPECT_EQ(storedTitles(), QStringLiteral("A,B,-,New Group(),G(New Group(),C)"));
+
+    click(window, "Collapse All");
+    EXPECT_FALSE(view->isExpanded(model->index(4, 0)));
+    click(window, "Expand All");
+    EXPECT_TRUE(view->isExpanded(model->index(4, 0)));
+    EXPECT_TRUE(view->isExpanded(model->index(0, 0, model->index(4, 0))));
 }
 } // namespace
