@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPicture>
 #include <QScrollBar>
 #include <QTest>
 
@@ -456,4 +458,60 @@ TEST_F(PageView, DoubleClicksInTheNumberMarginCycleLinesParagraphsHidden)
         EXPECT_EQ(document->lineNumberMode(), expected.mode);
         EXPECT_EQ(strip->numbering().visible, expected.visible);
     }
+}
+
+// Page 1's number margin as drawn on paper (a picture, as printing records it).
+static QImage numberMarginOnPaper(pageview::PageStrip *strip)
+{
+    const QRectF page = strip->pageRectForPageNumber(0);
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        strip->drawBehindText(&painter, page);
+    }
+    QImage image(page.size().toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        picture.play(&painter);
+    }
+    const QRectF box = strip->numberRectForPageNumber(0);
+    return image.copy(QRectF(box.left() + 2, box.top(), box.width() - 3, 60).toRect());
+}
+
+TEST_F(PageView, ThePrintNumberModeDecidesWhetherNumbersGoOnPaper)
+{
+    Vx5Document *document = openInPageView("one\ntwo\nthree\n");
+    ASSERT_TRUE(document);
+    struct Case
+    {
+        bool shown;
+        int printMode;
+        bool onPaper;
+    };
+    const Case cases[] = {{true, 0, true},  {false, 0, false}, {true, 1, false},
+                          {false, 1, false}, {true, 2, true},   {false, 2, true}};
+    auto &defaults = platform::UserDefaults::standard();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "shown " << c.shown << ", mode " << c.printMode);
+        defaults.setInteger(QStringLiteral("Vx5PrintNumberMode"), c.printMode);
+        document->setNumberVisible(c.shown);
+        const QRect ink = numberInk(numberMarginOnPaper(document->pageStrip()));
+        EXPECT_EQ(!ink.isEmpty(), c.onPaper);
+    }
+}
+
+TEST_F(PageView, ColourModeTwoDrawsTheNumbersGrey)
+{
+    Vx5Document *document = openInPageView("one\ntwo\nthree\n");
+    ASSERT_TRUE(document);
+    document->setNumberColor(Qt::red);
+    EXPECT_TRUE(menudriving::choose(document, menutag::view::showLineNumbers));
+    const qreal line = textView(document)->layoutManager()->defaultLineHeight();
+    EXPECT_GT(textviewink::redPixels(numberMarginOf(document, 0, 0, 3 * line)), 0);
+    platform::UserDefaults::standard().setInteger(QStringLiteral("Vx5PrintColorMode"), 2);
+    document->updatePageNumbering();
+    const QImage grey = numberMarginOf(document, 0, 0, 3 * line);
+    EXPECT_EQ(textviewink::redPixels(grey), 0);
+    EXPECT_FALSE(numberInk(grey).isEmpty());
 }
