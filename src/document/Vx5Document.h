@@ -783,6 +783,10 @@ public:
     pageview::PageStrip *pageStrip() const { return m_pageStrip; }
     // The paper's margins: the file's when it carried sound ones, else the shared ones.
     QMarginsF pageMargins() const;
+    // The pages' margin numbers follow the document's number settings.
+    void updatePageNumbering();
+    // Numbers hidden → visual lines → paragraphs → hidden (a double click in a page's margin).
+    void cyclePageNumbering();
 
     // --- layout modes (Vx5Document_LayoutModes.cpp)
     // The paragraph style and attributes of new text in the plain or rich mode; the style is

@@ -102,6 +102,8 @@ void Vx5Document::wrapToPage()
     });
     // The page layout sheet comes with printing; until then the request only beeps.
     m_pageStrip->setPageLayoutRequest([] { platform::Alert::beep(); });
+    m_pageStrip->setNumberCycleRequest([this] { cyclePageNumbering(); });
+    updatePageNumbering();
     // Queued: pages are counted while painting, and the new size must not re-enter it.
     connect(
         m_pageStrip, &pageview::PageStrip::numberOfPagesChanged, view,
@@ -126,6 +128,35 @@ void Vx5Document::wrapToWindow()
     m_splitView->setNumberVisible(lineNumberVisible());
     m_splitView->changeDocumentWidth(docWidth(), docWidthSyncFlag());
     finishViewSwitch(selected);
+}
+
+void Vx5Document::updatePageNumbering()
+{
+    if (!m_pageStrip)
+        return;
+    const platform::UserDefaults &defaults = platform::UserDefaults::standard();
+    pageview::PageStrip::Numbering numbering;
+    numbering.visible = lineNumberVisible();
+    numbering.mode = lineNumberMode();
+    numbering.color = numberColor();
+    numbering.lineSpace = lineSpace();
+    numbering.printMode = defaults.integerForKey(settingskey::printNumberMode);
+    numbering.greyInColorMode2 = defaults.integerForKey(settingskey::printColorMode) == 2;
+    m_pageStrip->setNumbering(numbering);
+    if (Vx5TextView *view = m_splitView ? m_splitView->firstTextView() : nullptr)
+        view->viewport()->update();
+}
+
+void Vx5Document::cyclePageNumbering()
+{
+    if (!lineNumberVisible()) {
+        setNumberVisible(true);
+        setLineNumberMode(0);
+    } else if (lineNumberMode() == 0) {
+        setLineNumberMode(1);
+    } else {
+        setNumberVisible(false);
+    }
 }
 
 void Vx5Document::finishViewSwitch(Range selected)

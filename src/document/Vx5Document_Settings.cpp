@@ -56,6 +56,7 @@ void Vx5Document::setNumberVisible(bool visible)
     m_settings.lineNumberVisible = visible;
     if (m_splitView)
         m_splitView->setNumberVisible(visible);
+    updatePageNumbering();
 }
 
 void Vx5Document::setRulerVisible(bool visible)
@@ -165,6 +166,7 @@ void Vx5Document::setLineNumberMode(int mode)
         }
     }
     m_settings.lineNumberUnit = mode;
+    updatePageNumbering();
     if (!m_splitView)
         return;
     m_splitView->setNumberMode(mode);

@@ -1,5 +1,8 @@
 #include "pageview/PageStrip.h"
 
+#include "pageview/PageNumberLabels.h"
+#include "views/NumberLabel.h"
+
 #include "platform/text/LayoutManager.h"
 #include "platform/text/PageFlow.h"
 
@@ -14,7 +17,8 @@ namespace pageview {
 PageStrip::PageStrip(platform::LayoutManager *layoutManager, QSizeF paperSize, QMarginsF margins,
                      qreal lineFragmentPadding, QObject *parent)
     : QObject(parent), m_paper(paperSize), m_margins(margins), m_padding(lineFragmentPadding),
-      m_flow(new platform::PageFlow(layoutManager, documentSizeInPage().height(), this))
+      m_flow(new platform::PageFlow(layoutManager, documentSizeInPage().height(), this)),
+      m_layoutManager(layoutManager)
 {
     connect(m_flow, &platform::PageFlow::pageCountChanged, this,
             &PageStrip::numberOfPagesChanged);
@@ -85,6 +89,11 @@ bool PageStrip::takesDoubleClickAt(QPointF point) const
     const QRectF text = documentRectForPageNumber(index);
     if (text.contains(point))
         return false;
+    if (numberRectForPageNumber(index).contains(point)) {
+        if (m_numberCycleRequest)
+            m_numberCycleRequest();
+        return true;
+    }
     const QRectF paper = pageRectForPageNumber(index);
     const qreal left = paper.left() + m_margins.left();
     const qreal width = m_paper.width() - m_margins.left() - m_margins.right();
@@ -98,6 +107,18 @@ bool PageStrip::takesDoubleClickAt(QPointF point) const
 void PageStrip::setPageLayoutRequest(std::function<void()> request)
 {
     m_pageLayoutRequest = std::move(request);
+}
+
+void PageStrip::setNumberCycleRequest(std::function<void()> request)
+{
+    m_numberCycleRequest = std::move(request);
+}
+
+QRectF PageStrip::numberRectForPageNumber(int page) const
+{
+    const QRectF text = documentRectForPageNumber(page);
+    const QRectF paper = pageRectForPageNumber(page);
+    return QRectF(paper.left(), text.top(), text.left() - paper.left(), text.height());
 }
 
 void PageStrip::setColors(const QColor &lineColor, const QColor &paperColor,
@@ -166,8 +187,47 @@ void PageStrip::drawBehindText(QPainter *painter, const QRectF &rect) const
     painter->fillRect(rect, m_deskColor);
     const HeaderFooterValues values = currentValues();
     const auto [first, last] = pagesInRect(rect);
-    for (int index = first; index <= last; ++index)
+    const bool numbers = drawsNumbers(painter);
+    for (int index = first; index <= last; ++index) {
         drawPage(painter, index, values);
+        if (numbers)
+            drawNumbers(painter, index);
+    }
+}
+
+bool PageStrip::drawsNumbers(QPainter *painter) const
+{
+    if (platform::LayoutManager::isDrawingToScreen(painter))
+        return m_numbering.visible;
+    return m_numbering.printMode == 2 || (m_numbering.printMode == 0 && m_numbering.visible);
+}
+
+void PageStrip::drawNumbers(QPainter *painter, int page) const
+{
+    const platform::PageFlow::Page flowPage = m_flow->page(page);
+    const QVector<PageNumberLabel> labels =
+        PageNumberLabels::forPage(m_layoutManager, flowPage, m_numbering.mode);
+    if (labels.isEmpty())
+        return;
+    const QFont font = views::NumberLabel::font(m_numbering.mode == PageNumberLabels::Paragraphs);
+    const QFontMetricsF metrics(font);
+    const QRectF box = numberRectForPageNumber(page);
+    views::NumberLabel::Metrics placement;
+    placement.stripWidth = box.width();
+    placement.capHeight = metrics.capHeight();
+    placement.lineSpace = m_numbering.lineSpace;
+    painter->save();
+    painter->setFont(font);
+    painter->setPen(m_numbering.greyInColorMode2 ? QColor(Qt::gray) : m_numbering.color);
+    painter->setClipRect(box, Qt::IntersectClip);
+    for (const PageNumberLabel &label : labels) {
+        const QRectF fragment = label.fragment.translated(0, -flowPage.top);
+        const views::NumberLabel placed = views::NumberLabel::place(
+            label.text, metrics.horizontalAdvance(label.text), fragment, placement);
+        painter->drawText(box.topLeft() + placed.origin + QPointF(0, metrics.ascent()),
+                          placed.text);
+    }
+    painter->restore();
 }
 
 void PageStrip::drawPage(QPainter *painter, int page, const HeaderFooterValues &values) const

@@ -70,6 +70,21 @@ public:
     void setBlackBands(bool on) { m_blackBands = on; }
     void setBandFont(const QFont &font) { m_bandFont = font; }
 
+    // The line or paragraph numbers in each page's left margin.
+    struct Numbering
+    {
+        bool visible = false;  // the document shows numbers
+        int mode = 0;          // 0 visual lines, 1 paragraphs
+        QColor color = Qt::gray;
+        qreal lineSpace = 0;   // the document's extra line spacing, left out when centring
+        int printMode = 0;     // on paper: 0 as on screen, 1 never, 2 always
+        bool greyInColorMode2 = false;
+    };
+    void setNumbering(const Numbering &numbering) { m_numbering = numbering; }
+    Numbering numbering() const { return m_numbering; }
+    // The margin beside a page's text area where its numbers stand.
+    QRectF numberRectForPageNumber(int page) const;
+
     // ContainerPlacement
     QSizeF boundsSize() const override;
     QPointF containerToBounds(QPointF containerPoint) const override;
@@ -80,6 +95,8 @@ public:
     // the page layout; elsewhere outside the text area it does nothing.
     bool takesDoubleClickAt(QPointF boundsPoint) const override;
     void setPageLayoutRequest(std::function<void()> request);
+    // A double click in the number margin asks for the next numbering (lines, paragraphs, none).
+    void setNumberCycleRequest(std::function<void()> request);
 
 signals:
     void numberOfPagesChanged(int count);
@@ -93,6 +110,8 @@ private:
     void drawBand(QPainter *painter, const QRectF &box, const Band &band, int page,
                   const HeaderFooterValues &values) const;
     void drawCornerMarks(QPainter *painter, const QRectF &textBox) const;
+    bool drawsNumbers(QPainter *painter) const;
+    void drawNumbers(QPainter *painter, int page) const;
 
     QSizeF m_paper;
     QMarginsF m_margins;
@@ -102,6 +121,9 @@ private:
     Band m_footer{QString(), Qt::AlignHCenter};
     std::function<HeaderFooterValues()> m_values;
     std::function<void()> m_pageLayoutRequest;
+    std::function<void()> m_numberCycleRequest;
+    platform::LayoutManager *m_layoutManager;
+    Numbering m_numbering;
     QColor m_lineColor = Qt::gray;
     QColor m_paperColor = Qt::white;
     QColor m_bandColor = Qt::black;

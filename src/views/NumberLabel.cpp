@@ -1,6 +1,19 @@
 #include "views/NumberLabel.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
+
 namespace views {
+
+QFont NumberLabel::font(bool paragraphMode)
+{
+    QFont font(QStringLiteral("Helvetica"));
+    if (QFontInfo(font).family().compare(QStringLiteral("Helvetica"), Qt::CaseInsensitive) != 0)
+        font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSizeF(9);
+    font.setItalic(paragraphMode);
+    return font;
+}
 
 NumberLabel NumberLabel::place(const QString &text, qreal textWidth, const QRectF &fragment,
                                const Metrics &metrics)

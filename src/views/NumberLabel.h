@@ -4,6 +4,7 @@
 // the line is too low for that. Needs no widget.
 #pragma once
 
+#include <QFont>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -16,6 +17,8 @@ struct NumberLabel
     QPointF origin; // the label's top left, strip points; y along the text view's frame
 
     static QString tooWide() { return QStringLiteral(" ***"); }
+    // The label font: "Helvetica" 9 points (else the system font), italic for paragraphs.
+    static QFont font(bool paragraphMode);
 
     struct Metrics
     {

@@ -143,12 +143,7 @@ void Vx5NumberView::didTextFrameChanged()
 
 QFont Vx5NumberView::labelFont(bool paragraphMode)
 {
-    QFont font(QStringLiteral("Helvetica"));
-    if (QFontInfo(font).family().compare(QStringLiteral("Helvetica"), Qt::CaseInsensitive) != 0)
-        font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSizeF(9);
-    font.setItalic(paragraphMode);
-    return font;
+    return views::NumberLabel::font(paragraphMode);
 }
 
 QPoint Vx5NumberView::viewportOrigin() const

@@ -3,6 +3,7 @@
 // clicks, typing and drags on any page.
 #include "document/Vx5Document.h"
 #include "names/Vx5MenuTags.h"
+#include "pageview/PageNumberLabels.h"
 #include "pageview/PageStrip.h"
 #include "platform/Alert.h"
 #include "platform/UserDefaults.h"
@@ -18,6 +19,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPicture>
 #include <QScrollBar>
 #include <QTest>
 
@@ -235,8 +238,9 @@ TEST_F(PageView, ADoubleClickInTheHeaderBandAsksForPageLayoutAndInASideMarginDoe
     const QPoint header = showStripPoint(document, QPointF(page.center().x(), m.top() / 2));
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, header);
     EXPECT_EQ(platform::Alert::beepCount(), beeps + 1);
-    // In the left margin beside the text: nothing at all, no word selected.
-    const QPoint side = showStripPoint(document, QPointF(m.left() / 2, m.top() + 5));
+    // In the right margin beside the text: nothing at all, no word selected.
+    const QPoint side =
+        showStripPoint(document, QPointF(page.right() - m.right() / 2, m.top() + 5));
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, side);
     EXPECT_EQ(platform::Alert::beepCount(), beeps + 1);
     EXPECT_TRUE(view->selectedRange().isEmpty());
@@ -327,4 +331,187 @@ TEST_F(PageView, VerticalTextAndPagesExcludeEachOther)
     ASSERT_TRUE(document->verticalLayoutFlag());
     EXPECT_FALSE(menudriving::isEnabled(document, menutag::view::wrapToPageOrWindow));
     EXPECT_EQ(document->pageStrip(), nullptr);
+}
+
+// The number margin of a page (left of its text area), as shown.
+static QImage numberMarginOf(Vx5Document *document, int page, qreal top, qreal height)
+{
+    pageview::PageStrip *strip = document->pageStrip();
+    const QRectF box = strip->numberRectForPageNumber(page);
+    Vx5TextView *view = document->splitView()->firstTextView();
+    view->verticalScrollBar()->setValue(int(box.top() / view->scaleFactor()) - 40);
+    QApplication::processEvents();
+    const QRectF rect(box.left() + 2, box.top() + top, box.width() - 3, height);
+    const QPoint at = view->geometry().boundsToViewport(rect.topLeft()).toPoint();
+    return textviewink::shotWithoutCaret(view).copy(
+        QRect(at, (rect.size() / view->scaleFactor()).toSize()));
+}
+
+// The numbers are drawn in the document's number colour, a light grey.
+static QRect numberInk(const QImage &margin)
+{
+    return textviewink::inkBox(margin, 220);
+}
+
+static QStringList labelTexts(Vx5Document *document, int page)
+{
+    pageview::PageStrip *strip = document->pageStrip();
+    QStringList texts;
+    const auto labels = pageview::PageNumberLabels::forPage(
+        document->splitView()->firstTextView()->layoutManager(), strip->flow()->page(page),
+        strip->numbering().mode);
+    for (const pageview::PageNumberLabel &label : labels)
+        texts << label.text;
+    return texts;
+}
+
+TEST_F(PageView, LineNumbersStandBesideEachPagesLinesAndRunOnAcrossPages)
+{
+    Vx5Document *document = openInPageView(lines(120).toUtf8());
+    ASSERT_TRUE(document);
+    pageview::PageStrip *strip = document->pageStrip();
+    ASSERT_GE(strip->numberOfPages(), 2);
+    const qreal line = textView(document)->layoutManager()->defaultLineHeight();
+    EXPECT_TRUE(numberInk(numberMarginOf(document, 0, 0, 3 * line)).isEmpty());
+
+    EXPECT_TRUE(menudriving::choose(document, menutag::view::showLineNumbers));
+    ASSERT_TRUE(document->lineNumberVisible());
+    for (int page : {0, 1}) {
+        const QRect ink = numberInk(numberMarginOf(document, page, 0, line));
+        ASSERT_FALSE(ink.isEmpty()) << "page " << page;
+        // Right-aligned against the text area.
+        EXPECT_GT(ink.right(), strip->numberRectForPageNumber(page).width() / 2 - 10);
+    }
+    const qsizetype first = strip->flow()->page(1).firstLine;
+    const QStringList pageTwo = labelTexts(document, 1);
+    ASSERT_FALSE(pageTwo.isEmpty());
+    EXPECT_EQ(pageTwo.first(), QStringLiteral("%1:").arg(first + 1));
+    EXPECT_EQ(labelTexts(document, 0).first(), QStringLiteral("1:"));
+
+    EXPECT_TRUE(menudriving::choose(document, menutag::view::lineNumbersHidden));
+    EXPECT_FALSE(document->lineNumberVisible());
+    EXPECT_TRUE(numberInk(numberMarginOf(document, 0, 0, 3 * line)).isEmpty());
+}
+
+TEST_F(PageView, NumbersFollowTyping)
+{
+    Vx5Document *document = openInPageView("only line");
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(menudriving::choose(document, menutag::view::showLineNumbers));
+    const qreal line = textView(document)->layoutManager()->defaultLineHeight();
+    // Beside the fourth line: nothing while the text has one line.
+    EXPECT_TRUE(numberInk(numberMarginOf(document, 0, 3 * line + 1, line - 2))
+                    .isEmpty());
+    Vx5TextView *view = textView(document);
+    view->setFocus();
+    view->setSelectedRange(Range{document->string().size(), 0});
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(view, Qt::Key_Return);
+        QTest::keyClicks(view, QStringLiteral("more"));
+    }
+    eventloopwaits::queuedEventsHandled();
+    EXPECT_FALSE(numberInk(numberMarginOf(document, 0, 3 * line + 1, line - 2))
+                     .isEmpty());
+    EXPECT_EQ(labelTexts(document, 0),
+              (QStringList{"1:", "2:", "3:", "4:"}));
+}
+
+TEST_F(PageView, AParagraphRunningOntoTheNextPageIsNumberedAgainThere)
+{
+    // Short lines, then one paragraph long enough to wrap over the page break.
+    QString text = lines(20);
+    const qsizetype paragraphStart = text.size();
+    for (int i = 0; i < 600; ++i)
+        text += QStringLiteral("word%1 ").arg(i);
+    Vx5Document *document = openInPageView(text.toUtf8());
+    ASSERT_TRUE(document);
+    pageview::PageStrip *strip = document->pageStrip();
+    ASSERT_GE(strip->numberOfPages(), 2);
+    EXPECT_TRUE(menudriving::choose(document, menutag::view::showLineNumbers));
+    EXPECT_TRUE(menudriving::choose(document, menutag::view::lineNumberUnitParagraph));
+    ASSERT_EQ(document->lineNumberMode(), 1);
+    ASSERT_GT(strip->flow()->page(1).glyphRange.location, paragraphStart);
+    const QStringList pageTwo = labelTexts(document, 1);
+    ASSERT_GE(pageTwo.size(), 2);
+    EXPECT_EQ(pageTwo[0], QStringLiteral("21:"));
+    EXPECT_EQ(pageTwo[1], QStringLiteral("."));
+    const qreal line = textView(document)->layoutManager()->defaultLineHeight();
+    EXPECT_FALSE(numberInk(numberMarginOf(document, 1, 0, line)).isEmpty());
+}
+
+TEST_F(PageView, DoubleClicksInTheNumberMarginCycleLinesParagraphsHidden)
+{
+    Vx5Document *document = openInPageView("one\ntwo\n");
+    ASSERT_TRUE(document);
+    pageview::PageStrip *strip = document->pageStrip();
+    ASSERT_FALSE(document->lineNumberVisible());
+    const QRectF box = strip->numberRectForPageNumber(0);
+    struct State
+    {
+        bool visible;
+        int mode;
+    };
+    for (const State expected : {State{true, 0}, State{true, 1}, State{false, 1}}) {
+        const QPoint at = showStripPoint(document, box.center());
+        QTest::mouseDClick(textView(document)->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(document->lineNumberVisible(), expected.visible);
+        EXPECT_EQ(document->lineNumberMode(), expected.mode);
+        EXPECT_EQ(strip->numbering().visible, expected.visible);
+    }
+}
+
+// Page 1's number margin as drawn on paper (a picture, as printing records it).
+static QImage numberMarginOnPaper(pageview::PageStrip *strip)
+{
+    const QRectF page = strip->pageRectForPageNumber(0);
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        strip->drawBehindText(&painter, page);
+    }
+    QImage image(page.size().toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        picture.play(&painter);
+    }
+    const QRectF box = strip->numberRectForPageNumber(0);
+    return image.copy(QRectF(box.left() + 2, box.top(), box.width() - 3, 60).toRect());
+}
+
+TEST_F(PageView, ThePrintNumberModeDecidesWhetherNumbersGoOnPaper)
+{
+    Vx5Document *document = openInPageView("one\ntwo\nthree\n");
+    ASSERT_TRUE(document);
+    struct Case
+    {
+        bool shown;
+        int printMode;
+        bool onPaper;
+    };
+    const Case cases[] = {{true, 0, true},  {false, 0, false}, {true, 1, false},
+                          {false, 1, false}, {true, 2, true},   {false, 2, true}};
+    auto &defaults = platform::UserDefaults::standard();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "shown " << c.shown << ", mode " << c.printMode);
+        defaults.setInteger(QStringLiteral("Vx5PrintNumberMode"), c.printMode);
+        document->setNumberVisible(c.shown);
+        const QRect ink = numberInk(numberMarginOnPaper(document->pageStrip()));
+        EXPECT_EQ(!ink.isEmpty(), c.onPaper);
+    }
+}
+
+TEST_F(PageView, ColourModeTwoDrawsTheNumbersGrey)
+{
+    Vx5Document *document = openInPageView("one\ntwo\nthree\n");
+    ASSERT_TRUE(document);
+    document->setNumberColor(Qt::red);
+    EXPECT_TRUE(menudriving::choose(document, menutag::view::showLineNumbers));
+    const qreal line = textView(document)->layoutManager()->defaultLineHeight();
+    EXPECT_GT(textviewink::redPixels(numberMarginOf(document, 0, 0, 3 * line)), 0);
+    platform::UserDefaults::standard().setInteger(QStringLiteral("Vx5PrintColorMode"), 2);
+    document->updatePageNumbering();
+    const QImage grey = numberMarginOf(document, 0, 0, 3 * line);
+    EXPECT_EQ(textviewink::redPixels(grey), 0);
+    EXPECT_FALSE(numberInk(grey).isEmpty());
 }
