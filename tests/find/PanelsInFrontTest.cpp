@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -112,13 +113,16 @@ TEST_F(PanelsInFront, ChildOnX11)
         EXPECT_EQ(panel->findTextField()->string(), QStringLiteral("one")) << "nothing typed";
 
         SCOPED_TRACE("Ctrl+W pressed in the panel closes the front document, not the panel");
+        // Which document window is in front when the key comes is the X server's to say (a
+        // late focus change can put the first one back in front); neither asks to be saved.
+        document->setDocumentEdited(false);
         ASSERT_TRUE(owndisplay::bringToFront(panel));
+        QPointer<Vx6TabbedWindow> front = Vx6TabbedWindow::orderedWindows().first();
         ASSERT_TRUE(ctrl(kKeyW));
 
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return Vx6TabbedWindow::orderedWindows().size() == before; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !front || !front->isVisible(); }));
+        EXPECT_EQ(Vx6TabbedWindow::orderedWindows().size(), before);
         EXPECT_TRUE(panel->isVisible());
-        EXPECT_TRUE(window->isVisible());
     }
 
     {
