@@ -61,6 +61,13 @@ QVariant UserDefaults::registeredValue(const QString &key) const
 
 QVariant UserDefaults::object(const QString &key) const
 {
+    if (const auto transient = m_transient.constFind(key); transient != m_transient.cend())
+        return transient.value();
+    return storedObject(key);
+}
+
+QVariant UserDefaults::storedObject(const QString &key) const
+{
     const auto user = m_persistent.constFind(key);
     return user != m_persistent.cend() ? user.value() : m_registered.value(key);
 }
@@ -69,7 +76,22 @@ QVariantMap UserDefaults::dictionaryRepresentation() const
 {
     QVariantMap all = m_registered;
     all.insert(m_persistent);
+    all.insert(m_transient);
     return all;
+}
+
+void UserDefaults::setTransientObject(const QString &key, const QVariant &value)
+{
+    const QVariant normalized = PropertyList::normalized(value);
+    if (normalized.isValid())
+        m_transient.insert(key, normalized);
+    else
+        m_transient.remove(key);
+}
+
+void UserDefaults::removeTransientObject(const QString &key)
+{
+    m_transient.remove(key);
 }
 
 bool UserDefaults::boolForKey(const QString &key) const
@@ -146,7 +168,7 @@ bool UserDefaults::setObject(const QString &key, const QVariant &value)
         return false;
     }
     constexpr auto byValue = PropertyList::Numbers::ByValue;
-    if (PropertyList::isEqual(stored, object(key), byValue))
+    if (PropertyList::isEqual(stored, storedObject(key), byValue))
         return false;
     if (m_registered.contains(key) &&
         PropertyList::isEqual(stored, m_registered.value(key), byValue))

@@ -70,6 +70,12 @@ public:
     // Removes the user's value; the registered value shows through again.
     bool removeObject(const QString &key);
 
+    // A value for one scripted run: it wins over the user's and the registered value, is never
+    // written to the store and announces no change. Removing it shows the stored value again.
+    void setTransientObject(const QString &key, const QVariant &value);
+    void removeTransientObject(const QString &key);
+    bool hasTransientValue(const QString &key) const { return m_transient.contains(key); }
+
     // Writes the user's values when they changed since the last read or write (temporary file
     // + rename). Returns false when writing failed; the old file is then left intact.
     bool synchronize();
@@ -83,11 +89,13 @@ signals:
 
 private:
     void load();
+    QVariant storedObject(const QString &key) const; // the user's or the registered value
     void noteChange(const QString &key);
 
     QString m_storePath;
     QVariantMap m_registered;
     QVariantMap m_persistent;
+    QVariantMap m_transient;
     bool m_dirty = false;
     bool m_storeBroken = false; // the file on disk is kept until a real change replaces it
     bool m_autoSynchronize = false;

@@ -14,43 +14,40 @@ namespace sc = scriptconventions;
 
 namespace {
 
-// The tool settings a command sets for its run, put back as they were afterwards (a key the
-// user never set is removed again), so a script never changes the user's tool settings.
+// The tool settings a command takes from its arguments hold for its run only: they sit in the
+// settings' transient layer, never in the user's store, and go when the run ends (a crash leaves
+// nothing behind).
 class ToolSettingsForOneRun
 {
 public:
-    explicit ToolSettingsForOneRun(std::initializer_list<const char *> keys)
-    {
-        auto &defaults = platform::UserDefaults::standard();
-        for (const char *key : keys) {
-            const QString name = QString::fromLatin1(key);
-            m_saved.emplace(name, defaults.hasUserValue(name) ? defaults.persistentDomain().value(name)
-                                                              : QVariant());
-        }
-    }
+    ToolSettingsForOneRun() = default;
     ~ToolSettingsForOneRun()
     {
         auto &defaults = platform::UserDefaults::standard();
-        for (const auto &[key, value] : m_saved) {
-            if (value.isValid())
-                defaults.setObject(key, value);
-            else
-                defaults.removeObject(key);
-        }
+        for (const auto &[key, earlier] : m_earlier)
+            defaults.setTransientObject(key, earlier);
     }
     ToolSettingsForOneRun(const ToolSettingsForOneRun &) = delete;
     ToolSettingsForOneRun &operator=(const ToolSettingsForOneRun &) = delete;
 
-    // Stores the argument, when the script gave one, for this run.
+    void set(const char *key, const QVariant &value)
+    {
+        auto &defaults = platform::UserDefaults::standard();
+        const QString name = QString::fromLatin1(key);
+        if (!m_earlier.contains(name))
+            m_earlier.emplace(name, defaults.hasTransientValue(name) ? defaults.object(name)
+                                                                      : QVariant());
+        defaults.setTransientObject(name, value);
+    }
+    // Takes the argument, when the script gave one.
     void take(const QVariantMap &arguments, const QString &argument, const char *key)
     {
         if (arguments.contains(argument))
-            platform::UserDefaults::standard().setObject(QString::fromLatin1(key),
-                                                         arguments.value(argument));
+            set(key, arguments.value(argument));
     }
 
 private:
-    std::map<QString, QVariant> m_saved;
+    std::map<QString, QVariant> m_earlier;
 };
 
 using ScriptToolRun = std::function<QVariant(Vx5Document &, Range, const QVariantMap &)>;
@@ -95,13 +92,11 @@ void takeSortToolOptions(ToolSettingsForOneRun &settings, const QVariantMap &arg
     auto &defaults = platform::UserDefaults::standard();
     if (const auto unit = sc::fourCharCodeOf(arguments.value(QStringLiteral("unit")))) {
         if (*unit == sc::kChar || *unit == sc::kWord)
-            defaults.setInteger(QString::fromLatin1(settingskey::sortUnit),
-                                *unit == sc::kChar ? 0 : 1);
+            settings.set(settingskey::sortUnit, *unit == sc::kChar ? 0 : 1);
     }
     if (arguments.contains(QStringLiteral("position"))) {
         const qint64 position = arguments.value(QStringLiteral("position")).toLongLong();
-        defaults.setInteger(QString::fromLatin1(settingskey::sortPosition),
-                            position > 0 ? position - 1 : position);
+        settings.set(settingskey::sortPosition, position > 0 ? position - 1 : position);
     }
     settings.take(arguments, QStringLiteral("delimiter"), settingskey::sortDelimiter);
     qint64 options = defaults.integerForKey(QString::fromLatin1(settingskey::sortOptions));
@@ -113,13 +108,12 @@ void takeSortToolOptions(ToolSettingsForOneRun &settings, const QVariantMap &arg
         if (arguments.contains(name))
             options = sc::flag(arguments, name) ? options | bit : options & ~bit;
     }
-    defaults.setInteger(QString::fromLatin1(settingskey::sortOptions), options);
+    settings.set(settingskey::sortOptions, options);
 }
 
 QVariant runSortTool(Vx5Document &document, Range range, const QVariantMap &arguments)
 {
-    ToolSettingsForOneRun settings{settingskey::sortUnit, settingskey::sortPosition,
-                                   settingskey::sortDelimiter, settingskey::sortOptions};
+    ToolSettingsForOneRun settings;
     takeSortToolOptions(settings, arguments);
     document.sortRange(range);
     return QVariant();
@@ -127,7 +121,7 @@ QVariant runSortTool(Vx5Document &document, Range range, const QVariantMap &argu
 
 QVariant runAddPrefixTool(Vx5Document &document, Range range, const QVariantMap &arguments)
 {
-    ToolSettingsForOneRun settings{settingskey::prefixString, settingskey::prefixAfterIndent};
+    ToolSettingsForOneRun settings;
     settings.take(arguments, QStringLiteral("afterIndent"), settingskey::prefixAfterIndent);
     settings.take(arguments, QStringLiteral("prefixString"), settingskey::prefixString);
     if (sc::flag(arguments, QStringLiteral("withHardWrapping")))
@@ -139,7 +133,7 @@ QVariant runAddPrefixTool(Vx5Document &document, Range range, const QVariantMap 
 
 QVariant runRemovePrefixesTool(Vx5Document &document, Range range, const QVariantMap &arguments)
 {
-    ToolSettingsForOneRun settings{settingskey::prefixString, settingskey::prefixAfterIndent};
+    ToolSettingsForOneRun settings;
     settings.take(arguments, QStringLiteral("afterIndent"), settingskey::prefixAfterIndent);
     settings.take(arguments, QStringLiteral("prefixString"), settingskey::prefixString);
     document.doRemovePrefixForRange(range);
@@ -148,12 +142,10 @@ QVariant runRemovePrefixesTool(Vx5Document &document, Range range, const QVarian
 
 QVariant runHardWrapTool(Vx5Document &document, Range range, const QVariantMap &arguments)
 {
-    ToolSettingsForOneRun settings{settingskey::trimmingRemovesLineFeeds,
-                                   settingskey::trimmingWidth, settingskey::addPrefix};
+    ToolSettingsForOneRun settings;
     if (arguments.contains(QStringLiteral("wrappingWidth")))
-        platform::UserDefaults::standard().setDouble(
-            QString::fromLatin1(settingskey::trimmingWidth),
-            arguments.value(QStringLiteral("wrappingWidth")).toDouble());
+        settings.set(settingskey::trimmingWidth,
+                     arguments.value(QStringLiteral("wrappingWidth")).toDouble());
     settings.take(arguments, QStringLiteral("removeLF"), settingskey::trimmingRemovesLineFeeds);
     settings.take(arguments, QStringLiteral("addPrefix"), settingskey::addPrefix);
     document.doHardWrapLinesForRange(range);

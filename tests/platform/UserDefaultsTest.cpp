@@ -129,6 +129,37 @@ TEST_F(UserDefaultsTest, ChangesPersistAsXml)
     EXPECT_EQ(reread.persistentDomain().size(), 4);
 }
 
+// A scripted run's values: read while they hold, never stored, gone afterwards, and no hindrance
+// to the user's own changes meanwhile.
+TEST_F(UserDefaultsTest, TransientValuesHoldForARunAndAreNeverStored)
+{
+    UserDefaults defaults(storePath());
+    defaults.registerDefaults(kFactory);
+    defaults.setString("Vx5Name", "mine");
+    ASSERT_TRUE(defaults.synchronize());
+    const QByteArray stored = storeBytes();
+    QSignalSpy spy(&defaults, &UserDefaults::changed);
+
+    defaults.setTransientObject("Vx5Name", "run");
+    defaults.setTransientObject("Vx5TabWidth", 8);
+    EXPECT_EQ(defaults.stringForKey("Vx5Name"), "run");
+    EXPECT_EQ(defaults.doubleForKey("Vx5TabWidth"), 8.0);
+    EXPECT_EQ(defaults.dictionaryRepresentation().value("Vx5Name").toString(), "run");
+    EXPECT_FALSE(defaults.hasUserValue("Vx5TabWidth"));
+    EXPECT_FALSE(defaults.hasUnsavedChanges());
+    EXPECT_EQ(spy.count(), 0);
+
+    // The user sets the run's value meanwhile: that is a change of their own and is kept.
+    EXPECT_TRUE(defaults.setDouble("Vx5TabWidth", 8.0));
+    ASSERT_TRUE(defaults.synchronize());
+    defaults.removeTransientObject("Vx5Name");
+    defaults.removeTransientObject("Vx5TabWidth");
+    EXPECT_EQ(defaults.stringForKey("Vx5Name"), "mine");
+    EXPECT_EQ(defaults.doubleForKey("Vx5TabWidth"), 8.0);
+    EXPECT_NE(storeBytes(), stored);
+    EXPECT_FALSE(storeBytes().contains("run"));
+}
+
 TEST_F(UserDefaultsTest, DamagedStoreIsKeptAsideOnlyWhenARealChangeIsSaved)
 {
     const QByteArray damaged = "<?xml version=\"1.0\"?><plist><dict><key>a</key>";

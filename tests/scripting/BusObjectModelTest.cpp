@@ -448,8 +448,10 @@ TEST_F(BusObjectModel, TextToolsRunOnTheSelectionWithOptionsForThatRunOnly)
         if (text.typeId() == QMetaType::QVariantMap)
             text = text.toMap().value(QStringLiteral("text"));
         EXPECT_EQ(text.toString(), row.after);
-        for (const QString &key : toolSettings)
+        for (const QString &key : toolSettings) {
             EXPECT_FALSE(defaults.hasUserValue(key)) << key.toStdString();
+            EXPECT_FALSE(defaults.hasTransientValue(key)) << key.toStdString();
+        }
         ASSERT_EQ(document(path, QStringLiteral("Close"),
                            {QVariantMap{{QStringLiteral("saving"), QStringLiteral("no")}}})
                       .type(),
