@@ -270,7 +270,6 @@ Vx5Document *Vx5Document::makeScriptedDocument()
         return nullptr;
     gTransientDocument = nullptr;
     document->setDocumentName(QString());
-    document->showWindow();
     document->setInitialState();
     document->m_didOpenTimer.stop(); // a scripted document never runs the did-open step
     return document;

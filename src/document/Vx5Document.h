@@ -103,7 +103,8 @@ public:
     static QString directoryOfMainWindow();
     static QList<Vx5Document *> documentsForWindow(Vx6TabbedWindow *window);
     static Vx5Document *currentDocumentForWindow(QWidget *window);
-    // Made by the scripting road: a new window, no did-open step.
+    // Made by the scripting road: a new window, not shown yet (the caller places it), no
+    // did-open step.
     static Vx5Document *makeScriptedDocument();
     // An untitled plain-text document whatever Vx5PlainText says (a text fetched from a URL).
     static Vx5Document *openUntitledPlainText(DocumentHost *windowController);

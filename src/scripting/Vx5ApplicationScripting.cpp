@@ -261,14 +261,19 @@ ScriptAnswer handleSaveErrorResultsScriptCommand(const QVariantMap &)
 
 ScriptAnswer makeDocument(int index)
 {
+    const QList<Vx5Document *> before = orderedDocuments();
     Vx5Document *document = Vx5Document::makeScriptedDocument();
     if (!document)
         return sc::error(ScriptErrorKind::Failed, QStringLiteral("No new document could be made."));
     document->setSelectedRange(platform::Range{0, 0}, false, false);
     document->setDocumentEdited(false);
-    if (index <= 0)
-        document->showWindow();
-    // Placing a window behind another is left to the window system (best effort there).
+    // At index n > 0 the new window goes directly behind the window of the document listed at
+    // n - 1 (the last one, past the end); at 0 it comes to the front with the keyboard.
+    const qsizetype ahead = std::min<qsizetype>(index, before.size()) - 1;
+    if (ahead >= 0)
+        document->window()->orderBehind(before.at(ahead)->window());
+    else
+        document->makeFirstResponder();
     return documentValue(document);
 }
 

@@ -61,6 +61,30 @@ void Vx6TabbedWindow::orderFront()
     windowOrder().prepend(this);
 }
 
+void Vx6TabbedWindow::orderBehind(Vx6TabbedWindow *other)
+{
+    if (!other || other == this)
+        return;
+    QWidget *active = QApplication::activeWindow();
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    show();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    // A platform that activates every window it shows has done so once its events are handled;
+    // the keyboard goes back to where it was.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (active && active != this && isActiveWindow())
+        active->activateWindow();
+    windowOrder().removeAll(this);
+    windowOrder().insert(windowOrder().indexOf(other) + 1, this);
+    // Top-level windows can only be raised: this one first, then each window in front of it,
+    // from the back to the front.
+    raise();
+    const QList<Vx6TabbedWindow *> shown = orderedWindows();
+    for (qsizetype i = shown.indexOf(this) - 1; i >= 0; --i)
+        shown.at(i)->raise();
+    Vx6UtilityWindows::raiseAboveDocumentWindows(shown.first());
+}
+
 void Vx6TabbedWindow::makeKeyAndOrderFront()
 {
     show();

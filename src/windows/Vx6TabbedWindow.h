@@ -25,6 +25,8 @@ public:
     Vx6TabView *tabView() const;
 
     void makeKeyAndOrderFront();
+    // Shows the window directly behind other without taking the keyboard from anyone.
+    void orderBehind(Vx6TabbedWindow *other);
     // The Close command: closes the selected tab, or the window when it has one tab.
     void performClose();
     // Closes the window with all its tabs, asking about edited documents.

@@ -11,6 +11,7 @@
 #include "support/OtherPrograms.h"
 #include "support/RowNames.h"
 #include "views/Vx5TextStorage.h"
+#include "windows/Vx6TabbedWindow.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -183,6 +184,40 @@ TEST_F(BusObjectModel, LoadsAShiftJisFileSelectsReplacesAndSavesIt)
     EXPECT_EQ(written.readAll(), otherprograms::convertedWithIconv(replaced, "SHIFT_JIS"));
 }
 
+Vx5Document *documentAt(const QString &path)
+{
+    return Vx5Document::documentForSerial(path.section(QLatin1Char('/'), -1).toULongLong());
+}
+
+// A new document at index n sits behind the window of the document listed at n - 1; at 0 it is
+// the front window, the one with the keyboard.
+TEST_F(BusObjectModel, MakeDocumentPlacesTheNewWindowAtItsIndex)
+{
+    const auto make = [this](int index) {
+        return value(application(QStringLiteral("MakeDocument"), {index})).toString();
+    };
+    const auto ordered = [this] {
+        QStringList paths;
+        for (const QVariant &path : value(application(QStringLiteral("OrderedDocuments"))).toList())
+            paths.append(path.toString());
+        return paths;
+    };
+    const QString a = make(0);
+    const QString b = make(0);
+    ASSERT_EQ(ordered(), (QStringList{b, a}));
+
+    const QString behindFront = make(1);
+    EXPECT_EQ(ordered(), (QStringList{b, behindFront, a}));
+    const QString pastTheEnd = make(9);
+    EXPECT_EQ(ordered(), (QStringList{b, behindFront, a, pastTheEnd}));
+
+    Vx5Document *made = documentAt(behindFront);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(made->window()->isVisible());
+    EXPECT_FALSE(made->isDocumentEdited());
+    EXPECT_NE(Vx6TabbedWindow::mainWindow(), made->window());
+}
+
 TEST_F(BusObjectModel, FindAllAnswersRecordsInTextOrder)
 {
     const QString file = makeFile(QStringLiteral("abc.txt"), "one two one three one\n");
@@ -338,10 +373,6 @@ TEST_F(BusObjectModel, ADocumentsDoMenuActsOnThatDocument)
 
     const QVariantMap missing{{QStringLiteral("item"), QStringLiteral("No Such Command")}};
     EXPECT_EQ(value(application(QStringLiteral("DoMenu"), {missing})), QVariant(false));
-}
-Vx5Document *documentAt(const QString &path)
-{
-    return Vx5Document::documentForSerial(path.section(QLatin1Char('/'), -1).toULongLong());
 }
 
 TEST_F(BusObjectModel, ACloseWhoseSaveFailsLeavesTheDocumentOpenAndEdited)
