@@ -19,16 +19,19 @@ QTextCharFormat formatOf(const platform::Attributes &attributes)
     const QVariant font = attributes.value(platform::FontAttributeName);
     if (font.typeId() == QMetaType::QFont)
         format.setFont(font.value<QFont>());
-    if (const QColor color = attributes.value(platform::ForegroundColorAttributeName).value<QColor>();
+    if (const QColor color =
+            attributes.value(platform::ForegroundColorAttributeName).value<QColor>();
         color.isValid()) {
         format.setForeground(color);
     }
-    if (const QColor color = attributes.value(platform::BackgroundColorAttributeName).value<QColor>();
+    if (const QColor color =
+            attributes.value(platform::BackgroundColorAttributeName).value<QColor>();
         color.isValid()) {
         format.setBackground(color);
     }
     format.setFontUnderline(attributes.value(platform::UnderlineStyleAttributeName).toInt() != 0);
-    format.setFontStrikeOut(attributes.value(platform::StrikethroughStyleAttributeName).toInt() != 0);
+    format.setFontStrikeOut(attributes.value(platform::StrikethroughStyleAttributeName).toInt() !=
+                            0);
     return format;
 }
 

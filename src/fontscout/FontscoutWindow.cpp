@@ -55,8 +55,7 @@ QIcon swatchOf(const QColor &color)
 } // namespace
 
 FontscoutWindow::FontscoutWindow(QWidget *parent)
-    : QMainWindow(parent),
-      m_application(new FontscoutApplication(this)),
+    : QMainWindow(parent), m_application(new FontscoutApplication(this)),
       m_script(new FontscoutScript(this))
 {
     setWindowTitle(localized("Fontscout"));
@@ -201,7 +200,8 @@ void FontscoutWindow::openColorPanel()
 {
     if (m_colorPanel)
         return;
-    m_colorPanel = new QColorDialog(colorOf(m_color).isValid() ? colorOf(m_color) : Qt::black, this);
+    m_colorPanel =
+        new QColorDialog(colorOf(m_color).isValid() ? colorOf(m_color) : Qt::black, this);
     m_colorPanel->setAttribute(Qt::WA_DeleteOnClose);
     m_colorButton->setEnabled(false);
     connect(m_colorPanel, &QColorDialog::colorSelected, this, [this](const QColor &chosen) {

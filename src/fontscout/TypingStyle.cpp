@@ -22,8 +22,8 @@ QTextCharFormat applied(const QTextCharFormat &current, const QString &fontName,
 {
     QTextCharFormat format = current;
     if (!color.isEmpty() && color.first().toDouble() >= 0) {
-        format.setForeground(QColor::fromRgbF(fractionOf(color, 0), fractionOf(color, 1),
-                                              fractionOf(color, 2)));
+        format.setForeground(
+            QColor::fromRgbF(fractionOf(color, 0), fractionOf(color, 1), fractionOf(color, 2)));
     }
     QFont font = current.font();
     if (size > 0)

@@ -7,8 +7,6 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-namespace {
-
 class ApplyFontToAll : public FontscoutFixture
 {
 protected:
@@ -32,8 +30,6 @@ protected:
         return sampleFormatAt(index).font().resolve(window().sample()->document()->defaultFont());
     }
 };
-
-} // namespace
 
 TEST_F(ApplyFontToAll, TheWholeSampleTakesTheFontAtTheFirstCharactersSize)
 {

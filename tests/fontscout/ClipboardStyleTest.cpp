@@ -16,8 +16,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-namespace {
-
 struct ClipboardRow
 {
     const char *name;
@@ -27,6 +25,8 @@ struct ClipboardRow
     QString fontName;
     QVariant color; // invalid: nothing (no rich text)
 };
+
+namespace {
 
 QMimeData *copied(const ClipboardRow &row)
 {
@@ -54,14 +54,15 @@ ScriptAnswers askedByScript()
             engine.evaluate(QStringLiteral("clipboard.fontName()"))};
 }
 
-const QByteArray kRtfHead = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss DejaVu Serif;}}"
-                            "{\\colortbl;\\red255\\green0\\blue0;}";
+const QByteArray kRtfHead =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss DejaVu Serif;}}"
+    "{\\colortbl;\\red255\\green0\\blue0;}";
+
+} // namespace
 
 class ClipboardStyle : public FontscoutFixture, public ::testing::WithParamInterface<ClipboardRow>
 {
 };
-
-} // namespace
 
 TEST_P(ClipboardStyle, TheScriptReadsTheFirstCharacter)
 {
@@ -98,8 +99,10 @@ TEST_P(ClipboardStyle, TheWindowShowsWhatItRead)
     ASSERT_TRUE(shown.fontList()->currentItem());
     EXPECT_EQ(shown.fontList()->currentItem()->text(), row.fontName);
     const QVariantList color = row.color.toList();
-    EXPECT_TRUE(shown.report()->text().contains(
-        QStringLiteral("red %1, green %2, blue %3").arg(color[0].toInt()).arg(color[1].toInt()).arg(color[2].toInt())))
+    EXPECT_TRUE(shown.report()->text().contains(QStringLiteral("red %1, green %2, blue %3")
+                                                    .arg(color[0].toInt())
+                                                    .arg(color[1].toInt())
+                                                    .arg(color[2].toInt())))
         << shown.report()->text().toStdString();
 }
 
@@ -109,12 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
         ClipboardRow{"NoRichText", "", {}, 0, QString(), QVariant()},
         ClipboardRow{"RichTextWithoutCharacters", "text/rtf", kRtfHead + "\\f0\\fs24 }", 0,
                      QString(), QVariant()},
-        ClipboardRow{"TwelveAndAHalfPointsGiveTwelve", "text/rtf",
-                     kRtfHead + "\\f0\\fs25 Half}", 12, QStringLiteral("DejaVu Serif"),
-                     QVariantList{0, 0, 0}},
-        ClipboardRow{"PureRedFirstCharacter", "text/rtf",
-                     kRtfHead + "\\f0\\fs36\\cf1 R\\cf0 est}", 18, QStringLiteral("DejaVu Serif"),
-                     QVariantList{65535, 0, 0}},
+        ClipboardRow{"TwelveAndAHalfPointsGiveTwelve", "text/rtf", kRtfHead + "\\f0\\fs25 Half}",
+                     12, QStringLiteral("DejaVu Serif"), QVariantList{0, 0, 0}},
+        ClipboardRow{"PureRedFirstCharacter", "text/rtf", kRtfHead + "\\f0\\fs36\\cf1 R\\cf0 est}",
+                     18, QStringLiteral("DejaVu Serif"), QVariantList{65535, 0, 0}},
         ClipboardRow{"OnlyTheFirstCharacterCounts", "text/rtf",
                      kRtfHead + "\\f0\\fs20 b\\cf1\\fs48 RED}", 10, QStringLiteral("DejaVu Serif"),
                      QVariantList{0, 0, 0}},
@@ -145,8 +146,8 @@ TEST_F(WordProcessorClipboard, ReadsTheStyleOfRtfAWordProcessorWrote)
                "color:#ff0000\">Red</span> and plain</p></body></html>");
     file.close();
     QString error;
-    const QString rtf = otherprograms::convertWithOffice(html, QStringLiteral("rtf:Rich Text Format"),
-                                                         folder.path(), &error);
+    const QString rtf = otherprograms::convertWithOffice(
+        html, QStringLiteral("rtf:Rich Text Format"), folder.path(), &error);
     ASSERT_FALSE(rtf.isEmpty()) << error.toStdString();
     QFile made(rtf);
     ASSERT_TRUE(made.open(QIODevice::ReadOnly));

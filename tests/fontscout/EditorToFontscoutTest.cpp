@@ -23,8 +23,6 @@
 #include <QMimeData>
 #include <QPushButton>
 
-namespace {
-
 class EditorToFontscout : public EditorFixture, protected FontscoutDriver
 {
 protected:
@@ -55,6 +53,8 @@ protected:
     }
 };
 
+namespace {
+
 // Keeps only the copy's HTML and plain text, as a program that offers nothing else.
 void keepOnlyHtml()
 {
@@ -72,14 +72,14 @@ TEST_F(EditorToFontscout, ReadsTheStyleOfTextCopiedFromAWordProcessorsFileInTheE
 {
     if (otherprograms::officePath().isEmpty())
         GTEST_SKIP() << "LibreOffice is not installed";
-    const QString html = makeFile(
-        QStringLiteral("letter.html"),
-        "<html><body><p><span style=\"font-family:'DejaVu Serif'; font-size:15pt; "
-        "color:#0000ff\">Blue</span> <span style=\"font-family:'DejaVu Sans'; "
-        "font-size:22pt; color:#ff0000\">Red</span> words</p></body></html>");
+    const QString html =
+        makeFile(QStringLiteral("letter.html"),
+                 "<html><body><p><span style=\"font-family:'DejaVu Serif'; font-size:15pt; "
+                 "color:#0000ff\">Blue</span> <span style=\"font-family:'DejaVu Sans'; "
+                 "font-size:22pt; color:#ff0000\">Red</span> words</p></body></html>");
     QString error;
-    const QString rtf =
-        otherprograms::convertWithOffice(html, QStringLiteral("rtf:Rich Text Format"), temporaryFolder(), &error);
+    const QString rtf = otherprograms::convertWithOffice(
+        html, QStringLiteral("rtf:Rich Text Format"), temporaryFolder(), &error);
     ASSERT_FALSE(rtf.isEmpty()) << error.toStdString();
     Vx5Document *document = Vx5Document::openDocumentWithPath(rtf, nullptr);
     ASSERT_TRUE(document);
@@ -113,9 +113,8 @@ TEST_F(EditorToFontscout, ReadsTheStyleOfTextStyledInTheEditor)
     QFont font(QStringLiteral("DejaVu Serif"));
     font.setPointSizeF(19.5);
     document->textStorage()->addAttribute(platform::Range{6, 6}, platform::FontAttributeName, font);
-    document->textStorage()->addAttribute(platform::Range{6, 6},
-                                          platform::ForegroundColorAttributeName,
-                                          QColor(255, 0, 0));
+    document->textStorage()->addAttribute(
+        platform::Range{6, 6}, platform::ForegroundColorAttributeName, QColor(255, 0, 0));
     copy(document, platform::Range{6, 6});
     getStyleFromClipboard();
     expectStyle(QStringLiteral("DejaVu Serif"), 19, {65535, 0, 0});

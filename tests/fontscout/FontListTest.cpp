@@ -1,8 +1,8 @@
 // Fontscout's font list: the installed fonts, hidden ones left out, in case-insensitive order.
 #include "FontscoutFixture.h"
 
-#include "fontscout/FontscoutApplication.h"
 #include "fontscout/FontsList.h"
+#include "fontscout/FontscoutApplication.h"
 
 #include <QFontDatabase>
 #include <QListWidget>
@@ -26,9 +26,9 @@ TEST_F(FontList, HiddenNamesAreLeftOutAndTheRestSortedIgnoringCase)
 {
     FontscoutWindow &shown = window(false);
     shown.application()->setFontSource([] {
-        return QStringList{QStringLiteral("zeta Sans"), QStringLiteral(".Hidden UI"),
+        return QStringList{QStringLiteral("zeta Sans"),   QStringLiteral(".Hidden UI"),
                            QStringLiteral("Alpha Serif"), QStringLiteral(".LastResort"),
-                           QStringLiteral("beta Mono"), QStringLiteral("Beta Condensed")};
+                           QStringLiteral("beta Mono"),   QStringLiteral("Beta Condensed")};
     });
     ASSERT_TRUE(shown.start());
     EXPECT_EQ(rowsOf(shown.fontList()),

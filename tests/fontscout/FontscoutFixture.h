@@ -1,5 +1,5 @@
-// Fontscout's window (FontscoutDriver) shown and started as the program starts it, with helpers that click its
-// buttons, choose in its font list and type into its sample as a user does.
+// Fontscout's window (FontscoutDriver) shown and started as the program starts it, with helpers
+// that click its buttons, choose in its font list and type into its sample as a user does.
 #pragma once
 
 #include "fontscout/FontscoutWindow.h"

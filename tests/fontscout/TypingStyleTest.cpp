@@ -8,8 +8,6 @@
 
 #include <QTextEdit>
 
-namespace {
-
 struct TypingRow
 {
     const char *name;
@@ -21,8 +19,6 @@ struct TypingRow
 class TypingStyle : public FontscoutFixture, public ::testing::WithParamInterface<TypingRow>
 {
 };
-
-} // namespace
 
 TEST_P(TypingStyle, TypedTextTakesWhatWasChosenAndKeepsTheRest)
 {
@@ -60,8 +56,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TypingRow{"PureRedArrivesExactly", true, 14, QColor(255, 0, 0)}),
     vxtest::RowNameField());
 
-namespace {
-
 struct AppliedRow
 {
     const char *name;
@@ -76,6 +70,8 @@ struct AppliedRow
 class AppliedTypingStyle : public ::testing::TestWithParam<AppliedRow>
 {
 };
+
+namespace {
 
 QTextCharFormat currentFormat()
 {
@@ -98,18 +94,41 @@ TEST_P(AppliedTypingStyle, GivesTheFormatOfTheNameSizeAndColour)
     EXPECT_EQ(format.foreground().color().rgba64(), row.expectedColor.rgba64());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, AppliedTypingStyle,
-    ::testing::Values(
-        AppliedRow{"NegativeRedKeepsTheColour", QStringLiteral("DejaVu Serif"), 20, {-1, 0, 0},
-                   QStringLiteral("DejaVu Serif"), 20, QColor(0, 0, 255)},
-        AppliedRow{"SizeZeroAndEmptyNameKeepTheFont", QString(), 0, {-1, 0, 0}, QString(), 11,
-                   QColor(0, 0, 255)},
-        AppliedRow{"FullRedIsPureRed", QString(), 0, {65535, 0, 0}, QString(), 11,
-                   QColor::fromRgba64(65535, 0, 0)},
-        AppliedRow{"ComponentsScaleFrom65535", QString(), 0, {0, 32768, 65535}, QString(), 11,
-                   QColor::fromRgbF(0, 32768 / 65535.0, 1)},
-        AppliedRow{"ANameNoFontHasKeepsTheFamilyWhileTheSizeApplies",
-                   QStringLiteral("No Such Family 7Q"), 9, {-1, 0, 0}, QString(), 9,
-                   QColor(0, 0, 255)}),
-    vxtest::RowNameField());
+INSTANTIATE_TEST_SUITE_P(Rows, AppliedTypingStyle,
+                         ::testing::Values(AppliedRow{"NegativeRedKeepsTheColour",
+                                                      QStringLiteral("DejaVu Serif"),
+                                                      20,
+                                                      {-1, 0, 0},
+                                                      QStringLiteral("DejaVu Serif"),
+                                                      20,
+                                                      QColor(0, 0, 255)},
+                                           AppliedRow{"SizeZeroAndEmptyNameKeepTheFont",
+                                                      QString(),
+                                                      0,
+                                                      {-1, 0, 0},
+                                                      QString(),
+                                                      11,
+                                                      QColor(0, 0, 255)},
+                                           AppliedRow{"FullRedIsPureRed",
+                                                      QString(),
+                                                      0,
+                                                      {65535, 0, 0},
+                                                      QString(),
+                                                      11,
+                                                      QColor::fromRgba64(65535, 0, 0)},
+                                           AppliedRow{"ComponentsScaleFrom65535",
+                                                      QString(),
+                                                      0,
+                                                      {0, 32768, 65535},
+                                                      QString(),
+                                                      11,
+                                                      QColor::fromRgbF(0, 32768 / 65535.0, 1)},
+                                           AppliedRow{
+                                               "ANameNoFontHasKeepsTheFamilyWhileTheSizeApplies",
+                                               QStringLiteral("No Such Family 7Q"),
+                                               9,
+                                               {-1, 0, 0},
+                                               QString(),
+                                               9,
+                                               QColor(0, 0, 255)}),
+                         vxtest::RowNameField());
