@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextCursor>
 #include <QTextEdit>
 
 namespace {
@@ -69,6 +70,7 @@ QVariant FontscoutApplication::setupHelpTo(QObject *textView) const
     if (!outcome.ok || outcome.document.text.length() == 0)
         return false;
     attributedtextdocument::fill(view->view()->document(), outcome.document.text);
+    view->view()->moveCursor(QTextCursor::Start);
     return true;
 }
 

@@ -15,7 +15,7 @@ public:
     QTextEdit *view() const { return m_view; }
 
     // colour: (red, green, blue) of 0–65535, a negative red keeping the current colour; size 0
-    // and an empty name keep the current size and font.
+    // and an empty name keep the current size and font. Selected text is left as it is.
     Q_INVOKABLE void setTypingAttributesByFontName(const QString &fontName, double size,
                                                    const QVariantList &color);
 

@@ -95,6 +95,10 @@ FontscoutWindow::FontscoutWindow(QWidget *parent)
         if (!m_settingFields)
             runHandler(QStringLiteral("styleChosen"));
     });
+    // QTextEdit takes the typing style from the text wherever the caret goes; the chosen style
+    // is what the user types next, so it is set again there.
+    connect(m_sample, &QTextEdit::cursorPositionChanged, this,
+            [this] { runHandler(QStringLiteral("styleChosen")); });
 }
 
 QWidget *FontscoutWindow::makeStyleControls()
@@ -128,8 +132,8 @@ QWidget *FontscoutWindow::makeButtons()
     auto *buttons = new QWidget(this);
     auto *layout = new QHBoxLayout(buttons);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_clipboardButton = new QPushButton(localized("Get Style from Clipboard"), buttons);
-    m_applyButton = new QPushButton(localized("Apply Font to All"), buttons);
+    m_clipboardButton = new QPushButton(localized("&Get Style from Clipboard"), buttons);
+    m_applyButton = new QPushButton(localized("&Apply Font to All"), buttons);
     m_helpButton = new QPushButton(localized("Help"), buttons);
     connect(m_clipboardButton, &QPushButton::clicked, this,
             [this] { runHandler(QStringLiteral("getStyleFromClipboard")); });
@@ -185,12 +189,15 @@ bool FontscoutWindow::start(const QString &scriptPath)
         showReport(m_script->lastError());
         return false;
     }
+    m_started = true;
     runHandler(QStringLiteral("launched"));
     return m_script->lastError().isEmpty();
 }
 
 void FontscoutWindow::runHandler(const QString &handler)
 {
+    if (!m_started)
+        return;
     m_script->call(handler);
     if (!m_script->lastError().isEmpty())
         showReport(m_script->lastError());

@@ -84,5 +84,6 @@ private:
     QColorDialog *m_colorPanel = nullptr;
     QString m_fontName;
     QVariantList m_color{-1, 0, 0};
+    bool m_started = false;       // the script is loaded
     bool m_settingFields = false; // the script is setting a field: no handler runs for it
 };

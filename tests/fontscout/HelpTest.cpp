@@ -38,6 +38,7 @@ TEST_F(FontscoutHelp, HelpShowsMyHelpWithItsStyles)
     title.setPosition(1);
     EXPECT_TRUE(title.charFormat().font().bold());
     EXPECT_DOUBLE_EQ(title.charFormat().font().pointSizeF(), 18);
+    EXPECT_EQ(shown.helpText()->textCursor().position(), 0); // the help opens at its top
     EXPECT_TRUE(shown.report()->text().isEmpty());
 }
 

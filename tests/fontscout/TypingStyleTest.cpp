@@ -6,6 +6,9 @@
 #include "fontscout/TypingStyle.h"
 #include "support/RowNames.h"
 
+#include <QLabel>
+#include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 
 struct TypingRow
@@ -132,3 +135,44 @@ INSTANTIATE_TEST_SUITE_P(Rows, AppliedTypingStyle,
                                                9,
                                                QColor(0, 0, 255)}),
                          vxtest::RowNameField());
+
+using TypingStyleAtTheCaret = FontscoutFixture;
+
+TEST_F(TypingStyleAtTheCaret, AClickInTheSampleAfterChoosingKeepsTheChosenStyle)
+{
+    FontscoutWindow &shown = window();
+    const QStringList families =
+        twoOtherFamilies(shown.sample()->document()->defaultFont().family());
+    ASSERT_TRUE(chooseFont(families[0]));
+    chooseSize(26);
+    chooseColor(QColor(0, 128, 0));
+    // The caret goes after the last character with a click there.
+    QTextEdit *sample = shown.sample();
+    QTextCursor end(sample->document());
+    end.movePosition(QTextCursor::End);
+    const QRect caret = sample->cursorRect(end);
+    QTest::mouseClick(sample->viewport(), Qt::LeftButton, {}, caret.center() + QPoint(2, 0));
+    ASSERT_EQ(sample->textCursor().position(), end.position());
+    typeIntoSample(QStringLiteral("ab"));
+    const QTextCharFormat format = sampleFormatAt(sample->toPlainText().size() - 1);
+    EXPECT_EQ(format.font().family(), families[0]);
+    EXPECT_DOUBLE_EQ(format.font().pointSizeF(), 26);
+    EXPECT_EQ(format.foreground().color(), QColor(0, 128, 0));
+}
+
+TEST_F(TypingStyleAtTheCaret, ChoosingWithTextSelectedLeavesThatTextAlone)
+{
+    FontscoutWindow &shown = window();
+    QTextEdit *sample = shown.sample();
+    const QTextCharFormat before = sampleFormatAt(1);
+    QTextCursor selection(sample->document());
+    selection.setPosition(0);
+    selection.setPosition(5, QTextCursor::KeepAnchor);
+    sample->setTextCursor(selection);
+    const QStringList families = twoOtherFamilies(before.font().family());
+    ASSERT_TRUE(chooseFont(families[0]));
+    chooseColor(QColor(255, 0, 0));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(sampleFormatAt(i), before) << i;
+    EXPECT_TRUE(shown.report()->text().isEmpty()) << shown.report()->text().toStdString();
+}
