@@ -10,7 +10,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Fontscout"));
     QApplication::setDesktopFileName(QStringLiteral("org.vellox.Fontscout"));
     FontscoutWindow window;
-    window.show();
+    // The font list is filled before the window first shows.
     window.start();
+    window.show();
     return QApplication::exec();
 }
