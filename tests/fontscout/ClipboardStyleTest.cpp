@@ -161,3 +161,28 @@ TEST_F(WordProcessorClipboard, ReadsTheStyleOfRtfAWordProcessorWrote)
     EXPECT_EQ(shown.sizeField()->value(), 12);
     EXPECT_EQ(shown.color(), (QVariantList{65535, 0, 0}));
 }
+
+using ClipboardFontNotInstalled = FontscoutFixture;
+
+// A copy from a machine with other fonts: the name is reported, nothing in the list is chosen,
+// and what the user types keeps the sample's font while the size and colour apply.
+TEST_F(ClipboardFontNotInstalled, IsNamedWhileTypingKeepsTheSamplesFont)
+{
+    FontscoutWindow &shown = window();
+    const QString family = shown.sample()->document()->defaultFont().family();
+    auto *data = new QMimeData;
+    data->setData(QStringLiteral("text/rtf"),
+                  "{\\rtf1\\ansi{\\fonttbl{\\f0 Quite Unheard Of Grotesk;}}"
+                  "{\\colortbl;\\red0\\green0\\blue255;}\\f0\\fs44\\cf1 Blue}");
+    putOnClipboard(data);
+    placeSampleCaretAtEnd();
+    click(shown.clipboardButton());
+    EXPECT_EQ(shown.fontName(), QStringLiteral("Quite Unheard Of Grotesk"));
+    EXPECT_FALSE(shown.fontList()->currentItem());
+    EXPECT_TRUE(shown.report()->text().contains(QStringLiteral("Quite Unheard Of Grotesk")));
+    typeIntoSample(QStringLiteral("q"));
+    const QTextCharFormat typed = sampleFormatAt(shown.sample()->toPlainText().size() - 1);
+    EXPECT_EQ(typed.font().resolve(shown.sample()->document()->defaultFont()).family(), family);
+    EXPECT_DOUBLE_EQ(typed.font().pointSizeF(), 22);
+    EXPECT_EQ(typed.foreground().color(), QColor(0, 0, 255));
+}
