@@ -5,7 +5,7 @@
 #include "document/Vx5SyntaxColoring.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/ParagraphStyle.h"
-#include "support/EditorFixture.h"
+#include "support/PlainDocumentFixture.h"
 #include "support/EventLoopWaits.h"
 #include "support/RowNames.h"
 #include "views/Vx5SplitView.h"
@@ -42,25 +42,22 @@ public:
     }
 };
 
-class EditEvents : public EditorFixture
+class EditEvents : public PlainDocumentFixture
 {
 protected:
     void SetUp() override
     {
-        EditorFixture::SetUp();
+        PlainDocumentFixture::SetUp();
         gColoredRanges.clear();
         Vx5SyntaxColoring::setShared(std::make_unique<RecordingColoring>());
-        platform::UserDefaults::standard().setBool(QStringLiteral("Vx5PlainText"), true);
-        document = Vx5Document::openUntitled(false, nullptr);
-        ASSERT_TRUE(document && document->splitView());
-        ASSERT_TRUE(waitUntilOpened({document}));
-        view = document->splitView()->firstTextView();
-        view->setFocus();
+        document = openUntitledPlain();
+        ASSERT_TRUE(document);
+        view = viewOf(document);
     }
     void TearDown() override
     {
         Vx5SyntaxColoring::setShared(nullptr);
-        EditorFixture::TearDown();
+        PlainDocumentFixture::TearDown();
     }
 
     void typeKey(const QString &character)

@@ -6,7 +6,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/RichTextAttributes.h"
-#include "support/EditorFixture.h"
+#include "support/PlainDocumentFixture.h"
 #include "support/MenuDriving.h"
 #include "support/MessageLog.h"
 #include "support/RowNames.h"
@@ -61,22 +61,20 @@ char colorLetterOf(const platform::Attributes &attributes)
     return '?';
 }
 
-class SyntaxColoring : public EditorFixture
+class SyntaxColoring : public PlainDocumentFixture
 {
 protected:
     void SetUp() override
     {
-        EditorFixture::SetUp();
-        platform::UserDefaults::standard().setBool(QStringLiteral("Vx5PlainText"), true);
-        document = Vx5Document::openUntitled(false, nullptr);
-        ASSERT_TRUE(document && document->splitView());
-        ASSERT_TRUE(waitUntilOpened({document}));
-        view = document->splitView()->firstTextView();
+        PlainDocumentFixture::SetUp();
+        document = openUntitledPlain();
+        ASSERT_TRUE(document);
+        view = viewOf(document);
     }
     void TearDown() override
     {
         Vx5SyntaxColoringStore::sharedInstance().reload();
-        EditorFixture::TearDown();
+        PlainDocumentFixture::TearDown();
     }
 
     static void useSet(const QVariantList &rules, bool continuous = true)

@@ -4,7 +4,7 @@
 #include "document/Vx5TextStatistics.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
-#include "support/EditorFixture.h"
+#include "support/PlainDocumentFixture.h"
 #include "support/EventLoopWaits.h"
 #include "support/RowNames.h"
 #include "views/Vx5SplitView.h"
@@ -60,18 +60,15 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(info.index);
     });
 
-class TextQueries : public EditorFixture
+class TextQueries : public PlainDocumentFixture
 {
 protected:
     void SetUp() override
     {
-        EditorFixture::SetUp();
-        platform::UserDefaults::standard().setBool(QStringLiteral("Vx5PlainText"), true);
-        document = Vx5Document::openUntitled(false, nullptr);
-        ASSERT_TRUE(document && document->splitView());
-        ASSERT_TRUE(waitUntilOpened({document}));
-        view = document->splitView()->firstTextView();
-        view->setFocus();
+        PlainDocumentFixture::SetUp();
+        document = openUntitledPlain();
+        ASSERT_TRUE(document);
+        view = viewOf(document);
     }
     void putText(const QString &text) { view->insertText(text); }
 

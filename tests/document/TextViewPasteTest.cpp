@@ -5,7 +5,7 @@
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
-#include "support/EditorFixture.h"
+#include "support/PlainDocumentFixture.h"
 #include "views/MultipleSelectionPasteboard.h"
 #include "views/Vx5MultiPasteAlertController.h"
 #include "views/Vx5SplitView.h"
@@ -22,12 +22,12 @@ using platform::Range;
 
 namespace {
 
-class TextViewPaste : public EditorFixture
+class TextViewPaste : public PlainDocumentFixture
 {
 protected:
     void SetUp() override
     {
-        EditorFixture::SetUp();
+        PlainDocumentFixture::SetUp();
         Vx5MultiPasteAlertController::setResponder([this](Vx5MultiPasteAlertController *sheet) {
             ++sheets;
             shownColumn = sheet->methods()->checkedId();
@@ -38,20 +38,16 @@ protected:
             else
                 sheet->cancel();
         });
-        // Plain text, so that a column lies at the same x on every line.
-        platform::UserDefaults::standard().setBool(QStringLiteral("Vx5PlainText"), true);
-        document = Vx5Document::openUntitled(false, nullptr);
-        ASSERT_TRUE(document && document->splitView());
-        ASSERT_TRUE(waitUntilOpened({document}));
-        view = document->splitView()->firstTextView();
-        view->setFocus();
+        document = openUntitledPlain();
+        ASSERT_TRUE(document);
+        view = viewOf(document);
     }
     void TearDown() override
     {
         Vx5MultiPasteAlertController::setResponder(nullptr);
         platform::UserDefaults::standard().removeObject(QStringLiteral("Vx5BoxPasteType"));
         platform::UserDefaults::standard().removeObject(QStringLiteral("Vx5PlainText"));
-        EditorFixture::TearDown();
+        PlainDocumentFixture::TearDown();
     }
     void putText(const QString &text)
     {

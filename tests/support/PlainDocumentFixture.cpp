@@ -27,6 +27,15 @@ Vx5Document *PlainDocumentFixture::openText(const QString &name, const QByteArra
     return document;
 }
 
+Vx5Document *PlainDocumentFixture::openUntitledPlain()
+{
+    Vx5Document *document = Vx5Document::openUntitled(false, nullptr);
+    if (!document || !document->splitView() || !waitUntilOpened({document}))
+        return nullptr;
+    viewOf(document)->setFocus();
+    return document;
+}
+
 Vx5TextView *PlainDocumentFixture::viewOf(Vx5Document *document)
 {
     return document->splitView()->firstTextView();

@@ -17,5 +17,8 @@ protected:
     // A file of the test's folder holding the bytes, opened in a window of its own, shown and
     // past its did-open step; nullptr when it did not open.
     Vx5Document *openText(const QString &name, const QByteArray &bytes);
+    // An untitled document past its did-open step, its first text view focused; nullptr when
+    // it did not open.
+    static Vx5Document *openUntitledPlain();
     static Vx5TextView *viewOf(Vx5Document *document);
 };
