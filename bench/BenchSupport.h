@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -59,6 +60,16 @@ inline const QString &text(int megabytes, Script script, Lines lines)
     }
     result.truncate(characters);
     return cache.emplace(key, std::move(result)).first->second;
+}
+
+// The text with `word` written over it `count` times, spread evenly.
+inline QString withPlantedWord(QString text, const QString &word, qsizetype count)
+{
+    const qsizetype step = text.size() / count;
+    QChar *characters = text.data();
+    for (qsizetype i = 0; i < count; ++i)
+        std::copy(word.begin(), word.end(), characters + i * step + step / 2);
+    return text;
 }
 
 inline QFont editorFont()

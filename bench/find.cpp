@@ -62,14 +62,7 @@ const QString &oneMatchText()
 
 const QString &manyMatchesText()
 {
-    static const QString text = [] {
-        QString result = baseText();
-        const qsizetype step = result.size() / plantedCount;
-        QChar *characters = result.data();
-        for (qsizetype i = 0; i < plantedCount; ++i)
-            std::copy(planted.begin(), planted.end(), characters + i * step + step / 2);
-        return result;
-    }();
+    static const QString text = vxbench::withPlantedWord(baseText(), planted, plantedCount);
     return text;
 }
 
