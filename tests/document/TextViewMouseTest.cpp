@@ -1,5 +1,5 @@
 // The pointer in a document's text view, driven by real mouse events: Ctrl+click on saved find
-// results, addresses and plain words; Ctrl+Alt+drag; a double click on a bracket; a click
+// results, addresses and plain words; Ctrl+Alt+drag; Alt+drag (a block); a double click on a bracket; a click
 // below the last line; link clicks, pointers and tool tips; the caret shapes as drawn; the
 // context menu.
 #include "document/Vx5Document.h"
@@ -155,6 +155,23 @@ TEST_F(TextViewMouse, CtrlAltDragMovesTheTextLikePaperAndSelectsNothing)
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, keys, QPoint(90, 170));
     EXPECT_EQ(view->verticalScrollBar()->value(), 430);
     EXPECT_EQ(view->selectedRanges(), (QVector<Range>{Range{3, 2}}));
+}
+
+// Alt+drag selects a block: on each line it crosses, the characters between its sides; a line
+// too short to reach the block gives what it has of it, one without any an empty range.
+TEST_F(TextViewMouse, AltDragSelectsTheColumnsOfEachLineItCrosses)
+{
+    putText(QStringLiteral("abcdef\nab\n\nabcdef\n"));
+    textviewpointer::dragSelect(view, 1, 15, Qt::AltModifier);
+    const QVector<Range> expected{{1, 3}, {8, 1}, {10, 0}, {12, 3}};
+    EXPECT_EQ(view->selectedRanges(), expected);
+
+    view->insertText(QStringLiteral("-"));
+    EXPECT_EQ(view->string(), QStringLiteral("a-ef\na-\n-\na-ef\n"));
+
+    SCOPED_TRACE("without Alt the drag selects one stretch of text again");
+    textviewpointer::dragSelect(view, 1, 7, {});
+    EXPECT_EQ(view->selectedRanges(), (QVector<Range>{{1, 6}}));
 }
 
 TEST_F(TextViewMouse, DoubleClickOnABracketSelectsTheGroup)

@@ -842,6 +842,10 @@ void TextViewBase::mousePressEvent(QMouseEvent *event)
         QVector<Range> ranges = m_selection;
         ranges.append(Range{index, 0});
         setSelectedRanges(ranges);
+    } else if (event->modifiers() & Qt::AltModifier && !isVerticalLayout()) {
+        m_dragAnchor = index;
+        m_blockCorner = m_geometry.viewportToContainer(event->position());
+        setSelectedRanges({Range{index, 0}});
     } else {
         m_dragAnchor = index;
         setSelectedRanges({Range{index, 0}});
@@ -854,6 +858,12 @@ void TextViewBase::mouseMoveEvent(QMouseEvent *event)
     if (!m_dragging)
         return;
     const qsizetype index = characterIndexForViewportPoint(event->position());
+    if (m_blockCorner) {
+        setSelectedRanges(
+            rangesInBlock(*m_blockCorner, m_geometry.viewportToContainer(event->position())));
+        scrollRangeToVisible(Range{index, 0});
+        return;
+    }
     const Range dragged{std::min(m_dragAnchor, index), std::abs(index - m_dragAnchor)};
     QVector<Range> ranges = m_selection;
     if (event->modifiers() & Qt::ControlModifier && ranges.size() > 1) {
@@ -871,7 +881,30 @@ void TextViewBase::mouseReleaseEvent(QMouseEvent *event)
     if (m_dragging)
         schedulePrimarySelectionUpdate();
     m_dragging = false;
+    m_blockCorner.reset();
     QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+QVector<Range> TextViewBase::rangesInBlock(QPointF corner, QPointF oppositeCorner) const
+{
+    const QRectF block = QRectF(corner, oppositeCorner).normalized();
+    const qsizetype length = textStorage() ? textStorage()->length() : 0;
+    QVector<Range> ranges;
+    qsizetype glyph = m_layoutManager->characterIndexForPoint(block.topLeft());
+    while (true) {
+        Range line;
+        const QRectF lineRect = m_layoutManager->lineFragmentRectForGlyphAtIndex(glyph, &line);
+        if (lineRect.top() > block.bottom() && !ranges.isEmpty())
+            break;
+        const qreal middle = lineRect.center().y();
+        const qsizetype start = m_layoutManager->characterIndexForPoint({block.left(), middle});
+        const qsizetype end = m_layoutManager->characterIndexForPoint({block.right(), middle});
+        ranges.append(Range{start, std::max<qsizetype>(0, end - start)});
+        if (line.length <= 0 || line.end() >= length)
+            break;
+        glyph = line.end();
+    }
+    return ranges;
 }
 
 void TextViewBase::mouseDoubleClickEvent(QMouseEvent *event)

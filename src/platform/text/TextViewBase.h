@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -343,6 +344,10 @@ protected:
     void drawSpellingMarks(QPainter *painter, Range glyphs);
 
 private:
+    // The ranges of an Alt-drag: on each line the block crosses, the characters between its two
+    // sides (an empty range at the end of a line too short to reach it).
+    QVector<Range> rangesInBlock(QPointF corner, QPointF oppositeCorner) const;
+
     struct TypingRun;
     void applyReplacements(const QVector<Range> &ranges, const QVector<QString> &texts,
                            bool typing);
@@ -398,6 +403,7 @@ private:
     QTimer m_caretTimer;
     qreal m_goalX = -1;
     qsizetype m_dragAnchor = 0;
+    std::optional<QPointF> m_blockCorner; // an Alt-drag's first corner, in container points
     bool m_editable = true;
     bool m_selectable = true;
     bool m_allowsUndo = true;
