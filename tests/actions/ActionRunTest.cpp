@@ -65,7 +65,7 @@ protected:
     QString m_b;
 };
 
-TEST_F(ActionRun, TranscodaLoadsSetsSavesAndClosesEachFileInOrder)
+TEST_F(ActionRun, TranscodaLoadsSetsSavesAndClosesEachFileOnceTheNextIsOpen)
 {
     const actions::ActionResult result = runTranscoda({m_a, m_b});
     EXPECT_TRUE(result.done) << result.message.toStdString();
@@ -73,7 +73,7 @@ TEST_F(ActionRun, TranscodaLoadsSetsSavesAndClosesEachFileInOrder)
     EXPECT_EQ(m_editor->callSummary(),
               (QStringList{"OrderedDocuments app", "Load app", "Get 1", "Set 1", "Save 1",
                            "OrderedDocuments app", "Get 1", "Load app", "Close 1", "Get 2",
-                           "Set 2", "Save 2", "Close 2"}));
+                           "Set 2", "Save 2", "OrderedDocuments app"}));
     const QList<RecordedCall> &calls = m_editor->calls();
     EXPECT_EQ(calls.at(1).arguments.value(0).toMap(),
               (QVariantMap{{"path", m_a}, {"usetab", true}}));
@@ -94,6 +94,14 @@ TEST_F(ActionRun, AFileOpenWithUnsavedEditsIsSkippedAndNamed)
     EXPECT_TRUE(result.message.startsWith("Converted 1 of 2 files."));
     EXPECT_FALSE(m_editor->callSummary().contains("Set " + open));
     EXPECT_FALSE(m_editor->callSummary().contains("Save " + open));
+}
+
+TEST_F(ActionRun, TheLastDocumentStaysWhenItIsTheEditorsOnlyOne)
+{
+    const actions::ActionResult result = runTranscoda({m_a});
+    EXPECT_TRUE(result.done) << result.message.toStdString();
+    EXPECT_EQ(m_editor->callSummary(), (QStringList{"OrderedDocuments app", "Load app", "Get 1",
+                                                    "Set 1", "Save 1", "OrderedDocuments app"}));
 }
 
 TEST_F(ActionRun, AFileWithUnsavedEditsInATabBehindIsSkippedToo)
@@ -171,7 +179,8 @@ TEST_F(ActionRun, ZenfoldSendsTheFieldsFlagWithSelectAllAndSaves)
     const actions::ActionResult result = action.run({m_a}, *m_busEditor);
     EXPECT_TRUE(result.done) << result.message.toStdString();
     EXPECT_EQ(m_editor->callSummary(), (QStringList{"OrderedDocuments app", "Load app", "Get 1",
-                                                    "ToHalfWidth 1", "Save 1", "Close 1"}));
+                                                    "ToHalfWidth 1", "Save 1",
+                                                    "OrderedDocuments app"}));
     EXPECT_EQ(m_editor->calls().at(3).arguments.value(0).toMap(),
               (QVariantMap{{"convFlag", "6000000000000000"}, {"selectAll", true}}));
 }

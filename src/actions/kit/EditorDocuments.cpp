@@ -63,6 +63,11 @@ std::optional<QString> EditorDocuments::documentOfFile(const QString &path, QStr
     return std::nullopt;
 }
 
+bool EditorDocuments::isOnlyDocument(const QString &document, QString *error)
+{
+    return orderedDocuments(error) == QStringList{document};
+}
+
 std::optional<QString> EditorDocuments::frontDocument(QString *error)
 {
     const QStringList documents = orderedDocuments(error);

@@ -21,6 +21,8 @@ public:
     std::optional<QString> load(const QString &path, QString *error);
     // The open document showing the file, if any.
     std::optional<QString> documentOfFile(const QString &path, QString *error);
+    // Whether the editor lists no other document.
+    bool isOnlyDocument(const QString &document, QString *error);
     // The document in front; nullopt with an empty error when none is open.
     std::optional<QString> frontDocument(QString *error);
 

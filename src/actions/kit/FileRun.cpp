@@ -27,7 +27,15 @@ class FileRun
 {
 public:
     FileRun(IEditor &editor, const DocumentStep &step) : m_documents(editor), m_step(step) {}
-    ~FileRun() { closePending(); }
+    ~FileRun()
+    {
+        // The last document stays when it is the editor's only one: closing it would end the
+        // editor the user has open.
+        QString error;
+        if (m_pendingClose && m_documents.isOnlyDocument(*m_pendingClose, &error))
+            return;
+        closePending();
+    }
 
     FileOutcome runOnFile(const QString &path);
 
