@@ -45,11 +45,13 @@ protected:
         m_environment.insert("DBUS_SESSION_BUS_ADDRESS", m_bus->address());
         QDir().mkpath(actionsFolder());
         // The editor's question on opening a file in an encoding other than its default waits
-        // for a person; this run has none.
+        // for a person; this run has none. Backups are kept, to see the save road's.
         QDir().mkpath(m_home.path() + "/.config/Vellox X");
         writeBytes(m_home.path() + "/.config/Vellox X/Vellox X.plist",
                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                   "<plist version=\"1.0\"><dict><key>Vx5AlertNonDefaultEncoding</key><false/>"
+                   "<plist version=\"1.0\"><dict>"
+                   "<key>Vx5AlertNonDefaultEncoding</key><false/>"
+                   "<key>Vx5DeleteBackupFile</key><false/>"
                    "</dict></plist>\n");
     }
 
@@ -101,6 +103,8 @@ TEST_F(ActionEndToEnd, TranscodaTurnsShiftJISFilesIntoUTF8ThroughTheEditor)
         << run.standardOutput.toStdString();
     EXPECT_EQ(readBytes(m_home.filePath("a.txt")), first.toUtf8());
     EXPECT_EQ(readBytes(m_home.filePath("b.txt")), second.toUtf8());
+    EXPECT_EQ(readBytes(m_home.filePath("a~.txt")), firstBytes);
+    EXPECT_EQ(readBytes(m_home.filePath("b~.txt")), secondBytes);
 }
 
 TEST_F(ActionEndToEnd, ZenfoldTurnsFullWidthLettersAndDigitsIntoHalfWidth)

@@ -105,4 +105,18 @@ ActionResult runOnFiles(const QStringList &files, IEditor &editor, const Documen
     return ActionResult::failure(summary + QLatin1Char('\n') + notices.join(QLatin1Char('\n')));
 }
 
+ActionResult runOnFrontDocument(IEditor &editor, const DocumentStep &step,
+                                const QString &doneMessage)
+{
+    EditorDocuments documents(editor);
+    QString error;
+    const std::optional<QString> front = documents.frontDocument(&error);
+    if (!front)
+        return ActionResult::failure(
+            error.isEmpty() ? QStringLiteral("No document is open in the editor.") : error);
+    if (const EditorReply reply = step(documents, *front); !reply.ok())
+        return ActionResult::failure(reply.error);
+    return ActionResult::success(doneMessage);
+}
+
 } // namespace actions

@@ -15,5 +15,8 @@ namespace actions {
 using DocumentStep = std::function<EditorReply(EditorDocuments &, const QString &document)>;
 
 ActionResult runOnFiles(const QStringList &files, IEditor &editor, const DocumentStep &step);
+// The step on the editor's front document, which is not saved; doneMessage when it succeeded.
+ActionResult runOnFrontDocument(IEditor &editor, const DocumentStep &step,
+                                const QString &doneMessage);
 
 } // namespace actions

@@ -81,17 +81,9 @@ actions::ActionResult TranscodaAction::run(const QStringList &files, actions::IE
     };
     if (!files.isEmpty())
         return actions::runOnFiles(files, editor, setEncoding);
-    actions::EditorDocuments documents(editor);
-    QString error;
-    const std::optional<QString> front = documents.frontDocument(&error);
-    if (!front)
-        return actions::ActionResult::failure(
-            error.isEmpty() ? QStringLiteral("No document is open in the editor.") : error);
-    if (const actions::EditorReply reply = setEncoding(documents, *front); !reply.ok())
-        return actions::ActionResult::failure(reply.error);
-    return actions::ActionResult::success(
-        QStringLiteral("The front document now uses %1; save it to write the file.")
-            .arg(encoding));
+    return actions::runOnFrontDocument(
+        editor, setEncoding,
+        QStringLiteral("The front document now uses %1; save it to write the file.").arg(encoding));
 }
 
 } // namespace transcoda

@@ -87,25 +87,16 @@ actions::ActionResult ZenfoldAction::run(const QStringList &files, actions::IEdi
     const QString command =
         convertsToHalf() ? QStringLiteral("ToHalfWidth") : QStringLiteral("ToFullWidth");
     QVariantMap arguments{{QString::fromLatin1(convFlagParameter), convFlag()}};
+    const auto convert = [&command, &arguments](actions::EditorDocuments &documents,
+                                                const QString &document) {
+        return documents.command(document, command, arguments);
+    };
     if (!files.isEmpty()) {
         arguments.insert(QStringLiteral("selectAll"), true);
-        return actions::runOnFiles(files, editor,
-                                   [&](actions::EditorDocuments &documents,
-                                       const QString &document) {
-                                       return documents.command(document, command, arguments);
-                                   });
+        return actions::runOnFiles(files, editor, convert);
     }
-    actions::EditorDocuments documents(editor);
-    QString error;
-    const std::optional<QString> front = documents.frontDocument(&error);
-    if (!front)
-        return actions::ActionResult::failure(
-            error.isEmpty() ? QStringLiteral("No document is open in the editor.") : error);
-    if (const actions::EditorReply reply = documents.command(*front, command, arguments);
-        !reply.ok())
-        return actions::ActionResult::failure(reply.error);
-    return actions::ActionResult::success(
-        QStringLiteral("The selection of the front document was converted."));
+    return actions::runOnFrontDocument(
+        editor, convert, QStringLiteral("The selection of the front document was converted."));
 }
 
 } // namespace zenfold
