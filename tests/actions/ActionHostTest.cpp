@@ -200,6 +200,18 @@ TEST_F(HostWindow, ChoosingAnActionShowsItsSettings)
     EXPECT_EQ(settings->currentWidget()->objectName(), QStringLiteral("TranscodaSettings"));
 }
 
+TEST_F(HostWindow, ChoosingAnEncodingKeepsItsNameForTheNextRun)
+{
+    ASSERT_TRUE(m_window->selectAction("Transcoda"));
+    auto *popUp = m_window->findChild<QComboBox *>(QStringLiteral("encodingPopUp"));
+    ASSERT_NE(popUp, nullptr);
+    popUp->setCurrentIndex(1);
+    const QString chosen = popUp->currentText();
+    QString error;
+    EXPECT_EQ(m_store.load("Transcoda", &error).value("encoding").toString(), chosen);
+    EXPECT_TRUE(readBytes(m_folder.filePath("Actions/Transcoda.json")).contains(chosen.toUtf8()));
+}
+
 TEST_F(HostWindow, DroppedFilesAreListedOnceAndRunWithTheSavedParameters)
 {
     const QString a = m_folder.filePath("a.txt");
