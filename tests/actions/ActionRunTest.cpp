@@ -71,16 +71,17 @@ TEST_F(ActionRun, TranscodaLoadsSetsSavesAndClosesEachFileOnceTheNextIsOpen)
     EXPECT_TRUE(result.done) << result.message.toStdString();
     EXPECT_EQ(result.message, QStringLiteral("Converted 2 of 2 files."));
     EXPECT_EQ(m_editor->callSummary(),
-              (QStringList{"OrderedDocuments app", "Load app", "Get 1", "Set 1", "Save 1",
-                           "OrderedDocuments app", "Get 1", "Load app", "Close 1", "Get 2",
-                           "Set 2", "Save 2", "OrderedDocuments app"}));
+              (QStringList{"OrderedDocuments app", "Load app", "Get 1", "Set 1", "Get 1",
+                           "Save 1", "OrderedDocuments app", "Get 1", "Load app", "Close 1",
+                           "Get 2", "Set 2", "Get 2", "Save 2", "OrderedDocuments app"}));
     const QList<RecordedCall> &calls = m_editor->calls();
     EXPECT_EQ(calls.at(1).arguments.value(0).toMap(),
               (QVariantMap{{"path", m_a}, {"usetab", true}}));
     EXPECT_EQ(calls.at(2).arguments, (QVariantList{"modified"}));
     EXPECT_EQ(calls.at(3).arguments, (QVariantList{"encoding", "UTF-8"}));
-    EXPECT_EQ(calls.at(4).arguments, (QVariantList{noArguments}));
-    EXPECT_EQ(calls.at(7).arguments.value(0).toMap().value("path").toString(), m_b);
+    EXPECT_EQ(calls.at(4).arguments, (QVariantList{"encoding"}));
+    EXPECT_EQ(calls.at(5).arguments, (QVariantList{noArguments}));
+    EXPECT_EQ(calls.at(8).arguments.value(0).toMap().value("path").toString(), m_b);
     // The first document closes once the second is open: the editor keeps a window.
 }
 
@@ -101,7 +102,8 @@ TEST_F(ActionRun, TheLastDocumentStaysWhenItIsTheEditorsOnlyOne)
     const actions::ActionResult result = runTranscoda({m_a});
     EXPECT_TRUE(result.done) << result.message.toStdString();
     EXPECT_EQ(m_editor->callSummary(), (QStringList{"OrderedDocuments app", "Load app", "Get 1",
-                                                    "Set 1", "Save 1", "OrderedDocuments app"}));
+                                                    "Set 1", "Get 1", "Save 1",
+                                                    "OrderedDocuments app"}));
 }
 
 TEST_F(ActionRun, AFileWithUnsavedEditsInATabBehindIsSkippedToo)
@@ -136,6 +138,16 @@ TEST_F(ActionRun, AFileTheEditorCouldNotSaveIsNamedNotCountedAndLeftOpen)
     EXPECT_TRUE(m_editor->callSummary().contains("Close 2"));
 }
 
+TEST_F(ActionRun, AnEncodingTheDocumentDidNotTakeIsNamedAndNothingSaved)
+{
+    m_editor->ignoreEncoding("UTF-8");
+    const actions::ActionResult result = runTranscoda({m_a});
+    EXPECT_FALSE(result.done);
+    EXPECT_TRUE(result.message.contains(m_a + ": the document did not take the encoding UTF-8"))
+        << result.message.toStdString();
+    EXPECT_FALSE(m_editor->callSummary().contains("Save 1"));
+}
+
 TEST_F(ActionRun, AMissingFileIsNamedAndTheEditorNotAsked)
 {
     const actions::ActionResult result = runTranscoda({m_folder.filePath("gone.txt")});
@@ -149,7 +161,8 @@ TEST_F(ActionRun, WithoutFilesTheFrontDocumentTakesTheEncodingUnsaved)
     const QString front = m_editor->openDocument(m_a, false);
     const actions::ActionResult result = runTranscoda({});
     EXPECT_TRUE(result.done) << result.message.toStdString();
-    EXPECT_EQ(m_editor->callSummary(), (QStringList{"OrderedDocuments app", "Set " + front}));
+    EXPECT_EQ(m_editor->callSummary(),
+              (QStringList{"OrderedDocuments app", "Set " + front, "Get " + front}));
 }
 
 TEST_F(ActionRun, WithoutFilesAndWithoutDocumentsTheRunSaysSo)

@@ -106,6 +106,14 @@ QDBusMessage RecordingEditor::answer(const QDBusMessage &message, const QString 
             return replyWith(message, {file});
         if (key == QLatin1String("modified"))
             return replyWith(message, {m_modified.contains(object)});
+        if (key == QLatin1String("encoding"))
+            return replyWith(message, {m_encodings.value(object, QStringLiteral("Japanese (Shift JIS)"))});
+        return replyWith(message);
+    }
+    if (method == QLatin1String("Set")) {
+        if (arguments.value(0).toString() == QLatin1String("encoding") &&
+            !m_ignoredEncodings.contains(arguments.value(1).toString()))
+            m_encodings.insert(object, arguments.value(1).toString());
         return replyWith(message);
     }
     if (method == QLatin1String("Save")) {

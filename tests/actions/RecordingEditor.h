@@ -27,6 +27,8 @@ public:
     // behind the front one, which the editor's document list leaves out.
     QString openDocument(const QString &path, bool modified, bool behind = false);
     void failSavesOf(const QString &path) { m_failingSaves.insert(path); }
+    // Encoding names the documents ignore, as the editor ignores names it does not know.
+    void ignoreEncoding(const QString &name) { m_ignoredEncodings.insert(name); }
     const QList<RecordedCall> &calls() const { return m_calls; }
     // "method object" for each call, e.g. "Load app", "Set 1".
     QStringList callSummary() const;
@@ -45,6 +47,8 @@ private:
     QMap<QString, QString> m_files; // document number -> file
     QList<QString> m_order;         // document numbers, front first
     QSet<QString> m_modified;
+    QMap<QString, QString> m_encodings; // document number -> encoding set
     QSet<QString> m_failingSaves;
+    QSet<QString> m_ignoredEncodings;
     QList<RecordedCall> m_calls;
 };

@@ -16,7 +16,26 @@ namespace {
 qint64 encodingNamed(const QString &name)
 {
     const platform::EncodingInfo *info = platform::Encodings::infoForName(name);
+    if (!info)
+        info = platform::Encodings::infoForIanaName(name);
     return info ? qint64(info->encoding) : noEncodingTag;
+}
+
+// The editor ignores a name it does not know and a rich text document has no encoding: a save
+// would then write the file unconverted, so the document is asked what it took.
+actions::EditorReply setDocumentEncoding(actions::EditorDocuments &documents,
+                                         const QString &document, const QString &name)
+{
+    if (actions::EditorReply set = documents.set(document, QStringLiteral("encoding"), name);
+        !set.ok())
+        return set;
+    const actions::EditorReply taken = documents.get(document, QStringLiteral("encoding"));
+    if (!taken.ok())
+        return taken;
+    if (encodingNamed(taken.first().toString()) == noEncodingTag ||
+        encodingNamed(taken.first().toString()) != encodingNamed(name))
+        return {{}, QStringLiteral("the document did not take the encoding %1").arg(name)};
+    return {};
 }
 } // namespace
 
@@ -77,7 +96,7 @@ actions::ActionResult TranscodaAction::run(const QStringList &files, actions::IE
         return actions::ActionResult::failure(QStringLiteral("Choose an encoding first."));
     const auto setEncoding = [&encoding](actions::EditorDocuments &documents,
                                          const QString &document) {
-        return documents.set(document, QStringLiteral("encoding"), encoding);
+        return setDocumentEncoding(documents, document, encoding);
     };
     if (!files.isEmpty())
         return actions::runOnFiles(files, editor, setEncoding);
