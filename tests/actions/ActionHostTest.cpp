@@ -130,7 +130,8 @@ class HostCommandLine : public ::testing::TestWithParam<CommandLineRow>
 
 TEST_P(HostCommandLine, Parses)
 {
-    const auto line = actions::ActionCommandLine::parse(QStringList{"vxactions"} + GetParam().arguments);
+    const auto line =
+        actions::ActionCommandLine::parse(QStringList{"vxactions"} + GetParam().arguments);
     EXPECT_EQ(line.runAction, GetParam().runAction);
     EXPECT_EQ(line.files, GetParam().files);
     EXPECT_EQ(!line.error.isEmpty(), GetParam().fails);
@@ -140,13 +141,13 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, HostCommandLine,
     ::testing::Values(
         CommandLineRow{"files open the window", {"a.txt", "b.txt"}, "", {"a.txt", "b.txt"}, false},
-        CommandLineRow{"run with files", {"--run", "Transcoda", "a.txt"}, "Transcoda", {"a.txt"},
-                       false},
+        CommandLineRow{
+            "run with files", {"--run", "Transcoda", "a.txt"}, "Transcoda", {"a.txt"}, false},
         CommandLineRow{"run without files", {"--run", "Zenfold"}, "Zenfold", {}, false},
         CommandLineRow{"run without a name", {"--run"}, "", {}, true},
         CommandLineRow{"unknown option", {"--frobnicate"}, "", {}, true},
-        CommandLineRow{"dashes after the separator are files", {"--", "--run"}, "", {"--run"},
-                       false}),
+        CommandLineRow{
+            "dashes after the separator are files", {"--", "--run"}, "", {"--run"}, false}),
     vxtest::RowNameField());
 } // namespace
 
@@ -228,5 +229,6 @@ TEST_F(HostWindow, DroppedFilesAreListedOnceAndRunWithTheSavedParameters)
     QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("run")), Qt::LeftButton);
     EXPECT_TRUE(m_editor.methods.contains("ToHalfWidth"));
     // The stand-in never writes the file: the run names it.
-    EXPECT_TRUE(message().contains("a.txt: the editor did not write the file")) << message().toStdString();
+    EXPECT_TRUE(message().contains("a.txt: the editor did not write the file"))
+        << message().toStdString();
 }

@@ -71,9 +71,9 @@ TEST_F(ActionRun, TranscodaLoadsSetsSavesAndClosesEachFileOnceTheNextIsOpen)
     EXPECT_TRUE(result.done) << result.message.toStdString();
     EXPECT_EQ(result.message, QStringLiteral("Converted 2 of 2 files."));
     EXPECT_EQ(m_editor->callSummary(),
-              (QStringList{"OrderedDocuments app", "Load app", "Get 1", "Set 1", "Get 1",
-                           "Save 1", "OrderedDocuments app", "Get 1", "Load app", "Close 1",
-                           "Get 2", "Set 2", "Get 2", "Save 2", "OrderedDocuments app"}));
+              (QStringList{"OrderedDocuments app", "Load app", "Get 1", "Set 1", "Get 1", "Save 1",
+                           "OrderedDocuments app", "Get 1", "Load app", "Close 1", "Get 2", "Set 2",
+                           "Get 2", "Save 2", "OrderedDocuments app"}));
     const QList<RecordedCall> &calls = m_editor->calls();
     EXPECT_EQ(calls.at(1).arguments.value(0).toMap(),
               (QVariantMap{{"path", m_a}, {"usetab", true}}));
@@ -101,9 +101,9 @@ TEST_F(ActionRun, TheLastDocumentStaysWhenItIsTheEditorsOnlyOne)
 {
     const actions::ActionResult result = runTranscoda({m_a});
     EXPECT_TRUE(result.done) << result.message.toStdString();
-    EXPECT_EQ(m_editor->callSummary(), (QStringList{"OrderedDocuments app", "Load app", "Get 1",
-                                                    "Set 1", "Get 1", "Save 1",
-                                                    "OrderedDocuments app"}));
+    EXPECT_EQ(m_editor->callSummary(),
+              (QStringList{"OrderedDocuments app", "Load app", "Get 1", "Set 1", "Get 1", "Save 1",
+                           "OrderedDocuments app"}));
 }
 
 TEST_F(ActionRun, AFileWithUnsavedEditsInATabBehindIsSkippedToo)
@@ -132,8 +132,10 @@ TEST_F(ActionRun, AFileTheEditorCouldNotSaveIsNamedNotCountedAndLeftOpen)
     m_editor->failSavesOf(m_a);
     const actions::ActionResult result = runTranscoda({m_a, m_b});
     EXPECT_FALSE(result.done);
-    EXPECT_TRUE(result.message.startsWith("Converted 1 of 2 files.")) << result.message.toStdString();
-    EXPECT_TRUE(result.message.contains(m_a + ": VelloxX:AppleScript Error: a.txt could not be saved."));
+    EXPECT_TRUE(result.message.startsWith("Converted 1 of 2 files."))
+        << result.message.toStdString();
+    EXPECT_TRUE(
+        result.message.contains(m_a + ": VelloxX:AppleScript Error: a.txt could not be saved."));
     EXPECT_FALSE(m_editor->callSummary().contains("Close 1"));
     EXPECT_TRUE(m_editor->callSummary().contains("Close 2"));
 }
@@ -191,9 +193,9 @@ TEST_F(ActionRun, ZenfoldSendsTheFieldsFlagWithSelectAllAndSaves)
     QTest::keyClicks(field, QStringLiteral("6000000000000000"));
     const actions::ActionResult result = action.run({m_a}, *m_busEditor);
     EXPECT_TRUE(result.done) << result.message.toStdString();
-    EXPECT_EQ(m_editor->callSummary(), (QStringList{"OrderedDocuments app", "Load app", "Get 1",
-                                                    "ToHalfWidth 1", "Save 1",
-                                                    "OrderedDocuments app"}));
+    EXPECT_EQ(m_editor->callSummary(),
+              (QStringList{"OrderedDocuments app", "Load app", "Get 1", "ToHalfWidth 1", "Save 1",
+                           "OrderedDocuments app"}));
     EXPECT_EQ(m_editor->calls().at(3).arguments.value(0).toMap(),
               (QVariantMap{{"convFlag", "6000000000000000"}, {"selectAll", true}}));
 }
@@ -208,7 +210,8 @@ TEST_F(ActionRun, ZenfoldTheOtherWayOnTheFrontDocumentsSelection)
     direction->setCurrentIndex(1);
     const actions::ActionResult result = action.run({}, *m_busEditor);
     EXPECT_TRUE(result.done) << result.message.toStdString();
-    EXPECT_EQ(m_editor->callSummary(), (QStringList{"OrderedDocuments app", "ToFullWidth " + front}));
+    EXPECT_EQ(m_editor->callSummary(),
+              (QStringList{"OrderedDocuments app", "ToFullWidth " + front}));
     EXPECT_EQ(m_editor->calls().at(1).arguments.value(0).toMap(),
               (QVariantMap{{"convFlag", "6000000000000000"}}));
 }

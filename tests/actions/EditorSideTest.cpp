@@ -35,7 +35,8 @@ TEST_F(EditorSide, AWidthConversionWithTheActionsFlagKeepsTheUsersFlag)
     ASSERT_NE(document, nullptr);
     Vx5DocumentScripting scripting(*document);
     ASSERT_FALSE(scripting.setValueForKey("richtext", false).isError());
-    ASSERT_FALSE(scripting.setValueForKey("textStorage", QStringLiteral("ＡＢＣ１２３ｱｲｳ")).isError());
+    ASSERT_FALSE(
+        scripting.setValueForKey("textStorage", QStringLiteral("ＡＢＣ１２３ｱｲｳ")).isError());
     platform::UserDefaults &defaults = platform::UserDefaults::standard();
     const QString key = QString::fromLatin1(settingskey::fullToHalfWidthFlags);
     const quint64 usersFlag = defaults.unsignedIntegerForKey(key);

@@ -7,8 +7,8 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using filetest::readBytes;

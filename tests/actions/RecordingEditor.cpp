@@ -107,7 +107,8 @@ QDBusMessage RecordingEditor::answer(const QDBusMessage &message, const QString 
         if (key == QLatin1String("modified"))
             return replyWith(message, {m_modified.contains(object)});
         if (key == QLatin1String("encoding"))
-            return replyWith(message, {m_encodings.value(object, QStringLiteral("Japanese (Shift JIS)"))});
+            return replyWith(message,
+                             {m_encodings.value(object, QStringLiteral("Japanese (Shift JIS)"))});
         return replyWith(message);
     }
     if (method == QLatin1String("Set")) {

@@ -10,6 +10,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -57,8 +58,18 @@ protected:
                              [this](const platform::Notification &) { ++m_posts; });
     }
 
-    // The Customize entry chosen as a user chooses it in the opened menu.
-    static void chooseIndex(QComboBox &popUp, int index) { popUp.setCurrentIndex(index); }
+    // An item chosen as a user chooses it: a click on it in the opened pop-up.
+    static void chooseIndex(QComboBox &popUp, int index)
+    {
+        popUp.window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popUp.window()));
+        popUp.showPopup();
+        QAbstractItemView *view = popUp.view();
+        const QModelIndex item = popUp.model()->index(index, 0);
+        view->scrollTo(item);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+        EXPECT_FALSE(view->isVisible());
+    }
 
     void clickPanelButton(const char *name)
     {
@@ -153,8 +164,8 @@ TEST_F(TranscodaEncodings, ClearAllLeavesTheTrackedEncodingAndEveryBoxOff)
     EncodingPopUpButton popUp(shiftJIS(), m_manager.get());
     m_manager->showPanel();
     clickPanelButton("clearAll");
-    EXPECT_EQ(titlesOf(popUp),
-              (QStringList{EncodingManager::englishNameOfEncoding(shiftJIS()), "-", customizeTitle}));
+    EXPECT_EQ(titlesOf(popUp), (QStringList{EncodingManager::englishNameOfEncoding(shiftJIS()), "-",
+                                            customizeTitle}));
     EXPECT_EQ(popUp.currentIndex(), 0);
     for (QCheckBox *box : m_manager->panel()->checkBoxes())
         EXPECT_FALSE(box->isChecked()) << box->text().toStdString();

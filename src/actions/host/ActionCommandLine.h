@@ -10,7 +10,7 @@ struct ActionCommandLine
 {
     QString runAction; // empty: open the window
     QStringList files;
-    QString error;     // a command line that cannot be followed
+    QString error; // a command line that cannot be followed
 
     static ActionCommandLine parse(const QStringList &arguments);
 };

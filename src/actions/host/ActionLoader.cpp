@@ -15,7 +15,8 @@ ActionLoader::~ActionLoader() = default;
 QStringList ActionLoader::actionFolders()
 {
     const QString programFolder = QCoreApplication::applicationDirPath();
-    QStringList folders{QDir::cleanPath(programFolder + QStringLiteral("/../lib/vellox-x/actions"))};
+    QStringList folders{
+        QDir::cleanPath(programFolder + QStringLiteral("/../lib/vellox-x/actions"))};
     const QString buildFolder = QDir::cleanPath(QStringLiteral(VX_BUILD_DIR));
     if (programFolder == buildFolder || programFolder.startsWith(buildFolder + QLatin1Char('/')))
         folders.append(buildFolder + QStringLiteral("/actions"));
@@ -49,8 +50,8 @@ void ActionLoader::loadLibrary(const QString &path)
         return;
     }
     if (find(action->identifier())) {
-        m_problems.append(
-            QStringLiteral("%1 was not loaded: %2 is loaded already.").arg(path, action->identifier()));
+        m_problems.append(QStringLiteral("%1 was not loaded: %2 is loaded already.")
+                              .arg(path, action->identifier()));
         return;
     }
     m_actions.append(action);

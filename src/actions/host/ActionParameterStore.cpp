@@ -44,12 +44,14 @@ bool ActionParameterStore::save(const QString &identifier, const QVariantMap &pa
     }
     QSaveFile file(pathOf(identifier));
     if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("%1 cannot be written: %2").arg(file.fileName(), file.errorString());
+        *error =
+            QStringLiteral("%1 cannot be written: %2").arg(file.fileName(), file.errorString());
         return false;
     }
     file.write(QJsonDocument(QJsonObject::fromVariantMap(parameters)).toJson());
     if (!file.commit()) {
-        *error = QStringLiteral("%1 cannot be written: %2").arg(file.fileName(), file.errorString());
+        *error =
+            QStringLiteral("%1 cannot be written: %2").arg(file.fileName(), file.errorString());
         return false;
     }
     return true;

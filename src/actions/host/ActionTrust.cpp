@@ -11,7 +11,7 @@ namespace actions {
 namespace {
 QString whyNotTrustedEntry(const QString &path, bool folder)
 {
-    struct stat status {};
+    struct stat status = {};
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return QStringLiteral("%1 cannot be read").arg(path);
     if (S_ISLNK(status.st_mode))

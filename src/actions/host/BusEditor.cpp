@@ -118,8 +118,8 @@ EditorReply BusEditor::call(const QString &path, const QString &interface, const
     }
     const QDBusMessage reply = pending.reply();
     if (reply.type() == QDBusMessage::ErrorMessage) {
-        const QString why = reply.errorMessage().isEmpty() ? reply.errorName()
-                                                           : reply.errorMessage();
+        const QString why =
+            reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
         if (meansNoEditor(reply.errorName()))
             return {{}, QStringLiteral("The editor cannot be reached: %1").arg(why)};
         return {{}, why};

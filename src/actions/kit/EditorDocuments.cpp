@@ -14,8 +14,7 @@ QString documentPathOf(const QVariant &value)
 
 std::optional<QString> EditorDocuments::load(const QString &path, QString *error)
 {
-    const QVariantMap arguments{{QStringLiteral("path"), path},
-                                {QStringLiteral("usetab"), true}};
+    const QVariantMap arguments{{QStringLiteral("path"), path}, {QStringLiteral("usetab"), true}};
     const EditorReply reply = m_editor.callApplication(QStringLiteral("Load"), {arguments});
     if (!reply.ok()) {
         *error = reply.error;
@@ -81,8 +80,7 @@ EditorReply EditorDocuments::get(const QString &document, const QString &key)
     return m_editor.callDocument(document, QStringLiteral("Get"), {key});
 }
 
-EditorReply EditorDocuments::set(const QString &document, const QString &key,
-                                 const QVariant &value)
+EditorReply EditorDocuments::set(const QString &document, const QString &key, const QVariant &value)
 {
     return m_editor.callDocument(document, QStringLiteral("Set"), {key, value});
 }

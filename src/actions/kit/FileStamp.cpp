@@ -8,7 +8,7 @@ namespace actions {
 
 std::optional<FileStamp> FileStamp::of(const QString &path)
 {
-    struct stat status {};
+    struct stat status = {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return std::nullopt;
     FileStamp stamp;

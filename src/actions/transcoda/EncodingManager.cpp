@@ -15,8 +15,7 @@
 namespace transcoda {
 
 namespace {
-constexpr quint32 factoryCFEncodings[] = {0x100, 0x08000100, 0,    0x500, 1,
-                                          0xA01, 2,          3,    0x19,  0x632};
+constexpr quint32 factoryCFEncodings[] = {0x100, 0x08000100, 0, 0x500, 1, 0xA01, 2, 3, 0x19, 0x632};
 
 QVariantList variantListOf(const QList<quint32> &encodings)
 {

@@ -7,8 +7,7 @@
 
 namespace transcoda {
 
-EncodingPopUpButton::EncodingPopUpButton(qint64 encoding, EncodingManager *manager,
-                                         QWidget *parent)
+EncodingPopUpButton::EncodingPopUpButton(qint64 encoding, EncodingManager *manager, QWidget *parent)
     : QComboBox(parent), m_manager(manager ? *manager : EncodingManager::sharedInstance())
 {
     setObjectName(QStringLiteral("encodingPopUp"));

@@ -32,7 +32,8 @@ EncodingsPanel::EncodingsPanel(EncodingManager &manager, QWidget *parent)
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, action);
     };
-    addButton(QStringLiteral("Clear All"), QStringLiteral("clearAll"), [this] { m_manager.clearAll(); });
+    addButton(QStringLiteral("Clear All"), QStringLiteral("clearAll"),
+              [this] { m_manager.clearAll(); });
     addButton(QStringLiteral("Select All"), QStringLiteral("selectAll"),
               [this] { m_manager.selectAll(); });
     addButton(QStringLiteral("Revert to Default"), QStringLiteral("revertToDefault"),
