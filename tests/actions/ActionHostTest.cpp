@@ -114,6 +114,25 @@ TEST(ActionParameters, KeptAsJsonPerActionAndABadFileSaysWhy)
     EXPECT_TRUE(error.contains("Zenfold.json holds no parameters")) << error.toStdString();
 }
 
+TEST(HostWithoutActions, SaysWhereItLookedAndWhatItRefused)
+{
+    QTemporaryDir folder;
+    const QString refused = folder.filePath("refused");
+    QDir().mkpath(refused);
+    ASSERT_TRUE(QFile::link(builtLibrary("Zenfold"), refused + "/libZenfold.so"));
+    actions::ActionLoader loader;
+    loader.loadFrom({refused});
+    actions::ActionParameterStore store(folder.filePath("Actions"));
+    NullEditor editor;
+    actions::ActionHostWindow window(loader, store, editor);
+    const QString message = window.findChild<QLabel *>(QStringLiteral("runMessage"))->text();
+    EXPECT_TRUE(message.startsWith("No actions were found in ")) << message.toStdString();
+    EXPECT_TRUE(message.contains("libZenfold.so is a symbolic link")) << message.toStdString();
+    EXPECT_FALSE(window.findChild<QPushButton *>(QStringLiteral("run"))->isEnabled());
+    EXPECT_FALSE(window.run());
+    EXPECT_TRUE(editor.methods.isEmpty());
+}
+
 namespace {
 struct CommandLineRow
 {

@@ -98,12 +98,12 @@ void ActionHostWindow::buildActions()
     connect(m_actionPopUp, &QComboBox::currentIndexChanged, m_settings,
             &QStackedWidget::setCurrentIndex);
     m_runButton->setEnabled(!m_loader.actions().isEmpty());
+    QStringList problems = m_loader.problems();
     if (m_loader.actions().isEmpty())
-        showMessage(QStringLiteral("No actions were found in %1.")
-                        .arg(ActionLoader::actionFolders().join(QStringLiteral(", "))),
-                    true);
-    else if (!m_loader.problems().isEmpty())
-        showMessage(m_loader.problems().join(QLatin1Char('\n')), true);
+        problems.prepend(QStringLiteral("No actions were found in %1.")
+                             .arg(ActionLoader::actionFolders().join(QStringLiteral(", "))));
+    if (!problems.isEmpty())
+        showMessage(problems.join(QLatin1Char('\n')), true);
 }
 
 void ActionHostWindow::keepParameters(IAction *action)
