@@ -114,23 +114,6 @@ bool flag(const QVariantMap &arguments, const QString &key, bool absent)
     return value.isValid() ? value.toBool() : absent;
 }
 
-quint64 ConvertHexadecimalStringToUInt64(QStringView text)
-{
-    quint64 value = 0;
-    quint64 place = 1;
-    for (qsizetype i = text.size() - 1; i >= 0; --i) {
-        const char16_t c = text.at(i).toUpper().unicode();
-        quint64 digit = 0;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
-        value += digit * place; // unsigned arithmetic wraps, as the flag's width requires
-        place *= 16;
-    }
-    return value;
-}
-
 QString titleWithoutMnemonic(const QString &title)
 {
     QString plain;

@@ -6,6 +6,7 @@
 
 #include "platform/FourCharCode.h"
 #include "platform/Range.h"
+#include "platform/WidthFlag.h"
 
 #include <QString>
 #include <QStringView>
@@ -84,9 +85,8 @@ QVariantMap recordOf(qint64 loc, qint64 len);
 // A boolean argument: absent is the given default.
 bool flag(const QVariantMap &arguments, const QString &key, bool absent = false);
 
-// The width-conversion flag written as hexadecimal digits, last character lowest; any other
-// character counts as the digit 0 and digits beyond the sixteenth from the end add nothing.
-quint64 ConvertHexadecimalStringToUInt64(QStringView text);
+// The width-conversion flag written as hexadecimal digits (shared with the width action).
+using platform::ConvertHexadecimalStringToUInt64;
 
 // A menu title as scripts name it: the mnemonic marker removed ("&&" stays "&").
 QString titleWithoutMnemonic(const QString &title);

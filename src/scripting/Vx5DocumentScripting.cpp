@@ -134,6 +134,7 @@ const QStringList &Vx5DocumentScripting::propertyKeys()
         QStringLiteral("richtext"),          QStringLiteral("length"),
         QStringLiteral("defaultattributes"), QStringLiteral("selectedattributerun"),
         QStringLiteral("selectedparagraph"),
+        QStringLiteral("modified"),
     };
     return keys;
 }
@@ -281,6 +282,8 @@ ScriptAnswer Vx5DocumentScripting::valueForKey(const QString &key) const
         return runOrParagraphRecord(true);
     if (key == QLatin1String("selectedparagraph"))
         return runOrParagraphRecord(false);
+    if (key == QLatin1String("modified"))
+        return QVariant(m_document.isDocumentEdited());
     return sc::error(ScriptErrorKind::InvalidArgument,
                      QStringLiteral("Unknown property \"%1\".").arg(key));
 }
@@ -333,7 +336,7 @@ ScriptAnswer Vx5DocumentScripting::setValueForKey(const QString &key, const QVar
         return {};
     }
     if (key == QLatin1String("doctype") || key == QLatin1String("length") ||
-        key == QLatin1String("defaultattributes"))
+        key == QLatin1String("defaultattributes") || key == QLatin1String("modified"))
         return {}; // accepted and ignored
     return sc::error(ScriptErrorKind::InvalidArgument,
                      QStringLiteral("Unknown property \"%1\".").arg(key));

@@ -64,10 +64,7 @@ WidthClasses widthClassesFor(WidthDirection direction, quint64 flag)
 
 QString widthFlagText(quint64 flag)
 {
-    return QStringLiteral("%1%2")
-        .arg(quint32(flag >> 32), 8, 16, QLatin1Char('0'))
-        .arg(quint32(flag), 8, 16, QLatin1Char('0'))
-        .toUpper();
+    return platform::hexadecimalFlagText(flag);
 }
 
 std::optional<quint64> widthFlagFromText(const QString &text)

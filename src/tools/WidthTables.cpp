@@ -17,8 +17,8 @@ constexpr char16_t HalfKatakanaFull[] = {
     u'ヨ', u'ラ', u'リ', u'ル', u'レ', u'ロ', u'ワ', u'ン', u'゛', u'゜'};
 constexpr char16_t FirstHalfKatakana = 0xFF66;
 
-constexpr char16_t JapanesePunctuation[] = {u'。', u'「', u'」', u'、', u'・'};
-constexpr char16_t FirstHalfPunctuation = 0xFF61;
+using platform::japanesePunctuation;
+using platform::firstHalfPunctuation;
 
 struct WidthTableSet
 {
@@ -81,10 +81,10 @@ WidthTableSet makeWidthTables()
     widthTables.toFull.insert(u' ', 0x3000);
     widthTables.toHalf.insert(0xFFE5, QString(QChar(0x00A5)));
     widthTables.toFull.insert(0x00A5, 0xFFE5);
-    for (int i = 0; i < int(std::size(JapanesePunctuation)); ++i) {
-        const char16_t half = char16_t(FirstHalfPunctuation + i);
-        widthTables.toHalf.insert(JapanesePunctuation[i], QString(QChar(half)));
-        widthTables.toFull.insert(half, JapanesePunctuation[i]);
+    for (int i = 0; i < int(std::size(japanesePunctuation)); ++i) {
+        const char16_t half = char16_t(firstHalfPunctuation + i);
+        widthTables.toHalf.insert(japanesePunctuation[i], QString(QChar(half)));
+        widthTables.toFull.insert(half, japanesePunctuation[i]);
     }
     addKatakana(widthTables);
     return widthTables;
@@ -170,32 +170,6 @@ QString normalizeCharWidth(QStringView text)
         }
     }
     return out;
-}
-
-QString zenkakuSymbols()
-{
-    QString symbols(QChar(0x3000));
-    for (char16_t ascii = 0x21; ascii <= 0x7E; ++ascii) {
-        if (!QChar(ascii).isLetterOrNumber())
-            symbols += QChar(char16_t(0xFF01 + (ascii - 0x21)));
-    }
-    for (const char16_t punctuation : JapanesePunctuation)
-        symbols += QChar(punctuation);
-    symbols += QChar(0xFFE5);
-    return symbols;
-}
-
-QString hankakuSymbols()
-{
-    QString symbols(QChar(u' '));
-    for (char16_t ascii = 0x21; ascii <= 0x7E; ++ascii) {
-        if (!QChar(ascii).isLetterOrNumber())
-            symbols += QChar(ascii);
-    }
-    for (int i = 0; i < int(std::size(JapanesePunctuation)); ++i)
-        symbols += QChar(char16_t(FirstHalfPunctuation + i));
-    symbols += QChar(0x00A5);
-    return symbols;
 }
 
 } // namespace tools

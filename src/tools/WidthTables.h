@@ -4,6 +4,8 @@
 // without a pair pass through unchanged.
 #pragma once
 
+#include "platform/WidthFlag.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -17,10 +19,8 @@ QString toZenkaku(QStringView text);
 // Roman characters half-width, katakana full-width: the form texts are compared in.
 QString normalizeCharWidth(QStringView text);
 
-// The symbol lists of the width-conversion flag, by bit: 0 the space, 1-32 the ASCII
-// punctuation in code order, 33-37 the Japanese full stop, brackets, comma and middle dot,
-// 38 the yen sign; full-width and half-width forms.
-QString zenkakuSymbols();
-QString hankakuSymbols();
+// The symbol lists of the width-conversion flag, by bit.
+using platform::hankakuSymbols;
+using platform::zenkakuSymbols;
 
 } // namespace tools

@@ -285,6 +285,7 @@ TEST_F(BusObjectModel, TextAndLineEndingsAreSetThroughTheDocument)
     const QString path = loadedPath({{QStringLiteral("path"), file}});
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(get(path, QStringLiteral("lineendings")).toUInt(), 0x4C462020u);
+    EXPECT_EQ(get(path, QStringLiteral("modified")), QVariant(false));
     EXPECT_EQ(set(path, QStringLiteral("lineendings"), QStringLiteral("CRLF")).type(),
               QDBusMessage::ReplyMessage);
     EXPECT_EQ(get(path, QStringLiteral("lineendings")).toUInt(), 0x43524C46u);
@@ -292,8 +293,13 @@ TEST_F(BusObjectModel, TextAndLineEndingsAreSetThroughTheDocument)
               QDBusMessage::ReplyMessage);
     EXPECT_EQ(get(path, QStringLiteral("length")).toInt(), 6);
     EXPECT_TRUE(get(path, QStringLiteral("selectedparagraph")).isValid());
+    EXPECT_EQ(get(path, QStringLiteral("modified")), QVariant(true));
+    // Read only: a script cannot hide the edits.
+    EXPECT_EQ(set(path, QStringLiteral("modified"), false).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(get(path, QStringLiteral("modified")), QVariant(true));
     ASSERT_EQ(document(path, QStringLiteral("Save"), {QVariantMap()}).type(),
               QDBusMessage::ReplyMessage);
+    EXPECT_EQ(get(path, QStringLiteral("modified")), QVariant(false));
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), QByteArray("gamma\r\n"));
