@@ -2,10 +2,12 @@
 #include "document/Vx5Document.h"
 
 #include "names/Vx5SettingsKeys.h"
+#include "pageview/PageLineTables.h"
 #include "pageview/PageStrip.h"
 #include "pageview/Vx5SharedPrintInfo.h"
 #include "platform/Alert.h"
 #include "platform/ArchivedParagraphText.h"
+#include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
@@ -103,6 +105,12 @@ void Vx5Document::wrapToPage()
     // The page layout sheet comes with printing; until then the request only beeps.
     m_pageStrip->setPageLayoutRequest([] { platform::Alert::beep(); });
     m_pageStrip->setNumberCycleRequest([this] { cyclePageNumbering(); });
+    pageview::PageLineTables *tables = m_pageStrip->lineTables();
+    tables->setRebuildsWhenSettled([this] { return lineNumberVisible(); });
+    connect(m_undoManager.get(), &platform::UndoManager::didUndo, tables,
+            &pageview::PageLineTables::didUndoRedoChanged);
+    connect(m_undoManager.get(), &platform::UndoManager::didRedo, tables,
+            &pageview::PageLineTables::didUndoRedoChanged);
     updatePageNumbering();
     // Queued: pages are counted while painting, and the new size must not re-enter it.
     connect(

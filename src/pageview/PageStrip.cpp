@@ -1,5 +1,6 @@
 #include "pageview/PageStrip.h"
 
+#include "pageview/PageLineTables.h"
 #include "pageview/PageNumberLabels.h"
 #include "views/NumberLabel.h"
 
@@ -18,7 +19,7 @@ PageStrip::PageStrip(platform::LayoutManager *layoutManager, QSizeF paperSize, Q
                      qreal lineFragmentPadding, QObject *parent)
     : QObject(parent), m_paper(paperSize), m_margins(margins), m_padding(lineFragmentPadding),
       m_flow(new platform::PageFlow(layoutManager, documentSizeInPage().height(), this)),
-      m_layoutManager(layoutManager)
+      m_lineTables(new PageLineTables(layoutManager, m_flow, this)), m_layoutManager(layoutManager)
 {
     connect(m_flow, &platform::PageFlow::pageCountChanged, this,
             &PageStrip::numberOfPagesChanged);
@@ -31,6 +32,7 @@ void PageStrip::setPaper(QSizeF paperSize, QMarginsF margins)
     m_paper = paperSize;
     m_margins = margins;
     m_flow->setPageTextHeight(documentSizeInPage().height());
+    m_lineTables->invalidateAll();
 }
 
 QSizeF PageStrip::documentSizeInPage() const

@@ -23,6 +23,8 @@ class PageFlow;
 
 namespace pageview {
 
+class PageLineTables;
+
 class PageStrip : public QObject, public platform::ContainerPlacement
 {
     Q_OBJECT
@@ -54,6 +56,8 @@ public:
     // The page under a point of the strip (clamped to the pages there are).
     int pageAtPoint(QPointF point) const;
     platform::PageFlow *flow() const { return m_flow; }
+    // Each page's visual lines, from which line and page questions are answered.
+    PageLineTables *lineTables() const { return m_lineTables; }
 
     void setHeader(const Band &header) { m_header = header; }
     void setFooter(const Band &footer) { m_footer = footer; }
@@ -117,6 +121,7 @@ private:
     QMarginsF m_margins;
     qreal m_padding;
     platform::PageFlow *m_flow;
+    PageLineTables *m_lineTables;
     Band m_header;
     Band m_footer{QString(), Qt::AlignHCenter};
     std::function<HeaderFooterValues()> m_values;
