@@ -75,13 +75,10 @@ void Vx5Document::wrapToPage()
     Vx5TextView *view = m_splitView ? m_splitView->firstTextView() : nullptr;
     if (!view || m_pageStrip)
         return;
-    if (verticalLayoutFlag()) {
-        platform::Alert::beep(); // pages are laid out horizontally only
-        return;
-    }
     const Range selected = selectedRange();
     m_pageStrip = new pageview::PageStrip(view->layoutManager(), paperSize(), pageMargins(),
                                           view->textContainer()->lineFragmentPadding(), this);
+    m_pageStrip->setVertical(verticalLayoutFlag());
     m_pageStrip->setHeader(bandOf(m_settings.headerString));
     m_pageStrip->setFooter(bandOf(m_settings.footerString));
     m_pageStrip->setColors(numberColor(), backColor(), foreColor());
@@ -121,7 +118,7 @@ void Vx5Document::wrapToPage()
         },
         Qt::QueuedConnection);
     m_settings.docWindowType = 1;
-    m_splitView->setPagePlacement(m_pageStrip, m_pageStrip->documentSizeInPage().width());
+    m_splitView->setPagePlacement(m_pageStrip, m_pageStrip->lineLength());
     finishViewSwitch(selected);
 }
 

@@ -315,24 +315,6 @@ TEST_F(PageView, ADocumentMadeForPageViewOpensOnPages)
 
 } // namespace
 
-// Pages are laid out horizontally only: vertical text keeps to the window view, and pages keep
-// their text horizontal, each item saying so by being disabled.
-TEST_F(PageView, VerticalTextAndPagesExcludeEachOther)
-{
-    Vx5Document *document = openInPageView(lines(10).toUtf8());
-    ASSERT_TRUE(document);
-    ASSERT_EQ(document->docWindowType(), 1);
-    EXPECT_FALSE(menudriving::isEnabled(document, menutag::format::makeLayoutVerticalOrHorizontal));
-    EXPECT_FALSE(document->verticalLayoutFlag());
-
-    EXPECT_TRUE(menudriving::choose(document, menutag::view::wrapToPageOrWindow));
-    ASSERT_EQ(document->docWindowType(), 0);
-    EXPECT_TRUE(menudriving::choose(document, menutag::format::makeLayoutVerticalOrHorizontal));
-    ASSERT_TRUE(document->verticalLayoutFlag());
-    EXPECT_FALSE(menudriving::isEnabled(document, menutag::view::wrapToPageOrWindow));
-    EXPECT_EQ(document->pageStrip(), nullptr);
-}
-
 // The number margin of a page (left of its text area), as shown.
 static QImage numberMarginOf(Vx5Document *document, int page, qreal top, qreal height)
 {

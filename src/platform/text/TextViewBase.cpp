@@ -707,6 +707,10 @@ void TextViewBase::setContainerPlacement(const ContainerPlacement *placement)
 {
     m_geometry.setPlacement(placement);
     updateGeometryModel();
+    if (m_geometry.isVertical()) {
+        m_geometry.setVertical(true); // the start of the text, now that the frame is known
+        updateScrollBars();
+    }
     viewport()->update();
 }
 
@@ -723,7 +727,7 @@ void TextViewBase::paintPlacedSlices(QPainter *painter, const QRectF &boundsRect
     for (const PlacedSlice &slice : placement->slicesInBoundsRect(boundsRect)) {
         painter->save();
         painter->setClipRect(slice.boundsClip, Qt::IntersectClip);
-        painter->translate(slice.offset);
+        painter->setTransform(slice.transform, true);
         drawText(painter, slice.containerRect);
         painter->restore();
     }
