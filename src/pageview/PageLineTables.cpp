@@ -378,4 +378,17 @@ int PageLineTables::pageIndexOfCharacter(qsizetype index)
     return int(m_tables.size()) - 1;
 }
 
+size_t PageLineTables::lineInfoIndexAtPoint(int page, QPointF point)
+{
+    const std::vector<Vx5LineInfo> &lines = tableOfPage(page).lineInfoArray;
+    if (lines.size() <= 1)
+        return 0;
+    // A binary search ends wherever the point falls, between fragments too.
+    const auto after = std::upper_bound(lines.begin(), lines.end(), point.y(),
+                                        [](qreal y, const Vx5LineInfo &info) {
+                                            return y < info.fragmentRect().top();
+                                        });
+    return after == lines.begin() ? 0 : size_t(after - lines.begin()) - 1;
+}
+
 } // namespace pageview

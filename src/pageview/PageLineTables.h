@@ -71,6 +71,9 @@ public:
     platform::Range lineRangeAtCharIndex(qsizetype index);
     platform::Range pageRangeAtPageIndex(qsizetype page);
     int pageIndexOfCharacter(qsizetype index);
+    // The entry of a page's table at a point of the page (its own coordinates): the last line
+    // whose top is at or above the point; the first for a point above them all.
+    size_t lineInfoIndexAtPoint(int page, QPointF point);
 
 signals:
     // A rebuild changed where a page's lines or paragraphs end: the numbers need redrawing.

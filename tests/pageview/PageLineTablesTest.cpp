@@ -247,6 +247,37 @@ TEST_F(PageTables, AnUndoThatChangesTheLineCountRebuildsAtOnce)
     EXPECT_EQ(table.nextPageLineIndex, lines + 1);
 }
 
+TEST_F(PageTables, TheLineAtAPointIsTheLastWhoseTopIsAtOrAboveIt)
+{
+    Vx5Document *document = openInPageView(lines(120).toUtf8());
+    ASSERT_TRUE(document);
+    pageview::PageLineTables *tables = tablesOf(document);
+    const std::vector<Vx5LineInfo> &second = tables->tableOfPage(1).lineInfoArray;
+    ASSERT_GT(second.size(), 3u);
+    const qreal height = second[1].fragmentRect().top() - second[0].fragmentRect().top();
+    const size_t last = second.size() - 1;
+    const struct
+    {
+        const char *where;
+        qreal y;
+        size_t line;
+    } cases[] = {
+        {"above the first line", -30, 0},
+        {"on the first line's top", 0, 0},
+        {"inside the third line", 2 * height + height / 2, 2},
+        {"on the fourth line's top", second[3].fragmentRect().top(), 3},
+        {"below the last line", second.back().fragmentRect().bottom() + 500, last},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_EQ(tables->lineInfoIndexAtPoint(1, QPointF(10, c.y)), c.line);
+    }
+    // A page of one line, or none, answers its first entry.
+    Vx5Document *single = openInPageView("one line\n", QStringLiteral("single.txt"));
+    ASSERT_TRUE(single);
+    EXPECT_EQ(tablesOf(single)->lineInfoIndexAtPoint(0, QPointF(10, 300)), 0u);
+}
+
 TEST_F(PageTables, LinesLinkToTheNextOneAcrossPages)
 {
     Vx5Document *document = openInPageView(lines(120).toUtf8());

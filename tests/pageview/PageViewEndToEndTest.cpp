@@ -38,23 +38,6 @@ protected:
             return 0;
         return int(sample->pageStrip()->flow()->page(0).lineCount);
     }
-
-    // The viewport point of a strip point, scrolled into view.
-    static QPoint showStripPoint(Vx5Document *document, QPointF stripPoint)
-    {
-        Vx5TextView *view = textView(document);
-        view->verticalScrollBar()->setValue(int(stripPoint.y() / view->scaleFactor()) - 40);
-        QApplication::processEvents();
-        return view->geometry().boundsToViewport(stripPoint).toPoint();
-    }
-
-    static QImage shotOf(Vx5Document *document, const QRectF &stripRect)
-    {
-        Vx5TextView *view = textView(document);
-        const QPoint topLeft = showStripPoint(document, stripRect.topLeft());
-        return textviewink::shotWithoutCaret(view).copy(
-            QRect(topLeft, (stripRect.size() / view->scaleFactor()).toSize()));
-    }
 };
 
 TEST_F(PageViewEndToEnd, AThreeHundredPageJapaneseFile)

@@ -8,11 +8,14 @@
 #include "support/EditorFixture.h"
 #include "support/EventLoopWaits.h"
 #include "support/MenuDriving.h"
+#include "support/TextViewInk.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
 
+#include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 
 class PageViewFixture : public EditorFixture
@@ -48,6 +51,26 @@ protected:
     static Vx5TextView *textView(Vx5Document *document)
     {
         return document->splitView()->firstTextView();
+    }
+
+    // Scrolls a strip point into view (down for pages one under the other, across for
+    // vertical ones) and answers its viewport point.
+    static QPoint showStripPoint(Vx5Document *document, QPointF stripPoint)
+    {
+        Vx5TextView *view = textView(document);
+        const qreal scale = view->scaleFactor();
+        view->horizontalScrollBar()->setValue(int(stripPoint.x() / scale) - 200);
+        view->verticalScrollBar()->setValue(int(stripPoint.y() / scale) - 40);
+        QApplication::processEvents();
+        return view->geometry().boundsToViewport(stripPoint).toPoint();
+    }
+    // The viewport's pixels in a strip rectangle (scrolled into view first).
+    static QImage shotOf(Vx5Document *document, const QRectF &stripRect)
+    {
+        Vx5TextView *view = textView(document);
+        const QPoint topLeft = showStripPoint(document, stripRect.topLeft());
+        return textviewink::shotWithoutCaret(view).copy(
+            QRect(topLeft, (stripRect.size() / view->scaleFactor()).toSize()));
     }
 
     static QString lines(int count)

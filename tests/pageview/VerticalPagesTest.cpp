@@ -25,23 +25,6 @@ QString verticalText()
 class VerticalPages : public PageViewFixture
 {
 protected:
-    // Scrolls a strip point into view (both ways) and answers its viewport point.
-    static QPoint showStripPoint(Vx5Document *document, QPointF stripPoint)
-    {
-        Vx5TextView *view = textView(document);
-        const qreal scale = view->scaleFactor();
-        view->horizontalScrollBar()->setValue(int(stripPoint.x() / scale) - 200);
-        view->verticalScrollBar()->setValue(int(stripPoint.y() / scale) - 40);
-        QApplication::processEvents();
-        return view->geometry().boundsToViewport(stripPoint).toPoint();
-    }
-    static QImage shotOf(Vx5Document *document, const QRectF &stripRect)
-    {
-        Vx5TextView *view = textView(document);
-        const QPoint topLeft = showStripPoint(document, stripRect.topLeft());
-        return textviewink::shotWithoutCaret(view).copy(
-            QRect(topLeft, (stripRect.size() / view->scaleFactor()).toSize()));
-    }
     Vx5Document *openVerticalPages()
     {
         Vx5Document *document = openInPageView(verticalText().toUtf8());
