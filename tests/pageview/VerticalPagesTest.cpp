@@ -112,4 +112,19 @@ TEST_F(VerticalPages, VerticalTextInTheWindowViewGoesOnPagesThroughTheViewMenu)
     EXPECT_EQ(textView(document)->selectedRange(), (Range{40, 3}));
 }
 
+TEST_F(VerticalPages, ANewDocumentMadeVerticalForPagesOpensOnVerticalPages)
+{
+    auto &defaults = platform::UserDefaults::standard();
+    defaults.setInteger(QStringLiteral("Vx5WindowType"), 1);
+    defaults.setBool(QStringLiteral("Vx7_HoriOrVert"), true);
+    Vx5Document *document = Vx5Document::openUntitled(false, nullptr);
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(waitUntilOpened({document}));
+    EXPECT_EQ(document->docWindowType(), 1);
+    EXPECT_TRUE(document->verticalLayoutFlag());
+    ASSERT_TRUE(document->pageStrip());
+    EXPECT_TRUE(document->pageStrip()->isVertical());
+    EXPECT_EQ(document->pageStrip()->numberOfPages(), 1);
+}
+
 } // namespace
