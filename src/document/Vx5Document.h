@@ -604,7 +604,8 @@ public:
     quint32 paraIndexOfCharacter(qsizetype index) const;
     void lineIndexAndParaIndexOfCharacterIndex(quint32 *line, quint32 *paragraph,
                                                qsizetype index) const;
-    quint32 pageIndexOfCharacter(qsizetype) const { return 0; }
+    // In page view the line and page questions are answered from each page's line table.
+    quint32 pageIndexOfCharacter(qsizetype index) const;
     platform::Range lineRangeAtLineIndex(quint32 line) const;
     platform::Range lineRangeAtCharIndex(qsizetype index) const;
     platform::Range lineRangeForRange(platform::Range range) const;

@@ -6,6 +6,7 @@
 #include "document/MenuItemTag.h"
 #include "names/Vx5MenuTags.h"
 #include "names/Vx5SettingsKeys.h"
+#include "pageview/PageStrip.h"
 #include "platform/Alert.h"
 #include "platform/EncodingNumbers.h"
 #include "platform/Localization.h"
@@ -119,17 +120,18 @@ void Vx5Document::setLayoutOrientation(bool vertical)
     for (Vx5SingleTextView *pane : m_splitView->textViewArray())
         pane->layoutManager()->setAllowsNonContiguousLayout(allowsNonContiguousLayout());
     m_splitView->setLayoutOrientation(vertical);
+    if (m_pageStrip) {
+        // Pages follow the writing direction. The panes' turn re-fitted the line to the
+        // window: the page's length is given back with the placement.
+        m_pageStrip->setVertical(vertical);
+        m_splitView->setPagePlacement(m_pageStrip, m_pageStrip->lineLength());
+    }
     if (Vx5TextView *view = prevTextView())
         view->scrollRangeToVisible(view->selectedRange());
-    host().refreshToolbar(this, DocumentHost::ToolbarViewMode); // pages are horizontal only
 }
 
 void Vx5Document::MakeHoriOrVertText(QAction *)
 {
-    if (m_pageStrip && !verticalLayoutFlag()) {
-        platform::Alert::beep(); // pages are horizontal only
-        return;
-    }
     setLayoutOrientation(!verticalLayoutFlag());
 }
 

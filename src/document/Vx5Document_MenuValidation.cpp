@@ -129,7 +129,7 @@ bool Vx5Document::validateMenuItem(QAction *item) const
     case view::wrapToPageOrWindow:
         if (docWindowType() == 0 || docWindowType() == 1)
             setTitle(item, windowView, "Wrap To Page", "Wrap To Window");
-        return !(windowView && verticalLayoutFlag()); // pages are horizontal only
+        return true;
     case view::rulerUnitPoints: case view::rulerUnitCentimeters: case view::rulerUnitInches:
     case view::rulerUnitCharacters:
         setState(item, rulerUnit() == tag - view::rulerUnitPoints);
@@ -197,7 +197,7 @@ bool Vx5Document::validateMenuItem(QAction *item) const
         return isRichText();
     case format::makeLayoutVerticalOrHorizontal:
         setTitle(item, verticalLayoutFlag(), "Make Layout Horizontal", "Make Layout Vertical");
-        return verticalLayoutFlag() || !m_pageStrip;
+        return true;
     case toolbar::goToFindField:
         return isToolbarFindFieldAvailable();
     default:

@@ -2,10 +2,12 @@
 #include "document/Vx5Document.h"
 
 #include "names/Vx5SettingsKeys.h"
+#include "pageview/PageLineTables.h"
 #include "pageview/PageStrip.h"
 #include "pageview/Vx5SharedPrintInfo.h"
 #include "platform/Alert.h"
 #include "platform/ArchivedParagraphText.h"
+#include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
@@ -73,13 +75,10 @@ void Vx5Document::wrapToPage()
     Vx5TextView *view = m_splitView ? m_splitView->firstTextView() : nullptr;
     if (!view || m_pageStrip)
         return;
-    if (verticalLayoutFlag()) {
-        platform::Alert::beep(); // pages are laid out horizontally only
-        return;
-    }
     const Range selected = selectedRange();
     m_pageStrip = new pageview::PageStrip(view->layoutManager(), paperSize(), pageMargins(),
                                           view->textContainer()->lineFragmentPadding(), this);
+    m_pageStrip->setVertical(verticalLayoutFlag());
     m_pageStrip->setHeader(bandOf(m_settings.headerString));
     m_pageStrip->setFooter(bandOf(m_settings.footerString));
     m_pageStrip->setColors(numberColor(), backColor(), foreColor());
@@ -103,6 +102,12 @@ void Vx5Document::wrapToPage()
     // The page layout sheet comes with printing; until then the request only beeps.
     m_pageStrip->setPageLayoutRequest([] { platform::Alert::beep(); });
     m_pageStrip->setNumberCycleRequest([this] { cyclePageNumbering(); });
+    pageview::PageLineTables *tables = m_pageStrip->lineTables();
+    tables->setRebuildsWhenSettled([this] { return lineNumberVisible(); });
+    connect(m_undoManager.get(), &platform::UndoManager::didUndo, tables,
+            &pageview::PageLineTables::didUndoRedoChanged);
+    connect(m_undoManager.get(), &platform::UndoManager::didRedo, tables,
+            &pageview::PageLineTables::didUndoRedoChanged);
     updatePageNumbering();
     // Queued: pages are counted while painting, and the new size must not re-enter it.
     connect(
@@ -113,7 +118,7 @@ void Vx5Document::wrapToPage()
         },
         Qt::QueuedConnection);
     m_settings.docWindowType = 1;
-    m_splitView->setPagePlacement(m_pageStrip, m_pageStrip->documentSizeInPage().width());
+    m_splitView->setPagePlacement(m_pageStrip, m_pageStrip->lineLength());
     finishViewSwitch(selected);
 }
 

@@ -4,6 +4,8 @@
 
 #include "document/Vx5DocumentHooks.h"
 #include "fileio/TextHelpers.h"
+#include "pageview/PageLineTables.h"
+#include "pageview/PageStrip.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
 #include "views/Vx5SplitView.h"
@@ -113,12 +115,16 @@ void Vx5Document::previousSelection(QAction *)
 
 quint32 Vx5Document::lineIndexOfCharacter(qsizetype index) const
 {
+    if (m_pageStrip)
+        return m_pageStrip->lineTables()->lineIndexOfCharacter(index);
     Vx5TextView *view = firstPaneTextView();
     return view && view->lineTables() ? view->lineTables()->lineIndexOfCharacter(index) : 0;
 }
 
 quint32 Vx5Document::paraIndexOfCharacter(qsizetype index) const
 {
+    if (m_pageStrip)
+        return m_pageStrip->lineTables()->paraIndexOfCharacter(index);
     Vx5TextView *view = firstPaneTextView();
     return view && view->lineTables() ? view->lineTables()->paraIndexOfCharacter(index) : 0;
 }
@@ -126,17 +132,24 @@ quint32 Vx5Document::paraIndexOfCharacter(qsizetype index) const
 void Vx5Document::lineIndexAndParaIndexOfCharacterIndex(quint32 *line, quint32 *paragraph,
                                                         qsizetype index) const
 {
+    if (m_pageStrip)
+        return m_pageStrip->lineTables()->lineIndexAndParaIndexOfCharacterIndex(line, paragraph,
+                                                                                index);
     *line = lineIndexOfCharacter(index);
     *paragraph = paraIndexOfCharacter(index);
 }
 
 platform::Range Vx5Document::lineRangeAtLineIndex(quint32 line) const
 {
+    if (m_pageStrip)
+        return m_pageStrip->lineTables()->lineRangeAtLineIndex(line);
     return m_splitView ? m_splitView->lineRangeAtLineIndex(line) : platform::Range{};
 }
 
 platform::Range Vx5Document::lineRangeAtCharIndex(qsizetype index) const
 {
+    if (m_pageStrip)
+        return m_pageStrip->lineTables()->lineRangeAtCharIndex(index);
     return m_splitView ? m_splitView->lineRangeAtCharIndex(index) : platform::Range{};
 }
 
@@ -179,9 +192,16 @@ platform::Range Vx5Document::paragraphRangeAtCharIndex(qsizetype index) const
     return platform::Range{start, end - start};
 }
 
-platform::Range Vx5Document::pageRangeAtPageIndex(qsizetype) const
+platform::Range Vx5Document::pageRangeAtPageIndex(qsizetype page) const
 {
+    if (m_pageStrip)
+        return m_pageStrip->lineTables()->pageRangeAtPageIndex(page);
     return platform::Range{0, m_textStorage->length()};
+}
+
+quint32 Vx5Document::pageIndexOfCharacter(qsizetype index) const
+{
+    return m_pageStrip ? quint32(m_pageStrip->lineTables()->pageIndexOfCharacter(index)) : 0;
 }
 
 QString Vx5Document::substringWithRange(platform::Range range) const

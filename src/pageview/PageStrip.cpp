@@ -1,5 +1,6 @@
 #include "pageview/PageStrip.h"
 
+#include "pageview/PageLineTables.h"
 #include "pageview/PageNumberLabels.h"
 #include "views/NumberLabel.h"
 
@@ -8,6 +9,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +19,8 @@ namespace pageview {
 PageStrip::PageStrip(platform::LayoutManager *layoutManager, QSizeF paperSize, QMarginsF margins,
                      qreal lineFragmentPadding, QObject *parent)
     : QObject(parent), m_paper(paperSize), m_margins(margins), m_padding(lineFragmentPadding),
-      m_flow(new platform::PageFlow(layoutManager, documentSizeInPage().height(), this)),
-      m_layoutManager(layoutManager)
+      m_flow(new platform::PageFlow(layoutManager, pageTextExtent(), this)),
+      m_lineTables(new PageLineTables(layoutManager, m_flow, this)), m_layoutManager(layoutManager)
 {
     connect(m_flow, &platform::PageFlow::pageCountChanged, this,
             &PageStrip::numberOfPagesChanged);
@@ -30,17 +32,43 @@ void PageStrip::setPaper(QSizeF paperSize, QMarginsF margins)
 {
     m_paper = paperSize;
     m_margins = margins;
-    m_flow->setPageTextHeight(documentSizeInPage().height());
+    m_flow->setPageTextHeight(pageTextExtent());
+    m_lineTables->invalidateAll();
+}
+
+void PageStrip::setVertical(bool vertical)
+{
+    if (vertical == m_vertical)
+        return;
+    m_vertical = vertical;
+    m_flow->setPageTextHeight(pageTextExtent());
+    m_lineTables->invalidateAll();
 }
 
 QSizeF PageStrip::documentSizeInPage() const
 {
-    return QSizeF(m_paper.width() - m_margins.left() - m_margins.right() + 2 * m_padding,
-                  m_paper.height() - m_margins.top() - m_margins.bottom());
+    const qreal width = m_paper.width() - m_margins.left() - m_margins.right();
+    const qreal height = m_paper.height() - m_margins.top() - m_margins.bottom();
+    return m_vertical ? QSizeF(width, height + 2 * m_padding)
+                      : QSizeF(width + 2 * m_padding, height);
+}
+
+qreal PageStrip::lineLength() const
+{
+    const QSizeF text = documentSizeInPage();
+    return m_vertical ? text.height() : text.width();
+}
+
+qreal PageStrip::pageTextExtent() const
+{
+    const QSizeF text = documentSizeInPage();
+    return m_vertical ? text.width() : text.height();
 }
 
 QRectF PageStrip::pageRectForPageNumber(int page) const
 {
+    if (m_vertical)
+        return QRectF(QPointF((numberOfPages() - 1 - page) * pageStride(), 0), m_paper);
     return QRectF(QPointF(0, page * pageStride()), m_paper);
 }
 
@@ -58,7 +86,10 @@ int PageStrip::numberOfPages() const
 
 int PageStrip::pageAtPoint(QPointF point) const
 {
-    return std::clamp(int(std::floor(point.y() / pageStride())), 0, numberOfPages() - 1);
+    const int last = numberOfPages() - 1;
+    if (m_vertical)
+        return std::clamp(last - int(std::floor(point.x() / pageStride())), 0, last);
+    return std::clamp(int(std::floor(point.y() / pageStride())), 0, last);
 }
 
 HeaderFooterValues PageStrip::currentValues() const
@@ -118,7 +149,8 @@ QRectF PageStrip::numberRectForPageNumber(int page) const
 {
     const QRectF text = documentRectForPageNumber(page);
     const QRectF paper = pageRectForPageNumber(page);
-    return QRectF(paper.left(), text.top(), text.left() - paper.left(), text.height());
+    const qreal width = m_vertical ? 0 : text.left() - paper.left();
+    return QRectF(paper.left(), text.top(), width, text.height());
 }
 
 void PageStrip::setColors(const QColor &lineColor, const QColor &paperColor,
@@ -132,12 +164,16 @@ void PageStrip::setColors(const QColor &lineColor, const QColor &paperColor,
 QSizeF PageStrip::boundsSize() const
 {
     const int pages = numberOfPages();
-    return QSizeF(m_paper.width(),
-                  pages * m_paper.height() + std::max(0, pages - 1) * PageSeparatorHeight);
+    const qreal gaps = std::max(0, pages - 1) * PageSeparatorHeight;
+    if (m_vertical)
+        return QSizeF(pages * m_paper.width() + gaps, m_paper.height());
+    return QSizeF(m_paper.width(), pages * m_paper.height() + gaps);
 }
 
 QPointF PageStrip::containerToBounds(QPointF point) const
 {
+    if (m_vertical)
+        return verticalContainerToBounds(point);
     const int index = m_flow->pageForContainerY(point.y());
     const platform::PageFlow::Page page = m_flow->page(index);
     return documentRectForPageNumber(index).topLeft() + QPointF(point.x(), point.y() - page.top);
@@ -145,6 +181,8 @@ QPointF PageStrip::containerToBounds(QPointF point) const
 
 QPointF PageStrip::boundsToContainer(QPointF point) const
 {
+    if (m_vertical)
+        return verticalBoundsToContainer(point);
     const int index = pageAtPoint(point);
     const platform::PageFlow::Page page = m_flow->page(index);
     const QPointF origin = documentRectForPageNumber(index).topLeft();
@@ -156,9 +194,33 @@ QPointF PageStrip::boundsToContainer(QPointF point) const
     return QPointF(point.x() - origin.x(), page.top + y);
 }
 
+// A column's x across the page runs leftwards from the text area's right edge; its y down the
+// page is the x along the line.
+QPointF PageStrip::verticalContainerToBounds(QPointF point) const
+{
+    const int index = m_flow->pageForContainerY(point.y());
+    const platform::PageFlow::Page page = m_flow->page(index);
+    const QRectF text = documentRectForPageNumber(index);
+    return QPointF(text.right() - (point.y() - page.top), text.top() + point.x());
+}
+
+QPointF PageStrip::verticalBoundsToContainer(QPointF point) const
+{
+    const int index = pageAtPoint(point);
+    const platform::PageFlow::Page page = m_flow->page(index);
+    const QRectF text = documentRectForPageNumber(index);
+    // Right of the text area: the page's first column; left of it: its last.
+    const bool last = index == numberOfPages() - 1;
+    const qreal lowest = last ? pageTextExtent() : page.bottom - page.top - 0.5;
+    const qreal across = std::clamp(text.right() - point.x(), 0.0, std::max(0.0, lowest));
+    return QPointF(point.y() - text.top(), page.top + across);
+}
+
 std::pair<int, int> PageStrip::pagesInRect(const QRectF &rect) const
 {
-    return {pageAtPoint(rect.topLeft()), pageAtPoint(rect.bottomLeft())};
+    const int a = pageAtPoint(rect.topLeft());
+    const int b = pageAtPoint(m_vertical ? rect.topRight() : rect.bottomLeft());
+    return {std::min(a, b), std::max(a, b)};
 }
 
 QVector<platform::PlacedSlice> PageStrip::slicesInBoundsRect(const QRectF &rect) const
@@ -169,14 +231,26 @@ QVector<platform::PlacedSlice> PageStrip::slicesInBoundsRect(const QRectF &rect)
         const platform::PageFlow::Page page = m_flow->page(index);
         const QRectF text = documentRectForPageNumber(index);
         const QRectF paper = pageRectForPageNumber(index);
+        const qreal extent = page.bottom - page.top;
         platform::PlacedSlice slice;
-        slice.containerRect = QRectF(-m_margins.left(), page.top, m_paper.width(),
-                                     std::max<qreal>(page.bottom - page.top, 1));
-        slice.offset = text.topLeft() - QPointF(0, page.top);
-        // Hanging punctuation may reach into the side margins; nothing runs into the bands,
-        // and the next page's first line stays off this page.
-        slice.boundsClip = QRectF(paper.left(), text.top(), paper.width(),
-                                  std::min(text.height(), page.bottom - page.top));
+        if (m_vertical) {
+            // Hanging punctuation may reach into the header and footer margins.
+            slice.containerRect =
+                QRectF(-m_margins.top(), page.top, m_paper.height(), std::max<qreal>(extent, 1));
+            slice.transform = QTransform::fromTranslate(0, -page.top) *
+                              QTransform().rotate(90) *
+                              QTransform::fromTranslate(text.right(), text.top());
+            const qreal width = std::min(text.width(), extent);
+            slice.boundsClip = QRectF(text.right() - width, paper.top(), width, paper.height());
+        } else {
+            slice.containerRect = QRectF(-m_margins.left(), page.top, m_paper.width(),
+                                         std::max<qreal>(extent, 1));
+            slice.transform = QTransform::fromTranslate(text.left(), text.top() - page.top);
+            // Hanging punctuation may reach into the side margins; nothing runs into the
+            // bands, and the next page's first line stays off this page.
+            slice.boundsClip = QRectF(paper.left(), text.top(), paper.width(),
+                                      std::min(text.height(), extent));
+        }
         slices.append(slice);
     }
     return slices;
@@ -197,6 +271,8 @@ void PageStrip::drawBehindText(QPainter *painter, const QRectF &rect) const
 
 bool PageStrip::drawsNumbers(QPainter *painter) const
 {
+    if (m_vertical)
+        return false; // no number margin beside columns
     if (platform::LayoutManager::isDrawingToScreen(painter))
         return m_numbering.visible;
     return m_numbering.printMode == 2 || (m_numbering.printMode == 0 && m_numbering.visible);

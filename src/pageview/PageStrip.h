@@ -23,6 +23,8 @@ class PageFlow;
 
 namespace pageview {
 
+class PageLineTables;
+
 class PageStrip : public QObject, public platform::ContainerPlacement
 {
     Q_OBJECT
@@ -45,15 +47,23 @@ public:
     QMarginsF margins() const { return m_margins; }
     // New paper or margins re-fit every page.
     void setPaper(QSizeF paperSize, QMarginsF margins);
+    // Vertical text: columns run down each page from right to left, and the pages follow one
+    // another from right to left, page 0 rightmost. Pages show no numbers then.
+    void setVertical(bool vertical);
+    bool isVertical() const { return m_vertical; }
 
     // The text area of a page: the paper less the margins, the line padding added along lines.
     QSizeF documentSizeInPage() const;
+    // The length of a line (the container's width): across a page, or down it for columns.
+    qreal lineLength() const;
     QRectF pageRectForPageNumber(int page) const;
     QRectF documentRectForPageNumber(int page) const;
     int numberOfPages() const;
     // The page under a point of the strip (clamped to the pages there are).
     int pageAtPoint(QPointF point) const;
     platform::PageFlow *flow() const { return m_flow; }
+    // Each page's visual lines, from which line and page questions are answered.
+    PageLineTables *lineTables() const { return m_lineTables; }
 
     void setHeader(const Band &header) { m_header = header; }
     void setFooter(const Band &footer) { m_footer = footer; }
@@ -103,7 +113,14 @@ signals:
 
 private:
     HeaderFooterValues currentValues() const;
-    qreal pageStride() const { return m_paper.height() + PageSeparatorHeight; }
+    qreal pageStride() const
+    {
+        return (m_vertical ? m_paper.width() : m_paper.height()) + PageSeparatorHeight;
+    }
+    // How far lines stack on a page: its text height, or its text width for columns.
+    qreal pageTextExtent() const;
+    QPointF verticalContainerToBounds(QPointF containerPoint) const;
+    QPointF verticalBoundsToContainer(QPointF boundsPoint) const;
     // The pages a bounds rectangle touches.
     std::pair<int, int> pagesInRect(const QRectF &rect) const;
     void drawPage(QPainter *painter, int page, const HeaderFooterValues &values) const;
@@ -117,6 +134,7 @@ private:
     QMarginsF m_margins;
     qreal m_padding;
     platform::PageFlow *m_flow;
+    PageLineTables *m_lineTables;
     Band m_header;
     Band m_footer{QString(), Qt::AlignHCenter};
     std::function<HeaderFooterValues()> m_values;
@@ -130,6 +148,7 @@ private:
     QColor m_deskColor = QColor(0x9a, 0x9a, 0x9a);
     QFont m_bandFont;
     bool m_blackBands = false;
+    bool m_vertical = false;
 };
 
 } // namespace pageview

@@ -292,8 +292,7 @@ void Vx5SplitView::setPagePlacement(const platform::ContainerPlacement *placemen
         return;
     const bool pages = placement != nullptr;
     pane->numberScrollView()->parentWidget()->setVisible(!pages);
-    pane->textScrollView()->splitButton()->setVisible(!pages);
-    pane->textScrollView()->colapseButton()->setVisible(!pages);
+    pane->textScrollView()->setShowsPages(pages);
     if (pages) {
         pane->textContainer()->setWidthTracksTextView(false);
         pane->textContainer()->setWidth(lineWidth);

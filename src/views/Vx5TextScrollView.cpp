@@ -73,16 +73,23 @@ void Vx5TextScrollView::tile()
 {
     EditingViewDocument *doc = m_splitView ? m_splitView->document() : nullptr;
     const bool vertical = doc && doc->verticalLayoutFlag();
+    const bool onePane = vertical || m_showsPages;
     m_rulerButton->setVisible(!m_hideRulerButton);
-    m_splitButton->setVisible(!vertical);
-    m_colapseButton->setVisible(!vertical);
-    const int shown = int(!m_hideRulerButton) + (vertical ? 0 : 2);
+    m_splitButton->setVisible(!onePane);
+    m_colapseButton->setVisible(!onePane);
+    const int shown = int(!m_hideRulerButton) + (onePane ? 0 : 2);
     m_buttonsBox->setFixedHeight(shown == 0 ? 0 : shown * 13 + 1);
     m_buttonsBox->setVisible(shown > 0);
     // Columns run on to the left: vertical text always scrolls sideways.
     m_textView->setHorizontalScrollBarPolicy(vertical || m_hasHorizontalScroller
                                                  ? Qt::ScrollBarAlwaysOn
                                                  : Qt::ScrollBarAlwaysOff);
+}
+
+void Vx5TextScrollView::setShowsPages(bool pages)
+{
+    m_showsPages = pages;
+    tile();
 }
 
 void Vx5TextScrollView::setHideRulerButton(bool hide)
@@ -190,5 +197,5 @@ void Vx5TextScrollView::setScrollSpeedToSlow(bool slow)
     const qreal step = lineScrollStep(defaultsDouble(settingskey::plainFontSize, 14.0),
                                       int(defaultsDouble(settingskey::verticalScrollUnit, 1)),
                                       defaultsDouble(settingskey::lineSpacing, 0.0), slow);
-    m_textView->verticalScrollBar()->setSingleStep(std::max(1, qRound(step)));
+    m_textView->setLineScrollStep(step);
 }

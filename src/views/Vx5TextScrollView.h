@@ -35,8 +35,10 @@ public:
     void setHasHorizontalScroller(bool on);
     bool hidesRulerButton() const { return m_hideRulerButton; }
     void setHideRulerButton(bool hide);
-    // Places the buttons for the layout orientation: vertical text has no split or collapse.
+    // Places the buttons for the layout orientation: vertical text has no split or collapse,
+    // and neither have pages.
     void tile();
+    void setShowsPages(bool pages);
 
     // Shows a message in the bottom pane's field; panes without it show nothing.
     void displayShortMessage(const QString &message, const QColor &color = QColor());
@@ -68,4 +70,5 @@ private:
     QPointer<QLabel> m_shortMessageField;
     bool m_hasHorizontalScroller = false;
     bool m_hideRulerButton = false;
+    bool m_showsPages = false;
 };

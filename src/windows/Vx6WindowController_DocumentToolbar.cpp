@@ -95,9 +95,6 @@ void Vx6WindowController::refreshViewModeButtons(Vx5Document *document)
         return;
     viewModeButtons()->leftButton()->setChecked(document->docWindowType() == 0);
     viewModeButtons()->rightButton()->setChecked(document->docWindowType() == 1);
-    // Pages are laid out horizontally only.
-    viewModeButtons()->rightButton()->setEnabled(document->docWindowType() == 1 ||
-                                                 !document->verticalLayoutFlag());
 }
 
 void Vx6WindowController::refreshInvisiblesButtons(Vx5Document *document)

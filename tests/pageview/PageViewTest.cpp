@@ -17,6 +17,8 @@
 #include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
 
+#include "PageViewFixture.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,48 +30,9 @@ using platform::Range;
 
 namespace {
 
-class PageView : public EditorFixture
+class PageView : public PageViewFixture
 {
 protected:
-    void SetUp() override
-    {
-        EditorFixture::SetUp();
-        auto &defaults = platform::UserDefaults::standard();
-        defaults.setString(QStringLiteral("Vx5PlainFontName"), QStringLiteral("DejaVu Sans Mono"));
-        defaults.setDouble(QStringLiteral("Vx5PlainFontSize"), 14.0);
-        defaults.setBool(QStringLiteral("Vx5PlainText"), true);
-    }
-
-    // The file opened in a shown window, then switched to page view through the View menu.
-    Vx5Document *openInPageView(const QByteArray &contents)
-    {
-        Vx5Document *document =
-            Vx5Document::openDocumentWithPath(makeFile(QStringLiteral("pages.txt"), contents),
-                                              nullptr);
-        EXPECT_TRUE(document);
-        if (!document)
-            return nullptr;
-        EXPECT_TRUE(waitUntilOpened({document}));
-        document->window()->resize(700, 600);
-        document->window()->show();
-        document->window()->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(document->window()));
-        EXPECT_TRUE(menudriving::choose(document, menutag::view::wrapToPageOrWindow));
-        eventloopwaits::queuedEventsHandled();
-        return document;
-    }
-    static Vx5TextView *textView(Vx5Document *document)
-    {
-        return document->splitView()->firstTextView();
-    }
-    // Scrolls the page's top into view and answers the viewport point of a strip point.
-    static QPoint showStripPoint(Vx5Document *document, QPointF stripPoint)
-    {
-        Vx5TextView *view = textView(document);
-        view->verticalScrollBar()->setValue(int(stripPoint.y() / view->scaleFactor()) - 40);
-        QApplication::processEvents();
-        return view->geometry().boundsToViewport(stripPoint).toPoint();
-    }
     // The viewport point of the start of a page's first line.
     static QPoint firstLineOf(Vx5Document *document, int page)
     {
@@ -77,21 +40,6 @@ protected:
         const QRectF text = strip->documentRectForPageNumber(page);
         const qreal line = textView(document)->layoutManager()->defaultLineHeight();
         return showStripPoint(document, text.topLeft() + QPointF(6, line / 2));
-    }
-    // The viewport's pixels in a strip rectangle (scrolled into view first).
-    static QImage shotOf(Vx5Document *document, const QRectF &stripRect)
-    {
-        Vx5TextView *view = textView(document);
-        const QPoint topLeft = showStripPoint(document, stripRect.topLeft());
-        const QImage shot = textviewink::shotWithoutCaret(view);
-        return shot.copy(QRect(topLeft, (stripRect.size() / view->scaleFactor()).toSize()));
-    }
-    static QString lines(int count)
-    {
-        QString text;
-        for (int i = 0; i < count; ++i)
-            text += QStringLiteral("line %1\n").arg(i);
-        return text;
     }
     // The lines a page holds, from the strip.
     static int linesPerPage(Vx5Document *document)
@@ -314,24 +262,6 @@ TEST_F(PageView, ADocumentMadeForPageViewOpensOnPages)
 }
 
 } // namespace
-
-// Pages are laid out horizontally only: vertical text keeps to the window view, and pages keep
-// their text horizontal, each item saying so by being disabled.
-TEST_F(PageView, VerticalTextAndPagesExcludeEachOther)
-{
-    Vx5Document *document = openInPageView(lines(10).toUtf8());
-    ASSERT_TRUE(document);
-    ASSERT_EQ(document->docWindowType(), 1);
-    EXPECT_FALSE(menudriving::isEnabled(document, menutag::format::makeLayoutVerticalOrHorizontal));
-    EXPECT_FALSE(document->verticalLayoutFlag());
-
-    EXPECT_TRUE(menudriving::choose(document, menutag::view::wrapToPageOrWindow));
-    ASSERT_EQ(document->docWindowType(), 0);
-    EXPECT_TRUE(menudriving::choose(document, menutag::format::makeLayoutVerticalOrHorizontal));
-    ASSERT_TRUE(document->verticalLayoutFlag());
-    EXPECT_FALSE(menudriving::isEnabled(document, menutag::view::wrapToPageOrWindow));
-    EXPECT_EQ(document->pageStrip(), nullptr);
-}
 
 // The number margin of a page (left of its text area), as shown.
 static QImage numberMarginOf(Vx5Document *document, int page, qreal top, qreal height)

@@ -8,6 +8,7 @@
 #include "find/Vx5SearchField.h"
 #include "find/Vx5TextFinder.h"
 #include "names/Vx5MenuTags.h"
+#include "pageview/PageStrip.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
@@ -166,7 +167,7 @@ TEST_F(DocumentToolbar, TheWidthMenuChecksTheModeAndChangesIt)
 }
 
 // The view-mode buttons switch between the window view and pages, checked as the view is;
-// the page button is off for vertical text, which pages cannot show yet.
+// vertical text goes on pages as well.
 TEST_F(DocumentToolbar, TheViewModeButtonsSwitchBetweenWindowAndPages)
 {
     useItems({ids::ViewMode});
@@ -184,9 +185,13 @@ TEST_F(DocumentToolbar, TheViewModeButtonsSwitchBetweenWindowAndPages)
     EXPECT_EQ(document->docWindowType(), 0);
     EXPECT_FALSE(document->pageStrip());
 
+    // Vertical text goes on pages too.
     document->MakeHoriOrVertText(nullptr);
     ASSERT_TRUE(document->verticalLayoutFlag());
-    EXPECT_FALSE(buttons->rightButton()->isEnabled());
+    ASSERT_TRUE(buttons->rightButton()->isEnabled());
+    QTest::mouseClick(buttons->rightButton(), Qt::LeftButton);
+    ASSERT_TRUE(document->pageStrip());
+    EXPECT_TRUE(document->pageStrip()->isVertical());
 }
 
 TEST_F(DocumentToolbar, TheSizeBoxKeepsSizesBetween5And500)

@@ -3,6 +3,9 @@
 #include "ToolbarFixture.h"
 
 #include "document/Vx5Document.h"
+#include "names/Vx5MenuTags.h"
+#include "pageview/PageStrip.h"
+#include "platform/text/PageFlow.h"
 #include "platform/SetEnabledSubviews.h"
 #include "platform/Sound.h"
 #include "support/RowNames.h"
@@ -155,6 +158,33 @@ TEST_F(LocationControl, LinesUnderNonContiguousLayoutShowStarsAndBeep)
 TEST_F(LocationControl, ThePageUnitIsOfferedOnlyInPageView)
 {
     EXPECT_EQ(location->button()->count(), 3);
+}
+
+TEST_F(LocationControl, InPageViewThePageUnitShowsAndMovesToPages)
+{
+    QString text;
+    for (int i = 0; i < 200; ++i)
+        text += QStringLiteral("row %1\n").arg(i);
+    textViewOf(document)->insertText(text);
+    chooseMenuItem(document, menutag::view::wrapToPageOrWindow);
+    pageview::PageStrip *strip = document->pageStrip();
+    ASSERT_TRUE(strip);
+    ASSERT_GE(strip->numberOfPages(), 3);
+    textViewOf(document)->setSelectedRange(Range{0, 0});
+    runLazyUpdate(document);
+    ASSERT_EQ(location->button()->count(), 4);
+    chooseUnit(Vx5locationPopUpButton::Page);
+    // Typing a page number puts the caret at the start of that page.
+    type(QStringLiteral("3"));
+    const qsizetype third = strip->flow()->page(2).glyphRange.location;
+    EXPECT_EQ(caret(), third);
+    // The field shows the page the caret stands on.
+    textViewOf(document)->setSelectedRange(Range{third - 1, 0});
+    runLazyUpdate(document);
+    EXPECT_EQ(location->field()->text(), QStringLiteral("2"));
+    // A page beyond the last goes to the last page.
+    type(QStringLiteral("999"));
+    EXPECT_EQ(caret(), strip->flow()->page(strip->numberOfPages() - 1).glyphRange.location);
 }
 
 TEST_F(LocationControl, AfterATypedMoveTheTextHasTheFocusAgain)

@@ -6,17 +6,19 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QTransform>
 #include <QVector>
 
 class QPainter;
 
 namespace platform {
 
-// A part of the container shown at bounds = container point + offset, clipped to boundsClip.
+// A part of the container shown at bounds = transform(container point), clipped to boundsClip.
+// The transform moves a slice onto its page, and turns it there for vertical text.
 struct PlacedSlice
 {
     QRectF containerRect;
-    QPointF offset;
+    QTransform transform;
     QRectF boundsClip;
 };
 

@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -593,9 +594,12 @@ void TextViewBase::updateScrollBars()
     const QSignalBlocker blockHorizontal(horizontal);
     vertical->setRange(0, int(std::max<qreal>(0, frame.height() - viewportSize.height())));
     vertical->setPageStep(int(viewportSize.height()));
-    vertical->setSingleStep(m_layoutManager ? int(m_layoutManager->defaultLineHeight() /
-                                                  m_geometry.scaleFactor()) + 1
-                                            : 16);
+    const qreal scale = m_geometry.scaleFactor();
+    if (m_lineScrollStep > 0)
+        vertical->setSingleStep(std::max(1, qRound(m_lineScrollStep / scale)));
+    else
+        vertical->setSingleStep(m_layoutManager ? int(m_layoutManager->defaultLineHeight() / scale) + 1
+                                                : 16);
     horizontal->setRange(0, int(std::max<qreal>(0, frame.width() - viewportSize.width())));
     horizontal->setPageStep(int(viewportSize.width()));
     horizontal->setSingleStep(vertical->singleStep()); // a column of vertical text
@@ -703,7 +707,17 @@ void TextViewBase::setContainerPlacement(const ContainerPlacement *placement)
 {
     m_geometry.setPlacement(placement);
     updateGeometryModel();
+    if (m_geometry.isVertical()) {
+        m_geometry.setVertical(true); // the start of the text, now that the frame is known
+        updateScrollBars();
+    }
     viewport()->update();
+}
+
+void TextViewBase::setLineScrollStep(qreal step)
+{
+    m_lineScrollStep = std::isfinite(step) && step > 0 ? step : 0;
+    updateScrollBars();
 }
 
 void TextViewBase::paintPlacedSlices(QPainter *painter, const QRectF &boundsRect)
@@ -713,7 +727,7 @@ void TextViewBase::paintPlacedSlices(QPainter *painter, const QRectF &boundsRect
     for (const PlacedSlice &slice : placement->slicesInBoundsRect(boundsRect)) {
         painter->save();
         painter->setClipRect(slice.boundsClip, Qt::IntersectClip);
-        painter->translate(slice.offset);
+        painter->setTransform(slice.transform, true);
         drawText(painter, slice.containerRect);
         painter->restore();
     }

@@ -66,6 +66,10 @@ public:
     // Where the container's parts are shown (pages); nullptr: one column. Not owned.
     const ContainerPlacement *containerPlacement() const { return m_geometry.placement(); }
     void setContainerPlacement(const ContainerPlacement *placement);
+    // One step of the scroll bars' arrows and of a wheel notch, in text points; 0 (the
+    // default) steps by a line of the default font.
+    void setLineScrollStep(qreal step);
+    qreal lineScrollStep() const { return m_lineScrollStep; }
 
     // Selection: one or more ranges, sorted and not overlapping; the first is "the" range.
     QVector<Range> selectedRanges() const { return m_selection; }
@@ -400,6 +404,7 @@ private:
     QColor m_caretColor = Qt::black;
     QColor m_selectionColor = QColor(181, 213, 255);
     QColor m_backgroundColor = Qt::white;
+    qreal m_lineScrollStep = 0;
     QTimer m_caretTimer;
     qreal m_goalX = -1;
     qsizetype m_dragAnchor = 0;

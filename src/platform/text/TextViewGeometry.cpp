@@ -7,6 +7,20 @@
 
 namespace platform {
 
+namespace {
+// Where pages show a container rectangle: placed by its corner, since its far corner may lie on
+// the next page. In vertical layout the corner is the rectangle's top right, and it reaches
+// leftwards.
+QRectF placedRect(const TextViewGeometry &geometry, const QRectF &containerRect)
+{
+    const QPointF corner = geometry.containerToBounds(containerRect.topLeft());
+    if (!geometry.isVertical())
+        return QRectF(corner, containerRect.size());
+    return QRectF(corner.x() - containerRect.height(), corner.y(), containerRect.height(),
+                  containerRect.width());
+}
+} // namespace
+
 void TextViewGeometry::setVertical(bool vertical)
 {
     m_vertical = vertical;
@@ -184,10 +198,8 @@ qreal TextViewGeometry::trackingContainerWidth() const
 
 QPointF TextViewGeometry::scrollOffsetToReveal(const QRectF &containerRect) const
 {
-    // Pages place a rectangle by its corner: its far corner may lie on the next page.
-    const QRectF target = m_placement
-                              ? QRectF(containerToBounds(containerRect.topLeft()), containerRect.size())
-                              : containerToBounds(containerRect);
+    const QRectF target =
+        m_placement ? placedRect(*this, containerRect) : containerToBounds(containerRect);
     const QRectF visible = visibleRect();
     qreal x = visible.left();
     qreal y = visible.top();
