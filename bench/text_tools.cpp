@@ -1,15 +1,21 @@
-// Width conversion and readings over a generated Japanese text (kanji words, kana, full-width
-// letters and digits, half-width katakana; fixed seed; VX_TEXT_TOOLS_MB megabytes of UTF-8,
-// 10 by default), beside `uconv -x Fullwidth-Halfwidth` / `Halfwidth-Fullwidth` on the same
-// bytes. Ours runs from the text in memory until the new text is in place.
+// The text tools over a generated Japanese text (kanji words, kana, full-width letters and
+// digits, half-width katakana, three tab-separated fields a line; fixed seed; VX_TEXT_TOOLS_MB
+// megabytes of UTF-8, 10 by default): width conversion, readings, sorting the lines and the
+// Shift_JIS check of a text with 100,000 characters that do not fit. Ours runs from the text in
+// memory until the new text is in place. scripts/bench-text-tools writes the same bytes to
+// VX_TEXT_TOOLS_CORPUS and times the outside tools beside these (uconv, nkf, sort, mecab,
+// iconv); with VX_TEXT_TOOLS_OUT set, each result is written there to be compared.
 #include "BenchSupport.h"
 
+#include "fileio/EncodingFitness.h"
+#include "platform/EncodingNumbers.h"
 #include "tools/KanaConversion.h"
+#include "tools/LineTools.h"
+#include "tools/Vx5LineSorter.h"
 #include "tools/WidthConversion.h"
 
+#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <random>
 
@@ -35,23 +41,46 @@ const QString &sampleText()
         QString result;
         qsizetype utf8 = 0;
         qsizetype column = 0;
+        int piecesInLine = 0;
         while (utf8 < bytes) {
             const QString &piece = pieces.at(pick(random));
             result += piece;
             utf8 += piece.size() * 3;
             column += piece.size();
+            if (++piecesInLine <= 2) {
+                result += u'\t';
+                ++utf8;
+            }
             if (column > 40) {
                 result += u'\n';
                 ++utf8;
                 column = 0;
+                piecesInLine = 0;
             }
+        }
+        if (const char *corpus = std::getenv("VX_TEXT_TOOLS_CORPUS")) {
+            QFile file(QString::fromLocal8Bit(corpus));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(result.toUtf8());
         }
         return result;
     }();
     return text;
 }
 
-void convert(benchmark::State &state, tools::WidthDirection direction, quint64 flag)
+// Writes a result where the script compares it with the outside tool's.
+void keepOutput(const char *name, const QString &text)
+{
+    const char *folder = std::getenv("VX_TEXT_TOOLS_OUT");
+    if (!folder)
+        return;
+    QFile file(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name)));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text.toUtf8());
+}
+
+void convert(benchmark::State &state, tools::WidthDirection direction, quint64 flag,
+             const char *output)
 {
     const platform::AttributedString source(sampleText());
     for (auto _ : state) {
@@ -59,18 +88,21 @@ void convert(benchmark::State &state, tools::WidthDirection direction, quint64 f
         tools::convertWidth(sink.text(), platform::Range{0, source.length()}, direction, flag,
                             sink);
         benchmark::DoNotOptimize(sink.text().length());
+        state.PauseTiming();
+        keepOutput(output, sink.text().string());
+        state.ResumeTiming();
     }
 }
 
 void BM_ToHalf(benchmark::State &state)
 {
-    convert(state, tools::WidthDirection::ToHalf, FactoryToHalf);
+    convert(state, tools::WidthDirection::ToHalf, FactoryToHalf, "half.txt");
 }
 BENCHMARK(BM_ToHalf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ToFull(benchmark::State &state)
 {
-    convert(state, tools::WidthDirection::ToFull, FactoryToFull);
+    convert(state, tools::WidthDirection::ToFull, FactoryToFull, "full.txt");
 }
 BENCHMARK(BM_ToFull)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -84,6 +116,9 @@ void BM_Unify(benchmark::State &state)
         tools::convertWidth(sink.text(), platform::Range{0, sink.text().length()},
                             tools::WidthDirection::ToFull, FactoryToFull, sink);
         benchmark::DoNotOptimize(sink.text().length());
+        state.PauseTiming();
+        keepOutput("unify.txt", sink.text().string());
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_Unify)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -96,46 +131,138 @@ void BM_Readings(benchmark::State &state)
         tools::convertKanaRuns(sink.text(), platform::Range{0, source.length()},
                                tools::KanaRuns::Readings, sink);
         benchmark::DoNotOptimize(sink.text().length());
+        state.PauseTiming();
+        keepOutput("readings.txt", sink.text().string());
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_Readings)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void uconv(benchmark::State &state, const char *transliteration)
+// Sorts every line as the Sort sheet does: each line moves with its attributes, one change.
+void sortAll(benchmark::State &state, sorttools::SortSettings settings, const char *output)
 {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("uconv"));
-    if (program.isEmpty()) {
-        state.SkipWithError("uconv (icu-devtools) is not installed");
-        return;
-    }
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("sample.txt"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(sampleText().toUtf8()) < 0) {
-        state.SkipWithError("cannot write the sample");
-        return;
-    }
-    file.close();
+    const platform::AttributedString source(sampleText());
+    const sorttools::KeyConverters converters = sorttools::standardKeyConverters();
     for (auto _ : state) {
-        QProcess process;
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.start(program, {QStringLiteral("-f"), QStringLiteral("utf-8"), QStringLiteral("-t"),
-                                QStringLiteral("utf-8"), QStringLiteral("-x"),
-                                QString::fromLatin1(transliteration), path});
-        process.waitForFinished(-1);
+        tools::StringEditSink sink(source);
+        const sorttools::SortOutcome outcome = sorttools::sortLines(
+            sink.text().string(), platform::Range{0, source.length()}, settings, converters);
+        platform::AttributedString sorted;
+        for (const platform::Range line : outcome.lines) {
+            sorted.replaceCharacters(platform::Range{sorted.length(), 0},
+                                     sink.text().substring(line));
+            if (sorted.characterAt(sorted.length() - 1) != u'\n')
+                sorted.replaceCharacters(platform::Range{sorted.length(), 0},
+                                         QStringLiteral("\n"));
+        }
+        sink.replaceSpan(platform::Range{0, source.length()}, sorted);
+        benchmark::DoNotOptimize(sink.text().length());
+        state.PauseTiming();
+        keepOutput(output, sink.text().string());
+        state.ResumeTiming();
     }
 }
 
-void BM_UconvFullwidthHalfwidth(benchmark::State &state)
+void BM_SortLiteral(benchmark::State &state)
 {
-    uconv(state, "Fullwidth-Halfwidth");
+    sortAll(state, sorttools::SortSettings{}, "sort-literal.txt");
 }
-BENCHMARK(BM_UconvFullwidthHalfwidth)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SortLiteral)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_UconvHalfwidthFullwidth(benchmark::State &state)
+void BM_SortIgnoringCase(benchmark::State &state)
 {
-    uconv(state, "Halfwidth-Fullwidth");
+    sortAll(state, sorttools::SortSettings{sorttools::IgnoreCase}, "sort-ignore-case.txt");
 }
-BENCHMARK(BM_UconvHalfwidthFullwidth)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SortIgnoringCase)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SortByThirdTabField(benchmark::State &state)
+{
+    sortAll(state, sorttools::SortSettings{0, 1, 2}, "sort-field-3.txt");
+}
+BENCHMARK(BM_SortByThirdTabField)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SortNumeric(benchmark::State &state)
+{
+    sortAll(state, sorttools::SortSettings{sorttools::Numeric}, "sort-numeric.txt");
+}
+BENCHMARK(BM_SortNumeric)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SortByReading(benchmark::State &state)
+{
+    sortAll(state, sorttools::SortSettings{sorttools::ByReading}, "sort-reading.txt");
+}
+BENCHMARK(BM_SortByReading)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Adjacent duplicate lines of the sample sorted literally (as `LC_ALL=C sort` orders it).
+void removeDuplicates(benchmark::State &state, bool withCount, const char *output)
+{
+    const QString &text = sampleText();
+    const sorttools::SortOutcome outcome =
+        sorttools::sortLines(text, platform::Range{0, text.size()}, {}, {});
+    QString joined;
+    for (const platform::Range line : outcome.lines) {
+        joined += QStringView(text).sliced(line.location, line.length);
+        if (!joined.endsWith(u'\n'))
+            joined += u'\n';
+    }
+    const platform::AttributedString source(joined);
+    for (auto _ : state) {
+        tools::StringEditSink sink(source);
+        tools::removeDuplicateLines(sink.text(), platform::Range{0, source.length()}, withCount,
+                                    sink);
+        benchmark::DoNotOptimize(sink.text().length());
+        state.PauseTiming();
+        keepOutput(output, sink.text().string());
+        state.ResumeTiming();
+    }
+}
+
+void BM_DuplicateLines(benchmark::State &state)
+{
+    removeDuplicates(state, false, "uniq.txt");
+}
+BENCHMARK(BM_DuplicateLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_DuplicateLinesCounted(benchmark::State &state)
+{
+    removeDuplicates(state, true, "uniq-count.txt");
+}
+BENCHMARK(BM_DuplicateLinesCounted)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The sample with 100,000 characters that Shift_JIS lacks (an emoji and a Korean syllable by
+// turns), spread evenly; written beside the corpus for iconv.
+const QString &incompatibleText()
+{
+    static const QString text = [] {
+        const QString &sample = sampleText();
+        const qsizetype step = sample.size() / 100001;
+        QString result;
+        result.reserve(sample.size() + 200000);
+        for (qsizetype i = 0; i < 100000; ++i) {
+            result += QStringView(sample).sliced(i * step, step);
+            result += i % 2 ? QStringLiteral("한") : QStringLiteral("\U0001F600");
+        }
+        result += QStringView(sample).sliced(100000 * step);
+        if (const char *corpus = std::getenv("VX_TEXT_TOOLS_CORPUS")) {
+            QFile file(QString::fromLocal8Bit(corpus) + QStringLiteral(".incompatible"));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(result.toUtf8());
+        }
+        return result;
+    }();
+    return text;
+}
+
+void BM_ShiftJisCheck(benchmark::State &state)
+{
+    const QString &text = incompatibleText();
+    qsizetype found = 0;
+    for (auto _ : state)
+        found = incompatibleCharactersForTextEncoding(text, platform::StringEncodings::ShiftJIS)
+                    .size();
+    state.counters["incompatible"] = double(found);
+}
+BENCHMARK(BM_ShiftJisCheck)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

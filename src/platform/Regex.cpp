@@ -5,6 +5,8 @@
 #include <oniguruma.h>
 
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace platform {
 
@@ -101,6 +103,46 @@ Range clamped(Range range, qsizetype textLength)
     const qsizetype start = std::clamp<qsizetype>(range.location, 0, textLength);
     const qsizetype length = std::clamp<qsizetype>(range.length, 0, textLength - start);
     return {start, length};
+}
+
+// Below two pieces of this size a text is searched in one walk.
+constexpr qsizetype SmallestPiece = qsizetype(1) << 18;
+
+// Where each piece begins: the range's start, then the line start after each even cut.
+std::vector<qsizetype> pieceStarts(QStringView text, Range range)
+{
+    const qsizetype wanted = std::min<qsizetype>(
+        std::max(1u, std::thread::hardware_concurrency()), range.length / SmallestPiece);
+    std::vector<qsizetype> starts{range.location};
+    for (qsizetype i = 1; i < wanted; ++i) {
+        const qsizetype cut = range.location + range.length * i / wanted;
+        const qsizetype lineFeed = text.first(range.end()).indexOf(u'\n', cut);
+        if (lineFeed >= 0 && lineFeed + 1 < range.end() && lineFeed + 1 > starts.back())
+            starts.push_back(lineFeed + 1);
+    }
+    return starts;
+}
+
+// Where a walk takes up the search after `match` (past an empty match by one character).
+qsizetype resumeAfter(QStringView text, Range range, Range match)
+{
+    qsizetype position = match.end();
+    if (match.length == 0) {
+        const bool pair = position + 1 < range.end() && text[position].isHighSurrogate() &&
+                          text[position + 1].isLowSurrogate();
+        position += pair ? 2 : 1;
+    }
+    return position;
+}
+
+Range wholeMatch(const RegexMatch &match)
+{
+    return match.range();
+}
+
+RegexMatch sameMatch(const RegexMatch &match)
+{
+    return match;
 }
 
 } // namespace
@@ -305,6 +347,118 @@ QList<RegexMatch> Regex::allMatches(QStringView text, Range range, Options searc
 QList<RegexMatch> Regex::allMatches(QStringView text) const
 {
     return allMatches(text, Range{0, text.size()});
+}
+
+QList<RegexMatch> Regex::allMatchesAtOnce(QStringView text, Range range, bool *engineFailed) const
+{
+    return matchesAtOnce<RegexMatch>(text, range, &sameMatch, engineFailed);
+}
+
+QList<Range> Regex::matchRangesAtOnce(QStringView text, Range range, bool *engineFailed) const
+{
+    return matchesAtOnce<Range>(text, range, &wholeMatch, engineFailed);
+}
+
+template <class Item>
+QList<Item> Regex::matchesAtOnce(QStringView text, Range range, Item (*keep)(const RegexMatch &),
+                                 bool *engineFailed) const
+{
+    if (engineFailed)
+        *engineFailed = false;
+    QList<Item> result;
+    if (!isValid())
+        return result;
+    range = clamped(range, text.size());
+    const auto inOneWalk = [&] {
+        result.clear();
+        const SearchEnd end = searchFrom(
+            text, range, range.location,
+            [&](const RegexMatch &match) {
+                result.append(keep(match));
+                return true;
+            },
+            NoOptions, {});
+        if (engineFailed)
+            *engineFailed = end == SearchEnd::TooComplex;
+        return result;
+    };
+    std::vector<qsizetype> starts = pieceStarts(text, range);
+    if (starts.size() < 2)
+        return inOneWalk();
+    // An empty match at the very end belongs to the last piece.
+    starts.push_back(range.end() + 1);
+    const size_t pieces = starts.size() - 1;
+
+    struct Found
+    {
+        std::vector<std::pair<Range, Item>> matches;
+        SearchEnd end = SearchEnd::Completed;
+    };
+    std::vector<Found> found(pieces);
+    // Patterns are compiled here, on one thread; each piece's thread searches with its own.
+    std::vector<Regex> copies;
+    copies.reserve(pieces);
+    for (size_t i = 0; i < pieces; ++i)
+        copies.emplace_back(m_pattern, m_options, m_syntax, m_escape);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < pieces; ++i) {
+        threads.emplace_back([&, i] {
+            found[i].end = copies[i].searchFrom(
+                text, range, starts[i],
+                [&](const RegexMatch &match) {
+                    if (match.range().location >= starts[i + 1])
+                        return false;
+                    found[i].matches.emplace_back(match.range(), keep(match));
+                    return true;
+                },
+                NoOptions, {});
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    for (const Found &piece : found) {
+        if (piece.end == SearchEnd::TooComplex)
+            return inOneWalk(); // ends where one walk gives up, with what it found before
+    }
+
+    qsizetype resume = range.location;
+    for (size_t i = 0; i < pieces; ++i) {
+        const auto &matches = found[i].matches;
+        size_t next = 0;
+        // A match taken from the piece before ran on into this one: walk on from its end
+        // until the walk meets one of this piece's own matches, from which both agree.
+        while (resume > starts[i]) {
+            while (next < matches.size() && matches[next].first.location < resume)
+                ++next;
+            std::optional<RegexMatch> walked;
+            const SearchEnd end =
+                resume > range.end()
+                    ? SearchEnd::Completed
+                    : searchFrom(
+                          text, range, resume,
+                          [&](const RegexMatch &match) {
+                              if (match.range().location < starts[i + 1])
+                                  walked = match;
+                              return false;
+                          },
+                          NoOptions, {});
+            if (end == SearchEnd::TooComplex)
+                return inOneWalk();
+            if (!walked) {
+                next = matches.size(); // nothing more begins in this piece
+                break;
+            }
+            if (next < matches.size() && matches[next].first == walked->range())
+                break;
+            result.append(keep(*walked));
+            resume = resumeAfter(text, range, walked->range());
+        }
+        for (; next < matches.size(); ++next) {
+            result.append(matches[next].second);
+            resume = resumeAfter(text, range, matches[next].first);
+        }
+    }
+    return result;
 }
 
 std::optional<QString> Regex::expandTemplate(QStringView replacementTemplate,

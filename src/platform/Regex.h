@@ -117,6 +117,14 @@ public:
     QList<RegexMatch> allMatches(QStringView text, Range range, Options searchOptions = NoOptions,
                                  bool *engineFailed = nullptr) const;
     QList<RegexMatch> allMatches(QStringView text) const;
+    // allMatches() of a large text found at once: the range is cut at line starts into pieces
+    // searched on threads of their own, each with its own compiled copy of the pattern and the
+    // whole range as its subject, so anchors, look-around and matches that run on into the next
+    // piece come out as in one walk. The ranges alone spare a record per match.
+    QList<RegexMatch> allMatchesAtOnce(QStringView text, Range range,
+                                       bool *engineFailed = nullptr) const;
+    QList<Range> matchRangesAtOnce(QStringView text, Range range,
+                                   bool *engineFailed = nullptr) const;
 
     // The replacement for one match. Perl, Java and Python syntaxes use $0-$9, ${name} and $$;
     // the others the escape character with 0-9 and k<name>. Everywhere the escape character
@@ -136,6 +144,9 @@ public:
                            Options searchOptions = NoOptions) const;
 
 private:
+    template <class Item>
+    QList<Item> matchesAtOnce(QStringView text, Range range, Item (*keep)(const RegexMatch &),
+                              bool *engineFailed) const;
     SearchEnd searchFrom(QStringView text, Range range, qsizetype from,
                          const std::function<bool(const RegexMatch &)> &visit,
                          Options searchOptions, const StopCheck &stopRequested) const;

@@ -33,9 +33,19 @@ QList<Range> linesOf(QStringView text, Range block)
 
 // Where the key starts; nullopt when the line has too few characters or delimiters.
 std::optional<qsizetype> keyLocation(QStringView text, Range line, const SortSettings &settings,
-                                     const platform::Regex &delimiter)
+                                     const platform::Regex &delimiter,
+                                     std::optional<QChar> delimiterCharacter)
 {
     const int position = std::max(settings.position, 0);
+    if (settings.unit == 1 && position > 0 && delimiterCharacter) {
+        qsizetype at = line.location - 1;
+        for (int seen = 0; seen < position; ++seen) {
+            at = text.first(line.end()).indexOf(*delimiterCharacter, at + 1);
+            if (at < 0)
+                return std::nullopt;
+        }
+        return at + 1;
+    }
     if (settings.unit == 1 && position > 0) {
         int seen = 0;
         std::optional<qsizetype> location;
@@ -111,6 +121,23 @@ int compareNumerically(QStringView a, QStringView b, bool ignoreCase)
     return (i < a.size()) - (j < b.size());
 }
 
+// The one character a delimiter pattern stands for (a plain character, \t, or an escaped
+// metacharacter or separator): such a delimiter is found without the engine, a line at a time.
+std::optional<QChar> delimiterCharacter(const QString &pattern)
+{
+    static const QString special = QStringLiteral(".^$|()[]{}*+?\\");
+    if (pattern.size() == 1 && !special.contains(pattern.front()))
+        return pattern.front();
+    if (pattern.size() == 2 && pattern.front() == u'\\') {
+        const QChar escaped = pattern.back();
+        if (escaped == u't')
+            return QChar(u'\t');
+        if (special.contains(escaped) || QStringLiteral(",;:/-=").contains(escaped))
+            return escaped;
+    }
+    return std::nullopt;
+}
+
 SortOutcome sortLines(QStringView text, Range block, const SortSettings &settings,
                       const KeyConverters &converters)
 {
@@ -123,10 +150,15 @@ SortOutcome sortLines(QStringView text, Range block, const SortSettings &setting
             return outcome;
         }
     }
+    const std::optional<QChar> character =
+        settings.unit == 1 ? delimiterCharacter(settings.delimiter) : std::nullopt;
     QList<SortItem> items;
     for (const Range line : linesOf(text, block)) {
-        const std::optional<qsizetype> location = keyLocation(text, line, settings, delimiter);
-        QString key = location ? text.sliced(*location, line.end() - *location).toString()
+        const std::optional<qsizetype> location =
+            keyLocation(text, line, settings, delimiter, character);
+        // The key reads the text in place: the text outlives the sort.
+        QString key = location ? QString::fromRawData(text.data() + *location,
+                                                      line.end() - *location)
                                : QString();
         if ((settings.options & ByReading) && converters.reading)
             key = converters.reading(key);

@@ -61,19 +61,18 @@ QList<Item> items(QStringView text, const QList<Row> &rows)
         const platform::Regex pattern(row.pattern);
         if (!pattern.isValid())
             continue;
-        pattern.search(text, whole, [&](const platform::RegexMatch &match) {
+        for (const platform::RegexMatch &match : pattern.allMatchesAtOnce(text, whole)) {
             const std::optional<QString> title =
                 pattern.expandTemplate(row.titleTemplate, match, text);
             if (!title)
-                return false; // a template that does not work skips its row
+                break; // a template that does not work skips its row
             Item item;
             item.title = QString(*title).replace(u'\n', u' ');
             item.range = match.range();
             item.separator = item.title == QLatin1String("separator");
             item.bold = row.bold;
             found.append(item);
-            return true;
-        });
+        }
     }
     std::stable_sort(found.begin(), found.end(), [](const Item &a, const Item &b) {
         return a.range.location < b.range.location;

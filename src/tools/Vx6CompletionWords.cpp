@@ -3,14 +3,19 @@
 #include "platform/Regex.h"
 
 #include <QCollator>
-#include <QSet>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace Vx6CompletionWords {
 
 namespace {
 const QString completionWordsKey = QStringLiteral("Vx6CompletionSetWordsKey");
+
+struct ViewHash
+{
+    size_t operator()(QStringView view) const { return qHash(view); }
+};
 
 bool dictionaryFlag(const QVariantMap &dictionary, const char *key)
 {
@@ -72,19 +77,18 @@ Learned learnWords(QStringView text, const QString &keyPattern, const QStringLis
         learned.patternError = pattern.errorMessage();
         return learned;
     }
-    QSet<QString> seen(known.begin(), known.end());
+    // Views into the known words and the text, both alive for the scan: a word seen before
+    // (most of them) costs no string.
+    std::unordered_set<QStringView, ViewHash> seen(known.begin(), known.end());
     // An engine that gives up ends the scan with what it found so far.
-    pattern.search(text, platform::Range{0, text.size()}, [&](const platform::RegexMatch &match) {
-        const platform::Range range = match.range();
+    for (const platform::Range range :
+         pattern.matchRangesAtOnce(text, platform::Range{0, text.size()})) {
         if (range.length == 0)
-            return true;
-        const QString word = text.mid(range.location, range.length).toString();
-        if (!seen.contains(word)) {
-            seen.insert(word);
-            learned.words.append(word);
-        }
-        return true;
-    });
+            continue;
+        const QStringView word = text.sliced(range.location, range.length);
+        if (seen.insert(word).second)
+            learned.words.append(word.toString());
+    }
     return learned;
 }
 

@@ -2,6 +2,7 @@
 // name, its rules applied to the text of a document split in two panes, every pane checked.
 // Each character's colour is written as a letter: r red, b blue, g grey, . the text colour.
 #include "document/Vx5Document.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
@@ -371,6 +372,55 @@ TEST_F(SyntaxColoring, TheMenuListsTheSetsInOrderAndChoosingTheSetInUseTurnsItOf
     EXPECT_FALSE(menudriving::shownItem(bar, 131104)->isChecked());
     EXPECT_FALSE(menudriving::isEnabled(document, 131101));
 }
+
+struct TypingPlace
+{
+    const char *name;
+    qsizetype (*at)(const QString &text); // where the caret goes
+};
+
+class TypingInColouredText : public SyntaxColoring, public ::testing::WithParamInterface<TypingPlace>
+{
+};
+
+// Every pane's colours stay on their characters when a key adds one before them, and undo puts
+// them back, wherever in the text the key was typed.
+TEST_P(TypingInColouredText, KeepsEveryPanesColoursOnTheirCharactersAndUndoPutsThemBack)
+{
+    useSet({keywordRule, commentRule, stringRule});
+    QString text;
+    std::string letters;
+    for (int line = 0; line < 40; ++line) {
+        text += QStringLiteral("int a; /* c */ \"s\"\n");
+        letters += "bbb....ggggggg.rrr.";
+    }
+    putText(text);
+    splitInTwo();
+    chooseSet("Test");
+    ASSERT_EQ(colours(), letters);
+
+    const qsizetype at = GetParam().at(text);
+    view->setSelectedRange(Range{at, 0});
+    QTest::keyClicks(view, "x");
+    ASSERT_TRUE(eventually([&] { return !document->isLazyUpdatePending(); }));
+    std::string typed = letters;
+    typed.insert(size_t(at), 1, '.');
+    EXPECT_EQ(colours(), typed);
+
+    ASSERT_TRUE(menudriving::choose(document, menutag::edit::undo));
+    EXPECT_EQ(document->string(), text);
+    ASSERT_TRUE(eventually([&] { return !document->isLazyUpdatePending(); }));
+    EXPECT_EQ(colours(), letters);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, TypingInColouredText,
+    ::testing::Values(
+        TypingPlace{"on the first line", [](const QString &) { return qsizetype(6); }},
+        TypingPlace{"on a middle line",
+                    [](const QString &text) { return text.indexOf(u'\n', text.size() / 2) + 7; }},
+        TypingPlace{"after the last line", [](const QString &text) { return text.size(); }}),
+    vxtest::RowNameField());
 
 int bluishPixels(QWidget *viewport)
 {

@@ -367,3 +367,85 @@ TEST(Regex, ASearchOverItsWorkLimitSaysSoRatherThanNoMatch)
                      .firstMatchFrom(text, Range{0, text.size()}, 0, Regex::NoOptions, &failed));
     EXPECT_TRUE(failed);
 }
+
+namespace {
+
+// About 1.3 million characters of C-like lines with emoji, a comment of 200,000 characters
+// every 400,000 and statements running over many lines: whatever the pieces, matches cross them.
+QString largeMixedText()
+{
+    QString text;
+    int line = 0;
+    while (text.size() < 1300000) {
+        ++line;
+        if (line % 9000 == 0) {
+            text += QStringLiteral("/* long\n");
+            while (text.size() % 400000 < 200000)
+                text += QStringLiteral(" * inside (x); %1 \U0001F600\n").arg(line++);
+            text += QStringLiteral(" */\n");
+        }
+        text += line % 7 == 0 ? QStringLiteral("int f%1(char *a,\n  int b\n").arg(line)
+                : line % 5 == 0 ? QStringLiteral("#define X%1 1\n").arg(line)
+                                : QStringLiteral("  x = y%1 + \U0001F600 xx;\n").arg(line);
+    }
+    return text;
+}
+
+struct AtOnceRow
+{
+    const char *name;
+    const char *pattern;
+};
+
+class RegexAtOnce : public ::testing::TestWithParam<AtOnceRow>
+{
+};
+
+TEST_P(RegexAtOnce, FindsWhatOneWalkFinds)
+{
+    static const QString text = largeMixedText();
+    const Regex regex(QString::fromUtf8(GetParam().pattern));
+    ASSERT_TRUE(regex.isValid()) << regex.errorMessage().toStdString();
+    const Range whole{0, text.size()};
+    const Range inner{1001, text.size() - 2002};
+    for (const Range range : {whole, inner}) {
+        const QList<platform::RegexMatch> walked = regex.allMatches(text, range);
+        bool failed = true;
+        const QList<platform::RegexMatch> atOnce = regex.allMatchesAtOnce(text, range, &failed);
+        EXPECT_FALSE(failed);
+        const QList<Range> ranges = regex.matchRangesAtOnce(text, range);
+        ASSERT_GT(walked.size(), 0);
+        ASSERT_EQ(atOnce.size(), walked.size());
+        ASSERT_EQ(ranges.size(), walked.size());
+        for (qsizetype i = 0; i < walked.size(); ++i) {
+            ASSERT_EQ(atOnce.at(i).groups, walked.at(i).groups) << "match " << i;
+            ASSERT_EQ(ranges.at(i), walked.at(i).range()) << "match " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, RegexAtOnce,
+    ::testing::Values(
+        AtOnceRow{"function_lines", R"(^[A-Za-z_][\w \t\*]*?\b([A-Za-z_]\w*)[ \t]*\([^;{]*$)"},
+        AtOnceRow{"comments_across_pieces", R"(/\*[\s\S]*?\*/)"},
+        AtOnceRow{"statements_over_lines", R"([^;]*;)"},
+        AtOnceRow{"words", R"(\b[A-Za-z_][A-Za-z0-9_]{2,}\b)"},
+        AtOnceRow{"empty_matches", R"((?=#define)|$)"},
+        AtOnceRow{"look_behind", R"((?<=\n)#\w+)"},
+        AtOnceRow{"text_ends", R"(\A\s*\S|\S\s*\z)"},
+        AtOnceRow{"emoji", "\U0001F600+"}),
+    [](const ::testing::TestParamInfo<AtOnceRow> &info) { return std::string(info.param.name); });
+
+TEST(Regex, MatchesAtOnceStopWhereOneWalkGivesUp)
+{
+    QString text;
+    for (int line = 0; line < 600; ++line)
+        text += QString(1000, QLatin1Char('a')) + QStringLiteral("b\n");
+    bool failed = false;
+    const Regex regex(QStringLiteral("(a|aa)*[^ab]"));
+    EXPECT_TRUE(regex.matchRangesAtOnce(text, Range{0, text.size()}, &failed).isEmpty());
+    EXPECT_TRUE(failed);
+}
+
+} // namespace

@@ -41,6 +41,10 @@ const SortRow sortRows[] = {
     {"literal puts ten first", {0, 0, 0, "\\t"}, "item9\nitem10\n", "item10\nitem9\n"},
     {"ignore case", {IgnoreCase, 0, 0, "\\t"}, "b\nA\n", "A\nb\n"},
     {"equal keys keep their order", {0, 0, 1, "\\t"}, "2x\n1x\n3a\n", "3a\n2x\n1x\n"},
+    {"second comma field", {0, 1, 1, ","}, "a,c\nb\nz,a,x\n", "b\nz,a,x\na,c\n"},
+    {"second field after an escaped bar", {0, 1, 1, "\\|"}, "a|c\nz|a\n", "z|a\na|c\n"},
+    {"second field after a pattern", {0, 1, 1, ", *"}, "a,   c\nz, a\n", "z, a\na,   c\n"},
+    {"a dot is any character", {0, 1, 1, "."}, "zb\nya\n", "ya\nzb\n"},
 };
 
 class LineSorter : public ::testing::TestWithParam<SortRow>

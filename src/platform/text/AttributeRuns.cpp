@@ -1,6 +1,7 @@
 #include "platform/text/AttributeRuns.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -12,9 +13,10 @@ AttributeRuns::AttributeRuns(qsizetype length, const Attributes &attributes)
 void AttributeRuns::reset(qsizetype length, const Attributes &attributes)
 {
     m_length = std::max<qsizetype>(0, length);
-    m_runs.clear();
+    m_beforeGap.clear();
+    m_afterGap.clear();
     if (m_length > 0)
-        m_runs.push_back(Run{0, attributes});
+        m_beforeGap.push_back(Run{0, attributes});
 }
 
 Range AttributeRuns::clamped(Range range) const
@@ -24,26 +26,90 @@ Range AttributeRuns::clamped(Range range) const
     return Range{location, length};
 }
 
+qsizetype AttributeRuns::startOf(qsizetype run) const
+{
+    const qsizetype before = qsizetype(m_beforeGap.size());
+    if (run < before)
+        return m_beforeGap[run].offset;
+    return m_length - m_afterGap[m_afterGap.size() - 1 - size_t(run - before)].offset;
+}
+
+qsizetype AttributeRuns::endOf(qsizetype run) const
+{
+    return run + 1 < runCount() ? startOf(run + 1) : m_length;
+}
+
+const Attributes &AttributeRuns::attributesOf(qsizetype run) const
+{
+    const qsizetype before = qsizetype(m_beforeGap.size());
+    if (run < before)
+        return m_beforeGap[run].attributes;
+    return m_afterGap[m_afterGap.size() - 1 - size_t(run - before)].attributes;
+}
+
+Attributes &AttributeRuns::attributesOf(qsizetype run)
+{
+    return const_cast<Attributes &>(std::as_const(*this).attributesOf(run));
+}
+
+void AttributeRuns::moveGapTo(qsizetype run)
+{
+    while (qsizetype(m_beforeGap.size()) > run) {
+        Run &last = m_beforeGap.back();
+        m_afterGap.push_back(Run{m_length - last.offset, std::move(last.attributes)});
+        m_beforeGap.pop_back();
+    }
+    while (qsizetype(m_beforeGap.size()) < run) {
+        Run &next = m_afterGap.back();
+        m_beforeGap.push_back(Run{m_length - next.offset, std::move(next.attributes)});
+        m_afterGap.pop_back();
+    }
+}
+
+// attributes by value: moving the gap may move the run they were taken from.
+void AttributeRuns::insertRun(qsizetype run, qsizetype start, Attributes attributes)
+{
+    moveGapTo(run);
+    m_beforeGap.push_back(Run{start, std::move(attributes)});
+}
+
+void AttributeRuns::eraseRuns(qsizetype first, qsizetype last)
+{
+    if (first >= last)
+        return;
+    moveGapTo(last);
+    m_beforeGap.erase(m_beforeGap.begin() + first, m_beforeGap.end());
+}
+
 qsizetype AttributeRuns::runIndexAt(qsizetype index) const
 {
-    auto after = std::upper_bound(m_runs.begin(), m_runs.end(), index,
-                                  [](qsizetype i, const Run &run) { return i < run.start; });
-    return qsizetype(after - m_runs.begin()) - 1;
+    if (!m_afterGap.empty()) {
+        // Distances from the end grow from the last run towards the gap.
+        const qsizetype distance = m_length - index;
+        const auto at = std::lower_bound(
+            m_afterGap.begin(), m_afterGap.end(), distance,
+            [](const Run &run, qsizetype d) { return run.offset < d; });
+        if (at != m_afterGap.end())
+            return qsizetype(m_beforeGap.size()) + qsizetype(m_afterGap.end() - at) - 1;
+    }
+    const auto after = std::upper_bound(m_beforeGap.begin(), m_beforeGap.end(), index,
+                                        [](qsizetype i, const Run &run) { return i < run.offset; });
+    return qsizetype(after - m_beforeGap.begin()) - 1;
 }
 
 Attributes AttributeRuns::attributesAt(qsizetype index, Range *effectiveRange) const
 {
-    if (m_runs.empty()) {
+    if (runCount() == 0) {
         if (effectiveRange)
             *effectiveRange = Range{0, m_length};
         return {};
     }
     const qsizetype i = runIndexAt(std::clamp<qsizetype>(index, 0, m_length - 1));
     if (effectiveRange) {
-        const qsizetype end = size_t(i + 1) < m_runs.size() ? m_runs[i + 1].start : m_length;
-        *effectiveRange = Range{m_runs[i].start, end - m_runs[i].start};
+        const qsizetype start = startOf(i);
+        *effectiveRange = Range{start, endOf(i) - start};
     }
-    return m_runs[i].attributes;
+    return attributesOf(i);
 }
 
 QVariant AttributeRuns::attributeAt(const QString &name, qsizetype index,
@@ -56,21 +122,21 @@ QVariant AttributeRuns::attributeAt(const QString &name, qsizetype index,
 qsizetype AttributeRuns::splitAt(qsizetype position)
 {
     if (position >= m_length)
-        return qsizetype(m_runs.size());
+        return runCount();
     const qsizetype i = runIndexAt(position);
-    if (m_runs[i].start == position)
+    if (startOf(i) == position)
         return i;
-    m_runs.insert(m_runs.begin() + i + 1, Run{position, m_runs[i].attributes});
+    insertRun(i + 1, position, attributesOf(i));
     return i + 1;
 }
 
 void AttributeRuns::mergeAround(qsizetype first, qsizetype last)
 {
     first = std::max<qsizetype>(first, 1);
-    last = std::min<qsizetype>(last, qsizetype(m_runs.size()) - 1);
+    last = std::min<qsizetype>(last, runCount() - 1);
     for (qsizetype i = last; i >= first; --i) {
-        if (m_runs[i].attributes == m_runs[i - 1].attributes)
-            m_runs.erase(m_runs.begin() + i);
+        if (attributesOf(i) == attributesOf(i - 1))
+            eraseRuns(i, i + 1);
     }
 }
 
@@ -82,7 +148,7 @@ void AttributeRuns::modify(Range range, const std::function<void(Attributes &)> 
     const qsizetype first = splitAt(range.location);
     const qsizetype last = splitAt(range.end()); // first run after the range
     for (qsizetype i = first; i < last; ++i)
-        change(m_runs[i].attributes);
+        change(attributesOf(i));
     mergeAround(first, last);
 }
 
@@ -92,20 +158,20 @@ void AttributeRuns::setAttributes(Range range, const Attributes &attributes)
     if (range.isEmpty())
         return;
     // Readers set their runs in text order, each within the last run so far: no search.
-    if (!m_runs.empty() && m_runs.back().start <= range.location) {
-        if (m_runs.back().start < range.location)
-            m_runs.push_back(Run{range.location, m_runs.back().attributes});
-        const qsizetype first = qsizetype(m_runs.size()) - 1;
+    if (m_afterGap.empty() && !m_beforeGap.empty() && m_beforeGap.back().offset <= range.location) {
+        if (m_beforeGap.back().offset < range.location)
+            m_beforeGap.push_back(Run{range.location, m_beforeGap.back().attributes});
+        const qsizetype first = qsizetype(m_beforeGap.size()) - 1;
         if (range.end() < m_length)
-            m_runs.push_back(Run{range.end(), m_runs[first].attributes});
-        m_runs[first].attributes = attributes;
+            m_beforeGap.push_back(Run{range.end(), m_beforeGap[first].attributes});
+        m_beforeGap[first].attributes = attributes;
         mergeAround(first, first + 1);
         return;
     }
     const qsizetype first = splitAt(range.location);
     const qsizetype last = splitAt(range.end());
-    m_runs.erase(m_runs.begin() + first + 1, m_runs.begin() + last);
-    m_runs[first].attributes = attributes;
+    eraseRuns(first + 1, last);
+    attributesOf(first) = attributes;
     mergeAround(first, first + 1);
 }
 
@@ -115,18 +181,21 @@ void AttributeRuns::setRuns(Range range, const AttributeRuns &source)
     if (range.isEmpty())
         return;
     std::vector<Run> spliced;
-    spliced.reserve(source.m_runs.size() + 1);
-    for (const Run &run : source.m_runs) {
-        if (run.start < range.length)
-            spliced.push_back(Run{range.location + run.start, run.attributes});
+    spliced.reserve(size_t(source.runCount()) + 1);
+    for (qsizetype i = 0; i < source.runCount(); ++i) {
+        const qsizetype start = source.startOf(i);
+        if (start < range.length)
+            spliced.push_back(Run{range.location + start, source.attributesOf(i)});
     }
     if (spliced.empty())
         spliced.push_back(Run{range.location, {}});
-    spliced.front().start = range.location;
+    spliced.front().offset = range.location;
     const qsizetype first = splitAt(range.location);
     const qsizetype last = splitAt(range.end());
-    m_runs.erase(m_runs.begin() + first, m_runs.begin() + last);
-    m_runs.insert(m_runs.begin() + first, spliced.begin(), spliced.end());
+    eraseRuns(first, last);
+    moveGapTo(first);
+    for (Run &run : spliced)
+        m_beforeGap.push_back(std::move(run));
     mergeAround(first, first + qsizetype(spliced.size()));
 }
 
@@ -161,18 +230,14 @@ void AttributeRuns::replace(Range range, qsizetype newLength, const Attributes &
         reset(newLength, attributes);
         return;
     }
-    // Remove the replaced span, shifting what follows.
     const qsizetype first = splitAt(range.location);
     const qsizetype last = splitAt(range.end());
-    m_runs.erase(m_runs.begin() + first, m_runs.begin() + last);
-    const qsizetype delta = newLength - range.length;
-    for (size_t i = first; i < m_runs.size(); ++i)
-        m_runs[i].start += delta;
-    m_length += delta;
+    eraseRuns(first, last);
+    moveGapTo(first);
+    // The runs after the gap are counted from the end: the new length moves them all.
+    m_length += newLength - range.length;
     if (newLength > 0)
-        m_runs.insert(m_runs.begin() + first, Run{range.location, attributes});
-    if (!m_runs.empty())
-        m_runs.front().start = 0;
+        m_beforeGap.push_back(Run{range.location, attributes});
     mergeAround(first, first + 1);
 }
 
@@ -180,15 +245,14 @@ void AttributeRuns::enumerate(Range range,
                               const std::function<bool(Range, const Attributes &)> &visit) const
 {
     range = clamped(range);
-    if (range.isEmpty() || m_runs.empty())
+    if (range.isEmpty() || runCount() == 0)
         return;
-    for (size_t i = runIndexAt(range.location); i < m_runs.size(); ++i) {
-        const qsizetype start = std::max(m_runs[i].start, range.location);
-        const qsizetype end = std::min(i + 1 < m_runs.size() ? m_runs[i + 1].start : m_length,
-                                       range.end());
+    for (qsizetype i = runIndexAt(range.location); i < runCount(); ++i) {
+        const qsizetype start = std::max(startOf(i), range.location);
+        const qsizetype end = std::min(endOf(i), range.end());
         if (start >= range.end())
             break;
-        if (!visit(Range{start, end - start}, m_runs[i].attributes))
+        if (!visit(Range{start, end - start}, attributesOf(i)))
             break;
     }
 }

@@ -24,7 +24,7 @@ public:
     explicit AttributeRuns(qsizetype length = 0, const Attributes &attributes = {});
 
     qsizetype length() const { return m_length; }
-    int runCount() const { return int(m_runs.size()); }
+    int runCount() const { return int(m_beforeGap.size() + m_afterGap.size()); }
 
     // Index is clamped into the span; an empty span answers no attributes.
     Attributes attributesAt(qsizetype index, Range *effectiveRange = nullptr) const;
@@ -55,7 +55,7 @@ public:
 private:
     struct Run
     {
-        qsizetype start;
+        qsizetype offset; // from the start of the span before the gap, from its end after it
         Attributes attributes;
     };
 
@@ -65,7 +65,21 @@ private:
     void mergeAround(qsizetype first, qsizetype last);
     void modify(Range range, const std::function<void(Attributes &)> &change);
 
-    std::vector<Run> m_runs; // sorted by start; the first starts at 0 whenever m_length > 0
+    // Runs by their place in text order, wherever the gap is.
+    qsizetype startOf(qsizetype run) const;
+    qsizetype endOf(qsizetype run) const;
+    const Attributes &attributesOf(qsizetype run) const;
+    Attributes &attributesOf(qsizetype run);
+    void moveGapTo(qsizetype run);
+    void insertRun(qsizetype run, qsizetype start, Attributes attributes);
+    void eraseRuns(qsizetype first, qsizetype last);
+
+    // The runs lie on both sides of a gap at the last edit: those before it keep their start,
+    // those after it (stored last run first) their distance from the end of the span. An edit
+    // at the gap so moves no later run, however many follow; moving the gap costs the runs it
+    // passes. In text order the first run starts at 0 whenever m_length > 0.
+    std::vector<Run> m_beforeGap;
+    std::vector<Run> m_afterGap;
     qsizetype m_length = 0;
 };
 
