@@ -1,6 +1,7 @@
 // Vertical text on pages: columns run down each page from its right edge, and the pages follow
 // one another from right to left; the menu items and clicks work as on horizontal pages.
 #include "pageview/PageStrip.h"
+#include "platform/text/LayoutManager.h"
 #include "platform/text/PageFlow.h"
 #include "support/TextViewInk.h"
 
