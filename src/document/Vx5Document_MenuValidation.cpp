@@ -200,6 +200,8 @@ bool Vx5Document::validateMenuItem(QAction *item) const
         return verticalLayoutFlag() || !m_pageStrip;
     case toolbar::goToFindField:
         return isToolbarFindFieldAvailable();
+    case html::viewSource:
+        return isRichText();
     default:
         break;
     }
