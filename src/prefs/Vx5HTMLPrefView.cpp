@@ -90,6 +90,8 @@ Vx5HTMLPrefView::Vx5HTMLPrefView(Vx6PrefController *prefController, QWidget *par
     QHeaderView *header = m_browsersTableView->horizontalHeader();
     header->setSectionResizeMode(Vx5HTMLBrowsersDataSource::IconColumn,
                                  QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(Vx5HTMLBrowsersDataSource::ShortcutColumn,
+                                 QHeaderView::ResizeToContents);
     header->setSectionResizeMode(Vx5HTMLBrowsersDataSource::PathColumn, QHeaderView::Stretch);
     m_browsersTableView->setColumnWidth(Vx5HTMLBrowsersDataSource::NameColumn, 140);
     m_browsersTableView->setMinimumSize(520, 150);
