@@ -6,7 +6,9 @@
 
 #include "document/Vx5DocumentHooks.h"
 #include "fileio/MediaDimensions.h"
+#include "fileio/RemoteHeaderRead.h"
 #include "names/Vx5SettingsKeys.h"
+#include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/RichTextAttributes.h"
 #include "platform/text/TextContainer.h"
@@ -14,10 +16,13 @@
 #include "views/Vx5TextView.h"
 
 #include <QBuffer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QUrl>
 
 using platform::Range;
@@ -38,6 +43,52 @@ QString tagForLocalMedia(FileKind kind, const QString &path, const QString &link
         return HTMLTagText::flashTag(link, MediaDimensions::flashSize(path));
     default:
         return {};
+    }
+}
+
+// A remote file's header, read with the event loop running behind a progress dialog whose
+// Cancel stops it; nothing after a failure, a time-out or Cancel.
+std::optional<QByteArray> readRemoteHeader(const QUrl &url, QWidget *window)
+{
+    RemoteHeaderRead read(url);
+    QProgressDialog progress(window);
+    progress.setObjectName(QStringLiteral("remoteHeaderProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setLabelText(platform::filledIn(platform::localized("Reading the size of %@..."),
+                                             {url.toString()}));
+    progress.setRange(0, 0);
+    progress.setMinimumDuration(0);
+    QEventLoop loop;
+    QObject::connect(&read, &RemoteHeaderRead::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&progress, &QProgressDialog::canceled, &read, &RemoteHeaderRead::cancel);
+    read.start();
+    progress.show();
+    if (!read.isFinished())
+        loop.exec();
+    progress.reset();
+    if (!read.succeeded())
+        return std::nullopt;
+    return read.bytes();
+}
+
+QString tagForRemoteMedia(FileKind kind, const QUrl &url, const QString &link, bool xhtml,
+                          QWidget *window)
+{
+    if (kind != FileKind::Image && kind != FileKind::Movie && kind != FileKind::Flash)
+        return {};
+    const bool readable = url.scheme() == u"http" || url.scheme() == u"https";
+    const std::optional<QByteArray> head =
+        readable ? readRemoteHeader(url, window) : std::nullopt;
+    switch (kind) {
+    case FileKind::Image:
+        if (const auto size = head ? MediaDimensions::imageSizeOfData(*head) : std::nullopt)
+            return HTMLTagText::imageTag(link, *size, xhtml);
+        return {};
+    case FileKind::Movie:
+        return HTMLTagText::movieTag(link,
+                                     head ? MediaDimensions::movieSizeOfData(*head) : std::nullopt);
+    default:
+        return HTMLTagText::flashTag(link, head ? MediaDimensions::flashSize(*head) : std::nullopt);
     }
 }
 
@@ -87,10 +138,14 @@ void Vx5Document::insertHTMLTagOfURL(const QUrl &url, qsizetype index, const QSt
     } else {
         if (local)
             text = tagForLocalMedia(kind, url.toLocalFile(), link, xhtml);
-        else if (kind == FileKind::Movie)
-            text = HTMLTagText::movieTag(link, std::nullopt);
-        else if (kind == FileKind::Flash)
-            text = HTMLTagText::flashTag(link, std::nullopt);
+        else {
+            // The read runs the event loop: the document or its view may close meanwhile.
+            const QPointer<Vx5Document> self = this;
+            const QPointer<Vx5TextView> readingView = view;
+            text = tagForRemoteMedia(kind, url, link, xhtml, windowWidget());
+            if (!self || !readingView)
+                return;
+        }
         if (text.isEmpty() && kind == FileKind::Script)
             text = HTMLTagText::scriptTag(link);
         if (text.isEmpty() && inHead) {

@@ -44,13 +44,18 @@ QString Vx5Document::htmlPreviewFilePath() const
     return isUntitled() ? QString() : Vx5HTMLBrowserList::previewFilePathFor(m_documentName);
 }
 
+// A Browse menu item previews in its row's browser; the HTML menu's item in the current one.
 void Vx5Document::browseHTMLFromMenu(QAction *sender)
 {
-    const int row = sender ? sender->data().toInt() - menutag::view::firstBrowser : -1;
-    const QVector<Vx5HTMLBrowserRow> rows = Vx5HTMLBrowserList::rows();
-    if (row < 0 || row >= rows.size())
+    const int tag = sender ? sender->data().toInt() : 0;
+    if (tag < menutag::view::firstBrowser || tag > menutag::view::lastBrowser) {
+        previewWithBrowser(Vx5HTMLBrowserList::currentBrowser());
         return;
-    previewWithBrowser(rows.at(row).applicationPath);
+    }
+    const QVector<Vx5HTMLBrowserRow> rows = Vx5HTMLBrowserList::rows();
+    const int row = tag - menutag::view::firstBrowser;
+    if (row < rows.size())
+        previewWithBrowser(rows.at(row).applicationPath);
 }
 
 void Vx5Document::viewWithBrowser(QAction *sender)

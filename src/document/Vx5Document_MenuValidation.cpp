@@ -202,6 +202,8 @@ bool Vx5Document::validateMenuItem(QAction *item) const
         return isToolbarFindFieldAvailable();
     case html::viewSource:
         return isRichText();
+    case html::previewInBrowser: case html::previewInAllBrowsers:
+        return revertDocumentType() == kHtmlSourceType;
     default:
         break;
     }

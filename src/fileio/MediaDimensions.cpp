@@ -237,6 +237,28 @@ std::optional<QSize> movieSize(const QString &path)
     return sizeOfFile(path, &mpegSize);
 }
 
+std::optional<QSize> imageSizeOfData(const QByteArray &head)
+{
+    QBuffer buffer;
+    buffer.setData(head);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.canRead() ? reader.size() : QSize();
+    if (!size.isValid() || size.isEmpty())
+        return std::nullopt;
+    return size;
+}
+
+std::optional<QSize> movieSizeOfData(const QByteArray &head)
+{
+    QBuffer buffer;
+    buffer.setData(head.left(maxBytesRead));
+    buffer.open(QIODevice::ReadOnly);
+    if (const auto size = isoMovieSize(buffer))
+        return size;
+    return mpegSize(head.left(maxBytesRead));
+}
+
 std::optional<QSize> flashSize(const QString &path)
 {
     return sizeOfFile(path, static_cast<std::optional<QSize> (*)(const QByteArray &)>(&flashSize));

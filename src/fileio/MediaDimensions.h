@@ -21,6 +21,10 @@ std::optional<QSize> imageSize(const QString &path);
 std::optional<QSize> movieSize(const QString &path);
 std::optional<QSize> flashSize(const QString &path);
 
+// The same from the first bytes of a file (a remote one's header).
+std::optional<QSize> imageSizeOfData(const QByteArray &head);
+std::optional<QSize> movieSizeOfData(const QByteArray &head);
+
 // The readers over a device (files, network replies, fuzzing); they read at most
 // maxBytesRead bytes of it.
 std::optional<QSize> isoMovieSize(QIODevice &device);

@@ -11,6 +11,7 @@
 #include "platform/text/RichTextAttributes.h"
 #include "support/DragDriving.h"
 #include "support/EditorFixture.h"
+#include "support/LocalHttpServer.h"
 #include "support/MenuDriving.h"
 #include "support/RowNames.h"
 #include "support/TextViewPointer.h"
@@ -19,11 +20,14 @@
 #include "views/Vx5TextView.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QtEndian>
 
 using platform::Range;
@@ -74,6 +78,7 @@ protected:
         EXPECT_TRUE(document && waitUntilOpened({document}));
         if (!document)
             return nullptr;
+        m_document = document;
         view = document->splitView()->firstTextView();
         view->layoutManager()->ensureLayoutUpToCharacterIndex(text.size());
         settle();
@@ -87,7 +92,9 @@ protected:
                                             textviewpointer::leftOf(view, index));
     }
     QString text() const { return view->textStorage()->string(); }
+    Vx5Document *document() const { return m_document; }
     Vx5TextView *view = nullptr;
+    Vx5Document *m_document = nullptr;
 };
 
 struct TagDropRow
@@ -253,6 +260,56 @@ TEST_F(HTMLDrop, APastedPictureBecomesAnAttachmentOfRichText)
         view->textStorage()->attributesAt(0).value(platform::AttachmentAttributeName));
     EXPECT_EQ(attachment.fileName(), "Pasted Graphic.tiff");
     EXPECT_EQ(attachment.picture().size(), QSize(30, 10));
+}
+
+// Addresses dropped from a browser: the header is read over the network behind a progress
+// dialog, at most 64 KB of it; a stalled server is cancelled and the drop falls back.
+TEST_F(HTMLDrop, RemotePicturesAndFilmsAreMeasuredFromTheirFirstBytes)
+{
+    LocalHttpServer server;
+    ASSERT_TRUE(server.isListening());
+    QImage logo(64, 32, QImage::Format_RGB32);
+    logo.fill(Qt::yellow);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    server.setResponse("/logo.png", {200, "image/png", png + QByteArray(300 * 1024, 'x')});
+    server.setResponse("/late.mp4",
+                       {200, "video/mp4", dropIsoBox("mdat", QByteArray(100 * 1024, '\0')) +
+                                              droppedMovieBytes(320, 240)});
+    server.setResponse("/film.mp4", {200, "video/mp4", droppedMovieBytes(320, 240)});
+    server.setResponse("/stall.png", {200, "image/png", {}, true});
+    ASSERT_TRUE(open(QStringLiteral("site/remote.html"), "ab"));
+    const auto dropAddress = [&](const QString &path) {
+        auto data = std::make_unique<QMimeData>();
+        data->setUrls({server.url(path)});
+        view->setSelectedRange(Range{1, 0});
+        return dragdriving::dropFromOutside(view->viewport(), data.get(),
+                                            textviewpointer::leftOf(view, 1));
+    };
+    const QString base = server.url("/").toString(QUrl::FullyEncoded);
+
+    ASSERT_TRUE(dropAddress("/logo.png"));
+    EXPECT_EQ(text(), "a<img src=\"" + base + "logo.png\" width=\"64\" height=\"32\" "
+                      "alt=\"logo.png\">b");
+    document()->undoManager()->undo();
+
+    ASSERT_TRUE(dropAddress("/film.mp4"));
+    EXPECT_TRUE(text().contains("width=\"320\" height=\"260\""));
+    document()->undoManager()->undo();
+
+    ASSERT_TRUE(dropAddress("/late.mp4")); // its header lies past the first 64 KB
+    EXPECT_EQ(text(), "a<!-- Broken QuickTime Movie -->b");
+    document()->undoManager()->undo();
+
+    QTimer::singleShot(200, [] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *progress = widget->findChild<QProgressDialog *>("remoteHeaderProgress"))
+                progress->cancel();
+    });
+    ASSERT_TRUE(dropAddress("/stall.png"));
+    EXPECT_EQ(text(), "a<a href=\"" + base + "stall.png\"></a>b");
 }
 
 INSTANTIATE_TEST_SUITE_P(Resizing, RichImageDrop, ::testing::Bool(),
