@@ -25,8 +25,8 @@
 #include <QProgressDialog>
 #include <QUrl>
 
-using platform::Range;
 using HTMLTagText::FileKind;
+using platform::Range;
 
 namespace {
 
@@ -54,8 +54,8 @@ std::optional<QByteArray> readRemoteHeader(const QUrl &url, QWidget *window)
     QProgressDialog progress(window);
     progress.setObjectName(QStringLiteral("remoteHeaderProgress"));
     progress.setWindowModality(Qt::WindowModal);
-    progress.setLabelText(platform::filledIn(platform::localized("Reading the size of %@..."),
-                                             {url.toString()}));
+    progress.setLabelText(
+        platform::filledIn(platform::localized("Reading the size of %@..."), {url.toString()}));
     progress.setRange(0, 0);
     progress.setMinimumDuration(0);
     QEventLoop loop;
@@ -77,8 +77,7 @@ QString tagForRemoteMedia(FileKind kind, const QUrl &url, const QString &link, b
     if (kind != FileKind::Image && kind != FileKind::Movie && kind != FileKind::Flash)
         return {};
     const bool readable = url.scheme() == u"http" || url.scheme() == u"https";
-    const std::optional<QByteArray> head =
-        readable ? readRemoteHeader(url, window) : std::nullopt;
+    const std::optional<QByteArray> head = readable ? readRemoteHeader(url, window) : std::nullopt;
     switch (kind) {
     case FileKind::Image:
         if (const auto size = head ? MediaDimensions::imageSizeOfData(*head) : std::nullopt)
@@ -155,8 +154,8 @@ void Vx5Document::insertHTMLTagOfURL(const QUrl &url, qsizetype index, const QSt
         if (text.isEmpty()) {
             if (selection.location < index && index < selection.end()) {
                 target = selection;
-                text = HTMLTagText::anchor(link, m_textStorage->string().mid(selection.location,
-                                                                           selection.length));
+                text = HTMLTagText::anchor(
+                    link, m_textStorage->string().mid(selection.location, selection.length));
             } else {
                 text = HTMLTagText::anchor(link, HTMLTagText::escapedForHTML(title));
             }
@@ -181,8 +180,8 @@ bool Vx5Document::insertImageAttachment(const QString &path, Range range)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    return insertAttachment(
-        platform::TextAttachment(QFileInfo(path).fileName(), file.readAll()), range);
+    return insertAttachment(platform::TextAttachment(QFileInfo(path).fileName(), file.readAll()),
+                            range);
 }
 
 // The attachment character takes the attributes of the text before it.
@@ -197,7 +196,8 @@ bool Vx5Document::insertAttachment(const platform::TextAttachment &attachment, R
             std::clamp<qsizetype>(range.location - 1, 0, m_textStorage->length() - 1));
     attributes.insert(platform::AttachmentAttributeName, QVariant::fromValue(attachment));
     return view->replaceCharacters(
-        range, platform::AttributedString(QString(QChar(platform::AttachmentCharacter)), attributes));
+        range,
+        platform::AttributedString(QString(QChar(platform::AttachmentCharacter)), attributes));
 }
 
 QSizeF Vx5Document::imageInsertionSize(QSizeF size, bool *oversized) const
@@ -227,8 +227,7 @@ bool Vx5Document::insertImage(const QImage &image, Range range, const QString &n
     bool oversized = false;
     const QSizeF size = imageInsertionSize(QSizeF(image.size()), &oversized);
     QImage inserted = image;
-    if (oversized &&
-        platform::UserDefaults::standard().boolForKey(settingskey::insertResizedImage))
+    if (oversized && platform::UserDefaults::standard().boolForKey(settingskey::insertResizedImage))
         inserted = image.scaled(size.toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QByteArray tiff = tiffData(inserted);
     if (tiff.isEmpty())

@@ -3,8 +3,8 @@
 // every listed browser. An untitled document is saved through the save panel first.
 #include "document/Vx5Document.h"
 
-#include "document/DocumentSaveInfo.h"
 #include "document/DocumentHost.h"
+#include "document/DocumentSaveInfo.h"
 #include "fileio/DocumentTypes.h"
 #include "fileio/rich/HtmlExportOptions.h"
 #include "fileio/rich/RichDocumentWriter.h"

@@ -135,8 +135,7 @@ qint64 bitsAt(const QByteArray &bytes, qint64 &bit, int count)
 
 qint64 signedBits(qint64 value, int count)
 {
-    return count > 0 && (value & (qint64(1) << (count - 1))) ? value - (qint64(1) << count)
-                                                              : value;
+    return count > 0 && (value & (qint64(1) << (count - 1))) ? value - (qint64(1) << count) : value;
 }
 
 } // namespace

@@ -30,8 +30,7 @@ void RemoteHeaderRead::start()
     m_reply = RemoteFetch::networkAccessManager()->get(request);
     connect(m_reply, &QNetworkReply::readyRead, this, &RemoteHeaderRead::readAvailable);
     connect(m_reply, &QNetworkReply::finished, this, [this] {
-        const int status =
-            m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         readAvailable();
         finish(m_reply->error() == QNetworkReply::NoError && status < 400);
     });

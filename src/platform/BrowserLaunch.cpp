@@ -38,7 +38,8 @@ bool openFile(const QString &filePath, const QString &applicationPath)
 QString displayName(const QString &applicationPath)
 {
     if (isDesktopEntryPath(applicationPath)) {
-        if (const auto entry = DesktopEntry::read(applicationPath); entry && !entry->name().isEmpty())
+        if (const auto entry = DesktopEntry::read(applicationPath);
+            entry && !entry->name().isEmpty())
             return entry->name();
     }
     return QFileInfo(applicationPath).completeBaseName();
@@ -47,7 +48,8 @@ QString displayName(const QString &applicationPath)
 QIcon icon(const QString &applicationPath)
 {
     if (isDesktopEntryPath(applicationPath)) {
-        if (const auto entry = DesktopEntry::read(applicationPath); entry && !entry->icon().isEmpty()) {
+        if (const auto entry = DesktopEntry::read(applicationPath);
+            entry && !entry->icon().isEmpty()) {
             const QString name = entry->icon();
             if (QFileInfo(name).isAbsolute() && QFileInfo::exists(name))
                 return QIcon(name);

@@ -14,8 +14,7 @@ namespace {
 const QString kBrowserRowType = QStringLiteral("application/x-vellox-browser-row");
 } // namespace
 
-Vx5HTMLBrowsersDataSource::Vx5HTMLBrowsersDataSource(QObject *parent)
-    : QAbstractTableModel(parent)
+Vx5HTMLBrowsersDataSource::Vx5HTMLBrowsersDataSource(QObject *parent) : QAbstractTableModel(parent)
 {
     reload();
 }
@@ -58,8 +57,7 @@ QVariant Vx5HTMLBrowsersDataSource::data(const QModelIndex &index, int role) con
         break;
     case ShortcutColumn:
         if (role == Qt::DisplayRole && !row.key.isEmpty())
-            return Vx5KeyDisplayStrings::shortcutString(row.key.at(0).unicode(),
-                                                        row.modifierMask);
+            return Vx5KeyDisplayStrings::shortcutString(row.key.at(0).unicode(), row.modifierMask);
         break;
     case PathColumn:
         if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
@@ -77,10 +75,14 @@ QVariant Vx5HTMLBrowsersDataSource::headerData(int section, Qt::Orientation orie
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     switch (section) {
-    case NameColumn: return platform::localized("Name");
-    case ShortcutColumn: return platform::localized("Shortcut");
-    case PathColumn: return platform::localized("Application");
-    default: return QString();
+    case NameColumn:
+        return platform::localized("Name");
+    case ShortcutColumn:
+        return platform::localized("Shortcut");
+    case PathColumn:
+        return platform::localized("Application");
+    default:
+        return QString();
     }
 }
 
@@ -88,8 +90,8 @@ Qt::ItemFlags Vx5HTMLBrowsersDataSource::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::ItemIsDropEnabled;
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
-                          Qt::ItemIsDropEnabled;
+    Qt::ItemFlags flags =
+        Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
     if (index.column() == NameColumn)
         flags |= Qt::ItemIsEditable;
     return flags;
@@ -127,8 +129,8 @@ int Vx5HTMLBrowsersDataSource::insertFile(const QString &applicationPath, int ro
 {
     const int at = std::clamp(row, 0, int(m_rows.size()));
     beginInsertRows({}, at, at);
-    m_rows.insert(at, {platform::BrowserLaunch::displayName(applicationPath), QString(),
-                       applicationPath, 0});
+    m_rows.insert(
+        at, {platform::BrowserLaunch::displayName(applicationPath), QString(), applicationPath, 0});
     endInsertRows();
     store();
     emit rowInserted(at);
@@ -199,8 +201,8 @@ bool Vx5HTMLBrowsersDataSource::canDropMimeData(const QMimeData *data, Qt::DropA
 }
 
 // row >= 0: dropped above that row (or past the last); otherwise on the row of parent.
-bool Vx5HTMLBrowsersDataSource::dropMimeData(const QMimeData *data, Qt::DropAction action,
-                                             int row, int column, const QModelIndex &parent)
+bool Vx5HTMLBrowsersDataSource::dropMimeData(const QMimeData *data, Qt::DropAction action, int row,
+                                             int column, const QModelIndex &parent)
 {
     if (!canDropMimeData(data, action, row, column, parent))
         return false;

@@ -95,10 +95,11 @@ Vx5HTMLPrefView::Vx5HTMLPrefView(Vx6PrefController *prefController, QWidget *par
     header->setSectionResizeMode(Vx5HTMLBrowsersDataSource::PathColumn, QHeaderView::Stretch);
     m_browsersTableView->setColumnWidth(Vx5HTMLBrowsersDataSource::NameColumn, 140);
     m_browsersTableView->setMinimumSize(520, 150);
-    connect(m_browsersTableView, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.column() == Vx5HTMLBrowsersDataSource::ShortcutColumn)
-            editShortcutOfRow(index.row());
-    });
+    connect(m_browsersTableView, &QTableView::doubleClicked, this,
+            [this](const QModelIndex &index) {
+                if (index.column() == Vx5HTMLBrowsersDataSource::ShortcutColumn)
+                    editShortcutOfRow(index.row());
+            });
     connect(m_dataSource, &Vx5HTMLBrowsersDataSource::rowInserted, this,
             &Vx5HTMLPrefView::selectAndEditName, Qt::QueuedConnection);
 
@@ -123,8 +124,8 @@ Vx5HTMLPrefView::Vx5HTMLPrefView(Vx6PrefController *prefController, QWidget *par
                                  localized("XHTML 1.0 Strict"),
                                  localized("XHTML 1.0 Transitional")});
     m_popStyling->setObjectName(QStringLiteral("popStyling"));
-    m_popStyling->addItems({localized("Embedded CSS"), localized("Inline CSS"),
-                            localized("No CSS")});
+    m_popStyling->addItems(
+        {localized("Embedded CSS"), localized("Inline CSS"), localized("No CSS")});
     m_popEncoding->setObjectName(QStringLiteral("popEncoding"));
     m_checkboxSpacing->setObjectName(QStringLiteral("checkboxSpacing"));
     connect(m_popDocumentType, &QComboBox::activated, this,

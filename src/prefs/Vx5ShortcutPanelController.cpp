@@ -43,10 +43,9 @@ std::optional<QString> findShortcutIn(const QMenu *menu, const QKeySequence &seq
 
 } // namespace
 
-Vx5ShortcutPanelController::Vx5ShortcutPanelController(QWidget *parentWindow,
-                                                       const QString &title,
-                                                       const QString &shortcutKey,
-                                                       quint32 modifier, DidChange caller)
+Vx5ShortcutPanelController::Vx5ShortcutPanelController(QWidget *parentWindow, const QString &title,
+                                                       const QString &shortcutKey, quint32 modifier,
+                                                       DidChange caller)
     : QDialog(parentWindow), m_title(title), m_caller(std::move(caller)),
       m_titileField(new QLabel(title)), m_keyField(new QLineEdit),
       m_shiftCheckbox(new QCheckBox(localized("Shift"))),
@@ -81,8 +80,7 @@ Vx5ShortcutPanelController::Vx5ShortcutPanelController(QWidget *parentWindow,
     form->addRow(QString(), modifiers);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &Vx5ShortcutPanelController::okClicked);
-    connect(buttons, &QDialogButtonBox::rejected, this,
-            &Vx5ShortcutPanelController::cancelClicked);
+    connect(buttons, &QDialogButtonBox::rejected, this, &Vx5ShortcutPanelController::cancelClicked);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
@@ -99,9 +97,8 @@ QMenuBar *Vx5ShortcutPanelController::mainMenuBar()
     return nullptr;
 }
 
-std::optional<QString> Vx5ShortcutPanelController::itemWithShortcut(const QString &key,
-                                                                    quint32 mask,
-                                                                    const QString &title)
+std::optional<QString>
+Vx5ShortcutPanelController::itemWithShortcut(const QString &key, quint32 mask, const QString &title)
 {
     QMenuBar *bar = mainMenuBar();
     if (!bar || key.isEmpty())

@@ -55,10 +55,7 @@ const std::map<QString, PluginCommand> &pluginCommands()
         {"RecursiveCheck",
          {"recursiveCheckFor:maxDepth:linkCheck:htmlCheck:sound:",
           {{"maxDepth", "The maximum depth (maxDepth) must be specified."}},
-          {{"maxDepth", QVariant()},
-           {"linkCheck", true},
-           {"htmlCheck", true},
-           {"sound", false}}}},
+          {{"maxDepth", QVariant()}, {"linkCheck", true}, {"htmlCheck", true}, {"sound", false}}}},
         {"CorrectHTML", {"correctHTMLfor:sound:", {}, {{"sound", false}}}},
         {"MinimizeHTML", {"minimizeHTMLfor:withConfirm:", {}, {}}},
         {"BeautifyHTML", {"beautifyHTMLFor:whole:", {}, {}}},
@@ -86,8 +83,8 @@ ScriptAnswer Vx5DocumentScripting::handleIsXHTMLScriptCommand(const QVariantMap 
     return QVariant(m_document.isXHTML());
 }
 
-ScriptAnswer Vx5DocumentScripting::handleConvertToRelativeURLScriptCommand(
-    const QVariantMap &arguments)
+ScriptAnswer
+Vx5DocumentScripting::handleConvertToRelativeURLScriptCommand(const QVariantMap &arguments)
 {
     QString path = arguments.value(QStringLiteral("absPath")).toString();
     if (!m_document.isUntitled())
@@ -125,7 +122,6 @@ ScriptAnswer Vx5DocumentScripting::handleHTMLPluginScriptCommand(const QString &
         values = {false}; // no confirmation from a script
     else if (name == u"BeautifyHTML")
         values = {true}; // the whole text
-    const QVariant answer =
-        message(&m_document, QString::fromLatin1(command.selector), values);
+    const QVariant answer = message(&m_document, QString::fromLatin1(command.selector), values);
     return command.answers ? ScriptAnswer(answer) : ScriptAnswer();
 }

@@ -31,8 +31,8 @@ QVariantList variantFromRows(const QVector<Vx5HTMLBrowserRow> &rows)
 {
     QVariantList list;
     for (const Vx5HTMLBrowserRow &row : rows)
-        list.append(QVariant(QVariantList{row.name, row.key, row.applicationPath,
-                                          qulonglong(row.modifierMask)}));
+        list.append(QVariant(
+            QVariantList{row.name, row.key, row.applicationPath, qulonglong(row.modifierMask)}));
     return list;
 }
 

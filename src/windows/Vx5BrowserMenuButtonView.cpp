@@ -32,8 +32,7 @@ Vx5BrowserMenuButtonView::Vx5BrowserMenuButtonView(Vx6WindowController *windowCo
     layout->setSpacing(0);
     layout->addWidget(m_browserButton);
     layout->addWidget(m_browserMenu);
-    connect(m_browserButton, &QToolButton::clicked, this,
-            &Vx5BrowserMenuButtonView::buttonClicked);
+    connect(m_browserButton, &QToolButton::clicked, this, &Vx5BrowserMenuButtonView::buttonClicked);
     connect(m_browserMenu->popupMenu(), &QMenu::triggered, this,
             &Vx5BrowserMenuButtonView::menuSelected);
     connect(m_browserMenu->popupMenu(), &QMenu::aboutToShow, this,
@@ -59,8 +58,7 @@ void Vx5BrowserMenuButtonView::buttonClicked()
 {
     if (!showsHTMLSource())
         return;
-    m_windowController->currentDocument()->previewWithBrowser(
-        Vx5HTMLBrowserList::currentBrowser());
+    m_windowController->currentDocument()->previewWithBrowser(Vx5HTMLBrowserList::currentBrowser());
 }
 
 void Vx5BrowserMenuButtonView::menuSelected(QAction *entry)

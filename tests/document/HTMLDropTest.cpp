@@ -51,7 +51,7 @@ QByteArray droppedMovieBytes(int width, int height)
     hdlr.replace(8, 4, "vide");
     return dropIsoBox("ftyp", QByteArray(8, 'x')) +
            dropIsoBox("moov", dropIsoBox("trak", dropIsoBox("tkhd", tkhd) +
-                                             dropIsoBox("mdia", dropIsoBox("hdlr", hdlr))));
+                                                     dropIsoBox("mdia", dropIsoBox("hdlr", hdlr))));
 }
 
 class HTMLDrop : public EditorFixture
@@ -73,8 +73,7 @@ protected:
     }
     Vx5Document *open(const QString &name, const QByteArray &text)
     {
-        Vx5Document *document =
-            Vx5Document::openDocumentWithPath(makeFile(name, text), nullptr);
+        Vx5Document *document = Vx5Document::openDocumentWithPath(makeFile(name, text), nullptr);
         EXPECT_TRUE(document && waitUntilOpened({document}));
         if (!document)
             return nullptr;
@@ -102,7 +101,7 @@ struct TagDropRow
     const char *name;
     const char *document; // in site/
     const char *text;
-    const char *file;     // in site/
+    const char *file; // in site/
     qsizetype at;
     Range selected;       // before the drop
     const char *expected; // the document's text after it
@@ -115,8 +114,7 @@ class TagDrops : public HTMLDrop, public ::testing::WithParamInterface<TagDropRo
 TEST_P(TagDrops, BecomeTheTagOfTheFileAndUndoInOneStep)
 {
     const TagDropRow &row = GetParam();
-    Vx5Document *document =
-        open(QStringLiteral("site/") + row.document, QByteArray(row.text));
+    Vx5Document *document = open(QStringLiteral("site/") + row.document, QByteArray(row.text));
     ASSERT_TRUE(document);
     view->setSelectedRange(row.selected);
     ASSERT_TRUE(drop(QStringLiteral("site/") + row.file, row.at));
@@ -126,31 +124,73 @@ TEST_P(TagDrops, BecomeTheTagOfTheFileAndUndoInOneStep)
 }
 
 const TagDropRow tagDropRows[] = {
-    {"image in HTML", "index.html", "<p>ab</p>\n", "img/logo.png", 4, {0, 0},
+    {"image in HTML",
+     "index.html",
+     "<p>ab</p>\n",
+     "img/logo.png",
+     4,
+     {0, 0},
      "<p>a<img src=\"img/logo.png\" width=\"120\" height=\"40\" alt=\"logo.png\">b</p>\n"},
-    {"image under an XHTML doctype", "x.html",
-     "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\">\nab", "img/logo.png", 59,
+    {"image under an XHTML doctype",
+     "x.html",
+     "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\">\nab",
+     "img/logo.png",
+     59,
      {0, 0},
      "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\">\na<img src=\"img/logo.png\" "
      "width=\"120\" height=\"40\" alt=\"logo.png\" />b"},
-    {"upper case JPG is an image", "index.html", "ab", "photo.JPG", 1, {0, 0},
+    {"upper case JPG is an image",
+     "index.html",
+     "ab",
+     "photo.JPG",
+     1,
+     {0, 0},
      "a<img src=\"photo.JPG\" width=\"120\" height=\"40\" alt=\"photo.JPG\">b"},
-    {"mixed case Jpg is an anchor", "index.html", "ab", "photo.Jpg", 1, {0, 0},
+    {"mixed case Jpg is an anchor",
+     "index.html",
+     "ab",
+     "photo.Jpg",
+     1,
+     {0, 0},
      "a<a href=\"photo.Jpg\"></a>b"},
-    {"onto the middle of a selected word wraps it", "index.html", "one word two", "notes.txt", 6,
-     {4, 4}, "one <a href=\"notes.txt\">word</a> two"},
-    {"at the selection's first character an empty anchor", "index.html", "one word two",
-     "notes.txt", 4, {4, 4}, "one <a href=\"notes.txt\"></a>word two"},
-    {"style sheet into a style sheet", "main.css", "body {}\n", "style.css", 0, {0, 0},
+    {"onto the middle of a selected word wraps it",
+     "index.html",
+     "one word two",
+     "notes.txt",
+     6,
+     {4, 4},
+     "one <a href=\"notes.txt\">word</a> two"},
+    {"at the selection's first character an empty anchor",
+     "index.html",
+     "one word two",
+     "notes.txt",
+     4,
+     {4, 4},
+     "one <a href=\"notes.txt\"></a>word two"},
+    {"style sheet into a style sheet",
+     "main.css",
+     "body {}\n",
+     "style.css",
+     0,
+     {0, 0},
      "@import url(\"style.css\");\nbody {}\n"},
-    {"picture into a style sheet", "main.css", "a{}", "img/logo.png", 2, {0, 0},
+    {"picture into a style sheet",
+     "main.css",
+     "a{}",
+     "img/logo.png",
+     2,
+     {0, 0},
      "a{url(\"img/logo.png\")}"},
-    {"unreadable film", "index.html", "ab", "broken.mp4", 1, {0, 0},
+    {"unreadable film",
+     "index.html",
+     "ab",
+     "broken.mp4",
+     1,
+     {0, 0},
      "a<!-- Broken QuickTime Movie -->b"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, TagDrops, ::testing::ValuesIn(tagDropRows),
-                         vxtest::RowNameField());
+INSTANTIATE_TEST_SUITE_P(Rows, TagDrops, ::testing::ValuesIn(tagDropRows), vxtest::RowNameField());
 
 TEST_F(HTMLDrop, AFilmGetsItsSizeAndTheControllersHeight)
 {
@@ -275,9 +315,9 @@ TEST_F(HTMLDrop, RemotePicturesAndFilmsAreMeasuredFromTheirFirstBytes)
     buffer.open(QIODevice::WriteOnly);
     logo.save(&buffer, "PNG");
     server.setResponse("/logo.png", {200, "image/png", png + QByteArray(300 * 1024, 'x')});
-    server.setResponse("/late.mp4",
-                       {200, "video/mp4", dropIsoBox("mdat", QByteArray(100 * 1024, '\0')) +
-                                              droppedMovieBytes(320, 240)});
+    server.setResponse("/late.mp4", {200, "video/mp4",
+                                     dropIsoBox("mdat", QByteArray(100 * 1024, '\0')) +
+                                         droppedMovieBytes(320, 240)});
     server.setResponse("/film.mp4", {200, "video/mp4", droppedMovieBytes(320, 240)});
     server.setResponse("/stall.png", {200, "image/png", {}, true});
     ASSERT_TRUE(open(QStringLiteral("site/remote.html"), "ab"));
@@ -291,8 +331,9 @@ TEST_F(HTMLDrop, RemotePicturesAndFilmsAreMeasuredFromTheirFirstBytes)
     const QString base = server.url("/").toString(QUrl::FullyEncoded);
 
     ASSERT_TRUE(dropAddress("/logo.png"));
-    EXPECT_EQ(text(), "a<img src=\"" + base + "logo.png\" width=\"64\" height=\"32\" "
-                      "alt=\"logo.png\">b");
+    EXPECT_EQ(text(), "a<img src=\"" + base +
+                          "logo.png\" width=\"64\" height=\"32\" "
+                          "alt=\"logo.png\">b");
     document()->undoManager()->undo();
 
     ASSERT_TRUE(dropAddress("/film.mp4"));

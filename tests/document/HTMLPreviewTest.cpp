@@ -14,8 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QUrl>
@@ -38,11 +38,13 @@ protected:
         EditorFixture::SetUp();
         recorder = makeRecorder(QStringLiteral("recorder"), QStringLiteral("calls"));
         otherRecorder = makeRecorder(QStringLiteral("other"), QStringLiteral("other-calls"));
-        entry = makeFileInFolder(QStringLiteral("apps/recorder.desktop"),
-                         "[Desktop Entry]\nType=Application\nName=Desktop Recorder\nExec=\"" +
-                             otherRecorder.toUtf8() + "\" --new-window %u\nActions=private;\n\n"
-                             "[Desktop Action private]\nName=Private\nExec=\"" +
-                             recorder.toUtf8() + "\" --private %u\n");
+        entry =
+            makeFileInFolder(QStringLiteral("apps/recorder.desktop"),
+                             "[Desktop Entry]\nType=Application\nName=Desktop Recorder\nExec=\"" +
+                                 otherRecorder.toUtf8() +
+                                 "\" --new-window %u\nActions=private;\n\n"
+                                 "[Desktop Action private]\nName=Private\nExec=\"" +
+                                 recorder.toUtf8() + "\" --private %u\n");
     }
     void TearDown() override
     {
@@ -57,10 +59,11 @@ protected:
     QString makeRecorder(const QString &name, const QString &log)
     {
         const QString logPath = QDir(temporaryFolder()).filePath(log);
-        const QString path = makeFileInFolder(QStringLiteral("bin/") + name,
-                                      "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done"
-                                      " >> '" + logPath.toUtf8() + "'\necho end >> '" +
-                                          logPath.toUtf8() + "'\n");
+        const QString path =
+            makeFileInFolder(QStringLiteral("bin/") + name,
+                             "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done"
+                             " >> '" +
+                                 logPath.toUtf8() + "'\necho end >> '" + logPath.toUtf8() + "'\n");
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
     }
@@ -90,8 +93,8 @@ protected:
     void useBrowsers(const QVector<Vx5HTMLBrowserRow> &rows) { Vx5HTMLBrowserList::setRows(rows); }
     Vx5Document *openHTML(const QString &relativePath, const QByteArray &source)
     {
-        Vx5Document *document = Vx5Document::openDocumentWithPath(makeFileInFolder(relativePath, source),
-                                                                  nullptr);
+        Vx5Document *document =
+            Vx5Document::openDocumentWithPath(makeFileInFolder(relativePath, source), nullptr);
         EXPECT_TRUE(document && waitUntilOpened({document}));
         return document;
     }
@@ -102,7 +105,8 @@ protected:
     static QList<int> browseTags(Vx5Document *document)
     {
         QList<int> tags;
-        QAction *all = menudriving::shownItem(document->window()->menuBar(), viewtag::lastBrowseItem);
+        QAction *all =
+            menudriving::shownItem(document->window()->menuBar(), viewtag::lastBrowseItem);
         for (QObject *object : all->associatedObjects()) {
             if (auto *menu = qobject_cast<QMenu *>(object)) {
                 for (QAction *item : menu->actions())
@@ -132,8 +136,8 @@ TEST_F(HTMLPreview, TheBrowseMenuPreviewsInTheChosenBrowserWithTheFileUrlAlone)
     document->focusTextView()->insertText(QStringLiteral("<!-- edited -->"));
 
     // The missing browser keeps its number: the third row has the third tag.
-    EXPECT_EQ(browseTags(document),
-              QList<int>({viewtag::firstBrowser, viewtag::firstBrowser + 2, 0, viewtag::lastBrowseItem}));
+    EXPECT_EQ(browseTags(document), QList<int>({viewtag::firstBrowser, viewtag::firstBrowser + 2, 0,
+                                                viewtag::lastBrowseItem}));
     ASSERT_TRUE(menudriving::choose(document, viewtag::firstBrowser + 2));
     const QString preview = QDir(temporaryFolder()).filePath(folder + "/index~preview.html");
     const QList<QStringList> started = calls(QStringLiteral("other-calls"), 1);
@@ -158,7 +162,8 @@ TEST_F(HTMLPreview, TheBrowseMenuPreviewsInTheChosenBrowserWithTheFileUrlAlone)
 
 TEST_F(HTMLPreview, AllBrowsersPreviewInListOrderThenTheDocumentHasTheFocus)
 {
-    useBrowsers({{"Recorder", "", recorder, 0}, {"Desktop Recorder", "", entry, 0},
+    useBrowsers({{"Recorder", "", recorder, 0},
+                 {"Desktop Recorder", "", entry, 0},
                  {"Recorder again", "", recorder, 0}});
     Vx5Document *document = openHTML(QStringLiteral("site/page.html"), "<p>x</p>\n");
     ASSERT_TRUE(document);
@@ -253,7 +258,8 @@ TEST_F(HTMLPreview, ViewSourceShowsTheRichTextsHTMLAsANewUntitledPlainDocument)
     EXPECT_FALSE(source->isRichText());
     EXPECT_FALSE(source->isDocumentEdited());
     const QString html = source->string();
-    EXPECT_TRUE(html.contains(QStringLiteral("Hello &lt;world&gt; &amp; more"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("Hello &lt;world&gt; &amp; more")))
+        << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("<html"), Qt::CaseInsensitive));
     EXPECT_EQ(source->openNSEncoding(),
               quint32(defaults().unsignedIntegerForKey(settingskey::saveHtmlEncoding)));

@@ -32,7 +32,8 @@ QByteArray mediaTrack(const char *handler, int width, int height, int version = 
 {
     QByteArray hdlr(24, '\0');
     hdlr.replace(8, 4, QByteArray(handler, 4));
-    return mediaBox("trak", mediaTrackHeader(width, height, version) + mediaBox("mdia", mediaBox("hdlr", hdlr)));
+    return mediaBox("trak", mediaTrackHeader(width, height, version) +
+                                mediaBox("mdia", mediaBox("hdlr", hdlr)));
 }
 
 std::optional<QSize> isoMovieSizeOf(const QByteArray &bytes)
@@ -45,10 +46,11 @@ std::optional<QSize> isoMovieSizeOf(const QByteArray &bytes)
 
 TEST(MediaDimensions, MP4TakesTheFirstVideoTrackWithASize)
 {
-    const QByteArray movie = mediaBox("ftyp", QByteArray("isom\0\0\0\0", 8)) +
-                             mediaBox("moov", mediaBox("mvhd", QByteArray(100, '\0')) +
-                                             mediaTrack("soun", 0, 0) + mediaTrack("vide", 0, 0) +
-                                             mediaTrack("vide", 320, 240) + mediaTrack("vide", 640, 480));
+    const QByteArray movie =
+        mediaBox("ftyp", QByteArray("isom\0\0\0\0", 8)) +
+        mediaBox("moov", mediaBox("mvhd", QByteArray(100, '\0')) + mediaTrack("soun", 0, 0) +
+                             mediaTrack("vide", 0, 0) + mediaTrack("vide", 320, 240) +
+                             mediaTrack("vide", 640, 480));
     EXPECT_EQ(isoMovieSizeOf(movie), QSize(320, 240));
     // The film data may come first: the reader steps over it without reading it.
     const QByteArray large = mediaBox("ftyp", QByteArray(8, 'x')) +
@@ -65,7 +67,8 @@ TEST(MediaDimensions, BrokenFilmsAnswerNothing)
     QByteArray lying = mediaBox("moov", mediaTrack("vide", 320, 240));
     qToBigEndian<quint32>(0x7FFFFFFF, lying.data()); // a size beyond the file
     EXPECT_FALSE(isoMovieSizeOf(lying));
-    QByteArray looping = mediaBox("moov", QByteArray(16, '\0')); // a child of size zero runs to the end
+    QByteArray looping =
+        mediaBox("moov", QByteArray(16, '\0')); // a child of size zero runs to the end
     EXPECT_FALSE(isoMovieSizeOf(looping));
     EXPECT_FALSE(MediaDimensions::mpegSize(QByteArray("\x00\x00\x01\xB3\x00", 5)));
     EXPECT_FALSE(MediaDimensions::flashSize(QByteArray("FWS")));
@@ -74,8 +77,8 @@ TEST(MediaDimensions, BrokenFilmsAnswerNothing)
 
 TEST(MediaDimensions, MpegSequenceHeaderGivesTheSize)
 {
-    const QByteArray head = QByteArray(100, '\x55') +
-                            QByteArray("\x00\x00\x01\xB3\x14\x00\xF0\x13", 8); // 320 x 240
+    const QByteArray head =
+        QByteArray(100, '\x55') + QByteArray("\x00\x00\x01\xB3\x14\x00\xF0\x13", 8); // 320 x 240
     EXPECT_EQ(MediaDimensions::mpegSize(head), QSize(320, 240));
 }
 

@@ -1,8 +1,8 @@
 // Desktop entries as browsers are started from them: the main group's keys only, the Exec line
 // split by the Desktop Entry rules into an argument list, and the file's URL where the entry
 // wants a URL.
-#include "platform/BrowserLaunch.h"
 #include "platform/DesktopEntry.h"
+#include "platform/BrowserLaunch.h"
 #include "support/RowNames.h"
 
 #include <QTemporaryDir>
@@ -31,7 +31,8 @@ QStringList withFileFilledIn(const QStringList &expected)
 {
     QStringList out;
     for (QString word : expected)
-        out.append(word.replace(QStringLiteral("URL"), previewedFileUrl()).replace(QStringLiteral("PATH"), kPreviewedFile));
+        out.append(word.replace(QStringLiteral("URL"), previewedFileUrl())
+                       .replace(QStringLiteral("PATH"), kPreviewedFile));
     return out;
 }
 
@@ -41,8 +42,8 @@ class DesktopExecLines : public ::testing::TestWithParam<DesktopExecRow>
 
 TEST_P(DesktopExecLines, BecomeTheArgumentList)
 {
-    const QString text = QStringLiteral("[Desktop Entry]\nName=Browser\nIcon=web\nExec=") +
-                         GetParam().exec + u'\n';
+    const QString text =
+        QStringLiteral("[Desktop Entry]\nName=Browser\nIcon=web\nExec=") + GetParam().exec + u'\n';
     const auto entry = DesktopEntry::fromText(text, QStringLiteral("/apps/b.desktop"));
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->argumentsForFile(kPreviewedFile), withFileFilledIn(GetParam().expected));
@@ -55,7 +56,8 @@ const DesktopExecRow desktopExecRows[] = {
     {"no code appends the url", "browser --private", {"browser", "--private", "URL"}},
     {"quoted program with spaces", "\"/opt/my browser/run\" %u", {"/opt/my browser/run", "URL"}},
     {"escapes inside quotes", "sh -c \"echo \\\"\\$1\\\"\" %u", {"sh", "-c", "echo \"$1\"", "URL"}},
-    {"icon name and entry codes", "b %i --class %c --from %k %u",
+    {"icon name and entry codes",
+     "b %i --class %c --from %k %u",
      {"b", "--icon", "web", "--class", "Browser", "--from", "/apps/b.desktop", "URL"}},
     {"deprecated codes are dropped", "b %d %D %n %N %v %m %u", {"b", "URL"}},
     {"percent sign", "b --zoom=100%% %u", {"b", "--zoom=100%", "URL"}},
@@ -64,7 +66,8 @@ const DesktopExecRow desktopExecRows[] = {
     {"broken quoting starts nothing", "b \"%u", {}},
     {"empty line starts nothing", "", {}},
 };
-INSTANTIATE_TEST_SUITE_P(Rows, DesktopExecLines, ::testing::ValuesIn(desktopExecRows), vxtest::RowNameField());
+INSTANTIATE_TEST_SUITE_P(Rows, DesktopExecLines, ::testing::ValuesIn(desktopExecRows),
+                         vxtest::RowNameField());
 
 TEST(DesktopEntries, OnlyTheMainGroupCountsNotItsActions)
 {
@@ -74,7 +77,8 @@ TEST(DesktopEntries, OnlyTheMainGroupCountsNotItsActions)
         QString());
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->name(), "Web");
-    EXPECT_EQ(entry->argumentsForFile(kPreviewedFile), QStringList({"epiphany", previewedFileUrl()}));
+    EXPECT_EQ(entry->argumentsForFile(kPreviewedFile),
+              QStringList({"epiphany", previewedFileUrl()}));
     EXPECT_FALSE(DesktopEntry::fromText("[Desktop Action x]\nExec=b\n", QString()));
 }
 
@@ -99,7 +103,8 @@ TEST(BrowserLaunch, AnExecutableGetsTheUrlAndADesktopEntryItsExecLine)
     script.write("#!/bin/sh\n");
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(platform::BrowserLaunch::commandFor(program, kPreviewedFile), QStringList({program, previewedFileUrl()}));
+    EXPECT_EQ(platform::BrowserLaunch::commandFor(program, kPreviewedFile),
+              QStringList({program, previewedFileUrl()}));
     EXPECT_TRUE(platform::BrowserLaunch::isBrowserApplication(program));
     EXPECT_EQ(platform::BrowserLaunch::displayName(program), "record");
 

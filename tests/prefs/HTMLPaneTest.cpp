@@ -40,9 +40,10 @@ protected:
         PrefsFixture::SetUp();
         program = makeFileInFolder(QStringLiteral("bin/webview"), "#!/bin/sh\n");
         QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        entry = makeFileInFolder(QStringLiteral("apps/recorder.desktop"),
-                         "[Desktop Entry]\nType=Application\nName=Desktop Recorder\nExec=\"" +
-                             program.toUtf8() + "\" %u\n");
+        entry =
+            makeFileInFolder(QStringLiteral("apps/recorder.desktop"),
+                             "[Desktop Entry]\nType=Application\nName=Desktop Recorder\nExec=\"" +
+                                 program.toUtf8() + "\" %u\n");
         Vx5HTMLBrowserList::setRows({{"One", "", program, 0},
                                      {"Two", "", program, 0},
                                      {"Three", "", program, 0},

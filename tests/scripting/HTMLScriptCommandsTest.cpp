@@ -27,7 +27,8 @@ protected:
     }
     Vx5Document *open(const QString &name, const QByteArray &text)
     {
-        Vx5Document *document = Vx5Document::openDocumentWithPath(makeFileInFolder(name, text), nullptr);
+        Vx5Document *document =
+            Vx5Document::openDocumentWithPath(makeFileInFolder(name, text), nullptr);
         EXPECT_TRUE(document && waitUntilOpened({document}));
         return document;
     }
@@ -80,12 +81,12 @@ TEST_F(HTMLScriptCommands, WithThePluginTheMessagesCarryTheirArgumentsAndDefault
     ASSERT_TRUE(document);
     QStringList selectors;
     QList<QVariantList> sent;
-    Vx5DocumentHooks::shared().htmlPluginMessage =
-        [&](Vx5Document *, const QString &selector, const QVariantList &arguments) {
-            selectors.append(selector);
-            sent.append(arguments);
-            return QVariant(QStringLiteral("p"));
-        };
+    Vx5DocumentHooks::shared().htmlPluginMessage = [&](Vx5Document *, const QString &selector,
+                                                       const QVariantList &arguments) {
+        selectors.append(selector);
+        sent.append(arguments);
+        return QVariant(QStringLiteral("p"));
+    };
     Vx5DocumentScripting scripting(*document);
     const ScriptAnswer noDepth = scripting.perform("RecursiveCheck", {});
     ASSERT_TRUE(noDepth.isError());

@@ -1,7 +1,7 @@
 // The text dropped files and addresses become in HTML and CSS source: which files are
 // pictures, films and style sheets, the relative link, and the escaping of what goes into tags.
-#include "support/RowNames.h"
 #include "tools/HTMLTagText.h"
+#include "support/RowNames.h"
 #include "tools/Vx5HTMLBrowserList.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +26,13 @@ TEST_P(HTMLFileExtensions, BelongToTheirGroupOnlyInTheListedSpellings)
 }
 
 const HTMLKindRow htmlKindRows[] = {
-    {"png", FileKind::Image},   {"JPG", FileKind::Image},      {"jpeg", FileKind::Image},
-    {"Jpg", FileKind::Other},   {"mov", FileKind::Movie},      {"MPG4", FileKind::Movie},
-    {"swf", FileKind::Flash},   {"CSS", FileKind::StyleSheet}, {"Css", FileKind::Other},
-    {"ico", FileKind::Icon},    {"js", FileKind::Script},      {"html", FileKind::Other},
+    {"png", FileKind::Image}, {"JPG", FileKind::Image},      {"jpeg", FileKind::Image},
+    {"Jpg", FileKind::Other}, {"mov", FileKind::Movie},      {"MPG4", FileKind::Movie},
+    {"swf", FileKind::Flash}, {"CSS", FileKind::StyleSheet}, {"Css", FileKind::Other},
+    {"ico", FileKind::Icon},  {"js", FileKind::Script},      {"html", FileKind::Other},
 };
-INSTANTIATE_TEST_SUITE_P(Rows, HTMLFileExtensions, ::testing::ValuesIn(htmlKindRows), vxtest::RowNameField());
+INSTANTIATE_TEST_SUITE_P(Rows, HTMLFileExtensions, ::testing::ValuesIn(htmlKindRows),
+                         vxtest::RowNameField());
 
 TEST(HTMLTagText, LinksAreRelativeToTheDocumentsFolderAndEscaped)
 {
@@ -54,7 +55,8 @@ TEST(HTMLTagText, TagsCloseAsTheDocumentsKindWantsAndEscapeWhatTheyHold)
               "<link rel=\"shortcut icon\" href=\"f.ico\" type=\"image/x-icon\" />\n");
     EXPECT_EQ(HTMLTagText::headLink("a.txt", FileKind::Other, false),
               "<link rel=\"?????\" href=\"a.txt\" type=\"text/html\">\n");
-    EXPECT_EQ(HTMLTagText::cssText("main.css", FileKind::StyleSheet), "@import url(\"main.css\");\n");
+    EXPECT_EQ(HTMLTagText::cssText("main.css", FileKind::StyleSheet),
+              "@import url(\"main.css\");\n");
     EXPECT_EQ(HTMLTagText::cssText("a\"b\\c.png", FileKind::Image), "url(\"a\\\"b\\\\c.png\")");
     EXPECT_EQ(HTMLTagText::scriptTag("app.js"),
               "<script src=\"app.js\" type=\"text/javascript\"></script>\n");
@@ -68,8 +70,9 @@ TEST(HTMLTagText, FilmsGetTheirSizeAndTheControllersHeightOrAComment)
     const QString movie = HTMLTagText::movieTag("m.mp4", QSize(320, 240));
     EXPECT_TRUE(movie.startsWith("<object classid=\"clsid:02BF25D5-8C17-4B23-BC80-D3488ABDDC6B\" "
                                  "width=\"320\" height=\"240\""));
-    EXPECT_TRUE(movie.contains("<param name=\"src\" value=\"m.mp4\">\n<embed src=\"m.mp4\" "
-                               "width=\"320\" height=\"260\" autoplay=\"true\" controller=\"yes\""));
+    EXPECT_TRUE(
+        movie.contains("<param name=\"src\" value=\"m.mp4\">\n<embed src=\"m.mp4\" "
+                       "width=\"320\" height=\"260\" autoplay=\"true\" controller=\"yes\""));
     EXPECT_TRUE(movie.endsWith(">\n</embed>\n</object>"));
     EXPECT_EQ(HTMLTagText::movieTag("m.mov", std::nullopt), "<!-- Broken QuickTime Movie -->");
     const QString flash = HTMLTagText::flashTag("f.swf", QSize(550, 400));

@@ -81,8 +81,8 @@ TEST_F(BrowseButton, PlainTextDisablesTheButtonButABrowserChosenBecomesCurrentWi
     ASSERT_TRUE(button);
     EXPECT_FALSE(button->browserButton()->isEnabled());
     EXPECT_TRUE(button->browserMenu()->isEnabled());
-    EXPECT_EQ(menuTags(button), QList<int>({menutag::view::firstBrowser,
-                                             menutag::view::firstBrowser + 2, 0, 9999}));
+    EXPECT_EQ(menuTags(button),
+              QList<int>({menutag::view::firstBrowser, menutag::view::firstBrowser + 2, 0, 9999}));
     Vx5Document *other = openDocument(true);
     Vx5BrowserMenuButtonView *otherButton = buttonOf(other);
     ASSERT_TRUE(otherButton);
