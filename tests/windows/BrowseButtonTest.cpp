@@ -111,9 +111,9 @@ TEST_F(BrowseButton, HTMLSourceEnablesItAndTheClickPreviewsInTheCurrentBrowser)
     ASSERT_TRUE(button);
     EXPECT_TRUE(eventually([&] { return button->browserButton()->isEnabled(); }));
     button->browserButton()->click();
-    ASSERT_TRUE(eventually([&] { return QFile::exists(log); }));
-    QFile calls(log);
-    ASSERT_TRUE(eventually([&] {
+    // The script may still be writing when the file appears: read it afresh each time.
+    EXPECT_TRUE(eventually([&] {
+        QFile calls(log);
         return calls.open(QIODevice::ReadOnly) && calls.readAll().contains("page~preview.html");
     }));
 }
