@@ -5,6 +5,7 @@
 
 #include "fileio/DocumentAttributeRecord.h"
 #include "fileio/DocumentTypes.h"
+#include "fileio/MediaDimensions.h"
 #include "fileio/OtherAttributeRecord.h"
 #include "fileio/ResourceForkAttributes.h"
 #include "fileio/RtfReader.h"
@@ -222,6 +223,20 @@ inline void regex(const QByteArray &input)
         regex.replaceAll(subject, whole, QStringLiteral("[$1\\0]"));
 }
 
+// The input as a film or Flash header: the readers answer a size or nothing, within their budget.
+inline void media(const QByteArray &input)
+{
+    QBuffer buffer;
+    buffer.setData(input);
+    buffer.open(QIODevice::ReadOnly);
+    if (const auto size = MediaDimensions::isoMovieSize(buffer))
+        require(size->width() > 0 && size->height() > 0);
+    require(MediaDimensions::lastBytesRead() <= MediaDimensions::maxBytesRead);
+    MediaDimensions::mpegSize(input.left(MediaDimensions::maxBytesRead));
+    if (const auto size = MediaDimensions::flashSize(input.left(MediaDimensions::maxBytesRead)))
+        require(size->width() > 0 && size->height() > 0);
+}
+
 struct Target
 {
     std::string_view name;
@@ -244,6 +259,7 @@ inline constexpr Target kTargets[] = {
     {"odt", odt},
     {"web_archive", webArchive},
     {"old_format", oldFormat},
+    {"media", media},
 };
 
 } // namespace vxfuzz

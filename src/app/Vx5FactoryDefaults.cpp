@@ -348,7 +348,7 @@ QVariantMap htmlPreview()
 {
     return {
         {settingskey::htmlBrowsers, factoryHTMLBrowsers()},
-        {settingskey::currentBrowser, "/Applications/Safari.app"},
+        {settingskey::currentBrowser, "/usr/bin/x-www-browser"},
         {settingskey::useTempFileForBrowsing, true},
         {settingskey::backgroundBrowsing, false},
     };
@@ -442,12 +442,12 @@ QVariantList factoryEnabledSniffers()
 
 QVariantList factoryHTMLBrowsers()
 {
-    constexpr quint32 kCommandAndOption = 0x180000;
+    constexpr quint32 kCtrlAndAlt = 0x180000;
     return {
-        QVariantList{"Safari", "V", "/Applications/Safari.app", number(kCommandAndOption)},
-        QVariantList{"Internet Explorer", "", "/Applications/Internet Explorer.app", number(0)},
-        QVariantList{"Firefox", "", "/Applications/Firefox.app", number(0)},
-        QVariantList{"Camino", "", "/Applications/Camino.app", number(0)},
+        QVariantList{"Default Browser", "V", "/usr/bin/x-www-browser", number(kCtrlAndAlt)},
+        QVariantList{"Firefox ESR", "", "/usr/share/applications/firefox-esr.desktop", number(0)},
+        QVariantList{"Chromium", "", "/usr/share/applications/chromium.desktop", number(0)},
+        QVariantList{"Web", "", "/usr/share/applications/org.gnome.Epiphany.desktop", number(0)},
     };
 }
 

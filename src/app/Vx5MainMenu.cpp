@@ -2,6 +2,7 @@
 
 #include "app/Vx5CommandForwarding.h"
 #include "app/Vx5MainMenuItems.h"
+#include "app/Vx5MainMenu_Browse.h"
 #include "app/Vx5MainMenu_Coloring.h"
 #include "app/Vx5MainMenu_Find.h"
 #include "app/Vx5MainMenu_Help.h"
@@ -133,6 +134,7 @@ void installInWindow(Vx6TabbedWindow *window, Vx6WindowController *controller)
     Vx5ScriptMenus::updateMacroMenu(bar);
     installColoringItems(bar, controller);
     Vx5MenuShortcuts::installInMenuBar(bar);
+    installBrowseItems(bar, controller); // their shortcuts are the browser rows' own
     Vx5MenuKeyEquivalents::install();
 }
 

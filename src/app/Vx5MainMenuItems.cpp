@@ -293,7 +293,9 @@ Vx5MenuTable viewMenu()
                         }),
                 submenu("Browse", view::browse,
                         {
-                            item("Default Browser", view::firstBrowser, "viewWithBrowser"),
+                            separator(),
+                            item("Browse with All Browsers", view::lastBrowseItem,
+                                 "browseWithAllBrowsers"),
                         }),
                 separator(),
                 item("Show Drawer", view::showDrawer, "showDrawer"),

@@ -46,6 +46,7 @@ namespace pageview {
 class PageStrip;
 }
 namespace platform {
+class TextAttachment;
 class UndoManager;
 class TextViewBase;
 struct AlertSpec;
@@ -754,6 +755,38 @@ public:
     Q_INVOKABLE void saveDocumentTo(QAction *) { saveDocumentTo(); }
     Q_INVOKABLE void saveSelection(QAction *);
     Q_INVOKABLE void revertDocumentToSaved(QAction *) { revertDocumentToSaved(); }
+    // --- HTML preview in browsers (Vx5Document_HTMLPreview.cpp)
+    // The Browse menu's browser rows (tag), the toolbar's chosen browser (the item's
+    // "applicationPath", else the current browser) and every listed browser.
+    Q_INVOKABLE void browseHTMLFromMenu(QAction *sender);
+    Q_INVOKABLE void viewWithBrowser(QAction *sender);
+    Q_INVOKABLE void browseWithAllBrowsers(QAction *sender);
+    // An untitled document is saved through the save panel first; Cancel previews nothing.
+    void previewWithBrowser(const QString &applicationPath);
+    void previewWithAllBrowsers();
+    // Writes the preview file (or saves) and opens it in the browser.
+    void browseHTMLWith(const QString &applicationPath);
+    // Where a preview of this document is written; empty while untitled.
+    QString htmlPreviewFilePath() const;
+    // Deletes the preview file this document wrote; sent as its tab closes.
+    void removeHTMLBrowsingFile();
+    // Rich text: the HTML its export makes, as a new untitled plain document.
+    Q_INVOKABLE void viewHTMLSource(QAction *sender);
+    // --- HTML authoring helpers (Vx5Document_HTMLAuthoring.cpp)
+    // The tag for a dropped file or address at index: an image, movie or Flash tag with its
+    // size, a link, an import rule or an anchor (wrapping the selection when index lies inside
+    // it), with a link relative to the document's folder.
+    void insertHTMLTagOfURL(const QUrl &url, qsizetype index, const QString &title) override;
+    void insertHTMLTagOfURL(const QUrl &url, qsizetype index);
+    // The file's bytes as an attachment over range.
+    bool insertImageAttachment(const QString &path, platform::Range range);
+    // The image as TIFF over range, scaled down to the text width when it is wider and the
+    // user wants that ("Vx6InsertResizedImage").
+    bool insertImage(const QImage &image, platform::Range range, const QString &name) override;
+    // A dropped picture file: scaled as a TIFF when wider than the text, else the file itself.
+    bool insertDroppedImageFile(const QString &path, qsizetype location) override;
+    // The proofreading plug-in says the insertion point lies inside the head element.
+    bool isInHTMLHead();
     Q_INVOKABLE void toggleNumberVisible(QAction *) { toggleNumberVisible(); }
     Q_INVOKABLE void hideLineNumbers(QAction *) { hideLineNumbers(); }
     Q_INVOKABLE void showNumbersInWide(QAction *) { showNumbersInWide(); }
@@ -1108,6 +1141,14 @@ private:
                                     bool recordUndo = true);
     // Hard-wraps whole paragraphs at the stored width with the given one-level prefix.
     bool hardWrapParagraphs(platform::Range paragraphs, const QString &prefix, bool addPrefix);
+
+    // The file for the browsers (the preview file, or the saved document itself).
+    void withFileForBrowsing(const std::function<void(const QString &)> &browse);
+    QString m_writtenPreviewPath;
+    void showExportedSource(const QString &text, quint32 encoding);
+    bool insertAttachment(const platform::TextAttachment &attachment, platform::Range range);
+    // The size an inserted picture is shown at, and whether that is smaller than its own.
+    QSizeF imageInsertionSize(QSizeF size, bool *oversized) const;
 
     int m_keyStrokesAfterBackup = 0;
     std::shared_ptr<Vx5BackupInfo> m_backupInfo;

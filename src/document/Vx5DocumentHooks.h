@@ -7,6 +7,8 @@
 #include "platform/Range.h"
 
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
 
 #include <functional>
 
@@ -38,6 +40,16 @@ struct Vx5DocumentHooks
     // document's selection the encoding cannot hold. Without it "Check Encoding Compatibility"
     // and the unsupported-character sheet's "Check Encoding..." are disabled.
     std::function<void(Vx5Document *, platform::StringEncoding)> checkEncodingCompatibility;
+    // The proofreading plug-in: whether the document's insertion point lies inside the named
+    // element ("head"), and its tag editor on the selected tag. Without them nothing is in the
+    // head and dropped links are not edited.
+    std::function<bool(Vx5Document *, const QString &element)> htmlIsInElement;
+    std::function<void(Vx5Document *)> htmlEditSelectedTag;
+    // A message of the HTML script commands to the proofreading plug-in (its selector, as
+    // "recursiveCheckFor:maxDepth:linkCheck:htmlCheck:sound:", and the arguments after the
+    // document); its answer. Empty: the plug-in is not installed and the commands fail.
+    std::function<QVariant(Vx5Document *, const QString &selector, const QVariantList &arguments)>
+        htmlPluginMessage;
 
     static Vx5DocumentHooks &shared();
 };

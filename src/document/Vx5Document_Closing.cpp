@@ -128,6 +128,7 @@ void Vx5Document::willCloseTabViewItem(Vx6TabViewItem *)
     stopLazyUpdate();
     m_shortMessageTimer.stop();
     clearBackup(); // closing without saving discards the changes, and so their copy
+    removeHTMLBrowsingFile();
     Vx5Document::setTransientDocument(nullptr); // any closed tab ends the transient role
     if (auto &markList = Vx5DocumentHooks::shared().markListDocumentWillClose)
         markList(this);

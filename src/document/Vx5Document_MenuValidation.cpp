@@ -200,6 +200,10 @@ bool Vx5Document::validateMenuItem(QAction *item) const
         return true;
     case toolbar::goToFindField:
         return isToolbarFindFieldAvailable();
+    case html::viewSource:
+        return isRichText();
+    case html::previewInBrowser: case html::previewInAllBrowsers:
+        return revertDocumentType() == kHtmlSourceType;
     default:
         break;
     }

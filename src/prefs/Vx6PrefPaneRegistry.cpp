@@ -14,7 +14,7 @@ const std::vector<Vx6PrefPaneRow> &builtInPrefPanes()
         {"Completion", "Completion", "Edit", "completion", makeCompletionPrefView},
         {"Wordwrap", "Wordwrap", "Edit", "WordwrappingPrefIcon", makeWordwrapPrefView},
         {"Encoding", "Encoding", "View", "encoding", makeEncoding2PrefView},
-        {"HTML", "HTML", "View", "htmlPrefIcon", nullptr},
+        {"HTML", "HTML", "View", "htmlPrefIcon", makeHTMLPrefView},
         {"Coloring", "Coloring", "View", "ColoringPrefIcon", makeColoringPrefView},
         {"AutoIndex", "Auto Index", "View", "autoIndexPrefIcon", makeAutoIndexPrefView},
     };

@@ -58,6 +58,8 @@ const std::map<QString, DocumentCommandHandler> &documentCommandTable()
         VX_COMMAND("FindAll", handleFindAllScriptCommand),
         VX_COMMAND("MultiReplace", handleMultiReplaceScriptCommand),
         VX_COMMAND("StackUndo", handleStackUndoScriptCommand),
+        VX_COMMAND("IsXHTML", handleIsXHTMLScriptCommand),
+        VX_COMMAND("ConvertToRelativeURL", handleConvertToRelativeURLScriptCommand),
     };
     return table;
 }
@@ -144,12 +146,13 @@ QStringList Vx5DocumentScripting::commandNames()
     QStringList names;
     for (const auto &[name, handler] : documentCommandTable())
         names.append(name);
-    return names + toolCommandNames();
+    return names + toolCommandNames() + htmlPluginCommandNames();
 }
 
 bool Vx5DocumentScripting::hasCommand(const QString &name)
 {
-    return documentCommandTable().count(name) || toolCommandNames().contains(name);
+    return documentCommandTable().count(name) || toolCommandNames().contains(name) ||
+           htmlPluginCommandNames().contains(name);
 }
 
 ScriptAnswer Vx5DocumentScripting::perform(const QString &command, const QVariantMap &arguments)
@@ -158,6 +161,8 @@ ScriptAnswer Vx5DocumentScripting::perform(const QString &command, const QVarian
         return it->second(*this, arguments);
     if (toolCommandNames().contains(command))
         return handleToolScriptCommand(command, arguments);
+    if (htmlPluginCommandNames().contains(command))
+        return handleHTMLPluginScriptCommand(command, arguments);
     return sc::error(ScriptErrorKind::InvalidArgument,
                      QStringLiteral("Unknown command \"%1\".").arg(command));
 }

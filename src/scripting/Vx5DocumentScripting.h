@@ -53,6 +53,14 @@ public:
     // The text tools' commands ("ToUpper", "Sort", …), each run on the selection.
     static QStringList toolCommandNames();
 
+    // --- HTML: the document's own tests and the proofreading plug-in's commands
+    ScriptAnswer handleIsXHTMLScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleConvertToRelativeURLScriptCommand(const QVariantMap &arguments);
+    // The commands the plug-in answers ("GetTagName", "RecursiveCheck", …).
+    ScriptAnswer handleHTMLPluginScriptCommand(const QString &command,
+                                               const QVariantMap &arguments);
+    static QStringList htmlPluginCommandNames();
+
     // The name of a document type code, as scripts read "doctype".
     static QString documentTypeName(int typeCode);
 

@@ -13,7 +13,9 @@
 #include <QVariant>
 #include <QVector>
 
+class QImage;
 class QMimeData;
+class QUrl;
 namespace platform {
 class UndoManager;
 }
@@ -136,6 +138,13 @@ public:
     // (answers whether the drop was taken, also when it is refused with a message).
     virtual bool hasBookmarkData(const QMimeData *data) const = 0;
     virtual bool insertDroppedBookmarks(const QMimeData *data, qsizetype index) = 0;
+    // HTML or CSS source: the tag for a dropped file or address at index (title: the address's
+    // own, may be empty).
+    virtual void insertHTMLTagOfURL(const QUrl &url, qsizetype index, const QString &title) = 0;
+    // Rich text: a dropped or pasted picture over range under the name; a dropped picture file
+    // at location. Each answers whether it inserted.
+    virtual bool insertImage(const QImage &image, platform::Range range, const QString &name) = 0;
+    virtual bool insertDroppedImageFile(const QString &path, qsizetype location) = 0;
     // Adds the record of the document's range that the mark list and the outline take.
     virtual void writeMarkRecord(QMimeData *data, platform::Range range) const = 0;
 };

@@ -16,6 +16,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QImage>
 #include <QMimeData>
 #include <QPointer>
 #include <QUrl>
@@ -247,6 +248,7 @@ bool Vx5TextView::velloxDragOperation(const QMimeData *data, QPointF viewportPoi
     const bool control = modifiers & Qt::ControlModifier;
     EditingViewDocument *doc = document();
     const bool richLinks = isRichText() && !(doc && doc->isTagDocument());
+    const bool tagDocument = doc && doc->isTagDocument();
     // The platform's own drop: the text (or the dragged files' paths) at the drop point, a
     // move from this view taking the selection away first.
     auto platformDrop = [&]() -> bool {
@@ -278,7 +280,19 @@ bool Vx5TextView::velloxDragOperation(const QMimeData *data, QPointF viewportPoi
             insertTextAt(at, text);
         return true;
     };
-    // Image data and image files wait for the image interfaces: they take the next case.
+    // Pictures dropped from elsewhere into rich text become attachments.
+    if (richLinks && doc && !control && !fromThisView) {
+        if (data->hasImage() && !data->hasUrls()) {
+            doc->insertImage(qvariant_cast<QImage>(data->imageData()), Range{d, 0},
+                             QStringLiteral("Dropped Graphic.tiff"));
+            return true;
+        }
+        bool inserted = false;
+        for (const QString &path : localFiles(data))
+            inserted = doc->insertDroppedImageFile(path, storage->length() - tail) || inserted;
+        if (inserted)
+            return true;
+    }
     if (doc && doc->hasBookmarkData(data)) {
         doc->insertDroppedBookmarks(data, d);
         return true;
@@ -292,7 +306,9 @@ bool Vx5TextView::velloxDragOperation(const QMimeData *data, QPointF viewportPoi
         return dropped;
     }
     if (const auto titled = urlWithTitle(data)) {
-        if (richLinks && doc)
+        if (tagDocument)
+            doc->insertHTMLTagOfURL(titled->first, d, titled->second);
+        else if (richLinks && doc)
             doc->insertDroppedLink(titled->second.isEmpty() ? titled->first.toString()
                                                             : titled->second,
                                    titled->first, d);
@@ -306,6 +322,8 @@ bool Vx5TextView::velloxDragOperation(const QMimeData *data, QPointF viewportPoi
             if (data->hasImage())
                 return platformDrop();
             doc->insertDroppedLink(s, urls.first(), d);
+        } else if (tagDocument) {
+            doc->insertHTMLTagOfURL(urls.first(), d, QString());
         } else {
             insertTextAt(d, s);
         }
@@ -317,6 +335,8 @@ bool Vx5TextView::velloxDragOperation(const QMimeData *data, QPointF viewportPoi
             return platformDrop();
         if (richLinks && doc)
             doc->insertDroppedLink(text, QUrl(text), d);
+        else if (tagDocument)
+            doc->insertHTMLTagOfURL(QUrl(text), d, QString());
         else
             insertTextAt(d, text);
         return true;
@@ -336,7 +356,9 @@ bool Vx5TextView::dropFiles(const QStringList &paths, qsizetype tail,
     for (const QString &path : paths) {
         const qsizetype r = textStorage()->length() - tail;
         if (modifiers & Qt::ControlModifier) {
-            if (richLinks && doc)
+            if (doc && doc->isTagDocument())
+                doc->insertHTMLTagOfURL(QUrl::fromLocalFile(path), r, QString());
+            else if (richLinks && doc)
                 doc->insertDroppedLink(path, QUrl::fromLocalFile(path), r);
             else
                 insertTextAt(r, path);
@@ -345,6 +367,9 @@ bool Vx5TextView::dropFiles(const QStringList &paths, qsizetype tail,
             continue;
         } else if (isMediaFile(path)) {
             *handled = false; // the ordinary drop takes it
+        } else if (doc && doc->isTagDocument()) {
+            doc->insertHTMLTagOfURL(QUrl::fromLocalFile(path), r, QString());
+            *handled = true;
         } else {
             *handled = doc && doc->insertContentOfFile(path, r);
         }

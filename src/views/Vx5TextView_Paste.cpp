@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QMimeData>
 
 using platform::Range;
@@ -127,6 +128,12 @@ void Vx5TextView::singlePaste(bool forcePlainText)
             pasteAttributedText(RichTextPasteboard::normalizedForInsertion(*rich));
             return;
         }
+        // A picture alone becomes an attachment, scaled to the text width when asked.
+        EditingViewDocument *doc = document();
+        if (data && data->hasImage() && !data->hasText() && doc &&
+            doc->insertImage(qvariant_cast<QImage>(data->imageData()), selectedRange(),
+                             QStringLiteral("Pasted Graphic.tiff")))
+            return;
     }
     const QString text = pastedText(data, isRichText() && !forcePlainText);
     if (text.isEmpty() || !textStorage())

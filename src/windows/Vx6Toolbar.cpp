@@ -2,6 +2,7 @@
 
 #include "document/Vx5Document.h"
 #include "views/Vx5TextView.h"
+#include "windows/Vx5BrowserMenuButtonView.h"
 #include "windows/Vx5locationPopUpButton.h"
 #include "windows/Vx6ToolbarPopupButton.h"
 #include "windows/Vx6WindowController.h"
@@ -32,6 +33,8 @@ void Vx6Toolbar::adjustSizeOfCostumItems(int mode)
     for (QAction *item : items) {
         if (auto *popup = qobject_cast<Vx6ToolbarPopupButton *>(widgetForAction(item)))
             popup->setSizeMode(mode);
+        else if (auto *browse = qobject_cast<Vx5BrowserMenuButtonView *>(widgetForAction(item)))
+            browse->setSizeMode(mode);
     }
     Vx5Document *document = m_delegate ? m_delegate->currentDocument() : nullptr;
     if (!document)

@@ -14,6 +14,7 @@
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "views/Vx5TextView.h"
+#include "windows/Vx5BrowserMenuButtonView.h"
 #include "windows/Vx5ColorPopUpButton.h"
 #include "windows/Vx5FontPopUpButton.h"
 #include "windows/Vx5MarkerPopUpButton.h"
@@ -71,14 +72,6 @@ QWidget *spaceView(bool flexible)
     else
         space->setFixedWidth(16);
     return space;
-}
-
-QToolButton *imageButton(const QString &image, QWidget *parent = nullptr)
-{
-    auto *button = new QToolButton(parent);
-    button->setIcon(Vx6ToolbarImages::image(image));
-    button->setAutoRaise(true);
-    return button;
 }
 
 void setButtonTexts(QToolButton *button, const QString &text, const QString &tip)
@@ -280,9 +273,7 @@ void Vx6WindowController::setupToolbarControls()
             [this] { sendToolbarCommand("superscript"); });
     connect(t.superSubscriptButtons->rightButton(), &QToolButton::clicked, this,
             [this] { sendToolbarCommand("subscript"); });
-    // The browse button comes with its subsystem.
-    t.toolbarBrowserMenuButton = imageButton(QStringLiteral("BrowserImage"));
-    t.toolbarBrowserMenuButton->setEnabled(false);
+    t.toolbarBrowserMenuButton = new Vx5BrowserMenuButtonView(this);
     auto *autoIndex = new Vx6AutoIndexPopupButton(this);
     autoIndex->setIcon(Vx6ToolbarImages::image(QStringLiteral("autoIndexPrefIcon")));
     t.autoIndexPopupMenu = autoIndex;
@@ -547,6 +538,8 @@ void Vx6WindowController::refreshToolbarForSelectedDocument()
     connect(document, &Vx5Document::richTextChanged, this,
             &Vx6WindowController::refreshToolbarForSelectedDocument, Qt::UniqueConnection);
     document->updateToolbarControls();
+    if (auto *browse = qobject_cast<Vx5BrowserMenuButtonView *>(m_toolbar->toolbarBrowserMenuButton))
+        browse->updateBrowserMenu();
 }
 
 void Vx6WindowController::updateCharacterStyleButtons(Vx5Document *document)

@@ -61,7 +61,7 @@ const char *const kForwardedCommands[] = {
     "toLower", "captalize", "kanjiToHiragana", "convertHiraganaKatakana", "unifyCharWidth",
     "PrecomposeUnicode", "DecomposeUnicode", "prevSmartIndex", "nextSmartIndex",
     "runPageLayout", "printDocument", "printSelection", "browseHTMLFromMenu",
-    "browseWithAllBrowsers", "viewHTMLSource", "viewWithBrowser", "validateHTML",
+    "browseWithAllBrowsers", "viewHTMLSource", "validateHTML",
     "checkLinks", "checkBoth", "recursiveCheck", "beautifyHTML", "beautifyHTMLSelection",
     "minimizeHTML", "selectTag", "selectPairTag", "selectElement", "htmlElementHelp",
     "orderFrontHTMLColorPanel", "toEntityReference", "toEntityReference2", "editSelectedTag",

@@ -56,10 +56,10 @@ QVariantMap commonDictionary()
 
 QVariantList browsers()
 {
-    return {QVariantList{"Safari", "V", "/Applications/Safari.app", 0x180000},
-            QVariantList{"Internet Explorer", "", "/Applications/Internet Explorer.app", 0},
-            QVariantList{"Firefox", "", "/Applications/Firefox.app", 0},
-            QVariantList{"Camino", "", "/Applications/Camino.app", 0}};
+    return {QVariantList{"Default Browser", "V", "/usr/bin/x-www-browser", 0x180000},
+            QVariantList{"Firefox ESR", "", "/usr/share/applications/firefox-esr.desktop", 0},
+            QVariantList{"Chromium", "", "/usr/share/applications/chromium.desktop", 0},
+            QVariantList{"Web", "", "/usr/share/applications/org.gnome.Epiphany.desktop", 0}};
 }
 
 int typeOf(Kind kind)
@@ -295,7 +295,7 @@ const std::vector<Row> &expectedTable()
         {"Vx6ShowFileDrawerAtRight", Kind::Bool, false},
         {"Vx7_EnergySave", Kind::Bool, false},
         {"Vx5HTMLBrowsersArray", Kind::Array, browsers()},
-        {"Vx5_CurrentBrowser", Kind::String, "/Applications/Safari.app"},
+        {"Vx5_CurrentBrowser", Kind::String, "/usr/bin/x-www-browser"},
         {"Vx5UseTempFileForBrowsing", Kind::Bool, true},
         {"Vx5BackgroundBrowsing", Kind::Bool, false},
     };

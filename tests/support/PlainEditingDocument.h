@@ -97,5 +97,8 @@ public:
     void insertDroppedLink(const QString &, const QVariant &, qsizetype) override {}
     bool hasBookmarkData(const QMimeData *) const override { return false; }
     bool insertDroppedBookmarks(const QMimeData *, qsizetype) override { return false; }
+    void insertHTMLTagOfURL(const QUrl &, qsizetype, const QString &) override {}
+    bool insertImage(const QImage &, platform::Range, const QString &) override { return false; }
+    bool insertDroppedImageFile(const QString &, qsizetype) override { return false; }
     void writeMarkRecord(QMimeData *, platform::Range) const override {}
 };

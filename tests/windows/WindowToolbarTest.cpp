@@ -8,6 +8,7 @@
 #include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "views/Vx5TextView.h"
+#include "windows/Vx5BrowserMenuButtonView.h"
 #include "windows/Vx5ColorPopUpButton.h"
 #include "windows/Vx5locationPopUpButton.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -192,9 +193,9 @@ TEST_F(WindowToolbar, ItemsWaitingForTheirSubsystemAreShownDisabled)
 {
     useItems({ids::Kerning, ids::Baseline, ids::Script, ids::Browsers, ids::AutoIndex});
     Vx5Document *document = openDocument(false);
-    QWidget *browsers = controlView(document, ids::Browsers);
+    auto *browsers = qobject_cast<Vx5BrowserMenuButtonView *>(controlView(document, ids::Browsers));
     ASSERT_TRUE(browsers);
-    EXPECT_FALSE(browsers->isEnabled());
+    EXPECT_FALSE(browsers->browserButton()->isEnabled()) << "previews are for HTML source";
     QWidget *autoIndex = controlView(document, ids::AutoIndex);
     ASSERT_TRUE(autoIndex);
     EXPECT_TRUE(autoIndex->isEnabled()); // the index pop-up has come
