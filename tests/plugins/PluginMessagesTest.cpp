@@ -4,6 +4,7 @@
 #include "document/Vx5Document.h"
 #include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
+#include "prefs/Vx6PrefController.h"
 #include "plugins/PluginFixture.h"
 #include "plugins/Vx5PluginManager.h"
 #include "scripting/Vx5DocumentScripting.h"
@@ -254,4 +255,17 @@ TEST_F(PluginMessages, APluginsToolbarItemStandsInTheToolbarAndActs)
     ASSERT_TRUE(button);
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(messagesOf(vetrix()).last(), QStringLiteral("toolbarItemTriggered"));
+}
+
+TEST_F(PluginMessages, ThePreferencesWindowLetsBothPluginsAddTheirPanes)
+{
+    Vx6PrefController *prefs = Vx6PrefController::sharedPrefsController();
+    prefs->showPrefPanel();
+    if (!messagesOf(vetrix()).contains("setupForPrefController " + idOf(prefs))) {
+        prefs->setPrefsWindow(nullptr); // built by an earlier test: build it again
+        prefs->showPrefPanel();
+    }
+    EXPECT_TRUE(messagesOf(vetrix()).contains("setupForPrefController " + idOf(prefs)));
+    EXPECT_TRUE(messagesOf(comparo()).contains("setupForPrefController " + idOf(prefs)));
+    prefs->setPrefsWindow(nullptr);
 }
