@@ -10,6 +10,7 @@
 #include "scripting/Vx5DocumentScripting.h"
 #include "support/MenuDriving.h"
 #include "support/RowNames.h"
+#include "support/TextViewPointer.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -268,4 +269,21 @@ TEST_F(PluginMessages, ThePreferencesWindowLetsBothPluginsAddTheirPanes)
     EXPECT_TRUE(messagesOf(vetrix()).contains("setupForPrefController " + idOf(prefs)));
     EXPECT_TRUE(messagesOf(comparo()).contains("setupForPrefController " + idOf(prefs)));
     prefs->setPrefsWindow(nullptr);
+}
+
+// A Ctrl-click in HTML source goes to the proofreading plug-in first; what it takes, the
+// editor leaves alone.
+TEST_F(PluginMessages, ACtrlClickInHTMLSourceIsOfferedToTheProofreader)
+{
+    const QString path = makeFile(QStringLiteral("links.html"), "<a href=\"b.html\">b</a>\n");
+    Vx5Document *document =
+        Vx5DocumentController::sharedDocumentController()->openFile(path, nullptr);
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(waitUntilOpened({document}));
+    document->window()->show();
+    settle();
+    vetrix()->setProperty("handlesClicks", true);
+    textviewpointer::click(view(document), 10, Qt::ControlModifier);
+    EXPECT_EQ(messagesOf(vetrix()).last(),
+              QStringLiteral("relativeURLJumpForIndex 10 ") + idOf(document));
 }
