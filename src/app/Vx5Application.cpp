@@ -7,6 +7,7 @@
 #include "keybindings/Vx5KeyCapture.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/UserDefaults.h"
+#include "plugins/Vx5PluginManager.h"
 #include "scripting/Vx5ScriptMenus.h"
 #include "scripting/Vx5ScriptingBus.h"
 #include "windows/Vx6WindowController.h"
@@ -102,6 +103,8 @@ void Vx5Application::launch(const QStringList &paths)
     connect(controller, &Vx5DocumentController::terminateNow, this, [] { QApplication::quit(); });
     setYenAndBackSlashInput(
         platform::UserDefaults::standard().boolForKey(settingskey::swapYenAndBackSlash));
+    // Plug-ins are found once, before the first window builds its menus.
+    Vx5PluginManager::sharedPluginManager()->awakeFromNib();
     controller->applicationWillFinishLaunching();
     Vx5ScriptMenus::initScriptMenus();
     Vx5ScriptMenus::installContextMenuScripts();

@@ -87,6 +87,11 @@ public:
     Q_INVOKABLE void saveAll(QAction *) { saveAll(); }
     Q_INVOKABLE void closeAll(QAction *) { closeAll(); }
     Q_INVOKABLE void nextWindowToFront(QAction *) { nextWindowToFront(); }
+    // The plug-ins' application commands (Vx5DocumentController_Plugins.cpp); nothing without
+    // the plug-in.
+    Q_INVOKABLE void openComparePanel(QAction *sender);
+    Q_INVOKABLE void showAboutVetrix(QAction *sender);
+    Q_INVOKABLE void showAboutComparo(QAction *sender);
     Q_INVOKABLE void tile2DocHorizontally(QAction *) { tileDocWindow(2, false); }
     Q_INVOKABLE void tile2DocVertically(QAction *) { tileDocWindow(2, true); }
     Q_INVOKABLE void tileAllDocHorizontally(QAction *) { tileDocWindow(0, false); }

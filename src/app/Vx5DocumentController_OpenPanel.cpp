@@ -4,6 +4,7 @@
 
 #include "app/Vx5OpenAccessoryView.h"
 #include "app/Vx5OpenPanel.h"
+#include "app/Vx5PluginInstall.h"
 #include "document/Vx5Document.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
@@ -69,6 +70,10 @@ void Vx5DocumentController::openPanelDidEnd(Vx5OpenPanel *panel, bool accepted)
     QHash<QString, QString> reasons;
     for (const QString &path : paths) {
         const QString cleaned = Vx5Document::cleanedUpPath(path);
+        if (Vx5PluginInstall::isPluginBundle(cleaned)) {
+            applicationOpenFiles({cleaned}); // asks, installs, and quits when it did
+            continue;
+        }
         bool cancelled = false;
         QString reason;
         if (openOneFile(cleaned, windowController, cancelled, reason)) {

@@ -11,6 +11,7 @@
 #include "app/Vx5MenuKeyEquivalents.h"
 #include "keybindings/Vx5MenuShortcuts.h"
 #include "platform/Localization.h"
+#include "plugins/Vx5PluginManager.h"
 #include "scripting/Vx5ScriptMenus.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
@@ -131,6 +132,7 @@ void installInWindow(Vx6TabbedWindow *window, Vx6WindowController *controller)
     installRecentItems(menus.file);
     installWindowsItems(menus.window, window);
     installHelpItems(menus.help);
+    Vx5PluginManager::sharedPluginManager()->setupPluginsMenu(menus.help);
     Vx5ScriptMenus::updateMacroMenu(bar);
     installColoringItems(bar, controller);
     Vx5MenuShortcuts::installInMenuBar(bar);

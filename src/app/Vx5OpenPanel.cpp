@@ -1,6 +1,7 @@
 #include "app/Vx5OpenPanel.h"
 
 #include "app/Vx5OpenAccessoryView.h"
+#include "app/Vx5PluginInstall.h"
 #include "platform/Localization.h"
 
 #include <QDir>
@@ -38,4 +39,15 @@ void Vx5OpenPanel::setShowsHiddenFiles(bool show)
 bool Vx5OpenPanel::showsHiddenFiles() const
 {
     return filter().testFlag(QDir::Hidden);
+}
+
+void Vx5OpenPanel::accept()
+{
+    const QStringList chosen = selectedFiles();
+    if (chosen.size() == 1 && Vx5PluginInstall::isPluginBundle(chosen.first()) &&
+        QFileInfo(chosen.first()).isDir()) {
+        QDialog::accept();
+        return;
+    }
+    QFileDialog::accept();
 }

@@ -16,6 +16,8 @@ public:
     Vx5OpenAccessoryView *accessoryView() const { return m_accessory; }
     void setShowsHiddenFiles(bool show);
     bool showsHiddenFiles() const;
+    // A chosen plug-in bundle is taken as it is: the dialog would walk into the folder.
+    void accept() override;
 
 private:
     Vx5OpenAccessoryView *m_accessory = nullptr;

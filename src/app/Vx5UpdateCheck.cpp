@@ -151,7 +151,17 @@ void Vx5UpdateCheck::replyFinished()
         finish(Outcome::Failed);
         return;
     }
-    finish(checkWithVersionDictionary(read.value->toMap()));
+    const QVariantMap versions = read.value->toMap();
+    const Outcome outcome = checkWithVersionDictionary(versions);
+    if (const PluginNotifier &notifier = pluginNotifier())
+        notifier(m_notify, versions);
+    finish(outcome);
+}
+
+Vx5UpdateCheck::PluginNotifier &Vx5UpdateCheck::pluginNotifier()
+{
+    static PluginNotifier notifier;
+    return notifier;
 }
 
 void Vx5UpdateCheck::finish(Outcome outcome)

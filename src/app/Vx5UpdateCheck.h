@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include <functional>
+
 class QNetworkReply;
 
 class Vx5UpdateCheck : public QObject
@@ -47,6 +49,10 @@ public:
     static Vx5UpdateCheck *checkForUpdates(bool notify);
     // Looks for this application's entry and tells the user (always when it is newer).
     Outcome checkWithVersionDictionary(const QVariantMap &dictionary);
+    // Told of every check that read the version list (notify flag, the list); the plug-in
+    // host sets it, empty without one.
+    using PluginNotifier = std::function<void(bool notify, const QVariantMap &versions)>;
+    static PluginNotifier &pluginNotifier();
 
 signals:
     void finished(Vx5UpdateCheck::Outcome outcome);

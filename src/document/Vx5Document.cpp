@@ -3,6 +3,7 @@
 #include "document/DocumentHost.h"
 #include "document/Vx5DocumentCallers.h"
 #include "document/Vx5DocumentHooks.h"
+#include "document/Vx5DocumentPlugins.h"
 #include "document/Vx5SheetController.h"
 #include "fileio/PathHelpers.h"
 #include "names/Vx5SettingsKeys.h"
@@ -172,6 +173,8 @@ void Vx5Document::didDocumentOpened()
     tellOfPicturesLeftOut();
     if (auto &markList = Vx5DocumentHooks::shared().markListDocumentDidOpen)
         markList(this);
+    if (Vx5DocumentPlugins *plugins = Vx5DocumentPlugins::installed())
+        plugins->documentDidOpen(this);
     emit didOpen();
 }
 

@@ -466,6 +466,31 @@ public:
     Q_INVOKABLE void importFromFindResults(QAction *sender);
     bool canImportFromFindResults() const;
     Q_INVOKABLE void showProperties(QAction *sender);
+
+    // --- the plug-ins' commands (Vx5Document_Vetrix.cpp): each goes to the loaded plug-in and
+    // does nothing without it
+    Q_INVOKABLE void validateHTML(QAction *sender);
+    Q_INVOKABLE void checkLinks(QAction *sender);
+    Q_INVOKABLE void checkBoth(QAction *sender);
+    Q_INVOKABLE void recursiveCheck(QAction *sender);
+    Q_INVOKABLE void selectTag(QAction *sender);
+    Q_INVOKABLE void selectPairTag(QAction *sender);
+    Q_INVOKABLE void selectElement(QAction *sender);
+    Q_INVOKABLE void htmlElementHelp(QAction *sender);
+    Q_INVOKABLE void beautifyHTML(QAction *sender);
+    Q_INVOKABLE void beautifyHTMLSelection(QAction *sender);
+    Q_INVOKABLE void minimizeHTML(QAction *sender);
+    Q_INVOKABLE void orderFrontHTMLColorPanel(QAction *sender);
+    Q_INVOKABLE void toEntityReference(QAction *sender);
+    Q_INVOKABLE void toEntityReference2(QAction *sender);
+    Q_INVOKABLE void editSelectedTag(QAction *sender);
+    Q_INVOKABLE void openVxHTML(QAction *sender);
+    Q_INVOKABLE void makeNewTable(QAction *sender);
+    Q_INVOKABLE void makeTableFromCSV(QAction *sender);
+    Q_INVOKABLE void makeOrderedList(QAction *sender);
+    Q_INVOKABLE void makeUnorderedList(QAction *sender);
+    Q_INVOKABLE void makeDefinitionList(QAction *sender);
+    Q_INVOKABLE void openComparePanel(QAction *sender);
     void showDrawerNthTabView(int index);
     // The drawer as the file's records keep it: -1 closed, else the tab shown.
     int drawerStateForSave() const;
@@ -719,6 +744,8 @@ public:
     QColor textForeColor() const override { return foreColor(); }
     bool balanceBracketAt(qsizetype index) override;
     void openSavedResult(const QString &pathOrUrl, platform::Range range) override;
+    bool pluginTookClickAtIndex(qsizetype index) override;
+    bool pluginTookStyleSheetAddress(const QString &address) override;
     bool followClickedLink(const QVariant &link, qsizetype index) override;
     QString describeLink(const QVariant &link) const override;
     void insertDroppedLink(const QString &name, const QVariant &target,

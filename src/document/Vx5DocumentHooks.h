@@ -45,11 +45,6 @@ struct Vx5DocumentHooks
     // head and dropped links are not edited.
     std::function<bool(Vx5Document *, const QString &element)> htmlIsInElement;
     std::function<void(Vx5Document *)> htmlEditSelectedTag;
-    // A message of the HTML script commands to the proofreading plug-in (its selector, as
-    // "recursiveCheckFor:maxDepth:linkCheck:htmlCheck:sound:", and the arguments after the
-    // document); its answer. Empty: the plug-in is not installed and the commands fail.
-    std::function<QVariant(Vx5Document *, const QString &selector, const QVariantList &arguments)>
-        htmlPluginMessage;
 
     static Vx5DocumentHooks &shared();
 };

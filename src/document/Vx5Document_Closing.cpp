@@ -5,6 +5,7 @@
 #include "document/DocumentHost.h"
 #include "document/Vx5DocumentCallers.h"
 #include "document/Vx5DocumentHooks.h"
+#include "document/Vx5DocumentPlugins.h"
 #include "platform/Alert.h"
 
 #include <QFileInfo>
@@ -132,6 +133,8 @@ void Vx5Document::willCloseTabViewItem(Vx6TabViewItem *)
     Vx5Document::setTransientDocument(nullptr); // any closed tab ends the transient role
     if (auto &markList = Vx5DocumentHooks::shared().markListDocumentWillClose)
         markList(this);
+    if (Vx5DocumentPlugins *plugins = Vx5DocumentPlugins::installed())
+        plugins->documentWillClose(this);
 }
 
 void Vx5Document::didCloseTabViewItem(Vx6TabViewItem *)

@@ -5,6 +5,7 @@
 
 #include "document/Vx5CharacterSets.h"
 #include "document/Vx5DocumentHooks.h"
+#include "document/Vx5DocumentPlugins.h"
 #include "document/Vx5SyntaxColoring.h"
 #include "platform/UndoManager.h"
 #include "platform/text/LayoutManager.h"
@@ -71,6 +72,8 @@ void Vx5Document::textStorageDidProcessEditing(const platform::TextEdit &edit)
     }
     if (auto &markList = Vx5DocumentHooks::shared().markListDidProcessEditing)
         markList(this, range, delta);
+    if (Vx5DocumentPlugins *plugins = Vx5DocumentPlugins::installed())
+        plugins->documentDidEdit(this, range, delta);
     if (m_settings.smartSeparateJpAndEngFlag && first && !first->hasMarkedText() && delta >= 0)
         requestToSeparateJapaneseAndEnglish(range);
     if (!m_syntaxColoringName.isEmpty() && m_continousColoringCheck)
@@ -91,6 +94,8 @@ void Vx5Document::textViewWillChangeSelection(Vx5TextView *view, const QVector<R
                                               const QVector<Range> &to)
 {
     Q_UNUSED(view);
+    if (Vx5DocumentPlugins *plugins = Vx5DocumentPlugins::installed(); plugins && !to.isEmpty())
+        plugins->documentWillChangeSelection(this, to.first());
     // A completion waits only while the caret stays where the typing left it.
     if (to.size() != 1 || to.first() != Range{m_completionInsertionIndex, 0})
         stopCompletionTimer();

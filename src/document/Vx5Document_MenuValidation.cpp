@@ -3,6 +3,7 @@
 #include "document/Vx5Document.h"
 
 #include "document/DocumentHost.h"
+#include "document/Vx5DocumentPlugins.h"
 #include "names/Vx5MenuTags.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
@@ -72,6 +73,10 @@ bool Vx5Document::validateMenuItem(QAction *item) const
     if (!item)
         return true;
     const int tag = item->data().toInt();
+    if (Vx5DocumentPlugins *plugins = Vx5DocumentPlugins::installed()) {
+        if (const std::optional<bool> answer = plugins->validatePluginMenuItem(item, this))
+            return *answer;
+    }
     const bool windowView = docWindowType() == 0;
     const qsizetype length = m_textStorage ? m_textStorage->length() : 0;
     const bool hasSelection = selectedRange().length > 0;

@@ -2,6 +2,7 @@
 #include "document/Vx5Document.h"
 
 #include "document/DocumentHost.h"
+#include "document/Vx5DocumentPlugins.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -64,6 +65,8 @@ void Vx5Document::setDocumentName(const QString &path, bool updateIcon)
     }
     applyTitleToWindow();
     applySyntaxColorinByName(m_documentName, !samePath);
+    if (Vx5DocumentPlugins *plugins = Vx5DocumentPlugins::installed(); plugins && !samePath)
+        plugins->documentNameDidChange(this);
 }
 
 void Vx5Document::setTabLabel(const QString &label)

@@ -2,6 +2,7 @@
 #include "document/Vx5Document.h"
 
 #include "document/DocumentHost.h"
+#include "document/Vx5DocumentPlugins.h"
 #include "names/Vx5MenuTags.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
@@ -84,6 +85,8 @@ void Vx5Document::setEditable(bool editable)
     m_settings.editable = editable;
     if (m_splitView)
         m_splitView->setEditable(editable);
+    if (Vx5DocumentPlugins *plugins = Vx5DocumentPlugins::installed())
+        plugins->documentDidChangeEditable(this, editable);
 }
 
 void Vx5Document::setHyphenationFactor(float factor)

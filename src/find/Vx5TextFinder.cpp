@@ -4,6 +4,7 @@
 
 #include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5DocumentPlugins.h"
 #include "find/Vx5FindHistoryRecorder.h"
 #include "find/Vx5FindPanelControls.h"
 #include "find/Vx5RegExpDefaults.h"
@@ -394,5 +395,7 @@ void Vx5TextFinder::scoprMatrixChange()
 
 bool Vx5TextFinder::validateMenuItem(QAction *)
 {
-    return true;
+    // The comparison plug-in's window, when key, takes no find commands.
+    Vx5DocumentPlugins *plugins = Vx5DocumentPlugins::installed();
+    return !(plugins && plugins->comparisonWindowIsKey());
 }

@@ -323,6 +323,7 @@ namespace help {
 inline constexpr int menu = 160000;
 inline constexpr int velloxXHelp = 160100;
 inline constexpr int about = 160200;
+inline constexpr int aboutPlugins = 160210;
 inline constexpr int checkForUpdates = 160300;
 } // namespace help
 

@@ -59,6 +59,14 @@ void Vx6PrefController::setup()
     }
     window->setGroupsByCategory(true);
     setPrefsWindow(window);
+    if (const auto &plugins = pluginSetup())
+        plugins(this);
+}
+
+std::function<void(Vx6PrefController *)> &Vx6PrefController::pluginSetup()
+{
+    static std::function<void(Vx6PrefController *)> setup;
+    return setup;
 }
 
 Vx6PrefsWindow *Vx6PrefController::prefsWindow() const

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 class Vx6PrefsWindow;
 
@@ -20,6 +22,8 @@ public:
     // Builds the window once, shows it and makes it key.
     void showPrefPanel();
     void setup();
+    // Run at the end of setup, so the plug-ins may add their panes; the plug-in host sets it.
+    static std::function<void(Vx6PrefController *)> &pluginSetup();
     // Selects the pane with the identifier in a window already built; nothing otherwise.
     void selectPrefItemByLabel(const QString &identifier);
     // Shows the stored values again in the pane with the identifier, when it has a view.

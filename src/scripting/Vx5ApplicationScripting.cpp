@@ -9,6 +9,9 @@
 #include "platform/Encodings.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
+#include "plugins/Vx5ComparoPlugin.h"
+#include "plugins/Vx5PluginManager.h"
+#include "plugins/Vx5VetrixPlugin.h"
 #include "scripting/Vx5DocumentScripting.h"
 #include "scripting/Vx5MenuCommandRunner.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -210,10 +213,44 @@ ScriptAnswer handleLoadScriptCommand(const QVariantMap &arguments)
     return QVariant(opened);
 }
 
-ScriptAnswer handleCompareScriptCommand(const QVariantMap &)
+namespace {
+// A side of the compare command: a document, or a path opened in a new window.
+Vx5Document *compareSide(const QVariant &value)
 {
-    return sc::error(ScriptErrorKind::InternalInconsistency,
-                     QStringLiteral("Comparo X has not been installed."));
+    if (value.userType() == qMetaTypeId<ScriptDocumentRef>())
+        return Vx5Document::documentForSerial(value.value<ScriptDocumentRef>().serial);
+    if (value.userType() != QMetaType::QString)
+        return nullptr;
+    auto *controller = Vx5DocumentController::sharedDocumentController();
+    return controller->openFile(value.toString(), newWindowController());
+}
+} // namespace
+
+ScriptAnswer handleCompareScriptCommand(const QVariantMap &arguments)
+{
+    if (!gComparo)
+        return sc::error(ScriptErrorKind::InternalInconsistency,
+                         QStringLiteral("Comparo X has not been installed."));
+    Vx5Document *left = nullptr;
+    Vx5Document *right = nullptr;
+    const QString leftKey = QStringLiteral("leftFile");
+    const QString rightKey = QStringLiteral("rightFile");
+    if (!arguments.contains(leftKey) && !arguments.contains(rightKey)) {
+        const QList<Vx5Document *> front = orderedDocuments();
+        left = front.value(0);
+        right = front.value(1);
+    } else {
+        left = compareSide(arguments.value(leftKey));
+        right = compareSide(arguments.value(rightKey));
+    }
+    if (left && right == left)
+        right = nullptr;
+    if (left)
+        gComparo->setLeftDocument(left);
+    if (right)
+        gComparo->setRightDocument(right);
+    gComparo->openComparePanelAfterSecs(1.0);
+    return {};
 }
 
 ScriptAnswer handleConvertScriptCommand(const QVariantMap &arguments)
@@ -246,17 +283,24 @@ ScriptAnswer handleClearFindResultsScriptCommand(const QVariantMap &)
 
 ScriptAnswer handleGetVetrixVersionScriptCommand(const QVariantMap &)
 {
-    return QVariant(QStringLiteral("0.0")); // the proofreading plug-in is not installed
+    return QVariant(gVetrix ? gVetrix->versionString() : QStringLiteral("0.0"));
 }
 
 ScriptAnswer handleClearErrorResultsScriptCommand(const QVariantMap &)
 {
-    return vetrixMissing();
+    if (!gVetrix)
+        return vetrixMissing();
+    gVetrix->clearErrorResults();
+    return {};
 }
 
-ScriptAnswer handleSaveErrorResultsScriptCommand(const QVariantMap &)
+ScriptAnswer handleSaveErrorResultsScriptCommand(const QVariantMap &arguments)
 {
-    return vetrixMissing();
+    if (!gVetrix)
+        return vetrixMissing();
+    gVetrix->svaeErrorResultsTo(arguments.value(QStringLiteral("filePath")).toString(),
+                                sc::flag(arguments, QStringLiteral("tabSeparated")));
+    return {};
 }
 
 ScriptAnswer makeDocument(int index)

@@ -59,7 +59,24 @@ const std::map<QString, DocumentCommandHandler> &documentCommandTable()
         VX_COMMAND("MultiReplace", handleMultiReplaceScriptCommand),
         VX_COMMAND("StackUndo", handleStackUndoScriptCommand),
         VX_COMMAND("IsXHTML", handleIsXHTMLScriptCommand),
+        VX_COMMAND("GetHTMLDoctype", handleGetHTMLDoctypeScriptCommand),
+        VX_COMMAND("SelectElement", handleSelectElementScriptCommand),
+        VX_COMMAND("SelectTag", handleSelectTagScriptCommand),
+        VX_COMMAND("GetTagName", handleGetTagNameScriptCommand),
+        VX_COMMAND("GetAttributes", handleGetAttributesScriptCommand),
+        VX_COMMAND("SelectAttribute", handleSelectAttributeScriptCommand),
+        VX_COMMAND("SetAttribute", handleSetAttributeScriptCommand),
+        VX_COMMAND("ValidateHTML", handleValidateHTMLScriptCommand),
+        VX_COMMAND("CheckLinks", handleCheckLinksScriptCommand),
+        VX_COMMAND("RecursiveCheck", handleRecursiveCheckScriptCommand),
+        VX_COMMAND("CorrectHTML", handleCorrectHTMLScriptCommand),
+        VX_COMMAND("MinimizeHTML", handleMinimizeHTMLScriptCommand),
+        VX_COMMAND("BeautifyHTML", handleBeautifyHTMLScriptCommand),
+        VX_COMMAND("IsEmptyElement", handleIsEmptyElementScriptCommand),
         VX_COMMAND("ConvertToRelativeURL", handleConvertToRelativeURLScriptCommand),
+        VX_COMMAND("GetVetrixVersion", handleGetVetrixVersionScriptCommand),
+        VX_COMMAND("ClearErrorResults", handleClearErrorResultsScriptCommand),
+        VX_COMMAND("SaveErrorResults", handleSaveErrorResultsScriptCommand),
     };
     return table;
 }
@@ -146,13 +163,12 @@ QStringList Vx5DocumentScripting::commandNames()
     QStringList names;
     for (const auto &[name, handler] : documentCommandTable())
         names.append(name);
-    return names + toolCommandNames() + htmlPluginCommandNames();
+    return names + toolCommandNames();
 }
 
 bool Vx5DocumentScripting::hasCommand(const QString &name)
 {
-    return documentCommandTable().count(name) || toolCommandNames().contains(name) ||
-           htmlPluginCommandNames().contains(name);
+    return documentCommandTable().count(name) || toolCommandNames().contains(name);
 }
 
 ScriptAnswer Vx5DocumentScripting::perform(const QString &command, const QVariantMap &arguments)
@@ -161,8 +177,6 @@ ScriptAnswer Vx5DocumentScripting::perform(const QString &command, const QVarian
         return it->second(*this, arguments);
     if (toolCommandNames().contains(command))
         return handleToolScriptCommand(command, arguments);
-    if (htmlPluginCommandNames().contains(command))
-        return handleHTMLPluginScriptCommand(command, arguments);
     return sc::error(ScriptErrorKind::InvalidArgument,
                      QStringLiteral("Unknown command \"%1\".").arg(command));
 }

@@ -50,16 +50,30 @@ public:
     // A text tool run on the selection (the whole text with "selectAll"), its options for this
     // run only.
     ScriptAnswer handleToolScriptCommand(const QString &command, const QVariantMap &arguments);
+    // --- HTML (Vx5DocumentScripting_HTML.cpp): all but the first and the last need the
+    // proofreading plug-in
+    ScriptAnswer handleIsXHTMLScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleGetHTMLDoctypeScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleSelectElementScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleSelectTagScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleGetTagNameScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleGetAttributesScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleSelectAttributeScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleSetAttributeScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleValidateHTMLScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleCheckLinksScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleRecursiveCheckScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleCorrectHTMLScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleMinimizeHTMLScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleBeautifyHTMLScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleIsEmptyElementScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleConvertToRelativeURLScriptCommand(const QVariantMap &arguments);
+    // Forwarded to the application's handlers of the same names.
+    ScriptAnswer handleGetVetrixVersionScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleClearErrorResultsScriptCommand(const QVariantMap &arguments);
+    ScriptAnswer handleSaveErrorResultsScriptCommand(const QVariantMap &arguments);
     // The text tools' commands ("ToUpper", "Sort", …), each run on the selection.
     static QStringList toolCommandNames();
-
-    // --- HTML: the document's own tests and the proofreading plug-in's commands
-    ScriptAnswer handleIsXHTMLScriptCommand(const QVariantMap &arguments);
-    ScriptAnswer handleConvertToRelativeURLScriptCommand(const QVariantMap &arguments);
-    // The commands the plug-in answers ("GetTagName", "RecursiveCheck", …).
-    ScriptAnswer handleHTMLPluginScriptCommand(const QString &command,
-                                               const QVariantMap &arguments);
-    static QStringList htmlPluginCommandNames();
 
     // The name of a document type code, as scripts read "doctype".
     static QString documentTypeName(int typeCode);

@@ -1,127 +1,200 @@
-// The HTML script commands: whether the document is XHTML and an address relative to it, which
-// the document answers itself, and the commands the proofreading plug-in answers. Without the
-// plug-in those fail before their arguments are read.
+// The HTML script commands of a document. A command that needs the proofreading plug-in fails
+// before it reads its arguments when the plug-in is not loaded.
 #include "scripting/Vx5DocumentScripting.h"
 
 #include "document/Vx5Document.h"
-#include "document/Vx5DocumentHooks.h"
+#include "fileio/PathHelpers.h"
+#include "plugins/Vx5PluginManager.h"
+#include "plugins/Vx5VetrixPlugin.h"
+#include "scripting/Vx5ApplicationScripting.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
-
-#include <map>
 
 namespace sc = scriptconventions;
 
 namespace {
-
-// An argument the command needs, with the text of its error when it is missing.
-struct RequiredArgument
+ScriptError htmlNeedsVetrix()
 {
-    const char *key;
-    const char *missing;
-};
-
-struct PluginCommand
-{
-    const char *selector;
-    std::vector<RequiredArgument> required;
-    // The arguments after the document, in the selector's order: key and default value.
-    std::vector<std::pair<const char *, QVariant>> arguments;
-    bool answers = false; // the plug-in's answer is the command's result
-};
-
-const std::map<QString, PluginCommand> &pluginCommands()
-{
-    static const std::map<QString, PluginCommand> commands = {
-        {"GetHTMLDoctype", {"htmlDoctypeForDocument:", {}, {}, true}},
-        {"SelectElement", {"selectElementFor:", {}, {}}},
-        {"SelectTag", {"selectTagFor:", {}, {}}},
-        {"GetTagName", {"getTagNameFor:", {}, {}, true}},
-        {"GetAttributes", {"getAttributesFor:", {}, {}, true}},
-        {"SelectAttribute",
-         {"selectAttribute:valueOnly:forDocument:",
-          {{"atrbName", "Attribute name must be specified in selectAttribute command."}},
-          {{"atrbName", QVariant()}, {"valueOnly", false}}}},
-        {"SetAttribute",
-         {"setAttribute:value:forDocument:",
-          {{"atrbName", "Attribute name must be specified in setAttribute command."},
-           {"atrbValue", "Attribute value must be specified in setAttribute command."}},
-          {{"atrbName", QVariant()}, {"atrbValue", QVariant()}}}},
-        {"ValidateHTML",
-         {"validateHTMLfor:linkCheck:sound:", {}, {{"linkCheck", false}, {"sound", false}}}},
-        {"CheckLinks", {"checkLinksFor:sound:", {}, {{"sound", false}}}},
-        {"RecursiveCheck",
-         {"recursiveCheckFor:maxDepth:linkCheck:htmlCheck:sound:",
-          {{"maxDepth", "The maximum depth (maxDepth) must be specified."}},
-          {{"maxDepth", QVariant()}, {"linkCheck", true}, {"htmlCheck", true}, {"sound", false}}}},
-        {"CorrectHTML", {"correctHTMLfor:sound:", {}, {{"sound", false}}}},
-        {"MinimizeHTML", {"minimizeHTMLfor:withConfirm:", {}, {}}},
-        {"BeautifyHTML", {"beautifyHTMLFor:whole:", {}, {}}},
-        {"IsEmptyElement",
-         {"isEmptyElement:forDocument:",
-          {{"elementName", "Element name must be specified in isEmpty command."}},
-          {{"elementName", QVariant()}},
-          true}},
-    };
-    return commands;
+    return sc::error(ScriptErrorKind::InternalInconsistency,
+                     QStringLiteral("Vetrix X has not been installed."));
 }
 
+ScriptError htmlArgumentMissing(const char *text)
+{
+    return sc::error(ScriptErrorKind::InvalidArgument, QString::fromUtf8(text));
+}
+
+bool hasHtmlArgument(const QVariantMap &arguments, const char *key)
+{
+    return arguments.contains(QString::fromLatin1(key));
+}
+
+QString htmlTextArgument(const QVariantMap &arguments, const char *key)
+{
+    return arguments.value(QString::fromLatin1(key)).toString();
+}
+
+bool htmlFlagArgument(const QVariantMap &arguments, const char *key, bool absent)
+{
+    return sc::flag(arguments, QString::fromLatin1(key), absent);
+}
 } // namespace
-
-QStringList Vx5DocumentScripting::htmlPluginCommandNames()
-{
-    QStringList names;
-    for (const auto &[name, command] : pluginCommands())
-        names.append(name);
-    return names;
-}
 
 ScriptAnswer Vx5DocumentScripting::handleIsXHTMLScriptCommand(const QVariantMap &)
 {
     return QVariant(m_document.isXHTML());
 }
 
+ScriptAnswer Vx5DocumentScripting::handleGetHTMLDoctypeScriptCommand(const QVariantMap &)
+{
+    if (!gVetrix)
+        return htmlNeedsVetrix();
+    return QVariant(gVetrix->htmlDoctypeForDocument(&m_document));
+}
+
+ScriptAnswer Vx5DocumentScripting::handleSelectElementScriptCommand(const QVariantMap &)
+{
+    if (!gVetrix)
+        return htmlNeedsVetrix();
+    gVetrix->selectElementFor(&m_document);
+    return {};
+}
+
+ScriptAnswer Vx5DocumentScripting::handleSelectTagScriptCommand(const QVariantMap &)
+{
+    if (!gVetrix)
+        return htmlNeedsVetrix();
+    gVetrix->selectTagFor(&m_document);
+    return {};
+}
+
+ScriptAnswer Vx5DocumentScripting::handleGetTagNameScriptCommand(const QVariantMap &)
+{
+    if (!gVetrix)
+        return htmlNeedsVetrix();
+    return QVariant(gVetrix->getTagNameFor(&m_document));
+}
+
+ScriptAnswer Vx5DocumentScripting::handleGetAttributesScriptCommand(const QVariantMap &)
+{
+    if (!gVetrix)
+        return htmlNeedsVetrix();
+    return gVetrix->getAttributesFor(&m_document);
+}
+
+ScriptAnswer Vx5DocumentScripting::handleSelectAttributeScriptCommand(const QVariantMap &arguments)
+{
+    if (!gVetrix)
+        return htmlNeedsVetrix();
+    if (!hasHtmlArgument(arguments, "atrbName"))
+        return htmlArgumentMissing("Attribute name must be specified in selectAttribute command.");
+    gVetrix->selectAttribute(htmlTextArgument(arguments, "atrbName"),
+                             htmlFlagArgument(arguments, "valueOnly", false), &m_document);
+    return {};
+}
+
+ScriptAnswer Vx5DocumentScripting::handleSetAttributeScriptCommand(const QVariantMap &arguments)
+{
+    if (!gVetrix)
+        return htmlNeedsVetrix();
+    if (!hasHtmlArgument(arguments, "atrbName"))
+        return htmlArgumentMissing("Attribute name must be specified in setAttribute command.");
+    if (!hasHtmlArgument(arguments, "atrbValue"))
+        return htmlArgumentMissing("Attribute value must be specified in setAttribute command.");
+    gVetrix->setAttribute(htmlTextArgument(arguments, "atrbName"),
+                          htmlTextArgument(arguments, "atrbValue"), &m_document);
+    return {};
+}
+
+ScriptAnswer Vx5DocumentScripting::handleValidateHTMLScriptCommand(const QVariantMap &arguments)
+{
+    if (!gVetrix)
+        return htmlNeedsVetrix();
+    gVetrix->validateHTMLfor(&m_document, htmlFlagArgument(arguments, "linkCheck", false),
+                             htmlFlagArgument(arguments, "sound", false));
+    return {};
+}
+
+ScriptAnswer Vx5DocumentScripting::handleCheckLinksScriptCommand(const QVariantMap &arguments)
+{
+    if (!gVetrix)
+        return htmlNeedsVetrix();
+    gVetrix->checkLinksFor(&m_document, htmlFlagArgument(arguments, "sound", false));
+    return {};
+}
+
+ScriptAnswer Vx5DocumentScripting::handleRecursiveCheckScriptCommand(const QVariantMap &arguments)
+{
+    if (!gVetrix)
+        return htmlNeedsVetrix();
+    if (!hasHtmlArgument(arguments, "maxDepth"))
+        return htmlArgumentMissing("The maximum depth (maxDepth) must be specified.");
+    gVetrix->recursiveCheckFor(&m_document, arguments.value(QStringLiteral("maxDepth")).toInt(),
+                               htmlFlagArgument(arguments, "linkCheck", true),
+                               htmlFlagArgument(arguments, "htmlCheck", true),
+                               htmlFlagArgument(arguments, "sound", false));
+    return {};
+}
+
+ScriptAnswer Vx5DocumentScripting::handleCorrectHTMLScriptCommand(const QVariantMap &arguments)
+{
+    if (!gVetrix)
+        return htmlNeedsVetrix();
+    gVetrix->correctHTMLfor(&m_document, htmlFlagArgument(arguments, "sound", false));
+    return {};
+}
+
+ScriptAnswer Vx5DocumentScripting::handleMinimizeHTMLScriptCommand(const QVariantMap &)
+{
+    if (!gVetrix)
+        return htmlNeedsVetrix();
+    gVetrix->minimizeHTMLfor(&m_document, false);
+    return {};
+}
+
+ScriptAnswer Vx5DocumentScripting::handleBeautifyHTMLScriptCommand(const QVariantMap &)
+{
+    if (!gVetrix)
+        return htmlNeedsVetrix();
+    gVetrix->beautifyHTMLFor(&m_document, true);
+    return {};
+}
+
+ScriptAnswer Vx5DocumentScripting::handleIsEmptyElementScriptCommand(const QVariantMap &arguments)
+{
+    if (!gVetrix)
+        return htmlNeedsVetrix();
+    if (!hasHtmlArgument(arguments, "elementName"))
+        return htmlArgumentMissing("Element name must be specified in isEmpty command.");
+    return QVariant(
+        gVetrix->isEmptyElement(htmlTextArgument(arguments, "elementName"), &m_document));
+}
+
+// The address of absPath as seen from the document's folder, escaped as a URL is; an untitled
+// document keeps it absolute.
 ScriptAnswer
 Vx5DocumentScripting::handleConvertToRelativeURLScriptCommand(const QVariantMap &arguments)
 {
-    QString path = arguments.value(QStringLiteral("absPath")).toString();
+    QString path = htmlTextArgument(arguments, "absPath");
     if (!m_document.isUntitled())
-        path = QDir(QFileInfo(m_document.documentName()).absolutePath()).relativeFilePath(path);
-    // The relative string of a file URL: escaped as in a URL, absolute while untitled.
+        path = relativePathForBasePath(path, QFileInfo(m_document.documentFilePath()).path());
     QUrl url;
-    url.setPath(path);
-    return QVariant(url.toString(QUrl::FullyEncoded));
+    url.setPath(path, QUrl::DecodedMode);
+    return QVariant(QString::fromUtf8(url.toEncoded()));
 }
 
-ScriptAnswer Vx5DocumentScripting::handleHTMLPluginScriptCommand(const QString &name,
-                                                                 const QVariantMap &arguments)
+ScriptAnswer Vx5DocumentScripting::handleGetVetrixVersionScriptCommand(const QVariantMap &a)
 {
-    const auto &message = Vx5DocumentHooks::shared().htmlPluginMessage;
-    if (!message)
-        return sc::error(ScriptErrorKind::InternalInconsistency,
-                         QStringLiteral("Vetrix X has not been installed."));
-    const PluginCommand &command = pluginCommands().at(name);
-    for (const RequiredArgument &argument : command.required) {
-        if (!arguments.contains(QString::fromLatin1(argument.key)))
-            return sc::error(ScriptErrorKind::InvalidArgument,
-                             QString::fromLatin1(argument.missing));
-    }
-    QVariantList values;
-    for (const auto &[key, absent] : command.arguments) {
-        const QString k = QString::fromLatin1(key);
-        if (absent.typeId() == QMetaType::Bool)
-            values.append(sc::flag(arguments, k, absent.toBool()));
-        else if (k == u"maxDepth")
-            values.append(arguments.value(k).toLongLong());
-        else
-            values.append(arguments.value(k).toString());
-    }
-    if (name == u"MinimizeHTML")
-        values = {false}; // no confirmation from a script
-    else if (name == u"BeautifyHTML")
-        values = {true}; // the whole text
-    const QVariant answer = message(&m_document, QString::fromLatin1(command.selector), values);
-    return command.answers ? ScriptAnswer(answer) : ScriptAnswer();
+    return Vx5ApplicationScripting::handleGetVetrixVersionScriptCommand(a);
+}
+
+ScriptAnswer Vx5DocumentScripting::handleClearErrorResultsScriptCommand(const QVariantMap &a)
+{
+    return Vx5ApplicationScripting::handleClearErrorResultsScriptCommand(a);
+}
+
+ScriptAnswer Vx5DocumentScripting::handleSaveErrorResultsScriptCommand(const QVariantMap &a)
+{
+    return Vx5ApplicationScripting::handleSaveErrorResultsScriptCommand(a);
 }

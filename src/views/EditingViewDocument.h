@@ -126,6 +126,10 @@ public:
     virtual bool balanceBracketAt(qsizetype index) = 0;
     // Opens a saved find result's file or URL and selects range there.
     virtual void openSavedResult(const QString &pathOrUrl, platform::Range range) = 0;
+    // A Ctrl-click offered to the plug-ins first: at an index of an HTML source document, on a
+    // relative address of a style sheet. True when one took it.
+    virtual bool pluginTookClickAtIndex(qsizetype index) = 0;
+    virtual bool pluginTookStyleSheetAddress(const QString &address) = 0;
     // Follows the value of the link attribute clicked at index; false when it leads nowhere.
     virtual bool followClickedLink(const QVariant &link, qsizetype index) = 0;
     // The tool tip of a link ("Link to File\n…", "Link to URL\n…", "Link to Bookmark\n…").

@@ -117,6 +117,8 @@ bool Vx5TextView::commandClick(QMouseEvent *event)
         return false;
     const Range line = paragraphRangeAt(index);
     EditingViewDocument *doc = document();
+    if (doc && doc->pluginTookClickAtIndex(index))
+        return true;
     const TextClickTarget target = TextClickTarget::find(storage->view(line), line.location, index,
                                                          doc && doc->isCSS());
     using Kind = TextClickTarget::Kind;
@@ -137,7 +139,8 @@ bool Vx5TextView::commandClick(QMouseEvent *event)
         return true;
     case Kind::CssUrl:
         setSelectedRange(target.selection);
-        openCssUrl(target.target);
+        if (!doc || !doc->pluginTookStyleSheetAddress(target.target))
+            openCssUrl(target.target);
         return true;
     }
     return false;

@@ -26,7 +26,7 @@ QStringList Vx6ToolbarConfiguration::defaultItemIdentifiers()
 
 QStringList Vx6ToolbarConfiguration::allowedItemIdentifiers()
 {
-    return {ids::SaveDoc,     ids::ShowFindPanel, ids::ShowFonts,     ids::ShowColors,
+    QStringList allowed{ids::SaveDoc,     ids::ShowFindPanel, ids::ShowFonts,     ids::ShowColors,
             ids::CharSizeMenu, ids::FontMenu,     ids::CharColorMenu, ids::Encodings,
             ids::LineEndings, ids::Kerning,       ids::Baseline,      ids::Script,
             ids::Invisibles,  ids::ViewMode,      ids::DocWidth,      ids::MarkerMenu,
@@ -34,6 +34,29 @@ QStringList Vx6ToolbarConfiguration::allowedItemIdentifiers()
             ids::Browsers,    ids::FileDrawer,    ids::ShowDocInfo,   ids::ShowBookMarks,
             ids::AddBookmark, ids::AutoIndex,     ids::Print,         ids::Customize,
             ids::FlexibleSpace, ids::Space,       ids::Separator};
+    if (const auto &plugins = pluginIdentifiers())
+        plugins(allowed);
+    return allowed;
+}
+
+std::function<void(QStringList &)> &Vx6ToolbarConfiguration::pluginIdentifiers()
+{
+    static std::function<void(QStringList &)> hook;
+    return hook;
+}
+
+std::function<void(QHash<QString, QAction *> &)> &Vx6ToolbarConfiguration::pluginItems()
+{
+    static std::function<void(QHash<QString, QAction *> &)> hook;
+    return hook;
+}
+
+QAction *Vx6ToolbarConfiguration::pluginAction(const QString &identifier)
+{
+    QHash<QString, QAction *> items;
+    if (const auto &plugins = pluginItems())
+        plugins(items);
+    return items.value(identifier);
 }
 
 bool Vx6ToolbarConfiguration::isRepeatable(const QString &identifier)

@@ -3,8 +3,13 @@
 // made in one window reaches all of them (each window listens to UserDefaults::changed).
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+
+class QAction;
 
 namespace platform {
 class UserDefaults;
@@ -25,6 +30,12 @@ public:
 
     static QStringList defaultItemIdentifiers();
     static QStringList allowedItemIdentifiers();
+    // The plug-ins' items: the host sets both; the identifiers join the allowed ones and each
+    // item is a plug-in's action, shown with its text, tip and icon and triggered on a click.
+    static std::function<void(QStringList &)> &pluginIdentifiers();
+    static std::function<void(QHash<QString, QAction *> &)> &pluginItems();
+    // The plug-ins' action for the identifier; nullptr for the editor's own items.
+    static QAction *pluginAction(const QString &identifier);
     // Spaces, separators and the flexible space may stand in the toolbar more than once.
     static bool isRepeatable(const QString &identifier);
 

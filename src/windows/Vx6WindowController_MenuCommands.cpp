@@ -4,6 +4,7 @@
 
 #include "app/Vx5CommandForwarding.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5DocumentPlugins.h"
 #include "platform/Localization.h"
 #include "windows/Vx6FileDrawer.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -41,6 +42,10 @@ bool Vx6WindowController::validateMenuItem(QAction *item) const
 {
     if (!item)
         return true;
+    // The comparison plug-in's window, when key, takes no window commands.
+    if (Vx5DocumentPlugins *plugins = Vx5DocumentPlugins::installed();
+        plugins && plugins->comparisonWindowIsKey())
+        return false;
     const QByteArray command = Vx5CommandForwarding::selectorOf(item);
     const int tabs = tabView()->numberOfTabViewItems();
     if (command == "addNewTab")

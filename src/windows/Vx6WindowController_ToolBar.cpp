@@ -373,6 +373,17 @@ Vx6ToolbarItem *Vx6WindowController::itemForItemIdentifier(const QString &identi
         return willBeInserted ? own : own->copy(copyParent);
     if (!Vx6ToolbarConfiguration::allowedItemIdentifiers().contains(identifier))
         return nullptr;
+    if (QAction *plugin = Vx6ToolbarConfiguration::pluginAction(identifier)) {
+        auto *item = new Vx6ToolbarItem(identifier, willBeInserted ? this : copyParent);
+        item->setLabel(plugin->text());
+        item->setToolTip(plugin->toolTip());
+        item->setImage(plugin->icon());
+        if (willBeInserted) {
+            connect(item, &Vx6ToolbarItem::triggered, plugin, [plugin] { plugin->trigger(); });
+            m_toolbar->standardItems.append(item);
+        }
+        return item;
+    }
     auto *standard = new Vx6ToolbarItem(identifier, willBeInserted ? this : copyParent);
     const auto text = [&](const char *label, const char *tip, const char *image) {
         standard->setLabel(toolbarText(label));

@@ -88,6 +88,8 @@ public:
     QColor textForeColor() const override { return QColor(Qt::black); }
     bool balanceBracketAt(qsizetype) override { return false; }
     void openSavedResult(const QString &, platform::Range) override {}
+    bool pluginTookClickAtIndex(qsizetype) override { return false; }
+    bool pluginTookStyleSheetAddress(const QString &) override { return false; }
     bool followClickedLink(const QVariant &, qsizetype) override { return false; }
     QString describeLink(const QVariant &link) const override
     {
