@@ -13,6 +13,7 @@
 #include "platform/text/RichTextAttributes.h"
 #include "platform/text/TextContainer.h"
 #include "tools/HTMLTagText.h"
+#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <QBuffer>
