@@ -16,10 +16,12 @@
 #include "platform/Encodings.h"
 #include "platform/text/LayoutManager.h"
 #include "support/MarkListProbe.h"
+#include "support/TextViewPointer.h"
 #include "tools/Vx5CalendarDate.h"
 
 #include <QCheckBox>
 #include <QFontMetricsF>
+#include <QTest>
 
 using platform::Range;
 namespace encodings = platform::StringEncodings;
@@ -65,8 +67,17 @@ TEST_F(TextToolsRoad, AJapaneseTextThroughEveryTool)
     Vx5Document *document = openDocument(original);
     document->setWordWrappingMode(1);
 
-    // Three ranges, as Alt-dragging selects them, unified and undone as one step.
-    select(document, {Range{0, 4}, Range{5, 3}, Range{9, 3}});
+    // An Alt-drag over the first three lines selects one range on each; they are unified and
+    // undone as one step.
+    Vx5TextView *view = textView(document);
+    const QPoint from = textviewpointer::leftOf(view, 0);
+    const QPoint to(textviewpointer::leftOf(view, 4).x(), textviewpointer::pointOf(view, 9).y());
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::AltModifier, from);
+    QMouseEvent drag(QEvent::MouseMove, to, view->viewport()->mapToGlobal(to), Qt::NoButton,
+                     Qt::LeftButton, Qt::AltModifier);
+    QApplication::sendEvent(view->viewport(), &drag);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::AltModifier, to);
+    ASSERT_EQ(selectionOf(document), (QVector<Range>{{0, 4}, {5, 3}, {9, 3}}));
     const int steps = undoSteps(document);
     choose(document, tags::unifyCharacterWidth);
     EXPECT_TRUE(textOf(document).startsWith(QStringLiteral("ABC1\nアイウ\nXYZ\n")));
