@@ -1,0 +1,67 @@
+#include "pageview/StripPrinter.h"
+
+#include "pageview/PageStrip.h"
+#include "platform/Localization.h"
+#include "platform/text/LayoutManager.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+
+namespace pageview {
+
+bool StripPrinter::print(const PageStrip &strip, platform::LayoutManager *layoutManager,
+                         QPrinter *printer, qreal sheetScale, int first, int last,
+                         QString *error)
+{
+    int known = 1, count = 1;
+    strip.knowsPages(&known, &count);
+    first = std::max(first, known);
+    last = std::min(last, count);
+    QPainter painter;
+    if (!painter.begin(printer)) {
+        *error = platform::localized("The printer could not be opened for writing.");
+        return false;
+    }
+    const qreal toDevice = printer->resolution() / 72.0 * sheetScale;
+    for (int page = first; page <= last; ++page) {
+        if (page > first && !printer->newPage()) {
+            *error = platform::localized("The printer refused a new page.");
+            painter.end();
+            return false;
+        }
+        painter.save();
+        painter.scale(toDevice, toDevice);
+        paintPage(&painter, strip, layoutManager, page);
+        painter.restore();
+    }
+    painter.end();
+    if (printer->printerState() == QPrinter::Error ||
+        printer->printerState() == QPrinter::Aborted) {
+        *error = platform::localized("The printer reported an error.");
+        return false;
+    }
+    return true;
+}
+
+void StripPrinter::paintPage(QPainter *painter, const PageStrip &strip,
+                             platform::LayoutManager *layoutManager, int page)
+{
+    const QRectF sheet = strip.rectForPage(page);
+    painter->translate(-sheet.topLeft());
+    painter->setClipRect(sheet);
+    strip.drawBehindText(painter, sheet);
+    for (const platform::PlacedSlice &slice : strip.slicesInBoundsRect(sheet.adjusted(1, 1, -1, -1))) {
+        painter->save();
+        painter->setClipRect(slice.boundsClip, Qt::IntersectClip);
+        painter->translate(slice.offset);
+        layoutManager->ensureLayoutForBoundingRect(slice.containerRect);
+        const platform::Range glyphs = layoutManager->glyphRangeForBoundingRect(slice.containerRect);
+        layoutManager->drawBackgroundForGlyphRange(painter, glyphs, QPointF());
+        layoutManager->drawGlyphsForGlyphRange(painter, glyphs, QPointF());
+        painter->restore();
+    }
+}
+
+} // namespace pageview
