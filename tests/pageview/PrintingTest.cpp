@@ -14,6 +14,7 @@
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
+#include "platform/text/TextContainer.h"
 #include "support/EditorFixture.h"
 #include "support/EventLoopWaits.h"
 #include "support/MenuDriving.h"
@@ -603,6 +604,59 @@ TEST_F(Printing, ChildPrintsItsFileWithoutTheDialog)
     ASSERT_TRUE(eventually([document] { return !document->printJob(); }));
     EXPECT_TRUE(alertTitles().isEmpty()) << alertMessages().join(' ').toStdString();
     std::printf("strip pages: %d\n", document->pageStrip()->numberOfPages());
+}
+
+TEST_F(Printing, UntickingTheHeaderInTheDialogsTabLeavesItOffThisPrint)
+{
+    Vx5Document *document = open(numberedLines(5).toUtf8(), true);
+    ASSERT_TRUE(document);
+    inspectPanel = [](QPrintDialog *dialog) {
+        auto *tab = dialog->findChild<Vx5PrintAccessoryView *>();
+        ASSERT_TRUE(tab);
+        tab->chkboxHeader()->click();
+    };
+    ASSERT_TRUE(print(document));
+    const QString text = pdfpages::text(pdf, 1);
+    EXPECT_FALSE(text.contains(fileName));
+    EXPECT_TRUE(text.contains(QStringLiteral("- 1 / 1 -")));
+    EXPECT_FALSE(printSettings().boolForKey(settingskey::printHeader));
+}
+
+TEST_F(Printing, ColourModeTwoPrintsColouredTextBlack)
+{
+    Vx5Document *document = open("red words\n", true);
+    ASSERT_TRUE(document);
+    document->changeForeColor(QColor(255, 0, 0));
+    for (const int mode : {0, 2}) {
+        printSettings().setInteger(settingskey::printColorMode, mode);
+        ASSERT_TRUE(print(document));
+        const PaperInk ink = inkOf(pdfpages::image(pdf, 1, 72));
+        EXPECT_EQ(ink.red > 20, mode == 0) << mode;
+        EXPECT_EQ(ink.dark > 20, mode == 2) << mode;
+    }
+}
+
+TEST_F(Printing, WithoutWrappingToThePaperLinesKeepTheWindowsWidth)
+{
+    for (const bool wraps : {true, false}) {
+        printSettings().setBool(settingskey::printWrapsLines, wraps);
+        Vx5Document *document = open(QByteArray(400, 'x') + "\n", false);
+        ASSERT_TRUE(document);
+        const qreal paperLine = document->printInfo().virtualWidth(false);
+        document->changeDocumentWidth(float(1.5 * paperLine), 0);
+        const qreal windowWidth = textView(document)->textContainer()->width();
+        qreal printWidth = 0;
+        inspectPanel = [&](QPrintDialog *) {
+            printWidth = document->printJob()->layoutManager()->textContainer()->wrapWidth();
+        };
+        ASSERT_TRUE(print(document));
+        if (wraps)
+            EXPECT_NEAR(printWidth, paperLine, 1);
+        else
+            EXPECT_NEAR(printWidth, windowWidth - 10, 1); // the padding at both ends
+        document->window()->close();
+        settle();
+    }
 }
 
 } // namespace
