@@ -3,6 +3,7 @@
 #include "pageview/PageStrip.h"
 #include "platform/Localization.h"
 #include "platform/text/LayoutManager.h"
+#include "platform/text/PageFlow.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -52,12 +53,13 @@ void StripPrinter::paintPage(QPainter *painter, const PageStrip &strip,
     painter->translate(-sheet.topLeft());
     painter->setClipRect(sheet);
     strip.drawBehindText(painter, sheet);
+    // Counting the pages laid the whole text out: each page names its characters, so no page
+    // asks the layout for a place (which walks the text from its start).
+    const platform::Range glyphs = strip.flow()->page(page - 1).glyphRange;
     for (const platform::PlacedSlice &slice : strip.slicesInBoundsRect(sheet.adjusted(1, 1, -1, -1))) {
         painter->save();
         painter->setClipRect(slice.boundsClip, Qt::IntersectClip);
         painter->translate(slice.offset);
-        layoutManager->ensureLayoutForBoundingRect(slice.containerRect);
-        const platform::Range glyphs = layoutManager->glyphRangeForBoundingRect(slice.containerRect);
         layoutManager->drawBackgroundForGlyphRange(painter, glyphs, QPointF());
         layoutManager->drawGlyphsForGlyphRange(painter, glyphs, QPointF());
         painter->restore();
