@@ -367,6 +367,7 @@ TEST_F(Printing, PageSetupOkReFitsThePagesAndCancelChangesNothing)
     ASSERT_TRUE(menudriving::choose(document, menutag::file::pageSetup));
     settle();
     EXPECT_TRUE(document->printInfo() == before);
+    EXPECT_FALSE(document->documentAttributes().paperSize); // nothing chosen, nothing saved
     answerSetup = [](Vx5PageSetupSheet *sheet) {
         sheet->selectPaper(QPageSize::A5);
         sheet->landscapeButton()->setChecked(true);
@@ -378,6 +379,11 @@ TEST_F(Printing, PageSetupOkReFitsThePagesAndCancelChangesNothing)
     const pageview::PrintInfo &after = document->printInfo();
     const QSizeF a5 = QPageSize(QPageSize::A5).size(QPageSize::Point);
     EXPECT_NEAR(after.paperSize().width(), a5.height(), 1);
+    // The next save keeps the paper and margins with the file.
+    const DocumentAttributeRecord saved = document->documentAttributes();
+    ASSERT_TRUE(saved.paperSize);
+    EXPECT_NEAR(saved.paperSize->width(), a5.height(), 1);
+    EXPECT_EQ(saved.leftMargin, after.margins().left());
     EXPECT_DOUBLE_EQ(after.scalingFactor(), 0.8);
     // The pages are the paper at 80 %: larger sheets on screen, the paper's size on paper.
     EXPECT_NEAR(document->pageStrip()->paperSize().width(), a5.height() / 0.8, 1);
@@ -657,6 +663,19 @@ TEST_F(Printing, WithoutWrappingToThePaperLinesKeepTheWindowsWidth)
         document->window()->close();
         settle();
     }
+}
+
+TEST_F(Printing, VerticalTextIsRefusedWithAnAlertAndNothingPrints)
+{
+    Vx5Document *document = open("縦書きの文章\n", false);
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(menudriving::choose(document, menutag::format::makeLayoutVerticalOrHorizontal));
+    ASSERT_TRUE(document->verticalLayoutFlag());
+    ASSERT_TRUE(menudriving::choose(document, menutag::file::print));
+    settle();
+    EXPECT_EQ(alertTitles(), QStringList{QStringLiteral("Vertical text can't be printed yet.")});
+    EXPECT_EQ(panels, 0);
+    EXPECT_FALSE(document->printJob());
 }
 
 } // namespace
