@@ -61,8 +61,9 @@ void Vx5Document::setPrintInfo(const pageview::PrintInfo &info)
 {
     if (info == printInfo())
         return;
+    // Copies and pages are the next print's; only paper, margins and scale go into the file.
+    m_printInfoChosen = m_printInfoChosen || !info.hasSameLayout(printInfo());
     m_printInfo = info;
-    m_printInfoChosen = true;
     m_settings.printScaleFactor = float(info.scalingFactor());
     printInfoUpdated();
 }

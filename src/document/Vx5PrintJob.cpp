@@ -265,6 +265,12 @@ std::unique_ptr<QPrinter> Vx5PrintJob::makePrinter() const
     printer->setPageLayout(QPageLayout(m_info.pageSize(), m_info.orientation(), QMarginsF(),
                                        QPageLayout::Point));
     printer->setDocName(m_document->displayName());
+    printer->setCopyCount(m_info.copies());
+    printer->setCollateCopies(m_info.collates());
+    if (m_info.firstPage() > 0) {
+        printer->setPrintRange(QPrinter::PageRange);
+        printer->setFromTo(m_info.firstPage(), m_info.lastPage());
+    }
     return printer;
 }
 

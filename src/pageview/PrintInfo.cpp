@@ -79,10 +79,29 @@ QMarginsF PrintInfo::sheetMargins(qreal fitRatio) const
     return margins() * fitRatio / m_scale;
 }
 
-bool PrintInfo::operator==(const PrintInfo &other) const
+void PrintInfo::setCopies(int copies)
+{
+    m_copies = std::clamp(copies, 1, 9999);
+}
+
+void PrintInfo::setPageRange(int first, int last)
+{
+    const bool sound = first >= 1 && last >= first;
+    m_firstPage = sound ? first : 0;
+    m_lastPage = sound ? last : 0;
+}
+
+bool PrintInfo::hasSameLayout(const PrintInfo &other) const
 {
     return m_layout.isEquivalentTo(other.m_layout) && m_layout.margins() == other.margins() &&
            qFuzzyCompare(m_scale, other.m_scale);
+}
+
+bool PrintInfo::operator==(const PrintInfo &other) const
+{
+    return hasSameLayout(other) && m_copies == other.m_copies &&
+           m_collates == other.m_collates && m_firstPage == other.m_firstPage &&
+           m_lastPage == other.m_lastPage;
 }
 
 } // namespace pageview

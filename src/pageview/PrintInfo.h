@@ -43,12 +43,28 @@ public:
     QSizeF sheetSize(qreal fitRatio = 1.0) const;
     QMarginsF sheetMargins(qreal fitRatio = 1.0) const;
 
+    // The job's own settings: copies, whether they collate, and the pages (0 to 0: all).
+    int copies() const { return m_copies; }
+    void setCopies(int copies);
+    bool collates() const { return m_collates; }
+    void setCollates(bool on) { m_collates = on; }
+    int firstPage() const { return m_firstPage; }
+    int lastPage() const { return m_lastPage; }
+    // A range that is not 1 ≤ first ≤ last is all pages.
+    void setPageRange(int first, int last);
+    // Paper, orientation, margins and scale alike.
+    bool hasSameLayout(const PrintInfo &other) const;
+
     bool operator==(const PrintInfo &other) const;
     bool operator!=(const PrintInfo &other) const { return !(*this == other); }
 
 private:
     QPageLayout m_layout;
     qreal m_scale = 1.0;
+    int m_copies = 1;
+    bool m_collates = true;
+    int m_firstPage = 0;
+    int m_lastPage = 0;
 };
 
 } // namespace pageview
