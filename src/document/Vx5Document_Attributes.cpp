@@ -287,6 +287,14 @@ DocumentAttributeRecord Vx5Document::documentAttributes() const
     r.keywords = s.keywords.split(whitespace, Qt::SkipEmptyParts);
     r.textOrientation = s.verticalLayoutFlag ? 1 : 0;
     r.textLength = m_textStorage->length();
+    if (m_printInfoChosen) {
+        const QMarginsF margins = m_printInfo->margins();
+        r.paperSize = m_printInfo->paperSize();
+        r.leftMargin = margins.left();
+        r.rightMargin = margins.right();
+        r.topMargin = margins.top();
+        r.bottomMargin = margins.bottom();
+    }
     return r;
 }
 

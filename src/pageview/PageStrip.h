@@ -95,6 +95,18 @@ public:
     // The margin beside a page's text area where its numbers stand.
     QRectF numberRectForPageNumber(int page) const;
 
+    // What goes on paper besides the text (the print options); the screen shows everything.
+    struct PaperOptions
+    {
+        bool fillsPaper = true; // the paper colour as background
+        bool header = true;
+        bool footer = true;
+    };
+    void setPaperOptions(const PaperOptions &options) { m_paperOptions = options; }
+    // Printing: the pages there are (1 to the page count) and where page n (from 1) lies.
+    void knowsPages(int *first, int *last) const;
+    QRectF rectForPage(int page) const;
+
     // ContainerPlacement
     QSizeF boundsSize() const override;
     QPointF containerToBounds(QPointF containerPoint) const override;
@@ -149,6 +161,7 @@ private:
     QFont m_bandFont;
     bool m_blackBands = false;
     bool m_vertical = false;
+    PaperOptions m_paperOptions;
 };
 
 } // namespace pageview
