@@ -13,6 +13,7 @@
 #include "platform/text/PageFlow.h"
 #include "platform/text/TextContainer.h"
 #include "views/Vx5LayoutManager.h"
+#include "views/Vx5SplitView.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 

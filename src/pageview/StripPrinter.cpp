@@ -59,7 +59,7 @@ void StripPrinter::paintPage(QPainter *painter, const PageStrip &strip,
     for (const platform::PlacedSlice &slice : strip.slicesInBoundsRect(sheet.adjusted(1, 1, -1, -1))) {
         painter->save();
         painter->setClipRect(slice.boundsClip, Qt::IntersectClip);
-        painter->translate(slice.offset);
+        painter->setTransform(slice.transform, true);
         layoutManager->drawBackgroundForGlyphRange(painter, glyphs, QPointF());
         layoutManager->drawGlyphsForGlyphRange(painter, glyphs, QPointF());
         painter->restore();

@@ -11,6 +11,7 @@
 #include "names/Vx5MenuTags.h"
 #include "names/Vx5SettingsKeys.h"
 #include "pageview/PageStrip.h"
+#include "pageview/Vx5SharedPrintInfo.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
