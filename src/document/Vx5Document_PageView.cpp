@@ -3,6 +3,7 @@
 
 #include "names/Vx5SettingsKeys.h"
 #include "pageview/PageStrip.h"
+#include "pageview/Vx6RuledPaper.h"
 #include "pageview/Vx5SharedPrintInfo.h"
 #include "platform/Alert.h"
 #include "platform/ArchivedParagraphText.h"
@@ -100,8 +101,11 @@ void Vx5Document::wrapToPage()
         v.comment = s.comment;
         return v;
     });
-    // The page layout sheet comes with printing; until then the request only beeps.
-    m_pageStrip->setPageLayoutRequest([] { platform::Alert::beep(); });
+    m_pageStrip->setRuledPaper(ruledPaper());
+    // Queued: the sheet opens after the double click that asked for it.
+    m_pageStrip->setPageLayoutRequest([this] {
+        QMetaObject::invokeMethod(this, [this] { showPageLayout(nullptr); }, Qt::QueuedConnection);
+    });
     m_pageStrip->setNumberCycleRequest([this] { cyclePageNumbering(); });
     updatePageNumbering();
     // Queued: pages are counted while painting, and the new size must not re-enter it.

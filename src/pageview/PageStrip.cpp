@@ -241,6 +241,7 @@ void PageStrip::drawPage(QPainter *painter, int page, const HeaderFooterValues &
                         textBox.width(), 0.7 * m_margins.bottom());
     drawBand(painter, header, m_header, page, values);
     drawBand(painter, footer, m_footer, page, values);
+    m_ruledPaper.drawDocumentRect(painter, documentRectForPageNumber(page), false);
     if (platform::LayoutManager::isDrawingToScreen(painter))
         drawCornerMarks(painter, textBox);
 }
