@@ -1,5 +1,6 @@
 #include "document/Vx5RuledPaperSheet.h"
 
+#include "document/RuledPaperFields.h"
 #include "document/SheetFields.h"
 #include "document/Vx5Document.h"
 #include "pageview/RuledPaperEditing.h"
@@ -24,24 +25,14 @@
 #include <cmath>
 
 using pageview::EditOutcome;
+using ruledpaperfields::beepUnlessTaken;
+using ruledpaperfields::integerIn;
 using pageview::RuledPaperEditing;
 using platform::localized;
 using sheetfields::formatNumber;
 using sheetfields::numberIn;
 
 namespace {
-
-void beepUnlessTaken(EditOutcome outcome)
-{
-    if (outcome != EditOutcome::Taken)
-        platform::Alert::beep();
-}
-
-int integerIn(const QLineEdit *field)
-{
-    const auto value = numberIn(field);
-    return value && *value > 0 ? int(std::min(std::trunc(*value), 1e9)) : 0;
-}
 
 QLineEdit *field(QWidget *parent, const char *name, bool readOnly)
 {
@@ -198,15 +189,8 @@ void Vx5RuledPaperSheet::dispRuledPaper()
 
 void Vx5RuledPaperSheet::showRowsAndColumns(int rows, int columns, bool fitted)
 {
-    for (QLineEdit *count : {m_fieldNumRows, m_fieldNumColumns}) {
-        count->setReadOnly(fitted);
-        count->setFrame(!fitted);
-        count->setBackgroundRole(fitted ? QPalette::Window : QPalette::Base);
-        count->setAutoFillBackground(fitted);
-    }
-    m_fieldNumRows->setText(QString::number(rows));
-    m_fieldNumColumns->setText(QString::number(columns));
-    m_charactersInPage->setText(QString::number(qint64(rows) * columns));
+    ruledpaperfields::showRowsAndColumns(m_fieldNumRows, m_fieldNumColumns, m_charactersInPage,
+                                         rows, columns, fitted);
 }
 
 void Vx5RuledPaperSheet::useRuledPaperClicked()
