@@ -116,8 +116,10 @@ void Vx5Document::fitTextToRuledPaper()
         return;
     const bool rich = isRichText();
     platform::ParagraphStyle style = defaultParaStyle(rich);
-    // Vertical paper may hold a negative spacing; lines never overlap.
-    style.lineSpacing = std::max(0.0f, paper.lineSpacing());
+    // Rows of text fall on the paper's rows: a line is as high as the cell, so the spacing
+    // the rules add beyond the cell's minimum is what goes between lines (never negative).
+    const double minimum = paper.minimumLineSpacingWithVerticalFlag(verticalLayoutFlag());
+    style.lineSpacing = std::max(0.0, paper.lineSpacing() - minimum);
     m_defaultParaStyle = style;
     if (!rich) {
         m_settings.lineSpace = float(style.lineSpacing);
@@ -125,6 +127,8 @@ void Vx5Document::fitTextToRuledPaper()
             pane->textView()->setDefaultParagraphStyle(style);
     }
     const QFont font = paper.baseFont();
+    // Lines are never lower than the layout's own font makes them: that is the base font now.
+    m_splitView->setTypingFont(font);
     if (!rich && view->shouldChangeTextInRange(view->selectedRange(), QString())) {
         platform::Attributes typing = view->typingAttributes();
         typing.insert(platform::FontAttributeName, font);

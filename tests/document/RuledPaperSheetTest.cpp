@@ -206,11 +206,20 @@ TEST_F(RuledPaperSheet, PlainTextInWindowViewGoesOnPagesWithTheBaseFontAndSpacin
         EXPECT_DOUBLE_EQ(font.pointSizeF(), 16) << at;
         const auto style = text.attributeAt(platform::ParagraphStyleAttributeName, at)
                                .value<platform::ParagraphStyle>();
-        EXPECT_DOUBLE_EQ(style.lineSpacing, 12) << at;
+        // The rows of text fall on the rows of the paper.
+        EXPECT_NEAR(style.lineSpacing, 12 - paper.minimumLineSpacingWithVerticalFlag(false), 1e-4)
+            << at;
     }
     // The grid is on the page the user sees.
     eventloopwaits::queuedEventsHandled();
     EXPECT_GT(rulePixels(document), 500);
+    // "second line" starts at 11: one line below the first.
+    platform::LayoutManager *layout = textView(document)->layoutManager();
+    const double textPitch = layout->lineFragmentRectForGlyphAtIndex(11).top() -
+                             layout->lineFragmentRectForGlyphAtIndex(0).top();
+    EXPECT_NEAR(textPitch, 12 - paper.minimumLineSpacingWithVerticalFlag(false) +
+                               paper.cellSizeWithVerticalFlag(false).height(),
+                0.5);
     // One undo step puts the text back in its font.
     document->undoManager()->undo();
     EXPECT_EQ(text.attributeAt(platform::FontAttributeName, 0), fontBefore);
