@@ -27,9 +27,9 @@ namespace headerfooterediting = pageview::headerfooterediting;
 
 namespace {
 
-constexpr std::array<const char *, 3> kUnitStrings = {"pt.", "cm", "inches"};
+constexpr std::array<const char *, 3> kMarginUnitNames = {"pt.", "cm", "inches"};
 // Less room than this across or down the paper leaves no text area.
-constexpr double kSmallestTextArea = 20;
+constexpr double kLeastTextRoom = 20;
 
 ParagraphText storedParagraphText(const char *key)
 {
@@ -51,7 +51,7 @@ Vx5PageLayoutSheet::Vx5PageLayoutSheet(QWidget *parent)
 {
     setWindowTitle(localized("Page Layout"));
     m_popUnitMenu->addItem(localized("Unit"));
-    for (const char *unit : kUnitStrings)
+    for (const char *unit : kMarginUnitNames)
         m_popUnitMenu->addItem(localized(unit));
     connect(m_popUnitMenu, &QComboBox::activated, this, [this](int item) { unitSelected(item); });
 
@@ -145,7 +145,7 @@ void Vx5PageLayoutSheet::showMargins(const QMarginsF &margins)
 void Vx5PageLayoutSheet::dispCurrentStates()
 {
     showMargins(m_margins);
-    const QString unit = localized(kUnitStrings[std::size_t(m_unitIndex)]);
+    const QString unit = localized(kMarginUnitNames[std::size_t(m_unitIndex)]);
     for (QLabel *label : {m_leftUnit, m_rightUnit, m_upUnit, m_downUnit})
         label->setText(unit);
     const QColor background = m_document ? m_document->backColor() : QColor(Qt::white);
@@ -157,7 +157,7 @@ void Vx5PageLayoutSheet::dispCurrentStates()
 
 void Vx5PageLayoutSheet::unitSelected(int item)
 {
-    if (item < 1 || item > int(kUnitStrings.size())) {
+    if (item < 1 || item > int(kMarginUnitNames.size())) {
         m_popUnitMenu->setCurrentIndex(m_unitIndex + 1);
         return;
     }
@@ -206,9 +206,9 @@ bool Vx5PageLayoutSheet::setClicked()
     if (margins.left() < 0 || margins.right() < 0 || margins.top() < 0 || margins.bottom() < 0)
         return refuse("Negative values are not allowed for margins.",
                       "Change to zero or positive values.");
-    if (!(margins.left() + margins.right() + kSmallestTextArea < m_paperSize.width()))
+    if (!(margins.left() + margins.right() + kLeastTextRoom < m_paperSize.width()))
         return refuse("Too big values for Left/Right Margin.", "Change to smaller values.");
-    if (!(margins.top() + margins.bottom() + kSmallestTextArea < m_paperSize.height()))
+    if (!(margins.top() + margins.bottom() + kLeastTextRoom < m_paperSize.height()))
         return refuse("Too big values for Top/Bottom Margin.", "Change to smaller values.");
     done(1);
     if (!m_document)

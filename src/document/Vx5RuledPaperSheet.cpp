@@ -34,7 +34,7 @@ using sheetfields::numberIn;
 
 namespace {
 
-QLineEdit *field(QWidget *parent, const char *name, bool readOnly)
+QLineEdit *sheetField(QWidget *parent, const char *name, bool readOnly)
 {
     QLineEdit *made = readOnly ? new QLineEdit(parent) : sheetfields::makeNumberField(parent);
     made->setObjectName(QString::fromLatin1(name));
@@ -42,7 +42,7 @@ QLineEdit *field(QWidget *parent, const char *name, bool readOnly)
     return made;
 }
 
-QLabel *label(QWidget *parent, const char *text)
+QLabel *sheetLabel(QWidget *parent, const char *text)
 {
     return new QLabel(localized(text), parent);
 }
@@ -56,34 +56,34 @@ Vx5RuledPaperSheet::Vx5RuledPaperSheet(QWidget *parent)
 {
     setWindowTitle(localized("Ruled Paper"));
     QGroupBox *box = m_ruledPaperBox;
-    m_fieldBaseFont = field(box, "fieldBaseFont", true);
+    m_fieldBaseFont = sheetField(box, "fieldBaseFont", true);
     m_fieldBaseCharacter = new QLineEdit(box);
     m_fieldBaseCharacter->setObjectName(QStringLiteral("fieldBaseCharacter"));
     m_fieldBaseCharacter->setMaximumWidth(50);
-    m_fieldCellWidth = field(box, "fieldCellWidth", true);
-    m_fieldCellHeight = field(box, "fieldCellHeight", true);
-    m_fieldLineSpacing = field(box, "fieldLineSpacing", false);
-    m_fieldNumColumns = field(box, "fieldNumColumns", false);
-    m_fieldNumRows = field(box, "fieldNumRows", false);
-    m_charactersInPage = field(box, "charactersInPage", true);
+    m_fieldCellWidth = sheetField(box, "fieldCellWidth", true);
+    m_fieldCellHeight = sheetField(box, "fieldCellHeight", true);
+    m_fieldLineSpacing = sheetField(box, "fieldLineSpacing", false);
+    m_fieldNumColumns = sheetField(box, "fieldNumColumns", false);
+    m_fieldNumRows = sheetField(box, "fieldNumRows", false);
+    m_charactersInPage = sheetField(box, "charactersInPage", true);
     m_chkboxFitToPage = new QCheckBox(localized("Fit to Page"), box);
     m_popPaperType = new QComboBox(box);
     m_popPaperType->addItems({localized("Lines"), localized("Grid"), localized("Boxes")});
     m_ruleColorWell = new Vx5ColorWell(box);
-    m_fieldLineThickness = field(box, "fieldLineThickness", false);
+    m_fieldLineThickness = sheetField(box, "fieldLineThickness", false);
     m_cellSizeSlider = new QSlider(Qt::Horizontal, box);
     m_cellSizeSlider->setRange(6, 72);
 
     auto *grid = new QGridLayout(box);
     auto *baseFont = new QPushButton(localized("Base Font..."), box);
-    grid->addWidget(label(box, "Base Font:"), 0, 0);
+    grid->addWidget(sheetLabel(box, "Base Font:"), 0, 0);
     grid->addWidget(m_fieldBaseFont, 0, 1, 1, 3);
     grid->addWidget(baseFont, 0, 4);
-    grid->addWidget(label(box, "Base Character:"), 1, 0);
+    grid->addWidget(sheetLabel(box, "Base Character:"), 1, 0);
     grid->addWidget(m_fieldBaseCharacter, 1, 1);
-    grid->addWidget(label(box, "Line Spacing:"), 1, 2);
+    grid->addWidget(sheetLabel(box, "Line Spacing:"), 1, 2);
     grid->addWidget(m_fieldLineSpacing, 1, 3);
-    grid->addWidget(label(box, "Cell Size:"), 2, 0);
+    grid->addWidget(sheetLabel(box, "Cell Size:"), 2, 0);
     grid->addWidget(m_cellSizeSlider, 2, 1);
     auto *cell = new QHBoxLayout;
     cell->addWidget(m_fieldCellWidth);
@@ -91,16 +91,16 @@ Vx5RuledPaperSheet::Vx5RuledPaperSheet(QWidget *parent)
     cell->addWidget(m_fieldCellHeight);
     grid->addLayout(cell, 2, 2, 1, 2);
     grid->addWidget(m_chkboxFitToPage, 3, 0);
-    grid->addWidget(label(box, "Rows:"), 3, 1, Qt::AlignRight);
+    grid->addWidget(sheetLabel(box, "Rows:"), 3, 1, Qt::AlignRight);
     grid->addWidget(m_fieldNumRows, 3, 2);
-    grid->addWidget(label(box, "Columns:"), 4, 1, Qt::AlignRight);
+    grid->addWidget(sheetLabel(box, "Columns:"), 4, 1, Qt::AlignRight);
     grid->addWidget(m_fieldNumColumns, 4, 2);
-    grid->addWidget(label(box, "Characters:"), 3, 3, Qt::AlignRight);
+    grid->addWidget(sheetLabel(box, "Characters:"), 3, 3, Qt::AlignRight);
     grid->addWidget(m_charactersInPage, 3, 4);
-    grid->addWidget(label(box, "Paper Type:"), 5, 0);
+    grid->addWidget(sheetLabel(box, "Paper Type:"), 5, 0);
     grid->addWidget(m_popPaperType, 5, 1);
     grid->addWidget(m_ruleColorWell, 5, 2);
-    grid->addWidget(label(box, "Thickness:"), 5, 3, Qt::AlignRight);
+    grid->addWidget(sheetLabel(box, "Thickness:"), 5, 3, Qt::AlignRight);
     grid->addWidget(m_fieldLineThickness, 5, 4);
 
     auto *layout = new QVBoxLayout(this);

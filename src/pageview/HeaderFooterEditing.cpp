@@ -19,7 +19,7 @@ namespace pageview::headerfooterediting {
 
 namespace {
 
-TextAlignment alignmentOf(const QTextEdit *view)
+TextAlignment editedAlignmentOf(const QTextEdit *view)
 {
     const QTextBlockFormat format = view->document()->firstBlock().blockFormat();
     if (!format.hasProperty(QTextFormat::BlockAlignment))
@@ -53,7 +53,7 @@ ParagraphText paragraphTextOf(const QTextEdit *view)
 {
     ParagraphText text;
     text.text = view->toPlainText();
-    text.alignment = alignmentOf(view);
+    text.alignment = editedAlignmentOf(view);
     return text;
 }
 

@@ -9,13 +9,11 @@
 
 #include <algorithm>
 
-using namespace pageview::ruledpapervalues;
-
 namespace {
-const QString kClass = QStringLiteral("Vx5RuledPaper");
-const QString kFontClass = QStringLiteral("Font");
-constexpr int kVersion = 1;
-constexpr double kFallbackFontSize = 14.0;
+const QString kOlderRuledPaperClass = QStringLiteral("Vx5RuledPaper");
+const QString kArchivedFontClass = QStringLiteral("Font");
+constexpr int kOlderRuledPaperVersion = 1;
+constexpr double kOlderFallbackFontSize = 14.0;
 } // namespace
 
 Vx5RuledPaper::Vx5RuledPaper() : Vx5RuledPaper(Vx6RuledPaper())
@@ -39,7 +37,7 @@ void Vx5RuledPaper::takeFont(const QString &family, double size)
         m_baseFont.setPointSizeF(size);
     } else {
         m_baseFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-        m_baseFont.setPointSizeF(kFallbackFontSize);
+        m_baseFont.setPointSizeF(kOlderFallbackFontSize);
     }
     updateCell();
 }
@@ -66,10 +64,10 @@ void Vx5RuledPaper::updateCell()
 
 QByteArray Vx5RuledPaper::archive() const
 {
-    platform::ArchiveRecord font(kFontClass, kVersion);
+    platform::ArchiveRecord font(kArchivedFontClass, kOlderRuledPaperVersion);
     font.setString("name", m_baseFont.family());
     font.setReal("size", m_baseFont.pointSizeF());
-    platform::ArchiveRecord record(kClass, kVersion);
+    platform::ArchiveRecord record(kOlderRuledPaperClass, kOlderRuledPaperVersion);
     record.appendValue(qint64(m_drawRuledPaper ? 1 : 0));
     record.appendValue(qint64(m_fitToPage ? 1 : 0));
     record.appendValue(font.toPropertyList());
@@ -85,12 +83,13 @@ QByteArray Vx5RuledPaper::archive() const
 
 std::optional<Vx5RuledPaper> Vx5RuledPaper::unarchive(const QByteArray &data)
 {
-    const platform::ArchiveResult result = platform::Archive::read(data, kClass, kVersion);
+    using namespace pageview::ruledpapervalues;
+    const platform::ArchiveResult result = platform::Archive::read(data, kOlderRuledPaperClass, kOlderRuledPaperVersion);
     if (!result || result.record->values().size() != 10)
         return std::nullopt;
     const QList<QVariant> &values = result.record->values();
     const platform::ArchiveResult font =
-        platform::ArchiveRecord::fromPropertyList(values.at(2), kFontClass, kVersion);
+        platform::ArchiveRecord::fromPropertyList(values.at(2), kArchivedFontClass, kOlderRuledPaperVersion);
     const std::optional<qint64> first = integerAt(values, 0), second = integerAt(values, 1);
     const std::optional<QString> character = stringAt(values, 3);
     const std::optional<double> spacing = realAt(values, 4), thickness = realAt(values, 9);

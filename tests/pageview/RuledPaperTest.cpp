@@ -237,7 +237,7 @@ Vx6RuledPaper drawnPaper()
 }
 
 // An archive in the non-keyed order with the given first two integers and lineSpacing.
-QByteArray nonKeyedArchive(qint64 first, qint64 second, double spacing = 3,
+QByteArray ruledPaperValuesArchive(qint64 first, qint64 second, double spacing = 3,
                            double fontSize = 12, double thickness = 2)
 {
     platform::ArchiveRecord record(QStringLiteral("Vx6RuledPaper"), 1);
@@ -289,7 +289,7 @@ class RuledPaperFlags : public ::testing::TestWithParam<FlagsCase>
 TEST_P(RuledPaperFlags, FirstIntegerMayHoldBothFlags)
 {
     const FlagsCase &row = GetParam();
-    const auto paper = Vx6RuledPaper::unarchive(nonKeyedArchive(row.first, row.second));
+    const auto paper = Vx6RuledPaper::unarchive(ruledPaperValuesArchive(row.first, row.second));
     ASSERT_TRUE(paper);
     EXPECT_EQ(paper->drawRuledPaper(), row.draw);
     EXPECT_EQ(paper->fitToPage(), row.fit);
@@ -316,14 +316,14 @@ TEST(RuledPaperArchive, NumbersThatAreNotFiniteKeepTheDefaults)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const Vx6RuledPaper factory;
-    const auto paper = Vx6RuledPaper::unarchive(nonKeyedArchive(1, 1, nan, inf, -inf));
+    const auto paper = Vx6RuledPaper::unarchive(ruledPaperValuesArchive(1, 1, nan, inf, -inf));
     ASSERT_TRUE(paper);
     EXPECT_FLOAT_EQ(paper->lineSpacing(), factory.lineSpacing());
     EXPECT_DOUBLE_EQ(paper->baseFontSize(), 14);
     EXPECT_FLOAT_EQ(paper->lineThickness(), 0.5f);
     EXPECT_EQ(paper->numOfRows(), 7); // the rest is read
     // A negative spacing is a number: it stays (vertical text takes off its minimum).
-    const auto negative = Vx6RuledPaper::unarchive(nonKeyedArchive(1, 1, -4));
+    const auto negative = Vx6RuledPaper::unarchive(ruledPaperValuesArchive(1, 1, -4));
     ASSERT_TRUE(negative);
     EXPECT_FLOAT_EQ(negative->lineSpacing(), -4);
 }
@@ -432,16 +432,16 @@ bool hasInk(const QImage &image)
     return false;
 }
 
-constexpr QPointF kOrigin(10, 10);
+constexpr QPointF kRectOrigin(10, 10);
 
 // The geometry the drawing follows, from the paper's own measures.
-struct Expected
+struct ExpectedRules
 {
     int rows, columns;
     double pitch, cellWidth, characterHeight, left;
 };
 
-Expected expectedFor(const Vx6RuledPaper &paper, QSizeF size)
+ExpectedRules expectedFor(const Vx6RuledPaper &paper, QSizeF size)
 {
     const QSizeF cell = paper.cellSizeWithVerticalFlag(false);
     const double pitch = std::max(0.0, paper.lineSpacing() -
@@ -454,7 +454,7 @@ Expected expectedFor(const Vx6RuledPaper &paper, QSizeF size)
         columns = std::min(columns, paper.numOfColumns());
     }
     return {rows, columns, pitch, cell.width(), paper.characterHeightWithVerticalFlag(false),
-            kOrigin.x() + kPadding};
+            kRectOrigin.x() + kPadding};
 }
 
 struct DrawingCase
@@ -463,7 +463,7 @@ struct DrawingCase
     std::function<void(Vx6RuledPaper &)> setUp;
     QSizeF size;
     // Checks the drawing against the expected geometry.
-    std::function<void(const QImage &, const Expected &, QSizeF)> check;
+    std::function<void(const QImage &, const ExpectedRules &, QSizeF)> check;
 };
 
 class RuledPaperDrawing : public ::testing::TestWithParam<DrawingCase>
@@ -479,7 +479,7 @@ TEST_P(RuledPaperDrawing, RulesOnAPage)
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        paper.drawDocumentRect(&painter, QRectF(kOrigin, row.size), false);
+        paper.drawDocumentRect(&painter, QRectF(kRectOrigin, row.size), false);
     }
     row.check(image, expectedFor(paper, row.size), row.size);
 }
@@ -493,14 +493,14 @@ void expectNear(const QList<double> &runs, const QList<double> &expected)
 
 const DrawingCase drawingCases[] = {
     {"lines fitted run to the right edge", [](Vx6RuledPaper &) {}, QSizeF(300, 200),
-     [](const QImage &image, const Expected &e, QSizeF size) {
+     [](const QImage &image, const ExpectedRules &e, QSizeF size) {
          ASSERT_GE(e.rows, 3);
          QList<double> at;
          for (int i = 0; i < e.rows; ++i)
-             at.append(kOrigin.y() + e.characterHeight + i * e.pitch);
+             at.append(kRectOrigin.y() + e.characterHeight + i * e.pitch);
          const QList<double> runs = inkRunsDown(image, int(e.left) + 2);
          expectNear(runs, at);
-         EXPECT_NEAR(rightmostInk(image, int(runs.first())), kOrigin.x() + size.width(), 1.5);
+         EXPECT_NEAR(rightmostInk(image, int(runs.first())), kRectOrigin.x() + size.width(), 1.5);
      }},
     {"lines unfitted end after the last column",
      [](Vx6RuledPaper &p) {
@@ -509,21 +509,21 @@ const DrawingCase drawingCases[] = {
          p.setNumOfColumns(4);
      },
      QSizeF(300, 200),
-     [](const QImage &image, const Expected &e, QSizeF) {
+     [](const QImage &image, const ExpectedRules &e, QSizeF) {
          EXPECT_EQ(e.rows, 3);
          const QList<double> runs = inkRunsDown(image, int(e.left) + 2);
          ASSERT_EQ(runs.size(), 3);
          EXPECT_NEAR(rightmostInk(image, int(runs.first())), e.left + 4 * e.cellWidth, 1.5);
      }},
     {"grid", [](Vx6RuledPaper &p) { p.setPaperType(Vx6RuledPaper::Grid); }, QSizeF(300, 200),
-     [](const QImage &image, const Expected &e, QSizeF) {
+     [](const QImage &image, const ExpectedRules &e, QSizeF) {
          QList<double> across, down;
          for (int i = 0; i <= e.rows; ++i)
-             down.append(kOrigin.y() + i * e.pitch);
+             down.append(kRectOrigin.y() + i * e.pitch);
          for (int j = 0; j <= e.columns; ++j)
              across.append(e.left + j * e.cellWidth);
          expectNear(inkRunsDown(image, int(e.left + e.cellWidth / 2)), down);
-         expectNear(inkRunsAcross(image, int(kOrigin.y() + e.pitch / 2)), across);
+         expectNear(inkRunsAcross(image, int(kRectOrigin.y() + e.pitch / 2)), across);
      }},
     {"boxes",
      [](Vx6RuledPaper &p) {
@@ -531,17 +531,17 @@ const DrawingCase drawingCases[] = {
          p.setLineSpacing(float(p.minimumLineSpacingWithVerticalFlag(false) + 10));
      },
      QSizeF(300, 200),
-     [](const QImage &image, const Expected &e, QSizeF) {
+     [](const QImage &image, const ExpectedRules &e, QSizeF) {
          QList<double> down;
          for (int i = 0; i < e.rows; ++i)
-             down << kOrigin.y() + i * e.pitch << kOrigin.y() + i * e.pitch + e.characterHeight;
+             down << kRectOrigin.y() + i * e.pitch << kRectOrigin.y() + i * e.pitch + e.characterHeight;
          expectNear(inkRunsDown(image, int(e.left + e.cellWidth / 2)), down);
          QList<double> across;
          for (int j = 0; j <= e.columns; ++j)
              across.append(e.left + j * e.cellWidth);
-         expectNear(inkRunsAcross(image, int(kOrigin.y() + e.characterHeight / 2)), across);
+         expectNear(inkRunsAcross(image, int(kRectOrigin.y() + e.characterHeight / 2)), across);
          // Between two boxes the spacing stays empty.
-         EXPECT_TRUE(inkRunsAcross(image, int(kOrigin.y() + e.characterHeight + 5)).isEmpty());
+         EXPECT_TRUE(inkRunsAcross(image, int(kRectOrigin.y() + e.characterHeight + 5)).isEmpty());
      }},
     {"caps above what fits give the page's counts",
      [](Vx6RuledPaper &p) {
@@ -549,11 +549,11 @@ const DrawingCase drawingCases[] = {
          p.setPaperType(Vx6RuledPaper::Grid);
      },
      QSizeF(300, 200),
-     [](const QImage &image, const Expected &e, QSizeF) {
+     [](const QImage &image, const ExpectedRules &e, QSizeF) {
          EXPECT_LT(e.rows, 20);
          EXPECT_LT(e.columns, 20);
          EXPECT_EQ(inkRunsDown(image, int(e.left + e.cellWidth / 2)).size(), e.rows + 1);
-         EXPECT_EQ(inkRunsAcross(image, int(kOrigin.y() + e.pitch / 2)).size(), e.columns + 1);
+         EXPECT_EQ(inkRunsAcross(image, int(kRectOrigin.y() + e.pitch / 2)).size(), e.columns + 1);
      }},
     {"caps below what fits are drawn",
      [](Vx6RuledPaper &p) {
@@ -563,15 +563,15 @@ const DrawingCase drawingCases[] = {
          p.setLineSpacing(float(p.minimumLineSpacingWithVerticalFlag(false)));
      },
      QSizeF(600, 500),
-     [](const QImage &image, const Expected &e, QSizeF) {
+     [](const QImage &image, const ExpectedRules &e, QSizeF) {
          EXPECT_EQ(e.rows, 20);
          EXPECT_EQ(e.columns, 20);
          EXPECT_EQ(inkRunsDown(image, int(e.left + e.cellWidth / 2)).size(), 21);
-         EXPECT_EQ(inkRunsAcross(image, int(kOrigin.y() + e.pitch / 2)).size(), 21);
+         EXPECT_EQ(inkRunsAcross(image, int(kRectOrigin.y() + e.pitch / 2)).size(), 21);
      }},
     {"spacing below the minimum draws at the cell height",
      [](Vx6RuledPaper &p) { p.setLineSpacing(0); }, QSizeF(300, 200),
-     [](const QImage &image, const Expected &e, QSizeF) {
+     [](const QImage &image, const ExpectedRules &e, QSizeF) {
          const QList<double> runs = inkRunsDown(image, int(e.left) + 2);
          ASSERT_GE(runs.size(), 2);
          const double cellHeight = drawnPaper().cellSizeWithVerticalFlag(false).height();
@@ -582,21 +582,21 @@ const DrawingCase drawingCases[] = {
          p.setDrawRuledPaper(false);
          p.setPaperType(Vx6RuledPaper::Grid);
      },
-     QSizeF(300, 200), [](const QImage &image, const Expected &, QSizeF) {
+     QSizeF(300, 200), [](const QImage &image, const ExpectedRules &, QSizeF) {
          EXPECT_FALSE(hasInk(image));
      }},
     {"type 3 draws nothing", [](Vx6RuledPaper &p) { p.setPaperType(3); }, QSizeF(300, 200),
-     [](const QImage &image, const Expected &, QSizeF) { EXPECT_FALSE(hasInk(image)); }},
+     [](const QImage &image, const ExpectedRules &, QSizeF) { EXPECT_FALSE(hasInk(image)); }},
     {"a spacing that leaves no row height draws nothing",
      [](Vx6RuledPaper &p) { p.setLineSpacing(-1000); }, QSizeF(300, 200),
-     [](const QImage &image, const Expected &, QSizeF) { EXPECT_FALSE(hasInk(image)); }},
+     [](const QImage &image, const ExpectedRules &, QSizeF) { EXPECT_FALSE(hasInk(image)); }},
     {"a base character of no width draws no grid",
      [](Vx6RuledPaper &p) {
          p.setPaperType(Vx6RuledPaper::Grid);
          p.setBaseCharacter(QString());
      },
      QSizeF(300, 200),
-     [](const QImage &image, const Expected &, QSizeF) { EXPECT_FALSE(hasInk(image)); }},
+     [](const QImage &image, const ExpectedRules &, QSizeF) { EXPECT_FALSE(hasInk(image)); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, RuledPaperDrawing, ::testing::ValuesIn(drawingCases),
