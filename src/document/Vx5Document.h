@@ -53,6 +53,7 @@ class LayoutManager;
 class TextViewBase;
 struct AlertSpec;
 struct TextEdit;
+struct ParagraphText;
 }
 class QAction;
 class QWidget;
@@ -72,6 +73,7 @@ struct SaveRequest;
 class RichTextWriter;
 struct Vx5OpenOptions;
 struct Vx5CompletionWords;
+class Vx6RuledPaper;
 
 // The name of a document type code, localized when asked.
 QString documentTypeName(int typeCode, bool localize = true);
@@ -874,6 +876,24 @@ public:
     Vx5PrintJob *printJob() const;
     // One print at a time; vertical text is refused with an alert.
     void startPrintJob(int source, bool show);
+
+    // --- page layout and ruled paper (Vx5Document_PageLayout.cpp)
+    // The sheet of margins, header and footer; also a double click in a page's header band.
+    Q_INVOKABLE void showPageLayout(QAction *sender);
+    Q_INVOKABLE void showRuledPaperSheet(QAction *sender);
+    // The narrowest setter until the document keeps whole print settings: the margins of
+    // this document's pages, points; the pages re-fit at once and the file keeps them.
+    void setPageMargins(const QMarginsF &margins);
+    platform::ParagraphText headerString() const;
+    platform::ParagraphText footerString() const;
+    void setHeaderString(const platform::ParagraphText &text);
+    void setFooterString(const platform::ParagraphText &text);
+    Vx6RuledPaper ruledPaper() const;
+    // The pages show the new paper at once.
+    void setRuledPaper(const Vx6RuledPaper &paper);
+    // Drawn ruled paper takes the text with it: page view, the paper's base font and line
+    // spacing over the whole text, one undo step.
+    void fitTextToRuledPaper();
 
     // --- layout modes (Vx5Document_LayoutModes.cpp)
     // The paragraph style and attributes of new text in the plain or rich mode; the style is

@@ -4,6 +4,7 @@
 #include "names/Vx5SettingsKeys.h"
 #include "pageview/PageLineTables.h"
 #include "pageview/PageStrip.h"
+#include "pageview/Vx6RuledPaper.h"
 #include "pageview/Vx5SharedPrintInfo.h"
 #include "platform/Alert.h"
 #include "platform/ArchivedParagraphText.h"
@@ -78,8 +79,10 @@ void Vx5Document::wrapToPage()
                                           view->textContainer()->lineFragmentPadding(), this);
     m_pageStrip->setVertical(verticalLayoutFlag());
     configurePageStrip(m_pageStrip, view->layoutManager());
-    // The page layout sheet comes with printing; until then the request only beeps.
-    m_pageStrip->setPageLayoutRequest([] { platform::Alert::beep(); });
+    // Queued: the sheet opens after the double click that asked for it.
+    m_pageStrip->setPageLayoutRequest([this] {
+        QMetaObject::invokeMethod(this, [this] { showPageLayout(nullptr); }, Qt::QueuedConnection);
+    });
     m_pageStrip->setNumberCycleRequest([this] { cyclePageNumbering(); });
     pageview::PageLineTables *tables = m_pageStrip->lineTables();
     tables->setRebuildsWhenSettled([this] { return lineNumberVisible(); });
@@ -125,6 +128,7 @@ void Vx5Document::configurePageStrip(pageview::PageStrip *strip,
         return v;
     });
     strip->setNumbering(pageNumberingOf(*this));
+    strip->setRuledPaper(ruledPaper());
 }
 
 void Vx5Document::wrapToWindow()

@@ -349,6 +349,8 @@ void PageStrip::drawPage(QPainter *painter, int page, const HeaderFooterValues &
         drawBand(painter, header, m_header, page, values);
     if (screen || m_paperOptions.footer)
         drawBand(painter, footer, m_footer, page, values);
+    if (!m_vertical) // ruled paper for vertical pages waits for a turned drawing
+        m_ruledPaper.drawDocumentRect(painter, documentRectForPageNumber(page), false);
     if (screen)
         drawCornerMarks(painter, textBox);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "pageview/HeaderFooterText.h"
+#include "pageview/Vx6RuledPaper.h"
 #include "platform/text/ContainerPlacement.h"
 
 #include <QColor>
@@ -79,6 +80,8 @@ public:
     // Header and footer drawn black whatever the text colour (print colour mode 2).
     void setBlackBands(bool on) { m_blackBands = on; }
     void setBandFont(const QFont &font) { m_bandFont = font; }
+    // Drawn under the text of every page (when the paper says it is drawn).
+    void setRuledPaper(const Vx6RuledPaper &paper) { m_ruledPaper = paper; }
 
     // The line or paragraph numbers in each page's left margin.
     struct Numbering
@@ -162,6 +165,7 @@ private:
     bool m_blackBands = false;
     bool m_vertical = false;
     PaperOptions m_paperOptions;
+    Vx6RuledPaper m_ruledPaper;
 };
 
 } // namespace pageview
