@@ -14,6 +14,7 @@
 #include "fileio/DocumentTypes.h"
 #include "fileio/FileFormat.h"
 #include "fileio/OtherAttributeRecord.h"
+#include "pageview/PrintInfo.h"
 #include "platform/Range.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/AttributeRuns.h"
@@ -48,9 +49,11 @@ class PageStrip;
 namespace platform {
 class TextAttachment;
 class UndoManager;
+class LayoutManager;
 class TextViewBase;
 struct AlertSpec;
 struct TextEdit;
+struct ParagraphText;
 }
 class QAction;
 class QWidget;
@@ -59,6 +62,7 @@ class Vx5SingleTextView;
 class Vx5SplitView;
 class Vx5TextView;
 class Vx5TextStorage;
+class Vx5PrintJob;
 struct ReadResult;
 struct SaveResult;
 class Vx6TabbedWindow;
@@ -69,6 +73,7 @@ struct SaveRequest;
 class RichTextWriter;
 struct Vx5OpenOptions;
 struct Vx5CompletionWords;
+class Vx6RuledPaper;
 
 // The name of a document type code, localized when asked.
 QString documentTypeName(int typeCode, bool localize = true);
@@ -849,6 +854,46 @@ public:
     void updatePageNumbering();
     // Numbers hidden → visual lines → paragraphs → hidden (a double click in a page's margin).
     void cyclePageNumbering();
+    // Gives a strip over a layout manager of this text the document's header, footer,
+    // variables, colours and numbers.
+    void configurePageStrip(pageview::PageStrip *strip, platform::LayoutManager *layoutManager);
+
+    // --- printing (Vx5Document_Printing.cpp)
+    // The paper, margins and scale of the document's pages, made on first use from the file's
+    // paper and margins when it carried sound ones, else the shared paper and margins.
+    const pageview::PrintInfo &printInfo() const;
+    // A different print information is kept and the pages re-fit to it.
+    void setPrintInfo(const pageview::PrintInfo &info);
+    void printInfoUpdated();
+    // Page setup: paper, orientation and scale in a sheet on the window.
+    Q_INVOKABLE void runPageLayout(QAction *sender);
+    Q_INVOKABLE void printDocument(QAction *) { printShowingPrintPanel(true); }
+    // Nothing for an empty selection; a print of its text otherwise.
+    Q_INVOKABLE void printSelection(QAction *sender);
+    // Without the panel the default printer prints at once; a failure is an alert.
+    void printShowingPrintPanel(bool show);
+    // The print under way (paginating, its panel up or printing), else nullptr.
+    Vx5PrintJob *printJob() const;
+    // One print at a time; vertical text is refused with an alert.
+    void startPrintJob(int source, bool show);
+
+    // --- page layout and ruled paper (Vx5Document_PageLayout.cpp)
+    // The sheet of margins, header and footer; also a double click in a page's header band.
+    Q_INVOKABLE void showPageLayout(QAction *sender);
+    Q_INVOKABLE void showRuledPaperSheet(QAction *sender);
+    // The narrowest setter until the document keeps whole print settings: the margins of
+    // this document's pages, points; the pages re-fit at once and the file keeps them.
+    void setPageMargins(const QMarginsF &margins);
+    platform::ParagraphText headerString() const;
+    platform::ParagraphText footerString() const;
+    void setHeaderString(const platform::ParagraphText &text);
+    void setFooterString(const platform::ParagraphText &text);
+    Vx6RuledPaper ruledPaper() const;
+    // The pages show the new paper at once.
+    void setRuledPaper(const Vx6RuledPaper &paper);
+    // Drawn ruled paper takes the text with it: page view, the paper's base font and line
+    // spacing over the whole text, one undo step.
+    void fitTextToRuledPaper();
 
     // --- layout modes (Vx5Document_LayoutModes.cpp)
     // The paragraph style and attributes of new text in the plain or rich mode; the style is
@@ -1102,6 +1147,9 @@ private:
     std::unique_ptr<Vx5TextStorage> m_textStorage;
     QPointer<Vx5SplitView> m_splitView;
     pageview::PageStrip *m_pageStrip = nullptr; // a child of the document
+    mutable std::optional<pageview::PrintInfo> m_printInfo;
+    bool m_printInfoChosen = false; // set in page setup or the page layout: saved with the file
+    QPointer<QObject> m_printJob; // a Vx5PrintJob, a child of the document while it prints
     Vx5DocumentSettings m_settings;
 
     QString m_documentName;

@@ -8,6 +8,8 @@
 #include "fileio/ResourceForkAttributes.h"
 #include "fileio/Vx5ReadingEngine.h"
 #include "names/Vx5SettingsKeys.h"
+#include "pageview/Vx5RuledPaper.h"
+#include "pageview/Vx6RuledPaper.h"
 #include "platform/Alert.h"
 #include "platform/UserDefaults.h"
 #include "views/ScaleFactorTable.h"
@@ -177,7 +179,11 @@ void Vx5Document::applyOpenOtherAttribute()
         copyIfPresent(r.lineNumberUnit, s.lineNumberUnit);
         copyIfPresent(r.insertSpacesForTab, s.spacesForTab);
         ifPresent(r.lineSpacing, [&](double spacing) { s.lineSpace = float(spacing); });
-        ifPresent(r.ruledPaper2, [&](const QByteArray &data) { s.ruledPaper = data; });
+        if (r.ruledPaper2)
+            s.ruledPaper = *r.ruledPaper2;
+        else if (const auto older = r.ruledPaper ? Vx5RuledPaper::unarchive(*r.ruledPaper)
+                                                 : std::nullopt)
+            s.ruledPaper = Vx6RuledPaper(*older).archive();
     }
     recoverBookmarkAndLinks();
 }
@@ -287,6 +293,14 @@ DocumentAttributeRecord Vx5Document::documentAttributes() const
     r.keywords = s.keywords.split(whitespace, Qt::SkipEmptyParts);
     r.textOrientation = s.verticalLayoutFlag ? 1 : 0;
     r.textLength = m_textStorage->length();
+    if (m_printInfoChosen) {
+        const QMarginsF margins = m_printInfo->margins();
+        r.paperSize = m_printInfo->paperSize();
+        r.leftMargin = margins.left();
+        r.rightMargin = margins.right();
+        r.topMargin = margins.top();
+        r.bottomMargin = margins.bottom();
+    }
     return r;
 }
 
@@ -297,7 +311,6 @@ OtherAttributeRecord Vx5Document::otherAttributes() const
     // What no subsystem of this editor shows yet goes back as it was read.
     if (m_openOtherAttribute) {
         r.toolbarVisible = m_openOtherAttribute->toolbarVisible;
-        r.ruledPaper = m_openOtherAttribute->ruledPaper;
         r.monoStyleFont = m_openOtherAttribute->monoStyleFont;
     }
     r.header = archivedValue(s.headerString);
@@ -339,6 +352,7 @@ OtherAttributeRecord Vx5Document::otherAttributes() const
     r.bookmarkDrawerState = *r.drawerState == 1;
     r.lineSpacing = plainWithText ? s.lineSpace : 0.0;
     r.ruledPaper2 = archivedValue(s.ruledPaper);
+    r.ruledPaper = Vx5RuledPaper(ruledPaper()).archive();
     r.tabWidth = s.tabWidth;
     r.autoIndentFlag = s.autoIndent;
     r.printScaleFactor = s.printScaleFactor;

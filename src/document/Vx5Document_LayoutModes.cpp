@@ -249,18 +249,12 @@ void Vx5Document::setRichText(bool rich)
 
 float Vx5Document::paperVirtualWidth() const
 {
-    const float scale = m_settings.printScaleFactor > 0 ? m_settings.printScaleFactor : 1.0f;
-    return float(paperSize().width()) / scale;
+    return float(printInfo().virtualWidth(verticalLayoutFlag()));
 }
 
 QSizeF Vx5Document::paperSize() const
 {
-    // The paper a file's records carried, when it can hold text at all.
-    const std::optional<QSizeF> &carried = m_carriedDocumentAttributes.paperSize;
-    if (carried && std::isfinite(carried->width()) && std::isfinite(carried->height()) &&
-        carried->width() >= 20 && carried->height() >= 20)
-        return *carried;
-    return views::ZoomFrame::defaultPaperSize();
+    return printInfo().paperSize();
 }
 
 void Vx5Document::changeDocumentWidth(float width, int syncFlag)

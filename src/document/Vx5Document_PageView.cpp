@@ -4,6 +4,7 @@
 #include "names/Vx5SettingsKeys.h"
 #include "pageview/PageLineTables.h"
 #include "pageview/PageStrip.h"
+#include "pageview/Vx6RuledPaper.h"
 #include "pageview/Vx5SharedPrintInfo.h"
 #include "platform/Alert.h"
 #include "platform/ArchivedParagraphText.h"
@@ -22,8 +23,6 @@ using platform::Range;
 
 namespace {
 
-constexpr qreal kSmallestTextArea = 20;
-
 pageview::PageStrip::Band bandOf(const QVariant &archived)
 {
     const auto text = platform::ArchivedParagraphText::unarchive(archived.toByteArray());
@@ -40,26 +39,24 @@ pageview::PageStrip::Band bandOf(const QVariant &archived)
     return {text->text, alignment};
 }
 
-bool isSoundLength(const std::optional<double> &value)
+pageview::PageStrip::Numbering pageNumberingOf(const Vx5Document &document)
 {
-    return value && std::isfinite(*value) && *value >= 0;
+    const platform::UserDefaults &defaults = platform::UserDefaults::standard();
+    pageview::PageStrip::Numbering numbering;
+    numbering.visible = document.lineNumberVisible();
+    numbering.mode = document.lineNumberMode();
+    numbering.color = document.numberColor();
+    numbering.lineSpace = document.lineSpace();
+    numbering.printMode = defaults.integerForKey(settingskey::printNumberMode);
+    numbering.greyInColorMode2 = defaults.integerForKey(settingskey::printColorMode) == 2;
+    return numbering;
 }
 
 } // namespace
 
 QMarginsF Vx5Document::pageMargins() const
 {
-    const QMarginsF shared = Vx5SharedPrintInfo::shared().margins();
-    const DocumentAttributeRecord &r = m_carriedDocumentAttributes;
-    if (!isSoundLength(r.leftMargin) || !isSoundLength(r.rightMargin) ||
-        !isSoundLength(r.topMargin) || !isSoundLength(r.bottomMargin))
-        return shared;
-    const QMarginsF carried(*r.leftMargin, *r.topMargin, *r.rightMargin, *r.bottomMargin);
-    const QSizeF paper = paperSize();
-    const bool roomLeft =
-        paper.width() - carried.left() - carried.right() >= kSmallestTextArea &&
-        paper.height() - carried.top() - carried.bottom() >= kSmallestTextArea;
-    return roomLeft ? carried : shared;
+    return printInfo().margins();
 }
 
 void Vx5Document::WrapToPageOrWindow(QAction *)
@@ -76,31 +73,16 @@ void Vx5Document::wrapToPage()
     if (!view || m_pageStrip)
         return;
     const Range selected = selectedRange();
-    m_pageStrip = new pageview::PageStrip(view->layoutManager(), paperSize(), pageMargins(),
+    const pageview::PrintInfo &info = printInfo();
+    m_pageStrip = new pageview::PageStrip(view->layoutManager(), info.sheetSize(),
+                                          info.sheetMargins(),
                                           view->textContainer()->lineFragmentPadding(), this);
     m_pageStrip->setVertical(verticalLayoutFlag());
-    m_pageStrip->setHeader(bandOf(m_settings.headerString));
-    m_pageStrip->setFooter(bandOf(m_settings.footerString));
-    m_pageStrip->setColors(numberColor(), backColor(), foreColor());
-    m_pageStrip->setBandFont(view->layoutManager()->font());
-    m_pageStrip->setBlackBands(
-        platform::UserDefaults::standard().integerForKey(settingskey::printColorMode) == 2);
-    m_pageStrip->setValuesProvider([this] {
-        pageview::HeaderFooterValues v;
-        v.displayName = displayName();
-        v.path = fileName();
-        v.userFullName = pageview::HeaderFooterText::currentUserFullName();
-        v.now = QDateTime::currentDateTime();
-        if (!isUntitled() && m_dateModified > 0)
-            v.modified = QDateTime::fromSecsSinceEpoch(qint64(m_dateModified));
-        const Vx5DocumentSettings &s = m_settings;
-        v.author = s.author, v.company = s.company, v.copyright = s.copyright;
-        v.title = s.title, v.subject = s.subject, v.keywords = s.keywords;
-        v.comment = s.comment;
-        return v;
+    configurePageStrip(m_pageStrip, view->layoutManager());
+    // Queued: the sheet opens after the double click that asked for it.
+    m_pageStrip->setPageLayoutRequest([this] {
+        QMetaObject::invokeMethod(this, [this] { showPageLayout(nullptr); }, Qt::QueuedConnection);
     });
-    // The page layout sheet comes with printing; until then the request only beeps.
-    m_pageStrip->setPageLayoutRequest([] { platform::Alert::beep(); });
     m_pageStrip->setNumberCycleRequest([this] { cyclePageNumbering(); });
     pageview::PageLineTables *tables = m_pageStrip->lineTables();
     tables->setRebuildsWhenSettled([this] { return lineNumberVisible(); });
@@ -122,6 +104,33 @@ void Vx5Document::wrapToPage()
     finishViewSwitch(selected);
 }
 
+void Vx5Document::configurePageStrip(pageview::PageStrip *strip,
+                                     platform::LayoutManager *layoutManager)
+{
+    strip->setHeader(bandOf(m_settings.headerString));
+    strip->setFooter(bandOf(m_settings.footerString));
+    strip->setColors(numberColor(), backColor(), foreColor());
+    strip->setBandFont(layoutManager->font());
+    strip->setBlackBands(
+        platform::UserDefaults::standard().integerForKey(settingskey::printColorMode) == 2);
+    strip->setValuesProvider([this] {
+        pageview::HeaderFooterValues v;
+        v.displayName = displayName();
+        v.path = fileName();
+        v.userFullName = pageview::HeaderFooterText::currentUserFullName();
+        v.now = QDateTime::currentDateTime();
+        if (!isUntitled() && m_dateModified > 0)
+            v.modified = QDateTime::fromSecsSinceEpoch(qint64(m_dateModified));
+        const Vx5DocumentSettings &s = m_settings;
+        v.author = s.author, v.company = s.company, v.copyright = s.copyright;
+        v.title = s.title, v.subject = s.subject, v.keywords = s.keywords;
+        v.comment = s.comment;
+        return v;
+    });
+    strip->setNumbering(pageNumberingOf(*this));
+    strip->setRuledPaper(ruledPaper());
+}
+
 void Vx5Document::wrapToWindow()
 {
     if (!m_splitView || !m_pageStrip)
@@ -139,15 +148,7 @@ void Vx5Document::updatePageNumbering()
 {
     if (!m_pageStrip)
         return;
-    const platform::UserDefaults &defaults = platform::UserDefaults::standard();
-    pageview::PageStrip::Numbering numbering;
-    numbering.visible = lineNumberVisible();
-    numbering.mode = lineNumberMode();
-    numbering.color = numberColor();
-    numbering.lineSpace = lineSpace();
-    numbering.printMode = defaults.integerForKey(settingskey::printNumberMode);
-    numbering.greyInColorMode2 = defaults.integerForKey(settingskey::printColorMode) == 2;
-    m_pageStrip->setNumbering(numbering);
+    m_pageStrip->setNumbering(pageNumberingOf(*this));
     if (Vx5TextView *view = m_splitView ? m_splitView->firstTextView() : nullptr)
         view->viewport()->update();
 }

@@ -13,6 +13,8 @@
 #include "document/Vx5TrimSettingsPanel.h"
 #include "document/Vx5PrefixSheet.h"
 #include "document/Vx5FixGrabledSheet.h"
+#include "document/Vx5PageLayoutSheet.h"
+#include "document/Vx5RuledPaperSheet.h"
 
 namespace {
 Vx5SheetController::Responder &sheetResponder()
@@ -39,6 +41,8 @@ Vx5SheetController::~Vx5SheetController()
     delete m_prefixSheet.data();
     delete m_fixGrabledSheet.data();
     delete m_hanZenConvSheet.data();
+    delete m_pageLayoutSheet.data();
+    delete m_ruledPaperSheet.data();
 }
 
 void Vx5SheetController::setResponder(Responder responder)
@@ -104,6 +108,22 @@ Vx5HanZenConvSheet *Vx5SheetController::hanZenConvSheet()
     Vx5HanZenConvSheet *conversion = sheet(m_hanZenConvSheet);
     conversion->setDocument(m_document);
     return conversion;
+}
+
+Vx5PageLayoutSheet *Vx5SheetController::pageLayoutSheet()
+{
+    const bool made = !m_pageLayoutSheet;
+    Vx5PageLayoutSheet *layout = sheet(m_pageLayoutSheet);
+    if (made)
+        layout->setDocument(m_document);
+    return layout;
+}
+
+Vx5RuledPaperSheet *Vx5SheetController::ruledPaperSheet()
+{
+    Vx5RuledPaperSheet *paper = sheet(m_ruledPaperSheet);
+    paper->setDocument(m_document);
+    return paper;
 }
 
 void Vx5SheetController::beginSheet(QDialog *sheet)

@@ -21,6 +21,8 @@ class Vx5SortSheet;
 class Vx5TrimSettingsPanel;
 class Vx5PrefixSheet;
 class Vx5FixGrabledSheet;
+class Vx5PageLayoutSheet;
+class Vx5RuledPaperSheet;
 
 class Vx5SheetController
 {
@@ -41,6 +43,8 @@ public:
     Vx5PrefixSheet *prefixSheet();
     Vx5FixGrabledSheet *fixGrabledSheet();
     Vx5HanZenConvSheet *hanZenConvSheet();
+    Vx5PageLayoutSheet *pageLayoutSheet();
+    Vx5RuledPaperSheet *ruledPaperSheet();
 
     // Shows the sheet on the document window; the sheet ends itself.
     void beginSheet(QDialog *sheet);
@@ -64,4 +68,6 @@ private:
     QPointer<Vx5PrefixSheet> m_prefixSheet;
     QPointer<Vx5FixGrabledSheet> m_fixGrabledSheet;
     QPointer<Vx5HanZenConvSheet> m_hanZenConvSheet;
+    QPointer<Vx5PageLayoutSheet> m_pageLayoutSheet;
+    QPointer<Vx5RuledPaperSheet> m_ruledPaperSheet;
 };

@@ -7,6 +7,7 @@
 #include "platform/text/LayoutManager.h"
 #include "platform/text/PageFlow.h"
 
+#include <QFontInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
@@ -15,6 +16,21 @@
 #include <cmath>
 
 namespace pageview {
+
+namespace {
+
+// The strip's unit is a screen pixel: on paper a font keeps the size it has on screen, where a
+// printer would otherwise size its points by its own resolution.
+QFont fontForDevice(const QFont &font, const QPainter *painter)
+{
+    if (platform::LayoutManager::isDrawingToScreen(painter))
+        return font;
+    QFont sized = font;
+    sized.setPixelSize(std::max(1, QFontInfo(font).pixelSize()));
+    return sized;
+}
+
+} // namespace
 
 PageStrip::PageStrip(platform::LayoutManager *layoutManager, QSizeF paperSize, QMarginsF margins,
                      qreal lineFragmentPadding, QObject *parent)
@@ -153,6 +169,17 @@ QRectF PageStrip::numberRectForPageNumber(int page) const
     return QRectF(paper.left(), text.top(), width, text.height());
 }
 
+void PageStrip::knowsPages(int *first, int *last) const
+{
+    *first = 1;
+    *last = numberOfPages();
+}
+
+QRectF PageStrip::rectForPage(int page) const
+{
+    return pageRectForPageNumber(page - 1);
+}
+
 void PageStrip::setColors(const QColor &lineColor, const QColor &paperColor,
                           const QColor &bandColor)
 {
@@ -258,7 +285,8 @@ QVector<platform::PlacedSlice> PageStrip::slicesInBoundsRect(const QRectF &rect)
 
 void PageStrip::drawBehindText(QPainter *painter, const QRectF &rect) const
 {
-    painter->fillRect(rect, m_deskColor);
+    if (platform::LayoutManager::isDrawingToScreen(painter))
+        painter->fillRect(rect, m_deskColor);
     const HeaderFooterValues values = currentValues();
     const auto [first, last] = pagesInRect(rect);
     const bool numbers = drawsNumbers(painter);
@@ -293,7 +321,7 @@ void PageStrip::drawNumbers(QPainter *painter, int page) const
     placement.capHeight = metrics.capHeight();
     placement.lineSpace = m_numbering.lineSpace;
     painter->save();
-    painter->setFont(font);
+    painter->setFont(fontForDevice(font, painter));
     painter->setPen(m_numbering.greyInColorMode2 ? QColor(Qt::gray) : m_numbering.color);
     painter->setClipRect(box, Qt::IntersectClip);
     for (const PageNumberLabel &label : labels) {
@@ -309,15 +337,21 @@ void PageStrip::drawNumbers(QPainter *painter, int page) const
 void PageStrip::drawPage(QPainter *painter, int page, const HeaderFooterValues &values) const
 {
     const QRectF paper = pageRectForPageNumber(page);
-    painter->fillRect(paper, m_paperColor);
+    const bool screen = platform::LayoutManager::isDrawingToScreen(painter);
+    if (screen || m_paperOptions.fillsPaper)
+        painter->fillRect(paper, m_paperColor);
     const QRectF textBox = documentRectForPageNumber(page).adjusted(-1, -1, 1, 1);
     const QRectF header(textBox.left(), paper.top() + 0.4 * m_margins.top(), textBox.width(),
                         0.6 * m_margins.top());
     const QRectF footer(textBox.left(), textBox.bottom() + 0.3 * m_margins.bottom(),
                         textBox.width(), 0.7 * m_margins.bottom());
-    drawBand(painter, header, m_header, page, values);
-    drawBand(painter, footer, m_footer, page, values);
-    if (platform::LayoutManager::isDrawingToScreen(painter))
+    if (screen || m_paperOptions.header)
+        drawBand(painter, header, m_header, page, values);
+    if (screen || m_paperOptions.footer)
+        drawBand(painter, footer, m_footer, page, values);
+    if (!m_vertical) // ruled paper for vertical pages waits for a turned drawing
+        m_ruledPaper.drawDocumentRect(painter, documentRectForPageNumber(page), false);
+    if (screen)
         drawCornerMarks(painter, textBox);
 }
 
@@ -328,7 +362,7 @@ void PageStrip::drawBand(QPainter *painter, const QRectF &box, const Band &band,
     if (text.isEmpty())
         return;
     painter->save();
-    painter->setFont(m_bandFont);
+    painter->setFont(fontForDevice(m_bandFont, painter));
     painter->setPen(m_blackBands ? QColor(Qt::black) : m_bandColor);
     painter->setClipRect(box, Qt::IntersectClip);
     painter->drawText(box, int(band.alignment | Qt::AlignTop) | Qt::TextWordWrap, text);

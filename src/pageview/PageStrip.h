@@ -6,6 +6,7 @@
 #pragma once
 
 #include "pageview/HeaderFooterText.h"
+#include "pageview/Vx6RuledPaper.h"
 #include "platform/text/ContainerPlacement.h"
 
 #include <QColor>
@@ -79,6 +80,8 @@ public:
     // Header and footer drawn black whatever the text colour (print colour mode 2).
     void setBlackBands(bool on) { m_blackBands = on; }
     void setBandFont(const QFont &font) { m_bandFont = font; }
+    // Drawn under the text of every page (when the paper says it is drawn).
+    void setRuledPaper(const Vx6RuledPaper &paper) { m_ruledPaper = paper; }
 
     // The line or paragraph numbers in each page's left margin.
     struct Numbering
@@ -94,6 +97,18 @@ public:
     Numbering numbering() const { return m_numbering; }
     // The margin beside a page's text area where its numbers stand.
     QRectF numberRectForPageNumber(int page) const;
+
+    // What goes on paper besides the text (the print options); the screen shows everything.
+    struct PaperOptions
+    {
+        bool fillsPaper = true; // the paper colour as background
+        bool header = true;
+        bool footer = true;
+    };
+    void setPaperOptions(const PaperOptions &options) { m_paperOptions = options; }
+    // Printing: the pages there are (1 to the page count) and where page n (from 1) lies.
+    void knowsPages(int *first, int *last) const;
+    QRectF rectForPage(int page) const;
 
     // ContainerPlacement
     QSizeF boundsSize() const override;
@@ -149,6 +164,8 @@ private:
     QFont m_bandFont;
     bool m_blackBands = false;
     bool m_vertical = false;
+    PaperOptions m_paperOptions;
+    Vx6RuledPaper m_ruledPaper;
 };
 
 } // namespace pageview

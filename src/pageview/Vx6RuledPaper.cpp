@@ -1,11 +1,15 @@
 #include "pageview/Vx6RuledPaper.h"
 
 #include "pageview/CharacterMetrics.h"
+#include "pageview/RuledPaperValues.h"
+#include "pageview/Vx5RuledPaper.h"
 #include "platform/Archive.h"
 #include "platform/Localization.h"
 #include "platform/text/TextContainer.h"
 
 #include <QFontDatabase>
+#include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +37,17 @@ Vx6RuledPaper::Vx6RuledPaper(const QString &baseFontName, double baseFontSize)
       m_baseCharacter(platform::localized("RuledPaperBaseCharacter"))
 {
     useInstalledFont();
+    raiseLineSpacingToMinimum();
+}
+
+Vx6RuledPaper::Vx6RuledPaper(const Vx5RuledPaper &older)
+    : m_drawRuledPaper(older.drawRuledPaper()), m_fitToPage(older.fitToPage()),
+      m_baseCharacter(older.baseCharacter()), m_lineSpacing(older.lineSpacing()),
+      m_numOfRows(older.numOfRows()), m_numOfColumns(older.numOfColumns()),
+      m_paperType(older.paperType()), m_lineColor(older.lineColor()),
+      m_lineThickness(older.lineThickness())
+{
+    takeFont(older.baseFont().family(), older.baseFont().pointSizeF());
     raiseLineSpacingToMinimum();
 }
 
@@ -120,21 +135,81 @@ int Vx6RuledPaper::maxColumnsInSheet(QSizeF size, bool vertical) const
     return maxColumnsInPage(vertical ? QSizeF(size.height(), size.width()) : size, vertical);
 }
 
+void Vx6RuledPaper::drawDocumentRect(QPainter *painter, const QRectF &rect, bool vertical) const
+{
+    if (!m_drawRuledPaper || !painter)
+        return;
+    const QSizeF cell = cellSizeWithVerticalFlag(vertical);
+    const double characterHeight = characterHeightWithVerticalFlag(vertical);
+    const double minimum = minimumLineSpacingWithVerticalFlag(vertical);
+    const double pitch = std::max(0.0, double(m_lineSpacing) - minimum) + cell.height();
+    // Rules never run past the rectangle, whatever spacing was stored.
+    int rows = std::min(maxRowsInPage(rect.size(), vertical), fitting(rect.height(), pitch));
+    int columns = cell.width() > 0 ? maxColumnsInPage(rect.size(), vertical) : 0;
+    if (!m_fitToPage) {
+        rows = std::min(rows, std::max(m_numOfRows, 0));
+        columns = std::min(columns, std::max(m_numOfColumns, 0));
+    }
+    if (rows <= 0 || (columns <= 0 && !(m_paperType == Lines && m_fitToPage)))
+        return;
+    const double left = rect.x() + kPadding;
+    const double gridRight = left + columns * cell.width();
+    QPainterPath path;
+    const auto segment = [&path](double x1, double y1, double x2, double y2) {
+        path.moveTo(x1, y1);
+        path.lineTo(x2, y2);
+    };
+    switch (m_paperType) {
+    case Lines:
+        for (int i = 0; i < rows; ++i) {
+            const double y = rect.y() + characterHeight + i * pitch;
+            segment(left, y, m_fitToPage ? rect.right() : gridRight, y);
+        }
+        break;
+    case Grid:
+        for (int i = 0; i <= rows; ++i)
+            segment(left, rect.y() + i * pitch, gridRight, rect.y() + i * pitch);
+        for (int j = 0; j <= columns; ++j)
+            segment(left + j * cell.width(), rect.y(), left + j * cell.width(),
+                    rect.y() + rows * pitch);
+        break;
+    case Boxes:
+        for (int i = 0; i < rows; ++i) {
+            const double top = rect.y() + i * pitch;
+            segment(left, top, gridRight, top);
+            segment(left, top + characterHeight, gridRight, top + characterHeight);
+            for (int j = 0; j <= columns; ++j)
+                segment(left + j * cell.width(), top, left + j * cell.width(),
+                        top + characterHeight);
+        }
+        break;
+    default:
+        return;
+    }
+    painter->save();
+    QPen pen(m_lineColor, m_lineThickness);
+    pen.setCapStyle(Qt::FlatCap);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(path);
+    painter->restore();
+}
+
 QByteArray Vx6RuledPaper::archive() const
 {
     platform::ArchiveRecord record(kClass, kRuledPaperVersion);
-    record.setBool("drawRuledPaper", m_drawRuledPaper);
-    record.setBool("fitToPage", m_fitToPage);
-    record.setString("baseFontName", m_baseFontName);
-    record.setReal("baseFontSize", m_baseFontSize);
-    record.setString("baseCharacter", m_baseCharacter);
-    record.setReal("lineSpacing", m_lineSpacing);
-    record.setInteger("numOfRows", m_numOfRows);
-    record.setInteger("numOfColumns", m_numOfColumns);
-    record.setInteger("paperType", m_paperType);
+    record.appendValue(qint64(m_drawRuledPaper ? 1 : 0));
+    record.appendValue(qint64(m_fitToPage ? 1 : 0));
+    record.appendValue(m_baseFontName);
+    record.appendValue(double(float(m_baseFontSize)));
+    record.appendValue(m_baseCharacter);
+    record.appendValue(double(m_lineSpacing));
+    record.appendValue(qint64(m_numOfRows));
+    record.appendValue(qint64(m_numOfColumns));
+    record.appendValue(qint64(m_paperType));
     // 32-bit ARGB: the record travels in the file's extended attributes, where room is short.
-    record.setInteger("lineColor", qint64(m_lineColor.rgba()));
-    record.setReal("lineThickness", m_lineThickness);
+    record.appendValue(qint64(m_lineColor.rgba()));
+    record.appendValue(double(m_lineThickness));
     return platform::Archive::write(record);
 }
 
@@ -144,25 +219,64 @@ std::optional<Vx6RuledPaper> Vx6RuledPaper::unarchive(const QByteArray &data)
     if (!result)
         return std::nullopt;
     const platform::ArchiveRecord &record = *result.record;
+    return record.values().isEmpty() ? fromKeyedRecord(record) : fromValues(record.values());
+}
+
+void Vx6RuledPaper::takeFont(const QString &name, double size)
+{
+    m_baseFontName = name;
+    m_baseFontSize = size > 0 && size < 1000 ? size : kFactoryFontSize;
+    useInstalledFont();
+}
+
+std::optional<Vx6RuledPaper> Vx6RuledPaper::fromValues(const QList<QVariant> &values)
+{
+    using namespace pageview::ruledpapervalues;
+    if (values.size() != 11)
+        return std::nullopt;
+    const std::optional<qint64> first = integerAt(values, 0), second = integerAt(values, 1);
+    const std::optional<QString> fontName = stringAt(values, 2), character = stringAt(values, 4);
+    const std::optional<double> fontSize = realAt(values, 3), spacing = realAt(values, 5),
+                                thickness = realAt(values, 10);
+    const std::optional<qint64> rows = integerAt(values, 6), columns = integerAt(values, 7),
+                                type = integerAt(values, 8), color = integerAt(values, 9);
+    if (!first || !second || !fontName || !character || !fontSize || !spacing || !thickness ||
+        !rows || !columns || !type || !color)
+        return std::nullopt;
     Vx6RuledPaper paper;
-    paper.m_baseFontName = record.string("baseFontName").value_or(paper.m_baseFontName);
-    const double size = record.real("baseFontSize").value_or(kFactoryFontSize);
-    paper.m_baseFontSize = size > 0 && size < 1000 ? size : kFactoryFontSize;
-    paper.useInstalledFont();
+    const PackedFlags flags = packedFlags(*first, *second);
+    paper.m_drawRuledPaper = flags.draw;
+    paper.m_fitToPage = flags.fit;
+    paper.takeFont(*fontName, finiteOr(*fontSize, kFactoryFontSize, "baseFontSize"));
+    paper.m_baseCharacter = *character;
+    // Taken as stored: a spacing below the minimum is drawn at the cell height.
+    paper.m_lineSpacing = float(finiteOr(*spacing, paper.m_lineSpacing, "lineSpacing"));
+    paper.m_numOfRows = clampedCount(*rows);
+    paper.m_numOfColumns = clampedCount(*columns);
+    paper.m_paperType = clampedCount(*type);
+    paper.m_lineColor = QColor::fromRgba(QRgb(quint32(*color)));
+    paper.m_lineThickness = float(finiteOr(*thickness, paper.m_lineThickness, "lineThickness"));
+    return paper;
+}
+
+std::optional<Vx6RuledPaper> Vx6RuledPaper::fromKeyedRecord(const platform::ArchiveRecord &record)
+{
+    using namespace pageview::ruledpapervalues;
+    Vx6RuledPaper paper;
+    paper.takeFont(record.string("baseFontName").value_or(paper.m_baseFontName),
+                   finiteOr(record.real("baseFontSize").value_or(kFactoryFontSize),
+                            kFactoryFontSize, "baseFontSize"));
     paper.m_drawRuledPaper = record.boolean("drawRuledPaper").value_or(false);
     paper.m_fitToPage = record.boolean("fitToPage").value_or(true);
     paper.m_baseCharacter = record.string("baseCharacter").value_or(paper.m_baseCharacter);
-    // Taken as stored: a spacing below the minimum is drawn at the cell height.
-    paper.m_lineSpacing = float(record.real("lineSpacing").value_or(0.0));
-    const auto count = [&](const char *key, qint64 fallback) {
-        return int(std::clamp<qint64>(record.integer(key).value_or(fallback), 0,
-                                      std::numeric_limits<int>::max()));
-    };
-    paper.m_numOfRows = count("numOfRows", 20);
-    paper.m_numOfColumns = count("numOfColumns", 20);
-    paper.m_paperType = count("paperType", Lines);
+    paper.m_lineSpacing = float(
+        finiteOr(record.real("lineSpacing").value_or(0.0), paper.m_lineSpacing, "lineSpacing"));
+    paper.m_numOfRows = clampedCount(record.integer("numOfRows").value_or(20));
+    paper.m_numOfColumns = clampedCount(record.integer("numOfColumns").value_or(20));
+    paper.m_paperType = clampedCount(record.integer("paperType").value_or(Lines));
     if (const auto color = record.integer("lineColor"))
         paper.m_lineColor = QColor::fromRgba(QRgb(quint32(*color)));
-    paper.m_lineThickness = float(record.real("lineThickness").value_or(0.5));
+    paper.m_lineThickness = float(finiteOr(record.real("lineThickness").value_or(0.5),
+                                           paper.m_lineThickness, "lineThickness"));
     return paper;
 }

@@ -8,10 +8,19 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
+#include <QList>
+#include <QVariant>
 #include <QSizeF>
 #include <QString>
 
 #include <optional>
+
+class QPainter;
+class QRectF;
+class Vx5RuledPaper;
+namespace platform {
+class ArchiveRecord;
+}
 
 class Vx6RuledPaper
 {
@@ -22,6 +31,8 @@ public:
     // 14 points (the system font when missing), the localized base character, 20 x 20 caps.
     Vx6RuledPaper();
     Vx6RuledPaper(const QString &baseFontName, double baseFontSize);
+    // The older form read from a file, each field taken over.
+    explicit Vx6RuledPaper(const Vx5RuledPaper &older);
 
     bool drawRuledPaper() const { return m_drawRuledPaper; }
     void setDrawRuledPaper(bool draw) { m_drawRuledPaper = draw; }
@@ -62,11 +73,19 @@ public:
     int maxRowsInSheet(QSizeF size, bool vertical) const;
     int maxColumnsInSheet(QSizeF size, bool vertical) const;
 
+    // The rules under (or, for vertical text, over) one page's text rectangle, in the
+    // rectangle's own coordinates (y down); a vertical caller turns the painter first.
+    void drawDocumentRect(QPainter *painter, const QRectF &rect, bool vertical) const;
+
+    // Written in the non-keyed order; records of the keyed form are read too.
     QByteArray archive() const;
     // Empty for data that is not an archived ruled paper this version can read.
     static std::optional<Vx6RuledPaper> unarchive(const QByteArray &data);
 
 private:
+    static std::optional<Vx6RuledPaper> fromKeyedRecord(const platform::ArchiveRecord &record);
+    static std::optional<Vx6RuledPaper> fromValues(const QList<QVariant> &values);
+    void takeFont(const QString &name, double size);
     void useInstalledFont();
     void raiseLineSpacingToMinimum();
     static int fitting(double length, double extent);

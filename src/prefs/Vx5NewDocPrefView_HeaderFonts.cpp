@@ -3,6 +3,7 @@
 
 #include "app/Vx5FactoryDefaults.h"
 #include "names/Vx5SettingsKeys.h"
+#include "pageview/HeaderFooterEditing.h"
 #include "pageview/HeaderVariables.h"
 #include "platform/ArchivedColor.h"
 #include "platform/ArchivedParagraphText.h"
@@ -31,6 +32,9 @@ using platform::ArchivedParagraphText;
 using platform::localized;
 using platform::ParagraphText;
 using platform::TextAlignment;
+namespace headerfooterediting = pageview::headerfooterediting;
+using headerfooterediting::makeAlignmentBar;
+using headerfooterediting::paragraphTextOf;
 
 namespace {
 
@@ -40,58 +44,12 @@ QColor storedColor(const char *key)
         .value_or(QColor(Qt::black));
 }
 
-TextAlignment alignmentOf(const QTextEdit *view)
-{
-    const QTextBlockFormat format = view->document()->firstBlock().blockFormat();
-    if (!format.hasProperty(QTextFormat::BlockAlignment))
-        return TextAlignment::Natural;
-    const Qt::Alignment alignment = format.alignment();
-    if (alignment.testFlag(Qt::AlignHCenter))
-        return TextAlignment::Center;
-    if (alignment.testFlag(Qt::AlignJustify))
-        return TextAlignment::Justified;
-    if (alignment.testFlag(Qt::AlignRight))
-        return TextAlignment::Right;
-    return TextAlignment::Left;
-}
-
-void setAlignment(QTextEdit *view, TextAlignment alignment)
-{
-    QTextCursor all(view->document());
-    all.select(QTextCursor::Document);
-    if (alignment == TextAlignment::Natural) {
-        all.setBlockFormat(QTextBlockFormat());
-        return;
-    }
-    QTextBlockFormat format;
-    format.setAlignment(platform::qtAlignment(alignment));
-    all.mergeBlockFormat(format);
-}
-
-ParagraphText paragraphTextOf(const QTextEdit *view)
-{
-    ParagraphText text;
-    text.text = view->toPlainText();
-    text.alignment = alignmentOf(view);
-    return text;
-}
-
 // The text goes in whole, then typing continues in the default text colour only.
 void showParagraphText(QTextEdit *view, const QByteArray &archived)
 {
-    const ParagraphText text = ArchivedParagraphText::unarchive(archived).value_or(ParagraphText());
-    view->clear();
-    view->setPlainText(text.text);
-    setAlignment(view, text.alignment);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Base, storedColor(settingskey::backgroundColor));
-    view->setPalette(palette);
-    QTextCharFormat typing;
-    typing.setForeground(storedColor(settingskey::foregroundColor));
-    QTextCursor all(view->document());
-    all.select(QTextCursor::Document);
-    all.mergeCharFormat(typing);
-    view->setCurrentCharFormat(typing);
+    headerfooterediting::showParagraphText(
+        view, ArchivedParagraphText::unarchive(archived).value_or(ParagraphText()),
+        storedColor(settingskey::backgroundColor), storedColor(settingskey::foregroundColor));
 }
 
 // Stores the view's text unless it is the factory text, which removes the key instead.
@@ -104,29 +62,6 @@ void storeParagraphText(const QTextEdit *view, const QString &key)
         defaults().removeObject(key);
     else
         defaults().setData(key, ArchivedParagraphText::archive(text));
-}
-
-// The alignment row shown under a header or footer text by its ruler button.
-QWidget *makeAlignmentBar(QWidget *parent, QTextEdit *view, const char *name)
-{
-    auto *bar = new QWidget(parent);
-    bar->setObjectName(QString::fromLatin1(name));
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    const std::pair<const char *, TextAlignment> choices[] = {
-        {"Natural", TextAlignment::Natural}, {"Left", TextAlignment::Left},
-        {"Center", TextAlignment::Center},   {"Right", TextAlignment::Right},
-        {"Justify", TextAlignment::Justified}};
-    for (const auto &[title, alignment] : choices) {
-        auto *choice = new QToolButton(bar);
-        choice->setText(localized(title));
-        QObject::connect(choice, &QToolButton::clicked, view,
-                         [view, alignment] { setAlignment(view, alignment); });
-        row->addWidget(choice);
-    }
-    row->addStretch();
-    bar->hide();
-    return bar;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The ruled paper new documents take, edited in the New Document pane.
 #include "prefs/Vx5NewDocPrefView.h"
 
+#include "document/RuledPaperFields.h"
 #include "document/SheetFields.h"
 #include "names/Vx5SettingsKeys.h"
 #include "pageview/RuledPaperEditing.h"
@@ -28,26 +29,12 @@
 
 using namespace newdocprefcontrols;
 using pageview::EditOutcome;
+using ruledpaperfields::beepUnlessTaken;
+using ruledpaperfields::integerIn;
 using pageview::RuledPaperEditing;
 using platform::localized;
 using sheetfields::formatNumber;
 using sheetfields::numberIn;
-
-namespace {
-
-void beepUnlessTaken(EditOutcome outcome)
-{
-    if (outcome != EditOutcome::Taken)
-        platform::Alert::beep();
-}
-
-int integerIn(const QLineEdit *field)
-{
-    const auto value = numberIn(field);
-    return value && *value > 0 ? int(std::min(std::trunc(*value), 1e9)) : 0;
-}
-
-} // namespace
 
 QWidget *Vx5NewDocPrefView::makeRuledPaperGroup()
 {
@@ -196,15 +183,8 @@ void Vx5NewDocPrefView::fillRuledPaperFields(const Vx6RuledPaper &paper, bool ve
 
 void Vx5NewDocPrefView::showRowsAndColumns(int rows, int columns, bool fitted)
 {
-    for (QLineEdit *field : {m_fieldNumRows, m_fieldNumColumns}) {
-        field->setReadOnly(fitted);
-        field->setFrame(!fitted);
-        field->setBackgroundRole(fitted ? QPalette::Window : QPalette::Base);
-        field->setAutoFillBackground(fitted);
-    }
-    m_fieldNumRows->setText(QString::number(rows));
-    m_fieldNumColumns->setText(QString::number(columns));
-    m_charactersInPage->setText(QString::number(qint64(rows) * columns));
+    ruledpaperfields::showRowsAndColumns(m_fieldNumRows, m_fieldNumColumns, m_charactersInPage,
+                                         rows, columns, fitted);
 }
 
 void Vx5NewDocPrefView::useRuledPaperClicked()

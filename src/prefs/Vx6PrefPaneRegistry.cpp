@@ -7,7 +7,7 @@ const std::vector<Vx6PrefPaneRow> &builtInPrefPanes()
         {"General", "General", "Application", "GeneralImage", makeGeneralPrefView},
         {"New Document", "New Document", "Application", "NewDocImage", makeNewDocPrefView},
         {"Open", "Open", "Application", "OpenFolder", makeOpenPrefView},
-        {"Print", "Print", "Application", "print", nullptr},
+        {"Print", "Print", "Application", "print", makePrintPrefView},
         {"Save", "Save", "Application", "SaveDocumentItemImage", makeSavePrefView},
         {"Key Bindings", "Key Bindings", "Edit", "KeyBindIcon", makeKeyBindPrefView},
         {"Find", "Find", "Edit", "FindPrefIcon", makeFindPrefView},

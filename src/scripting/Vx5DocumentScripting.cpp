@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -498,9 +499,30 @@ ScriptAnswer Vx5DocumentScripting::handleCloseScriptCommand(const QVariantMap &a
     return {};
 }
 
-ScriptAnswer Vx5DocumentScripting::handlePrintScriptCommand(const QVariantMap &)
+// Copies, collation and pages from the command's print settings become the document's; the
+// print goes on after the answer, with or without the dialog.
+ScriptAnswer Vx5DocumentScripting::handlePrintScriptCommand(const QVariantMap &arguments)
 {
-    return sc::missingError(QStringLiteral("Printing"));
+    const bool showPanel = arguments.value(QStringLiteral("ShowPrintDialog"), true).toBool();
+    const QVariantMap settings = arguments.value(QStringLiteral("PrintSettings")).toMap();
+    pageview::PrintInfo info = m_document.printInfo();
+    if (settings.contains(QStringLiteral("NSCopies")))
+        info.setCopies(settings.value(QStringLiteral("NSCopies")).toInt());
+    if (settings.contains(QStringLiteral("NSMustCollate")))
+        info.setCollates(settings.value(QStringLiteral("NSMustCollate")).toBool());
+    if (settings.contains(QStringLiteral("NSFirstPage")) &&
+        settings.contains(QStringLiteral("NSLastPage")))
+        info.setPageRange(settings.value(QStringLiteral("NSFirstPage")).toInt(),
+                          settings.value(QStringLiteral("NSLastPage")).toInt());
+    else
+        info.setPageRange(0, 0);
+    m_document.setPrintInfo(info);
+    QPointer<Vx5Document> document(&m_document);
+    QTimer::singleShot(0, &m_document, [document, showPanel] {
+        if (document)
+            document->printShowingPrintPanel(showPanel);
+    });
+    return {};
 }
 
 ScriptAnswer Vx5DocumentScripting::handleDoMenuScriptCommand(const QVariantMap &arguments)

@@ -313,8 +313,8 @@ TEST_F(MainMenu, WithoutADocumentForwardedItemsAreDisabledAndSendingDoesNothing)
 TEST_F(MainMenu, ItemsWithoutTheirCommandOrLibraryArePresentAndDisabled)
 {
     Vx5Document *document = openUntitled();
-    // printing, HTML; grammar checking and speech have no library here
-    for (int tag : {menutag::file::print, menutag::html::previewInBrowser,
+    // HTML; grammar checking and speech have no library here
+    for (int tag : {menutag::html::previewInBrowser,
                     menutag::edit::checkGrammarWithSpelling, menutag::edit::startSpeaking,
                     menutag::edit::stopSpeaking}) {
         QAction *item = shownItem(document, tag);

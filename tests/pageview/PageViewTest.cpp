@@ -2,6 +2,8 @@
 // the paper, with header and footer, pages that come and go as the text grows and shrinks, and
 // clicks, typing and drags on any page.
 #include "document/Vx5Document.h"
+#include "document/Vx5PageLayoutSheet.h"
+#include "document/Vx5SheetController.h"
 #include "names/Vx5MenuTags.h"
 #include "pageview/PageNumberLabels.h"
 #include "pageview/PageStrip.h"
@@ -181,16 +183,23 @@ TEST_F(PageView, ADoubleClickInTheHeaderBandAsksForPageLayoutAndInASideMarginDoe
     const QRectF page = strip->pageRectForPageNumber(0);
     const QMarginsF m = strip->margins();
     view->setSelectedRange(Range{3, 0});
-    const quint64 beeps = platform::Alert::beepCount();
-    // Between the side margins in the header band: the page layout (not there yet: a beep).
+    QList<QDialog *> sheets;
+    Vx5SheetController::setResponder([&sheets](QDialog *sheet) { sheets.append(sheet); });
+    // Between the side margins in the header band: the page layout sheet.
     const QPoint header = showStripPoint(document, QPointF(page.center().x(), m.top() / 2));
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, header);
-    EXPECT_EQ(platform::Alert::beepCount(), beeps + 1);
+    ASSERT_TRUE(eventually([&] { return !sheets.isEmpty(); }));
+    auto *layout = qobject_cast<Vx5PageLayoutSheet *>(sheets.first());
+    ASSERT_TRUE(layout);
+    EXPECT_TRUE(layout->isVisible());
+    layout->cancelClicked();
     // In the right margin beside the text: nothing at all, no word selected.
     const QPoint side =
         showStripPoint(document, QPointF(page.right() - m.right() / 2, m.top() + 5));
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, side);
-    EXPECT_EQ(platform::Alert::beepCount(), beeps + 1);
+    eventloopwaits::queuedEventsHandled();
+    Vx5SheetController::setResponder(nullptr);
+    EXPECT_EQ(sheets.size(), 1);
     EXPECT_TRUE(view->selectedRange().isEmpty());
     // In the text a double click still selects the word.
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},

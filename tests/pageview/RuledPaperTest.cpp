@@ -1,17 +1,23 @@
 // The ruled paper's stored form, its cell geometry and the edits its settings offer.
 #include "pageview/CharacterMetrics.h"
 #include "pageview/RuledPaperEditing.h"
+#include "pageview/Vx5RuledPaper.h"
 #include "pageview/Vx6RuledPaper.h"
 #include "platform/Archive.h"
 #include "platform/text/TextContainer.h"
+#include "support/RowNames.h"
 #include "support/TestSupport.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 using pageview::EditOutcome;
 using pageview::RuledPaperEditing;
@@ -215,3 +221,385 @@ TEST(RuledPaperEditing, LeavingFitToPageKeepsTheShownCountsAndCellSizeResetsSpac
     EXPECT_DOUBLE_EQ(paper.baseFontSize(), 24);
     EXPECT_FLOAT_EQ(paper.lineSpacing(), float(paper.minimumLineSpacingWithVerticalFlag(false)));
 }
+
+// --- the stored forms: positions, packed flags, the older form
+
+namespace {
+
+Vx6RuledPaper drawnPaper()
+{
+    Vx6RuledPaper paper(QStringLiteral("DejaVu Sans"), 20);
+    paper.setDrawRuledPaper(true);
+    paper.setBaseCharacter(QStringLiteral("M"));
+    paper.setLineColor(Qt::black);
+    paper.setLineThickness(1);
+    return paper;
+}
+
+// An archive in the non-keyed order with the given first two integers and lineSpacing.
+QByteArray ruledPaperValuesArchive(qint64 first, qint64 second, double spacing = 3,
+                           double fontSize = 12, double thickness = 2)
+{
+    platform::ArchiveRecord record(QStringLiteral("Vx6RuledPaper"), 1);
+    record.appendValue(first);
+    record.appendValue(second);
+    record.appendValue(QStringLiteral("DejaVu Sans"));
+    record.appendValue(fontSize);
+    record.appendValue(QStringLiteral("あ"));
+    record.appendValue(spacing);
+    record.appendValue(qint64(7));
+    record.appendValue(qint64(9));
+    record.appendValue(qint64(Vx6RuledPaper::Grid));
+    record.appendValue(qint64(QColor(10, 20, 30).rgba()));
+    record.appendValue(thickness);
+    return platform::Archive::write(record);
+}
+
+} // namespace
+
+TEST(RuledPaperArchive, WrittenInTheNonKeyedOrder)
+{
+    Vx6RuledPaper paper = drawnPaper();
+    paper.setFitToPage(false);
+    paper.setNumOfRows(7);
+    const auto read = platform::Archive::read(paper.archive(), QStringLiteral("Vx6RuledPaper"), 1);
+    ASSERT_TRUE(read);
+    const QVariantList &values = read.record->values();
+    ASSERT_EQ(values.size(), 11);
+    EXPECT_EQ(values.at(0).toLongLong(), 1); // drawn
+    EXPECT_EQ(values.at(1).toLongLong(), 0); // not fitted
+    EXPECT_EQ(values.at(2).toString(), paper.baseFontName());
+    EXPECT_DOUBLE_EQ(values.at(3).toDouble(), 20);
+    EXPECT_EQ(values.at(4).toString(), QStringLiteral("M"));
+    EXPECT_EQ(values.at(6).toLongLong(), 7);
+    EXPECT_DOUBLE_EQ(values.at(10).toDouble(), 1);
+}
+
+struct FlagsCase
+{
+    const char *name;
+    qint64 first, second;
+    bool draw, fit;
+};
+
+class RuledPaperFlags : public ::testing::TestWithParam<FlagsCase>
+{
+};
+
+TEST_P(RuledPaperFlags, FirstIntegerMayHoldBothFlags)
+{
+    const FlagsCase &row = GetParam();
+    const auto paper = Vx6RuledPaper::unarchive(ruledPaperValuesArchive(row.first, row.second));
+    ASSERT_TRUE(paper);
+    EXPECT_EQ(paper->drawRuledPaper(), row.draw);
+    EXPECT_EQ(paper->fitToPage(), row.fit);
+    EXPECT_EQ(paper->numOfRows(), 7);
+    EXPECT_EQ(paper->paperType(), Vx6RuledPaper::Grid);
+    EXPECT_EQ(paper->lineColor(), QColor(10, 20, 30));
+    EXPECT_EQ(paper->baseCharacter(), QStringLiteral("あ"));
+}
+
+const FlagsCase flagsCases[] = {
+    {"packed drawn and fitted, second 0", 0x01010000, 0, true, true},
+    {"packed drawn and fitted, second 1", 0x01010000, 1, true, true},
+    {"packed drawn, not fitted", 0x01000000, 1, true, false},
+    {"packed fitted, not drawn", 0x00010000, 0, false, true},
+    {"separate, not drawn, fitted", 0, 1, false, true},
+    {"separate, drawn, not fitted", 1, 0, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, RuledPaperFlags, ::testing::ValuesIn(flagsCases),
+                         vxtest::RowNameField());
+
+TEST(RuledPaperArchive, NumbersThatAreNotFiniteKeepTheDefaults)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Vx6RuledPaper factory;
+    const auto paper = Vx6RuledPaper::unarchive(ruledPaperValuesArchive(1, 1, nan, inf, -inf));
+    ASSERT_TRUE(paper);
+    EXPECT_FLOAT_EQ(paper->lineSpacing(), factory.lineSpacing());
+    EXPECT_DOUBLE_EQ(paper->baseFontSize(), 14);
+    EXPECT_FLOAT_EQ(paper->lineThickness(), 0.5f);
+    EXPECT_EQ(paper->numOfRows(), 7); // the rest is read
+    // A negative spacing is a number: it stays (vertical text takes off its minimum).
+    const auto negative = Vx6RuledPaper::unarchive(ruledPaperValuesArchive(1, 1, -4));
+    ASSERT_TRUE(negative);
+    EXPECT_FLOAT_EQ(negative->lineSpacing(), -4);
+}
+
+TEST(RuledPaperArchive, ValuesOfTheWrongTypeOrCountAreRefused)
+{
+    platform::ArchiveRecord record(QStringLiteral("Vx6RuledPaper"), 1);
+    record.appendValue(qint64(1));
+    record.appendValue(QStringLiteral("not a flag"));
+    EXPECT_FALSE(Vx6RuledPaper::unarchive(platform::Archive::write(record)));
+}
+
+TEST(RuledPaperArchive, OlderFormConvertsBothWaysKeepingItsFields)
+{
+    Vx6RuledPaper paper = drawnPaper();
+    paper.setFitToPage(false);
+    paper.setNumOfRows(5);
+    paper.setNumOfColumns(6);
+    paper.setPaperType(Vx6RuledPaper::Boxes);
+    paper.setLineColor(QColor(1, 2, 3));
+    paper.setLineThickness(2.5f);
+    paper.setLineSpacing(30);
+    const Vx5RuledPaper older(paper);
+    EXPECT_EQ(older.baseFont().family(), paper.baseFontName());
+    EXPECT_DOUBLE_EQ(older.baseFont().pointSizeF(), 20);
+    EXPECT_FLOAT_EQ(older.minimumLineSpacing(), float(older.cellSize().height()) -
+                                                    older.characterHeight());
+
+    const auto read = Vx5RuledPaper::unarchive(older.archive());
+    ASSERT_TRUE(read);
+    const Vx6RuledPaper back(*read);
+    EXPECT_TRUE(back.drawRuledPaper());
+    EXPECT_FALSE(back.fitToPage());
+    EXPECT_EQ(back.baseFontName(), paper.baseFontName());
+    EXPECT_DOUBLE_EQ(back.baseFontSize(), 20);
+    EXPECT_EQ(back.baseCharacter(), QStringLiteral("M"));
+    EXPECT_FLOAT_EQ(back.lineSpacing(), 30);
+    EXPECT_EQ(back.numOfRows(), 5);
+    EXPECT_EQ(back.numOfColumns(), 6);
+    EXPECT_EQ(back.paperType(), Vx6RuledPaper::Boxes);
+    EXPECT_EQ(back.lineColor(), QColor(1, 2, 3));
+    EXPECT_FLOAT_EQ(back.lineThickness(), 2.5f);
+}
+
+TEST(RuledPaperArchive, OlderFormRaisesSpacingAndReplacesAMissingFont)
+{
+    Vx6RuledPaper paper = drawnPaper();
+    paper.setLineSpacing(-20);
+    paper.setBaseFontName(QStringLiteral("No Such Font Family 1234"));
+    const Vx5RuledPaper older(paper);
+    EXPECT_EQ(older.baseFont().family(),
+              QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    EXPECT_DOUBLE_EQ(older.baseFont().pointSizeF(), 14);
+    EXPECT_FLOAT_EQ(older.lineSpacing(), older.minimumLineSpacing());
+    EXPECT_FALSE(Vx5RuledPaper::unarchive(paper.archive())); // another class
+}
+
+// --- the drawing
+
+namespace {
+
+bool isInk(QRgb pixel)
+{
+    return qGray(pixel) < 160;
+}
+
+// The centres of the runs of ink down one column of pixels.
+QList<double> inkRunsDown(const QImage &image, int x)
+{
+    QList<double> runs;
+    int start = -1;
+    for (int y = 0; y <= image.height(); ++y) {
+        const bool ink = y < image.height() && isInk(image.pixel(x, y));
+        if (ink && start < 0)
+            start = y;
+        if (!ink && start >= 0) {
+            runs.append((start + y - 1) / 2.0);
+            start = -1;
+        }
+    }
+    return runs;
+}
+
+QList<double> inkRunsAcross(const QImage &image, int y)
+{
+    return inkRunsDown(image.transformed(QTransform().rotate(90)), image.height() - 1 - y);
+}
+
+int rightmostInk(const QImage &image, int y)
+{
+    for (int x = image.width() - 1; x >= 0; --x) {
+        if (isInk(image.pixel(x, y)))
+            return x;
+    }
+    return -1;
+}
+
+bool hasInk(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (isInk(image.pixel(x, y)))
+                return true;
+        }
+    }
+    return false;
+}
+
+constexpr QPointF kRectOrigin(10, 10);
+
+// The geometry the drawing follows, from the paper's own measures.
+struct ExpectedRules
+{
+    int rows, columns;
+    double pitch, cellWidth, characterHeight, left;
+};
+
+ExpectedRules expectedFor(const Vx6RuledPaper &paper, QSizeF size)
+{
+    const QSizeF cell = paper.cellSizeWithVerticalFlag(false);
+    const double pitch = std::max(0.0, paper.lineSpacing() -
+                                           paper.minimumLineSpacingWithVerticalFlag(false)) +
+                         cell.height();
+    int rows = std::min(paper.maxRowsInPage(size, false), int(size.height() / pitch));
+    int columns = paper.maxColumnsInPage(size, false);
+    if (!paper.fitToPage()) {
+        rows = std::min(rows, paper.numOfRows());
+        columns = std::min(columns, paper.numOfColumns());
+    }
+    return {rows, columns, pitch, cell.width(), paper.characterHeightWithVerticalFlag(false),
+            kRectOrigin.x() + kPadding};
+}
+
+struct DrawingCase
+{
+    const char *name;
+    std::function<void(Vx6RuledPaper &)> setUp;
+    QSizeF size;
+    // Checks the drawing against the expected geometry.
+    std::function<void(const QImage &, const ExpectedRules &, QSizeF)> check;
+};
+
+class RuledPaperDrawing : public ::testing::TestWithParam<DrawingCase>
+{
+};
+
+TEST_P(RuledPaperDrawing, RulesOnAPage)
+{
+    const DrawingCase &row = GetParam();
+    Vx6RuledPaper paper = drawnPaper();
+    row.setUp(paper);
+    QImage image((row.size + QSizeF(20, 20)).toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        paper.drawDocumentRect(&painter, QRectF(kRectOrigin, row.size), false);
+    }
+    row.check(image, expectedFor(paper, row.size), row.size);
+}
+
+void expectNear(const QList<double> &runs, const QList<double> &expected)
+{
+    ASSERT_EQ(runs.size(), expected.size());
+    for (int i = 0; i < runs.size(); ++i)
+        EXPECT_NEAR(runs.at(i), expected.at(i), 1.0) << i;
+}
+
+const DrawingCase drawingCases[] = {
+    {"lines fitted run to the right edge", [](Vx6RuledPaper &) {}, QSizeF(300, 200),
+     [](const QImage &image, const ExpectedRules &e, QSizeF size) {
+         ASSERT_GE(e.rows, 3);
+         QList<double> at;
+         for (int i = 0; i < e.rows; ++i)
+             at.append(kRectOrigin.y() + e.characterHeight + i * e.pitch);
+         const QList<double> runs = inkRunsDown(image, int(e.left) + 2);
+         expectNear(runs, at);
+         EXPECT_NEAR(rightmostInk(image, int(runs.first())), kRectOrigin.x() + size.width(), 1.5);
+     }},
+    {"lines unfitted end after the last column",
+     [](Vx6RuledPaper &p) {
+         p.setFitToPage(false);
+         p.setNumOfRows(3);
+         p.setNumOfColumns(4);
+     },
+     QSizeF(300, 200),
+     [](const QImage &image, const ExpectedRules &e, QSizeF) {
+         EXPECT_EQ(e.rows, 3);
+         const QList<double> runs = inkRunsDown(image, int(e.left) + 2);
+         ASSERT_EQ(runs.size(), 3);
+         EXPECT_NEAR(rightmostInk(image, int(runs.first())), e.left + 4 * e.cellWidth, 1.5);
+     }},
+    {"grid", [](Vx6RuledPaper &p) { p.setPaperType(Vx6RuledPaper::Grid); }, QSizeF(300, 200),
+     [](const QImage &image, const ExpectedRules &e, QSizeF) {
+         QList<double> across, down;
+         for (int i = 0; i <= e.rows; ++i)
+             down.append(kRectOrigin.y() + i * e.pitch);
+         for (int j = 0; j <= e.columns; ++j)
+             across.append(e.left + j * e.cellWidth);
+         expectNear(inkRunsDown(image, int(e.left + e.cellWidth / 2)), down);
+         expectNear(inkRunsAcross(image, int(kRectOrigin.y() + e.pitch / 2)), across);
+     }},
+    {"boxes",
+     [](Vx6RuledPaper &p) {
+         p.setPaperType(Vx6RuledPaper::Boxes);
+         p.setLineSpacing(float(p.minimumLineSpacingWithVerticalFlag(false) + 10));
+     },
+     QSizeF(300, 200),
+     [](const QImage &image, const ExpectedRules &e, QSizeF) {
+         QList<double> down;
+         for (int i = 0; i < e.rows; ++i)
+             down << kRectOrigin.y() + i * e.pitch << kRectOrigin.y() + i * e.pitch + e.characterHeight;
+         expectNear(inkRunsDown(image, int(e.left + e.cellWidth / 2)), down);
+         QList<double> across;
+         for (int j = 0; j <= e.columns; ++j)
+             across.append(e.left + j * e.cellWidth);
+         expectNear(inkRunsAcross(image, int(kRectOrigin.y() + e.characterHeight / 2)), across);
+         // Between two boxes the spacing stays empty.
+         EXPECT_TRUE(inkRunsAcross(image, int(kRectOrigin.y() + e.characterHeight + 5)).isEmpty());
+     }},
+    {"caps above what fits give the page's counts",
+     [](Vx6RuledPaper &p) {
+         p.setFitToPage(false);
+         p.setPaperType(Vx6RuledPaper::Grid);
+     },
+     QSizeF(300, 200),
+     [](const QImage &image, const ExpectedRules &e, QSizeF) {
+         EXPECT_LT(e.rows, 20);
+         EXPECT_LT(e.columns, 20);
+         EXPECT_EQ(inkRunsDown(image, int(e.left + e.cellWidth / 2)).size(), e.rows + 1);
+         EXPECT_EQ(inkRunsAcross(image, int(kRectOrigin.y() + e.pitch / 2)).size(), e.columns + 1);
+     }},
+    {"caps below what fits are drawn",
+     [](Vx6RuledPaper &p) {
+         p.setFitToPage(false);
+         p.setPaperType(Vx6RuledPaper::Grid);
+         p.setBaseFontSize(8);
+         p.setLineSpacing(float(p.minimumLineSpacingWithVerticalFlag(false)));
+     },
+     QSizeF(600, 500),
+     [](const QImage &image, const ExpectedRules &e, QSizeF) {
+         EXPECT_EQ(e.rows, 20);
+         EXPECT_EQ(e.columns, 20);
+         EXPECT_EQ(inkRunsDown(image, int(e.left + e.cellWidth / 2)).size(), 21);
+         EXPECT_EQ(inkRunsAcross(image, int(kRectOrigin.y() + e.pitch / 2)).size(), 21);
+     }},
+    {"spacing below the minimum draws at the cell height",
+     [](Vx6RuledPaper &p) { p.setLineSpacing(0); }, QSizeF(300, 200),
+     [](const QImage &image, const ExpectedRules &e, QSizeF) {
+         const QList<double> runs = inkRunsDown(image, int(e.left) + 2);
+         ASSERT_GE(runs.size(), 2);
+         const double cellHeight = drawnPaper().cellSizeWithVerticalFlag(false).height();
+         EXPECT_NEAR(runs.at(1) - runs.at(0), cellHeight, 1.0);
+     }},
+    {"not drawn draws nothing",
+     [](Vx6RuledPaper &p) {
+         p.setDrawRuledPaper(false);
+         p.setPaperType(Vx6RuledPaper::Grid);
+     },
+     QSizeF(300, 200), [](const QImage &image, const ExpectedRules &, QSizeF) {
+         EXPECT_FALSE(hasInk(image));
+     }},
+    {"type 3 draws nothing", [](Vx6RuledPaper &p) { p.setPaperType(3); }, QSizeF(300, 200),
+     [](const QImage &image, const ExpectedRules &, QSizeF) { EXPECT_FALSE(hasInk(image)); }},
+    {"a spacing that leaves no row height draws nothing",
+     [](Vx6RuledPaper &p) { p.setLineSpacing(-1000); }, QSizeF(300, 200),
+     [](const QImage &image, const ExpectedRules &, QSizeF) { EXPECT_FALSE(hasInk(image)); }},
+    {"a base character of no width draws no grid",
+     [](Vx6RuledPaper &p) {
+         p.setPaperType(Vx6RuledPaper::Grid);
+         p.setBaseCharacter(QString());
+     },
+     QSizeF(300, 200),
+     [](const QImage &image, const ExpectedRules &, QSizeF) { EXPECT_FALSE(hasInk(image)); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, RuledPaperDrawing, ::testing::ValuesIn(drawingCases),
+                         vxtest::RowNameField());
+
+} // namespace

@@ -86,6 +86,15 @@ protected:
             pane->setMainView(stub);
         }
     }
+    // The first pane still without a view of its own, or none.
+    QString paneWithoutView() const
+    {
+        for (const QString &identifier : prefsWindow()->identifiers()) {
+            if (!prefsWindow()->pane(identifier)->mainView())
+                return identifier;
+        }
+        return {};
+    }
     StubPaneView *stubOf(const QString &identifier) const
     {
         return qobject_cast<StubPaneView *>(prefsWindow()->pane(identifier)->mainView());
@@ -178,24 +187,36 @@ TEST_F(PrefsWindow, OnTheOverviewPreviousAndNextAreDisabledAndDoNothing)
 TEST_F(PrefsWindow, ReselectingTheActivePaneSendsNothing)
 {
     openPreferences();
+    const QString stubbed = paneWithoutView();
+    if (stubbed.isEmpty())
+        GTEST_SKIP() << "every pane has its own view";
     giveStubsToPanesWithoutView();
-    openPaneFromOverview("Print");
-    StubPaneView *print = stubOf("Print");
+    openPaneFromOverview(stubbed);
+    StubPaneView *print = stubOf(stubbed);
     ASSERT_TRUE(print);
     print->field->setText("typed");
-    clickToolBarItem(prefsWindow()->paneAction("Print"));
+    QAction *item = prefsWindow()->paneAction(stubbed);
+    if (prefsWindow()->prefsToolBar()->widgetForAction(item))
+        clickToolBarItem(item);
+    else
+        item->trigger(); // the pane's item is not in the toolbar: its menu item
+    settle();
     EXPECT_EQ(print->commits, 0);
-    EXPECT_EQ(prefsWindow()->activePane()->identifier(), QStringLiteral("Print"));
-    EXPECT_TRUE(prefsWindow()->paneAction("Print")->isChecked());
+    EXPECT_EQ(prefsWindow()->activePane()->identifier(), stubbed);
+    EXPECT_TRUE(prefsWindow()->paneAction(stubbed)->isChecked());
 }
 
 TEST_F(PrefsWindow, TypedValuesOnAnyTabPageAreWrittenOnPaneSwitchCloseAndQuit)
 {
     auto &defaults = platform::UserDefaults::standard();
     openPreferences();
+    const QString stubbed = paneWithoutView();
+    if (stubbed.isEmpty())
+        GTEST_SKIP() << "every pane has its own view";
     giveStubsToPanesWithoutView();
-    openPaneFromOverview("Print");
-    StubPaneView *print = stubOf("Print");
+    openPaneFromOverview(stubbed);
+    StubPaneView *print = stubOf(stubbed);
+    const QString textKey = "StubPane " + stubbed, numberKey = textKey + "Number";
     auto *tabs = print->findChild<QTabWidget *>();
     tabs->setCurrentIndex(1);
     print->field->setFocus();
@@ -204,22 +225,22 @@ TEST_F(PrefsWindow, TypedValuesOnAnyTabPageAreWrittenOnPaneSwitchCloseAndQuit)
     QTest::keyClicks(print->spinBox, "42");
     tabs->setCurrentIndex(0); // the fields now sit on a hidden page
     clickToolBarItem(prefsWindow()->nextAction());
-    EXPECT_EQ(defaults.stringForKey("StubPane Print"), QStringLiteral("switch"));
-    EXPECT_EQ(defaults.integerForKey("StubPane PrintNumber"), 42);
+    EXPECT_EQ(defaults.stringForKey(textKey), QStringLiteral("switch"));
+    EXPECT_EQ(defaults.integerForKey(numberKey), 42);
 
     clickToolBarItem(prefsWindow()->previousAction());
     print->field->selectAll();
     QTest::keyClicks(print->field, "close");
     prefsWindow()->close();
-    EXPECT_EQ(defaults.stringForKey("StubPane Print"), QStringLiteral("close"));
+    EXPECT_EQ(defaults.stringForKey(textKey), QStringLiteral("close"));
 
     openPreferences();
     print->field->selectAll();
     QTest::keyClicks(print->field, "quit");
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     qApp->exec();
-    EXPECT_EQ(defaults.stringForKey("StubPane Print"), QStringLiteral("quit"));
-    for (const char *key : {"StubPane Print", "StubPane PrintNumber"})
+    EXPECT_EQ(defaults.stringForKey(textKey), QStringLiteral("quit"));
+    for (const QString &key : {textKey, numberKey})
         defaults.removeObject(key);
 }
 

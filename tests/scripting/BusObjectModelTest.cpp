@@ -2,6 +2,7 @@
 // an encoding, reads and sets the selection and the text, finds and replaces, saves and closes.
 #include "app/Vx5SingleInstance.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5PrintJob.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
@@ -9,6 +10,7 @@
 #include "scripting/Vx5ScriptingBus.h"
 #include "support/EditorFixture.h"
 #include "support/OtherPrograms.h"
+#include "support/PdfPages.h"
 #include "support/RowNames.h"
 #include "views/Vx5TextStorage.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -22,6 +24,7 @@
 #include <QDBusVariant>
 #include <QEventLoop>
 #include <QFile>
+#include <QPrinter>
 #include <QProcess>
 
 #include <memory>
@@ -443,6 +446,34 @@ TEST_F(BusObjectModel, LoadPutsTheRestoreSettingBackAndUsetabWritesOnlyAChange)
                   .type(),
               QDBusMessage::ReplyMessage);
     EXPECT_FALSE(defaults.hasUserValue(settingskey::alwaysOpenWithTab));
+}
+
+TEST_F(BusObjectModel, PrintWithoutTheDialogPrintsThePagesTheSettingsName)
+{
+    QString lines;
+    for (int i = 0; i < 150; ++i)
+        lines += QStringLiteral("line %1\n").arg(i);
+    const QString path = loadedPath(
+        {{QStringLiteral("path"), makeFile(QStringLiteral("print.txt"), lines.toUtf8())}});
+    ASSERT_FALSE(path.isEmpty());
+    const QString pdf = temporaryFolder() + QStringLiteral("/script.pdf");
+    Vx5PrintJob::setDirectPrinterSetup([pdf](QPrinter *printer) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+    });
+    const QVariantMap print{
+        {QStringLiteral("ShowPrintDialog"), false},
+        {QStringLiteral("PrintSettings"),
+         QVariantMap{{QStringLiteral("NSFirstPage"), 2}, {QStringLiteral("NSLastPage"), 3},
+                     {QStringLiteral("NSCopies"), 1}}}};
+    EXPECT_EQ(document(path, QStringLiteral("Print"), {print}).type(), QDBusMessage::ReplyMessage);
+    Vx5Document *printing = documentAt(path);
+    ASSERT_TRUE(printing);
+    EXPECT_TRUE(eventually([&] { return QFile::exists(pdf) && !printing->printJob(); }));
+    Vx5PrintJob::setDirectPrinterSetup(nullptr);
+    EXPECT_EQ(printing->printInfo().firstPage(), 2);
+    EXPECT_EQ(pdfpages::pageCount(pdf), 2);
+    EXPECT_TRUE(pdfpages::text(pdf).contains(QStringLiteral("- 2 /")));
 }
 } // namespace
 

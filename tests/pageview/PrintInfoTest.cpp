@@ -1,0 +1,72 @@
+// The print information as a value: the paper as oriented, the line length on paper and the
+// sheet the page strip lays out, for paper, margins and scale.
+#include "pageview/PrintInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+struct PrintInfoCase
+{
+    const char *name;
+    QSizeF paper;
+    QMarginsF margins; // left, top, right, bottom
+    qreal scale;
+    qreal horizontalLine;
+    qreal verticalLine;
+    QSizeF sheet;
+};
+
+class PrintInfoGeometry : public ::testing::TestWithParam<PrintInfoCase>
+{
+};
+
+TEST_P(PrintInfoGeometry, LinesAndSheetFollowPaperMarginsAndScale)
+{
+    const PrintInfoCase &row = GetParam();
+    const pageview::PrintInfo info(row.paper, row.margins, row.scale);
+    EXPECT_NEAR(info.paperSize().width(), row.paper.width(), 0.5);
+    EXPECT_NEAR(info.paperSize().height(), row.paper.height(), 0.5);
+    EXPECT_NEAR(info.virtualWidth(false), row.horizontalLine, 0.5);
+    EXPECT_NEAR(info.virtualWidth(true), row.verticalLine, 0.5);
+    EXPECT_NEAR(info.sheetSize().width(), row.sheet.width(), 0.5);
+    EXPECT_NEAR(info.sheetSize().height(), row.sheet.height(), 0.5);
+    EXPECT_EQ(info.margins(), row.margins);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Papers, PrintInfoGeometry,
+    ::testing::Values(
+        PrintInfoCase{"A4", {595.28, 841.89}, {72, 90, 72, 90}, 1.0, 451.28, 661.89,
+                      {595.28, 841.89}},
+        PrintInfoCase{"A4_at_80_percent", {595.28, 841.89}, {72, 90, 72, 90}, 0.8, 564.1,
+                      827.36, {744.1, 1052.36}},
+        PrintInfoCase{"landscape_A5", {595.28, 419.53}, {36, 36, 36, 36}, 1.0, 523.28, 347.53,
+                      {595.28, 419.53}},
+        PrintInfoCase{"odd_paper", {500, 700}, {0, 0, 0, 0}, 2.0, 250, 350, {250, 350}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(PrintInfo, ScaleStaysInItsRangeAndIgnoresNonNumbers)
+{
+    pageview::PrintInfo info;
+    info.setScalingFactor(0.0);
+    EXPECT_DOUBLE_EQ(info.scalingFactor(), pageview::PrintInfo::MinimumScale);
+    info.setScalingFactor(100);
+    EXPECT_DOUBLE_EQ(info.scalingFactor(), pageview::PrintInfo::MaximumScale);
+    info.setScalingFactor(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_DOUBLE_EQ(info.scalingFactor(), pageview::PrintInfo::MaximumScale);
+}
+
+TEST(PrintInfo, AnUnsoundPaperIsIgnoredAndAKnownOneKeepsItsName)
+{
+    pageview::PrintInfo info(QSizeF(612, 792), QMarginsF(72, 72, 72, 72));
+    EXPECT_EQ(info.pageSize().id(), QPageSize::Letter);
+    info.setPaperSize(QSizeF(std::numeric_limits<double>::infinity(), 10));
+    EXPECT_EQ(info.pageSize().id(), QPageSize::Letter);
+    info.setPaperSize(QSizeF(-5, 10));
+    EXPECT_EQ(info.pageSize().id(), QPageSize::Letter);
+}
+
+} // namespace
