@@ -148,6 +148,8 @@ private:
     QSizeF m_paper;
     QMarginsF m_margins;
     qreal m_padding;
+    // Before the flow: its page height is worked out from the direction.
+    bool m_vertical = false;
     platform::PageFlow *m_flow;
     PageLineTables *m_lineTables;
     Band m_header;
@@ -163,7 +165,6 @@ private:
     QColor m_deskColor = QColor(0x9a, 0x9a, 0x9a);
     QFont m_bandFont;
     bool m_blackBands = false;
-    bool m_vertical = false;
     PaperOptions m_paperOptions;
     Vx6RuledPaper m_ruledPaper;
 };
