@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QPointer>
 #include <QScreen>
 
 float gUnitConversionFactor[4] = {1.0f, 28.35f, 72.0f, 12.0f};
@@ -297,12 +298,17 @@ void Vx5DocumentController::tileDocWindow(int count, bool vertical)
     }
     const double cellHeight = H / rows;
     const double cellWidthLimit = std::max(minW, W / columns);
+    // Taken before any window moves: asking a document for its frame may ask the printer for
+    // its paper, and the wait panel that shows meanwhile can change which window is in front.
+    QList<QPointer<Vx5Document>> frontToBack;
+    for (int nth = 1; nth <= documentCount; ++nth)
+        frontToBack.append(currentDocumentOfNthWindow(nth));
     int cell = 0;
     for (int row = 0; row < rows; ++row) { // top row first
         for (int column = 0; column < columns; ++column) {
             if (++cell > documentCount)
                 return;
-            Vx5Document *document = currentDocumentOfNthWindow(cell);
+            Vx5Document *document = frontToBack.at(cell - 1).data();
             Vx6TabbedWindow *window = document ? document->window() : nullptr;
             if (!window)
                 continue;

@@ -10,7 +10,7 @@ Vx5WaitMessage::Vx5WaitMessage(const QString &title, const QString &message)
     : m_title(title), m_message(message), m_panel(std::make_unique<QDialog>())
 {
     m_panel->setWindowTitle(title);
-    m_panel->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+    m_panel->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     m_panel->setAttribute(Qt::WA_ShowWithoutActivating);
     auto *layout = new QVBoxLayout(m_panel.get());
     layout->addWidget(new QLabel(message, m_panel.get()));
