@@ -6,6 +6,7 @@
 #include "app/Vx5MainMenuItems.h"
 #include "app/Vx5SupportFolder.h"
 #include "app/Vx5WaitMessage.h"
+#include "pageview/Vx5SharedPrintInfo.h"
 #include "document/Vx5Document.h"
 #include "find/Vx5TextFinder.h"
 #include "windows/Vx6TabViewItem.h"
@@ -23,6 +24,13 @@ namespace {
 const bool gIsApplicationHost = [] {
     Vx5Document::setApplicationHostProvider(
         [] { return static_cast<DocumentHost *>(Vx5DocumentController::sharedDocumentController()); });
+    return true;
+}();
+
+const bool gShowsThePrintInfoWait = [] {
+    Vx5SharedPrintInfo::setWaitPanel([](const QString &title, const QString &message) {
+        return std::shared_ptr<void>(std::make_shared<Vx5WaitMessage>(title, message));
+    });
     return true;
 }();
 } // namespace

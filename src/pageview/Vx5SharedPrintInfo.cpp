@@ -1,12 +1,24 @@
 #include "pageview/Vx5SharedPrintInfo.h"
 
-#include "app/Vx5WaitMessage.h"
 #include "platform/Localization.h"
 
 #include <QPageSize>
 #include <QPrinterInfo>
 
 bool gShowWaitMessageForPrintInfo = true;
+
+namespace {
+Vx5SharedPrintInfo::WaitPanel &waitPanel()
+{
+    static Vx5SharedPrintInfo::WaitPanel panel;
+    return panel;
+}
+} // namespace
+
+void Vx5SharedPrintInfo::setWaitPanel(WaitPanel panel)
+{
+    waitPanel() = std::move(panel);
+}
 
 Vx5SharedPrintInfo &Vx5SharedPrintInfo::shared()
 {
@@ -18,12 +30,13 @@ QSizeF Vx5SharedPrintInfo::paperSize()
 {
     if (m_paperSize.isValid())
         return m_paperSize;
-    std::unique_ptr<Vx5WaitMessage> wait;
+    std::shared_ptr<void> wait;
     if (gShowWaitMessageForPrintInfo) {
         gShowWaitMessageForPrintInfo = false;
-        wait = std::make_unique<Vx5WaitMessage>(
-            platform::localized("Wait for a while"),
-            platform::localized("Getting the print information from the printer..."));
+        if (waitPanel())
+            wait = waitPanel()(
+                platform::localized("Wait for a while"),
+                platform::localized("Getting the print information from the printer..."));
     }
     m_paperSize = defaultPaperSize(QPrinterInfo::defaultPrinter(), QLocale::system());
     return m_paperSize;

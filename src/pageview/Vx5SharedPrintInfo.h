@@ -7,6 +7,9 @@
 #include <QMarginsF>
 #include <QSizeF>
 
+#include <functional>
+#include <memory>
+
 class QPrinterInfo;
 
 // Set at launch; cleared by the first question that shows the wait panel.
@@ -16,6 +19,9 @@ class Vx5SharedPrintInfo
 {
 public:
     static Vx5SharedPrintInfo &shared();
+    // Shows a wait panel while the returned handle lives; the application installs it.
+    using WaitPanel = std::function<std::shared_ptr<void>(const QString &, const QString &)>;
+    static void setWaitPanel(WaitPanel panel);
 
     // Points. Shows the wait panel on the first call in the process.
     QSizeF paperSize();
