@@ -125,15 +125,6 @@ void Vx5Document::startPrintJob(int source, bool show)
         platform::Alert::beep();
         return;
     }
-    if (verticalLayoutFlag()) {
-        platform::AlertSpec spec;
-        spec.title = platform::localized("Vertical text can't be printed yet.");
-        spec.message = platform::localized("Make the text horizontal to print it.");
-        spec.buttons = {platform::localized("OK")};
-        spec.window = windowWidget();
-        platform::Alert::beginSheet(spec, nullptr);
-        return;
-    }
     auto *job = new Vx5PrintJob(this, Vx5PrintJob::Source(source), show);
     m_printJob = job;
     connect(job, &Vx5PrintJob::finished, this, [this, job] {

@@ -199,17 +199,20 @@ void Vx5PrintJob::layOutOffScreen(const pageview::PrintInfo &info)
     copyLook(*windowLayout, *m_layoutManager);
     m_layoutManager->setPrintInvisibles(printDefaults().boolForKey(settingskey::printInvisibles));
     m_layoutManager->setTextContainer(m_container.get());
+    // Vertical text prints in columns from right to left, as its page view shows it.
+    const bool vertical = m_document->verticalLayoutFlag();
+    m_layoutManager->setVerticalLayout(vertical);
 
     const qreal lineWidth = windowLineWidth(windowLayout);
-    m_fitRatio = fitRatioFor(lineWidth, info.virtualWidth(false));
+    m_fitRatio = fitRatioFor(lineWidth, info.virtualWidth(vertical));
     m_sheetScale = info.scalingFactor() / m_fitRatio;
     m_strip = new pageview::PageStrip(m_layoutManager, info.sheetSize(m_fitRatio),
                                       info.sheetMargins(m_fitRatio),
                                       m_container->lineFragmentPadding());
+    m_strip->setVertical(vertical);
     m_document->configurePageStrip(m_strip, m_layoutManager);
     const bool wrapsToPaper = printDefaults().boolForKey(settingskey::printWrapsLines);
-    m_container->setWidth(wrapsToPaper ? m_strip->documentSizeInPage().width()
-                                       : view->textContainer()->width());
+    m_container->setWidth(wrapsToPaper ? m_strip->lineLength() : view->textContainer()->width());
     storage->addLayoutManager(m_layoutManager);
 
     const bool colors = !m_document->syntaxColoringName().isEmpty() &&

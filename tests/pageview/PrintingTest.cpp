@@ -673,17 +673,56 @@ TEST_F(Printing, WithoutWrappingToThePaperLinesKeepTheWindowsWidth)
     }
 }
 
-TEST_F(Printing, VerticalTextIsRefusedWithAnAlertAndNothingPrints)
+// Vertical text from the page view and from the window: columns from the right edge of the
+// text area, each taller than wide, and the left of the page left blank.
+class VerticalPrinting : public Printing, public ::testing::WithParamInterface<bool>
 {
-    Vx5Document *document = open("縦書きの文章\n", false);
+};
+
+TEST_P(VerticalPrinting, ColumnsRunFromTheRightOfThePage)
+{
+    const QString column = QStringLiteral("縦書きの文章を印刷します。");
+    Vx5Document *document = open((column + u'\n' + column + u'\n' + column + u'\n').toUtf8(),
+                                 false);
     ASSERT_TRUE(document);
     ASSERT_TRUE(menudriving::choose(document, menutag::format::makeLayoutVerticalOrHorizontal));
     ASSERT_TRUE(document->verticalLayoutFlag());
-    ASSERT_TRUE(menudriving::choose(document, menutag::file::print));
-    settle();
-    EXPECT_EQ(alertTitles(), QStringList{QStringLiteral("Vertical text can't be printed yet.")});
-    EXPECT_EQ(panels, 0);
-    EXPECT_FALSE(document->printJob());
+    if (GetParam()) {
+        ASSERT_TRUE(menudriving::choose(document, menutag::view::wrapToPageOrWindow));
+        eventloopwaits::queuedEventsHandled();
+        ASSERT_TRUE(document->pageStrip());
+    }
+    ASSERT_TRUE(print(document));
+    EXPECT_TRUE(alertTitles().isEmpty()) << alertTitles().join(u'|').toStdString();
+    EXPECT_EQ(panels, 1);
+    ASSERT_EQ(pdfpages::pageCount(pdf), 1);
+    const QSizeF paper = document->printInfo().paperSize();
+    const QSizeF printed = pdfpages::pageSize(pdf);
+    EXPECT_NEAR(printed.width(), paper.width(), 1);
+    EXPECT_NEAR(printed.height(), paper.height(), 1);
+
+    const QImage page = pdfpages::image(pdf, 1, 72); // a pixel a point
+    const QMarginsF margins = document->printInfo().margins();
+    const QRect textArea = QRectF(QPointF(margins.left(), margins.top()),
+                                  QPointF(paper.width() - margins.right(),
+                                          paper.height() - margins.bottom()))
+                               .toAlignedRect()
+                               .adjusted(-2, -2, 2, 2);
+    // Three columns of 13 characters: a band at the right, far taller than wide.
+    QRect ink;
+    for (int y = textArea.top(); y <= textArea.bottom(); ++y)
+        for (int x = textArea.left(); x <= textArea.right(); ++x)
+            if (page.pixelColor(x, y).lightness() < 110)
+                ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_GE(ink.left(), textArea.right() - 100) << "the columns start at the right";
+    EXPECT_LE(ink.top(), textArea.top() + 20);
+    EXPECT_GT(ink.height(), 2 * ink.width()) << "columns, not lines";
 }
+
+INSTANTIATE_TEST_SUITE_P(Views, VerticalPrinting, ::testing::Bool(),
+                         [](const auto &info) {
+                             return std::string(info.param ? "fromThePageView" : "fromTheWindow");
+                         });
 
 } // namespace
