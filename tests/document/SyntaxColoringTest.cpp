@@ -457,4 +457,25 @@ TEST_F(SyntaxColoring, EveryPanePaintsTheColoursAndUnderlines)
         EXPECT_NE(panes.at(i)->textView()->viewport()->grab().toImage(), plain.at(i)) << i;
 }
 
+// A line far wider than the view, not wrapped: the colours show at its start, in its middle and
+// at its end, and only the keywords are coloured.
+TEST_F(SyntaxColoring, ALongUnwrappedLineShowsItsColoursWhereverItIsScrolled)
+{
+    useSet({keywordRule});
+    QString line;
+    for (int i = 0; i < 1500; ++i)
+        line += QStringLiteral("int x%1; ").arg(i % 10);
+    putText(line);
+    ASSERT_TRUE(menudriving::choose(document, menutag::format::noWrapping));
+    chooseSet("Test");
+    for (const qsizetype place : {qsizetype(0), line.size() / 2, line.size()}) {
+        view->setSelectedRange(Range{place, 0});
+        view->scrollRangeToVisible(Range{place, 0});
+        QApplication::processEvents();
+        EXPECT_GT(bluishPixels(view->viewport()), 20) << "scrolled to " << place;
+    }
+    const std::string letters = colours();
+    EXPECT_EQ(letters.substr(letters.size() - 9), ".bbb.....");
+}
+
 } // namespace

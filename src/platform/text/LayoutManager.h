@@ -269,6 +269,8 @@ private:
     // The second line of thick and double underlines in a paragraph's text.
     void drawDecorationLines(QPainter *painter, Range paragraphText, QPointF origin);
     QList<QTextLayout::FormatRange> temporaryFormats(qsizetype start, qsizetype length) const;
+    static Range shownPartOfPiece(const QTextLayout &layout, Range text, const QPainter *painter,
+                                  QPointF at);
     // Attachments (U+FFFC with a TextAttachment) take the room of their picture, or of a file
     // icon and name: their characters get that advance, their lines that height.
     QSizeF attachmentSizeAt(qsizetype index) const;

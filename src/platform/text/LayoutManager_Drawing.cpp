@@ -36,6 +36,32 @@ bool LayoutManager::isDrawingToScreen(const QPainter *painter)
 
 void LayoutManager::drawBackgroundForGlyphRange(QPainter *, Range, QPointF) {}
 
+namespace {
+constexpr qsizetype kWideLine = 4096;
+} // namespace
+
+// QTextLayout draws each colour overlay on its own, measuring its whole line each time: for a
+// long piece (a line wider than the view, or no wrapping) only the colours of what the painter
+// shows are handed over.
+Range LayoutManager::shownPartOfPiece(const QTextLayout &layout, Range text,
+                                      const QPainter *painter, QPointF at)
+{
+    if (text.length <= kWideLine || !painter->hasClipping())
+        return text;
+    const QRectF shown = painter->clipBoundingRect().translated(-at);
+    qsizetype from = text.length, to = 0;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        if (line.y() + line.height() < shown.top() || line.y() > shown.bottom())
+            continue;
+        const qsizetype start = line.textStart(), end = start + line.textLength();
+        from = std::min<qsizetype>(from, std::max<qsizetype>(start, line.xToCursor(shown.left()) - 1));
+        to = std::max<qsizetype>(to, std::min<qsizetype>(end, line.xToCursor(shown.right()) + 1));
+    }
+    to = std::min(to, text.length);
+    return from < to ? Range{text.location + from, to - from} : Range{text.location, 0};
+}
+
 void LayoutManager::drawGlyphsForGlyphRange(QPainter *painter, Range glyphRange, QPointF origin)
 {
     if (!m_storage || glyphRange.isEmpty())
@@ -81,8 +107,12 @@ void LayoutManager::drawGlyphsForGlyphRange(QPainter *painter, Range glyphRange,
                 // the line below, which a piece holds again when its text was cut there.
                 const QRectF clip(at.x() - 1e6, at.y() + top + 0.5, 2e7, bottom - top - 1);
                 const Range text{paragraph.start + piece.offset, to - piece.offset};
+                const Range coloured =
+                    m_vertical ? text : shownPartOfPiece(*piece.layout, text, painter, at);
                 QVector<QTextLayout::FormatRange> overlays(
-                    temporaryFormats(text.location, text.length));
+                    temporaryFormats(coloured.location, coloured.length));
+                for (QTextLayout::FormatRange &overlay : overlays)
+                    overlay.start += int(coloured.location - text.location);
                 if (m_overrideTextColor.isValid()) {
                     QTextCharFormat format;
                     format.setForeground(m_overrideTextColor);

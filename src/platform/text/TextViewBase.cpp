@@ -773,7 +773,12 @@ void TextViewBase::drawText(QPainter *painter, const QRectF &rect)
             painter->fillRect(box, m_selectionColor);
     }
     layout->drawBackgroundForGlyphRange(painter, glyphs, QPointF());
+    // Clipped to what is drawn: on a line far wider than the view the layout then colours only
+    // the part in sight.
+    painter->save();
+    painter->setClipRect(rect, Qt::IntersectClip);
     layout->drawGlyphsForGlyphRange(painter, glyphs, QPointF());
+    painter->restore();
     drawSpellingMarks(painter, glyphs);
     if (hasMarkedText()) {
         painter->save();
