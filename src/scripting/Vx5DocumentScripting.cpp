@@ -3,6 +3,7 @@
 #include "document/DocumentHost.h"
 #include "document/Vx5BookMark.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5PrintJob.h"
 #include "fileio/DocumentTypes.h"
 #include "fileio/RtfWriter.h"
 #include "find/Vx5FindOptions.h"
@@ -18,6 +19,7 @@
 #include "views/Vx5TextStorage.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
@@ -499,8 +501,9 @@ ScriptAnswer Vx5DocumentScripting::handleCloseScriptCommand(const QVariantMap &a
     return {};
 }
 
-// Copies, collation and pages from the command's print settings become the document's; the
-// print goes on after the answer, with or without the dialog.
+// Copies, collation and pages from the command's print settings become the document's. After
+// a half-second pause (a timer: the editor goes on meanwhile) the print runs, with or without
+// the dialog, and the answer comes once it is over, so a script can go on with the document.
 ScriptAnswer Vx5DocumentScripting::handlePrintScriptCommand(const QVariantMap &arguments)
 {
     const bool showPanel = arguments.value(QStringLiteral("ShowPrintDialog"), true).toBool();
@@ -518,10 +521,18 @@ ScriptAnswer Vx5DocumentScripting::handlePrintScriptCommand(const QVariantMap &a
         info.setPageRange(0, 0);
     m_document.setPrintInfo(info);
     QPointer<Vx5Document> document(&m_document);
-    QTimer::singleShot(0, &m_document, [document, showPanel] {
-        if (document)
-            document->printShowingPrintPanel(showPanel);
-    });
+    QEventLoop pause;
+    QTimer::singleShot(500, &pause, &QEventLoop::quit);
+    pause.exec();
+    if (!document)
+        return {};
+    document->printShowingPrintPanel(showPanel);
+    if (Vx5PrintJob *job = document->printJob()) {
+        QEventLoop printing;
+        QObject::connect(job, &Vx5PrintJob::finished, &printing, &QEventLoop::quit);
+        QObject::connect(job, &QObject::destroyed, &printing, &QEventLoop::quit);
+        printing.exec();
+    }
     return {};
 }
 

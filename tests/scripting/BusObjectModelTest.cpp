@@ -469,7 +469,9 @@ TEST_F(BusObjectModel, PrintWithoutTheDialogPrintsThePagesTheSettingsName)
     EXPECT_EQ(document(path, QStringLiteral("Print"), {print}).type(), QDBusMessage::ReplyMessage);
     Vx5Document *printing = documentAt(path);
     ASSERT_TRUE(printing);
-    EXPECT_TRUE(eventually([&] { return QFile::exists(pdf) && !printing->printJob(); }));
+    // The answer comes after the print: the file is there and the job over.
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_FALSE(printing->printJob());
     Vx5PrintJob::setDirectPrinterSetup(nullptr);
     EXPECT_EQ(printing->printInfo().firstPage(), 2);
     EXPECT_EQ(pdfpages::pageCount(pdf), 2);
