@@ -21,5 +21,10 @@ public:
     Q_INVOKABLE bool isCommand(double serial, const QString &name) const;
 
 private:
+    // A list of range records ({loc, len}, as find all answers) goes over packed in pairs of
+    // numbers, which the script side unpacks: converted and wrapped one by one, a million
+    // records took most of a minute.
+    QJSValue rangeRecords(const QVariantList &records);
+
     QJSEngine *m_engine;
 };

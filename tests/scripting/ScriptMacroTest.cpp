@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QMenu>
 #include <QMenuBar>
@@ -148,7 +149,11 @@ doc.save();
               QStringLiteral("Japanese (Shift JIS)"));
     EXPECT_EQ(stored.value(QStringLiteral("lineendings")).toString(), QStringLiteral("LF"));
     EXPECT_EQ(stored.value(QStringLiteral("replaced")).toInt(), 2);
-    EXPECT_EQ(stored.value(QStringLiteral("found")).toArray().size(), 2);
+    // Records in text order, counted from 1 as scripts count.
+    const QJsonArray found = stored.value(QStringLiteral("found")).toArray();
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_EQ(found.at(0).toObject(), (QJsonObject{{"loc", 1}, {"len", 2}}));
+    EXPECT_EQ(found.at(1).toObject(), (QJsonObject{{"loc", 9}, {"len", 2}}));
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), otherprograms::convertedWithIconv(
