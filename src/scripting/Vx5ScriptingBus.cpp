@@ -14,6 +14,61 @@
 
 namespace sc = scriptconventions;
 
+namespace {
+// A list of range records ({"len", "loc"} in 64-bit numbers, as find all answers) written
+// straight onto the bus as aa{sv}: the same message as a list of maps, without making a
+// million maps first.
+struct RangeRecordList
+{
+    QList<qlonglong> pairs; // location and length by turns
+};
+
+QDBusArgument &operator<<(QDBusArgument &argument, const RangeRecordList &records)
+{
+    argument.beginArray(QMetaType::fromType<QVariantMap>());
+    const QString length = QStringLiteral("len"), location = QStringLiteral("loc");
+    for (qsizetype i = 0; i + 1 < records.pairs.size(); i += 2) {
+        argument.beginMap(QMetaType::fromType<QString>(), QMetaType::fromType<QDBusVariant>());
+        argument.beginMapEntry();
+        argument << length << QDBusVariant(records.pairs.at(i + 1));
+        argument.endMapEntry();
+        argument.beginMapEntry();
+        argument << location << QDBusVariant(records.pairs.at(i));
+        argument.endMapEntry();
+        argument.endMap();
+    }
+    argument.endArray();
+    return argument;
+}
+
+// Answers are only sent.
+const QDBusArgument &operator>>(const QDBusArgument &argument, RangeRecordList &)
+{
+    return argument;
+}
+
+// Every element a map of exactly "loc" and "len", both 64-bit numbers.
+bool readRangeRecords(const QVariantList &list, RangeRecordList *records)
+{
+    records->pairs.reserve(list.size() * 2);
+    for (const QVariant &each : list) {
+        if (each.typeId() != QMetaType::QVariantMap)
+            return false;
+        const QVariantMap record = each.toMap();
+        const auto location = record.constFind(QStringLiteral("loc"));
+        const auto length = record.constFind(QStringLiteral("len"));
+        if (record.size() != 2 || location == record.cend() || length == record.cend() ||
+            location->typeId() != QMetaType::LongLong || length->typeId() != QMetaType::LongLong)
+            return false;
+        records->pairs.append(location->toLongLong());
+        records->pairs.append(length->toLongLong());
+    }
+    return true;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(RangeRecordList)
+
 namespace Vx5ScriptingBus {
 
 namespace {
@@ -234,6 +289,8 @@ QVariant toBus(const QVariant &value, const QString &documentsPath)
                     documentPath(documentsPath, each.value<ScriptDocumentRef>().serial)));
             return QVariant::fromValue(paths);
         }
+        if (RangeRecordList ranges; allRecords && readRangeRecords(list, &ranges))
+            return QVariant::fromValue(ranges); // aa{sv}
         if (allRecords) {
             QList<QVariantMap> records; // aa{sv}
             for (const QVariant &each : list)
@@ -274,6 +331,7 @@ QDBusMessage reply(const QDBusMessage &call, const ScriptAnswer &answer,
 void install(Vx5SingleInstance *instance)
 {
     qDBusRegisterMetaType<QList<QVariantMap>>();
+    qDBusRegisterMetaType<RangeRecordList>();
     qDBusRegisterMetaType<QList<QDBusObjectPath>>();
     const QString documentsPath = instance->objectPath() + QStringLiteral("/documents");
     Vx5ScriptRunner::setServiceName(instance->serviceName());

@@ -228,8 +228,18 @@ TEST_F(BusObjectModel, FindAllAnswersRecordsInTextOrder)
     ASSERT_FALSE(path.isEmpty());
     const QVariantMap findAll{{QStringLiteral("findString"), QStringLiteral("ONE")},
                               {QStringLiteral("selectAll"), true}};
-    const QVariantList found = value(document(path, QStringLiteral("FindAll"), {findAll})).toList();
+    const QDBusMessage reply = document(path, QStringLiteral("FindAll"), {findAll});
+    // One element, a list of maps of 64-bit numbers.
+    ASSERT_FALSE(reply.arguments().isEmpty());
+    const QDBusArgument answer = reply.arguments().first().value<QDBusArgument>();
+    answer.beginArray();
+    ASSERT_FALSE(answer.atEnd());
+    EXPECT_EQ(answer.asVariant().value<QDBusVariant>().variant().value<QDBusArgument>()
+                  .currentSignature(),
+              QStringLiteral("aa{sv}"));
+    const QVariantList found = value(reply).toList();
     ASSERT_EQ(found.size(), 3);
+    EXPECT_EQ(found.at(0).toMap().value(QStringLiteral("loc")).typeId(), QMetaType::LongLong);
     EXPECT_EQ(found.at(0).toMap(), range(1, 3));
     EXPECT_EQ(found.at(1).toMap(), range(9, 3));
     EXPECT_EQ(found.at(2).toMap(), range(19, 3));
