@@ -349,10 +349,23 @@ void PageStrip::drawPage(QPainter *painter, int page, const HeaderFooterValues &
         drawBand(painter, header, m_header, page, values);
     if (screen || m_paperOptions.footer)
         drawBand(painter, footer, m_footer, page, values);
-    if (!m_vertical) // ruled paper for vertical pages waits for a turned drawing
-        m_ruledPaper.drawDocumentRect(painter, documentRectForPageNumber(page), false);
+    drawRuledPaper(painter, documentRectForPageNumber(page));
     if (screen)
         drawCornerMarks(painter, textBox);
+}
+
+// The paper's rows follow the lines: down the page for horizontal text; for vertical text the
+// paper is drawn turned a quarter clockwise, its first row the rightmost column.
+void PageStrip::drawRuledPaper(QPainter *painter, const QRectF &textRect) const
+{
+    if (!m_vertical) {
+        m_ruledPaper.drawDocumentRect(painter, textRect, false);
+        return;
+    }
+    painter->save();
+    painter->setTransform(QTransform(0, 1, -1, 0, textRect.right(), textRect.top()), true);
+    m_ruledPaper.drawDocumentRect(painter, QRectF(0, 0, textRect.height(), textRect.width()), true);
+    painter->restore();
 }
 
 void PageStrip::drawBand(QPainter *painter, const QRectF &box, const Band &band, int page,

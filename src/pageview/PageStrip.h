@@ -142,6 +142,7 @@ private:
     void drawBand(QPainter *painter, const QRectF &box, const Band &band, int page,
                   const HeaderFooterValues &values) const;
     void drawCornerMarks(QPainter *painter, const QRectF &textBox) const;
+    void drawRuledPaper(QPainter *painter, const QRectF &textRect) const;
     bool drawsNumbers(QPainter *painter) const;
     void drawNumbers(QPainter *painter, int page) const;
 

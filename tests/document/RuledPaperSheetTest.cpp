@@ -251,4 +251,44 @@ TEST_F(RuledPaperSheet, RichTextAnsweredDontChangeKeepsItsFontsWithThePaperDrawn
     EXPECT_GT(rulePixels(document), 100);
 }
 
+// Lined paper follows the text's lines: rules across the page for horizontal text, down it
+// for vertical text (the first at the right, where the first column stands).
+TEST_F(RuledPaperSheet, LinedPaperRunsAlongTheColumnsOfVerticalText)
+{
+    Vx5Document *document = openDocument(QStringLiteral("縦書きの一行目\n二行目\n"));
+    ASSERT_TRUE(menudriving::choose(document, menutag::format::makeLayoutVerticalOrHorizontal));
+    ASSERT_TRUE(document->verticalLayoutFlag());
+    editPaper(document, [](Vx5RuledPaperSheet *sheet) {
+        turnOn(sheet);
+        sheet->paperTypePopup()->setCurrentIndex(0);
+        emit sheet->paperTypePopup()->activated(0);
+        sheet->setClicked();
+    });
+    ASSERT_TRUE(document->pageStrip());
+    ASSERT_EQ(document->ruledPaper().paperType(), Vx6RuledPaper::Lines);
+    eventloopwaits::queuedEventsHandled();
+    const QImage image = shot(textView(document));
+    image.save("/tmp/vruled.png");
+    // The longest run of rule pixels down one column and across one row of the shot.
+    const auto isRule = [&image](int x, int y) {
+        const QColor pixel = image.pixelColor(x, y);
+        return pixel.red() > pixel.blue() + 25 && pixel.red() > pixel.green();
+    };
+    int down = 0, across = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0, run = 0; y < image.height(); ++y) {
+            run = isRule(x, y) ? run + 1 : 0;
+            down = std::max(down, run);
+        }
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0, run = 0; x < image.width(); ++x) {
+            run = isRule(x, y) ? run + 1 : 0;
+            across = std::max(across, run);
+        }
+    }
+    EXPECT_GT(down, 100) << "rules down the page";
+    EXPECT_LT(across, 10) << "no rules across it";
+}
+
 } // namespace
