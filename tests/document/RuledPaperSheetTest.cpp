@@ -268,7 +268,6 @@ TEST_F(RuledPaperSheet, LinedPaperRunsAlongTheColumnsOfVerticalText)
     ASSERT_EQ(document->ruledPaper().paperType(), Vx6RuledPaper::Lines);
     eventloopwaits::queuedEventsHandled();
     const QImage image = shot(textView(document));
-    image.save("/tmp/vruled.png");
     // The longest run of rule pixels down one column and across one row of the shot.
     const auto isRule = [&image](int x, int y) {
         const QColor pixel = image.pixelColor(x, y);
