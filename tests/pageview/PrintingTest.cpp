@@ -3,15 +3,18 @@
 // the window view, a selection, the pre-print sheet of a long text; the pages are read back
 // from the PDF with poppler's tools.
 #include "document/Vx5Document.h"
+#include "document/Vx5PageLayoutSheet.h"
 #include "document/Vx5PageSetupSheet.h"
 #include "document/Vx5PrePrintSheet.h"
 #include "document/Vx5PrintAccessoryView.h"
 #include "document/Vx5PrintJob.h"
+#include "document/Vx5RuledPaperSheet.h"
 #include "document/Vx5SheetController.h"
 #include "names/Vx5MenuTags.h"
 #include "names/Vx5SettingsKeys.h"
 #include "pageview/PageStrip.h"
 #include "pageview/Vx5SharedPrintInfo.h"
+#include "pageview/Vx6RuledPaper.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
@@ -114,6 +117,8 @@ protected:
                 prePrintSheets.append(preprint);
             if (auto *setup = qobject_cast<Vx5PageSetupSheet *>(sheet); setup && answerSetup)
                 answerSetup(setup);
+            if (answerOtherSheet)
+                answerOtherSheet(sheet);
         });
     }
     void TearDown() override
@@ -167,6 +172,7 @@ protected:
     QPointer<QPrintDialog> lastDialog;
     std::function<void(QPrintDialog *)> inspectPanel;
     std::function<void(Vx5PageSetupSheet *)> answerSetup;
+    std::function<void(QDialog *)> answerOtherSheet;
     QList<QPointer<Vx5PrePrintSheet>> prePrintSheets;
 };
 
@@ -671,6 +677,85 @@ TEST_F(Printing, WithoutWrappingToThePaperLinesKeepTheWindowsWidth)
         document->window()->close();
         settle();
     }
+}
+
+// A Japanese file down the whole road: A4 at 80 % in page setup, a footer from the page layout
+// sheet, grid paper from the ruled-paper sheet (which puts the text on pages), vertical text,
+// printed through the dialog: the PDF holds the strip's pages with their footers and the grid,
+// and printing left the document as it was.
+TEST_F(Printing, AJapaneseFileOnVerticalGridPaperPrintsAsItsPagesShowIt)
+{
+    QString text;
+    for (int i = 1; i <= 60; ++i)
+        text += QStringLiteral("第%1行、縦書きの原稿です。\n").arg(i);
+    Vx5Document *document = open(text.toUtf8(), false);
+    ASSERT_TRUE(document);
+    answerSetup = [](Vx5PageSetupSheet *sheet) {
+        sheet->selectPaper(QPageSize::A4);
+        sheet->scaleField()->setValue(80);
+        sheet->accept();
+    };
+    ASSERT_TRUE(menudriving::choose(document, menutag::file::pageSetup));
+    settle();
+    answerOtherSheet = [](QDialog *dialog) {
+        if (auto *layout = qobject_cast<Vx5PageLayoutSheet *>(dialog)) {
+            layout->footerTextView()->clear();
+            layout->footerTextView()->insertPlainText(QStringLiteral("p."));
+            layout->footerVariablePopup()->activated(1); // %page
+            layout->footerTextView()->insertPlainText(QStringLiteral(" of "));
+            layout->footerVariablePopup()->activated(2); // %total
+            EXPECT_TRUE(layout->setClicked());
+        }
+        if (auto *ruled = qobject_cast<Vx5RuledPaperSheet *>(dialog)) {
+            ruled->useCheckBox()->click();
+            ruled->paperTypePopup()->setCurrentIndex(Vx6RuledPaper::Grid);
+            emit ruled->paperTypePopup()->activated(Vx6RuledPaper::Grid);
+            ruled->setClicked();
+        }
+    };
+    ASSERT_TRUE(menudriving::choose(document, menutag::file::pageLayout));
+    settle();
+    ASSERT_TRUE(menudriving::choose(document, menutag::format::ruledPaper));
+    settle();
+    ASSERT_TRUE(document->pageStrip()) << "grid paper puts the text on pages";
+    ASSERT_TRUE(menudriving::choose(document, menutag::format::makeLayoutVerticalOrHorizontal));
+    settle();
+    ASSERT_TRUE(document->pageStrip()->isVertical());
+    const int pages = document->pageStrip()->numberOfPages();
+    ASSERT_GE(pages, 2);
+    const bool edited = document->isDocumentEdited();
+    const bool undoable = document->undoManager()->canUndo();
+
+    ASSERT_TRUE(print(document));
+    EXPECT_TRUE(alertTitles().isEmpty()) << alertTitles().join(u'|').toStdString();
+    ASSERT_EQ(pdfpages::pageCount(pdf), pages);
+    const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
+    EXPECT_NEAR(pdfpages::pageSize(pdf).width(), a4.width(), 1);
+    // The footer's words on every page (poppler reads no digits out of the CJK font the
+    // ruled paper gave the text; the strip's own text of the footer has them).
+    for (int page = 1; page <= pages; ++page) {
+        const QString printed = pdfpages::text(pdf, page);
+        EXPECT_TRUE(printed.contains(QStringLiteral("p.")) && printed.contains(QStringLiteral(" of")))
+            << "footer of page " << page << ": " << printed.toStdString();
+    }
+    EXPECT_EQ(document->pageStrip()->footerTextForPage(1), QStringLiteral("p.2 of %1").arg(pages));
+    // The grid's rules: long straight runs of the rule colour down and across the page.
+    const QImage first = pdfpages::image(pdf, 1, 72);
+    const auto isRule = [&first](int x, int y) {
+        const QColor pixel = first.pixelColor(x, y);
+        return pixel.red() > pixel.blue() + 25 && pixel.red() > pixel.green();
+    };
+    int down = 0, across = 0;
+    for (int x = 0; x < first.width(); ++x)
+        for (int y = 0, run = 0; y < first.height(); ++y)
+            down = std::max(down, run = isRule(x, y) ? run + 1 : 0);
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0, run = 0; x < first.width(); ++x)
+            across = std::max(across, run = isRule(x, y) ? run + 1 : 0);
+    EXPECT_GT(down, 100);
+    EXPECT_GT(across, 100);
+    EXPECT_EQ(document->isDocumentEdited(), edited);
+    EXPECT_EQ(document->undoManager()->canUndo(), undoable);
 }
 
 // Vertical text from the page view and from the window: columns from the right edge of the
