@@ -37,9 +37,8 @@ void registerBenchmarks(const QDir &corpus)
     auto &defaults = platform::UserDefaults::standard();
     defaults.setBool(QStringLiteral("Vx5PlainText"), true);
     defaults.setString(QStringLiteral("Vx5PlainFontName"), QStringLiteral("Noto Sans Mono CJK JP"));
-    // The layout's unit is a pixel at 96 dpi, the paper's a point: 7.5 prints at 10 points,
-    // the size the other programs are given.
-    defaults.setDouble(QStringLiteral("Vx5PlainFontSize"), 7.5);
+    // 10 points, the size the other programs are given.
+    defaults.setDouble(QStringLiteral("Vx5PlainFontSize"), 10);
     for (const char *kind : {"japanese", "ascii"}) {
         const QString name = QString::fromLatin1(kind);
         benchmark::RegisterBenchmark((std::string("print/") + kind).c_str(), printFile,

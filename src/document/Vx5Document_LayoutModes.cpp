@@ -7,6 +7,7 @@
 #include "names/Vx5MenuTags.h"
 #include "names/Vx5SettingsKeys.h"
 #include "pageview/PageStrip.h"
+#include "pageview/PrintInfo.h"
 #include "platform/Alert.h"
 #include "platform/EncodingNumbers.h"
 #include "platform/Localization.h"
@@ -482,7 +483,7 @@ QRect Vx5Document::windowWillUseStandardFrame(const QRect &) const
     input.widthMode = m_settings.docWidthSyncFlag;
     input.documentWidth = m_settings.docWidth;
     input.scale = m_settings.scaleFactor;
-    input.paper = paperSize();
+    input.paper = paperSize() * pageview::PrintInfo::layoutUnitsPerPoint();
     if (m_splitView) {
         if (Vx5SingleTextView *pane = m_splitView->textViewArray().value(0)) {
             input.numberColumnWidth =

@@ -1,5 +1,8 @@
 #include "pageview/PrintInfo.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <algorithm>
 #include <cmath>
 
@@ -60,23 +63,30 @@ void PrintInfo::setScalingFactor(qreal scale)
         m_scale = std::clamp(scale, MinimumScale, MaximumScale);
 }
 
+qreal PrintInfo::layoutUnitsPerPoint()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    return (std::isfinite(dpi) && dpi > 0 ? dpi : 96.0) / 72.0;
+}
+
 qreal PrintInfo::virtualWidth(bool vertical) const
 {
     const QSizeF paper = paperSize();
     const QMarginsF m = margins();
     const qreal length = vertical ? paper.height() - m.top() - m.bottom()
                                   : paper.width() - m.left() - m.right();
-    return length / m_scale;
+    return length * layoutUnitsPerPoint() / m_scale;
 }
 
 QSizeF PrintInfo::sheetSize(qreal fitRatio) const
 {
-    return paperSize() * fitRatio / m_scale;
+    return paperSize() * layoutUnitsPerPoint() * fitRatio / m_scale;
 }
 
 QMarginsF PrintInfo::sheetMargins(qreal fitRatio) const
 {
-    return margins() * fitRatio / m_scale;
+    return margins() * layoutUnitsPerPoint() * fitRatio / m_scale;
 }
 
 void PrintInfo::setCopies(int copies)

@@ -35,10 +35,14 @@ public:
     // Kept within the minimum and maximum scale; a value that is not finite is ignored.
     void setScalingFactor(qreal scale);
 
-    // The length of a line on paper in unscaled points: across the paper for horizontal text,
-    // down it for vertical text.
+    // Text is laid out in the screen's logical pixels, paper is measured in points: the pixels a
+    // point takes, so that a font prints at its size in points (96 / 72 at 96 dpi).
+    static qreal layoutUnitsPerPoint();
+
+    // The length of a line on paper in the layout's units: across the paper for horizontal
+    // text, down it for vertical text.
     qreal virtualWidth(bool vertical) const;
-    // The paper and margins in the points the page strip lays out, for a fit ratio that
+    // The paper and margins in the layout's units the page strip lays out, for a fit ratio that
     // shrinks pages further (1: none).
     QSizeF sheetSize(qreal fitRatio = 1.0) const;
     QMarginsF sheetMargins(qreal fitRatio = 1.0) const;

@@ -1,5 +1,7 @@
 #include "pageview/RuledPaperEditing.h"
 
+#include "pageview/PrintInfo.h"
+
 #include <algorithm>
 
 namespace pageview {
@@ -84,6 +86,11 @@ double RuledPaperEditing::changeVertical(bool toVertical, double shownSpacing) c
 double RuledPaperEditing::shownLineSpacing() const
 {
     return std::max<double>(paper.lineSpacing(), paper.minimumLineSpacingWithVerticalFlag(vertical));
+}
+
+QSizeF RuledPaperEditing::areaInLayoutUnits() const
+{
+    return printableArea * PrintInfo::layoutUnitsPerPoint();
 }
 
 } // namespace pageview

@@ -33,10 +33,12 @@ struct RuledPaperEditing
     // switching back restores it. Returns the new spacing.
     double changeVertical(bool toVertical, double shownSpacing) const;
 
-    int maxRows() const { return paper.maxRowsInSheet(printableArea, vertical); }
-    int maxColumns() const { return paper.maxColumnsInSheet(printableArea, vertical); }
+    int maxRows() const { return paper.maxRowsInSheet(areaInLayoutUnits(), vertical); }
+    int maxColumns() const { return paper.maxColumnsInSheet(areaInLayoutUnits(), vertical); }
     // The spacing shown: never less than the minimum.
     double shownLineSpacing() const;
+    // The cells are measured in the layout's units, as the pages are.
+    QSizeF areaInLayoutUnits() const;
 };
 
 } // namespace pageview

@@ -1,6 +1,7 @@
 #include "pageview/StripPrinter.h"
 
 #include "pageview/PageStrip.h"
+#include "pageview/PrintInfo.h"
 #include "platform/Localization.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/PageFlow.h"
@@ -25,7 +26,9 @@ bool StripPrinter::print(const PageStrip &strip, platform::LayoutManager *layout
         *error = platform::localized("The printer could not be opened for writing.");
         return false;
     }
-    const qreal toDevice = printer->resolution() / 72.0 * sheetScale;
+    // The strip's units are the layout's; the printer's are its dots.
+    const qreal toDevice =
+        printer->resolution() / 72.0 / PrintInfo::layoutUnitsPerPoint() * sheetScale;
     for (int page = first; page <= last; ++page) {
         if (page > first && !printer->newPage()) {
             *error = platform::localized("The printer refused a new page.");

@@ -4,6 +4,7 @@
 #include "LayoutFixture.h"
 
 #include "app/Vx5DocumentController.h"
+#include "pageview/PrintInfo.h"
 #include "names/Vx5MenuTags.h"
 #include "platform/EncodingNumbers.h"
 #include "platform/UndoManager.h"
@@ -277,7 +278,11 @@ TEST_F(LayoutModes, ZoomFrameDividesTheWidthByTheZoomOnceInEveryMode)
         document->changeDocumentWidth(400, mode);
         const QRect zoomed = document->windowWillUseStandardFrame(QRect());
         EXPECT_EQ(zoomed.topLeft(), frame.topLeft());
-        EXPECT_NEAR(zoomed.width() - chrome, document->paperSize().width() / 0.5, 1) << mode;
+        // The paper in the layout's units, as the page view shows it.
+        EXPECT_NEAR(zoomed.width() - chrome,
+                    document->paperSize().width() * pageview::PrintInfo::layoutUnitsPerPoint() / 0.5,
+                    1)
+            << mode;
     }
 }
 
@@ -288,7 +293,7 @@ TEST_F(LayoutModes, TilingGivesAZoomedOutWindowItsStandardWidth)
     ASSERT_NE(first->window(), second->window());
     for (Vx5Document *document : {first, second}) {
         document->changeDocumentWidth(document->docWidth(), 1);
-        document->changeScale(2.0f); // 50 %: the paper's width shown at half size
+        document->changeScale(2.5f); // 40 %: the paper's width shown at 40 % of its size
     }
     const int standard = first->windowWillUseStandardFrame(QRect()).width();
     Vx5DocumentController::sharedDocumentController()->tileDocWindow(0, true);

@@ -6,6 +6,7 @@
 #include "document/Vx5PageLayoutSheet.h"
 #include "names/Vx5MenuTags.h"
 #include "pageview/PageStrip.h"
+#include "pageview/PrintInfo.h"
 #include "support/MenuDriving.h"
 #include "support/RowNames.h"
 
@@ -95,7 +96,8 @@ TEST_P(PageLayoutMargins, MarginsThatLeaveNoRoomAreRefusedAndChangeNothing)
     Vx5Document *document = openOnPages();
     const QSizeF paper = document->paperSize();
     ASSERT_NEAR(paper.width(), 595.3, 17); // A4, or Letter where the locale measures in inches
-    const QMarginsF before = document->pageStrip()->margins();
+    const QMarginsF before = document->pageMargins();
+    const QMarginsF stripBefore = document->pageStrip()->margins();
     bool open = false;
     layOut(document, [&](Vx5PageLayoutSheet *sheet) {
         typeMargins(sheet, row.left, row.right, row.top, row.bottom);
@@ -108,7 +110,7 @@ TEST_P(PageLayoutMargins, MarginsThatLeaveNoRoomAreRefusedAndChangeNothing)
         EXPECT_TRUE(open) << "a refusal leaves the sheet open";
         ASSERT_EQ(alertTitles().size(), 1);
         EXPECT_EQ(alertTitles().first(), QString::fromLatin1(row.alert));
-        EXPECT_EQ(document->pageStrip()->margins(), before);
+        EXPECT_EQ(document->pageStrip()->margins(), stripBefore);
         EXPECT_EQ(document->pageMargins(), before);
         EXPECT_FALSE(document->isDocumentEdited());
         return;
@@ -120,15 +122,15 @@ TEST_P(PageLayoutMargins, MarginsThatLeaveNoRoomAreRefusedAndChangeNothing)
                              QString::fromLatin1(row.top).toDouble() * cm,
                              QString::fromLatin1(row.right).toDouble() * cm,
                              QString::fromLatin1(row.bottom).toDouble() * cm);
-    const QMarginsF shown = document->pageStrip()->margins();
+    const QMarginsF shown = document->pageMargins();
     EXPECT_NEAR(shown.left(), expected.left(), 0.01);
     EXPECT_NEAR(shown.right(), expected.right(), 0.01);
     EXPECT_NEAR(shown.top(), expected.top(), 0.01);
     EXPECT_NEAR(shown.bottom(), expected.bottom(), 0.01);
     EXPECT_TRUE(document->isDocumentEdited());
-    // The text area follows the margins, and the file keeps them.
-    EXPECT_NEAR(document->pageStrip()->documentRectForPageNumber(0).left(), expected.left(),
-                0.01);
+    // The text area follows the margins (in the layout's units), and the file keeps them.
+    EXPECT_NEAR(document->pageStrip()->documentRectForPageNumber(0).left(),
+                expected.left() * pageview::PrintInfo::layoutUnitsPerPoint(), 0.01);
     EXPECT_NEAR(*document->documentAttributes().leftMargin, expected.left(), 0.01);
 }
 
@@ -205,7 +207,7 @@ TEST_F(PageLayoutSheet, ResetShowsTheFactoryValuesAndCancelAfterItChangesNothing
     });
     EXPECT_EQ(document->headerString().text, QStringLiteral("my header"));
     EXPECT_EQ(document->pageStrip()->headerTextForPage(0), QStringLiteral("my header"));
-    EXPECT_EQ(document->pageStrip()->margins(), QMarginsF(72, 72, 72, 72));
+    EXPECT_EQ(document->pageMargins(), QMarginsF(72, 72, 72, 72));
     EXPECT_FALSE(document->isDocumentEdited());
 }
 

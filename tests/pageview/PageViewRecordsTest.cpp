@@ -4,6 +4,7 @@
 #include "fileio/PathHelpers.h"
 #include "fileio/ResourceForkAttributes.h"
 #include "pageview/PageStrip.h"
+#include "pageview/PrintInfo.h"
 #include "pageview/Vx5SharedPrintInfo.h"
 #include "support/EditorFixture.h"
 #include "support/FileTestHelpers.h"
@@ -58,7 +59,8 @@ TEST_P(PageViewRecords, MarginsFromTheFile)
     ASSERT_TRUE(opened->pageStrip());
     EXPECT_EQ(opened->docWindowType(), 1);
     EXPECT_TRUE(opened->splitView()->firstTextView()->containerPlacement());
-    EXPECT_EQ(opened->pageStrip()->margins(), expected);
+    // The strip lays pages out in the layout's units.
+    EXPECT_EQ(opened->pageStrip()->margins(), expected * pageview::PrintInfo::layoutUnitsPerPoint());
 }
 
 const MarginsCase marginsCases[] = {

@@ -147,7 +147,8 @@ TEST_F(PageView, TheNextPagesFirstLineStaysOffThePageBefore)
     const qreal used = strip->flow()->page(1).top - strip->flow()->page(0).top;
     const QRectF text = strip->documentRectForPageNumber(0);
     ASSERT_GT(text.height() - used, 3);
-    const QImage below = shotOf(document, QRectF(text.left(), text.top() + used + 1, text.width(),
+    // The lines are short: the left of the text area is where a cut line would show.
+    const QImage below = shotOf(document, QRectF(text.left(), text.top() + used + 1, 300,
                                                  text.height() - used - 2));
     EXPECT_TRUE(textviewink::inkBox(below).isEmpty());
 }

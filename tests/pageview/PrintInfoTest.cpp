@@ -1,5 +1,6 @@
 // The print information as a value: the paper as oriented, the line length on paper and the
-// sheet the page strip lays out, for paper, margins and scale.
+// sheet the page strip lays out, for paper, margins and scale. The table is in points; lines and
+// sheets come in the layout's units (a point is 96 / 72 of them at 96 dpi).
 #include "pageview/PrintInfo.h"
 
 #include <gtest/gtest.h>
@@ -29,10 +30,11 @@ TEST_P(PrintInfoGeometry, LinesAndSheetFollowPaperMarginsAndScale)
     const pageview::PrintInfo info(row.paper, row.margins, row.scale);
     EXPECT_NEAR(info.paperSize().width(), row.paper.width(), 0.5);
     EXPECT_NEAR(info.paperSize().height(), row.paper.height(), 0.5);
-    EXPECT_NEAR(info.virtualWidth(false), row.horizontalLine, 0.5);
-    EXPECT_NEAR(info.virtualWidth(true), row.verticalLine, 0.5);
-    EXPECT_NEAR(info.sheetSize().width(), row.sheet.width(), 0.5);
-    EXPECT_NEAR(info.sheetSize().height(), row.sheet.height(), 0.5);
+    const qreal unit = pageview::PrintInfo::layoutUnitsPerPoint();
+    EXPECT_NEAR(info.virtualWidth(false), row.horizontalLine * unit, 0.5 * unit);
+    EXPECT_NEAR(info.virtualWidth(true), row.verticalLine * unit, 0.5 * unit);
+    EXPECT_NEAR(info.sheetSize().width(), row.sheet.width() * unit, 0.5 * unit);
+    EXPECT_NEAR(info.sheetSize().height(), row.sheet.height() * unit, 0.5 * unit);
     EXPECT_EQ(info.margins(), row.margins);
 }
 

@@ -13,6 +13,7 @@
 #include "names/Vx5MenuTags.h"
 #include "names/Vx5SettingsKeys.h"
 #include "pageview/PageStrip.h"
+#include "pageview/PrintInfo.h"
 #include "pageview/Vx5SharedPrintInfo.h"
 #include "pageview/Vx6RuledPaper.h"
 #include "platform/UndoManager.h"
@@ -394,8 +395,10 @@ TEST_F(Printing, PageSetupOkReFitsThePagesAndCancelChangesNothing)
     EXPECT_NEAR(saved.paperSize->width(), a5.height(), 1);
     EXPECT_EQ(saved.leftMargin, after.margins().left());
     EXPECT_DOUBLE_EQ(after.scalingFactor(), 0.8);
-    // The pages are the paper at 80 %: larger sheets on screen, the paper's size on paper.
-    EXPECT_NEAR(document->pageStrip()->paperSize().width(), a5.height() / 0.8, 1);
+    // The pages are the paper at 80 %: larger sheets on screen (in the layout's units), the
+    // paper's size on paper.
+    EXPECT_NEAR(document->pageStrip()->paperSize().width(),
+                a5.height() * pageview::PrintInfo::layoutUnitsPerPoint() / 0.8, 1);
     ASSERT_TRUE(print(document));
     const QSizeF printed = pdfpages::pageSize(pdf);
     EXPECT_NEAR(printed.width(), a5.height(), 1);
@@ -677,6 +680,37 @@ TEST_F(Printing, WithoutWrappingToThePaperLinesKeepTheWindowsWidth)
         document->window()->close();
         settle();
     }
+}
+
+// A font prints at its size in points: 12-point DejaVu Sans Mono (a line is 1.164 of its size)
+// gives lines 14 points apart on paper, as far apart as the layout's taken to points.
+TEST_F(Printing, TextPrintsAtItsPointSize)
+{
+    Vx5Document *document = open(numberedLines(40).toUtf8(), false);
+    ASSERT_TRUE(document);
+    const QFont font = textView(document)->layoutManager()->font();
+    ASSERT_EQ(font.pointSizeF(), 12);
+    platform::LayoutManager *layout = textView(document)->layoutManager();
+    const qreal pitch = layout->lineFragmentRectForGlyphAtIndex(8).top() -
+                        layout->lineFragmentRectForGlyphAtIndex(0).top();
+    ASSERT_TRUE(print(document));
+    const QImage page = pdfpages::image(pdf, 1, 72); // a pixel a point
+    const QMarginsF margins = document->printInfo().margins();
+    // The top of each band of ink in the text area is a line's top.
+    QList<int> lineTops;
+    bool inInk = false;
+    for (int y = int(margins.top()); y < page.height() - int(margins.bottom()); ++y) {
+        bool ink = false;
+        for (int x = int(margins.left()); x < int(margins.left()) + 200 && !ink; ++x)
+            ink = page.pixelColor(x, y).lightness() < 110;
+        if (ink && !inInk)
+            lineTops.append(y);
+        inInk = ink;
+    }
+    ASSERT_GE(lineTops.size(), 20);
+    const qreal printedPitch = qreal(lineTops.last() - lineTops.first()) / (lineTops.size() - 1);
+    EXPECT_NEAR(printedPitch, 12 * 1.164, 0.6);
+    EXPECT_NEAR(printedPitch, pitch / pageview::PrintInfo::layoutUnitsPerPoint(), 0.5);
 }
 
 // A Japanese file down the whole road: A4 at 80 % in page setup, a footer from the page layout
