@@ -15,14 +15,12 @@ public:
         int widthMode = 1;        // the document's width mode
         double documentWidth = 0; // text points, padding included
         double scale = 1;         // text points per screen point
-        QSizeF paper;             // points
+        QSizeF paper;             // the layout's units, as the page view shows it
         double numberColumnWidth = 0;
         double scrollerWidth = 0;
         QSize chrome; // what the window adds around its editing view
     };
 
-    // A4 portrait, the paper of a new document until page set-up exists.
-    static QSizeF defaultPaperSize() { return QSizeF(595, 842); }
     // The text area's size: the width the mode asks for divided once by the zoom factor.
     static QSizeF contentSize(const Input &input);
     static QRect frame(const Input &input, const QRect &current);
