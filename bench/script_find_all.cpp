@@ -139,5 +139,13 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark("find_all/find_model", findModel)->Unit(ms)->UseRealTime();
         benchmark::RegisterBenchmark("find_all/dbus", overTheBus)->Unit(ms)->UseRealTime();
         benchmark::RegisterBenchmark("find_all/javascript", inJavaScript)->Unit(ms)->UseRealTime();
+    }, [] {
+        // The bus name and the client go while the application is still there.
+        Setting &shared = setting();
+        shared.client.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("bench-client"));
+        shared.editor.reset();
+        vxbench::closeEverything();
+        shared.document = nullptr;
     });
 }
