@@ -29,7 +29,7 @@ const bool gIsApplicationHost = [] {
 
 const bool gShowsThePrintInfoWait = [] {
     Vx5SharedPrintInfo::setWaitPanel([](const QString &title, const QString &message) {
-        return std::shared_ptr<void>(std::make_shared<Vx5WaitMessage>(title, message));
+        return Vx5DocumentController::sharedDocumentController()->showWaitMessage(title, message);
     });
     return true;
 }();

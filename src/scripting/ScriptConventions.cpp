@@ -108,6 +108,27 @@ QVariantMap recordOfRange(platform::Range range)
     return recordOf(qint64(range.location) + 1, qint64(range.length));
 }
 
+std::optional<QList<qlonglong>> rangeRecordPairs(const QVariantList &list)
+{
+    if (list.isEmpty())
+        return std::nullopt;
+    QList<qlonglong> pairs;
+    pairs.reserve(list.size() * 2);
+    for (const QVariant &each : list) {
+        if (each.typeId() != QMetaType::QVariantMap)
+            return std::nullopt;
+        const QVariantMap record = each.toMap();
+        const auto location = record.constFind(QStringLiteral("loc"));
+        const auto length = record.constFind(QStringLiteral("len"));
+        if (record.size() != 2 || location == record.cend() || length == record.cend() ||
+            location->typeId() != QMetaType::LongLong || length->typeId() != QMetaType::LongLong)
+            return std::nullopt;
+        pairs.append(location->toLongLong());
+        pairs.append(length->toLongLong());
+    }
+    return pairs;
+}
+
 bool flag(const QVariantMap &arguments, const QString &key, bool absent)
 {
     const QVariant value = arguments.value(key);

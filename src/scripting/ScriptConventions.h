@@ -81,6 +81,10 @@ bool isValidRangeRecord(const RangeRecord &record, qint64 textLength);
 platform::Range rangeOfRecord(const RangeRecord &record);
 QVariantMap recordOfRange(platform::Range range);
 QVariantMap recordOf(qint64 loc, qint64 len);
+// A list of range records as find all answers it (each exactly "loc" and "len", 64-bit
+// numbers): location and length by turns, for answers too long to hand over record by record;
+// nullopt for any other list.
+std::optional<QList<qlonglong>> rangeRecordPairs(const QVariantList &list);
 
 // A boolean argument: absent is the given default.
 bool flag(const QVariantMap &arguments, const QString &key, bool absent = false);

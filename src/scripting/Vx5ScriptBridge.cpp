@@ -40,34 +40,6 @@ QVariant valueForScript(const QVariant &value)
     return value;
 }
 
-// Every element a record of exactly a location and a length, whole numbers that fit 32 bits:
-// they go over as one flat list, location and length by turns.
-bool isRangeRecordList(const QVariantList &list, QVariantList *pairs)
-{
-    if (list.size() < 2)
-        return false;
-    pairs->reserve(list.size() * 2);
-    const auto put = [pairs](const QVariant &value) {
-        bool sound = false;
-        const qlonglong number = value.toLongLong(&sound);
-        if (!sound || number != qint32(number) || value.toDouble() != double(number))
-            return false;
-        pairs->append(int(number));
-        return true;
-    };
-    for (const QVariant &each : list) {
-        if (each.typeId() != QMetaType::QVariantMap)
-            return false;
-        const QVariantMap record = each.toMap();
-        const auto location = record.constFind(QStringLiteral("loc"));
-        const auto length = record.constFind(QStringLiteral("len"));
-        if (record.size() != 2 || location == record.cend() || length == record.cend() ||
-            !put(*location) || !put(*length))
-            return false;
-    }
-    return true;
-}
-
 QVariant valueFromScript(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QVariantMap) {
@@ -150,10 +122,14 @@ QJSValue Vx5ScriptBridge::invoke(double serial, const QString &kind, const QStri
 
 QJSValue Vx5ScriptBridge::rangeRecords(const QVariantList &records)
 {
-    QVariantList pairs;
-    if (!isRangeRecordList(records, &pairs))
+    const std::optional<QList<qlonglong>> pairs = sc::rangeRecordPairs(records);
+    if (!pairs)
         return QJSValue();
+    QVariantList numbers;
+    numbers.reserve(pairs->size());
+    for (const qlonglong number : *pairs)
+        numbers.append(number);
     QJSValue packed = m_engine->newObject();
-    packed.setProperty(QStringLiteral("__vxRangePairs"), m_engine->toScriptValue(pairs));
+    packed.setProperty(QStringLiteral("__vxRangePairs"), m_engine->toScriptValue(numbers));
     return packed;
 }

@@ -16,8 +16,8 @@ namespace sc = scriptconventions;
 
 namespace {
 // A list of range records ({"len", "loc"} in 64-bit numbers, as find all answers) written
-// straight onto the bus as aa{sv}: the same message as a list of maps, without making a
-// million maps first.
+// straight onto the bus as aa{sv}: the same message as a list of maps, without QtDBus's walk
+// through a copy of a million maps.
 struct RangeRecordList
 {
     QList<qlonglong> pairs; // location and length by turns
@@ -45,25 +45,6 @@ QDBusArgument &operator<<(QDBusArgument &argument, const RangeRecordList &record
 const QDBusArgument &operator>>(const QDBusArgument &argument, RangeRecordList &)
 {
     return argument;
-}
-
-// Every element a map of exactly "loc" and "len", both 64-bit numbers.
-bool readRangeRecords(const QVariantList &list, RangeRecordList *records)
-{
-    records->pairs.reserve(list.size() * 2);
-    for (const QVariant &each : list) {
-        if (each.typeId() != QMetaType::QVariantMap)
-            return false;
-        const QVariantMap record = each.toMap();
-        const auto location = record.constFind(QStringLiteral("loc"));
-        const auto length = record.constFind(QStringLiteral("len"));
-        if (record.size() != 2 || location == record.cend() || length == record.cend() ||
-            location->typeId() != QMetaType::LongLong || length->typeId() != QMetaType::LongLong)
-            return false;
-        records->pairs.append(location->toLongLong());
-        records->pairs.append(length->toLongLong());
-    }
-    return true;
 }
 } // namespace
 
@@ -289,8 +270,8 @@ QVariant toBus(const QVariant &value, const QString &documentsPath)
                     documentPath(documentsPath, each.value<ScriptDocumentRef>().serial)));
             return QVariant::fromValue(paths);
         }
-        if (RangeRecordList ranges; allRecords && readRangeRecords(list, &ranges))
-            return QVariant::fromValue(ranges); // aa{sv}
+        if (const auto pairs = allRecords ? sc::rangeRecordPairs(list) : std::nullopt)
+            return QVariant::fromValue(RangeRecordList{*pairs}); // aa{sv}
         if (allRecords) {
             QList<QVariantMap> records; // aa{sv}
             for (const QVariant &each : list)

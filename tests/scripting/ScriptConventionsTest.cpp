@@ -80,6 +80,23 @@ TEST(RangeRecords, ReportAOneBasedLocation)
     EXPECT_EQ(sc::rangeOfRecord({11, 0}), (platform::Range{10, 0}));
 }
 
+// Find all's long answers go over as numbers only when every record is exactly a location and
+// a length in 64-bit numbers; anything else keeps its records.
+TEST(RangeRecords, PackIntoPairsOnlyWhenEveryRecordIsARange)
+{
+    const QVariantMap first{{"loc", qlonglong(1)}, {"len", qlonglong(3)}};
+    const QVariantMap second{{"loc", qlonglong(9)}, {"len", qlonglong(0)}};
+    EXPECT_EQ(sc::rangeRecordPairs({first, second}), (QList<qlonglong>{1, 3, 9, 0}));
+    QVariantMap extraKey = second;
+    extraKey.insert("text", "x");
+    const QVariantMap smallNumbers{{"loc", 9}, {"len", 0}};
+    const QVariantMap noLength{{"loc", qlonglong(9)}, {"length", qlonglong(0)}};
+    for (const QVariantList &list : {QVariantList{}, QVariantList{first, extraKey},
+                                     QVariantList{first, smallNumbers},
+                                     QVariantList{noLength}, QVariantList{first, QVariant(5)}})
+        EXPECT_FALSE(sc::rangeRecordPairs(list)) << list.size();
+}
+
 TEST(FourCharCodes, ReadAsNumbersOrTextWithOptionalBlanks)
 {
     EXPECT_EQ(sc::fourCharCodeOf(QStringLiteral("LF")), sc::kLF);
