@@ -31,8 +31,8 @@ QString writeFile(const QString &name, const QByteArray &contents)
 void preview10MBHTML(benchmark::State &state)
 {
     const QString log = QDir(scratch().path()).filePath("received");
-    const QString browser = writeFile(
-        "browser", "#!/bin/sh\nprintf '%s\\n' \"$1\" > '" + log.toUtf8() + "'\n");
+    const QString browser =
+        writeFile("browser", "#!/bin/sh\nprintf '%s\\n' \"$1\" > '" + log.toUtf8() + "'\n");
     QFile::setPermissions(browser, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QByteArray html = "<!DOCTYPE html>\n<html><body>\n";
     html += vxbench::text(10, vxbench::Script::Ascii, vxbench::Lines::Short).toUtf8();

@@ -27,17 +27,23 @@ static void keystroke(benchmark::State &state, double where, bool spelling)
 }
 
 BENCHMARK_CAPTURE(keystroke, start_of_100MB, 0.0, false)
-    ->Unit(benchmark::kMillisecond)->Iterations(30);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 BENCHMARK_CAPTURE(keystroke, middle_of_100MB, 0.5, false)
-    ->Unit(benchmark::kMillisecond)->Iterations(30);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 BENCHMARK_CAPTURE(keystroke, end_of_100MB, 1.0, false)
-    ->Unit(benchmark::kMillisecond)->Iterations(30);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 BENCHMARK_CAPTURE(keystroke, start_of_100MB_spelling, 0.0, true)
-    ->Unit(benchmark::kMillisecond)->Iterations(30);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 BENCHMARK_CAPTURE(keystroke, middle_of_100MB_spelling, 0.5, true)
-    ->Unit(benchmark::kMillisecond)->Iterations(30);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 BENCHMARK_CAPTURE(keystroke, end_of_100MB_spelling, 1.0, true)
-    ->Unit(benchmark::kMillisecond)->Iterations(30);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 int main(int argc, char **argv)
 {

@@ -64,7 +64,8 @@ int main(int argc, char **argv)
     const double launched = statusMegabytes("VmRSS");
 
     resetPeak();
-    Vx5Document *document = Vx5DocumentController::sharedDocumentController()->openFile(path, nullptr);
+    Vx5Document *document =
+        Vx5DocumentController::sharedDocumentController()->openFile(path, nullptr);
     if (!document || !document->firstTextView()) {
         std::fprintf(stderr, "%s did not open\n", argv[1]);
         return 1;

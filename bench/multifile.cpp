@@ -80,9 +80,10 @@ void findFrameless(benchmark::State &state)
     for (auto _ : state) {
         clearMarks();
         Vx5RichTextReaders readers;
-        const Vx5ReadingEngine reading(ReadingSettings::fromUserDefaults(
-                                           defaults, Vx5OpenOptions::initPropertiesFromDefaults(defaults)),
-                                       nullptr, &readers);
+        const Vx5ReadingEngine reading(
+            ReadingSettings::fromUserDefaults(defaults,
+                                              Vx5OpenOptions::initPropertiesFromDefaults(defaults)),
+            nullptr, &readers);
         MultiFileGathering gathering;
         finder().setMultiFileFoundCount(0);
         for (const QString &path : gathering.filesToSearchArray({corpus("tree")}).files) {
@@ -117,7 +118,8 @@ QList<Vx5MultiReplacePair> swapPairs(bool forward)
     for (int i = 0; i < 200; ++i) {
         const QString lower = QStringLiteral("w%1x").arg(i, 3, 10, QLatin1Char('0'));
         const QString upper = QStringLiteral("W%1X").arg(i, 3, 10, QLatin1Char('0'));
-        pairs.append(forward ? Vx5MultiReplacePair{lower, upper} : Vx5MultiReplacePair{upper, lower});
+        pairs.append(forward ? Vx5MultiReplacePair{lower, upper}
+                             : Vx5MultiReplacePair{upper, lower});
     }
     return pairs;
 }

@@ -18,9 +18,13 @@ static void openToFirstScreen(benchmark::State &state, Script script, Lines line
     state.SetLabel(QStringLiteral("%1 characters").arg(source.size()).toStdString());
 }
 
-#define OPEN_BENCHMARK(name, script, lines)                                                       \
-    BENCHMARK_CAPTURE(openToFirstScreen, name, script, lines)                                     \
-        ->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3)
+#define OPEN_BENCHMARK(name, script, lines)                                                        \
+    BENCHMARK_CAPTURE(openToFirstScreen, name, script, lines)                                      \
+        ->Arg(1)                                                                                   \
+        ->Arg(10)                                                                                  \
+        ->Arg(100)                                                                                 \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->Iterations(3)
 
 OPEN_BENCHMARK(ascii_short_lines, Script::Ascii, Lines::Short);
 OPEN_BENCHMARK(ascii_long_lines, Script::Ascii, Lines::Long);

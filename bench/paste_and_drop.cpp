@@ -133,8 +133,7 @@ int main(int argc, char **argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The editor's settings and data of this run stay in a folder of its own.
     QTemporaryDir home;
-    setenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit().constData(),
-           1);
+    setenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit().constData(), 1);
     setenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit().constData(), 1);
     QApplication application(argc, argv);
     Vx5DocumentController::sharedDocumentController()->applicationWillFinishLaunching();

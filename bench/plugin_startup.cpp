@@ -23,8 +23,8 @@ const QString kApplication = QStringLiteral("org.vellox.VelloxX.Application");
 // True once the editor's own code answered, be it with an error of its own.
 bool editorAnswers(const QDBusConnection &connection)
 {
-    QDBusMessage ask =
-        QDBusMessage::createMethodCall(kService, kPath, kApplication, QStringLiteral("GetVetrixVersion"));
+    QDBusMessage ask = QDBusMessage::createMethodCall(kService, kPath, kApplication,
+                                                      QStringLiteral("GetVetrixVersion"));
     ask.setArguments({QVariantMap()});
     const QDBusMessage reply = connection.call(ask, QDBus::Block, 5000);
     if (reply.type() == QDBusMessage::ReplyMessage)
@@ -53,8 +53,12 @@ void startUp(benchmark::State &state, bool withPlugins)
     QTemporaryDir home;
     if (withPlugins) {
         const QString plugins = home.path() + QStringLiteral("/.local/share/Vellox X/PlugIns");
-        if (pluginstubs::putBundle(plugins, QStringLiteral("vetrix-2.1"), QStringLiteral("Vetrix X.plugin")).isEmpty() ||
-            pluginstubs::putBundle(plugins, QStringLiteral("comparo-1.0"), QStringLiteral("Comparo.plugin")).isEmpty())
+        if (pluginstubs::putBundle(plugins, QStringLiteral("vetrix-2.1"),
+                                   QStringLiteral("Vetrix X.plugin"))
+                .isEmpty() ||
+            pluginstubs::putBundle(plugins, QStringLiteral("comparo-1.0"),
+                                   QStringLiteral("Comparo.plugin"))
+                .isEmpty())
             return state.SkipWithError("the stub plug-ins are not built");
     }
     QProcessEnvironment environment = editorEnvironment(home.path());

@@ -6,9 +6,9 @@
 #include "app/Vx5SingleInstance.h"
 #include "find/Vx5FindOptions.h"
 #include "find/Vx5TextFinder.h"
-#include "views/Vx5TextStorage.h"
 #include "scripting/Vx5ScriptRunner.h"
 #include "scripting/Vx5ScriptingBus.h"
+#include "views/Vx5TextStorage.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -55,9 +55,9 @@ bool prepareSetting()
     if (shared.document)
         return true;
     const QString textPath = shared.folder.filePath(QStringLiteral("many-matches.txt"));
-    writeFile(textPath, vxbench::withPlantedWord(vxbench::text(100, vxbench::Script::Ascii,
-                                                               vxbench::Lines::Short),
-                                                 planted, plantedCount)
+    writeFile(textPath, vxbench::withPlantedWord(
+                            vxbench::text(100, vxbench::Script::Ascii, vxbench::Lines::Short),
+                            planted, plantedCount)
                             .toUtf8());
     shared.document =
         Vx5DocumentController::sharedDocumentController()->openFile(textPath, nullptr);
@@ -134,18 +134,23 @@ void inJavaScript(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    return vxbench::runEditor(argc, argv, [] {
-        const auto ms = benchmark::kMillisecond;
-        benchmark::RegisterBenchmark("find_all/find_model", findModel)->Unit(ms)->UseRealTime();
-        benchmark::RegisterBenchmark("find_all/dbus", overTheBus)->Unit(ms)->UseRealTime();
-        benchmark::RegisterBenchmark("find_all/javascript", inJavaScript)->Unit(ms)->UseRealTime();
-    }, [] {
-        // The bus name and the client go while the application is still there.
-        Setting &shared = setting();
-        shared.client.reset();
-        QDBusConnection::disconnectFromBus(QStringLiteral("bench-client"));
-        shared.editor.reset();
-        vxbench::closeEverything();
-        shared.document = nullptr;
-    });
+    return vxbench::runEditor(
+        argc, argv,
+        [] {
+            const auto ms = benchmark::kMillisecond;
+            benchmark::RegisterBenchmark("find_all/find_model", findModel)->Unit(ms)->UseRealTime();
+            benchmark::RegisterBenchmark("find_all/dbus", overTheBus)->Unit(ms)->UseRealTime();
+            benchmark::RegisterBenchmark("find_all/javascript", inJavaScript)
+                ->Unit(ms)
+                ->UseRealTime();
+        },
+        [] {
+            // The bus name and the client go while the application is still there.
+            Setting &shared = setting();
+            shared.client.reset();
+            QDBusConnection::disconnectFromBus(QStringLiteral("bench-client"));
+            shared.editor.reset();
+            vxbench::closeEverything();
+            shared.document = nullptr;
+        });
 }

@@ -70,8 +70,8 @@ static void memchrPass(benchmark::State &state)
     const size_t size = size_t(source.size()) * 2;
     for (auto _ : state) {
         qsizetype count = 0;
-        for (const char *at = bytes; (at = static_cast<const char *>(
-                                          std::memchr(at, '\n', size - size_t(at - bytes))));
+        for (const char *at = bytes;
+             (at = static_cast<const char *>(std::memchr(at, '\n', size - size_t(at - bytes))));
              ++at)
             ++count;
         benchmark::DoNotOptimize(count);

@@ -81,15 +81,24 @@ void scrollFrame(benchmark::State &state, bool paragraphs)
     state.counters["frames"] = double(state.iterations());
 }
 
-void paragraphNumbersScrollFrame(benchmark::State &state) { scrollFrame(state, true); }
-void lineNumbersScrollFrame(benchmark::State &state) { scrollFrame(state, false); }
+void paragraphNumbersScrollFrame(benchmark::State &state)
+{
+    scrollFrame(state, true);
+}
+void lineNumbersScrollFrame(benchmark::State &state)
+{
+    scrollFrame(state, false);
+}
 
 } // namespace
 
-BENCHMARK(paragraphNumbersScrollFrame)->Arg(1)->Arg(10)->Arg(100)
-    ->Unit(benchmark::kMillisecond)->Iterations(50);
-BENCHMARK(lineNumbersScrollFrame)->Arg(1)->Arg(10)
-    ->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(paragraphNumbersScrollFrame)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50);
+BENCHMARK(lineNumbersScrollFrame)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 int main(int argc, char **argv)
 {

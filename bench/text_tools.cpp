@@ -152,8 +152,7 @@ void sortAll(benchmark::State &state, sorttools::SortSettings settings, const ch
             sorted.replaceCharacters(platform::Range{sorted.length(), 0},
                                      sink.text().substring(line));
             if (sorted.characterAt(sorted.length() - 1) != u'\n')
-                sorted.replaceCharacters(platform::Range{sorted.length(), 0},
-                                         QStringLiteral("\n"));
+                sorted.replaceCharacters(platform::Range{sorted.length(), 0}, QStringLiteral("\n"));
         }
         sink.replaceSpan(platform::Range{0, source.length()}, sorted);
         benchmark::DoNotOptimize(sink.text().length());
@@ -258,8 +257,8 @@ void BM_ShiftJisCheck(benchmark::State &state)
     const QString &text = incompatibleText();
     qsizetype found = 0;
     for (auto _ : state)
-        found = incompatibleCharactersForTextEncoding(text, platform::StringEncodings::ShiftJIS)
-                    .size();
+        found =
+            incompatibleCharactersForTextEncoding(text, platform::StringEncodings::ShiftJIS).size();
     state.counters["incompatible"] = double(found);
 }
 BENCHMARK(BM_ShiftJisCheck)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -18,8 +18,8 @@
 #include "platform/ArchivedParagraphText.h"
 #include "platform/PropertyList.h"
 #include "platform/Regex.h"
-#include "platform/text/RichTextAttributes.h"
 #include "platform/ResourceFile.h"
+#include "platform/text/RichTextAttributes.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -180,7 +180,9 @@ inline void oldFormat(const QByteArray &input)
     if (!fork)
         return;
     LegacyRequest request;
-    request.contents = QByteArray("\x93\xFA\x96\x7B" "ab \rcd", 10);
+    request.contents = QByteArray("\x93\xFA\x96\x7B"
+                                  "ab \rcd",
+                                  10);
     request.documentForm = true;
     const LegacyRead document = OldFormatReader::readWithFork(request, *fork);
     if (document.ok)

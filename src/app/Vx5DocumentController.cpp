@@ -59,12 +59,13 @@ Vx5DocumentController::Vx5DocumentController()
     gUnitConversionFactor[1] = 28.35f;
     gUnitConversionFactor[2] = 72.0f;
     gUnitConversionFactor[3] = 12.0f;
-    m_tabToolTipMsg1 = localized(QStringLiteral("Click here to open a document."), QStringLiteral("tabBar"));
+    m_tabToolTipMsg1 =
+        localized(QStringLiteral("Click here to open a document."), QStringLiteral("tabBar"));
     m_openWaitingTimer.setSingleShot(true);
     m_openWaitingTimer.setInterval(100);
     connect(&m_openWaitingTimer, &QTimer::timeout, this, &Vx5DocumentController::openWaitingFiles);
-    m_tabToolTipMsg2 =
-        localized(QStringLiteral("Double click here to create a new tab."), QStringLiteral("tabBar"));
+    m_tabToolTipMsg2 = localized(QStringLiteral("Double click here to create a new tab."),
+                                 QStringLiteral("tabBar"));
 }
 
 Vx5DocumentController::~Vx5DocumentController()
@@ -81,8 +82,8 @@ QString Vx5DocumentController::supportFolderPath() const
 void Vx5DocumentController::applicationWillFinishLaunching()
 {
     gHTMLExtensions = {"html", "shtml", "htm", "shtm"};
-    gPlainTextExtensions = {"txt", "c",   "h",   "m",     "plist", "css", "js",  "tex",
-                            "cgi", "pl",  "pm",  "php",   "php3",  "phtml", "inc", "log"};
+    gPlainTextExtensions = {"txt", "c",  "h",  "m",   "plist", "css",   "js",  "tex",
+                            "cgi", "pl", "pm", "php", "php3",  "phtml", "inc", "log"};
     noteLaunchStep(QStringLiteral("extensions"));
     Vx5ColorPanel::createShared();
     gModifierKeyMask = 0x1E0000;
@@ -142,12 +143,12 @@ void Vx5DocumentController::initCustomRulerUnit()
 
 void Vx5DocumentController::initExcludeFilesArray()
 {
-    gExcludeExtensionsArray = {
-        "app",   "'APPL'", "'BINA'", "bin",    "sit",    "zip",  "sea",    "hqx",
-        "dmg",   "tar",    "scpt",   "'osas'", "avi",    "mpg",  "'MooV'", "wmv",
-        "'ASF_'", "jpg",   "jpeg",   "'JPEG'", "gif",    "'GIFf'", "icns", "png",
-        "'PNGf'", "tif",   "tiff",   "'TIFF'", "pdf",    "'PDF '", "xls",  "'XLS8'",
-        "nib",   "pbproj", "'FFIL'", "gz",     "lzh",    "class", "'clpp'"};
+    gExcludeExtensionsArray = {"app",    "'APPL'", "'BINA'", "bin",    "sit",    "zip",    "sea",
+                               "hqx",    "dmg",    "tar",    "scpt",   "'osas'", "avi",    "mpg",
+                               "'MooV'", "wmv",    "'ASF_'", "jpg",    "jpeg",   "'JPEG'", "gif",
+                               "'GIFf'", "icns",   "png",    "'PNGf'", "tif",    "tiff",   "'TIFF'",
+                               "pdf",    "'PDF '", "xls",    "'XLS8'", "nib",    "pbproj", "'FFIL'",
+                               "gz",     "lzh",    "class",  "'clpp'"};
 }
 
 QList<Vx6TabbedWindow *> Vx5DocumentController::docWindows() const
@@ -193,7 +194,6 @@ void Vx5DocumentController::inValidateAllSpendTimeTimer()
     for (auto it = docs.rbegin(); it != docs.rend(); ++it)
         (*it)->validateSpentTimeTimer(false);
 }
-
 
 Vx5Document *Vx5DocumentController::createNewWindow()
 {
@@ -271,8 +271,8 @@ void Vx5DocumentController::tileDocWindow(int count, bool vertical)
                               .grownBy(frameMargins(firstWindow));
     double minW = minimum.width(), minH = minimum.height();
     const QScreen *screen = firstWindow->screen();
-    const QRectF area =
-        QRectF(screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768)).adjusted(3, 2, -3, -2);
+    const QRectF area = QRectF(screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768))
+                            .adjusted(3, 2, -3, -2);
     const double W = area.width(), H = area.height();
 
     int columns = 1, rows = 1;
@@ -317,8 +317,8 @@ void Vx5DocumentController::tileDocWindow(int count, bool vertical)
             const QRect frame{int(x), int(y), int(cellWidthLimit), int(cellHeight)};
             const QRect contents = frame.marginsRemoved(frameMargins(window));
             const int standardWidth = document->windowWillUseStandardFrame(contents).width();
-            const int width = standardWidth > 0 ? std::min(standardWidth, contents.width())
-                                                : contents.width();
+            const int width =
+                standardWidth > 0 ? std::min(standardWidth, contents.width()) : contents.width();
             window->setGeometry(QRect(contents.topLeft(), QSize(width, contents.height())));
         }
     }

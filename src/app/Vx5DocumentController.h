@@ -2,12 +2,12 @@
 // the windows, never kept), the commands that make documents and windows, tiling and quitting.
 #pragma once
 
-#include "names/Vx5SettingsKeys.h"
 #include "app/Vx5RecentList.h"
 #include "document/DocumentHost.h"
 #include "document/Vx5BackupInfo.h"
 #include "document/Vx5CharacterSets.h"
 #include "fileio/Vx5OpenOptions.h"
+#include "names/Vx5SettingsKeys.h"
 
 #include <QAction>
 #include <QHash>
@@ -342,10 +342,8 @@ private:
     void rebuildTemplatesMenu(QMenu *menu, const QString &folder);
     void openPanelDidEnd(Vx5OpenPanel *panel, bool accepted);
     void storeRecentLists();
-    Vx5RecentList m_recentLocalUrls{settingskey::recentLocalUrls,
-                                    settingskey::recentLimits};
-    Vx5RecentList m_recentRemoteUrls{settingskey::recentRemoteUrls,
-                                     settingskey::remoteLimits};
+    Vx5RecentList m_recentLocalUrls{settingskey::recentLocalUrls, settingskey::recentLimits};
+    Vx5RecentList m_recentRemoteUrls{settingskey::recentRemoteUrls, settingskey::remoteLimits};
     QList<QPointer<QMenu>> m_recentMenus;
     QList<QPointer<QMenu>> m_templatesMenus;
     QPointer<Vx5OpenPanel> m_openPanel;

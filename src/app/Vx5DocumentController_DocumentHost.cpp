@@ -6,9 +6,9 @@
 #include "app/Vx5MainMenuItems.h"
 #include "app/Vx5SupportFolder.h"
 #include "app/Vx5WaitMessage.h"
-#include "pageview/Vx5SharedPrintInfo.h"
 #include "document/Vx5Document.h"
 #include "find/Vx5TextFinder.h"
+#include "pageview/Vx5SharedPrintInfo.h"
 #include "windows/Vx6TabViewItem.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6ToolbarFieldMenus.h"
@@ -22,8 +22,9 @@
 namespace {
 // Every document reaches the application through this controller, made on first use.
 const bool gIsApplicationHost = [] {
-    Vx5Document::setApplicationHostProvider(
-        [] { return static_cast<DocumentHost *>(Vx5DocumentController::sharedDocumentController()); });
+    Vx5Document::setApplicationHostProvider([] {
+        return static_cast<DocumentHost *>(Vx5DocumentController::sharedDocumentController());
+    });
     return true;
 }();
 

@@ -20,7 +20,8 @@ namespace {
 void showHelpAlert()
 {
     platform::Alert::runModal({localized("Sorry, Help will be ready soon."),
-                               localized("Please wait a little."), {localized("OK")}});
+                               localized("Please wait a little."),
+                               {localized("OK")}});
 }
 
 Vx5Document *manualDocument()
@@ -82,9 +83,10 @@ void Vx5DocumentController::orderFrontStandardAboutPanel(QAction *)
     const QString credits = creditText();
     if (!credits.isEmpty())
         message += QStringLiteral("\n\n") + credits;
-    const int answer = platform::Alert::runModal(
-        {localized("About Vellox X"), message,
-         {localized("OK"), localized("Check for Updates...")}});
+    const int answer =
+        platform::Alert::runModal({localized("About Vellox X"),
+                                   message,
+                                   {localized("OK"), localized("Check for Updates...")}});
     if (answer == 1)
         versionCheckClicked(nullptr);
 }

@@ -37,8 +37,7 @@ private:
 };
 } // namespace
 
-Vx5Document *Vx5DocumentController::handleLoad(const QString &path, bool useTab,
-                                               QString *failure)
+Vx5Document *Vx5DocumentController::handleLoad(const QString &path, bool useTab, QString *failure)
 {
     RestoreSelectionSuspended suspended;
     initPropertiesFromDefaults();

@@ -190,8 +190,8 @@ void Vx5DocumentController::openRecentRemoteItem(const QUrl &url)
         updateRecentMenu();
         platform::AlertSpec spec;
         spec.title = localized("Open File Failed");
-        spec.message = localized("Couldn\u2019t open '%@'.").replace(QStringLiteral("%@"),
-                                                                     urlString);
+        spec.message =
+            localized("Couldn\u2019t open '%@'.").replace(QStringLiteral("%@"), urlString);
         spec.buttons = {localized("OK")};
         platform::Alert::runModal(spec);
     });

@@ -9,8 +9,7 @@
 
 #include <QAction>
 
-void Vx5DocumentController::openURL(const QString &urlString,
-                                    Vx6WindowController *windowController,
+void Vx5DocumentController::openURL(const QString &urlString, Vx6WindowController *windowController,
                                     RemoteOpenDone whenDone)
 {
     auto done = [&whenDone](Vx5Document *document, RemoteOpenResult result) {

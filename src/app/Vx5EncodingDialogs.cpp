@@ -8,8 +8,7 @@
 #include "platform/ModalDialog.h"
 
 namespace {
-template <typename Dialog>
-Dialog *made(QPointer<Dialog> &dialog)
+template <typename Dialog> Dialog *made(QPointer<Dialog> &dialog)
 {
     if (!dialog)
         dialog = new Dialog;

@@ -9,10 +9,22 @@ bool modifierDown(Qt::KeyboardModifier modifier)
 }
 } // namespace
 
-bool CheckShiftKey() { return modifierDown(Qt::ShiftModifier); }
-bool CheckControlKey() { return modifierDown(Qt::MetaModifier); }
-bool CheckOptionKey() { return modifierDown(Qt::AltModifier); }
-bool CheckCommandKey() { return modifierDown(Qt::ControlModifier); }
+bool CheckShiftKey()
+{
+    return modifierDown(Qt::ShiftModifier);
+}
+bool CheckControlKey()
+{
+    return modifierDown(Qt::MetaModifier);
+}
+bool CheckOptionKey()
+{
+    return modifierDown(Qt::AltModifier);
+}
+bool CheckCommandKey()
+{
+    return modifierDown(Qt::ControlModifier);
+}
 
 bool CheckStopKey()
 {

@@ -80,8 +80,7 @@ void Vx5LocationPanel::locationPanelOpenClicked()
     m_openButton->setEnabled(false);
     QPointer<Vx5LocationPanel> self = this;
     Vx5DocumentController::sharedDocumentController()->openURL(
-        completed, nullptr,
-        [self](Vx5Document *, Vx5DocumentController::RemoteOpenResult result) {
+        completed, nullptr, [self](Vx5Document *, Vx5DocumentController::RemoteOpenResult result) {
             if (!self)
                 return;
             self->m_openButton->setEnabled(true);

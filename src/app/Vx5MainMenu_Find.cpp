@@ -79,9 +79,13 @@ QMenu *installFindMenu(QMenuBar *bar)
         {nullptr, nullptr, 0, {}},
         {"Replace", "replace", menutag::find::replace, {}},
         {"Replace and Find", "replaceAndFind", menutag::find::replaceAndFind, {}},
-        {"Replace All in Entire Document", "replaceAllinDocument",
-         menutag::find::replaceAllInDocument, {}},
-        {"Replace All in Selection", "replaceAllinSelection", menutag::find::replaceAllInSelection,
+        {"Replace All in Entire Document",
+         "replaceAllinDocument",
+         menutag::find::replaceAllInDocument,
+         {}},
+        {"Replace All in Selection",
+         "replaceAllinSelection",
+         menutag::find::replaceAllInSelection,
          {}},
     };
     for (const FindCommand &command : commands) {
@@ -106,8 +110,8 @@ QMenu *installFindMenu(QMenuBar *bar)
             if (action->isSeparator())
                 continue;
             const QByteArray selector = action->property("selector").toByteArray();
-            const bool answered = selector == "orderFrontFindPanel" ||
-                                  finderAnswers(selector.constData());
+            const bool answered =
+                selector == "orderFrontFindPanel" || finderAnswers(selector.constData());
             action->setEnabled(answered && finder->validateMenuItem(action));
         }
     });

@@ -23,8 +23,8 @@ Vx5OpenAccessoryView::Vx5OpenAccessoryView(QWidget *parent)
       m_ignoreRichCheckbox(addCheckbox("Ignore rich text commands", "ignoreRichCheckbox")),
       m_vx4AsPlaintextCheckbox(
           addCheckbox("Open Vellox 4 documents as plain text", "Vx4AsPlaintextCheckbox")),
-      m_simpleTextAsPlaintextCheckbox(addCheckbox("Open SimpleText documents as plain text",
-                                                  "simpleTextAsPlaintextCheckbox")),
+      m_simpleTextAsPlaintextCheckbox(
+          addCheckbox("Open SimpleText documents as plain text", "simpleTextAsPlaintextCheckbox")),
       m_htmlAsRichtextCheckbox(addCheckbox("Open HTML as rich text", "HTMLAsRichtextCheckbox")),
       m_showHiddenFilesCheckbox(addCheckbox("Show hidden files", "showHiddenFilesCheckbox")),
       m_openWithNewTabCheckbox(addCheckbox("Open in a new tab", "openWithNewTabCheckbox"))

@@ -51,9 +51,8 @@ bool Vx5RecentList::remove(const QUrl &url)
 bool Vx5RecentList::removeMissingFiles()
 {
     const qsizetype before = m_urls.size();
-    m_urls.removeIf([](const QUrl &url) {
-        return url.isLocalFile() && !QFileInfo::exists(url.toLocalFile());
-    });
+    m_urls.removeIf(
+        [](const QUrl &url) { return url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()); });
     return m_urls.size() != before;
 }
 

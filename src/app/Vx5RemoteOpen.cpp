@@ -170,9 +170,9 @@ Vx5Document *Vx5RemoteOpen::makeDocument(const QByteArray &body)
         lineEndings = int(defaults().integerForKey(settingskey::defaultLineEndings));
     // The window chosen for opening is chosen now: one made when the fetch began would be left
     // over, hidden, by a fetch that fails.
-    Vx6WindowController *windowController =
-        m_hadWindowController && m_windowController ? m_windowController.data()
-                                                    : windowControllerForOpening();
+    Vx6WindowController *windowController = m_hadWindowController && m_windowController
+                                                ? m_windowController.data()
+                                                : windowControllerForOpening();
     Vx5DocumentController::sharedDocumentController()->initPropertiesFromDefaults();
     Vx5Document *document = Vx5Document::openUntitledPlainText(windowController);
     if (document) {

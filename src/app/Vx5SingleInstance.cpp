@@ -65,7 +65,8 @@ public slots:
             const QUrl url(uri);
             if (url.isLocalFile())
                 paths.append(url.toLocalFile());
-            else if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+            else if (url.scheme() == QLatin1String("http") ||
+                     url.scheme() == QLatin1String("https"))
                 afterReply([owner = m_owner, uri] { emit owner->openLocationRequested(uri); });
         }
         if (!paths.isEmpty())

@@ -21,8 +21,8 @@ Vx5SniffConfirmAlert::Vx5SniffConfirmAlert()
 {
     m_encodingPopupButton->setObjectName(QStringLiteral("encodingPopupButton"));
     addEncodingRow(m_encodingPopupButton);
-    connect(addButton("dontAlertButton", localized("Don't Ask Again")), &QPushButton::clicked,
-            this, &Vx5SniffConfirmAlert::dontAlertClicked);
+    connect(addButton("dontAlertButton", localized("Don't Ask Again")), &QPushButton::clicked, this,
+            &Vx5SniffConfirmAlert::dontAlertClicked);
     addCancelAndContinueButtons();
     connect(m_encodingPopupButton, &QComboBox::currentIndexChanged, this, [this] {
         updatePreViewWithEncoding(

@@ -40,8 +40,7 @@ std::optional<QVector<Range>> rangesToCheck(Vx5Document *document)
         document->selectedRanges().value_or(QVector<Range>{document->selectedRange()});
     if (ranges.size() > 1 || !ranges.value(0).isEmpty())
         return ranges;
-    if (!document->wholeDocumentConfirmFor(
-            platform::localized("'Check Encoding Compatibility'")))
+    if (!document->wholeDocumentConfirmFor(platform::localized("'Check Encoding Compatibility'")))
         return std::nullopt;
     return QVector<Range>{Range{0, document->textStorage()->length()}};
 }
@@ -89,7 +88,8 @@ void checkEncodingCompatibility(Vx5Document *document, quint32 encoding)
     // The last range first; the places found before stay where they are meanwhile.
     for (auto it = ranges->crbegin(); it != ranges->crend(); ++it) {
         const qsizetype lengthBefore = document->textStorage()->length();
-        QVector<Range> inRange = document->doEncodingCompatibilityCheck(encoding, *it, color, replace);
+        QVector<Range> inRange =
+            document->doEncodingCompatibilityCheck(encoding, *it, color, replace);
         const qsizetype change = document->textStorage()->length() - lengthBefore;
         for (Range &place : found)
             place.location += change;

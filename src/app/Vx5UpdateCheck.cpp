@@ -102,16 +102,14 @@ Vx5UpdateCheck *Vx5UpdateCheck::checkForUpdates(bool notify)
     return check;
 }
 
-Vx5UpdateCheck::Vx5UpdateCheck(bool notify) : m_notify(notify), m_endpoint(setup().endpoint)
-{
-}
+Vx5UpdateCheck::Vx5UpdateCheck(bool notify) : m_notify(notify), m_endpoint(setup().endpoint) {}
 
 void Vx5UpdateCheck::start()
 {
     // Only HTTPS is asked: a version list over plain HTTP could send the user anywhere.
     if (!isHttps(m_endpoint)) {
-        QMetaObject::invokeMethod(this, [this] { finish(Outcome::NotSent); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { finish(Outcome::NotSent); }, Qt::QueuedConnection);
         return;
     }
     QNetworkRequest request(m_endpoint);
@@ -197,11 +195,11 @@ Vx5UpdateCheck::Outcome Vx5UpdateCheck::checkWithVersionDictionary(const QVarian
 
 void Vx5UpdateCheck::offerNewVersion(const QString &version, const QUrl &download) const
 {
-    const int answer = platform::Alert::runModal(
-        {format(checkerText("NEW_VERSION_TITLE"), {kDisplayName}),
-         format(checkerText("NEW_VERSION_TEXT"), {kDisplayName, version}),
-         {checkerText("Download and Show History"), platform::localized("Cancel"),
-          checkerText("Download")}});
+    const int answer =
+        platform::Alert::runModal({format(checkerText("NEW_VERSION_TITLE"), {kDisplayName}),
+                                   format(checkerText("NEW_VERSION_TEXT"), {kDisplayName, version}),
+                                   {checkerText("Download and Show History"),
+                                    platform::localized("Cancel"), checkerText("Download")}});
     if (answer == 1)
         return;
     if (isSafePage(download))

@@ -27,9 +27,8 @@ Vx5WindowsMenu *Vx5WindowsMenu::shared()
 void Vx5WindowsMenu::watchWindow(Vx6TabbedWindow *window)
 {
     window->installEventFilter(this);
-    connect(window, &QWidget::windowTitleChanged, this, [this, window] {
-        changeWindowsItem(window);
-    });
+    connect(window, &QWidget::windowTitleChanged, this,
+            [this, window] { changeWindowsItem(window); });
     connect(window, &QObject::destroyed, this, [this] {
         // The pointer has gone null already: drop every entry whose window went.
         m_entries.removeIf([](const Entry &entry) { return entry.window.isNull(); });

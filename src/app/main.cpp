@@ -1,6 +1,6 @@
 #include "app/Vx5Application.h"
-#include "app/Vx5TextToolServices.h"
 #include "app/Vx5TextToolHooks.h"
+#include "app/Vx5TextToolServices.h"
 #include "find/Vx5FindPanelController.h"
 #include "find/Vx5MarkListController.h"
 #include "find/Vx5TextFinder.h"

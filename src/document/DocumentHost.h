@@ -93,7 +93,8 @@ public:
     virtual Vx5Document *frontDocument() = 0;
     virtual DocumentHost *newWindowHost() = 0;
     virtual DocumentHost *windowHostForOpening() = 0;
-    virtual void openRemoteURL(const QString &url, const std::function<void(Vx5Document *)> &opened) = 0;
+    virtual void openRemoteURL(const QString &url,
+                               const std::function<void(Vx5Document *)> &opened) = 0;
     virtual Vx5OpenOptions currentOpenOptions() = 0;
     virtual void initOpenPropertiesFromDefaults() = 0;
     virtual Vx5EncodingQuestions *encodingQuestionsForReading() = 0;
@@ -108,8 +109,7 @@ public:
     virtual void saveBackupList() = 0;
     virtual void replyToQuitRequest(bool terminate) = 0;
     // A "please wait" panel shown while the returned handle lives.
-    virtual std::shared_ptr<void> showWaitMessage(const QString &title,
-                                                  const QString &message) = 0;
+    virtual std::shared_ptr<void> showWaitMessage(const QString &title, const QString &message) = 0;
     virtual bool isOptionKeyDown() = 0;
     virtual bool isShiftKeyDown() = 0;
     virtual QString supportFolderPathFor(const QString &name) = 0;

@@ -44,12 +44,18 @@ QList<int> richTags()
 int richTagForType(int documentType)
 {
     switch (documentType) {
-    case DocumentTypeOpenDocument: return RichOpenDocument;
-    case DocumentTypeOfficeOpenXML: return RichOfficeOpenXML;
-    case DocumentTypeHTMLRich: return RichHTML;
-    case DocumentTypeWordXML: return RichWordXML;
-    case DocumentTypeWord: return RichWord;
-    default: return RichRTF;
+    case DocumentTypeOpenDocument:
+        return RichOpenDocument;
+    case DocumentTypeOfficeOpenXML:
+        return RichOfficeOpenXML;
+    case DocumentTypeHTMLRich:
+        return RichHTML;
+    case DocumentTypeWordXML:
+        return RichWordXML;
+    case DocumentTypeWord:
+        return RichWord;
+    default:
+        return RichRTF;
     }
 }
 

@@ -41,8 +41,8 @@ std::optional<QString> resolve(const QByteArray &record, const QString &basePath
     if (!paths)
         return std::nullopt;
     if (!paths->relative.isEmpty() && !basePath.isEmpty()) {
-        const QString candidate = QDir::cleanPath(
-            QFileInfo(basePath).absoluteDir().absoluteFilePath(paths->relative));
+        const QString candidate =
+            QDir::cleanPath(QFileInfo(basePath).absoluteDir().absoluteFilePath(paths->relative));
         if (isRegularFile(candidate))
             return candidate;
     }

@@ -10,8 +10,8 @@ std::optional<QString> attachmentPathInPackage(const QString &packagePath, const
         fileName == QLatin1String(".."))
         return std::nullopt;
     const QFileInfo package(packagePath);
-    const QString packageFolder =
-        package.exists() ? package.canonicalFilePath() : QDir::cleanPath(package.absoluteFilePath());
+    const QString packageFolder = package.exists() ? package.canonicalFilePath()
+                                                   : QDir::cleanPath(package.absoluteFilePath());
     const QString path = packageFolder + u'/' + fileName;
     const QFileInfo file(path);
     const QString resolved = file.exists() || file.isSymLink() ? file.canonicalFilePath() : path;

@@ -136,9 +136,8 @@ void Vx5Document::awakeFromNib()
     m_splitView->setObjectName(QStringLiteral("editingView"));
     applySettingsToEditingView();
     host().showTabOf(this, m_splitView,
-                     doesExistTransientDocument() &&
-                         !platform::UserDefaults::standard().boolForKey(
-                             settingskey::alwaysShowTabBar));
+                     doesExistTransientDocument() && !platform::UserDefaults::standard().boolForKey(
+                                                         settingskey::alwaysShowTabBar));
     if (m_settings.docWindowType == 1) { // the file's records or the defaults ask for pages
         m_settings.docWindowType = 0;
         wrapToPage();
@@ -205,8 +204,7 @@ Vx5Document *Vx5Document::openUntitled(bool transient, DocumentHost *windowContr
     return document;
 }
 
-Vx5Document *Vx5Document::openDocumentWithPath(const QString &path,
-                                               DocumentHost *windowController)
+Vx5Document *Vx5Document::openDocumentWithPath(const QString &path, DocumentHost *windowController)
 {
     Vx5Document *document = documentForPath(path);
     const bool alreadyOpen = document != nullptr;
@@ -480,8 +478,7 @@ void Vx5Document::undoManagerChangeUndone()
 
 // --- short status message
 
-void Vx5Document::displayShortMessage(const QString &message, const QColor &color,
-                                      float eraseAfter)
+void Vx5Document::displayShortMessage(const QString &message, const QColor &color, float eraseAfter)
 {
     m_shortMessageTimer.stop();
     m_shortMessage = message;

@@ -16,8 +16,8 @@
 #include "fileio/OtherAttributeRecord.h"
 #include "pageview/PrintInfo.h"
 #include "platform/Range.h"
-#include "platform/text/AttributedString.h"
 #include "platform/text/AttributeRuns.h"
+#include "platform/text/AttributedString.h"
 #include "platform/text/ParagraphStyle.h"
 #include "views/EditingViewDocument.h"
 #include "views/Vx5TextStorageOwner.h"
@@ -27,8 +27,8 @@
 #include <QDateTime>
 #include <QFont>
 #include <QMarginsF>
-#include <QPointF>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QRect>
 #include <QTimer>
@@ -54,7 +54,7 @@ class TextViewBase;
 struct AlertSpec;
 struct TextEdit;
 struct ParagraphText;
-}
+} // namespace platform
 class QAction;
 class QWidget;
 class DocumentHost;
@@ -134,8 +134,7 @@ public:
     void setRemoteURL(const QUrl &url) { m_remoteURL = url; }
     // Fills an untitled document with a fetched text (line endings LF): not edited, the window
     // titled with the URL and the tab with the URL's last path component.
-    void setRemoteText(const QUrl &url, const QString &text, quint32 encoding,
-                       quint32 lineEndings);
+    void setRemoteText(const QUrl &url, const QString &text, quint32 encoding, quint32 lineEndings);
     // Lists the document's file or URL among the recent items (unless the controller's
     // noteRecentFlag is off).
     void noteNewRecentDocumentURL(const QUrl &url);
@@ -604,8 +603,10 @@ public:
     Q_INVOKABLE void toHalfwidth(QAction *sender);
     void doZenkakuToHankakuForRange(platform::Range range, quint64 conversionFlag);
     void doHankakuToZenkakuForRange(platform::Range range, quint64 conversionFlag);
-    void doZenkakuToHankakuForRanges(const QVector<platform::Range> &ranges, quint64 conversionFlag);
-    void doHankakuToZenkakuForRanges(const QVector<platform::Range> &ranges, quint64 conversionFlag);
+    void doZenkakuToHankakuForRanges(const QVector<platform::Range> &ranges,
+                                     quint64 conversionFlag);
+    void doHankakuToZenkakuForRanges(const QVector<platform::Range> &ranges,
+                                     quint64 conversionFlag);
     void doUnifyCharWidthForRange(platform::Range range);
     void doUnifyCharWidthForRanges(const QVector<platform::Range> &ranges);
 
@@ -1149,7 +1150,7 @@ private:
     pageview::PageStrip *m_pageStrip = nullptr; // a child of the document
     mutable std::optional<pageview::PrintInfo> m_printInfo;
     bool m_printInfoChosen = false; // set in page setup or the page layout: saved with the file
-    QPointer<QObject> m_printJob; // a Vx5PrintJob, a child of the document while it prints
+    QPointer<QObject> m_printJob;   // a Vx5PrintJob, a child of the document while it prints
     Vx5DocumentSettings m_settings;
 
     QString m_documentName;
@@ -1206,7 +1207,7 @@ private:
     bool insertLinkedText(const QString &text,
                           const QList<std::pair<platform::Range, QVariant>> &links,
                           qsizetype index);
-    QPointer<QObject> m_linkSheet; // a Vx5LinkSheet, made on first use
+    QPointer<QObject> m_linkSheet;   // a Vx5LinkSheet, made on first use
     QPointer<QObject> m_revertSheet; // a Vx5RevertSheet, made on first use
 
     // The text tools' replacements (ascending, not overlapping) as one change through the
@@ -1243,8 +1244,8 @@ private:
     void changeColorAttribute(const QString &name, const QColor &color);
     void setColorAttributeUndoably(Vx5TextView *view, platform::Range range, const QString &name,
                                    const QColor &color);
-    void setAttributeRunsUndoably(
-        const QVector<std::pair<platform::Range, platform::Attributes>> &runs);
+    void
+    setAttributeRunsUndoably(const QVector<std::pair<platform::Range, platform::Attributes>> &runs);
     // Font changes of the toolbar and menus: each run's font mapped by fontFor.
     void changeFontAttribute(const std::function<QFont(const QFont &)> &fontFor,
                              platform::TextViewBase *askedView);

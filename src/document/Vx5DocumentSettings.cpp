@@ -7,7 +7,8 @@
 QColor colorFromDefaultsValue(const QVariant &value, const QColor &fallback)
 {
     if (value.metaType().id() == QMetaType::QByteArray) {
-        if (const std::optional<QColor> color = platform::ArchivedColor::unarchive(value.toByteArray()))
+        if (const std::optional<QColor> color =
+                platform::ArchivedColor::unarchive(value.toByteArray()))
             return *color;
         return fallback;
     }

@@ -16,13 +16,13 @@ class UserDefaults;
 struct Vx5DocumentSettings
 {
     bool autoIndent = true;
-    int docWindowType = 0; // 0 window view, 1 page view
+    int docWindowType = 0;    // 0 window view, 1 page view
     float scaleFactor = 1.0f; // text points per screen point: shown at 100/f per cent
     float printScaleFactor = 1.0f;
     int docWidthSyncFlag = 1; // 0 fixed width, 1 follows the window, 2 the paper, 3 no wrapping
     bool allowsNonContiguousLayout = false;
     int wordWrappingMode = 0; // 0 word wrap, 1 line-breaking rules, 2 any character
-    float docWidth = 0; // points, padding on both sides included
+    float docWidth = 0;       // points, padding on both sides included
     bool plainTextFlag = true;
     bool verticalLayoutFlag = false;
     quint32 lineEndings = LineEndingLF; // line-ending code of new files

@@ -181,8 +181,8 @@ void Vx5Document::applyOpenOtherAttribute()
         ifPresent(r.lineSpacing, [&](double spacing) { s.lineSpace = float(spacing); });
         if (r.ruledPaper2)
             s.ruledPaper = *r.ruledPaper2;
-        else if (const auto older = r.ruledPaper ? Vx5RuledPaper::unarchive(*r.ruledPaper)
-                                                 : std::nullopt)
+        else if (const auto older =
+                     r.ruledPaper ? Vx5RuledPaper::unarchive(*r.ruledPaper) : std::nullopt)
             s.ruledPaper = Vx6RuledPaper(*older).archive();
     }
     recoverBookmarkAndLinks();

@@ -89,7 +89,8 @@ bool Vx5Document::doSaveBackup()
         return false;
     const QString text = string();
     const QString extension = documentExtension(m_documentName, displayName());
-    BackupFormat format{DocumentTypePlainText, extension.isEmpty() ? QStringLiteral("txt") : extension};
+    BackupFormat format{DocumentTypePlainText,
+                        extension.isEmpty() ? QStringLiteral("txt") : extension};
     quint32 encoding = m_saveEncoding;
     if (isRichText()) {
         format = richBackupFormat(m_revertDocumentType, text.contains(QChar(0xFFFC)), extension);

@@ -90,8 +90,8 @@ void Vx5Document::bookMarkSelection()
         return;
     auto node = std::make_unique<Vx5BookMark>(anchor->identifier, anchor->displayName, selected);
     Vx5DocDrawerView *drawer = docDrawerView();
-    Vx5BookMark *after = drawer && drawer->currentDocument() == this ? drawer->selectedBookMark()
-                                                                     : nullptr;
+    Vx5BookMark *after =
+        drawer && drawer->currentDocument() == this ? drawer->selectedBookMark() : nullptr;
     Vx5BookMark *added = after && after->parentBookMark()
                              ? after->parentBookMark()->insertChildBookMark(std::move(node), after)
                              : m_rootBookMark->addChildBookMark(std::move(node));

@@ -81,7 +81,8 @@ void Vx5Document::changeColorAttribute(const QString &name, const QColor &color)
                                        [](const Range &range) { return range.isEmpty(); });
         if (empty) {
             // No removed marker for new text: without a colour the typing attributes stay.
-            if (color.isValid() && view->shouldChangeTextInRange(view->selectedRange(), QString())) {
+            if (color.isValid() &&
+                view->shouldChangeTextInRange(view->selectedRange(), QString())) {
                 platform::Attributes typing = view->typingAttributes();
                 typing.insert(name, color);
                 setTypingAttributes(typing);
@@ -122,7 +123,8 @@ void Vx5Document::setColorAttributeUndoably(Vx5TextView *view, Range range, cons
     view->didChangeText();
 }
 
-void Vx5Document::setAttributeRunsUndoably(const QVector<std::pair<Range, platform::Attributes>> &runs)
+void Vx5Document::setAttributeRunsUndoably(
+    const QVector<std::pair<Range, platform::Attributes>> &runs)
 {
     if (runs.isEmpty())
         return;

@@ -17,8 +17,7 @@ QList<Vx5Document *> openDocuments()
 }
 
 // The last open document, from the end of the list, that answers the test.
-template <typename Test>
-Vx5Document *lastDocumentThat(Test test)
+template <typename Test> Vx5Document *lastDocumentThat(Test test)
 {
     const QList<Vx5Document *> docs = openDocuments();
     for (auto it = docs.rbegin(); it != docs.rend(); ++it) {
@@ -92,8 +91,8 @@ void Vx5Document::askToSave(Vx5Continuation continuation)
     platform::AlertSpec spec;
     spec.title = localizedString(
         QStringLiteral("Do you want to save changes to this document before closing?"), true);
-    spec.message = localizedString(QStringLiteral("If you don't save, your changes will be lost."),
-                                   true);
+    spec.message =
+        localizedString(QStringLiteral("If you don't save, your changes will be lost."), true);
     spec.buttons = {localizedString(QStringLiteral("Save"), true),
                     localizedString(QStringLiteral("Don't Save"), true),
                     localizedString(QStringLiteral("Cancel"), true)};

@@ -22,7 +22,7 @@
 using platform::Range;
 
 namespace {
-constexpr int lazyUpdateDelay = 300; // ms after the last request or key
+constexpr int lazyUpdateDelay = 300;  // ms after the last request or key
 constexpr qreal longJumpScroll = 200; // points
 constexpr qsizetype longJumpCharacters = 100;
 
@@ -191,8 +191,7 @@ void Vx5Document::setSyntaxColoring(QAction *sender)
 
 void Vx5Document::applySyntaxColorinByName(const QString &fileName, bool doColoring)
 {
-    const std::optional<QString> name =
-        Vx5SyntaxColoring::shared().coloringSyntaxNameFor(fileName);
+    const std::optional<QString> name = Vx5SyntaxColoring::shared().coloringSyntaxNameFor(fileName);
     if (!name)
         return;
     m_syntaxColoringName = *name;
@@ -207,8 +206,7 @@ void Vx5Document::applySyntaxColorinByName(const QString &fileName, bool doColor
 
 void Vx5Document::applyHTMLRule()
 {
-    if (!m_syntaxColoringName.contains(QLatin1String("HTML"), Qt::CaseInsensitive) ||
-        isRichText())
+    if (!m_syntaxColoringName.contains(QLatin1String("HTML"), Qt::CaseInsensitive) || isRichText())
         return;
     if (m_openFileDocumentType != DocumentTypeHTMLSource)
         m_openFileDocumentType = DocumentTypeHTMLSource;
@@ -244,22 +242,21 @@ void Vx5Document::clearTemporaryAttributesForRange(Range range)
     Vx5TextView *first = firstPaneTextView();
     if (!first || !first->layoutManager())
         return;
-    first->layoutManager()->removeTemporaryAttribute(platform::ForegroundColorAttributeName,
-                                                     range);
+    first->layoutManager()->removeTemporaryAttribute(platform::ForegroundColorAttributeName, range);
 }
 
 void Vx5Document::copyTemporaryAttributesToRealForRange(Range range)
 {
     const platform::AttributedString colored = coloredCopyOfRange(range);
     m_textStorage->beginEditing();
-    colored.runs().enumerate(Range{0, colored.length()}, [&](Range run,
-                                                             const platform::Attributes &a) {
-        const QVariant color = a.value(platform::ForegroundColorAttributeName);
-        if (color.isValid())
-            m_textStorage->addAttribute(Range{range.location + run.location, run.length},
-                                        platform::ForegroundColorAttributeName, color);
-        return true;
-    });
+    colored.runs().enumerate(
+        Range{0, colored.length()}, [&](Range run, const platform::Attributes &a) {
+            const QVariant color = a.value(platform::ForegroundColorAttributeName);
+            if (color.isValid())
+                m_textStorage->addAttribute(Range{range.location + run.location, run.length},
+                                            platform::ForegroundColorAttributeName, color);
+            return true;
+        });
     m_textStorage->endEditing();
 }
 

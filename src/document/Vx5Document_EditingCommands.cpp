@@ -74,11 +74,9 @@ bool Vx5Document::canShiftLines() const
 
 void Vx5Document::shiftLeft(QAction *)
 {
-    const int spaces = m_settings.tabWidth > 0 && spaceWidth() > 0
-                           ? int(m_settings.tabWidth / spaceWidth())
-                           : 0;
-    shiftLines(spaces > 1 ? QStringLiteral("^\\t|^ {1,%1}").arg(spaces)
-                          : QStringLiteral("^\\t|^ "),
+    const int spaces =
+        m_settings.tabWidth > 0 && spaceWidth() > 0 ? int(m_settings.tabWidth / spaceWidth()) : 0;
+    shiftLines(spaces > 1 ? QStringLiteral("^\\t|^ {1,%1}").arg(spaces) : QStringLiteral("^\\t|^ "),
                QString());
 }
 
@@ -150,9 +148,8 @@ void Vx5Document::balanceParentheses(QAction *)
     if (length < 2)
         return;
     const bool htmlSource = m_openFileDocumentType == DocumentTypeHTMLSource;
-    const std::optional<Range> group =
-        balancedBracketRange(m_textStorage->view(Range{0, length}), selectedRange().location,
-                             bracketPairs(htmlSource));
+    const std::optional<Range> group = balancedBracketRange(
+        m_textStorage->view(Range{0, length}), selectedRange().location, bracketPairs(htmlSource));
     if (!group) {
         platform::Alert::beep();
         return;
@@ -167,10 +164,10 @@ bool Vx5Document::insertContentOfFile(const QString &path, qsizetype index)
     const qsizetype oldLength = m_textStorage->length();
     index = std::clamp<qsizetype>(index, 0, oldLength);
     const ReadingSettings settings = ReadingSettings::fromUserDefaults(
-        platform::UserDefaults::standard(),
-        host().currentOpenOptions());
+        platform::UserDefaults::standard(), host().currentOpenOptions());
     Vx5RichTextReaders readers;
-    const ReadResult read = Vx5ReadingEngine(settings, nullptr, &readers).readFromPath(path, false, 7);
+    const ReadResult read =
+        Vx5ReadingEngine(settings, nullptr, &readers).readFromPath(path, false, 7);
     Vx5TextView *view = firstPaneTextView();
     bool inserted = false;
     // Both kinds insert the file's text: a plain document takes it in its own font, and the

@@ -24,8 +24,9 @@ void appendRedecoded(platform::AttributedString &result, const platform::Attribu
     if (stretch.isEmpty())
         return;
     const QString repaired = garbledrepair::redecoded(text.view(stretch), wrong, right);
-    result.replaceCharacters(Range{result.length(), 0},
-                             platform::AttributedString(repaired, text.attributesAt(stretch.end() - 1)));
+    result.replaceCharacters(
+        Range{result.length(), 0},
+        platform::AttributedString(repaired, text.attributesAt(stretch.end() - 1)));
 }
 
 } // namespace

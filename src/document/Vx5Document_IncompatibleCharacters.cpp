@@ -16,9 +16,8 @@ QVector<Range> Vx5Document::doEncodingCompatibilityCheck(quint32 encoding, Range
     Vx5TextView *view = firstPaneTextView();
     if (!view || range.isEmpty())
         return found;
-    const QStringList characters =
-        incompatibleCharactersForTextEncoding(textStorage()->mid(range.location, range.length),
-                                              encoding);
+    const QStringList characters = incompatibleCharactersForTextEncoding(
+        textStorage()->mid(range.location, range.length), encoding);
     const bool replacing = replace && isEditable();
     Range searchRange = range;
     for (const QString &character : characters) {

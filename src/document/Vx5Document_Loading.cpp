@@ -21,8 +21,7 @@ ReadResult readFile(const QString &path, const Vx5OpenOptions &options, Document
     const ReadingSettings settings =
         ReadingSettings::fromUserDefaults(platform::UserDefaults::standard(), options);
     Vx5RichTextReaders readers;
-    Vx5ReadingEngine engine(
-        settings, host.encodingQuestionsForReading(), &readers);
+    Vx5ReadingEngine engine(settings, host.encodingQuestionsForReading(), &readers);
     engine.setExcludeTest(
         [](const QString &file) { return Vx5Document::applicationHost().isExcludedFile(file); });
     return engine.loadFromPath(path);
@@ -112,8 +111,9 @@ void Vx5Document::tellOfPicturesLeftOut()
     platform::AlertSpec spec;
     spec.title = platform::localized("Some pictures are not shown.");
     spec.message =
-        platform::localized("The pictures of this document need more memory than a document may use; "
-                  "%1 of them are shown as placeholders. Saving over the file would lose them.")
+        platform::localized(
+            "The pictures of this document need more memory than a document may use; "
+            "%1 of them are shown as placeholders. Saving over the file would lose them.")
             .arg(m_picturesLeftOut);
     spec.buttons = {platform::localized("OK")};
     spec.window = windowWidget();

@@ -92,7 +92,10 @@ bool Vx5Document::validateMenuItem(QAction *item) const
     case file::revert:
         setTitle(item, userDefault(settingskey::openSimpleRevert), "Revert", "Revert...");
         return !revertFileName().isEmpty();
-    case file::saveSelection: case file::printSelection: case edit::copy: case edit::addToMarkList:
+    case file::saveSelection:
+    case file::printSelection:
+    case edit::copy:
+    case edit::addToMarkList:
     case texttools::useSelectionAsPrefix:
         return hasSelection;
     case edit::autoIndent:
@@ -105,11 +108,14 @@ bool Vx5Document::validateMenuItem(QAction *item) const
     case edit::copyAsPlainOrRichText:
         setTitle(item, isRichText(), "Copy as plain text", "Copy as rich text");
         return hasSelection;
-    case format::raiseBaseline: case format::lowerBaseline:
+    case format::raiseBaseline:
+    case format::lowerBaseline:
         return isRichText() && windowView;
-    case format::shiftLeft: case format::shiftRight:
+    case format::shiftLeft:
+    case format::shiftRight:
         return canShiftLines();
-    case format::insertDate: case format::insertTime:
+    case format::insertDate:
+    case format::insertTime:
         return canStampDateAndTime();
     case edit::completion:
         setState(item, isAutoCompletion());
@@ -121,11 +127,13 @@ bool Vx5Document::validateMenuItem(QAction *item) const
         for (QAction *units : siblingsWithTag(item, view::rulerUnit))
             units->setEnabled(true);
         return true;
-    case view::lineNumbersHidden: case view::lineNumbersNarrow: case view::lineNumbersWide:
+    case view::lineNumbersHidden:
+    case view::lineNumbersNarrow:
+    case view::lineNumbersWide:
         setState(item, tag == view::lineNumbersHidden
                            ? !numbersShown
-                           : numbersShown && lineNumberWidth() ==
-                                                 (tag == view::lineNumbersNarrow ? 24 : 40));
+                           : numbersShown &&
+                                 lineNumberWidth() == (tag == view::lineNumbersNarrow ? 24 : 40));
         return !verticalLayoutFlag();
     case view::showControlCharacters:
         setTitle(item, showsControlCharacters(), "Hide ControlCharacters",
@@ -135,25 +143,33 @@ bool Vx5Document::validateMenuItem(QAction *item) const
         if (docWindowType() == 0 || docWindowType() == 1)
             setTitle(item, windowView, "Wrap To Page", "Wrap To Window");
         return true;
-    case view::rulerUnitPoints: case view::rulerUnitCentimeters: case view::rulerUnitInches:
+    case view::rulerUnitPoints:
+    case view::rulerUnitCentimeters:
+    case view::rulerUnitInches:
     case view::rulerUnitCharacters:
         setState(item, rulerUnit() == tag - view::rulerUnitPoints);
         return true;
-    case view::lineNumberUnitLine: case view::lineNumberUnitParagraph:
+    case view::lineNumberUnitLine:
+    case view::lineNumberUnitParagraph:
         setState(item, numberMode == tag - view::lineNumberUnitLine);
         return true;
-    case view::invisibleLineEndings: case view::invisibleTabs: case view::invisibleSpaces:
+    case view::invisibleLineEndings:
+    case view::invisibleTabs:
+    case view::invisibleSpaces:
     case view::invisibleFullWidthSpaces:
         setState(item, invisibles & (1 << (tag - view::invisibleLineEndings)));
         return true;
     case view::showInvisibles:
         setTitle(item, invisibles != 0, "Hide Them", "Show Them");
         return true;
-    case view::invisibleNoBreakSpaces: case view::invisibleLineSeparators:
-    case view::invisibleFormFeeds: case view::invisibleVerticalTabs:
+    case view::invisibleNoBreakSpaces:
+    case view::invisibleLineSeparators:
+    case view::invisibleFormFeeds:
+    case view::invisibleVerticalTabs:
         setState(item, invisibles & (1 << (tag - view::invisibleNoBreakSpaces + 4)));
         return true;
-    case view::recolor: case view::colorWhileTyping: {
+    case view::recolor:
+    case view::colorWhileTyping: {
         const bool enabled = !m_syntaxColoringName.isEmpty() && !isRichText();
         if (tag == view::colorWhileTyping)
             setState(item, enabled && m_continousColoringCheck);
@@ -166,7 +182,8 @@ bool Vx5Document::validateMenuItem(QAction *item) const
         return canImportFromFindResults();
     case format::link:
         return isRichText() && !hasAttachments();
-    case format::documentWidthSheet: case view::wrapToWindow:
+    case format::documentWidthSheet:
+    case view::wrapToWindow:
         return windowView;
     case format::followsWindowWidth:
         setState(item, docWidthSyncFlag() == 1);
@@ -192,13 +209,15 @@ bool Vx5Document::validateMenuItem(QAction *item) const
         return true;
     case format::tabWidth:
         return !isRichText();
-    case format::wordWrappingStandard: case format::wordWrappingJapanese:
+    case format::wordWrappingStandard:
+    case format::wordWrappingJapanese:
     case format::wordWrappingAnyCharacter:
         setState(item, wordWrappingMode() == tag - format::wordWrappingStandard);
         return true;
     case format::wrappedLineIndent:
         return isRichText() && length > 0;
-    case format::list: case format::table:
+    case format::list:
+    case format::table:
         return isRichText();
     case format::makeLayoutVerticalOrHorizontal:
         setTitle(item, verticalLayoutFlag(), "Make Layout Horizontal", "Make Layout Vertical");
@@ -207,7 +226,8 @@ bool Vx5Document::validateMenuItem(QAction *item) const
         return isToolbarFindFieldAvailable();
     case html::viewSource:
         return isRichText();
-    case html::previewInBrowser: case html::previewInAllBrowsers:
+    case html::previewInBrowser:
+    case html::previewInAllBrowsers:
         return revertDocumentType() == kHtmlSourceType;
     default:
         break;

@@ -42,7 +42,8 @@ QString documentTypeName(int typeCode, bool localize)
         {DocumentTypeOfficeOpenXML, QStringLiteral("MS Word 2007")},
         {DocumentTypeOpenDocument, QStringLiteral("Open Document")},
     };
-    return localizedString(names.value(typeCode, QStringLiteral("Unknown Document Type")), localize);
+    return localizedString(names.value(typeCode, QStringLiteral("Unknown Document Type")),
+                           localize);
 }
 
 void Vx5Document::setDocumentName(const QString &path, bool updateIcon)
@@ -128,7 +129,8 @@ QString Vx5Document::untitledDocumentName(bool withExtension)
     case 2:
         base = QString::asprintf("%04d-%02d-%02d", d.year(), d.month(), d.day());
         break;
-    case 3: case 4:
+    case 3:
+    case 4:
         // The stamp's short (3) or full (4) date style; a file name cannot hold "/".
         base = Vx5CalendarDate::descriptionOfDateType(nameType == 3 ? 1 : 0, now, 0)
                    .value_or(QString())

@@ -4,8 +4,8 @@
 #include "names/Vx5SettingsKeys.h"
 #include "pageview/PageLineTables.h"
 #include "pageview/PageStrip.h"
-#include "pageview/Vx6RuledPaper.h"
 #include "pageview/Vx5SharedPrintInfo.h"
+#include "pageview/Vx6RuledPaper.h"
 #include "platform/Alert.h"
 #include "platform/ArchivedParagraphText.h"
 #include "platform/UndoManager.h"
@@ -31,10 +31,17 @@ pageview::PageStrip::Band bandOf(const QVariant &archived)
     using platform::TextAlignment;
     Qt::Alignment alignment = Qt::AlignLeft;
     switch (text->alignment) {
-    case TextAlignment::Right: alignment = Qt::AlignRight; break;
-    case TextAlignment::Center: alignment = Qt::AlignHCenter; break;
-    case TextAlignment::Justified: alignment = Qt::AlignJustify; break;
-    default: break;
+    case TextAlignment::Right:
+        alignment = Qt::AlignRight;
+        break;
+    case TextAlignment::Center:
+        alignment = Qt::AlignHCenter;
+        break;
+    case TextAlignment::Justified:
+        alignment = Qt::AlignJustify;
+        break;
+    default:
+        break;
     }
     return {text->text, alignment};
 }
@@ -74,14 +81,15 @@ void Vx5Document::wrapToPage()
         return;
     const Range selected = selectedRange();
     const pageview::PrintInfo &info = printInfo();
-    m_pageStrip = new pageview::PageStrip(view->layoutManager(), info.sheetSize(),
-                                          info.sheetMargins(),
-                                          view->textContainer()->lineFragmentPadding(), this);
+    m_pageStrip =
+        new pageview::PageStrip(view->layoutManager(), info.sheetSize(), info.sheetMargins(),
+                                view->textContainer()->lineFragmentPadding(), this);
     m_pageStrip->setVertical(verticalLayoutFlag());
     configurePageStrip(m_pageStrip, view->layoutManager());
     // Queued: the sheet opens after the double click that asked for it.
     m_pageStrip->setPageLayoutRequest([this] {
-        QMetaObject::invokeMethod(this, [this] { showPageLayout(nullptr); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { showPageLayout(nullptr); }, Qt::QueuedConnection);
     });
     m_pageStrip->setNumberCycleRequest([this] { cyclePageNumbering(); });
     pageview::PageLineTables *tables = m_pageStrip->lineTables();

@@ -69,7 +69,8 @@ void showHardWrapFailure()
     platform::Sound::beep();
     platform::AlertSpec alert;
     alert.title = platform::localized("Add Prefixes with Hard Wrapping Failed");
-    alert.message = platform::localized("Couldn\u2019t add prefixes with hard wrapping for selection.");
+    alert.message =
+        platform::localized("Couldn\u2019t add prefixes with hard wrapping for selection.");
     alert.buttons = {platform::localized("OK")};
     platform::Alert::runModal(alert);
 }
@@ -108,7 +109,8 @@ hardwrap::FirstLineLength wrapLayout(Vx5TextView *view, int mode, double width)
 void Vx5Document::addPrefix(QAction *)
 {
     runLineToolCommand([this](const QVector<Range> &ranges) {
-        doToolForRanges(ranges, [this](Range range) { doAddPrefixForRange(range); }, true);
+        doToolForRanges(
+            ranges, [this](Range range) { doAddPrefixForRange(range); }, true);
     });
 }
 
@@ -122,8 +124,8 @@ void Vx5Document::addPrefixWithWrapping(QAction *)
 void Vx5Document::removePrefix(QAction *)
 {
     runLineToolCommand([this](const QVector<Range> &ranges) {
-        doToolForRanges(ranges, [this](Range range) { doRemovePrefixForRange(range); }, true,
-                        false);
+        doToolForRanges(
+            ranges, [this](Range range) { doRemovePrefixForRange(range); }, true, false);
     });
 }
 
@@ -193,8 +195,9 @@ void Vx5Document::doRemveLFandTabForRange(Range range, bool recordUndo)
         const auto removed = prefixtools::removeAllPrefixes(textStorage()->string(), lines, style);
         lines.length += applyToolReplacements(removed, recordUndo);
     }
-    const bool smartInsert = firstTextView() && firstTextView()->isTextCheckingOn(
-        platform::TextViewBase::TextChecking::SmartInsertDelete);
+    const bool smartInsert =
+        firstTextView() &&
+        firstTextView()->isTextCheckingOn(platform::TextViewBase::TextChecking::SmartInsertDelete);
     lines.length += applyToolReplacements(
         prefixtools::joinLines(textStorage()->string(), lines, smartInsert), recordUndo);
     setSelectedRange(lines, false);
@@ -230,8 +233,8 @@ void Vx5Document::doAddPrefixWithWrappingForRange(Range range)
     };
     while (position > paragraphs.location) {
         const Range paragraph = paragraphRangeForRange(Range{position - 1, 0});
-        const auto count = prefixtools::prefixCountAt(textStorage()->string(),
-                                                      paragraph.location, style);
+        const auto count =
+            prefixtools::prefixCountAt(textStorage()->string(), paragraph.location, style);
         if (groupCount && count != *groupCount) {
             finishGroup(position);
             groupEnd = position;
@@ -255,8 +258,9 @@ bool Vx5Document::doHardWrapLinesForRange(Range range)
         doRemveLFandTabForRange(paragraphs);
         paragraphs.length = textStorage()->length() - tail - paragraphs.location;
     }
-    const bool wrapped = hardWrapParagraphs(paragraphs, storedPrefixStyle().prefix,
-                                            prefixToolDefaults().boolForKey(settingskey::addPrefix));
+    const bool wrapped =
+        hardWrapParagraphs(paragraphs, storedPrefixStyle().prefix,
+                           prefixToolDefaults().boolForKey(settingskey::addPrefix));
     setSelectedRange(
         Range{paragraphs.location, textStorage()->length() - tail - paragraphs.location}, false);
     return wrapped;
@@ -264,7 +268,8 @@ bool Vx5Document::doHardWrapLinesForRange(Range range)
 
 bool Vx5Document::hardWrapParagraphs(Range paragraphs, const QString &prefix, bool addPrefix)
 {
-    const PrefixStyle style{prefix, prefixToolDefaults().boolForKey(settingskey::prefixAfterIndent)};
+    const PrefixStyle style{prefix,
+                            prefixToolDefaults().boolForKey(settingskey::prefixAfterIndent)};
     const double width = prefixToolDefaults().doubleForKey(settingskey::trimmingWidth);
     hardwrap::WrapSettings settings;
     settings.style = style;
@@ -280,4 +285,3 @@ bool Vx5Document::hardWrapParagraphs(Range paragraphs, const QString &prefix, bo
         showHardWrapFailure();
     return !outcome.failed;
 }
-

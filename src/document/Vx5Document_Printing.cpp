@@ -42,11 +42,11 @@ const pageview::PrintInfo &Vx5Document::printInfo() const
     if (m_printInfo)
         return *m_printInfo;
     const DocumentAttributeRecord &r = m_carriedDocumentAttributes;
-    const QSizeF paper = isSoundPaper(r.paperSize) ? *r.paperSize
-                                                   : Vx5SharedPrintInfo::shared().paperSize();
+    const QSizeF paper =
+        isSoundPaper(r.paperSize) ? *r.paperSize : Vx5SharedPrintInfo::shared().paperSize();
     QMarginsF margins = Vx5SharedPrintInfo::shared().margins();
-    if (isSoundLength(r.leftMargin) && isSoundLength(r.rightMargin) &&
-        isSoundLength(r.topMargin) && isSoundLength(r.bottomMargin)) {
+    if (isSoundLength(r.leftMargin) && isSoundLength(r.rightMargin) && isSoundLength(r.topMargin) &&
+        isSoundLength(r.bottomMargin)) {
         const QMarginsF carried(*r.leftMargin, *r.topMargin, *r.rightMargin, *r.bottomMargin);
         if (leavesRoom(paper, carried))
             margins = carried;

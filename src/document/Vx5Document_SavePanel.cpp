@@ -41,8 +41,7 @@ QString Vx5Document::openSavePanelDirectory()
 {
     QString candidate;
     const bool followsMainWindow = defaults().boolForKey(settingskey::openPanelFollowsMainWindow);
-    Vx5Document *mainDocument =
-        followsMainWindow ? applicationHost().frontDocument() : nullptr;
+    Vx5Document *mainDocument = followsMainWindow ? applicationHost().frontDocument() : nullptr;
     if (mainDocument && !mainDocument->isUntitled())
         candidate = QFileInfo(mainDocument->documentName()).absolutePath();
     else if (!followsMainWindow || mainDocument)
@@ -70,8 +69,8 @@ QString Vx5Document::displayNameWithExtension() const
             if (extension == QLatin1String("rtfd"))
                 return name;
             return pathWithExtension(name, m_revertDocumentType == DocumentTypeWebArchive
-                                                ? QStringLiteral("webarchive")
-                                                : QStringLiteral("rtfd"));
+                                               ? QStringLiteral("webarchive")
+                                               : QStringLiteral("rtfd"));
         }
         return pathWithExtension(name, richTextExtension(m_revertDocumentType));
     }
@@ -95,9 +94,10 @@ bool Vx5Document::canSaveWithoutSheet() const
         if (m_convertedDocument || m_openFileDocumentType == DocumentTypeOldOwnFormat ||
             m_openFileDocumentType == DocumentTypeSimpleText)
             return false;
-        const bool package = (hasAttachments() && !documentTypeHoldsPictures(m_revertDocumentType)) ||
-                             m_revertDocumentType == DocumentTypeWebArchive ||
-                             m_revertDocumentType == DocumentTypeRTFD;
+        const bool package =
+            (hasAttachments() && !documentTypeHoldsPictures(m_revertDocumentType)) ||
+            m_revertDocumentType == DocumentTypeWebArchive ||
+            m_revertDocumentType == DocumentTypeRTFD;
         if (package && file.suffix() != QLatin1String("rtfd"))
             return false;
         return !m_lossy;

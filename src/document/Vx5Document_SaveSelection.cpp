@@ -70,8 +70,8 @@ void Vx5Document::saveDocumentWithRange(platform::Range range)
     if (isRichText()) {
         const bool attachments = info->targetString->string().contains(QChar(0xFFFC));
         info->saveType = attachments ? DocumentTypeRTFD : DocumentTypeRTF;
-        info->accessoryKind = attachments ? DocumentSaveInfo::AccessoryPackage
-                                          : DocumentSaveInfo::AccessoryRichText;
+        info->accessoryKind =
+            attachments ? DocumentSaveInfo::AccessoryPackage : DocumentSaveInfo::AccessoryRichText;
         extension = attachments ? QStringLiteral("rtfd") : QStringLiteral("rtf");
     } else {
         info->saveType = DocumentTypePlainText;
@@ -110,8 +110,9 @@ void Vx5Document::askSelectionEncoding(const Info &info)
                   "encoding. If you dare to save with original encoding, these characters will "
                   "be replaced with '?'."),
         {encodingName(m_saveEncoding)});
-    spec.message = filledIn(localized("You are encouraged to choose another encoding (such as %@)."),
-                            {encodingName(info->saveEncoding)});
+    spec.message =
+        filledIn(localized("You are encouraged to choose another encoding (such as %@)."),
+                 {encodingName(info->saveEncoding)});
     spec.buttons = {localized("Choose Another Encoding"),
                     filledIn(localized("Save with %@ Encoding"), {encodingName(m_saveEncoding)})};
     beginSaveAlert(info, spec, [this, info](int answer) { didEndEncodingSheet(info, answer); });

@@ -124,7 +124,8 @@ void Vx5Document::prepareRichTextSave(const Info &info)
     }
     const int revertType = m_revertDocumentType;
     if (hasAttachments() && !documentTypeHoldsPictures(revertType)) {
-        info->saveType = revertType == DocumentTypeWebArchive ? DocumentTypeWebArchive : DocumentTypeRTFD;
+        info->saveType =
+            revertType == DocumentTypeWebArchive ? DocumentTypeWebArchive : DocumentTypeRTFD;
         info->accessoryKind = DocumentSaveInfo::AccessoryPackage;
     } else if (revertType == DocumentTypeRTFD || revertType == DocumentTypeWebArchive) {
         info->saveType = revertType;
@@ -210,18 +211,18 @@ void Vx5Document::askFormatQuestion(const Info &info, int question, const QStrin
         spec.title = localized("Please supply a new name.");
         spec.message =
             filledIn(localized("Vellox X does not save %@ format; document will be saved as %@ "
-                           "instead, with a new name."),
-                 {m_openFileDocumentType == DocumentTypeOldOwnFormat ? localized("Old Vellox4")
-                                                                : localized("SimpleText"),
-                  formatName});
+                               "instead, with a new name."),
+                     {m_openFileDocumentType == DocumentTypeOldOwnFormat ? localized("Old Vellox4")
+                                                                         : localized("SimpleText"),
+                      formatName});
         spec.buttons = {localized("OK"), localized("Cancel")};
         break;
     case Q2Converted:
         spec.title = localized("Please supply a new name.");
         spec.message =
             filledIn(localized("Document was converted from a format which Vellox X cannot save. "
-                           "It will be saved as %@ instead, with a new name."),
-                 {formatName});
+                               "It will be saved as %@ instead, with a new name."),
+                     {formatName});
         spec.buttons = {localized("OK"), localized("Cancel")};
         break;
     case Q3RTFD:
@@ -278,11 +279,12 @@ void Vx5Document::showUnsupportedCharSheet(const Info &info)
     auto *sheet = new Vx5UnsupportedCharSheet(windowWidget());
     sheet->setTitle(
         filledIn(localized("Document contains some characters not supported in its original %@ "
-                       "encoding. If you dare to save with original encoding, these "
-                       "characters will be replaced with '?'."),
-             {encodingName(m_saveEncoding)}));
-    sheet->setComment(filledIn(localized("You are encouraged to choose another encoding (such as %@)."),
-                           {encodingName(info->saveEncoding)}));
+                           "encoding. If you dare to save with original encoding, these "
+                           "characters will be replaced with '?'."),
+                 {encodingName(m_saveEncoding)}));
+    sheet->setComment(
+        filledIn(localized("You are encouraged to choose another encoding (such as %@)."),
+                 {encodingName(info->saveEncoding)}));
     sheet->setButtonTitle(
         filledIn(localized("Save with %@ Encoding"), {encodingName(m_saveEncoding)}));
     sheet->setEncodingCheckEnabled(canCheckEncodingCompatibility());
@@ -519,9 +521,10 @@ void Vx5Document::showSaveErrorAlert(const Info &info, int code, bool overwriteO
     spec.window = windowWidget();
     spec.title = localized("Couldn't Save");
     if (code == SaveResultReadOnly && !overwriteOK) {
-        spec.message = filledIn(localized("Couldn't save document as %@ because the file is read-only. "
-                                      "Attempt to overwrite?"),
-                            {info->savePath});
+        spec.message =
+            filledIn(localized("Couldn't save document as %@ because the file is read-only. "
+                               "Attempt to overwrite?"),
+                     {info->savePath});
         spec.buttons = {localized("Don't overwrite"), localized("Overwrite")};
     } else if (code == SaveResultChangedExternally && !overwriteOK) {
         spec.title =

@@ -25,15 +25,24 @@ namespace {
 int invisiblesBitForTag(int tag)
 {
     switch (tag) {
-    case menutag::view::invisibleLineEndings: return 0;
-    case menutag::view::invisibleTabs: return 1;
-    case menutag::view::invisibleSpaces: return 2;
-    case menutag::view::invisibleFullWidthSpaces: return 3;
-    case menutag::view::invisibleNoBreakSpaces: return 4;
-    case menutag::view::invisibleLineSeparators: return 5;
-    case menutag::view::invisibleFormFeeds: return 6;
-    case menutag::view::invisibleVerticalTabs: return 7;
-    default: return -1;
+    case menutag::view::invisibleLineEndings:
+        return 0;
+    case menutag::view::invisibleTabs:
+        return 1;
+    case menutag::view::invisibleSpaces:
+        return 2;
+    case menutag::view::invisibleFullWidthSpaces:
+        return 3;
+    case menutag::view::invisibleNoBreakSpaces:
+        return 4;
+    case menutag::view::invisibleLineSeparators:
+        return 5;
+    case menutag::view::invisibleFormFeeds:
+        return 6;
+    case menutag::view::invisibleVerticalTabs:
+        return 7;
+    default:
+        return -1;
     }
 }
 } // namespace
@@ -221,8 +230,8 @@ QFont Vx5Document::defaultTextFont(bool rich) const
     if (const std::optional<QFont> assigned = assignedDefaultFont(rich))
         return *assigned;
     // The family the desktop's font resolves to, so the name shown is one that exists.
-    const QFont desktop = QFontDatabase::systemFont(rich ? QFontDatabase::GeneralFont
-                                                         : QFontDatabase::FixedFont);
+    const QFont desktop =
+        QFontDatabase::systemFont(rich ? QFontDatabase::GeneralFont : QFontDatabase::FixedFont);
     QFont fallback(QFontInfo(desktop).family());
     const double size = platform::UserDefaults::standard().doubleForKey(
         rich ? settingskey::richFontSize : settingskey::plainFontSize);
@@ -257,8 +266,8 @@ void Vx5Document::toggleEditable()
     if (!editable) {
         platform::AlertSpec spec;
         spec.title = localizedString(QStringLiteral("Prevent Editing"), true);
-        spec.message = localizedString(QStringLiteral("Are you sure to set this document uneditable?"),
-                                       true);
+        spec.message =
+            localizedString(QStringLiteral("Are you sure to set this document uneditable?"), true);
         spec.buttons = {localizedString(QStringLiteral("OK"), true),
                         localizedString(QStringLiteral("Cancel"), true)};
         spec.window = windowWidget();
@@ -281,8 +290,7 @@ void Vx5Document::toggleInvisibles()
 {
     int mask = 0;
     if ((m_settings.showsInvisibles & 0xFF) == 0) {
-        mask = int(platform::UserDefaults::standard().integerForKey(
-            settingskey::showInvisibles));
+        mask = int(platform::UserDefaults::standard().integerForKey(settingskey::showInvisibles));
         if (mask == 0)
             mask = 255;
     }

@@ -7,11 +7,11 @@
 #include "document/Vx5DocWidthSheet.h"
 #include "document/Vx5JumpSheet.h"
 #include "document/Vx5LineSpacingSheet.h"
+#include "document/Vx5PrefixSheet.h"
 #include "document/Vx5SheetController.h"
 #include "document/Vx5TabWidthSheet.h"
-#include "document/Vx5WrappedLineSheet.h"
-#include "document/Vx5PrefixSheet.h"
 #include "document/Vx5TrimSettingsPanel.h"
+#include "document/Vx5WrappedLineSheet.h"
 
 Vx5SheetController *Vx5Document::loadSheetController()
 {

@@ -61,9 +61,8 @@ bool Vx5Document::sortRange(Range range)
     platform::TextViewBase *view = firstTextView();
     if (block.isEmpty() || !view)
         return true;
-    const sorttools::SortOutcome outcome =
-        sorttools::sortLines(textStorage()->string(), block, storedSortSettings(),
-                             sorttools::standardKeyConverters());
+    const sorttools::SortOutcome outcome = sorttools::sortLines(
+        textStorage()->string(), block, storedSortSettings(), sorttools::standardKeyConverters());
     if (!outcome.errorMessage.isEmpty()) {
         showDelimiterError(outcome.errorMessage, windowWidget());
         return false;

@@ -95,10 +95,9 @@ void Vx5Document::jumpToCharRange(platform::Range range, bool findIndicator)
     if (!m_splitView)
         return;
     if (Vx5TextView *view = m_splitView->firstTextView())
-        view->setSelectionChangeRequest({clampedInto(range, m_textStorage->length())},
-                                        QPointF(Vx5TextView::noScrollPosition,
-                                                Vx5TextView::noScrollPosition),
-                                        findIndicator);
+        view->setSelectionChangeRequest(
+            {clampedInto(range, m_textStorage->length())},
+            QPointF(Vx5TextView::noScrollPosition, Vx5TextView::noScrollPosition), findIndicator);
 }
 
 void Vx5Document::previousSelection(QAction *)
@@ -161,8 +160,8 @@ platform::Range Vx5Document::lineRangeForRange(platform::Range range) const
         return platform::Range{std::clamp<qsizetype>(range.location, 0, length), 0};
     platform::LayoutManager *layout = view->layoutManager();
     const qsizetype start = std::clamp<qsizetype>(range.location, 0, length - 1);
-    const qsizetype last = std::clamp<qsizetype>(range.length > 0 ? range.end() - 1 : start, start,
-                                                 length - 1);
+    const qsizetype last =
+        std::clamp<qsizetype>(range.length > 0 ? range.end() - 1 : start, start, length - 1);
     const platform::Range first = layout->lineFragmentForGlyphAtIndex(start).characterRange;
     const platform::Range final = layout->lineFragmentForGlyphAtIndex(last).characterRange;
     return platform::Range{first.location, std::max(final.end(), first.end()) - first.location};
@@ -287,11 +286,11 @@ quint32 Vx5Document::countLinesInCharRange(platform::Range range)
         return 0;
     m_layoutUpdating = true;
     quint32 lines = 0;
-    view->layoutManager()->enumerateLineFragments(
-        clampedInto(range, m_textStorage->length()), [&](const platform::LineFragment &) {
-            ++lines;
-            return true;
-        });
+    view->layoutManager()->enumerateLineFragments(clampedInto(range, m_textStorage->length()),
+                                                  [&](const platform::LineFragment &) {
+                                                      ++lines;
+                                                      return true;
+                                                  });
     m_layoutUpdating = false;
     return lines;
 }

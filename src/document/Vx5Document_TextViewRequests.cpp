@@ -75,8 +75,8 @@ QString Vx5Document::describeLink(const QVariant &link) const
         const qsizetype first = text.indexOf(u"%@");
         if (first >= 0)
             text.replace(first, 2, mark->documentName);
-        const qsizetype second = text.indexOf(u"%@", std::max<qsizetype>(0, first) +
-                                                         mark->documentName.size());
+        const qsizetype second =
+            text.indexOf(u"%@", std::max<qsizetype>(0, first) + mark->documentName.size());
         if (second >= 0)
             text.replace(second, 2, mark->markName);
         return text;
@@ -84,8 +84,7 @@ QString Vx5Document::describeLink(const QVariant &link) const
     return views::linkDescription(link);
 }
 
-void Vx5Document::insertDroppedLink(const QString &name, const QVariant &target,
-                                    qsizetype location)
+void Vx5Document::insertDroppedLink(const QString &name, const QVariant &target, qsizetype location)
 {
     insertLinkOfName(name, target, location);
 }

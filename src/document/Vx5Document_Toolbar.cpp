@@ -53,8 +53,8 @@ QFont Vx5Document::fontForRange(Range range) const
 {
     const qsizetype length = m_textStorage->length();
     if (length > 0 && range.length > 0 && range.location < length) {
-        const QVariant font = m_textStorage->attributeAt(platform::FontAttributeName,
-                                                         range.location);
+        const QVariant font =
+            m_textStorage->attributeAt(platform::FontAttributeName, range.location);
         if (font.isValid())
             return font.value<QFont>();
     }
@@ -204,8 +204,8 @@ void Vx5Document::changeFontAttribute(const std::function<QFont(const QFont &)> 
         setTypingAttributes(typing);
     };
     const auto changeRange = [&](Range range, const std::function<QFont(const QFont &)> &map) {
-        if (!asked->shouldChangeTextInRange(range, m_textStorage->mid(range.location,
-                                                                       range.length)))
+        if (!asked->shouldChangeTextInRange(range,
+                                            m_textStorage->mid(range.location, range.length)))
             return;
         QVector<std::pair<Range, platform::Attributes>> runs = attributeRunsOver(range);
         for (auto &run : runs) {
@@ -230,9 +230,8 @@ void Vx5Document::changeFontAttribute(const std::function<QFont(const QFont &)> 
     } else {
         // Plain text has one font: the first character's, changed, goes everywhere.
         const qsizetype length = m_textStorage->length();
-        const QVariant firstFont = length > 0 ? m_textStorage->attributeAt(
-                                                    platform::FontAttributeName, 0)
-                                              : QVariant();
+        const QVariant firstFont =
+            length > 0 ? m_textStorage->attributeAt(platform::FontAttributeName, 0) : QVariant();
         const QFont changed = fontFor(firstFont.isValid() ? firstFont.value<QFont>() : typingFont);
         setTypingFont(changed);
         if (length > 0)

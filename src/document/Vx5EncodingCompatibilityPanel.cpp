@@ -44,8 +44,8 @@ Vx5EncodingCompatibilityPanel::Vx5EncodingCompatibilityPanel(QWidget *parent)
     m_backColorWell->setObjectName(QStringLiteral("backColorWell"));
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(
-        localized("Check the characters that the encoding cannot hold."), this));
+    layout->addWidget(
+        new QLabel(localized("Check the characters that the encoding cannot hold."), this));
     auto *form = new QFormLayout;
     form->addRow(localized("Encoding:"), m_encodingPopupMenu);
     layout->addLayout(form);

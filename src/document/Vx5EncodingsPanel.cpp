@@ -49,8 +49,8 @@ Vx5EncodingsPanel::Vx5EncodingsPanel()
 
     Vx5EncodingManager &manager = Vx5EncodingManager::sharedInstance();
     auto *buttons = new QHBoxLayout;
-    const auto addButton = [&](const char *name, const char *title, void (Vx5EncodingManager::*
-                                                                             action)()) {
+    const auto addButton = [&](const char *name, const char *title,
+                               void (Vx5EncodingManager::*action)()) {
         auto *button = new QPushButton(localized(title), this);
         button->setObjectName(QString::fromLatin1(name));
         button->setAutoDefault(false);

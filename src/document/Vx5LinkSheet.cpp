@@ -62,8 +62,8 @@ Vx5LinkTextField::Vx5LinkTextField(QWidget *parent) : QLabel(parent)
 
 bool Vx5LinkTextField::canTake(const QMimeData *data)
 {
-    return data && (data->hasText() || data->hasUrls() ||
-                    Vx5BookmarkPasteboard::hasBookmarks(data));
+    return data &&
+           (data->hasText() || data->hasUrls() || Vx5BookmarkPasteboard::hasBookmarks(data));
 }
 
 void Vx5LinkTextField::dragEnterEvent(QDragEnterEvent *event)
@@ -200,8 +200,8 @@ bool Vx5LinkSheet::takeDrop(const QMimeData *data)
         const QString text = data->text().trimmed();
         if (data->hasText() && isURLOrMail(text)) {
             // A bare mail address would open nothing.
-            const bool bareMail = !text.contains(QLatin1String("://")) &&
-                                  !text.startsWith(QLatin1String("mailto:"));
+            const bool bareMail =
+                !text.contains(QLatin1String("://")) && !text.startsWith(QLatin1String("mailto:"));
             addURLLink(QUrl(bareMail ? QStringLiteral("mailto:") + text : text));
             return true;
         }

@@ -19,9 +19,9 @@ namespace {
 
 // The papers offered, besides a document's own when it is none of these.
 constexpr QPageSize::PageSizeId kPapers[] = {
-    QPageSize::A3,     QPageSize::A4,    QPageSize::A5,    QPageSize::B4,
-    QPageSize::B5,     QPageSize::JisB4, QPageSize::JisB5, QPageSize::Letter,
-    QPageSize::Legal,  QPageSize::Tabloid, QPageSize::Executive, QPageSize::Postcard,
+    QPageSize::A3,    QPageSize::A4,      QPageSize::A5,        QPageSize::B4,
+    QPageSize::B5,    QPageSize::JisB4,   QPageSize::JisB5,     QPageSize::Letter,
+    QPageSize::Legal, QPageSize::Tabloid, QPageSize::Executive, QPageSize::Postcard,
 };
 
 } // namespace
@@ -97,8 +97,8 @@ pageview::PrintInfo Vx5PageSetupSheet::printInfo() const
     pageview::PrintInfo info = m_info;
     const QPageSize paper = m_paper->currentData().value<QPageSize>();
     if (paper.isValid())
-        info.setPageSize(paper, m_landscape->isChecked() ? QPageLayout::Landscape
-                                                         : QPageLayout::Portrait);
+        info.setPageSize(paper,
+                         m_landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
     info.setScalingFactor(m_scale->value() / 100.0);
     return info;
 }

@@ -25,11 +25,12 @@ platform::UserDefaults &prefixSheetDefaults()
 Vx5PrefixTextView::Vx5PrefixTextView(QWidget *parent) : QPlainTextEdit(parent)
 {
     QTextOption option = document()->defaultTextOption();
-    option.setFlags(option.flags() | QTextOption::ShowTabsAndSpaces
-                    | QTextOption::ShowLineAndParagraphSeparators);
+    option.setFlags(option.flags() | QTextOption::ShowTabsAndSpaces |
+                    QTextOption::ShowLineAndParagraphSeparators);
     document()->setDefaultTextOption(option);
     QFont font(prefixSheetDefaults().stringForKey(settingskey::plainFontName));
-    if (const double size = prefixSheetDefaults().doubleForKey(settingskey::plainFontSize); size > 0)
+    if (const double size = prefixSheetDefaults().doubleForKey(settingskey::plainFontSize);
+        size > 0)
         font.setPointSizeF(size);
     setFont(font);
     setUndoRedoEnabled(prefixSheetDefaults().boolForKey(settingskey::undoEnabled));
@@ -103,14 +104,14 @@ Vx5PrefixSheet::Vx5PrefixSheet(QWidget *parent)
     connect(cancel, &QPushButton::clicked, this, &Vx5PrefixSheet::cancelClicked);
     connect(set, &QPushButton::clicked, this, &Vx5PrefixSheet::setClicked);
     connect(setToDefault, &QPushButton::clicked, this, &Vx5PrefixSheet::setToDefaultClicked);
-    connect(revertToDefault, &QPushButton::clicked, this,
-            &Vx5PrefixSheet::revertToDefaultClicked);
+    connect(revertToDefault, &QPushButton::clicked, this, &Vx5PrefixSheet::revertToDefaultClicked);
 }
 
 void Vx5PrefixSheet::dispCurrentStates()
 {
     m_fieldPrefix->setStringValue(prefixSheetDefaults().stringForKey(settingskey::prefixString));
-    m_chkboxAfterIndent->setChecked(prefixSheetDefaults().boolForKey(settingskey::prefixAfterIndent));
+    m_chkboxAfterIndent->setChecked(
+        prefixSheetDefaults().boolForKey(settingskey::prefixAfterIndent));
 }
 
 void Vx5PrefixSheet::getCurrentStates()
@@ -140,5 +141,6 @@ void Vx5PrefixSheet::revertToDefaultClicked()
 {
     m_fieldPrefix->setStringValue(prefixSheetDefaults().stringForKey(settingskey::prefixDefault));
     prefixSheetDefaults().removeObject(settingskey::prefixDefault);
-    m_chkboxAfterIndent->setChecked(prefixSheetDefaults().boolForKey(settingskey::prefixAfterIndent));
+    m_chkboxAfterIndent->setChecked(
+        prefixSheetDefaults().boolForKey(settingskey::prefixAfterIndent));
 }

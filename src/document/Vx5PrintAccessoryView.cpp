@@ -48,9 +48,8 @@ Vx5PrintAccessoryView::Vx5PrintAccessoryView(QWidget *parent) : QWidget(parent)
     form->addRow(localized("Colors:"), m_colors);
     form->addRow(localized("Line Numbers:"), m_numbers);
     platform::NotificationCenter::defaultCenter().addObserver(
-        kVx5NeedsUpdatePrintSheet, this, [this](const platform::Notification &) {
-            setDefaultState();
-        });
+        kVx5NeedsUpdatePrintSheet, this,
+        [this](const platform::Notification &) { setDefaultState(); });
     setDefaultState();
 }
 

@@ -54,7 +54,8 @@ Vx5PrintJob::PrinterSetup &directPrinterSetup()
 double autoScaleLimit()
 {
     bool isNumber = false;
-    const double limit = printDefaults().object(settingskey::printAutoScaleLimit).toDouble(&isNumber);
+    const double limit =
+        printDefaults().object(settingskey::printAutoScaleLimit).toDouble(&isNumber);
     return isNumber && std::isfinite(limit) && limit >= 0 ? limit : 1.0;
 }
 
@@ -181,8 +182,8 @@ void Vx5PrintJob::layOutOffScreen(const pageview::PrintInfo &info)
         if (!m_storage) {
             m_storage = std::make_unique<Vx5TextStorage>();
             m_storage->setWrappingMode(documentStorage->wrappingMode());
-            m_storage->replaceCharacters(Range{0, 0},
-                                         documentStorage->attributedString().substring(m_selection));
+            m_storage->replaceCharacters(
+                Range{0, 0}, documentStorage->attributedString().substring(m_selection));
         }
         storage = m_storage.get();
         colored = m_selection;
@@ -206,9 +207,9 @@ void Vx5PrintJob::layOutOffScreen(const pageview::PrintInfo &info)
     const qreal lineWidth = windowLineWidth(windowLayout);
     m_fitRatio = fitRatioFor(lineWidth, info.virtualWidth(vertical));
     m_sheetScale = info.scalingFactor() / m_fitRatio;
-    m_strip = new pageview::PageStrip(m_layoutManager, info.sheetSize(m_fitRatio),
-                                      info.sheetMargins(m_fitRatio),
-                                      m_container->lineFragmentPadding());
+    m_strip =
+        new pageview::PageStrip(m_layoutManager, info.sheetSize(m_fitRatio),
+                                info.sheetMargins(m_fitRatio), m_container->lineFragmentPadding());
     m_strip->setVertical(vertical);
     m_document->configurePageStrip(m_strip, m_layoutManager);
     const bool wrapsToPaper = printDefaults().boolForKey(settingskey::printWrapsLines);
@@ -266,8 +267,8 @@ std::unique_ptr<QPrinter> Vx5PrintJob::makePrinter() const
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     // The strip draws whole sheets, margins included.
     printer->setFullPage(true);
-    printer->setPageLayout(QPageLayout(m_info.pageSize(), m_info.orientation(), QMarginsF(),
-                                       QPageLayout::Point));
+    printer->setPageLayout(
+        QPageLayout(m_info.pageSize(), m_info.orientation(), QMarginsF(), QPageLayout::Point));
     printer->setDocName(m_document->displayName());
     printer->setCopyCount(m_info.copies());
     printer->setCollateCopies(m_info.collates());
@@ -385,11 +386,11 @@ void Vx5PrintJob::reportFailure(const QString &reason)
     if (!m_document)
         return;
     const QString target = m_printer && !m_printer->outputFileName().isEmpty()
-                                ? m_printer->outputFileName()
-                                : (m_printer ? m_printer->printerName() : QString());
+                               ? m_printer->outputFileName()
+                               : (m_printer ? m_printer->printerName() : QString());
     platform::AlertSpec spec;
-    spec.title = localized("The document “%1” could not be printed.")
-                     .arg(m_document->displayName());
+    spec.title =
+        localized("The document “%1” could not be printed.").arg(m_document->displayName());
     spec.message = target.isEmpty() ? reason : QStringLiteral("%1\n%2").arg(target, reason);
     spec.buttons = {localized("OK")};
     spec.window = m_document->windowWidget();

@@ -11,7 +11,7 @@
 namespace platform {
 class AttributedString;
 class TextViewBase;
-}
+} // namespace platform
 
 class Vx5RevertPreview : public QWidget
 {

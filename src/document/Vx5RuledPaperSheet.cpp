@@ -25,10 +25,10 @@
 #include <cmath>
 
 using pageview::EditOutcome;
-using ruledpaperfields::beepUnlessTaken;
-using ruledpaperfields::integerIn;
 using pageview::RuledPaperEditing;
 using platform::localized;
+using ruledpaperfields::beepUnlessTaken;
+using ruledpaperfields::integerIn;
 using sheetfields::formatNumber;
 using sheetfields::numberIn;
 
@@ -50,8 +50,7 @@ QLabel *sheetLabel(QWidget *parent, const char *text)
 } // namespace
 
 Vx5RuledPaperSheet::Vx5RuledPaperSheet(QWidget *parent)
-    : QDialog(parent),
-      m_chkboxUseRuledParper(new QCheckBox(localized("Use Ruled Paper"), this)),
+    : QDialog(parent), m_chkboxUseRuledParper(new QCheckBox(localized("Use Ruled Paper"), this)),
       m_ruledPaperBox(new QGroupBox(this))
 {
     setWindowTitle(localized("Ruled Paper"));
@@ -165,9 +164,8 @@ void Vx5RuledPaperSheet::dispRuledPaper()
                                  .arg(paper.baseFont().family())
                                  .arg(paper.baseFontSize(), 3, 'f', 1));
     m_fieldBaseCharacter->setText(paper.baseCharacter());
-    m_popPaperType->setCurrentIndex(paper.paperType() >= 0 && paper.paperType() <= 2
-                                        ? paper.paperType()
-                                        : -1);
+    m_popPaperType->setCurrentIndex(
+        paper.paperType() >= 0 && paper.paperType() <= 2 ? paper.paperType() : -1);
     m_ruleColorWell->setColor(paper.lineColor());
     m_fieldLineThickness->setText(formatNumber(paper.lineThickness()));
     m_fieldLineSpacing->setText(formatNumber(editing().shownLineSpacing()));

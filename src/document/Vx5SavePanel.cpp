@@ -140,8 +140,8 @@ bool Vx5SavePanel::replacingIsConfirmed(const QString &path)
     if (!file.exists() || (file.isDir() && !isPackageFolder(path)))
         return true;
     platform::AlertSpec spec;
-    spec.title = platform::localized("“%1” already exists. Do you want to replace it?")
-                     .arg(file.fileName());
+    spec.title =
+        platform::localized("“%1” already exists. Do you want to replace it?").arg(file.fileName());
     spec.message = platform::localized("A file with the same name already exists in “%1”. "
                                        "Replacing it will overwrite its current contents.")
                        .arg(QDir(file.absolutePath()).dirName());

@@ -4,17 +4,17 @@
 #include "document/Vx5DocWidthSheet.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5EncodingCompatibilityPanel.h"
+#include "document/Vx5FixGrabledSheet.h"
 #include "document/Vx5HanZenConvSheet.h"
 #include "document/Vx5JumpSheet.h"
 #include "document/Vx5LineSpacingSheet.h"
-#include "document/Vx5TabWidthSheet.h"
-#include "document/Vx5WrappedLineSheet.h"
-#include "document/Vx5SortSheet.h"
-#include "document/Vx5TrimSettingsPanel.h"
-#include "document/Vx5PrefixSheet.h"
-#include "document/Vx5FixGrabledSheet.h"
 #include "document/Vx5PageLayoutSheet.h"
+#include "document/Vx5PrefixSheet.h"
 #include "document/Vx5RuledPaperSheet.h"
+#include "document/Vx5SortSheet.h"
+#include "document/Vx5TabWidthSheet.h"
+#include "document/Vx5TrimSettingsPanel.h"
+#include "document/Vx5WrappedLineSheet.h"
 
 namespace {
 Vx5SheetController::Responder &sheetResponder()

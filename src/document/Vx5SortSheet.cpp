@@ -84,7 +84,8 @@ QCheckBox *Vx5SortSheet::makeBox(const char *name, const char *title)
 void Vx5SortSheet::dispCurrentStates()
 {
     using namespace sorttools;
-    m_fieldPosition->setText(QString::number(sortDefaults().integerForKey(settingskey::sortPosition) + 1));
+    m_fieldPosition->setText(
+        QString::number(sortDefaults().integerForKey(settingskey::sortPosition) + 1));
     m_fielddelimiter->setText(sortDefaults().stringForKey(settingskey::sortDelimiter));
     m_popPositionUnit->setCurrentIndex(
         std::clamp(int(sortDefaults().integerForKey(settingskey::sortUnit)), 0, 1));
@@ -115,7 +116,7 @@ void Vx5SortSheet::getCurrentStates()
     sortDefaults().setInteger(settingskey::sortOptions, options);
     sortDefaults().setInteger(settingskey::sortUnit, m_popPositionUnit->currentIndex());
     sortDefaults().setInteger(settingskey::sortPosition,
-                          std::max(0, m_fieldPosition->text().toInt() - 1));
+                              std::max(0, m_fieldPosition->text().toInt() - 1));
     sortDefaults().setString(settingskey::sortDelimiter, m_fielddelimiter->text());
 }
 

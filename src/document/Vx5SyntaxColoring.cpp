@@ -57,8 +57,7 @@ void Vx5SyntaxColoring::clearColoring(Vx5Document *document)
     if (!document)
         return;
     Vx5TextStorage *storage = document->textStorage();
-    Vx5ColoringEngine(*storage)
-        .clearColoring(platform::Range{0, storage->length()});
+    Vx5ColoringEngine(*storage).clearColoring(platform::Range{0, storage->length()});
     redisplayColoredPanes(document);
 }
 

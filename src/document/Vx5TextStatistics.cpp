@@ -6,7 +6,7 @@
 
 namespace {
 enum CharacterClass : quint8 {
-    Visible = 1,       // not a control character
+    Visible = 1, // not a control character
     WordComponent = 2,
 };
 

@@ -67,8 +67,8 @@ Vx5TrimSettingsPanel::Vx5TrimSettingsPanel(QWidget *parent)
 
 double Vx5TrimSettingsPanel::hangingAllowance() const
 {
-    return m_popWidthUnit->currentIndex() == kCharactersUnit && m_document
-                   && m_document->wordWrappingMode() == 1
+    return m_popWidthUnit->currentIndex() == kCharactersUnit && m_document &&
+                   m_document->wordWrappingMode() == 1
                ? 1.0
                : 0.0;
 }
@@ -109,8 +109,8 @@ void Vx5TrimSettingsPanel::trimWidthChanged()
         m_trimWidth = 0;
         return;
     }
-    m_trimWidth = ((*value + hangingAllowance())
-                        * sheetfields::pointsPerUnit(m_popWidthUnit->currentIndex()));
+    m_trimWidth = ((*value + hangingAllowance()) *
+                   sheetfields::pointsPerUnit(m_popWidthUnit->currentIndex()));
 }
 
 bool Vx5TrimSettingsPanel::getCurrentStates()

@@ -41,7 +41,7 @@ private:
     QLineEdit *m_fieldTrimWidth;
     QComboBox *m_popWidthUnit;
     QPointer<Vx5Document> m_document;
-    double m_trimWidth = 0; // points, as edited
-    QString m_shownWidth;   // the field's text as last shown
+    double m_trimWidth = 0;   // points, as edited
+    QString m_shownWidth;     // the field's text as last shown
     double m_shownPoints = 0; // the width it showed
 };

@@ -108,8 +108,8 @@ void prependMark(QByteArray &bytes, const char *mark, int size, bool always)
 
 } // namespace
 
-FinderInfo DocumentFileWriter::finderInfoForSave(const std::optional<FinderInfo> &old, int type, bool existed,
-                             const SaveRequest &request)
+FinderInfo DocumentFileWriter::finderInfoForSave(const std::optional<FinderInfo> &old, int type,
+                                                 bool existed, const SaveRequest &request)
 {
     FinderInfo info = old.value_or(FinderInfo());
     const bool newFile = !existed;

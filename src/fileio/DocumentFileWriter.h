@@ -33,7 +33,7 @@ enum SaveResultCode : int {
 
 struct SaveRequest
 {
-    QString path;          // as the user chose it; symbolic links are followed
+    QString path;                             // as the user chose it; symbolic links are followed
     int documentType = DocumentTypePlainText; // plain text for every code without a rich format
     QString text; // LF line endings, the Japanese character fix-ups already applied
     // Plain text: the encoding and line endings written (1 CR, 2 CR LF, anything else LF).
@@ -49,14 +49,14 @@ struct SaveRequest
     // that holds it; -1 fails the save with SaveResultFailed. Unset: the save fails with
     // SaveResultEncodingCannotHold.
     std::function<qint64(const QString &, const QString &, quint32)> chooseEncoding;
-    bool overwriteOK = false;          // may replace a read-only target, skips the change test
-    bool attachResource = true;        // plain text: write the records (Vx5AttachResourceFork)
-    bool keepBackup = false;           // NOT Vx5DeleteBackupFile
-    bool saveAsWritable = false;       // Vx5SaveAsWritable
-    bool saveAsVLQ5Creator = false;    // Vx5SaveAsVLQ5Creator
-    bool utf8WithBOM = false;          // Vx5SaveUTF8WithBOM
-    bool utf16WithBOM = false;         // Vx5SaveUTF16LEBEWithBOM
-    int labelColor = 0;                // Finder label bits given to a new file
+    bool overwriteOK = false;             // may replace a read-only target, skips the change test
+    bool attachResource = true;           // plain text: write the records (Vx5AttachResourceFork)
+    bool keepBackup = false;              // NOT Vx5DeleteBackupFile
+    bool saveAsWritable = false;          // Vx5SaveAsWritable
+    bool saveAsVLQ5Creator = false;       // Vx5SaveAsVLQ5Creator
+    bool utf8WithBOM = false;             // Vx5SaveUTF8WithBOM
+    bool utf16WithBOM = false;            // Vx5SaveUTF16LEBEWithBOM
+    int labelColor = 0;                   // Finder label bits given to a new file
     bool compressTiffAttachments = false; // RTFD: Vx6SaveTiffWithCompressed
 
     // For the changed-on-disk test: the document's own file and its date as last read or saved.

@@ -50,7 +50,8 @@ SaveResult DocumentFileWriter::savePackage(const SaveRequest &request, const QSt
         return file.first == QLatin1String("PkgInfo");
     });
     if (!hasPkgInfo) {
-        if (auto error = replace.writeFile(QStringLiteral("PkgInfo"), QByteArrayLiteral("RTFDVLXQ")))
+        if (auto error =
+                replace.writeFile(QStringLiteral("PkgInfo"), QByteArrayLiteral("RTFDVLXQ")))
             return failed(*error);
     }
     if (request.compressTiffAttachments)
@@ -69,8 +70,8 @@ SaveResult DocumentFileWriter::savePackage(const SaveRequest &request, const QSt
 
 // The record and the Finder information are hints for this editor; a package saved without
 // them is still whole, so their failures do not fail the save.
-void DocumentFileWriter::attachPackageAttributes(const SaveRequest &request,
-                                                 const QString &folder, bool existed)
+void DocumentFileWriter::attachPackageAttributes(const SaveRequest &request, const QString &folder,
+                                                 bool existed)
 {
     if (request.otherAttributes) {
         OtherAttributeRecord record = *request.otherAttributes;

@@ -1,9 +1,9 @@
 // The bytes of a regular file, read where they lie: a large file is mapped privately for as long
 // as this object lives; a small one, or one that cannot be mapped (an empty file, a file of the
-// proc file system whose size says nothing, a file system without mapping), is read into memory. The bytes are meant
-// to be decoded at once; nothing keeps a copy of bytes() beyond this object's life. Pages that
-// another program cuts off by truncating the file meanwhile read as zeros instead of faulting,
-// and changedWhileRead() then tells the reader to throw the result away.
+// proc file system whose size says nothing, a file system without mapping), is read into memory.
+// The bytes are meant to be decoded at once; nothing keeps a copy of bytes() beyond this object's
+// life. Pages that another program cuts off by truncating the file meanwhile read as zeros instead
+// of faulting, and changedWhileRead() then tells the reader to throw the result away.
 #pragma once
 
 #include <QByteArray>

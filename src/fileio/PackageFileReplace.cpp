@@ -83,8 +83,7 @@ std::optional<FileError> PackageFileReplace::write(const PackageFiles &files)
     return std::nullopt;
 }
 
-std::optional<FileError> PackageFileReplace::writeFile(const QString &name,
-                                                       const QByteArray &bytes)
+std::optional<FileError> PackageFileReplace::writeFile(const QString &name, const QByteArray &bytes)
 {
     if (m_temporary.isEmpty())
         return FileError{Kind::WriteFailed, EBADF, m_target};
@@ -95,13 +94,13 @@ std::optional<FileError> PackageFileReplace::writeFile(const QString &name,
     // NewOnly: never through a link or over a file of the same name.
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return FileError{Kind::WriteFailed, EEXIST, m_target};
-    const bool written = file.write(bytes) == bytes.size() && file.flush() &&
-                         ::fsync(file.handle()) == 0;
+    const bool written =
+        file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
     const int error = written ? 0 : (errno ? errno : EIO);
     file.close();
     if (!written)
         return FileError::fromErrno(error == ENOSPC || error == EDQUOT ? Kind::NoSpace
-                                                                      : Kind::WriteFailed,
+                                                                       : Kind::WriteFailed,
                                     error, m_target);
     return std::nullopt;
 }

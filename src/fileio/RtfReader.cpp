@@ -151,8 +151,7 @@ private:
         if (word == "u") {
             unicodeCharacter(parameter.value_or(0));
         } else if (word == "uc") {
-            state().unicodeSkipCount =
-                int(std::clamp<qint64>(parameter.value_or(1), 0, 255));
+            state().unicodeSkipCount = int(std::clamp<qint64>(parameter.value_or(1), 0, 255));
         } else if (word == "bin") { // an empty one; the tokenizer passes over the data of others
             flushBytes();
         } else if (word == "ansicpg") {

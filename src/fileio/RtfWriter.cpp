@@ -42,10 +42,10 @@ RtfWriter::RtfWriter(const platform::AttributedString &text, QString fontName, d
     };
     text.runs().enumerate(platform::Range{0, text.length()},
                           [&](platform::Range run, const platform::Attributes &attributes) {
-                              const int foreground = indexOf(
-                                  attributes.value(platform::ForegroundColorAttributeName));
-                              const int background = indexOf(
-                                  attributes.value(platform::BackgroundColorAttributeName));
+                              const int foreground =
+                                  indexOf(attributes.value(platform::ForegroundColorAttributeName));
+                              const int background =
+                                  indexOf(attributes.value(platform::BackgroundColorAttributeName));
                               m_colorRuns.append(ColorRun{run.location, foreground, background});
                               return true;
                           });

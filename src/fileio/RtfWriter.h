@@ -11,7 +11,7 @@
 namespace platform {
 class AttributedString;
 class UserDefaults;
-}
+} // namespace platform
 
 class RtfWriter : public RichTextWriter
 {

@@ -25,8 +25,7 @@ TiffHandle openTiff(const QString &path, const char *mode)
     return TiffHandle(TIFFOpen(QFile::encodeName(path).constData(), mode));
 }
 
-template <typename T>
-void copyTag(TIFF *from, TIFF *to, ttag_t tag)
+template <typename T> void copyTag(TIFF *from, TIFF *to, ttag_t tag)
 {
     T value;
     if (TIFFGetField(from, tag, &value))
@@ -37,9 +36,9 @@ void copyDescription(TIFF *from, TIFF *to)
 {
     for (const ttag_t tag : {TIFFTAG_IMAGEWIDTH, TIFFTAG_IMAGELENGTH, TIFFTAG_ROWSPERSTRIP})
         copyTag<uint32_t>(from, to, tag);
-    for (const ttag_t tag : {TIFFTAG_BITSPERSAMPLE, TIFFTAG_SAMPLESPERPIXEL, TIFFTAG_PHOTOMETRIC,
-                             TIFFTAG_PLANARCONFIG, TIFFTAG_ORIENTATION, TIFFTAG_FILLORDER,
-                             TIFFTAG_RESOLUTIONUNIT, TIFFTAG_SAMPLEFORMAT})
+    for (const ttag_t tag :
+         {TIFFTAG_BITSPERSAMPLE, TIFFTAG_SAMPLESPERPIXEL, TIFFTAG_PHOTOMETRIC, TIFFTAG_PLANARCONFIG,
+          TIFFTAG_ORIENTATION, TIFFTAG_FILLORDER, TIFFTAG_RESOLUTIONUNIT, TIFFTAG_SAMPLEFORMAT})
         copyTag<uint16_t>(from, to, tag);
     for (const ttag_t tag : {TIFFTAG_XRESOLUTION, TIFFTAG_YRESOLUTION})
         copyTag<float>(from, to, tag);

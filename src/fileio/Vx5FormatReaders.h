@@ -37,8 +37,8 @@ struct LegacyRequest
     QString path;
     QByteArray contents; // the data fork (the older format only)
     bool forcePlain = false;
-    int withGUI = 0;            // the detection's flag word
-    bool documentForm = false;  // read for a document (loadFromPath), not into any text
+    int withGUI = 0;           // the detection's flag word
+    bool documentForm = false; // read for a document (loadFromPath), not into any text
     // The caller's encoding, kept unless detection runs.
     platform::StringEncoding encoding = platform::NoEncoding;
     bool sniffOrNot = true;

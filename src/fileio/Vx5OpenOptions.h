@@ -11,7 +11,7 @@ class UserDefaults;
 
 struct Vx5OpenOptions
 {
-    bool sniffOrNot = true;                 // Vx5SniffEncoding
+    bool sniffOrNot = true; // Vx5SniffEncoding
     // Vx5DefaultEncodingValue
     platform::StringEncoding nsEncodingForPlainText = platform::StringEncodings::UTF8;
     bool ignoreRichTextCommand = false;     // Vx5IgnoreRichTextCmd

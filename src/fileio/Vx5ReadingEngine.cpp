@@ -74,7 +74,6 @@ bool isRefusedBinaryRead(const RichTextRead &read)
     return !read.ok && isBinaryRichFormat(read.format);
 }
 
-
 ReadResult unreadable(ReadResult result)
 {
     return failure(std::move(result), QStringLiteral("The file could not be read."),

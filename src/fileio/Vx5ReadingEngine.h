@@ -137,8 +137,8 @@ private:
     bool loadDocumentPlainText(const QByteArray &contents, ReadResult &result) const;
     LegacyRequest legacyRequest(const QString &path, const QByteArray &contents,
                                 bool documentForm) const;
-    bool readSimpleText(const QByteArray &contents, bool documentForm,
-                        const ReadSwitches &switches, ReadResult &result) const;
+    bool readSimpleText(const QByteArray &contents, bool documentForm, const ReadSwitches &switches,
+                        ReadResult &result) const;
     bool readWithLegacyReader(LegacyRead read, const LegacyRequest &request,
                               ReadResult &result) const;
     void applyRichRead(const RichTextRead &read, bool cleanUpUnlessAuthor,

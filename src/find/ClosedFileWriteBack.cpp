@@ -27,8 +27,8 @@ SaveResult writeClosedFileBack(const QString &path, const ReadResult &read, QStr
     request.documentAttributes = records.document;
     request.otherAttributes = records.other;
     request.chooseEncoding = [](const QString &name, const QString &string, quint32 encoding) {
-        return Vx5DocumentController::sharedDocumentController()->chooseEncodingAlert(
-            name, string, encoding);
+        return Vx5DocumentController::sharedDocumentController()->chooseEncodingAlert(name, string,
+                                                                                      encoding);
     };
     return DocumentFileWriter().saveToPath(request);
 }

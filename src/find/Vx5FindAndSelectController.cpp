@@ -73,7 +73,8 @@ void Vx5FindAndSelectController::loadUI()
     if (m_panel)
         return;
     m_panel = std::make_unique<Vx5FindAndSelectPanel>();
-    m_findHistory = Vx5FindItem::unarchiveList(defaults().dataForKey(historyKey)).value_or(QList<Vx5FindItem>{});
+    m_findHistory = Vx5FindItem::unarchiveList(defaults().dataForKey(historyKey))
+                        .value_or(QList<Vx5FindItem>{});
     if (!m_findHistory.isEmpty())
         setFindItemValuesToFindPanel(m_findHistory.first());
     showOptionWord(unsigned(defaults().integerForKey(optionsKey)));
@@ -163,9 +164,10 @@ void Vx5FindAndSelectController::setFindString(const QString &string)
         m_panel->findTextField()->setStringSilently(string);
         m_panel->findTextField()->setSelectedRange(Range{0, 0});
     }
-    Vx5FindItem item(Vx5FindHistory::findHistoryName(string), string,
-                     QString::asprintf("%d", m_panel ? m_panel->selectionTypeMenu()->currentIndex() : 0),
-                     m_findOptions);
+    Vx5FindItem item(
+        Vx5FindHistory::findHistoryName(string), string,
+        QString::asprintf("%d", m_panel ? m_panel->selectionTypeMenu()->currentIndex() : 0),
+        m_findOptions);
     item.setRegExpOptions(m_regExpOptions);
     item.setRegExpSyntax(unsigned(m_regExpSyntax));
     item.setRegEscapeChar(m_regEscapeChar);
@@ -246,7 +248,8 @@ void Vx5FindAndSelectController::setFindItemValuesToFindPanel(const Vx5FindItem 
 
 void Vx5FindAndSelectController::findAndSelectClicked()
 {
-    Vx5Document *document = Vx5DocumentController::sharedDocumentController()->currentDocumentOfNthWindow(1);
+    Vx5Document *document =
+        Vx5DocumentController::sharedDocumentController()->currentDocumentOfNthWindow(1);
     const QString string = findAndSelectPanel()->findTextField()->string();
     if (!document || string.isEmpty())
         return;
@@ -260,8 +263,8 @@ void Vx5FindAndSelectController::findAndSelectClicked()
     settings.regEscapeChar = m_regEscapeChar;
     settings.selectionType = m_panel->selectionTypeMenu()->currentIndex();
     RangeArray found;
-    const bool searched =
-        Vx5FindAndSelectSearch::search(*Vx5TextFinder::sharedInstance(), *document, settings, found);
+    const bool searched = Vx5FindAndSelectSearch::search(*Vx5TextFinder::sharedInstance(),
+                                                         *document, settings, found);
     if (!searched) {
         // The finder has beeped already.
         showStatusMessage(regExpTooComplexMessage(), document);
@@ -276,8 +279,8 @@ void Vx5FindAndSelectController::selectRanges(Vx5Document *document, const Range
 {
     if (platform::TextViewBase *first = document->firstTextView())
         first->setSelectedRanges(Vx5FindAndSelectSearch::selectableRanges(ranges));
-    showStatusMessage(findPanelString("%d Selected.").replace(QStringLiteral("%d"),
-                                                              QString::number(ranges.size())),
+    showStatusMessage(findPanelString("%d Selected.")
+                          .replace(QStringLiteral("%d"), QString::number(ranges.size())),
                       document);
     if (Vx6TabbedWindow *window = document->window())
         window->makeKeyAndOrderFront();

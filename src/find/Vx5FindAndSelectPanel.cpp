@@ -17,8 +17,7 @@
 using platform::localized;
 
 namespace {
-template <class T>
-T *named(T *widget, const char *name)
+template <class T> T *named(T *widget, const char *name)
 {
     widget->setObjectName(QString::fromUtf8(name));
     return widget;
@@ -39,7 +38,8 @@ Vx5FindAndSelectPanel::Vx5FindAndSelectPanel(QWidget *parent) : QWidget(parent, 
     m_ignoreCase = named(new QCheckBox(localized("Ignore Case")), "ignoreCaseChkbox");
     m_regularExp = named(new QCheckBox(localized("Regular Expression")), "regularExpChkbox");
     m_findOption = named(new QComboBox, "findOptionMenu");
-    m_findOption->addItems({localized("Contains"), localized("Starts With"), localized("Whole Word")});
+    m_findOption->addItems(
+        {localized("Contains"), localized("Starts With"), localized("Whole Word")});
     m_scope = new QButtonGroup(this);
     auto *wholeText = named(new QRadioButton(localized("Entire Document")), "scopeWholeText");
     auto *selection = named(new QRadioButton(localized("Selection")), "scopeSelection");

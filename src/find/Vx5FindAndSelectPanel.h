@@ -1,6 +1,6 @@
 // The find-and-select panel: the find string, its options, the scope, what to select, the find
-// history and saved patterns, a message line and the button. It only lays its controls out; the controller reads
-// and sets them.
+// history and saved patterns, a message line and the button. It only lays its controls out; the
+// controller reads and sets them.
 #pragma once
 
 #include <QWidget>

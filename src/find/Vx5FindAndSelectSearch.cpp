@@ -1,9 +1,9 @@
 #include "find/Vx5FindAndSelectSearch.h"
 
 #include "document/Vx5Document.h"
+#include "fileio/TextHelpers.h"
 #include "find/Vx5FindOptions.h"
 #include "find/Vx5TextFinder.h"
-#include "fileio/TextHelpers.h"
 #include "platform/text/TextViewBase.h"
 
 #include <algorithm>
@@ -41,10 +41,11 @@ bool Vx5FindAndSelectSearch::search(Vx5TextFinder &finder, Vx5Document &document
     if (!view)
         return false;
     const QString text = view->string();
-    for (const Range range : rangesToSearch(view->selectedRanges(), text.size(), settings.findOptions)) {
-        const QVariantList records = finder.findAll(
-            settings.findString, range, settings.findOptions, settings.regExpOptions,
-            settings.regExpSyntax, settings.regEscapeChar, false, &document);
+    for (const Range range :
+         rangesToSearch(view->selectedRanges(), text.size(), settings.findOptions)) {
+        const QVariantList records =
+            finder.findAll(settings.findString, range, settings.findOptions, settings.regExpOptions,
+                           settings.regExpSyntax, settings.regEscapeChar, false, &document);
         if (finder.lastSearchWasTooComplex())
             return false;
         found += rangesForType(settings.selectionType, convertRangeArray(records), range, text);
@@ -60,7 +61,8 @@ QVector<Range> Vx5FindAndSelectSearch::selectableRanges(const RangeArray &ranges
             sorted.append(range);
     }
     if (sorted.isEmpty())
-        return ranges.isEmpty() ? QVector<Range>{} : QVector<Range>{Range{ranges.first().location, 0}};
+        return ranges.isEmpty() ? QVector<Range>{}
+                                : QVector<Range>{Range{ranges.first().location, 0}};
     std::sort(sorted.begin(), sorted.end(),
               [](Range a, Range b) { return a.location < b.location; });
     QVector<Range> merged{sorted.first()};

@@ -97,8 +97,7 @@ QString Vx5FindHistory::findHistoryName(const QString &findString)
     return shortenStringTo(findString, 64);
 }
 
-QString Vx5FindHistory::replaceHistoryName(const QString &findString,
-                                           const QString &replaceString)
+QString Vx5FindHistory::replaceHistoryName(const QString &findString, const QString &replaceString)
 {
     return QStringLiteral("%1 %2 %3")
         .arg(shortenStringTo(findString, 32), QString(QChar(kArrow)),
@@ -124,8 +123,8 @@ void Vx5FindHistory::insertCapped(QList<Vx5FindItem> &list, const Vx5FindItem &i
     for (const Vx5FindItem &entry : std::as_const(list)) {
         if (kept.size() >= cap)
             break;
-        const bool equal = sameName ? entry.name() == item.name()
-                                    : entry.findString() == item.findString();
+        const bool equal =
+            sameName ? entry.name() == item.name() : entry.findString() == item.findString();
         if (!equal)
             kept.append(entry);
     }

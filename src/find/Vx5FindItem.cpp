@@ -111,7 +111,8 @@ QByteArray Vx5FindItem::archiveList(const QList<Vx5FindItem> &items)
 
 std::optional<QList<Vx5FindItem>> Vx5FindItem::unarchiveList(const QByteArray &data)
 {
-    const platform::ArchiveResult root = platform::Archive::read(data, kListClassName, kListVersion);
+    const platform::ArchiveResult root =
+        platform::Archive::read(data, kListClassName, kListVersion);
     if (!root)
         return std::nullopt;
     QList<Vx5FindItem> items;

@@ -12,7 +12,8 @@ namespace Vx5FindNotifications {
 
 inline const QString findStringDidChange = QStringLiteral("Vx5FindStringDidChanged");
 inline const QString replaceStringDidChange = QStringLiteral("Vx5ReplaceStringDidChanged");
-inline const QString regExpressionDidChange = QStringLiteral("RegluerExpressionChangedNotification");
+inline const QString regExpressionDidChange =
+    QStringLiteral("RegluerExpressionChangedNotification");
 inline const QString objectKey = QStringLiteral("Object");
 inline const QString sourceObjectKey = QStringLiteral("SourceObject");
 

@@ -51,9 +51,9 @@ void Vx5FindPanelController::installPanelLoader()
 
 Vx5FindPanelController *Vx5FindPanelController::of(Vx5TextFinder *finder)
 {
-    return finder ? finder->findChild<Vx5FindPanelController *>(QString(),
-                                                                Qt::FindDirectChildrenOnly)
-                  : nullptr;
+    return finder
+               ? finder->findChild<Vx5FindPanelController *>(QString(), Qt::FindDirectChildrenOnly)
+               : nullptr;
 }
 
 Vx5FindPanelController::Vx5FindPanelController(Vx5TextFinder *finder)
@@ -201,7 +201,7 @@ void Vx5FindPanelController::regsterFindHistoryWithReplace(bool)
 
 void Vx5FindPanelController::regsterReplaceHistory()
 {
-    m_history->recordReplace(itemOfFinder(
-        *m_finder,
-        Vx5FindHistory::replaceHistoryName(m_finder->findString(), m_finder->replaceString())));
+    m_history->recordReplace(
+        itemOfFinder(*m_finder, Vx5FindHistory::replaceHistoryName(m_finder->findString(),
+                                                                   m_finder->replaceString())));
 }

@@ -35,11 +35,20 @@ Vx5FindPanelMenus::Vx5FindPanelMenus(Vx5TextFinderPanel *panel, Vx5FindHistory *
 {
     connect(history, &Vx5FindHistory::changed, this, [this](Vx5FindHistory::List list) {
         switch (list) {
-        case Vx5FindHistory::List::FindHistory: updatePopFindHistory(); break;
-        case Vx5FindHistory::List::ReplaceHistory: updatePopReplaceHistory(); break;
-        case Vx5FindHistory::List::FindPatterns: updatePopFindPatterns(); break;
-        case Vx5FindHistory::List::ReplacePatterns: updatePopReplacePatterns(); break;
-        case Vx5FindHistory::List::PairFiles: break;
+        case Vx5FindHistory::List::FindHistory:
+            updatePopFindHistory();
+            break;
+        case Vx5FindHistory::List::ReplaceHistory:
+            updatePopReplaceHistory();
+            break;
+        case Vx5FindHistory::List::FindPatterns:
+            updatePopFindPatterns();
+            break;
+        case Vx5FindHistory::List::ReplacePatterns:
+            updatePopReplacePatterns();
+            break;
+        case Vx5FindHistory::List::PairFiles:
+            break;
         }
     });
 }
@@ -62,7 +71,8 @@ Vx5StoredRegExpFields Vx5FindPanelMenus::regExpSettings() const
     return {unsigned(stored.options), unsigned(stored.syntax), unsigned(stored.escapeCode)};
 }
 
-// Building -----------------------------------------------------------------------------------------
+// Building
+// -----------------------------------------------------------------------------------------
 
 void Vx5FindPanelMenus::fillHistoryMenu(QToolButton *button, const QStringList &titles,
                                         void (Vx5FindPanelMenus::*selected)(int, int))
@@ -160,7 +170,8 @@ void Vx5FindPanelMenus::updateAll()
     updatePopReplacePatterns();
 }
 
-// Choosing -----------------------------------------------------------------------------------------
+// Choosing
+// -----------------------------------------------------------------------------------------
 
 bool Vx5FindPanelMenus::optionKeyHeld() const
 {
@@ -284,7 +295,8 @@ void Vx5FindPanelMenus::setFindItemValuesToFindPanel(const Vx5FindItem &item)
     Vx5PreferencesLink::updatePrefItemByLabel(QStringLiteral("Find"));
 }
 
-// The naming sheet ---------------------------------------------------------------------------------
+// The naming sheet
+// ---------------------------------------------------------------------------------
 
 Vx5AddPatternPanel *Vx5FindPanelMenus::addPatternPanel() const
 {

@@ -138,7 +138,8 @@ void Vx5FindTextView::setRegExpressionBackground(bool on)
     setBackgroundColor(Vx5RegExpTint::backgroundColor(on));
 }
 
-// Focus --------------------------------------------------------------------------------------------
+// Focus
+// --------------------------------------------------------------------------------------------
 
 void Vx5FindTextView::focusInEvent(QFocusEvent *event)
 {
@@ -154,7 +155,8 @@ void Vx5FindTextView::focusOutEvent(QFocusEvent *event)
         setSelectedRange(Range{0, 0});
 }
 
-// Keys ---------------------------------------------------------------------------------------------
+// Keys
+// ---------------------------------------------------------------------------------------------
 
 bool Vx5FindTextView::isBoundToToggleRegExpression(const QKeyEvent *event) const
 {
@@ -258,10 +260,9 @@ void Vx5FindTextView::insertCompletion(const QString &word, Range range,
 {
     const bool inlineCompletion = defaults().boolForKey(settingskey::inlineCompletion);
     if (isFinal) {
-        const bool byKey = movement == CompletionMovement::Tab ||
-                           movement == CompletionMovement::Return ||
-                           movement == CompletionMovement::Left ||
-                           movement == CompletionMovement::Right;
+        const bool byKey =
+            movement == CompletionMovement::Tab || movement == CompletionMovement::Return ||
+            movement == CompletionMovement::Left || movement == CompletionMovement::Right;
         if (byKey || inlineCompletion)
             platform::TextViewBase::insertCompletion(word, range, movement, true);
         return;

@@ -104,8 +104,7 @@ Vx5MultiReplaceDataSource *Vx5MultiReplaceController::dataSource() const
 void Vx5MultiReplaceController::connectTab()
 {
     Vx5MultiReplaceTab *tab = this->tab();
-    connect(tab->saveButton(), &QPushButton::clicked, this,
-            &Vx5MultiReplaceController::savePairs);
+    connect(tab->saveButton(), &QPushButton::clicked, this, &Vx5MultiReplaceController::savePairs);
     connect(tab->clearButton(), &QPushButton::clicked, this,
             &Vx5MultiReplaceController::multiReplaceClearButtonClicked);
     connect(tab->multiReplaceButton(), &QPushButton::clicked, this,
@@ -181,10 +180,10 @@ bool Vx5MultiReplaceController::loadFromPath(const QString &path)
 void Vx5MultiReplaceController::savePairs()
 {
     const QString last = dataSource()->lastPathName();
-    const QString path = choosePairsFile(
-        m_panel, true,
-        last.isEmpty() ? QString::fromLatin1(MultiReplacePairsFile::defaultFileName)
-                       : QFileInfo(last).fileName());
+    const QString path =
+        choosePairsFile(m_panel, true,
+                        last.isEmpty() ? QString::fromLatin1(MultiReplacePairsFile::defaultFileName)
+                                       : QFileInfo(last).fileName());
     if (!path.isEmpty() && savePairsToPath(path))
         pairsFolderDidChange(path);
 }
@@ -262,7 +261,8 @@ void Vx5MultiReplaceController::startMultiReplace()
     const std::optional<Range> range = rangeToReplace(document, view);
     if (!range || !view)
         return;
-    MultiReplaceApplier applier(dataSource()->replacePairsArray(), m_finder->multiReplaceConditions());
+    MultiReplaceApplier applier(dataSource()->replacePairsArray(),
+                                m_finder->multiReplaceConditions());
     if (applier.invalidPairPosition() > 0) {
         showPairError(applier.invalidPairPosition());
         return;
@@ -302,7 +302,7 @@ void Vx5MultiReplaceController::showPairError(int position)
     platform::AlertSpec alert;
     alert.title = findPanelText("Regular Expression Error!");
     alert.message = findPanelText("An error was found at the %dth pair.")
-                       .replace(QStringLiteral("%d"), QString::number(position));
+                        .replace(QStringLiteral("%d"), QString::number(position));
     alert.buttons = {platform::localized("OK")};
     alert.window = m_panel;
     platform::Alert::beginSheet(alert, [panel = m_panel](int) {

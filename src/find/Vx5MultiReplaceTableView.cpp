@@ -42,7 +42,8 @@ void Vx5MultiReplaceTableView::setDataSource(Vx5MultiReplaceDataSource *dataSour
     setModel(dataSource);
     horizontalHeader()->setSectionResizeMode(Vx5MultiReplaceDataSource::NumberColumn,
                                              QHeaderView::Fixed);
-    setColumnWidth(Vx5MultiReplaceDataSource::NumberColumn, fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 8);
+    setColumnWidth(Vx5MultiReplaceDataSource::NumberColumn,
+                   fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 8);
     setColumnWidth(Vx5MultiReplaceDataSource::FindStringColumn, 220);
 }
 
@@ -68,7 +69,8 @@ void Vx5MultiReplaceTableView::insertNewRow()
         return;
     const QList<qsizetype> selected = selectedRowNumbers();
     const qsizetype row = m_dataSource->insertNewRow(selected.isEmpty() ? -1 : selected.last());
-    const QModelIndex cell = m_dataSource->index(int(row), Vx5MultiReplaceDataSource::FindStringColumn);
+    const QModelIndex cell =
+        m_dataSource->index(int(row), Vx5MultiReplaceDataSource::FindStringColumn);
     setCurrentIndex(cell);
     selectRows(row, 1);
     scrollTo(cell);
@@ -175,7 +177,8 @@ void Vx5MultiReplaceTableView::selectRows(qsizetype first, qsizetype count)
 {
     if (!m_dataSource || !selectionModel() || first < 0 || count <= 0)
         return;
-    const QItemSelection rows(m_dataSource->index(int(first), 0),
-                              m_dataSource->index(int(first + count - 1), m_dataSource->columnCount() - 1));
+    const QItemSelection rows(
+        m_dataSource->index(int(first), 0),
+        m_dataSource->index(int(first + count - 1), m_dataSource->columnCount() - 1));
     selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
 }

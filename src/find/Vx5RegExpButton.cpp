@@ -8,9 +8,7 @@ Vx5RegExpButton::Vx5RegExpButton(const QString &title, QWidget *parent) : QCheck
     connect(this, &QAbstractButton::clicked, this, &Vx5RegExpButton::post);
     platform::NotificationCenter::defaultCenter().addObserver(
         Vx5FindNotifications::regExpressionDidChange, this,
-        [this](const platform::Notification &notification) {
-            regExpModeDidChanged(notification);
-        });
+        [this](const platform::Notification &notification) { regExpModeDidChanged(notification); });
 }
 
 Vx5RegExpButton::~Vx5RegExpButton()

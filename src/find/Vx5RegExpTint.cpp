@@ -13,8 +13,8 @@ QColor backgroundColor(bool regularExpression)
         return base;
     const QColor alternate = palette.color(QPalette::AlternateBase);
     // Some styles make the two rows nearly alike; the tint must show.
-    const int difference = std::abs(alternate.lightness() - base.lightness()) +
-                           std::abs(alternate.hue() - base.hue());
+    const int difference =
+        std::abs(alternate.lightness() - base.lightness()) + std::abs(alternate.hue() - base.hue());
     return difference >= 12 ? alternate : QColor(224, 236, 255);
 }
 

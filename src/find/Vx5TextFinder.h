@@ -194,8 +194,8 @@ public:
     // Programmatic entries; the user's settings are left as they were.
     int replaceAll(const QString &findString, const QString &replaceString, unsigned option,
                    bool record, Vx5Document *document, bool gui);
-    QVariantList findAll(const QString &findString, unsigned option, bool showResults,
-                         bool record, Vx5Document *document);
+    QVariantList findAll(const QString &findString, unsigned option, bool showResults, bool record,
+                         Vx5Document *document);
     QVariantList findAll(const QString &findString, platform::Range range, unsigned findOption,
                          platform::Regex::Options regExpOption, qint64 regExpSyntax,
                          quint32 regEscapeChar, bool showResults, Vx5Document *document);
@@ -218,7 +218,10 @@ public:
     // The current option word and regular-expression settings as every pair takes them.
     MultiReplaceConditions multiReplaceConditions() const;
     // The pairs multiReplaceAllinRange applies (a multi-file run sets them).
-    void setMultiReplacePairs(const QList<Vx5MultiReplacePair> &pairs) { m_multiReplacePairs = pairs; }
+    void setMultiReplacePairs(const QList<Vx5MultiReplacePair> &pairs)
+    {
+        m_multiReplacePairs = pairs;
+    }
     const QList<Vx5MultiReplacePair> &multiReplacePairs() const { return m_multiReplacePairs; }
     // Every pair in turn on a range of the text, at once; the number of replacements.
     int multiReplaceAllinRange(platform::Range range, platform::AttributedString &text);

@@ -24,8 +24,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -98,8 +98,13 @@ QWidget *Vx5TextFinderPanel::buildFindReplaceTab()
     m_popFindPatterns = pullDown(tr("Patterns"), tr("Saved find patterns"));
     m_popReplaceHistory = pullDown(tr("History"), tr("Recent replacements"));
     m_popReplacePatterns = pullDown(tr("Patterns"), tr("Saved replace patterns"));
-    const struct Row { const char *label; QToolButton *history; QToolButton *patterns;
-                       Vx5FindTextView *field; } rows[] = {
+    const struct Row
+    {
+        const char *label;
+        QToolButton *history;
+        QToolButton *patterns;
+        Vx5FindTextView *field;
+    } rows[] = {
         {"Find:", m_popFindHistory, m_popFindPatterns, m_findTextField},
         {"Replace:", m_popReplaceHistory, m_popReplacePatterns, m_replaceTextField},
     };
@@ -183,14 +188,14 @@ unsigned Vx5TextFinderPanel::optionWord() const
 {
     const Vx5FindControlsState state = controlsState();
     unsigned word = 0;
-    const std::pair<bool, unsigned> bits[] = {{state.ignoreCase, IgnoreCase},
-                                              {state.wrapAround, WrapAround},
-                                              {state.backward, Backward},
-                                              {state.regularExpression, RegularExpression},
-                                              {state.wordItem == 1, WordStart},
-                                              {state.wordItem == 2, WholeWord},
-                                              {state.scopeTag == wholeDocumentScopeTag,
-                                               WholeDocument}};
+    const std::pair<bool, unsigned> bits[] = {
+        {state.ignoreCase, IgnoreCase},
+        {state.wrapAround, WrapAround},
+        {state.backward, Backward},
+        {state.regularExpression, RegularExpression},
+        {state.wordItem == 1, WordStart},
+        {state.wordItem == 2, WholeWord},
+        {state.scopeTag == wholeDocumentScopeTag, WholeDocument}};
     for (const auto &[on, bit] : bits) {
         if (on)
             word |= bit;

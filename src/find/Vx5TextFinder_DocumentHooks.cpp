@@ -9,7 +9,7 @@ void Vx5TextFinder::installDocumentHooks()
     // paragraphs, recorded nowhere and without a sheet.
     Vx5DocumentHooks::shared().replaceAllInSelection =
         [](Vx5Document *document, const QString &pattern, const QString &replacement) {
-            sharedInstance()->replaceAll(pattern, replacement, FindOption::RegularExpression,
-                                         false, document, false);
+            sharedInstance()->replaceAll(pattern, replacement, FindOption::RegularExpression, false,
+                                         document, false);
         };
 }

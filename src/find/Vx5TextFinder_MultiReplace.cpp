@@ -35,7 +35,8 @@ MultiReplaceConditions Vx5TextFinder::multiReplaceConditions() const
                                                                   : WordModeNone;
     conditions.regexOptions = m_regExpOptions;
     conditions.syntax = Regex::Syntax(m_syntax);
-    conditions.escapeCharacter = m_escapeCharacter.isEmpty() ? QChar(u'\\') : m_escapeCharacter.at(0);
+    conditions.escapeCharacter =
+        m_escapeCharacter.isEmpty() ? QChar(u'\\') : m_escapeCharacter.at(0);
     return conditions;
 }
 

@@ -98,8 +98,7 @@ void logMissingSetOnce(const QString &name)
     if (logged.contains(name))
         return;
     logged.insert(name);
-    qWarning("Key-binding set \"%s\" is not stored; using \"System Defaults\"",
-             qPrintable(name));
+    qWarning("Key-binding set \"%s\" is not stored; using \"System Defaults\"", qPrintable(name));
 }
 } // namespace
 
@@ -181,8 +180,8 @@ bool Vx5KeyBindingSets::chooseSet(const QString &name)
 
 bool Vx5KeyBindingSets::addNewSet(const KeyBindingDictionary &set, const QString &name)
 {
-    if (name.isEmpty() || name == systemDefaultsName
-        || m_defaults.dictionaryForKey(customKeyBindingsKey).contains(name))
+    if (name.isEmpty() || name == systemDefaultsName ||
+        m_defaults.dictionaryForKey(customKeyBindingsKey).contains(name))
         return false;
     storeUserSet(name, set);
     m_defaults.setString(currentNameKey, name);

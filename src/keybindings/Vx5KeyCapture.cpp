@@ -42,8 +42,8 @@ State &state()
 bool isKeyEvent(const QEvent *event)
 {
     const QEvent::Type type = event->type();
-    return type == QEvent::KeyPress || type == QEvent::KeyRelease
-           || type == QEvent::ShortcutOverride;
+    return type == QEvent::KeyPress || type == QEvent::KeyRelease ||
+           type == QEvent::ShortcutOverride;
 }
 
 // Key events travel from the window to the focus widget and on to its parents: only the
@@ -91,8 +91,7 @@ bool dispatchSwapped(QObject *receiver, QKeyEvent *event, char16_t character,
     const int key = character == kYen ? Qt::Key_yen : Qt::Key_Backslash;
     QKeyEvent swapped(event->type(), key, event->modifiers(), event->nativeScanCode(),
                       event->nativeVirtualKey(), event->nativeModifiers(),
-                      QString(QChar(character)), event->isAutoRepeat(),
-                      quint16(event->count()));
+                      QString(QChar(character)), event->isAutoRepeat(), quint16(event->count()));
     swapped.setTimestamp(event->timestamp());
     swapped.setAccepted(event->isAccepted());
     state().dispatchingSwapped = true;
@@ -156,11 +155,12 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         bool result = false;
-        return route(watched, event,
-                     [](QObject *receiver, QEvent *swapped) {
-                         return QCoreApplication::sendEvent(receiver, swapped);
-                     },
-                     &result);
+        return route(
+            watched, event,
+            [](QObject *receiver, QEvent *swapped) {
+                return QCoreApplication::sendEvent(receiver, swapped);
+            },
+            &result);
     }
 };
 } // namespace

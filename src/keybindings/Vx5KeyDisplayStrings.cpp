@@ -6,10 +6,10 @@ namespace Vx5KeyDisplayStrings {
 
 namespace {
 const char *const kControlNames[] = {
-    "[nul]", "[SOH]", "[STX]", "[enter]", "[EOT]", "[ENQ]", "[ACK]", "[BEL]",
-    nullptr, "[tab]", "[LF]", "[VT]", "[FF]", "[return]", "[SO]", "[SI]",
-    "[DLE]", "[DC1]", "[DC2]", "[DC3]", "[DC4]", "[NAK]", "[SYN]", "[ETB]",
-    "[CAN]", "[EM]", "[SUB]", "[esc]", "[FS]", "[GS]", "[RS]", "[US]",
+    "[nul]", "[SOH]", "[STX]", "[enter]", "[EOT]", "[ENQ]",    "[ACK]", "[BEL]",
+    nullptr, "[tab]", "[LF]",  "[VT]",    "[FF]",  "[return]", "[SO]",  "[SI]",
+    "[DLE]", "[DC1]", "[DC2]", "[DC3]",   "[DC4]", "[NAK]",    "[SYN]", "[ETB]",
+    "[CAN]", "[EM]",  "[SUB]", "[esc]",   "[FS]",  "[GS]",     "[RS]",  "[US]",
 };
 
 QString nativeText(const QKeySequence &sequence)
@@ -42,10 +42,14 @@ QString keyTableName(char16_t key)
 int qtKeyOfOtherCharacter(char16_t key)
 {
     switch (key) {
-    case 0x08: return Qt::Key_Backspace;
-    case 0x19: return Qt::Key_Backtab;
-    case 0xF739: return Qt::Key_Clear;
-    default: return 0;
+    case 0x08:
+        return Qt::Key_Backspace;
+    case 0x19:
+        return Qt::Key_Backtab;
+    case 0xF739:
+        return Qt::Key_Clear;
+    default:
+        return 0;
     }
 }
 

@@ -11,8 +11,7 @@ constexpr char16_t kReturnKey = 0x0D;
 } // namespace
 
 Vx5KeyFieldEdit::Vx5KeyFieldEdit(Vx5CommandKeyDataSource &table, int row, int column)
-    : m_table(table),
-      m_methodName(table.methodNameAtIndex(row)),
+    : m_table(table), m_methodName(table.methodNameAtIndex(row)),
       m_oldKeyset(table.keysetOfRow(row, column)),
       m_text(Vx5KeyDisplayStrings::displayStringOfKeyset(m_oldKeyset))
 {

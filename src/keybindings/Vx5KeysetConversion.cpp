@@ -24,7 +24,11 @@ bool isLetter(char16_t character)
     return QChar(character).isLetter() && QChar(character).toUpper() != QChar(character).toLower();
 }
 
-struct NamedKey { int key; char16_t character; };
+struct NamedKey
+{
+    int key;
+    char16_t character;
+};
 
 int qtKeyOfFunctionCharacter(char16_t character)
 {
@@ -32,12 +36,14 @@ int qtKeyOfFunctionCharacter(char16_t character)
     if (character >= f1 && character < f1 + 35)
         return Qt::Key_F1 + (character - f1);
     static const NamedKey keys[] = {
-        {Qt::Key_Up, upArrow}, {Qt::Key_Down, downArrow}, {Qt::Key_Left, leftArrow},
-        {Qt::Key_Right, rightArrow}, {Qt::Key_Insert, insert}, {Qt::Key_Delete, deleteForward},
-        {Qt::Key_Home, home}, {Qt::Key_End, end}, {Qt::Key_PageUp, pageUp},
-        {Qt::Key_PageDown, pageDown}, {Qt::Key_Help, help}, {Qt::Key_Enter, enter},
-        {Qt::Key_Tab, tab}, {Qt::Key_Return, carriageReturn}, {Qt::Key_Escape, escape},
-        {Qt::Key_Backspace, backspace},
+        {Qt::Key_Up, upArrow},     {Qt::Key_Down, downArrow},
+        {Qt::Key_Left, leftArrow}, {Qt::Key_Right, rightArrow},
+        {Qt::Key_Insert, insert},  {Qt::Key_Delete, deleteForward},
+        {Qt::Key_Home, home},      {Qt::Key_End, end},
+        {Qt::Key_PageUp, pageUp},  {Qt::Key_PageDown, pageDown},
+        {Qt::Key_Help, help},      {Qt::Key_Enter, enter},
+        {Qt::Key_Tab, tab},        {Qt::Key_Return, carriageReturn},
+        {Qt::Key_Escape, escape},  {Qt::Key_Backspace, backspace},
     };
     for (const NamedKey &named : keys) {
         if (named.character == character)

@@ -14,8 +14,8 @@ namespace Vx5KeysetConversion {
 // Modifier flags as key-binding sets count them (the unit shifted left by 16 bits).
 namespace flag {
 constexpr quint32 shift = 0x20000;
-constexpr quint32 control = 0x40000; // Meta
-constexpr quint32 option = 0x80000;  // Alt
+constexpr quint32 control = 0x40000;  // Meta
+constexpr quint32 option = 0x80000;   // Alt
 constexpr quint32 command = 0x100000; // Ctrl
 constexpr quint32 numericPad = 0x200000;
 constexpr quint32 mask = 0x1E0000;

@@ -34,13 +34,13 @@ void removeKeysetsOf(QAction *item, Vx5KeyBindingSets &sets)
 QString duplicateAlertTitle(const QString &keyset, const QString &value, QMenuBar *menuBar)
 {
     const quint32 flags = Vx5KeysetConversion::charToModifierFlag(keyset.at(0).unicode());
-    const QString stroke = Vx5KeyDisplayStrings::displayStringFromEvent(keyset.at(1).unicode(),
-                                                                        flags);
+    const QString stroke =
+        Vx5KeyDisplayStrings::displayStringFromEvent(keyset.at(1).unicode(), flags);
     if (value.endsWith(QLatin1Char(':'))) {
         const QString function = platform::localizedString(QStringLiteral("keyCommand"), value);
-        return filled(platform::localizedString(
-                          QStringLiteral("%@ is currentry bound to Function '%@'")),
-                      stroke, function);
+        return filled(
+            platform::localizedString(QStringLiteral("%@ is currentry bound to Function '%@'")),
+            stroke, function);
     }
     QString title = Vx5MenuShortcuts::titleForMenuTag(menuBar, value.toInt());
     title.remove(QLatin1Char('&'));
@@ -65,8 +65,8 @@ Result capture(QAction *item, QMenuBar *menuBar, Vx5KeyBindingSets &sets, int ke
         item->setShortcuts({});
         return {Outcome::Removed, {}};
     }
-    if (!(keyset.at(0).unicode() & views::modifierUnit::command)
-        || keyset.at(0).unicode() == views::modifierUnit::none)
+    if (!(keyset.at(0).unicode() & views::modifierUnit::command) ||
+        keyset.at(0).unicode() == views::modifierUnit::none)
         return {Outcome::Refused, {}};
     if (const std::optional<QString> bound = sets.boundValue(keyset))
         return {Outcome::Duplicate, duplicateAlertTitle(keyset, *bound, menuBar)};

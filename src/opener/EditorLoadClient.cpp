@@ -18,8 +18,7 @@ QString EditorLoadClient::activate() const
 
 QString EditorLoadClient::load(const QString &path, bool useTab) const
 {
-    const QVariantMap arguments{{QStringLiteral("path"), path},
-                                {QStringLiteral("usetab"), useTab}};
+    const QVariantMap arguments{{QStringLiteral("path"), path}, {QStringLiteral("usetab"), useTab}};
     return call(QStringLiteral("org.vellox.VelloxX.Application"), QStringLiteral("Load"),
                 arguments);
 }
@@ -29,8 +28,7 @@ QString EditorLoadClient::call(const QString &interface, const QString &method,
 {
     if (!m_bus.isConnected())
         return QStringLiteral("no session bus: ") + m_bus.lastError().message();
-    QDBusMessage message =
-        QDBusMessage::createMethodCall(kService, kObjectPath, interface, method);
+    QDBusMessage message = QDBusMessage::createMethodCall(kService, kObjectPath, interface, method);
     message << arguments;
     QDBusConnection bus = m_bus;
     const QDBusMessage reply = bus.call(message, QDBus::Block, kCallTimeoutMs);

@@ -8,7 +8,7 @@
 
 struct OpenerRequest
 {
-    QString path;   // absolute, or empty when the argument was empty
+    QString path; // absolute, or empty when the argument was empty
     bool useTab = false;
     bool validText = true; // false: the argument is not UTF-8 and is not sent
 

@@ -27,8 +27,8 @@ QList<QByteArray> argumentBytes(int argc, char **argv)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QList<OpenerRequest> requests = openerRequests(argumentBytes(argc, argv),
-                                                         QDir::currentPath());
+    const QList<OpenerRequest> requests =
+        openerRequests(argumentBytes(argc, argv), QDir::currentPath());
     if (argc < 2)
         std::fputs("usage:  openVelloxX [-t] file1 file2...\n", stderr);
 
@@ -40,9 +40,8 @@ int main(int argc, char **argv)
     // A refused file does not keep the others from opening; it makes the exit status 1.
     int status = 0;
     for (const OpenerRequest &request : requests) {
-        const QString failure = request.validText
-                                    ? editor.load(request.path, request.useTab)
-                                    : QStringLiteral("the name is not UTF-8 text");
+        const QString failure = request.validText ? editor.load(request.path, request.useTab)
+                                                  : QStringLiteral("the name is not UTF-8 text");
         if (!failure.isEmpty()) {
             report(request.path + QStringLiteral(": ") + failure);
             status = 1;

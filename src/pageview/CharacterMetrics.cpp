@@ -40,7 +40,8 @@ QSizeF characterSize(const QFont &font, const QString &string, bool vertical)
     const QString glyph = QString::fromUcs4(&first, 1);
     const bool upright =
         vertical && platform::verticalOrientation(first) != platform::VerticalOrientation::Rotated;
-    const double width = upright ? verticalAdvanceOf(font, glyph) : metrics.horizontalAdvance(glyph);
+    const double width =
+        upright ? verticalAdvanceOf(font, glyph) : metrics.horizontalAdvance(glyph);
     return QSizeF(width, lineHeight);
 }
 

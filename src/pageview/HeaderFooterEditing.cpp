@@ -81,8 +81,10 @@ QWidget *makeAlignmentBar(QWidget *parent, QTextEdit *view, const char *name)
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     const std::pair<const char *, TextAlignment> choices[] = {
-        {"Natural", TextAlignment::Natural}, {"Left", TextAlignment::Left},
-        {"Center", TextAlignment::Center},   {"Right", TextAlignment::Right},
+        {"Natural", TextAlignment::Natural},
+        {"Left", TextAlignment::Left},
+        {"Center", TextAlignment::Center},
+        {"Right", TextAlignment::Right},
         {"Justify", TextAlignment::Justified}};
     for (const auto &[title, alignment] : choices) {
         auto *choice = new QToolButton(bar);

@@ -56,21 +56,36 @@ QString dateOrEmpty(const QDateTime &when, const QString &format)
 QString valueOf(int variable, const HeaderFooterValues &v)
 {
     switch (variable) {
-    case 2: return dateOrEmpty(v.now, kDateFormat);
-    case 3: return dateOrEmpty(v.now, kTimeFormat);
-    case 4: return v.displayName;
-    case 5: return v.path;
-    case 6: return v.userFullName;
-    case 7: return dateOrEmpty(v.modified, kDateFormat);
-    case 8: return dateOrEmpty(v.modified, kTimeFormat);
-    case 9: return v.author;
-    case 10: return v.company;
-    case 11: return v.copyright;
-    case 12: return v.title;
-    case 13: return v.subject;
-    case 14: return v.keywords;
-    case 15: return v.comment;
-    default: return QString();
+    case 2:
+        return dateOrEmpty(v.now, kDateFormat);
+    case 3:
+        return dateOrEmpty(v.now, kTimeFormat);
+    case 4:
+        return v.displayName;
+    case 5:
+        return v.path;
+    case 6:
+        return v.userFullName;
+    case 7:
+        return dateOrEmpty(v.modified, kDateFormat);
+    case 8:
+        return dateOrEmpty(v.modified, kTimeFormat);
+    case 9:
+        return v.author;
+    case 10:
+        return v.company;
+    case 11:
+        return v.copyright;
+    case 12:
+        return v.title;
+    case 13:
+        return v.subject;
+    case 14:
+        return v.keywords;
+    case 15:
+        return v.comment;
+    default:
+        return QString();
     }
 }
 
@@ -90,14 +105,14 @@ QString HeaderFooterText::expand(const QString &source, const HeaderFooterValues
             if (counted) {
                 const Offset offset = offsetAt(text, at + length);
                 length += offset.length;
-                value = number(variable == 0 ? qint64(pageIndex) + 1 : values.pageCount,
-                               offset.value);
+                value =
+                    number(variable == 0 ? qint64(pageIndex) + 1 : values.pageCount, offset.value);
             } else {
                 value = valueOf(variable, values);
             }
             if (text.size() - length + value.size() > MaximumLength) {
-                qCWarning(lcHeaderFooter) << "header or footer stops growing at"
-                                          << MaximumLength << "characters";
+                qCWarning(lcHeaderFooter)
+                    << "header or footer stops growing at" << MaximumLength << "characters";
                 return text;
             }
             text.replace(at, length, value);

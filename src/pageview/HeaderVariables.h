@@ -7,8 +7,7 @@
 namespace pageview {
 
 inline constexpr std::array<const char *, 16> kHeaderVariables = {
-    "%page",  "%total",  "%date",      "%time",   "%name",  "%path",
-    "%user",  "%mdate",  "%mtime",     "%author", "%company", "%copyright",
-    "%title", "%subject", "%keywords", "%comment"};
+    "%page",  "%total",  "%date",    "%time",      "%name",  "%path",    "%user",     "%mdate",
+    "%mtime", "%author", "%company", "%copyright", "%title", "%subject", "%keywords", "%comment"};
 
 } // namespace pageview

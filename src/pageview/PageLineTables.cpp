@@ -38,8 +38,7 @@ PageLineTables::PageLineTables(platform::LayoutManager *layoutManager, platform:
 {
     m_settleTimer.setSingleShot(true);
     connect(&m_settleTimer, &QTimer::timeout, this, &PageLineTables::settled);
-    connect(layoutManager, &platform::LayoutManager::textEdited, this,
-            &PageLineTables::textEdited);
+    connect(layoutManager, &platform::LayoutManager::textEdited, this, &PageLineTables::textEdited);
     connect(layoutManager, &platform::LayoutManager::layoutInvalidated, this,
             &PageLineTables::invalidateAll);
     connect(layoutManager, &platform::LayoutManager::layoutCompleted, this,
@@ -282,10 +281,9 @@ void PageLineTables::lineIndexAndParaIndexOfCharacterIndex(quint32 *line, quint3
     const std::vector<Vx5LineInfo> &lines = m_tables[size_t(first)].lineInfoArray;
     if (lines.empty())
         return;
-    auto after = std::upper_bound(lines.begin(), lines.end(), index,
-                                  [](qsizetype at, const Vx5LineInfo &info) {
-                                      return at < qsizetype(info.charIndex());
-                                  });
+    auto after = std::upper_bound(
+        lines.begin(), lines.end(), index,
+        [](qsizetype at, const Vx5LineInfo &info) { return at < qsizetype(info.charIndex()); });
     const Vx5LineInfo &found = after == lines.begin() ? lines.front() : *(after - 1);
     *line = found.lineIndex();
     *paragraph = found.paraIndex();
@@ -318,9 +316,8 @@ platform::Range PageLineTables::lineRangeAtLineIndex(quint32 line)
     const std::vector<Vx5LineInfo> &lines = page->lineInfoArray;
     const size_t i = line - lines.front().lineIndex();
     const qsizetype start = lines[i].charIndex();
-    const qsizetype end = i + 1 < lines.size()
-                              ? qsizetype(lines[i + 1].charIndex())
-                              : followingStart(int(page - m_tables.begin()));
+    const qsizetype end = i + 1 < lines.size() ? qsizetype(lines[i + 1].charIndex())
+                                               : followingStart(int(page - m_tables.begin()));
     return platform::Range{start, end - start};
 }
 
@@ -335,16 +332,14 @@ platform::Range PageLineTables::lineRangeAtCharIndex(qsizetype index)
         return platform::Range{0, firstStart};
     // The last page whose first line starts at or before the character, then its last line
     // that does.
-    const auto page = std::upper_bound(m_tables.begin(), m_tables.begin() + last + 1, index,
-                                       [](qsizetype at, const PageTable &table) {
-                                           return at < startOf(table);
-                                       }) -
-                      1;
+    const auto page =
+        std::upper_bound(m_tables.begin(), m_tables.begin() + last + 1, index,
+                         [](qsizetype at, const PageTable &table) { return at < startOf(table); }) -
+        1;
     const std::vector<Vx5LineInfo> &lines = page->lineInfoArray;
-    const auto after = std::upper_bound(lines.begin(), lines.end(), index,
-                                        [](qsizetype at, const Vx5LineInfo &info) {
-                                            return at < qsizetype(info.charIndex());
-                                        });
+    const auto after = std::upper_bound(
+        lines.begin(), lines.end(), index,
+        [](qsizetype at, const Vx5LineInfo &info) { return at < qsizetype(info.charIndex()); });
     const Vx5LineInfo &found = *(after - 1);
     return platform::Range{qsizetype(found.charIndex()), qsizetype(found.charLength())};
 }
@@ -368,10 +363,9 @@ int PageLineTables::pageIndexOfCharacter(qsizetype index)
     const int last = lastPageWithLines();
     if (last < 0)
         return std::max(0, int(m_tables.size()) - 1);
-    const auto after = std::upper_bound(m_tables.begin(), m_tables.begin() + last + 1, index,
-                                        [](qsizetype at, const PageTable &table) {
-                                            return at < startOf(table);
-                                        });
+    const auto after =
+        std::upper_bound(m_tables.begin(), m_tables.begin() + last + 1, index,
+                         [](qsizetype at, const PageTable &table) { return at < startOf(table); });
     const int page = int(after - m_tables.begin()) - 1;
     if (page >= 0 && index < followingStart(page))
         return page;
@@ -384,10 +378,9 @@ size_t PageLineTables::lineInfoIndexAtPoint(int page, QPointF point)
     if (lines.size() <= 1)
         return 0;
     // A binary search ends wherever the point falls, between fragments too.
-    const auto after = std::upper_bound(lines.begin(), lines.end(), point.y(),
-                                        [](qreal y, const Vx5LineInfo &info) {
-                                            return y < info.fragmentRect().top();
-                                        });
+    const auto after = std::upper_bound(
+        lines.begin(), lines.end(), point.y(),
+        [](qreal y, const Vx5LineInfo &info) { return y < info.fragmentRect().top(); });
     return after == lines.begin() ? 0 : size_t(after - lines.begin()) - 1;
 }
 

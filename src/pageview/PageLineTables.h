@@ -63,8 +63,7 @@ public:
     void invalidateAll();
 
     // Queries over the whole text.
-    void lineIndexAndParaIndexOfCharacterIndex(quint32 *line, quint32 *paragraph,
-                                               qsizetype index);
+    void lineIndexAndParaIndexOfCharacterIndex(quint32 *line, quint32 *paragraph, qsizetype index);
     quint32 lineIndexOfCharacter(qsizetype index);
     quint32 paraIndexOfCharacter(qsizetype index);
     platform::Range lineRangeAtLineIndex(quint32 line);

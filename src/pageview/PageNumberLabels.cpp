@@ -17,8 +17,8 @@ PageNumberLabel lineAfterText(platform::LayoutManager *layoutManager, qreal top,
 {
     const platform::TextStorage *storage = layoutManager->textStorage();
     const qsizetype length = storage ? storage->length() : 0;
-    paragraph = length > 0 ? layoutManager->lineFragmentForGlyphAtIndex(length - 1).paragraph + 1
-                           : 0;
+    paragraph =
+        length > 0 ? layoutManager->lineFragmentForGlyphAtIndex(length - 1).paragraph + 1 : 0;
     const QRectF extra = layoutManager->extraLineFragmentRect();
     const QRectF rect =
         extra.isEmpty() ? QRectF(0, top, 1, layoutManager->defaultLineHeight()) : extra;
@@ -27,7 +27,7 @@ PageNumberLabel lineAfterText(platform::LayoutManager *layoutManager, qreal top,
 } // namespace
 
 QVector<PageNumberLabel> PageNumberLabels::forPage(platform::LayoutManager *layoutManager,
-                                                  const platform::PageFlow::Page &page, int mode)
+                                                   const platform::PageFlow::Page &page, int mode)
 {
     QVector<PageNumberLabel> labels;
     qsizetype previousParagraph = -1;
@@ -43,11 +43,11 @@ QVector<PageNumberLabel> PageNumberLabels::forPage(platform::LayoutManager *layo
         previousParagraph = paragraph;
     };
     if (!page.glyphRange.isEmpty())
-        layoutManager->enumerateLineFragments(
-            page.glyphRange, [&](const platform::LineFragment &fragment) {
-                add(fragment.rect, fragment.paragraph);
-                return labels.size() < page.lineCount;
-            });
+        layoutManager->enumerateLineFragments(page.glyphRange,
+                                              [&](const platform::LineFragment &fragment) {
+                                                  add(fragment.rect, fragment.paragraph);
+                                                  return labels.size() < page.lineCount;
+                                              });
     if (labels.size() < page.lineCount) {
         qsizetype paragraph = 0;
         const PageNumberLabel last = lineAfterText(layoutManager, page.top, paragraph);

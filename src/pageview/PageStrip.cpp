@@ -38,8 +38,7 @@ PageStrip::PageStrip(platform::LayoutManager *layoutManager, QSizeF paperSize, Q
       m_flow(new platform::PageFlow(layoutManager, pageTextExtent(), this)),
       m_lineTables(new PageLineTables(layoutManager, m_flow, this)), m_layoutManager(layoutManager)
 {
-    connect(m_flow, &platform::PageFlow::pageCountChanged, this,
-            &PageStrip::numberOfPagesChanged);
+    connect(m_flow, &platform::PageFlow::pageCountChanged, this, &PageStrip::numberOfPagesChanged);
 }
 
 PageStrip::~PageStrip() = default;
@@ -264,19 +263,18 @@ QVector<platform::PlacedSlice> PageStrip::slicesInBoundsRect(const QRectF &rect)
             // Hanging punctuation may reach into the header and footer margins.
             slice.containerRect =
                 QRectF(-m_margins.top(), page.top, m_paper.height(), std::max<qreal>(extent, 1));
-            slice.transform = QTransform::fromTranslate(0, -page.top) *
-                              QTransform().rotate(90) *
+            slice.transform = QTransform::fromTranslate(0, -page.top) * QTransform().rotate(90) *
                               QTransform::fromTranslate(text.right(), text.top());
             const qreal width = std::min(text.width(), extent);
             slice.boundsClip = QRectF(text.right() - width, paper.top(), width, paper.height());
         } else {
-            slice.containerRect = QRectF(-m_margins.left(), page.top, m_paper.width(),
-                                         std::max<qreal>(extent, 1));
+            slice.containerRect =
+                QRectF(-m_margins.left(), page.top, m_paper.width(), std::max<qreal>(extent, 1));
             slice.transform = QTransform::fromTranslate(text.left(), text.top() - page.top);
             // Hanging punctuation may reach into the side margins; nothing runs into the
             // bands, and the next page's first line stays off this page.
-            slice.boundsClip = QRectF(paper.left(), text.top(), paper.width(),
-                                      std::min(text.height(), extent));
+            slice.boundsClip =
+                QRectF(paper.left(), text.top(), paper.width(), std::min(text.height(), extent));
         }
         slices.append(slice);
     }

@@ -86,11 +86,11 @@ public:
     // The line or paragraph numbers in each page's left margin.
     struct Numbering
     {
-        bool visible = false;  // the document shows numbers
-        int mode = 0;          // 0 visual lines, 1 paragraphs
+        bool visible = false; // the document shows numbers
+        int mode = 0;         // 0 visual lines, 1 paragraphs
         QColor color = Qt::gray;
-        qreal lineSpace = 0;   // the document's extra line spacing, left out when centring
-        int printMode = 0;     // on paper: 0 as on screen, 1 never, 2 always
+        qreal lineSpace = 0; // the document's extra line spacing, left out when centring
+        int printMode = 0;   // on paper: 0 as on screen, 1 never, 2 always
         bool greyInColorMode2 = false;
     };
     void setNumbering(const Numbering &numbering) { m_numbering = numbering; }

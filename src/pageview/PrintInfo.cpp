@@ -28,8 +28,7 @@ PrintInfo::PrintInfo()
 {
 }
 
-PrintInfo::PrintInfo(QSizeF paperSize, QMarginsF margins, qreal scalingFactor)
-    : PrintInfo()
+PrintInfo::PrintInfo(QSizeF paperSize, QMarginsF margins, qreal scalingFactor) : PrintInfo()
 {
     setPaperSize(paperSize);
     setMargins(margins);
@@ -74,8 +73,8 @@ qreal PrintInfo::virtualWidth(bool vertical) const
 {
     const QSizeF paper = paperSize();
     const QMarginsF m = margins();
-    const qreal length = vertical ? paper.height() - m.top() - m.bottom()
-                                  : paper.width() - m.left() - m.right();
+    const qreal length =
+        vertical ? paper.height() - m.top() - m.bottom() : paper.width() - m.left() - m.right();
     return length * layoutUnitsPerPoint() / m_scale;
 }
 
@@ -109,9 +108,8 @@ bool PrintInfo::hasSameLayout(const PrintInfo &other) const
 
 bool PrintInfo::operator==(const PrintInfo &other) const
 {
-    return hasSameLayout(other) && m_copies == other.m_copies &&
-           m_collates == other.m_collates && m_firstPage == other.m_firstPage &&
-           m_lastPage == other.m_lastPage;
+    return hasSameLayout(other) && m_copies == other.m_copies && m_collates == other.m_collates &&
+           m_firstPage == other.m_firstPage && m_lastPage == other.m_lastPage;
 }
 
 } // namespace pageview

@@ -85,7 +85,8 @@ double RuledPaperEditing::changeVertical(bool toVertical, double shownSpacing) c
 
 double RuledPaperEditing::shownLineSpacing() const
 {
-    return std::max<double>(paper.lineSpacing(), paper.minimumLineSpacingWithVerticalFlag(vertical));
+    return std::max<double>(paper.lineSpacing(),
+                            paper.minimumLineSpacingWithVerticalFlag(vertical));
 }
 
 QSizeF RuledPaperEditing::areaInLayoutUnits() const

@@ -14,8 +14,7 @@
 namespace pageview {
 
 bool StripPrinter::print(const PageStrip &strip, platform::LayoutManager *layoutManager,
-                         QPrinter *printer, qreal sheetScale, int first, int last,
-                         QString *error)
+                         QPrinter *printer, qreal sheetScale, int first, int last, QString *error)
 {
     int known = 1, count = 1;
     strip.knowsPages(&known, &count);
@@ -59,7 +58,8 @@ void StripPrinter::paintPage(QPainter *painter, const PageStrip &strip,
     // Counting the pages laid the whole text out: each page names its characters, so no page
     // asks the layout for a place (which walks the text from its start).
     const platform::Range glyphs = strip.flow()->page(page - 1).glyphRange;
-    for (const platform::PlacedSlice &slice : strip.slicesInBoundsRect(sheet.adjusted(1, 1, -1, -1))) {
+    for (const platform::PlacedSlice &slice :
+         strip.slicesInBoundsRect(sheet.adjusted(1, 1, -1, -1))) {
         painter->save();
         painter->setClipRect(slice.boundsClip, Qt::IntersectClip);
         painter->setTransform(slice.transform, true);

@@ -21,8 +21,7 @@ public:
     // Pages first to last, counted from 1 and clamped to the strip's pages. Returns false
     // with the reason when the printer could not be written to or refused the job.
     static bool print(const PageStrip &strip, platform::LayoutManager *layoutManager,
-                      QPrinter *printer, qreal sheetScale, int first, int last,
-                      QString *error);
+                      QPrinter *printer, qreal sheetScale, int first, int last, QString *error);
 
 private:
     static void paintPage(QPainter *painter, const PageStrip &strip,

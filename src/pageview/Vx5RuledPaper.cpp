@@ -16,9 +16,7 @@ constexpr int kOlderRuledPaperVersion = 1;
 constexpr double kOlderFallbackFontSize = 14.0;
 } // namespace
 
-Vx5RuledPaper::Vx5RuledPaper() : Vx5RuledPaper(Vx6RuledPaper())
-{
-}
+Vx5RuledPaper::Vx5RuledPaper() : Vx5RuledPaper(Vx6RuledPaper()) {}
 
 Vx5RuledPaper::Vx5RuledPaper(const Vx6RuledPaper &paper)
     : m_drawRuledPaper(paper.drawRuledPaper()), m_fitToPage(paper.fitToPage()),
@@ -84,19 +82,20 @@ QByteArray Vx5RuledPaper::archive() const
 std::optional<Vx5RuledPaper> Vx5RuledPaper::unarchive(const QByteArray &data)
 {
     using namespace pageview::ruledpapervalues;
-    const platform::ArchiveResult result = platform::Archive::read(data, kOlderRuledPaperClass, kOlderRuledPaperVersion);
+    const platform::ArchiveResult result =
+        platform::Archive::read(data, kOlderRuledPaperClass, kOlderRuledPaperVersion);
     if (!result || result.record->values().size() != 10)
         return std::nullopt;
     const QList<QVariant> &values = result.record->values();
-    const platform::ArchiveResult font =
-        platform::ArchiveRecord::fromPropertyList(values.at(2), kArchivedFontClass, kOlderRuledPaperVersion);
+    const platform::ArchiveResult font = platform::ArchiveRecord::fromPropertyList(
+        values.at(2), kArchivedFontClass, kOlderRuledPaperVersion);
     const std::optional<qint64> first = integerAt(values, 0), second = integerAt(values, 1);
     const std::optional<QString> character = stringAt(values, 3);
     const std::optional<double> spacing = realAt(values, 4), thickness = realAt(values, 9);
     const std::optional<qint64> rows = integerAt(values, 5), columns = integerAt(values, 6),
                                 type = integerAt(values, 7), color = integerAt(values, 8);
-    if (!font || !first || !second || !character || !spacing || !thickness || !rows ||
-        !columns || !type || !color)
+    if (!font || !first || !second || !character || !spacing || !thickness || !rows || !columns ||
+        !type || !color)
         return std::nullopt;
     Vx5RuledPaper paper;
     const PackedFlags flags = packedFlags(*first, *second);

@@ -28,9 +28,7 @@ constexpr double kFactoryFontSize = 14.0;
 constexpr double kPadding = platform::TextContainer::DefaultLineFragmentPadding;
 } // namespace
 
-Vx6RuledPaper::Vx6RuledPaper() : Vx6RuledPaper(kFactoryFontName, kFactoryFontSize)
-{
-}
+Vx6RuledPaper::Vx6RuledPaper() : Vx6RuledPaper(kFactoryFontName, kFactoryFontSize) {}
 
 Vx6RuledPaper::Vx6RuledPaper(const QString &baseFontName, double baseFontSize)
     : m_baseFontName(baseFontName), m_baseFontSize(baseFontSize > 0 ? baseFontSize : 14.0),
@@ -91,7 +89,8 @@ double Vx6RuledPaper::characterHeightWithVerticalFlag(bool vertical) const
 
 double Vx6RuledPaper::characterWidthWithVerticalFlag(bool vertical) const
 {
-    return vertical ? emSize(baseFont()) : characterSize(baseFont(), m_baseCharacter, false).width();
+    return vertical ? emSize(baseFont())
+                    : characterSize(baseFont(), m_baseCharacter, false).width();
 }
 
 double Vx6RuledPaper::minimumLineSpacingWithVerticalFlag(bool vertical) const
@@ -113,15 +112,15 @@ int Vx6RuledPaper::fitting(double length, double extent)
 
 int Vx6RuledPaper::maxRowsInPage(QSizeF size, bool vertical) const
 {
-    const double row = vertical ? cellSizeWithVerticalFlag(true).height()
-                                : characterHeightWithVerticalFlag(false);
+    const double row =
+        vertical ? cellSizeWithVerticalFlag(true).height() : characterHeightWithVerticalFlag(false);
     return fitting(size.height(), row + m_lineSpacing);
 }
 
 int Vx6RuledPaper::maxColumnsInPage(QSizeF size, bool vertical) const
 {
-    const double column = vertical ? characterHeightWithVerticalFlag(true)
-                                   : characterWidthWithVerticalFlag(false);
+    const double column =
+        vertical ? characterHeightWithVerticalFlag(true) : characterWidthWithVerticalFlag(false);
     return fitting(size.width() - 2 * kPadding, column);
 }
 
@@ -215,7 +214,8 @@ QByteArray Vx6RuledPaper::archive() const
 
 std::optional<Vx6RuledPaper> Vx6RuledPaper::unarchive(const QByteArray &data)
 {
-    const platform::ArchiveResult result = platform::Archive::read(data, kClass, kRuledPaperVersion);
+    const platform::ArchiveResult result =
+        platform::Archive::read(data, kClass, kRuledPaperVersion);
     if (!result)
         return std::nullopt;
     const platform::ArchiveRecord &record = *result.record;

@@ -9,9 +9,9 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
-#include <QVariant>
 #include <QSizeF>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 

@@ -21,8 +21,8 @@ QMessageBox *makeBox(const AlertSpec &spec, QList<QAbstractButton *> &buttons)
     box->setText(spec.title);
     box->setInformativeText(spec.message);
     box->setIcon(QMessageBox::Warning);
-    const QStringList titles = spec.buttons.isEmpty() ? QStringList{QStringLiteral("OK")}
-                                                      : spec.buttons;
+    const QStringList titles =
+        spec.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : spec.buttons;
     for (const QString &title : titles) {
         QPushButton *button = box->addButton(title, QMessageBox::AcceptRole);
         buttons.append(button);

@@ -16,7 +16,8 @@ struct AlertSpec
     QString title;
     QString message;
     QStringList buttons; // the first is the default button
-    QWidget *window = nullptr; // the window a sheet belongs to; nullptr for an application-modal alert
+    QWidget *window =
+        nullptr; // the window a sheet belongs to; nullptr for an application-modal alert
 };
 
 class Alert

@@ -180,7 +180,7 @@ ArchiveResult Archive::read(const QByteArray &data, const QString &expectedClass
 }
 
 QByteArray Archive::writeList(const QString &arrayClass, const QList<ArchiveRecord> &records,
-                             int version)
+                              int version)
 {
     ArchiveRecord array(arrayClass, version);
     array.setRecords(QStringLiteral("objects"), records);

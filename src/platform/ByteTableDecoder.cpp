@@ -1,8 +1,8 @@
 #include "platform/ByteTableDecoder.h"
 
 #include <unicode/ucnv.h>
-#include <unicode/utf16.h>
 #include <unicode/ucnv_err.h>
+#include <unicode/utf16.h>
 
 #include <cstring>
 #include <memory>

@@ -27,7 +27,7 @@ private:
     static constexpr char16_t kNone = 0xFFFF;
     enum Set { Ascii, Roman, Kanji1978, Kanji1983, SetCount };
 
-    std::array<std::array<char16_t, 128>, 2> m_single{}; // Ascii, Roman
+    std::array<std::array<char16_t, 128>, 2> m_single{};     // Ascii, Roman
     std::array<std::array<char16_t, 94 * 94>, 2> m_double{}; // Kanji1978, Kanji1983
 };
 

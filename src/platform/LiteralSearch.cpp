@@ -83,7 +83,8 @@ __m128i equalToAny(__m128i units, const UnitSet &set)
 {
     __m128i any = _mm_cmpeq_epi16(units, _mm_set1_epi16(short(set.units[0])));
     for (int i = 1; i < set.count; ++i)
-        any = _mm_or_si128(any, _mm_cmpeq_epi16(units, _mm_set1_epi16(short(set.units[size_t(i)]))));
+        any =
+            _mm_or_si128(any, _mm_cmpeq_epi16(units, _mm_set1_epi16(short(set.units[size_t(i)]))));
     return any;
 }
 

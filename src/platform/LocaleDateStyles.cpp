@@ -13,11 +13,16 @@ namespace {
 icu::DateFormat::EStyle icuStyle(LocaleDateStyle style)
 {
     switch (style) {
-    case LocaleDateStyle::Short: return icu::DateFormat::kShort;
-    case LocaleDateStyle::Medium: return icu::DateFormat::kMedium;
-    case LocaleDateStyle::Long: return icu::DateFormat::kLong;
-    case LocaleDateStyle::Full: return icu::DateFormat::kFull;
-    case LocaleDateStyle::None: break;
+    case LocaleDateStyle::Short:
+        return icu::DateFormat::kShort;
+    case LocaleDateStyle::Medium:
+        return icu::DateFormat::kMedium;
+    case LocaleDateStyle::Long:
+        return icu::DateFormat::kLong;
+    case LocaleDateStyle::Full:
+        return icu::DateFormat::kFull;
+    case LocaleDateStyle::None:
+        break;
     }
     return icu::DateFormat::kNone;
 }

@@ -111,8 +111,8 @@ constexpr qsizetype SmallestPiece = qsizetype(1) << 18;
 // Where each piece begins: the range's start, then the line start after each even cut.
 std::vector<qsizetype> pieceStarts(QStringView text, Range range)
 {
-    const qsizetype wanted = std::min<qsizetype>(
-        std::max(1u, std::thread::hardware_concurrency()), range.length / SmallestPiece);
+    const qsizetype wanted = std::min<qsizetype>(std::max(1u, std::thread::hardware_concurrency()),
+                                                 range.length / SmallestPiece);
     std::vector<qsizetype> starts{range.location};
     for (qsizetype i = 1; i < wanted; ++i) {
         const qsizetype cut = range.location + range.length * i / wanted;
@@ -292,8 +292,8 @@ Regex::SearchEnd Regex::searchFrom(QStringView text, Range range, qsizetype from
     return SearchEnd::Completed;
 }
 
-std::optional<RegexMatch> Regex::firstMatch(QStringView text, Range range,
-                                            Options searchOptions, bool *engineFailed) const
+std::optional<RegexMatch> Regex::firstMatch(QStringView text, Range range, Options searchOptions,
+                                            bool *engineFailed) const
 {
     std::optional<RegexMatch> first;
     const bool complete = enumerateMatches(
@@ -329,7 +329,7 @@ std::optional<RegexMatch> Regex::firstMatchFrom(QStringView text, Range range, q
 }
 
 QList<RegexMatch> Regex::allMatches(QStringView text, Range range, Options searchOptions,
-                                   bool *engineFailed) const
+                                    bool *engineFailed) const
 {
     QList<RegexMatch> matches;
     const bool complete = enumerateMatches(
@@ -371,13 +371,12 @@ QList<Item> Regex::matchesAtOnce(QStringView text, Range range, Item (*keep)(con
     range = clamped(range, text.size());
     const auto inOneWalk = [&] {
         result.clear();
-        const SearchEnd end = searchFrom(
-            text, range, range.location,
-            [&](const RegexMatch &match) {
-                result.append(keep(match));
-                return true;
-            },
-            NoOptions, {});
+        const SearchEnd end = searchFrom(text, range, range.location,
+                                         [&](const RegexMatch &match) {
+                                             result.append(keep(match));
+                                             return true;
+                                         },
+                                         NoOptions, {});
         if (engineFailed)
             *engineFailed = end == SearchEnd::TooComplex;
         return result;
@@ -403,15 +402,15 @@ QList<Item> Regex::matchesAtOnce(QStringView text, Range range, Item (*keep)(con
     std::vector<std::thread> threads;
     for (size_t i = 0; i < pieces; ++i) {
         threads.emplace_back([&, i] {
-            found[i].end = copies[i].searchFrom(
-                text, range, starts[i],
-                [&](const RegexMatch &match) {
-                    if (match.range().location >= starts[i + 1])
-                        return false;
-                    found[i].matches.emplace_back(match.range(), keep(match));
-                    return true;
-                },
-                NoOptions, {});
+            found[i].end =
+                copies[i].searchFrom(text, range, starts[i],
+                                     [&](const RegexMatch &match) {
+                                         if (match.range().location >= starts[i + 1])
+                                             return false;
+                                         found[i].matches.emplace_back(match.range(), keep(match));
+                                         return true;
+                                     },
+                                     NoOptions, {});
         });
     }
     for (std::thread &thread : threads)
@@ -431,17 +430,15 @@ QList<Item> Regex::matchesAtOnce(QStringView text, Range range, Item (*keep)(con
             while (next < matches.size() && matches[next].first.location < resume)
                 ++next;
             std::optional<RegexMatch> walked;
-            const SearchEnd end =
-                resume > range.end()
-                    ? SearchEnd::Completed
-                    : searchFrom(
-                          text, range, resume,
-                          [&](const RegexMatch &match) {
-                              if (match.range().location < starts[i + 1])
-                                  walked = match;
-                              return false;
-                          },
-                          NoOptions, {});
+            const SearchEnd end = resume > range.end()
+                                      ? SearchEnd::Completed
+                                      : searchFrom(text, range, resume,
+                                                   [&](const RegexMatch &match) {
+                                                       if (match.range().location < starts[i + 1])
+                                                           walked = match;
+                                                       return false;
+                                                   },
+                                                   NoOptions, {});
             if (end == SearchEnd::TooComplex)
                 return inOneWalk();
             if (!walked) {

@@ -11,8 +11,7 @@
 namespace platform {
 
 namespace {
-template <typename T>
-using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
+template <typename T> using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
 
 xcb_connection_t *applicationConnection()
 {
@@ -31,8 +30,8 @@ std::optional<QByteArray> rootProperty(xcb_connection_t *connection, const char 
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     if (!atom || atom->atom == XCB_ATOM_NONE || !screen)
         return std::nullopt;
-    const xcb_get_property_cookie_t cookie = xcb_get_property(
-        connection, 0, screen->root, atom->atom, XCB_ATOM_STRING, 0, 1024);
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, screen->root, atom->atom, XCB_ATOM_STRING, 0, 1024);
     XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection, cookie, nullptr),
                                              &std::free);
     if (!reply || reply->format != 8)

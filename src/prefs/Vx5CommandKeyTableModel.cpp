@@ -3,8 +3,7 @@
 #include "keybindings/Vx5CommandKeyDataSource.h"
 #include "platform/Localization.h"
 
-Vx5CommandKeyTableModel::Vx5CommandKeyTableModel(Vx5CommandKeyDataSource &source,
-                                                 QObject *parent)
+Vx5CommandKeyTableModel::Vx5CommandKeyTableModel(Vx5CommandKeyDataSource &source, QObject *parent)
     : QAbstractTableModel(parent), m_source(source)
 {
 }

@@ -197,7 +197,8 @@ void Vx5Encoding2PrefView::changeEnablledSniffers()
     for (int i = 0; i < m_snifferMatrix->count(); ++i) {
         const QListWidgetItem *row = m_snifferMatrix->item(i);
         if (row->checkState() == Qt::Checked)
-            enabled.append(QVariant::fromValue<qulonglong>(row->data(Qt::UserRole).value<quint32>()));
+            enabled.append(
+                QVariant::fromValue<qulonglong>(row->data(Qt::UserRole).value<quint32>()));
     }
     defaults().setArray(kEnabledSniffers, enabled);
 }

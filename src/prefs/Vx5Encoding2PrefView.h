@@ -50,8 +50,8 @@ protected:
     QStringList revertKeys() const override;
 
 private:
-    QCheckBox *addCheckBox(const char *name, const char *title, void (Vx5Encoding2PrefView::*
-                                                                        action)());
+    QCheckBox *addCheckBox(const char *name, const char *title,
+                           void (Vx5Encoding2PrefView::*action)());
 
     QCheckBox *m_chkBoxSniffOrNot;
     QCheckBox *m_chkBoxAlertOrNot;

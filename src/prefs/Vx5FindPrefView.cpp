@@ -95,7 +95,8 @@ Vx5FindPrefView::Vx5FindPrefView(Vx6PrefController *prefController, QWidget *par
     for (const Switch &row : switches()) {
         auto *check = new QCheckBox(localized(row.title));
         check->setObjectName(QString::fromUtf8(row.outlet));
-        connect(check, &QCheckBox::clicked, this, [this, &row, check] { switchClicked(row, check); });
+        connect(check, &QCheckBox::clicked, this,
+                [this, &row, check] { switchClicked(row, check); });
         (QLatin1String(row.key) == kRegExpOptionsKey ? regExp : general)->addWidget(check);
     }
 
@@ -110,21 +111,24 @@ Vx5FindPrefView::Vx5FindPrefView(Vx6PrefController *prefController, QWidget *par
         escapeRow->addWidget(radio);
     }
     escapeRow->addStretch();
-    connect(m_matrixEscapeChar, &QButtonGroup::idClicked, this, [this] { changeEscapeChar(m_matrixEscapeChar); });
+    connect(m_matrixEscapeChar, &QButtonGroup::idClicked, this,
+            [this] { changeEscapeChar(m_matrixEscapeChar); });
 
     m_popupRegExSyntax = new QComboBox;
     m_popupRegExSyntax->setObjectName(QStringLiteral("popupRegExSyntax"));
     m_popupRegExSyntax->addItem(localized("Ruby (default)"));
     for (int syntax = 1; syntax < Regex::SyntaxCount; ++syntax)
         m_popupRegExSyntax->addItem(Regex::syntaxName(Regex::Syntax(syntax)));
-    connect(m_popupRegExSyntax, &QComboBox::activated, this, [this] { changeRegExSyntax(m_popupRegExSyntax); });
+    connect(m_popupRegExSyntax, &QComboBox::activated, this,
+            [this] { changeRegExSyntax(m_popupRegExSyntax); });
     auto *regExpForm = new QFormLayout;
     regExpForm->addRow(localized("Escape character:"), escapeRow);
     regExpForm->addRow(localized("Syntax:"), m_popupRegExSyntax);
     regExp->addLayout(regExpForm);
 
     m_popRecentFind = makeNumberPopUp("popRecentFind", &Vx5FindPrefView::popRecentFindSelected);
-    m_popRecentReplace = makeNumberPopUp("popRecentReplace", &Vx5FindPrefView::popRecentReplaceSelected);
+    m_popRecentReplace =
+        makeNumberPopUp("popRecentReplace", &Vx5FindPrefView::popRecentReplaceSelected);
     m_popToolbarFindMode = new QComboBox;
     m_popToolbarFindMode->setObjectName(QStringLiteral("popToolbarFindMode"));
     m_popToolbarFindMode->addItems({localized("Return: Find All, Shift-Return: Find Next"),
@@ -136,7 +140,8 @@ Vx5FindPrefView::Vx5FindPrefView(Vx6PrefController *prefController, QWidget *par
     m_fieldResultFont->setReadOnly(true);
     auto *fontButton = new QPushButton(localized("Select..."));
     fontButton->setObjectName(QStringLiteral("resultFontButton"));
-    connect(fontButton, &QPushButton::clicked, this, [this, fontButton] { changeResultFontClicked(fontButton); });
+    connect(fontButton, &QPushButton::clicked, this,
+            [this, fontButton] { changeResultFontClicked(fontButton); });
     auto *fontRow = new QHBoxLayout;
     fontRow->addWidget(m_fieldResultFont, 1);
     fontRow->addWidget(fontButton);
@@ -155,7 +160,8 @@ Vx5FindPrefView::Vx5FindPrefView(Vx6PrefController *prefController, QWidget *par
     dispCurrentStates();
 }
 
-QComboBox *Vx5FindPrefView::makeNumberPopUp(const char *name, void (Vx5FindPrefView::*action)(QObject *))
+QComboBox *Vx5FindPrefView::makeNumberPopUp(const char *name,
+                                            void (Vx5FindPrefView::*action)(QObject *))
 {
     auto *popUp = new QComboBox;
     popUp->setObjectName(QString::fromUtf8(name));
@@ -182,7 +188,8 @@ void Vx5FindPrefView::dispCurrentStates()
     const bool yen = defaults().integerForKey(settingskey::regExpEscapeChar) == kYen;
     m_matrixEscapeChar->button(yen ? 1 : 0)->setChecked(true);
     const qint64 syntax = defaults().integerForKey(settingskey::regExpSyntax);
-    m_popupRegExSyntax->setCurrentIndex(syntax >= 0 && syntax < Regex::SyntaxCount ? int(syntax) : -1);
+    m_popupRegExSyntax->setCurrentIndex(syntax >= 0 && syntax < Regex::SyntaxCount ? int(syntax)
+                                                                                   : -1);
     showNumber(m_popRecentFind, defaults().integerForKey(settingskey::recentFindMax));
     showNumber(m_popRecentReplace, defaults().integerForKey(settingskey::recentReplaceMax));
     const qint64 mode = defaults().integerForKey(settingskey::toolbarFindMode);
@@ -235,8 +242,8 @@ void Vx5FindPrefView::popToolbarFindModeSelected(QObject *)
 
 void Vx5FindPrefView::showResultFont(const QFont &font)
 {
-    m_fieldResultFont->setText(QString::asprintf("%s - %3.1f", qUtf8Printable(font.family()),
-                                                 font.pointSizeF()));
+    m_fieldResultFont->setText(
+        QString::asprintf("%s - %3.1f", qUtf8Printable(font.family()), font.pointSizeF()));
 }
 
 void Vx5FindPrefView::changeResultFontClicked(QObject *)

@@ -240,7 +240,8 @@ QWidget *Vx5GeneralPrefView::buildViewTab()
     m_fieldRulerSize->setReadOnly(true);
     auto *fontButton = new QPushButton(tr8("Select..."));
     fontButton->setObjectName(QStringLiteral("rulerFontButton"));
-    connect(fontButton, &QPushButton::clicked, this, [this, fontButton] { changeRulerFont(fontButton); });
+    connect(fontButton, &QPushButton::clicked, this,
+            [this, fontButton] { changeRulerFont(fontButton); });
     auto *fontRow = new QHBoxLayout;
     fontRow->addWidget(m_fieldRulerSize, 1);
     fontRow->addWidget(fontButton);
@@ -264,15 +265,18 @@ QWidget *Vx5GeneralPrefView::buildAdvancedTab()
     QGridLayout *grid = switchGrid("Advanced", 5);
     layout->addLayout(grid);
     const QStringList limits = {"0", "5", "10", "15", "20", "30", "50"};
-    m_popNumOfRecentItems = addPopUp("popNumOfRecentItems", &Vx5GeneralPrefView::changeRecentLimits);
-    m_popNumOfRemoteItems = addPopUp("popNumOfRemoteItems", &Vx5GeneralPrefView::changeRemoteLimits);
+    m_popNumOfRecentItems =
+        addPopUp("popNumOfRecentItems", &Vx5GeneralPrefView::changeRecentLimits);
+    m_popNumOfRemoteItems =
+        addPopUp("popNumOfRemoteItems", &Vx5GeneralPrefView::changeRemoteLimits);
     m_popNumOfDirectoryItems =
         addPopUp("popNumOfDirectoryItems", &Vx5GeneralPrefView::changeDirectoryLimits);
     auto *form = new QFormLayout;
     form->addRow(tr8("Recent files:"), m_popNumOfRecentItems);
     form->addRow(tr8("Recent remote files:"), m_popNumOfRemoteItems);
     form->addRow(tr8("File drawer folders:"), m_popNumOfDirectoryItems);
-    for (QComboBox *popUp : {m_popNumOfRecentItems, m_popNumOfRemoteItems, m_popNumOfDirectoryItems})
+    for (QComboBox *popUp :
+         {m_popNumOfRecentItems, m_popNumOfRemoteItems, m_popNumOfDirectoryItems})
         popUp->addItems(limits);
     layout->addLayout(form);
     layout->addStretch();
@@ -303,8 +307,8 @@ void Vx5GeneralPrefView::dispCurrentStates()
         const bool available = isAvailable(row.service);
         box->setEnabled(available);
         const QString key = QString::fromUtf8(row.key);
-        box->setChecked(available &&
-                        (row.asInteger ? defaults().integerForKey(key) != 0 : defaults().boolForKey(key)));
+        box->setChecked(available && (row.asInteger ? defaults().integerForKey(key) != 0
+                                                    : defaults().boolForKey(key)));
     }
     selectItemWithData(m_popStampDate, defaults().integerForKey(settingskey::dateStampType));
     selectItemWithData(m_popStampTime, defaults().integerForKey(settingskey::timeStampType));
@@ -329,7 +333,8 @@ void Vx5GeneralPrefView::showRulerFont()
     const QString name = defaults().stringForKey(settingskey::rulerBaseFontName);
     const bool known = QFontDatabase::hasFamily(name);
     const double size = known ? defaults().doubleForKey(settingskey::rulerBaseFontSize) : 0.0;
-    m_fieldRulerSize->setText(QString::asprintf("%s - %3.1f", qUtf8Printable(known ? name : QString()), size));
+    m_fieldRulerSize->setText(
+        QString::asprintf("%s - %3.1f", qUtf8Printable(known ? name : QString()), size));
 }
 
 bool Vx5GeneralPrefView::storeSwitch(const Switch &row, bool on)
@@ -381,7 +386,8 @@ void Vx5GeneralPrefView::enableSwapYenAndBackSlash(QObject *)
 bool Vx5GeneralPrefView::askToChangeNewDocumentSettings()
 {
     platform::AlertSpec spec;
-    spec.title = localized("Non-Contiguous Layout will not work at the current New Document Settings");
+    spec.title =
+        localized("Non-Contiguous Layout will not work at the current New Document Settings");
     spec.message = localized("To activate the non-contiguous layouting, the display format should "
                              "be 'Wrap to Window' and the numbering style should be 'Paragraph.'");
     spec.buttons = {localized("Change New Document Settings"), localized("Don't Change")};

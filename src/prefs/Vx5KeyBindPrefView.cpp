@@ -76,8 +76,8 @@ void Vx5KeyBindPrefView::buildControls()
     m_textKeyOutlineView = new Vx5KeyTableView(this, m_commandKeyModel);
     layout->addWidget(framed("Text Functions", m_textKeyOutlineView, this), 1);
 
-    m_windowMenuChkbox =
-        new QCheckBox(platform::localized("Windows in the Window menu take Ctrl+1 to Ctrl+9"), this);
+    m_windowMenuChkbox = new QCheckBox(
+        platform::localized("Windows in the Window menu take Ctrl+1 to Ctrl+9"), this);
     m_windowMenuChkbox->setObjectName(QStringLiteral("windowMenuChkbox"));
     layout->addWidget(m_windowMenuChkbox);
     connect(m_windowMenuChkbox, &QCheckBox::clicked, this,
@@ -172,8 +172,8 @@ void Vx5KeyBindPrefView::loadFile(const QString &path)
     }
     if (!loaded.dropped.isEmpty()) {
         informOfError(platform::localized("Some entries of the file were left out."),
-                      platform::localized("They bind no text function or menu item:")
-                          + QLatin1Char('\n') + loaded.dropped.join(QLatin1Char('\n')));
+                      platform::localized("They bind no text function or menu item:") +
+                          QLatin1Char('\n') + loaded.dropped.join(QLatin1Char('\n')));
     }
     beginNewSetSheet(loaded.set, loaded.proposedName);
 }
@@ -234,8 +234,8 @@ void Vx5KeyBindPrefView::beginNewSetSheet(const views::KeyBindingDictionary &can
 void Vx5KeyBindPrefView::showOwnedBySystemAlert()
 {
     platform::AlertSpec spec;
-    spec.title = platform::localized(
-        "The key binding set \"System Defaults\" is owned by the system.");
+    spec.title =
+        platform::localized("The key binding set \"System Defaults\" is owned by the system.");
     spec.message = platform::localized("If you wished to edit it, you must first make a copy.");
     spec.buttons = {platform::localized("Make Copy"), platform::localized("Cancel")};
     spec.window = window();
@@ -248,8 +248,7 @@ void Vx5KeyBindPrefView::showOwnedBySystemAlert()
 
 void Vx5KeyBindPrefView::showDuplicateAlert(const QString &keyset, const QString &value)
 {
-    showBoundElsewhereAlert(
-        Vx5MenuKeyCapture::duplicateAlertTitle(keyset, value, m_menuBar.get()));
+    showBoundElsewhereAlert(Vx5MenuKeyCapture::duplicateAlertTitle(keyset, value, m_menuBar.get()));
 }
 
 void Vx5KeyBindPrefView::showBoundElsewhereAlert(const QString &title)

@@ -8,8 +8,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 
-Vx5KeyFieldEditor::Vx5KeyFieldEditor(Vx5KeyBindPrefView *pane, int row, int column,
-                                     QWidget *parent)
+Vx5KeyFieldEditor::Vx5KeyFieldEditor(Vx5KeyBindPrefView *pane, int row, int column, QWidget *parent)
     : QLineEdit(parent), m_pane(pane), m_edit(pane->commandKeys(), row, column)
 {
     setObjectName(QStringLiteral("keyFieldEditor"));

@@ -38,8 +38,7 @@ bool isNavigationKey(const QKeyEvent *event)
 bool isModifierAlone(const QKeyEvent *event)
 {
     return views::KeyStroke::fromKeyEvent(event->key(), event->modifiers(), event->text())
-               .character
-           == 0;
+               .character == 0;
 }
 } // namespace
 
@@ -67,8 +66,8 @@ bool Vx5KeyOutlineView::selectItemWithTag(int tag)
 {
     QAction *found = nullptr;
     for (QAction *item : Vx5MainMenu::allItems(m_pane->menuBar())) {
-        if (!item->menu() && item->data().toInt() == tag
-            && Vx5ShortcutKeyDataSource::isShortcutItem(item)) {
+        if (!item->menu() && item->data().toInt() == tag &&
+            Vx5ShortcutKeyDataSource::isShortcutItem(item)) {
             found = item;
             break;
         }

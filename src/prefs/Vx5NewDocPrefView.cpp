@@ -15,8 +15,8 @@
 #include <QComboBox>
 #include <QFontDialog>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,7 +25,6 @@
 
 using namespace newdocprefcontrols;
 using platform::localized;
-
 
 Vx6PrefPaneView *makeNewDocPrefView(Vx6PrefController *prefController)
 {
@@ -64,9 +63,9 @@ QWidget *Vx5NewDocPrefView::makeViewTab()
     auto *tab = new QWidget;
     auto *grid = new QGridLayout(tab);
     auto *windowRow = new QGridLayout;
-    m_radioWrapToPage = radioGroup(tab, "radioWrapToPage",
-                                   {localized("Window View"), localized("Page View")}, {0, 1},
-                                   windowRow, 0, 2);
+    m_radioWrapToPage =
+        radioGroup(tab, "radioWrapToPage", {localized("Window View"), localized("Page View")},
+                   {0, 1}, windowRow, 0, 2);
     grid->addLayout(windowRow, 0, 0, 1, 5);
     connect(m_radioWrapToPage, &QButtonGroup::idClicked, this, [this] { changeWrapToPgae(); });
 
@@ -105,12 +104,16 @@ QWidget *Vx5NewDocPrefView::makeViewTab()
 
     auto *invisibles = new QGroupBox(localized("Show Invisible Characters"), tab);
     auto *invisiblesGrid = new QGridLayout(invisibles);
-    const char *names[] = {"chkBoxShowLF",       "chkBoxShowTAB",
-                           "chkBoxShowSPACE",    "chkBoxShowKANJISPACE",
-                           "chkBoxShowNonbreakingSPACE", "chkBoxShowLineBreak",
-                           "chkBoxShowPageBreak", "chkBoxShowVerticalTab"};
-    const char *titles[] = {"Line Feed",       "Tab",        "Space",      "Full-width Space",
-                            "No-break Space",  "Line Break", "Page Break", "Vertical Tab"};
+    const char *names[] = {"chkBoxShowLF",
+                           "chkBoxShowTAB",
+                           "chkBoxShowSPACE",
+                           "chkBoxShowKANJISPACE",
+                           "chkBoxShowNonbreakingSPACE",
+                           "chkBoxShowLineBreak",
+                           "chkBoxShowPageBreak",
+                           "chkBoxShowVerticalTab"};
+    const char *titles[] = {"Line Feed",      "Tab",        "Space",      "Full-width Space",
+                            "No-break Space", "Line Break", "Page Break", "Vertical Tab"};
     for (int bit = 0; bit < 8; ++bit) {
         QCheckBox *box = checkBox(invisibles, names[bit], localized(titles[bit]));
         connect(box, &QCheckBox::clicked, this, [this] { enableInvisibles(); });
@@ -119,8 +122,10 @@ QWidget *Vx5NewDocPrefView::makeViewTab()
     }
     grid->addWidget(invisibles, row++, 0, 1, 5);
 
-    m_popLineNumberWidth = popUp(tab, "popLineNumberWidth", {QStringLiteral("40"), QStringLiteral("24")});
-    m_popLineNumberUnit = popUp(tab, "popLineNumberUnit", {localized("Lines"), localized("Paragraphs")});
+    m_popLineNumberWidth =
+        popUp(tab, "popLineNumberWidth", {QStringLiteral("40"), QStringLiteral("24")});
+    m_popLineNumberUnit =
+        popUp(tab, "popLineNumberUnit", {localized("Lines"), localized("Paragraphs")});
     m_popRulerUnit = sheetfields::makeUnitPopup(tab);
     m_popRulerUnit->setObjectName(QStringLiteral("popRulerUnit"));
     QStringList scales;
@@ -150,12 +155,12 @@ QWidget *Vx5NewDocPrefView::makeFormatTab()
     auto *tab = new QWidget;
     auto *grid = new QGridLayout(tab);
     auto *radios = new QGridLayout;
-    m_radioPlainOrRich = radioGroup(tab, "radioPlainOrRich",
-                                    {localized("Plain Text"), localized("Rich Text")}, {0, 1},
-                                    radios, 0, 2);
-    m_radioHoriOrVert = radioGroup(tab, "radioHoriOrVert",
-                                   {localized("Horizontal"), localized("Vertical")}, {0, 1},
-                                   radios, 1, 2);
+    m_radioPlainOrRich =
+        radioGroup(tab, "radioPlainOrRich", {localized("Plain Text"), localized("Rich Text")},
+                   {0, 1}, radios, 0, 2);
+    m_radioHoriOrVert =
+        radioGroup(tab, "radioHoriOrVert", {localized("Horizontal"), localized("Vertical")}, {0, 1},
+                   radios, 1, 2);
     // Ids are the stored width types.
     m_radioDocWidth = radioGroup(tab, "radioDocWidth",
                                  {localized("Window Width"), localized("Fixed Width"),
@@ -175,9 +180,9 @@ QWidget *Vx5NewDocPrefView::makeFormatTab()
     grid->addWidget(m_fieldDocWidth, 1, 1);
     grid->addWidget(m_popWidthUnit, 1, 2);
 
-    m_popWordWrapping = popUp(tab, "popWordWrapping",
-                              {localized("Standard"), localized("Japanese Rules"),
-                               localized("Any Character")});
+    m_popWordWrapping =
+        popUp(tab, "popWordWrapping",
+              {localized("Standard"), localized("Japanese Rules"), localized("Any Character")});
     connect(m_popWordWrapping, &QComboBox::activated, this, [this] { changeWordwrapping(); });
     grid->addWidget(label(tab, "Word Wrapping:"), 2, 0);
     grid->addWidget(m_popWordWrapping, 2, 1, 1, 2);
@@ -220,10 +225,10 @@ QWidget *Vx5NewDocPrefView::makeFormatTab()
                 [settingKey](bool on) { storeSetting(settingKey, on); });
     }
 
-    m_popNewDocName = popUp(tab, "popNewDocName",
-                            {localized("Untitled"), localized("Date and Time"),
-                             localized("Year-Month-Day"), localized("Short Date"),
-                             localized("Long Date")});
+    m_popNewDocName =
+        popUp(tab, "popNewDocName",
+              {localized("Untitled"), localized("Date and Time"), localized("Year-Month-Day"),
+               localized("Short Date"), localized("Long Date")});
     connect(m_popNewDocName, &QComboBox::activated, this,
             [](int item) { storeSetting(settingskey::newDocumentNameType, item); });
     grid->addWidget(label(tab, "Untitled Name:"), 7, 0);

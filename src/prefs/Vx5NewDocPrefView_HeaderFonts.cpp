@@ -100,10 +100,12 @@ QWidget *Vx5NewDocPrefView::makeHeaderTab()
         grid->addWidget(bar, row + 2, 0, 1, 3);
         return view;
     };
-    m_headerTextView = addText("Header:", "headerTextView", "headerRulerButton",
-                               "headerInsertVariable", "headerAlignmentBar", 0, &Vx5NewDocPrefView::headerInsertVariable);
-    m_footerTextView = addText("Footer:", "footerTextView", "footerRulerButton",
-                               "footerInsertVariable", "footerAlignmentBar", 3, &Vx5NewDocPrefView::footerInsertVariable);
+    m_headerTextView =
+        addText("Header:", "headerTextView", "headerRulerButton", "headerInsertVariable",
+                "headerAlignmentBar", 0, &Vx5NewDocPrefView::headerInsertVariable);
+    m_footerTextView =
+        addText("Footer:", "footerTextView", "footerRulerButton", "footerInsertVariable",
+                "footerAlignmentBar", 3, &Vx5NewDocPrefView::footerInsertVariable);
     auto *buttons = new QHBoxLayout;
     QPushButton *set = pushButton(tab, "changeHeaderAndFooter", "Set");
     QPushButton *reset = pushButton(tab, "resetHeaderAndFooter", "Reset");
@@ -138,13 +140,15 @@ void Vx5NewDocPrefView::resetHeaderAndFooter()
 void Vx5NewDocPrefView::headerInsertVariable(int item)
 {
     if (item >= 1 && item <= int(pageview::kHeaderVariables.size()))
-        m_headerTextView->insertPlainText(QString::fromLatin1(pageview::kHeaderVariables[item - 1]));
+        m_headerTextView->insertPlainText(
+            QString::fromLatin1(pageview::kHeaderVariables[item - 1]));
 }
 
 void Vx5NewDocPrefView::footerInsertVariable(int item)
 {
     if (item >= 1 && item <= int(pageview::kHeaderVariables.size()))
-        m_footerTextView->insertPlainText(QString::fromLatin1(pageview::kHeaderVariables[item - 1]));
+        m_footerTextView->insertPlainText(
+            QString::fromLatin1(pageview::kHeaderVariables[item - 1]));
 }
 
 void Vx5NewDocPrefView::reverToDefaultHeaderSetting(QObject *sender)

@@ -12,8 +12,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -57,8 +57,9 @@ QWidget *Vx5NewDocPrefView::makePageTab()
     m_marginUnitMenu = new QMenu(m_popMarginUnit);
     auto *units = new QActionGroup(m_marginUnitMenu);
     for (int unit = 0; unit < 3; ++unit) {
-        QAction *action = m_marginUnitMenu->addAction(
-            localized(unit == 0 ? "Points" : unit == 1 ? "Centimeters" : "Inches"));
+        QAction *action = m_marginUnitMenu->addAction(localized(unit == 0   ? "Points"
+                                                                : unit == 1 ? "Centimeters"
+                                                                            : "Inches"));
         action->setCheckable(true);
         units->addAction(action);
         connect(action, &QAction::triggered, this, [this, unit] { unitSelected(unit); });

@@ -17,8 +17,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,10 +29,10 @@
 
 using namespace newdocprefcontrols;
 using pageview::EditOutcome;
-using ruledpaperfields::beepUnlessTaken;
-using ruledpaperfields::integerIn;
 using pageview::RuledPaperEditing;
 using platform::localized;
+using ruledpaperfields::beepUnlessTaken;
+using ruledpaperfields::integerIn;
 using sheetfields::formatNumber;
 using sheetfields::numberIn;
 
@@ -99,8 +99,8 @@ QWidget *Vx5NewDocPrefView::makeRuledPaperGroup()
     grid->addWidget(label(group, "Characters:"), 3, 3, Qt::AlignRight);
     grid->addWidget(m_charactersInPage, 3, 4);
 
-    m_popPaperType = popUp(group, "popPaperType",
-                           {localized("Lines"), localized("Grid"), localized("Boxes")});
+    m_popPaperType =
+        popUp(group, "popPaperType", {localized("Lines"), localized("Grid"), localized("Boxes")});
     m_ruleColorWell = new Vx5ColorWell(group);
     m_ruleColorWell->setObjectName(QStringLiteral("ruleColorWell"));
     m_fieldLineThickness = numberField(group, "fieldLineThickness");
@@ -167,9 +167,8 @@ void Vx5NewDocPrefView::fillRuledPaperFields(const Vx6RuledPaper &paper, bool ve
     m_chkboxFitToPage->setChecked(paper.fitToPage());
     m_fieldBaseFont->setText(fontDescription(paper.baseFont()));
     m_fieldBaseCharacter->setText(paper.baseCharacter());
-    m_popPaperType->setCurrentIndex(paper.paperType() >= 0 && paper.paperType() <= 2
-                                        ? paper.paperType()
-                                        : -1);
+    m_popPaperType->setCurrentIndex(
+        paper.paperType() >= 0 && paper.paperType() <= 2 ? paper.paperType() : -1);
     m_ruleColorWell->setColor(paper.lineColor());
     m_fieldLineThickness->setText(formatNumber(paper.lineThickness()));
     Vx6RuledPaper shown = paper;
@@ -198,7 +197,8 @@ void Vx5NewDocPrefView::fitToPageClicked()
     const bool fit = m_chkboxFitToPage->isChecked();
     const int rows = integerIn(m_fieldNumRows);
     const int columns = integerIn(m_fieldNumColumns);
-    editRuledPaper([&](RuledPaperEditing &editing) { editing.changeFitToPage(fit, rows, columns); });
+    editRuledPaper(
+        [&](RuledPaperEditing &editing) { editing.changeFitToPage(fit, rows, columns); });
 }
 
 void Vx5NewDocPrefView::changeBaseFontClicked()
@@ -214,8 +214,9 @@ void Vx5NewDocPrefView::changeFont2(const QFont &font)
 void Vx5NewDocPrefView::changeBaseCharacter()
 {
     const QString text = m_fieldBaseCharacter->text();
-    editRuledPaper(
-        [&text](RuledPaperEditing &editing) { beepUnlessTaken(editing.changeBaseCharacter(text)); });
+    editRuledPaper([&text](RuledPaperEditing &editing) {
+        beepUnlessTaken(editing.changeBaseCharacter(text));
+    });
 }
 
 void Vx5NewDocPrefView::changeLineSpacing()
@@ -254,7 +255,9 @@ void Vx5NewDocPrefView::chaneLineThickness()
         return;
     }
     editRuledPaper(
-        [&thickness](RuledPaperEditing &editing) { editing.paper.setLineThickness(float(*thickness)); },
+        [&thickness](RuledPaperEditing &editing) {
+            editing.paper.setLineThickness(float(*thickness));
+        },
         false);
 }
 
@@ -263,7 +266,8 @@ void Vx5NewDocPrefView::changeNumRows()
     if (m_fieldNumRows->isReadOnly())
         return; // shown for the fitted page, not typed
     const int rows = integerIn(m_fieldNumRows);
-    editRuledPaper([rows](RuledPaperEditing &editing) { beepUnlessTaken(editing.changeNumOfRows(rows)); });
+    editRuledPaper(
+        [rows](RuledPaperEditing &editing) { beepUnlessTaken(editing.changeNumOfRows(rows)); });
 }
 
 void Vx5NewDocPrefView::changeNumColumns()
@@ -271,8 +275,9 @@ void Vx5NewDocPrefView::changeNumColumns()
     if (m_fieldNumColumns->isReadOnly())
         return;
     const int columns = integerIn(m_fieldNumColumns);
-    editRuledPaper(
-        [columns](RuledPaperEditing &editing) { beepUnlessTaken(editing.changeNumOfColumns(columns)); });
+    editRuledPaper([columns](RuledPaperEditing &editing) {
+        beepUnlessTaken(editing.changeNumOfColumns(columns));
+    });
 }
 
 void Vx5NewDocPrefView::verticalLayoutClicked()

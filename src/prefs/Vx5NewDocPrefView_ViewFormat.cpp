@@ -171,7 +171,8 @@ views::DocumentWidthUnits widthUnits(int unit, int wrappingMode)
 
 void Vx5NewDocPrefView::dispDocumentWidth()
 {
-    const auto units = widthUnits(m_popWidthUnit->currentIndex(), m_popWordWrapping->currentIndex());
+    const auto units =
+        widthUnits(m_popWidthUnit->currentIndex(), m_popWordWrapping->currentIndex());
     m_fieldDocWidth->setText(
         formatNumber(units.shownWidth(defaults().doubleForKey(settingskey::docWidth))));
 }
@@ -186,7 +187,8 @@ void Vx5NewDocPrefView::changeDocWidth()
         dispDocumentWidth();
         return;
     }
-    const auto units = widthUnits(m_popWidthUnit->currentIndex(), m_popWordWrapping->currentIndex());
+    const auto units =
+        widthUnits(m_popWidthUnit->currentIndex(), m_popWordWrapping->currentIndex());
     storeSetting(settingskey::docWidth, qint64(std::trunc(units.storedWidth(std::trunc(*shown)))));
     dispDocumentWidth();
 }

@@ -118,9 +118,9 @@ void Vx5PrintPrefView::dispCurrentStates()
 
 QStringList Vx5PrintPrefView::revertKeys() const
 {
-    return {settingskey::printColorMode,  settingskey::printNumberMode,
+    return {settingskey::printColorMode,      settingskey::printNumberMode,
             settingskey::printAutoScaleLimit, settingskey::printInvisibles,
-            settingskey::printHeader,     settingskey::printFooter,
+            settingskey::printHeader,         settingskey::printFooter,
             settingskey::printWrapsLines};
 }
 

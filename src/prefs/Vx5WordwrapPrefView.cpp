@@ -98,18 +98,21 @@ QLineEdit *Vx5WordwrapPrefView::makeField(const char *name,
     auto *field = new QLineEdit;
     field->setObjectName(QString::fromUtf8(name));
     field->setMinimumWidth(360);
-    connect(field, &QLineEdit::editingFinished, this, [this, field, action] {
-        (this->*action)(field);
-    });
+    connect(field, &QLineEdit::editingFinished, this,
+            [this, field, action] { (this->*action)(field); });
     return field;
 }
 
 void Vx5WordwrapPrefView::dispCurrentStates()
 {
-    m_fieldTopKinsokuChars->setText(wordwrapDefaults().stringForKey(settingskey::topKinsokuCharacters));
-    m_fieldEndKinsokuChars->setText(wordwrapDefaults().stringForKey(settingskey::endKinsokuCharacters));
-    m_fieldBurasagariChars->setText(wordwrapDefaults().stringForKey(settingskey::burasagariCharacters));
-    m_fieldBunriKinshiChars->setText(wordwrapDefaults().stringForKey(settingskey::bunriKinshiCharacters));
+    m_fieldTopKinsokuChars->setText(
+        wordwrapDefaults().stringForKey(settingskey::topKinsokuCharacters));
+    m_fieldEndKinsokuChars->setText(
+        wordwrapDefaults().stringForKey(settingskey::endKinsokuCharacters));
+    m_fieldBurasagariChars->setText(
+        wordwrapDefaults().stringForKey(settingskey::burasagariCharacters));
+    m_fieldBunriKinshiChars->setText(
+        wordwrapDefaults().stringForKey(settingskey::bunriKinshiCharacters));
     m_chkboxEndOption->setChecked(wordwrapDefaults().boolForKey(settingskey::endKinsokuOption));
     m_popKinsokuPreset->setCurrentIndex(0);
 }

@@ -37,9 +37,10 @@ bool enableRelaunchOnLogin()
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=Vellox X\n"
-                                         "Exec=%1\nTerminal=false\nX-GNOME-Autostart-enabled=true\n")
-                              .arg(execLineFor(QCoreApplication::applicationFilePath()));
+    const QString entry =
+        QStringLiteral("[Desktop Entry]\nType=Application\nName=Vellox X\n"
+                       "Exec=%1\nTerminal=false\nX-GNOME-Autostart-enabled=true\n")
+            .arg(execLineFor(QCoreApplication::applicationFilePath()));
     file.write(entry.toUtf8());
     return file.commit();
 }

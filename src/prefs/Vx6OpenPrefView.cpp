@@ -97,7 +97,8 @@ Vx6OpenPrefView::Vx6OpenPrefView(Vx6PrefController *prefController, QWidget *par
                 continue;
             auto *check = new QCheckBox(localized(row.title));
             check->setObjectName(QString::fromUtf8(row.outlet));
-            connect(check, &QCheckBox::clicked, this, [this, &row, check] { switchClicked(row, check); });
+            connect(check, &QCheckBox::clicked, this,
+                    [this, &row, check] { switchClicked(row, check); });
             boxLayout->addWidget(check);
         }
         if (qstrcmp(group, "Large") == 0) {
@@ -133,7 +134,8 @@ void Vx6OpenPrefView::dispCurrentStates()
     m_popContiguousLimit->setCurrentIndex(limit);
     show("checkboxOpenHTMLAsRichText", settingskey::openHtmlAsRichText);
     const qint64 mode = defaults().integerForKey(settingskey::startUpMode);
-    m_popStartupMode->setCurrentIndex(mode >= 0 && mode < m_popStartupMode->count() ? int(mode) : -1);
+    m_popStartupMode->setCurrentIndex(mode >= 0 && mode < m_popStartupMode->count() ? int(mode)
+                                                                                    : -1);
     show("chkBoxAlwaysShowTabBar", settingskey::alwaysShowTabBar);
     show("chkBoxAlwaysOpenWithTab", settingskey::alwaysOpenWithTab);
     if (switchBox("chkBoxAlwaysOpenWithTab")->isChecked())

@@ -27,8 +27,12 @@ void Vx6PrefController::installPreferencesLink()
 {
     Vx5PreferencesLink::install({
         [] { sharedPrefsController()->showPrefPanel(); },
-        [](const QString &identifier) { sharedPrefsController()->selectPrefItemByLabel(identifier); },
-        [](const QString &identifier) { sharedPrefsController()->updatePrefItemByLabel(identifier); },
+        [](const QString &identifier) {
+            sharedPrefsController()->selectPrefItemByLabel(identifier);
+        },
+        [](const QString &identifier) {
+            sharedPrefsController()->updatePrefItemByLabel(identifier);
+        },
     });
     Vx5PreferencesLink::installAutoIndexSelection([](const QString &title) {
         if (QWidget *pane = sharedPrefsController()->viewOfPane(QStringLiteral("AutoIndex")))

@@ -97,6 +97,7 @@ QWidget *Vx6PrefOverview::buttonFor(const Vx6PrefPane *pane)
     button->setFixedWidth(96);
     button->setEnabled(pane->mainView() != nullptr);
     const QString identifier = pane->identifier();
-    connect(button, &QToolButton::clicked, this, [this, identifier] { emit paneClicked(identifier); });
+    connect(button, &QToolButton::clicked, this,
+            [this, identifier] { emit paneClicked(identifier); });
     return button;
 }

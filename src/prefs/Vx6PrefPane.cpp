@@ -5,8 +5,8 @@
 
 bool gNeedUpdateAutoIndex = false;
 
-Vx6PrefPane::Vx6PrefPane(const QString &identifier, const QString &label,
-                         const QString &category, QWidget *view, const QString &iconName)
+Vx6PrefPane::Vx6PrefPane(const QString &identifier, const QString &label, const QString &category,
+                         QWidget *view, const QString &iconName)
     : m_identifier(identifier), m_label(label), m_category(category),
       m_icon(Vx6PrefIcons::imageNamed(iconName))
 {

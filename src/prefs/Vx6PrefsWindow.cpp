@@ -219,7 +219,8 @@ void Vx6PrefsWindow::selectPaneSteppingBy(int step)
         return;
     const int count = int(m_identifiers.size());
     for (int walked = 1; walked < count; ++walked) {
-        const QString &identifier = m_identifiers.at(((index + step * walked) % count + count) % count);
+        const QString &identifier =
+            m_identifiers.at(((index + step * walked) % count + count) % count);
         if (pane(identifier)->mainView()) {
             selectPaneWithIdentifier(identifier);
             return;

@@ -155,8 +155,7 @@ const QStringList &Vx5DocumentScripting::propertyKeys()
         QStringLiteral("lineendings"),       QStringLiteral("encoding"),
         QStringLiteral("richtext"),          QStringLiteral("length"),
         QStringLiteral("defaultattributes"), QStringLiteral("selectedattributerun"),
-        QStringLiteral("selectedparagraph"),
-        QStringLiteral("modified"),
+        QStringLiteral("selectedparagraph"), QStringLiteral("modified"),
     };
     return keys;
 }
@@ -706,4 +705,3 @@ ScriptAnswer Vx5DocumentScripting::handleStackUndoScriptCommand(const QVariantMa
     m_document.setSelectedRange(selection, false, false);
     return {};
 }
-

@@ -36,7 +36,7 @@ public:
         const QString name = QString::fromLatin1(key);
         if (!m_earlier.contains(name))
             m_earlier.emplace(name, defaults.hasTransientValue(name) ? defaults.object(name)
-                                                                      : QVariant());
+                                                                     : QVariant());
         defaults.setTransientObject(name, value);
     }
     // Takes the argument, when the script gave one.
@@ -74,8 +74,8 @@ ScriptToolRun toolConvertingWidth(bool toHalf)
     return [toHalf](Vx5Document &document, Range range, const QVariantMap &arguments) {
         const char *key =
             toHalf ? settingskey::fullToHalfWidthFlags : settingskey::halfToFullWidthFlags;
-        quint64 flag = platform::UserDefaults::standard().unsignedIntegerForKey(
-            QString::fromLatin1(key));
+        quint64 flag =
+            platform::UserDefaults::standard().unsignedIntegerForKey(QString::fromLatin1(key));
         if (arguments.contains(QStringLiteral("convFlag")))
             flag = sc::ConvertHexadecimalStringToUInt64(
                 arguments.value(QStringLiteral("convFlag")).toString());
@@ -100,9 +100,11 @@ void takeSortToolOptions(ToolSettingsForOneRun &settings, const QVariantMap &arg
     }
     settings.take(arguments, QStringLiteral("delimiter"), settingskey::sortDelimiter);
     qint64 options = defaults.integerForKey(QString::fromLatin1(settingskey::sortOptions));
-    const std::pair<const char *, qint64> bits[] = {{"asNumber", 8}, {"descending", 1},
-                                                     {"ignoreCase", 2}, {"ignoreWidth", 4},
-                                                     {"yomiOrder", 16}};
+    const std::pair<const char *, qint64> bits[] = {{"asNumber", 8},
+                                                    {"descending", 1},
+                                                    {"ignoreCase", 2},
+                                                    {"ignoreWidth", 4},
+                                                    {"yomiOrder", 16}};
     for (const auto &[argument, bit] : bits) {
         const QString name = QString::fromLatin1(argument);
         if (arguments.contains(name))
@@ -155,26 +157,31 @@ QVariant runHardWrapTool(Vx5Document &document, Range range, const QVariantMap &
 const std::map<QString, ScriptToolRun> &scriptToolRuns()
 {
     static const std::map<QString, ScriptToolRun> runs = {
-        {QStringLiteral("KatakanaToHiragana"), toolWithoutOptions(&Vx5Document::doKatakanaToHiraganaForRange)},
-        {QStringLiteral("HiraganaToKatakana"), toolWithoutOptions(&Vx5Document::doHiraganaToKatakanaForRange)},
-        {QStringLiteral("KanjiToYomi"), toolWithoutOptions(&Vx5Document::doKanjiToHiraganaForRange)},
+        {QStringLiteral("KatakanaToHiragana"),
+         toolWithoutOptions(&Vx5Document::doKatakanaToHiraganaForRange)},
+        {QStringLiteral("HiraganaToKatakana"),
+         toolWithoutOptions(&Vx5Document::doHiraganaToKatakanaForRange)},
+        {QStringLiteral("KanjiToYomi"),
+         toolWithoutOptions(&Vx5Document::doKanjiToHiraganaForRange)},
         {QStringLiteral("Capitalize"), toolChangingCase(2)},
         {QStringLiteral("ToLower"), toolChangingCase(1)},
         {QStringLiteral("ToUpper"), toolChangingCase(0)},
-        {QStringLiteral("UnifyCharWidth"), toolWithoutOptions(&Vx5Document::doUnifyCharWidthForRange)},
+        {QStringLiteral("UnifyCharWidth"),
+         toolWithoutOptions(&Vx5Document::doUnifyCharWidthForRange)},
         {QStringLiteral("ToHalfWidth"), toolConvertingWidth(true)},
         {QStringLiteral("ToFullWidth"), toolConvertingWidth(false)},
         {QStringLiteral("FullWidthSpacesToSingle"),
          toolWithoutOptions(&Vx5Document::doFullwidthSpaceToSingleForRange)},
         {QStringLiteral("RemovePrecedingSpaces"),
          toolWithoutOptions(&Vx5Document::doRemovePrecedingSpacesForRange)},
-        {QStringLiteral("RemoveTailingSpaces"), toolWithoutOptions(&Vx5Document::doRemoveTailingSpacesForRange)},
+        {QStringLiteral("RemoveTailingSpaces"),
+         toolWithoutOptions(&Vx5Document::doRemoveTailingSpacesForRange)},
         {QStringLiteral("TabToSpace"), toolWithoutOptions(&Vx5Document::doTabToSpaceForRange)},
         {QStringLiteral("SpaceToTab"), toolWithoutOptions(&Vx5Document::doSpaceToTabForRange)},
         {QStringLiteral("Uniq"),
          [](Vx5Document &document, Range range, const QVariantMap &arguments) {
-             document.doRemoveDuplicateLinesForRange(range,
-                                                     sc::flag(arguments, QStringLiteral("counter")));
+             document.doRemoveDuplicateLinesForRange(
+                 range, sc::flag(arguments, QStringLiteral("counter")));
              return QVariant();
          }},
         {QStringLiteral("Reverse"), toolWithoutOptions(&Vx5Document::doRevertLinesForRange)},

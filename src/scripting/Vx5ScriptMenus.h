@@ -17,7 +17,6 @@ class QMenuBar;
 
 namespace Vx5ScriptMenus {
 
-
 QString scriptsFolderPath();
 // The shortcut of an entry's key and modifier mask (an upper-case key adds Shift).
 QKeySequence shortcutOf(const QString &key, unsigned mask);

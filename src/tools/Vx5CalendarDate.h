@@ -24,8 +24,7 @@ QString nameOfTimeType(int type);
 std::optional<QString> descriptionOfDateType(int type, const QDateTime &moment, int timeType,
                                              const QLocale &locale = QLocale());
 // "????" for a number that is no time style.
-QString descriptionOfTimeType(int type, const QDateTime &moment,
-                              const QLocale &locale = QLocale());
+QString descriptionOfTimeType(int type, const QDateTime &moment, const QLocale &locale = QLocale());
 
 // The calendar-format specifiers %Y %y %m %d %H %I %M %S %p %z %x %X and %%, in the C locale.
 QString describe(const QDateTime &moment, const QString &calendarFormat);

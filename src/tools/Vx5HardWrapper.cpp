@@ -44,8 +44,8 @@ QString indentAt(QStringView text, qsizetype start, const QString &prefix)
 {
     const QChar prefixStart = prefix.isEmpty() ? QChar() : prefix.at(0);
     qsizetype end = start;
-    while (end < text.size() && prefixtools::isBlank(text[end])
-           && (prefix.isEmpty() || text[end] != prefixStart))
+    while (end < text.size() && prefixtools::isBlank(text[end]) &&
+           (prefix.isEmpty() || text[end] != prefixStart))
         ++end;
     return text.sliced(start, end - start).toString();
 }

@@ -13,8 +13,8 @@ namespace hardwrap {
 struct WrapSettings
 {
     prefixtools::PrefixStyle style;
-    bool addPrefix = false;  // every line gets the prefix
-    bool autoIndent = true;  // wrapped lines repeat the first line's indent
+    bool addPrefix = false; // every line gets the prefix
+    bool autoIndent = true; // wrapped lines repeat the first line's indent
 };
 
 // How many characters of line the first laid-out line holds (its line feed included).

@@ -157,9 +157,9 @@ SortOutcome sortLines(QStringView text, Range block, const SortSettings &setting
         const std::optional<qsizetype> location =
             keyLocation(text, line, settings, delimiter, character);
         // The key reads the text in place: the text outlives the sort.
-        QString key = location ? QString::fromRawData(text.data() + *location,
-                                                      line.end() - *location)
-                               : QString();
+        QString key = location
+                          ? QString::fromRawData(text.data() + *location, line.end() - *location)
+                          : QString();
         if ((settings.options & ByReading) && converters.reading)
             key = converters.reading(key);
         if ((settings.options & IgnoreWidth) && converters.normalizedWidth)

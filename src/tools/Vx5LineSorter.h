@@ -33,9 +33,9 @@ struct SortSettings
 
 struct KeyConverters
 {
-    std::function<QString(const QString &)> reading;           // kanji and katakana to hiragana
+    std::function<QString(const QString &)> reading;             // kanji and katakana to hiragana
     std::function<QString(const QString &)> withoutVoicingMarks; // が to か
-    std::function<QString(const QString &)> normalizedWidth;    // full and half width alike
+    std::function<QString(const QString &)> normalizedWidth;     // full and half width alike
 };
 
 struct SortOutcome

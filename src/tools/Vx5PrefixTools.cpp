@@ -10,8 +10,8 @@ using platform::Range;
 
 bool startsWithAt(QStringView text, qsizetype position, qsizetype limit, QStringView part)
 {
-    return !part.isEmpty() && position + part.size() <= limit
-           && text.sliced(position, part.size()) == part;
+    return !part.isEmpty() && position + part.size() <= limit &&
+           text.sliced(position, part.size()) == part;
 }
 
 qsizetype skipBlanks(QStringView text, qsizetype position, qsizetype limit)
@@ -177,7 +177,8 @@ QList<ToolReplacement> removeAllPrefixes(QStringView text, Range range, const Pr
         while (keep < blanksEnd && text[keep] != firstOfPrefix)
             ++keep;
         const qsizetype end = blanksEnd + copies * trimmed.size() + trailing.size();
-        replacements.append({Range{start, end - start}, text.sliced(start, keep - start).toString()});
+        replacements.append(
+            {Range{start, end - start}, text.sliced(start, keep - start).toString()});
     }
     return replacements;
 }
@@ -194,9 +195,9 @@ QList<ToolReplacement> joinLines(QStringView text, Range range, bool smartInsert
         if (after == i + 1 && isLineEnd(after))
             continue; // the line feed before an empty line: paragraphs stay apart
         const QChar before = text[i - 1];
-        const bool space = smartInsert && after < text.size()
-                           && (isEnglishWordComponent(before) || isEnglishPunctuation(before))
-                           && isEnglishWordComponent(text[after]);
+        const bool space = smartInsert && after < text.size() &&
+                           (isEnglishWordComponent(before) || isEnglishPunctuation(before)) &&
+                           isEnglishWordComponent(text[after]);
         replacements.append({Range{i, after - i}, space ? QStringLiteral(" ") : QString()});
         i = after - 1;
     }

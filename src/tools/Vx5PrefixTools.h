@@ -11,11 +11,11 @@ namespace prefixtools {
 
 struct PrefixStyle
 {
-    QString prefix;          // one level, trailing blanks included
+    QString prefix;           // one level, trailing blanks included
     bool afterIndent = false; // levels go after the line's leading blanks
 
-    QString trimmed() const;        // the prefix without its trailing blanks
-    QString trailingBlanks() const; // those blanks
+    QString trimmed() const;         // the prefix without its trailing blanks
+    QString trailingBlanks() const;  // those blanks
     QString levels(int count) const; // count copies of trimmed(), then the blanks once
     bool isUsable() const { return !trimmed().isEmpty(); }
 };

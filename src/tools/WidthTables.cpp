@@ -17,8 +17,8 @@ constexpr char16_t HalfKatakanaFull[] = {
     u'ヨ', u'ラ', u'リ', u'ル', u'レ', u'ロ', u'ワ', u'ン', u'゛', u'゜'};
 constexpr char16_t FirstHalfKatakana = 0xFF66;
 
-using platform::japanesePunctuation;
 using platform::firstHalfPunctuation;
+using platform::japanesePunctuation;
 
 struct WidthTableSet
 {

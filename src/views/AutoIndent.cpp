@@ -7,14 +7,15 @@ namespace views {
 
 bool AutoIndent::isIndentCharacter(QChar character)
 {
-    return character == QLatin1Char(' ') || character == QLatin1Char('\t')
-           || character == QChar(0x3000);
+    return character == QLatin1Char(' ') || character == QLatin1Char('\t') ||
+           character == QChar(0x3000);
 }
 
 qsizetype AutoIndent::lineStartBefore(const QString &text, qsizetype location)
 {
     location = std::clamp<qsizetype>(location, 0, text.size());
-    const qsizetype lineFeed = location == 0 ? -1 : text.lastIndexOf(QLatin1Char('\n'), location - 1);
+    const qsizetype lineFeed =
+        location == 0 ? -1 : text.lastIndexOf(QLatin1Char('\n'), location - 1);
     return lineFeed + 1;
 }
 

@@ -14,9 +14,9 @@ constexpr double noWrapLineLength = 1e9;
 
 struct LineGeometry
 {
-    double frameExtent = 0;    // the text view's extent along the lines, screen points
-    double lineLength = 0;     // the text container's width, text points
-    bool tracksView = false;   // the line length follows the view (window mode)
+    double frameExtent = 0;     // the text view's extent along the lines, screen points
+    double lineLength = 0;      // the text container's width, text points
+    bool tracksView = false;    // the line length follows the view (window mode)
     bool growsWithText = false; // the view grows along the lines with its longest line (no wrap)
     bool operator==(const LineGeometry &) const = default;
 };
@@ -37,9 +37,8 @@ public:
                                    double rulerInset = 0);
     // Geometry after the document asks for another width or mode; nothing when the request
     // changes nothing (same mode and width, or no-wrap again) or names no mode.
-    static std::optional<LineGeometry> forWidthChange(const WidthSettings &current,
-                                                      double newWidth, int newMode,
-                                                      double clipExtent);
+    static std::optional<LineGeometry> forWidthChange(const WidthSettings &current, double newWidth,
+                                                      int newMode, double clipExtent);
     // Geometry after the zoom factor changes from current.scale to newScale. In window mode
     // the view keeps the clip view's extent and the lines rewrap; otherwise the text keeps
     // its layout and the view's extent scales.

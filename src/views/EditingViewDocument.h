@@ -83,7 +83,8 @@ public:
     virtual bool isDocumentEdited() const = 0;
     virtual void setDocumentEdited(bool edited) = 0;
     // Before a text view's selection changes; the new selection is not altered.
-    virtual void textViewWillChangeSelection(Vx5TextView *view, const QVector<platform::Range> &from,
+    virtual void textViewWillChangeSelection(Vx5TextView *view,
+                                             const QVector<platform::Range> &from,
                                              const QVector<platform::Range> &to) = 0;
     virtual void setPrevTextView(Vx5TextView *view) = 0;
     virtual platform::UndoManager *undoManager() const = 0;

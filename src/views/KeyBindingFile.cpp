@@ -13,11 +13,16 @@ namespace {
 char16_t modifierOfPrefix(QChar prefix)
 {
     switch (prefix.unicode()) {
-    case u'$': return modifierUnit::shift;
-    case u'^': return modifierUnit::control;
-    case u'~': return modifierUnit::option;
-    case u'@': return modifierUnit::command;
-    default: return 0; // "#" (keypad) and unknown prefixes carry no modifier unit
+    case u'$':
+        return modifierUnit::shift;
+    case u'^':
+        return modifierUnit::control;
+    case u'~':
+        return modifierUnit::option;
+    case u'@':
+        return modifierUnit::command;
+    default:
+        return 0; // "#" (keypad) and unknown prefixes carry no modifier unit
     }
 }
 

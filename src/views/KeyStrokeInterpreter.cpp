@@ -17,15 +17,16 @@ bool KeyStrokeInterpreter::isFirstKey(const KeyBindingDictionary &bindings, KeyS
 {
     const QString first = stroke.keyset();
     for (auto it = bindings.cbegin(); it != bindings.cend(); ++it) {
-        if (it.key().size() == 4 && it.key().startsWith(first)
-            && it.value().endsWith(QLatin1Char(':')))
+        if (it.key().size() == 4 && it.key().startsWith(first) &&
+            it.value().endsWith(QLatin1Char(':')))
             return true;
     }
     return false;
 }
 
-KeyStrokeInterpreter::Decision KeyStrokeInterpreter::strokeArrived(
-    KeyStroke stroke, const KeyBindingDictionary &bindings, quint64 now)
+KeyStrokeInterpreter::Decision
+KeyStrokeInterpreter::strokeArrived(KeyStroke stroke, const KeyBindingDictionary &bindings,
+                                    quint64 now)
 {
     m_lastKeyinTime = now;
     const QString keyset = (m_holding ? m_held.keyset() : QString()) + stroke.keyset();
@@ -47,8 +48,7 @@ KeyStrokeInterpreter::Decision KeyStrokeInterpreter::strokeArrived(
     return {wasHolding ? Decision::ReplayHeldAndCurrent : Decision::HandToPlatform, {}};
 }
 
-bool KeyStrokeInterpreter::takesStroke(KeyStroke stroke,
-                                       const KeyBindingDictionary &bindings) const
+bool KeyStrokeInterpreter::takesStroke(KeyStroke stroke, const KeyBindingDictionary &bindings) const
 {
     const QString keyset = (m_holding ? m_held.keyset() : QString()) + stroke.keyset();
     return !commandFor(bindings, keyset).isEmpty() || (!m_holding && isFirstKey(bindings, stroke));

@@ -11,7 +11,8 @@ QString linkDescription(const QVariant &link)
     if (link.metaType() == QMetaType::fromType<QUrl>()) {
         const QUrl url = link.toUrl();
         if (url.isLocalFile())
-            return platform::localized("Link to File\n%@").replace(QStringLiteral("%@"), url.toLocalFile());
+            return platform::localized("Link to File\n%@")
+                .replace(QStringLiteral("%@"), url.toLocalFile());
         return platform::localized("Link to URL\n%@").replace(QStringLiteral("%@"), url.toString());
     }
     return link.toString();

@@ -23,10 +23,10 @@ struct NumberLabel
     struct Metrics
     {
         qreal stripWidth = 0;
-        qreal capHeight = 0;   // the label font's cap height in text points (× the scale)
-        qreal lineSpace = 0;   // the document's extra line spacing, text points
-        qreal topInset = 0;    // text container inset: container to view coordinates
-        qreal scale = 1;       // text points per screen point
+        qreal capHeight = 0; // the label font's cap height in text points (× the scale)
+        qreal lineSpace = 0; // the document's extra line spacing, text points
+        qreal topInset = 0;  // text container inset: container to view coordinates
+        qreal scale = 1;     // text points per screen point
     };
 
     // fragment: the line fragment in container coordinates.

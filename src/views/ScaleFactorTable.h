@@ -13,8 +13,8 @@ class ScaleFactorTable
 {
 public:
     static constexpr std::array<float, 15> factors = {
-        10.0f, 4.0f,      2.0f,  1.3333f,  1.0f,    0.8f,     0.66666f, 0.571428f,
-        0.5f,  0.4f,      0.33333f, 0.25f, 0.16666f, 0.125f, 0.083333f};
+        10.0f, 4.0f, 2.0f,     1.3333f, 1.0f,     0.8f,   0.66666f, 0.571428f,
+        0.5f,  0.4f, 0.33333f, 0.25f,   0.16666f, 0.125f, 0.083333f};
 
     static int count() { return int(factors.size()); }
     static float factorAt(int item);

@@ -22,8 +22,8 @@ AttributeRuns runsOver(const platform::TextStorage &storage, Range range)
     return runs;
 }
 
-void setRunsUndoably(QPointer<platform::TextStorage> storage,
-                     QPointer<platform::UndoManager> undo, const AttributeRuns &runs)
+void setRunsUndoably(QPointer<platform::TextStorage> storage, QPointer<platform::UndoManager> undo,
+                     const AttributeRuns &runs)
 {
     if (!storage || runs.isEmpty())
         return;

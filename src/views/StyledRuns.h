@@ -23,7 +23,7 @@ using AttributeRuns = QVector<std::pair<platform::Range, platform::Attributes>>;
 AttributeRuns runsOver(const platform::TextStorage &storage, platform::Range range);
 // Sets each run's attributes in one edit batch; the undo manager (may be null) gets the step
 // back, whose redo is the same road.
-void setRunsUndoably(QPointer<platform::TextStorage> storage,
-                     QPointer<platform::UndoManager> undo, const AttributeRuns &runs);
+void setRunsUndoably(QPointer<platform::TextStorage> storage, QPointer<platform::UndoManager> undo,
+                     const AttributeRuns &runs);
 
 } // namespace views::styledruns

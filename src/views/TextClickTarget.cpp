@@ -95,8 +95,8 @@ QString TextClickTarget::escapedAddress(QStringView address)
     const QByteArray kept = "!#$&'()*+,/:;=?@[]~%-._";
     QString escaped = QString::fromLatin1(QUrl::toPercentEncoding(address.toString(), kept));
     const auto mail = mailRegex().firstMatch(address, Range{0, address.size()});
-    const bool schemeless = !escaped.contains(QLatin1String("://")) &&
-                            !escaped.startsWith(QLatin1String("mailto:"));
+    const bool schemeless =
+        !escaped.contains(QLatin1String("://")) && !escaped.startsWith(QLatin1String("mailto:"));
     if (schemeless && mail && mail->range() == Range{0, address.size()})
         escaped = QStringLiteral("mailto:") + escaped;
     return escaped;

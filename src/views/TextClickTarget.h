@@ -11,12 +11,12 @@
 struct TextClickTarget
 {
     enum class Kind {
-        None,          // nothing on the line; the click is an ordinary one
-        NothingHere,   // the line holds a link, but not under the click: nothing happens
+        None,        // nothing on the line; the click is an ordinary one
+        NothingHere, // the line holds a link, but not under the click: nothing happens
         SavedResultPath,
         SavedResultUrl,
-        Address,       // a web or mail address under the click
-        CssUrl,        // the address of a style sheet's url(…) (relative: the plug-in's)
+        Address, // a web or mail address under the click
+        CssUrl,  // the address of a style sheet's url(…) (relative: the plug-in's)
     };
     Kind kind = Kind::None;
     platform::Range selection; // what the click selects, in text indexes
@@ -26,8 +26,7 @@ struct TextClickTarget
 
     // `line` is the text of the clicked line, starting at text index lineStart; `index` is
     // the clicked character. `css` looks for url(…) first.
-    static TextClickTarget find(QStringView line, qsizetype lineStart, qsizetype index,
-                                bool css);
+    static TextClickTarget find(QStringView line, qsizetype lineStart, qsizetype index, bool css);
 
     // The URL-or-mail pattern, also used to tell whether a dropped text is one address.
     static QString addressPattern();

@@ -50,8 +50,7 @@ void Vx5BookMarkDataSource::setDocument(Vx5Document *document)
     m_lastInsertedMark = nullptr;
     m_lastDroppedNodes.clear();
     if (document) {
-        connect(document, &Vx5Document::rootBookMarkReplaced, this,
-                &Vx5BookMarkDataSource::reload);
+        connect(document, &Vx5Document::rootBookMarkReplaced, this, &Vx5BookMarkDataSource::reload);
         // The tree is gone before the pointer reads null: the view lets go of it at once.
         connect(document, &QObject::destroyed, this, [this] {
             beginResetModel();
@@ -247,8 +246,8 @@ bool Vx5BookMarkDataSource::acceptMarkRecord(const QMimeData *data, Vx5BookMark 
     const std::optional<Vx5Anchor> anchor = m_document->createAnchorForRange(record->range);
     if (!anchor)
         return false;
-    auto node = std::make_unique<Vx5BookMark>(anchor->identifier, anchor->displayName,
-                                              record->range);
+    auto node =
+        std::make_unique<Vx5BookMark>(anchor->identifier, anchor->displayName, record->range);
     beginResetModel();
     m_lastInsertedMark = insertAt(target, std::move(node), row);
     endResetModel();

@@ -4,9 +4,9 @@
 #include "document/Vx5BookMarkShifts.h"
 #include "document/Vx5Document.h"
 #include "platform/Localization.h"
+#include "views/Vx5BookMarkDataSource.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
-#include "views/Vx5BookMarkDataSource.h"
 
 #include <QDrag>
 #include <QDropEvent>
@@ -117,8 +117,7 @@ void Vx5BookMarkOutlineView::setDocument(Vx5Document *document)
 QList<Vx5BookMark *> Vx5BookMarkOutlineView::visibleNodes() const
 {
     QList<Vx5BookMark *> nodes;
-    for (QModelIndex index = m_dataSource->index(0, 0); index.isValid();
-         index = indexBelow(index))
+    for (QModelIndex index = m_dataSource->index(0, 0); index.isValid(); index = indexBelow(index))
         nodes.append(m_dataSource->nodeForIndex(index));
     return nodes;
 }
@@ -341,8 +340,8 @@ void Vx5BookMarkOutlineView::startDrag(Qt::DropActions supportedActions)
 
 void Vx5BookMarkOutlineView::dropEvent(QDropEvent *event)
 {
-    const bool markRecord = event->mimeData()->hasFormat(
-        QStringLiteral("application/x-vellox.MarkObjectPBoardType"));
+    const bool markRecord =
+        event->mimeData()->hasFormat(QStringLiteral("application/x-vellox.MarkObjectPBoardType"));
     const QSet<const Vx5BookMark *> expanded = expandedNodes();
     QTreeView::dropEvent(event);
     // The source keeps its text: a drop here only names it.

@@ -16,7 +16,10 @@ public:
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
     bool sendsFirstResponderSetColorMessage() const { return m_sendsFirstResponderSetColorMessage; }
-    void setSendsFirstResponderSetColorMessage(bool on) { m_sendsFirstResponderSetColorMessage = on; }
+    void setSendsFirstResponderSetColorMessage(bool on)
+    {
+        m_sendsFirstResponderSetColorMessage = on;
+    }
     bool isActive() const { return m_holdsPanel; }
 
 signals:

@@ -26,12 +26,9 @@ struct PropertyRow
     QString Vx5DocumentSettings::*field;
 };
 const PropertyRow kPropertyRows[] = {
-    {"Author:", &Vx5DocumentSettings::author},
-    {"Company:", &Vx5DocumentSettings::company},
-    {"Copyright:", &Vx5DocumentSettings::copyright},
-    {"Title:", &Vx5DocumentSettings::title},
-    {"Subject:", &Vx5DocumentSettings::subject},
-    {"Keywords:", &Vx5DocumentSettings::keywords},
+    {"Author:", &Vx5DocumentSettings::author},       {"Company:", &Vx5DocumentSettings::company},
+    {"Copyright:", &Vx5DocumentSettings::copyright}, {"Title:", &Vx5DocumentSettings::title},
+    {"Subject:", &Vx5DocumentSettings::subject},     {"Keywords:", &Vx5DocumentSettings::keywords},
 };
 constexpr int kCommentTag = 7;
 
@@ -74,8 +71,7 @@ QWidget *Vx5DocDrawerView::makePropertiesTab()
     for (const PropertyRow &row : kPropertyRows) {
         auto *field = new QLineEdit(page);
         field->setObjectName(QStringLiteral("property%1").arg(tag));
-        connect(field, &QLineEdit::editingFinished, this,
-                [this, tag] { propertyDidChanged(tag); });
+        connect(field, &QLineEdit::editingFinished, this, [this, tag] { propertyDidChanged(tag); });
         form->addRow(localized(row.label), field);
         m_propertyFields.append(field);
         ++tag;

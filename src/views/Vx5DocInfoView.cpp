@@ -183,9 +183,8 @@ void Vx5DocInfoView::spendTime()
         QString text = copyOfText(*current->textStorage());
         const QVector<Range> ranges = current->selectedRanges().value_or(QVector<Range>{});
         m_countedRanges = ranges;
-        m_watcher.setFuture(QtConcurrent::run([text = std::move(text), ranges] {
-            return Vx5TextStatistics::count(text, ranges);
-        }));
+        m_watcher.setFuture(QtConcurrent::run(
+            [text = std::move(text), ranges] { return Vx5TextStatistics::count(text, ranges); }));
     }
     if (m_dispcWordsAndVisibles) {
         m_dispcWordsAndVisibles = false;

@@ -42,8 +42,8 @@ QRectF Vx5InvisibleMark::boundingRect() const
 {
     QRectF bounds;
     for (const Piece &piece : pieces)
-        bounds = bounds.isNull() ? piece.path.boundingRect()
-                                 : bounds.united(piece.path.boundingRect());
+        bounds =
+            bounds.isNull() ? piece.path.boundingRect() : bounds.united(piece.path.boundingRect());
     return bounds;
 }
 
@@ -71,7 +71,8 @@ std::optional<Vx5InvisibleMark> Vx5InvisibleMark::forPlace(const Vx5MarkPlace &p
         const qreal yc = y - 0.3 * s;
         xs = place.direction > 0 ? x + 0.3 * s : x - 0.7 * s;
         mark.pieces.append(returnArrow(xs, yc, s));
-        mark.pieces.append(Piece{square(QPointF(xs - 0.3 * s, yc - 1.3 * s), 1.6 * s), false, true});
+        mark.pieces.append(
+            Piece{square(QPointF(xs - 0.3 * s, yc - 1.3 * s), 1.6 * s), false, true});
         break;
     }
     case 0x000C:
@@ -89,9 +90,9 @@ std::optional<Vx5InvisibleMark> Vx5InvisibleMark::forPlace(const Vx5MarkPlace &p
         break;
     case 0x0020:
     case 0x00A0:
-        mark.pieces.append(Piece{
-            polygon({{x + 0.1 * w, y}, {x + 0.9 * w, y}, {x + 0.5 * w, y - 0.8 * w}}),
-            c == 0x00A0, true});
+        mark.pieces.append(
+            Piece{polygon({{x + 0.1 * w, y}, {x + 0.9 * w, y}, {x + 0.5 * w, y - 0.8 * w}}),
+                  c == 0x00A0, true});
         break;
     case 0x3000: {
         const qreal q = 0.6 * w;

@@ -13,13 +13,13 @@
 struct Vx5MarkPlace
 {
     QChar character;
-    QPointF base;             // glyph origin: x, and y on the baseline (view coordinates)
-    qreal usedTop = 0;        // top of the used rectangle of the character's line
-    qreal usedHeight = 0;     // height of that used rectangle
-    qreal fragmentHeight = 0; // height of the line fragment
+    QPointF base;                      // glyph origin: x, and y on the baseline (view coordinates)
+    qreal usedTop = 0;                 // top of the used rectangle of the character's line
+    qreal usedHeight = 0;              // height of that used rectangle
+    qreal fragmentHeight = 0;          // height of the line fragment
     bool baselineAtUsedBottom = false; // the glyph's baseline lies on the used rect's bottom
-    qreal width = 0;          // room of a space character (see Vx5LayoutManager)
-    int direction = 1;        // -1 in right-to-left paragraphs
+    qreal width = 0;                   // room of a space character (see Vx5LayoutManager)
+    int direction = 1;                 // -1 in right-to-left paragraphs
     bool vertical = false;
 };
 

@@ -33,7 +33,7 @@ void Vx5LayoutManager::setShowLf(bool lf, bool tab, bool singleSpace, bool kanji
                                  bool nonbreakingSpace, bool lineBreak, bool pageBreak,
                                  bool verticalTab)
 {
-    const bool flags[] = {lf, tab, singleSpace, kanjiSpace, nonbreakingSpace,
+    const bool flags[] = {lf,        tab,       singleSpace, kanjiSpace, nonbreakingSpace,
                           lineBreak, pageBreak, verticalTab};
     int mask = 0;
     for (int bit = 0; bit < 8; ++bit)
@@ -165,8 +165,8 @@ qreal Vx5LayoutManager::spaceWidth(qsizetype index, const LineFragment &fragment
 {
     const bool last = index + 1 >= fragment.characterRange.end();
     const qreal padding = textContainer() ? textContainer()->lineFragmentPadding() : 0;
-    const qreal rest = std::max<qreal>(
-        0, fragment.usedRect.left() + fragment.usedRect.width() - location - padding);
+    const qreal rest = std::max<qreal>(0, fragment.usedRect.left() + fragment.usedRect.width() -
+                                              location - padding);
     if (last)
         return rest;
     const qreal advance = locationForGlyphAtIndex(index + 1).x() - location;

@@ -244,10 +244,9 @@ quint32 Vx5LineTables::lineIndexOfCharacter(qsizetype index)
         return 0;
     if (index + 1 >= textLength())
         return quint32(n - 1);
-    auto after = std::upper_bound(m_lines.begin(), m_lines.end(), index,
-                                  [](qsizetype i, const Vx5LineInfo &line) {
-                                      return i < qsizetype(line.charIndex());
-                                  });
+    auto after = std::upper_bound(
+        m_lines.begin(), m_lines.end(), index,
+        [](qsizetype i, const Vx5LineInfo &line) { return i < qsizetype(line.charIndex()); });
     return quint32(std::clamp<qsizetype>(after - m_lines.begin() - 1, 0, qsizetype(n) - 1));
 }
 
@@ -362,5 +361,6 @@ quint32 Vx5LineTables::paragraphIndexOfPoint(QPointF point)
 
 QRectF Vx5LineTables::lineFragmentRectOfPoint(QPointF point)
 {
-    return m_layoutManager->lineFragmentRectForGlyphAtIndex(m_layoutManager->glyphIndexForPoint(point));
+    return m_layoutManager->lineFragmentRectForGlyphAtIndex(
+        m_layoutManager->glyphIndexForPoint(point));
 }

@@ -3,8 +3,8 @@
 // stores the chosen one whichever button ends it.
 #pragma once
 
-#include <QObject>
 #include <QDialog>
+#include <QObject>
 #include <QPointer>
 
 #include <functional>

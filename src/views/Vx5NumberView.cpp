@@ -123,8 +123,8 @@ void Vx5NumberView::didTextFrameChanged()
 {
     if (!m_textView || m_finalized)
         return;
-    const bool contiguous = !m_textView->layoutManager() ||
-                            !m_textView->layoutManager()->allowsNonContiguousLayout();
+    const bool contiguous =
+        !m_textView->layoutManager() || !m_textView->layoutManager()->allowsNonContiguousLayout();
     if (contiguous && !m_textView->validLayout()) {
         m_requestToSetFrame = true; // the layout-complete notice or the idle tick calls back
         return;
@@ -181,8 +181,8 @@ void Vx5NumberView::paintEvent(QPaintEvent *event)
     if (contiguous && !tables->lineInfoArray().empty() && tables->lineInfoInvalidLocation() >= 0 &&
         m_textView->validLayout())
         tables->updateLineInfoArray(tables->lineInfoInvalidLocation());
-    const bool empty = contiguous ? tables->lineInfoArray().empty()
-                                  : tables->paraInfoArrayCount() == 0;
+    const bool empty =
+        contiguous ? tables->lineInfoArray().empty() : tables->paraInfoArrayCount() == 0;
     if (!empty && storage->length() > 0) {
         QPainter painter(this);
         // Only beside the text in sight, not beside the ruler over it.
@@ -193,7 +193,8 @@ void Vx5NumberView::paintEvent(QPaintEvent *event)
         EditingViewDocument *doc = document();
         painter.setPen(doc ? doc->numberColor() : QColor(Qt::gray));
         const qreal s = actualScaleFactor();
-        Painting painting{&painter, QFontMetricsF(font),
+        Painting painting{&painter,
+                          QFontMetricsF(font),
                           {qreal(width()), QFontMetricsF(font).capHeight() * s,
                            doc ? qreal(doc->lineSpace()) : 0,
                            m_textView->textContainerInset().height(), s},
@@ -213,8 +214,8 @@ void Vx5NumberView::drawLabel(Painting &painting, const QString &text, const QRe
 {
     const views::NumberLabel label = views::NumberLabel::place(
         text, painting.metrics.horizontalAdvance(text), fragment, painting.placement);
-    painting.painter->drawText(QPointF(label.origin.x(), stripY(label.origin.y()) + painting.ascent),
-                               label.text);
+    painting.painter->drawText(
+        QPointF(label.origin.x(), stripY(label.origin.y()) + painting.ascent), label.text);
 }
 
 void Vx5NumberView::drawLineTableLabels(Painting &painting, qreal y0, qreal yEnd)
@@ -260,8 +261,8 @@ void Vx5NumberView::drawParagraphTableLabels(Painting &painting, qreal y0, qreal
         while (paragraph + 1 < count && character >= qsizetype(starts[paragraph + 1]))
             ++paragraph;
         const QRectF fragment = tables->lineFragmentRectOfPoint(QPointF(0, yc));
-        const QString text = paragraph == labelled ? QStringLiteral(".")
-                                                   : QString::number(paragraph + 1);
+        const QString text =
+            paragraph == labelled ? QStringLiteral(".") : QString::number(paragraph + 1);
         labelled = paragraph;
         drawLabel(painting, text, fragment);
         if (fragment.height() <= 0)

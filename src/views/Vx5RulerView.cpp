@@ -28,11 +28,16 @@ QFont rulerFont()
 QString alignmentName(platform::TextAlignment alignment)
 {
     switch (alignment) {
-    case platform::TextAlignment::Left: return QStringLiteral("Left");
-    case platform::TextAlignment::Right: return QStringLiteral("Right");
-    case platform::TextAlignment::Center: return QStringLiteral("Center");
-    case platform::TextAlignment::Justified: return QStringLiteral("Justified");
-    default: return QStringLiteral("Natural");
+    case platform::TextAlignment::Left:
+        return QStringLiteral("Left");
+    case platform::TextAlignment::Right:
+        return QStringLiteral("Right");
+    case platform::TextAlignment::Center:
+        return QStringLiteral("Center");
+    case platform::TextAlignment::Justified:
+        return QStringLiteral("Justified");
+    default:
+        return QStringLiteral("Natural");
     }
 }
 } // namespace
@@ -189,13 +194,13 @@ void Vx5RulerView::drawRule(QPainter &painter, int band) const
     painter.drawLine(QPointF(0, bottom + 0.5), QPointF(length(), bottom + 0.5));
     painter.setFont(rulerFont());
     const qreal scale = m_client ? m_client->scaleFactor() : 1.0;
-    const auto marks = views::RulerMarks::marks(pointsPerUnit(m_unit), scale, zeroPosition(), 0,
-                                                length());
+    const auto marks =
+        views::RulerMarks::marks(pointsPerUnit(m_unit), scale, zeroPosition(), 0, length());
     for (const views::RulerMarks::Mark &mark : marks) {
         const qreal x = std::floor(mark.position) + 0.5;
         const int tall = mark.level == views::RulerMarks::Labelled ? 8
                          : mark.level == views::RulerMarks::Half   ? 5
-                                                                    : 3;
+                                                                   : 3;
         painter.drawLine(QPointF(x, bottom - tall), QPointF(x, bottom));
         if (!mark.label.isEmpty())
             painter.drawText(QPointF(x + 2, band + 8), mark.label);
@@ -241,12 +246,11 @@ void Vx5RulerView::drawAccessory(QPainter &painter) const
     painter.fillRect(strip, palette().color(QPalette::Button));
     painter.setPen(palette().color(QPalette::ButtonText));
     painter.setFont(rulerFont());
-    const QString text =
-        QStringLiteral("%1   Spacing %2   Before %3   After %4")
-            .arg(alignmentName(m_style.alignment))
-            .arg(m_style.lineSpacing, 0, 'f', 1)
-            .arg(m_style.paragraphSpacingBefore, 0, 'f', 1)
-            .arg(m_style.paragraphSpacing, 0, 'f', 1);
+    const QString text = QStringLiteral("%1   Spacing %2   Before %3   After %4")
+                             .arg(alignmentName(m_style.alignment))
+                             .arg(m_style.lineSpacing, 0, 'f', 1)
+                             .arg(m_style.paragraphSpacingBefore, 0, 'f', 1)
+                             .arg(m_style.paragraphSpacing, 0, 'f', 1);
     painter.drawText(strip.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
     painter.drawLine(QPointF(0, strip.bottom() - 0.5), QPointF(length(), strip.bottom() - 0.5));
 }

@@ -37,7 +37,7 @@ Vx5SingleTextView::Vx5SingleTextView(Vx5SplitView *splitView, bool withHorizonta
     layout->addWidget(m_textView, 0, 1);
     setHasHorizontalScroller(withHorizontalScroller);
     setNumberVisible(m_textView->numberVisible()); // collapsed at once in vertical layout
-    m_numberMenu->setEnabled(false); // the document enables it once it has opened
+    m_numberMenu->setEnabled(false);               // the document enables it once it has opened
 }
 
 Vx5SingleTextView::~Vx5SingleTextView()
@@ -107,8 +107,8 @@ void Vx5SingleTextView::buildTextView()
     m_textView = new Vx5TextView(this);
     m_textView->setScaleFactor(doc ? doc->scaleFactor() : 1.0);
     m_textScrollView = new Vx5TextScrollView(m_textView, m_splitView, this);
-    m_textView->setupWithTextStorage(m_splitView->textStorage(), m_layoutManager,
-                                     m_textScrollView, m_splitView);
+    m_textView->setupWithTextStorage(m_splitView->textStorage(), m_layoutManager, m_textScrollView,
+                                     m_splitView);
     const bool vertical = doc && doc->verticalLayoutFlag();
     m_textView->setLayoutOrientation(vertical);
     const double clip =
@@ -133,8 +133,8 @@ views::WidthSettings Vx5SingleTextView::widthSettings() const
     EditingViewDocument *doc = m_splitView ? m_splitView->document() : nullptr;
     if (!doc)
         return {};
-    return {doc->docWidthSyncFlag(), doc->docWidth(), m_textView ? m_textView->scaleFactor()
-                                                                 : doc->scaleFactor()};
+    return {doc->docWidthSyncFlag(), doc->docWidth(),
+            m_textView ? m_textView->scaleFactor() : doc->scaleFactor()};
 }
 
 double Vx5SingleTextView::clipExtentAlongLines() const
@@ -168,8 +168,8 @@ void Vx5SingleTextView::setHasHorizontalScroller(bool on)
 
 void Vx5SingleTextView::changeDocumentWidth(float width, int mode)
 {
-    const auto geometry = views::DocumentWidthGeometry::forWidthChange(widthSettings(), width,
-                                                                       mode, clipExtentAlongLines());
+    const auto geometry = views::DocumentWidthGeometry::forWidthChange(widthSettings(), width, mode,
+                                                                       clipExtentAlongLines());
     if (geometry)
         applyLineGeometry(*geometry);
 }
@@ -221,8 +221,8 @@ void Vx5SingleTextView::setNumberVisible(bool visible)
     m_textView->setNumberVisible(visible);
     // The narrow and wide commands change the width before they show the strip.
     EditingViewDocument *doc = m_splitView ? m_splitView->document() : nullptr;
-    const int width = visible ? (doc ? doc->lineNumberWidth() : 40)
-                              : Vx5NumberScrollView::collapsedWidth;
+    const int width =
+        visible ? (doc ? doc->lineNumberWidth() : 40) : Vx5NumberScrollView::collapsedWidth;
     if (m_numberColumn->width() != width || m_numberColumn->minimumWidth() != width)
         m_numberColumn->setFixedWidth(width);
     m_numberMenu->setVisible(m_horizontalScroller && visible);

@@ -281,8 +281,7 @@ void Vx5SplitView::setLayoutOrientation(bool vertical)
         pane->setLayoutOrientation(vertical);
 }
 
-void Vx5SplitView::setPagePlacement(const platform::ContainerPlacement *placement,
-                                    qreal lineWidth)
+void Vx5SplitView::setPagePlacement(const platform::ContainerPlacement *placement, qreal lineWidth)
 {
     while (placement && m_panes.size() > 1)
         collapsePane(m_panes.last());
@@ -448,8 +447,8 @@ void Vx5SplitView::splitPane(Vx5SingleTextView *source)
     // The new pane goes on where the visible part of the source pane ends.
     const QRectF visible = sourceView->visibleContainerRect();
     pane->textView()->setFocus();
-    pane->textView()->setSelectionChangeRequest(
-        selection, QPointF(visible.left(), visible.bottom()), false);
+    pane->textView()->setSelectionChangeRequest(selection,
+                                                QPointF(visible.left(), visible.bottom()), false);
     redrawTabBar();
 }
 

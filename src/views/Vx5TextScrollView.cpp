@@ -81,9 +81,8 @@ void Vx5TextScrollView::tile()
     m_buttonsBox->setFixedHeight(shown == 0 ? 0 : shown * 13 + 1);
     m_buttonsBox->setVisible(shown > 0);
     // Columns run on to the left: vertical text always scrolls sideways.
-    m_textView->setHorizontalScrollBarPolicy(vertical || m_hasHorizontalScroller
-                                                 ? Qt::ScrollBarAlwaysOn
-                                                 : Qt::ScrollBarAlwaysOff);
+    m_textView->setHorizontalScrollBarPolicy(
+        vertical || m_hasHorizontalScroller ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
 void Vx5TextScrollView::setShowsPages(bool pages)
@@ -101,8 +100,7 @@ void Vx5TextScrollView::setHideRulerButton(bool hide)
 void Vx5TextScrollView::setHasHorizontalScroller(bool on)
 {
     m_hasHorizontalScroller = on;
-    m_textView->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOn
-                                                : Qt::ScrollBarAlwaysOff);
+    m_textView->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     if (on && !m_bottomControls)
         buildBottomControls();
     else if (!on)
@@ -171,8 +169,8 @@ void Vx5TextScrollView::setEditableImage(bool editable)
 
 void Vx5TextScrollView::setRulersVisible(bool visible)
 {
-    views::setControlImage(m_rulerButton, visible ? QStringLiteral("CloseRuler")
-                                                  : QStringLiteral("OpenRuler"));
+    views::setControlImage(m_rulerButton,
+                           visible ? QStringLiteral("CloseRuler") : QStringLiteral("OpenRuler"));
 }
 
 qreal Vx5TextScrollView::rulerHeight() const
@@ -184,10 +182,17 @@ qreal Vx5TextScrollView::lineScrollStep(qreal fontSize, int unit, qreal lineSpac
 {
     qreal step = fontSize;
     switch (unit) {
-    case 0: step = 0.7 * fontSize + lineSpace; break;
-    case 1: step = 1.6 * fontSize + lineSpace; break;
-    case 2: step = 3.2 * fontSize + lineSpace; break;
-    default: break;
+    case 0:
+        step = 0.7 * fontSize + lineSpace;
+        break;
+    case 1:
+        step = 1.6 * fontSize + lineSpace;
+        break;
+    case 2:
+        step = 3.2 * fontSize + lineSpace;
+        break;
+    default:
+        break;
     }
     return slow ? step / 2 : step;
 }

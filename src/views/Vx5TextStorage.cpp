@@ -52,7 +52,8 @@ Range Vx5TextStorage::clampedRange(Range requested, Operation operation) const
     if (operation == Operation::SetAttributes)
         qWarning("[Vx5TextStorage setAttributes:range:] range exceeeds text length!!");
     else
-        qWarning("[Vx5TextStorage replaceCharactersInRange:withString:] range exceeeds text length!!");
+        qWarning(
+            "[Vx5TextStorage replaceCharactersInRange:withString:] range exceeeds text length!!");
     const qsizetype location = std::max<qsizetype>(0, requested.location);
     if (location < textLength)
         return Range{location, std::clamp<qsizetype>(requested.length, 0, textLength - location)};

@@ -37,8 +37,8 @@ qint64 defaultsInteger(const QString &key, qint64 fallback)
     return value.isValid() ? value.toLongLong() : fallback;
 }
 
-constexpr int rulerCaretDelay = 10;   // ms
-constexpr int rulerCaretRetry = 100;  // ms, while the caret's line is not laid out yet
+constexpr int rulerCaretDelay = 10;     // ms
+constexpr int rulerCaretRetry = 100;    // ms, while the caret's line is not laid out yet
 constexpr int safeSelectionRetry = 200; // ms
 } // namespace
 
@@ -194,8 +194,8 @@ void Vx5TextView::myFinalize()
 
 void Vx5TextView::updateTickActivity()
 {
-    const bool shouldRun = m_spendTimeWanted && !m_finalized && isVisible() && window()
-                           && window()->isActiveWindow();
+    const bool shouldRun =
+        m_spendTimeWanted && !m_finalized && isVisible() && window() && window()->isActiveWindow();
     if (shouldRun && !m_spendTimeTimer.isActive())
         m_spendTimeTimer.start();
     else if (!shouldRun)
@@ -486,7 +486,8 @@ void Vx5TextView::setSelectionChange(Range range, QPointF scrollPosition)
 
 void Vx5TextView::setMultiSelectionChange(const QVector<Range> &ranges, QPointF scrollPosition)
 {
-    const QVector<Range> clamped = clampedRanges(ranges.isEmpty() ? QVector<Range>{Range{}} : ranges);
+    const QVector<Range> clamped =
+        clampedRanges(ranges.isEmpty() ? QVector<Range>{Range{}} : ranges);
     const bool positionGiven = scrollPosition.x() != noScrollPosition;
     EditingViewDocument *doc = document();
     const bool nonContiguous = doc && doc->allowsNonContiguousLayout();
@@ -503,8 +504,9 @@ void Vx5TextView::setSelectedRangeClamped(Range range)
 {
     const qsizetype length = textStorage() ? textStorage()->length() : 0;
     if (range.location < 0 || range.length < 0 || range.end() > length) {
-        qWarning().noquote() << QString::asprintf("*** Vx5TextView invalid setSelectedRange: %lld in %lld ",
-                                                  qlonglong(range.end()), qlonglong(length));
+        qWarning().noquote() << QString::asprintf(
+            "*** Vx5TextView invalid setSelectedRange: %lld in %lld ", qlonglong(range.end()),
+            qlonglong(length));
     }
     setSelectedRange(clampedRanges({range}).first());
 }

@@ -34,8 +34,8 @@ class Vx5TextView : public platform::TextViewBase
 public:
     // The largest float as x: no scroll position given.
     static constexpr qreal noScrollPosition = std::numeric_limits<float>::max();
-    static constexpr int spendTimeInterval = 100;   // ms, from set-up
-    static constexpr int restartedInterval = 200;   // ms, after the window becomes main again
+    static constexpr int spendTimeInterval = 100; // ms, from set-up
+    static constexpr int restartedInterval = 200; // ms, after the window becomes main again
     static constexpr quint64 autosaveQuietTicks = 180;
 
     explicit Vx5TextView(QWidget *parent = nullptr);

@@ -56,7 +56,8 @@ void Vx5TextView::drawInsertionPoint(QPainter *painter, const QRectF &rect)
 
 QRectF Vx5TextView::insertionPointExtent(const QRectF &rect) const
 {
-    const int shape = int(platform::UserDefaults::standard().integerForKey(settingskey::cursorShape));
+    const int shape =
+        int(platform::UserDefaults::standard().integerForKey(settingskey::cursorShape));
     if (shape == CrosshairCaret)
         return visibleContainerRect();
     // A block is at most half the line's height wide.

@@ -63,8 +63,8 @@ std::optional<std::pair<QUrl, QString>> urlWithTitle(const QMimeData *data)
     if (!data->hasFormat(urlWithTitleType))
         return std::nullopt;
     const QByteArray bytes = data->data(urlWithTitleType);
-    QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()),
-                                      bytes.size() / 2);
+    QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
     if (!text.contains(u'\n') && !bytes.contains('\0'))
         text = QString::fromUtf8(bytes);
     const QStringList lines = text.split(u'\n');
@@ -148,8 +148,8 @@ Qt::DropAction Vx5TextView::dragOperationAt(const QMimeData *data, QPointF viewp
         }
     }
     const QSizeF inset = textContainerInset();
-    m_dropInserterRect = dropMarkerRect(glyph, fraction, point)
-                             .translated(inset.width(), inset.height());
+    m_dropInserterRect =
+        dropMarkerRect(glyph, fraction, point).translated(inset.width(), inset.height());
     m_drawDropInserter = true;
     viewport()->setCursor(Qt::ArrowCursor);
     viewport()->update();
@@ -204,8 +204,8 @@ void Vx5TextView::dropEvent(QDropEvent *event)
     const bool fromThisView = event->source() == this || event->source() == viewport();
     const Qt::DropActions actions =
         event->dropAction() == Qt::CopyAction ? Qt::CopyAction : event->possibleActions();
-    const bool done = velloxDragOperation(event->mimeData(), event->position(),
-                                          event->modifiers(), fromThisView, actions);
+    const bool done = velloxDragOperation(event->mimeData(), event->position(), event->modifiers(),
+                                          fromThisView, actions);
     if (textScrollView())
         textScrollView()->setScrollSpeedToSlow(false);
     if (!done) {
@@ -260,7 +260,7 @@ bool Vx5TextView::velloxDragOperation(const QMimeData *data, QPointF viewportPoi
             text = names.join(u'\n');
         }
         const auto rich = isRichText() && !data->hasUrls() ? RichTextPasteboard::readRichText(data)
-                                                            : std::nullopt;
+                                                           : std::nullopt;
         if (text.isEmpty() && !rich)
             return false;
         qsizetype at = d;

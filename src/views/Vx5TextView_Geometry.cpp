@@ -65,8 +65,9 @@ bool Vx5TextView::scrollLineIntoViewByMargin(Range range)
     for (int pass = 0; pass < marginPasses; ++pass) {
         const qreal top = geometry().visibleRect().top();
         const qreal bottom = top + height;
-        const QRectF line = layout->lineFragmentRectForGlyphAtIndex(
-                                      layout->glyphIndexForCharacterAtIndex(range.location))
+        const QRectF line = layout
+                                ->lineFragmentRectForGlyphAtIndex(
+                                    layout->glyphIndexForCharacterAtIndex(range.location))
                                 .translated(0, inset);
         const qreal above = top - line.top();
         if (above > 0 && above < margin) {

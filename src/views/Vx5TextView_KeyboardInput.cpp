@@ -142,8 +142,7 @@ qsizetype Vx5TextView::completionPartialWordLength() const
 void Vx5TextView::runCompletionTrigger(char16_t character)
 {
     EditingViewDocument *doc = document();
-    if (!doc || !QChar(character).isLetterOrNumber() || !doc->isAutoCompletion()
-        || hasMarkedText())
+    if (!doc || !QChar(character).isLetterOrNumber() || !doc->isAutoCompletion() || hasMarkedText())
         return;
     const QVariant startLength =
         platform::UserDefaults::standard().object(settingskey::completionStartLen);
@@ -162,8 +161,8 @@ void Vx5TextView::runCompletionTrigger(char16_t character)
 void Vx5TextView::insertNewline()
 {
     EditingViewDocument *doc = document();
-    const bool shifted = (m_currentKeyModifiers & Qt::ShiftModifier)
-                         || (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+    const bool shifted = (m_currentKeyModifiers & Qt::ShiftModifier) ||
+                         (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
     if (doc && shifted && doc->revertDocumentType() == htmlSourceDocumentType) {
         insertText(doc->isXHTML() ? QStringLiteral("<br />") : QStringLiteral("<br>"));
         return;
@@ -177,8 +176,8 @@ void Vx5TextView::insertNewline()
         qsizetype start = caret;
         while (start > 0 && storage->characterAt(start - 1) != u'\n')
             --start;
-        indentation = views::AutoIndent::indentationAt(storage->mid(start, caret - start),
-                                                       caret - start);
+        indentation =
+            views::AutoIndent::indentationAt(storage->mid(start, caret - start), caret - start);
     }
     platform::TextViewBase::insertNewline();
     if (!indentation.isEmpty())
@@ -232,8 +231,8 @@ void Vx5TextView::convertTabsToSpaces(Range range)
             converted += original.at(offset);
             continue;
         }
-        const QVector<QRectF> rects = layoutManager()->rectsForCharacterRange(
-            Range{range.location + offset, 1});
+        const QVector<QRectF> rects =
+            layoutManager()->rectsForCharacterRange(Range{range.location + offset, 1});
         const qreal extent = rects.isEmpty() ? spaceWidth : rects.first().width();
         converted += QString(views::AutoIndent::spacesForTab(extent, spaceWidth), u' ');
     }

@@ -13,8 +13,8 @@
 #include "views/EditingViewDocument.h"
 #include "views/LinkDescription.h"
 #include "views/TextClickTarget.h"
-#include "views/Vx5ContextMenuScripts.h"
 #include "views/VelloxCursor.h"
+#include "views/Vx5ContextMenuScripts.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -119,8 +119,8 @@ bool Vx5TextView::commandClick(QMouseEvent *event)
     EditingViewDocument *doc = document();
     if (doc && doc->pluginTookClickAtIndex(index))
         return true;
-    const TextClickTarget target = TextClickTarget::find(storage->view(line), line.location, index,
-                                                         doc && doc->isCSS());
+    const TextClickTarget target =
+        TextClickTarget::find(storage->view(line), line.location, index, doc && doc->isCSS());
     using Kind = TextClickTarget::Kind;
     switch (target.kind) {
     case Kind::None:
@@ -148,8 +148,8 @@ bool Vx5TextView::commandClick(QMouseEvent *event)
 
 void Vx5TextView::openClickedAddress(const QString &address)
 {
-    const QUrl url = QUrl::fromEncoded(TextClickTarget::escapedAddress(address).toUtf8(),
-                                       QUrl::TolerantMode);
+    const QUrl url =
+        QUrl::fromEncoded(TextClickTarget::escapedAddress(address).toUtf8(), QUrl::TolerantMode);
     platform::SafeOpener::openUrl(url, window());
 }
 
@@ -160,8 +160,8 @@ void Vx5TextView::openCssUrl(const QString &url)
     const QString path = doc ? doc->documentFilePath() : QString();
     if (path.isEmpty() || QUrl(url).isRelative() == false)
         return;
-    const QString target = QFileInfo(path).dir().absoluteFilePath(QUrl::fromPercentEncoding(
-        url.section(u'#', 0, 0).section(u'?', 0, 0).toUtf8()));
+    const QString target = QFileInfo(path).dir().absoluteFilePath(
+        QUrl::fromPercentEncoding(url.section(u'#', 0, 0).section(u'?', 0, 0).toUtf8()));
     platform::SafeOpener::openFile(QDir::cleanPath(target), window());
 }
 
@@ -261,8 +261,8 @@ void Vx5TextView::updatePointer(QPointF viewportPoint)
     else if (layoutManager() && textStorage() && textStorage()->length() > 0) {
         const QPointF point = geometry().viewportToContainer(viewportPoint);
         const qsizetype glyph = layoutManager()->glyphIndexForPoint(point);
-        const bool onGlyph = layoutManager()->boundingRectForGlyphRange(Range{glyph, 1})
-                                 .contains(point);
+        const bool onGlyph =
+            layoutManager()->boundingRectForGlyphRange(Range{glyph, 1}).contains(point);
         if (onGlyph && linkAt(glyph).isValid())
             shape = Qt::PointingHandCursor;
     }

@@ -1,8 +1,8 @@
 // Copy, cut and the three pastes of the editing text view: ordinary, as plain text and style
 // only. Rich text is copied with its styles too, and an ordinary paste into rich text takes the
-// richest flavour it can read. A multiple selection is pasted either as one text or piece by piece onto successive
-// lines (box paste); a sheet asks which. Pasted text gets LF line endings, and only the
-// pasted text is normalised.
+// richest flavour it can read. A multiple selection is pasted either as one text or piece by piece
+// onto successive lines (box paste); a sheet asks which. Pasted text gets LF line endings, and only
+// the pasted text is normalised.
 #include "views/Vx5TextView.h"
 
 #include "fileio/RtfReader.h"
@@ -243,8 +243,8 @@ void Vx5TextView::doBoxPaste(const QMimeData *data, bool forcePlain)
         undo->beginUndoGrouping();
     const QVector<Range> ranges = addSelecedRangeForMultiplePaste(pieces.size());
     const qsizetype used = std::min<qsizetype>(ranges.size(), pieces.size());
-    replaceCharactersInRanges(ranges.mid(0, used), QVector<QString>(pieces.begin(),
-                                                                    pieces.begin() + used));
+    replaceCharactersInRanges(ranges.mid(0, used),
+                              QVector<QString>(pieces.begin(), pieces.begin() + used));
     if (ranges.size() > pieces.size()) {
         // The caret goes to the position after the last one pasted into.
         qsizetype shift = 0;

@@ -31,7 +31,8 @@ Vx5RulerView *Vx5TextView::ensureRulerView()
     connect(ruler, &Vx5RulerView::thicknessChanged, this, &Vx5TextView::placeRuler);
     connect(this, &platform::TextViewBase::selectionChanged, ruler, [this] { updateRuler(); });
     connect(this, &platform::TextViewBase::textChanged, ruler, [this] { updateRuler(); });
-    setRulerLineMover([ruler](qreal from, qreal to) { ruler->moveRulerlineFromLocation(from, to); });
+    setRulerLineMover(
+        [ruler](qreal from, qreal to) { ruler->moveRulerlineFromLocation(from, to); });
     return ruler;
 }
 

@@ -22,8 +22,8 @@ public:
     // A 20 × 12 swatch outlined in black.
     static QIcon swatch(const QColor &color);
     // One entry a colour (tag = index), titled from "colorNameTable", each choice to chosen.
-    static void addColorEntries(Vx6ToolbarPopupButton *button, int count,
-                                QColor (*colorOf)(int), QString (*nameOf)(int),
+    static void addColorEntries(Vx6ToolbarPopupButton *button, int count, QColor (*colorOf)(int),
+                                QString (*nameOf)(int),
                                 const std::function<void(QAction *)> &chosen);
 
     void setupMenuItems();

@@ -54,7 +54,8 @@ bool Vx5FontNameCache::saveLocalFontNames()
     for (auto it = m_names.cbegin(); it != m_names.cend(); ++it)
         map.insert(it.key(), it.value());
     const bool made = QDir().mkpath(QFileInfo(m_path).absolutePath());
-    if (!made || !platform::PropertyList::writeFile(m_path, map, platform::PropertyListFormat::Xml)) {
+    if (!made ||
+        !platform::PropertyList::writeFile(m_path, map, platform::PropertyListFormat::Xml)) {
         qWarning("Failed to save LocalFontNames.plist.");
         return false;
     }

@@ -105,8 +105,8 @@ void Vx5FontPopUpButton::buildCollectionMenu(const QList<Vx5FontCollection> &col
     delete m_collectionMenu;
     m_collectionMenu = new QMenu(QStringLiteral("Collection Menu"), this);
     for (int i = 0; i < collections.size(); ++i) {
-        QAction *entry = m_collectionMenu->addAction(
-            platform::localizedString(collections.at(i).name));
+        QAction *entry =
+            m_collectionMenu->addAction(platform::localizedString(collections.at(i).name));
         setTag(entry, i);
         entry->setCheckable(true);
         entry->setChecked(i == m_collection);

@@ -12,8 +12,7 @@
 namespace {
 } // namespace
 
-Vx5MarkerPopUpButton::Vx5MarkerPopUpButton(Vx6WindowController *windowController,
-                                           QWidget *parent)
+Vx5MarkerPopUpButton::Vx5MarkerPopUpButton(Vx6WindowController *windowController, QWidget *parent)
     : Vx6ToolbarPopupButton(parent), m_windowController(windowController)
 {
     setIcon(Vx6ToolbarImages::image(QStringLiteral("MarkerMenuImage")));

@@ -11,8 +11,7 @@ class Vx5MarkerPopUpButton : public Vx6ToolbarPopupButton
 {
     Q_OBJECT
 public:
-    explicit Vx5MarkerPopUpButton(Vx6WindowController *windowController,
-                                  QWidget *parent = nullptr);
+    explicit Vx5MarkerPopUpButton(Vx6WindowController *windowController, QWidget *parent = nullptr);
 
     static constexpr int kColorCount = 7;
     static constexpr int kClearTag = 6;

@@ -162,9 +162,9 @@ void Vx6TabbedWindow::showEvent(QShowEvent *event)
 bool Vx6TabbedWindow::answerDrag(QDropEvent *event)
 {
     const bool fromInside = event->source() != nullptr;
-    return answerDropEvent(event, m_windowController ? m_windowController->dragOperation(
-                                                           event->mimeData(), fromInside)
-                                                     : Qt::IgnoreAction);
+    return answerDropEvent(
+        event, m_windowController ? m_windowController->dragOperation(event->mimeData(), fromInside)
+                                  : Qt::IgnoreAction);
 }
 
 void Vx6TabbedWindow::dragEnterEvent(QDragEnterEvent *event)

@@ -11,8 +11,7 @@ class Vx6Toolbar : public QToolBar
 {
     Q_OBJECT
 public:
-    Vx6Toolbar(const QString &identifier, Vx6WindowController *delegate,
-               QWidget *parent = nullptr);
+    Vx6Toolbar(const QString &identifier, Vx6WindowController *delegate, QWidget *parent = nullptr);
 
     QString identifier() const { return m_identifier; }
     Vx6WindowController *delegate() const { return m_delegate; }

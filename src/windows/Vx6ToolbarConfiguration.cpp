@@ -26,14 +26,15 @@ QStringList Vx6ToolbarConfiguration::defaultItemIdentifiers()
 
 QStringList Vx6ToolbarConfiguration::allowedItemIdentifiers()
 {
-    QStringList allowed{ids::SaveDoc,     ids::ShowFindPanel, ids::ShowFonts,     ids::ShowColors,
-            ids::CharSizeMenu, ids::FontMenu,     ids::CharColorMenu, ids::Encodings,
-            ids::LineEndings, ids::Kerning,       ids::Baseline,      ids::Script,
-            ids::Invisibles,  ids::ViewMode,      ids::DocWidth,      ids::MarkerMenu,
-            ids::Location,    ids::RulerGauge,    ids::SearchDoc,     ids::ReplaceDoc,
-            ids::Browsers,    ids::FileDrawer,    ids::ShowDocInfo,   ids::ShowBookMarks,
-            ids::AddBookmark, ids::AutoIndex,     ids::Print,         ids::Customize,
-            ids::FlexibleSpace, ids::Space,       ids::Separator};
+    QStringList allowed{
+        ids::SaveDoc,       ids::ShowFindPanel, ids::ShowFonts,     ids::ShowColors,
+        ids::CharSizeMenu,  ids::FontMenu,      ids::CharColorMenu, ids::Encodings,
+        ids::LineEndings,   ids::Kerning,       ids::Baseline,      ids::Script,
+        ids::Invisibles,    ids::ViewMode,      ids::DocWidth,      ids::MarkerMenu,
+        ids::Location,      ids::RulerGauge,    ids::SearchDoc,     ids::ReplaceDoc,
+        ids::Browsers,      ids::FileDrawer,    ids::ShowDocInfo,   ids::ShowBookMarks,
+        ids::AddBookmark,   ids::AutoIndex,     ids::Print,         ids::Customize,
+        ids::FlexibleSpace, ids::Space,         ids::Separator};
     if (const auto &plugins = pluginIdentifiers())
         plugins(allowed);
     return allowed;

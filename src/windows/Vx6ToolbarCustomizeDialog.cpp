@@ -31,7 +31,8 @@ QString tableText(const char *text)
 Vx6ToolbarCustomizeDialog::Vx6ToolbarCustomizeDialog(Vx6WindowController *controller,
                                                      QWidget *parent)
     : QDialog(parent), m_controller(controller), m_palette(new QListWidget(this)),
-      m_current(new QListWidget(this)), m_smallSize(new QCheckBox(tableText("Use Small Size"), this))
+      m_current(new QListWidget(this)),
+      m_smallSize(new QCheckBox(tableText("Use Small Size"), this))
 {
     setWindowTitle(tableText("Customize Toolbar"));
     for (QListWidget *list : {m_palette, m_current}) {
@@ -66,9 +67,8 @@ Vx6ToolbarCustomizeDialog::Vx6ToolbarCustomizeDialog(Vx6WindowController *contro
     connect(up, &QPushButton::clicked, this, [this] { moveSelectedItem(-1); });
     connect(down, &QPushButton::clicked, this, [this] { moveSelectedItem(1); });
     connect(defaultSet, &QPushButton::clicked, this, &Vx6ToolbarCustomizeDialog::useDefaultSet);
-    connect(m_smallSize, &QCheckBox::toggled, this, [](bool small) {
-        Vx6ToolbarConfiguration(defaults()).setSizeMode(small ? 2 : 1);
-    });
+    connect(m_smallSize, &QCheckBox::toggled, this,
+            [](bool small) { Vx6ToolbarConfiguration(defaults()).setSizeMode(small ? 2 : 1); });
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::close);
     reload();
 }
@@ -117,7 +117,8 @@ void Vx6ToolbarCustomizeDialog::addSelectedPaletteItem()
         return;
     const int at = m_current->currentRow() >= 0 ? m_current->currentRow() + 1 : m_current->count();
     const QString identifier = chosen->data(kIdentifierRole).toString();
-    const QStringList list = Vx6ToolbarConfiguration::inserted(currentIdentifiers(), identifier, at);
+    const QStringList list =
+        Vx6ToolbarConfiguration::inserted(currentIdentifiers(), identifier, at);
     store(list, int(list.indexOf(identifier, std::max(0, at - 1))));
 }
 

@@ -66,13 +66,11 @@ Vx6ToolbarFieldMenus::Vx6ToolbarFieldMenus(Vx6WindowController *controller,
     connect(m_replaceMenu, &QMenu::aboutToShow, this,
             &Vx6ToolbarFieldMenus::setupReplaceHistoryMenu);
     if (QAction *button = searchField->searchIconAction())
-        connect(button, &QAction::triggered, this, [this] {
-            showMenuUnder(m_searchMenu, m_searchField);
-        });
+        connect(button, &QAction::triggered, this,
+                [this] { showMenuUnder(m_searchMenu, m_searchField); });
     if (QAction *button = replaceField->searchIconAction())
-        connect(button, &QAction::triggered, this, [this] {
-            showMenuUnder(m_replaceMenu, m_replaceField);
-        });
+        connect(button, &QAction::triggered, this,
+                [this] { showMenuUnder(m_replaceMenu, m_replaceField); });
 }
 
 QString Vx6ToolbarFieldMenus::mainMenuTitle(int tag) const
@@ -126,8 +124,7 @@ void Vx6ToolbarFieldMenus::setupReplaceHistoryMenu()
         connect(entry, &QAction::triggered, this, [this, tag = tag] { replaceMenuSelected(tag); });
     }
     m_replaceMenu->addSeparator();
-    const QList<Vx5FindItem> items =
-        history() ? history()->replaceHistory() : QList<Vx5FindItem>{};
+    const QList<Vx5FindItem> items = history() ? history()->replaceHistory() : QList<Vx5FindItem>{};
     for (int i = 0; i < items.size(); ++i) {
         QAction *entry = m_replaceMenu->addAction(items.at(i).name());
         entry->setData(i);

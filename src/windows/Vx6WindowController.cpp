@@ -208,7 +208,8 @@ void Vx6WindowController::closeAllTabStep()
         return;
     for (int i = tabs->numberOfTabViewItems() - 1; i >= 1; --i) {
         Vx6TabViewItem *item = tabs->tabViewItemAtIndex(i);
-        if (item && item->identifier() && !Vx5DocumentCallers::asksBeforeClosing(item->identifier())) {
+        if (item && item->identifier() &&
+            !Vx5DocumentCallers::asksBeforeClosing(item->identifier())) {
             tabs->selectTabViewItem(item);
             tabs->closeTabViewItemAsking(item);
         }
@@ -300,7 +301,8 @@ void Vx6WindowController::windowDidResignMain()
         if (saveWhenDeselected && document->isDocumentEdited() && document->canSaveWithoutSheet())
             document->saveDocument();
     }
-    const bool otherApplicationActive = QGuiApplication::applicationState() != Qt::ApplicationActive;
+    const bool otherApplicationActive =
+        QGuiApplication::applicationState() != Qt::ApplicationActive;
     if (otherApplicationActive && defaults.boolForKey(settingskey::energySave) && isBatteryDriven())
         Vx5DocumentController::sharedDocumentController()->inValidateAllSpendTimeTimer();
 }
@@ -392,7 +394,7 @@ void Vx6WindowController::tabViewDidSelectTabViewItem(Vx6TabViewItem *item)
     }
     m_window->setWindowFilePath(document->documentName());
     // A text fetched from a URL is titled with the URL until it is saved under a name.
-    const QString title = !document->isUntitled()            ? document->displayName()
+    const QString title = !document->isUntitled()           ? document->displayName()
                           : document->remoteURL().isValid() ? document->remoteURL().toString()
                                                             : item->label();
     m_window->setWindowTitle(title + QStringLiteral("[*]"));

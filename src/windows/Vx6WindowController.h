@@ -115,7 +115,8 @@ public:
     Vx5Document *frontDocument() override;
     DocumentHost *newWindowHost() override;
     DocumentHost *windowHostForOpening() override;
-    void openRemoteURL(const QString &url, const std::function<void(Vx5Document *)> &opened) override;
+    void openRemoteURL(const QString &url,
+                       const std::function<void(Vx5Document *)> &opened) override;
     Vx5OpenOptions currentOpenOptions() override;
     void initOpenPropertiesFromDefaults() override;
     Vx5EncodingQuestions *encodingQuestionsForReading() override;

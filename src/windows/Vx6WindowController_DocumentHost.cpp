@@ -176,7 +176,7 @@ DocumentHost *Vx6WindowController::windowHostForOpening()
 }
 
 void Vx6WindowController::openRemoteURL(const QString &url,
-                                  const std::function<void(Vx5Document *)> &opened)
+                                        const std::function<void(Vx5Document *)> &opened)
 {
     application().openRemoteURL(url, opened);
 }

@@ -213,7 +213,7 @@ void Vx6WindowController::replaceUsingToolbarFields(Vx5Document *document)
 {
     Vx5TextFinder *finder = Vx6ToolbarFieldMenus::loadedFinder();
     const bool replaceShown = activeReplaceItem() != nullptr;
-    const QString find = !replaceShown         ? finder->findString()
+    const QString find = !replaceShown        ? finder->findString()
                          : activeSearchItem() ? searchField()->text()
                                               : QString();
     if (find.isEmpty())

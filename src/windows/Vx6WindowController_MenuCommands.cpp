@@ -55,7 +55,8 @@ bool Vx6WindowController::validateMenuItem(QAction *item) const
         return tabs != 1;
     if (command == "toggleTabBar") {
         const bool single = tabs == 1;
-        item->setText(localized(single && tabView()->hideForSingleTab() ? "Show TabBar" : "Hide TabBar"));
+        item->setText(
+            localized(single && tabView()->hideForSingleTab() ? "Show TabBar" : "Hide TabBar"));
         return single;
     }
     if (command == "toggleFileDrawer") {
@@ -67,8 +68,8 @@ bool Vx6WindowController::validateMenuItem(QAction *item) const
     if (command == "mergeAllWindows")
         return documentWindowCount() > 1;
     if (command == "toggleToolbarShown") {
-        item->setText(localized(docToolbar() && !docToolbar()->isHidden() ? "Hide Toolbar"
-                                                                          : "Show Toolbar"));
+        item->setText(
+            localized(docToolbar() && !docToolbar()->isHidden() ? "Hide Toolbar" : "Show Toolbar"));
         return docToolbar() != nullptr;
     }
     if (command == "customizeToolbar")

@@ -57,9 +57,12 @@ QString toolbarText(const char *text)
 const QHash<QString, QByteArray> &imageItemSelectors()
 {
     static const QHash<QString, QByteArray> selectors{
-        {ids::SaveDoc, "saveDocument"},          {ids::ShowDocInfo, "showDocumentInfo"},
-        {ids::FileDrawer, "toggleFileDrawer"},   {ids::ShowBookMarks, "showBookmarks"},
-        {ids::AddBookmark, "addToMarkList"},     {ids::Print, "printDocument"},
+        {ids::SaveDoc, "saveDocument"},
+        {ids::ShowDocInfo, "showDocumentInfo"},
+        {ids::FileDrawer, "toggleFileDrawer"},
+        {ids::ShowBookMarks, "showBookmarks"},
+        {ids::AddBookmark, "addToMarkList"},
+        {ids::Print, "printDocument"},
         {ids::ShowColors, "orderFrontForeColorPanel"}};
     return selectors;
 }
@@ -165,8 +168,8 @@ void Vx6WindowController::setupToolbarControls()
     t.rulerGaugeView = new Vx5RulerGaugeView(this);
 
     t.toolbarLineEndingsMenu = new QComboBox;
-    t.toolbarLineEndingsMenu->addItems({toolbarText("CR (Mac)"), toolbarText("CRLF (Windows)"),
-                                        toolbarText("LF (Unix)")});
+    t.toolbarLineEndingsMenu->addItems(
+        {toolbarText("CR (Mac)"), toolbarText("CRLF (Windows)"), toolbarText("LF (Unix)")});
     connect(t.toolbarLineEndingsMenu, &QComboBox::activated, this, [this](int index) {
         if (Vx5Document *document = currentDocument())
             document->changeLineEndingFromToolbar(quint32(index + 1));
@@ -243,8 +246,7 @@ void Vx6WindowController::setupToolbarControls()
     };
     for (const auto &row : threeButtonGroups) {
         setButtonTexts(row.group->leftButton(), QStringLiteral("◀"), toolbarText(row.leftTip));
-        setButtonTexts(row.group->centerButton(), QStringLiteral("●"),
-                       toolbarText(row.centerTip));
+        setButtonTexts(row.group->centerButton(), QStringLiteral("●"), toolbarText(row.centerTip));
         setButtonTexts(row.group->rightButton(), QStringLiteral("▶"), toolbarText(row.rightTip));
         const std::pair<QToolButton *, const char *> buttons[] = {
             {row.group->leftButton(), row.left},
@@ -266,8 +268,8 @@ void Vx6WindowController::setupToolbarControls()
                    toolbarText("Superscript"));
     setButtonTexts(t.superSubscriptButtons->rightButton(), QStringLiteral("x₂"),
                    toolbarText("Subscript"));
-    for (QToolButton *button : {t.superSubscriptButtons->leftButton(),
-                                t.superSubscriptButtons->rightButton()})
+    for (QToolButton *button :
+         {t.superSubscriptButtons->leftButton(), t.superSubscriptButtons->rightButton()})
         button->setCheckable(false);
     connect(t.superSubscriptButtons->leftButton(), &QToolButton::clicked, this,
             [this] { sendToolbarCommand("superscript"); });
@@ -295,8 +297,8 @@ void Vx6WindowController::setupToolbarItemsDictionary()
         QString identifier;
         const char *label;
         const char *toolTip;
-        const char *image;  // an image item
-        QWidget *view;      // or a view item
+        const char *image; // an image item
+        QWidget *view;     // or a view item
         int minWidth = 0, maxWidth = 0;
     };
     ToolbarParts &t = *m_toolbar;
@@ -305,8 +307,8 @@ void Vx6WindowController::setupToolbarItemsDictionary()
         {ids::ShowFindPanel, "Find Panel", "Show Find Panel", "FindPrefIcon", nullptr},
         {ids::CharSizeMenu, "Size Menu", "Change Character Size for Selected Area", nullptr,
          t.charSizeMenu},
-        {ids::FontMenu, "Font Menu", "Change Font for Selected Area", nullptr, t.fontPopupMenu,
-         120, 200},
+        {ids::FontMenu, "Font Menu", "Change Font for Selected Area", nullptr, t.fontPopupMenu, 120,
+         200},
         {ids::CharColorMenu, "Color Menu", "Change Character Color for Selected Area", nullptr,
          t.colorPopupMenu},
         {ids::LineEndings, "Line Endings Menu", "Show/Change Text Line Ending", nullptr,
@@ -328,14 +330,13 @@ void Vx6WindowController::setupToolbarItemsDictionary()
         {ids::Browsers, "Browse HTML", "Browse HTML with Web Browser", nullptr,
          t.toolbarBrowserMenuButton},
         {ids::SearchDoc, "Find", "Search Your Document", nullptr, t.searchField, 45, 400},
-        {ids::ReplaceDoc, "Replace", "Replace String in Your Document", nullptr, t.replaceField,
-         45, 400},
+        {ids::ReplaceDoc, "Replace", "Replace String in Your Document", nullptr, t.replaceField, 45,
+         400},
         {ids::ShowDocInfo, "Doc Info", "Show/Hide Document Info Drawer", "docInfo", nullptr},
         {ids::FileDrawer, "File Drawer", "Show/Hide File Drawer", "FileDrawerIcon", nullptr},
         {ids::ShowBookMarks, "Show Bookmarks", "Show/Hide Bookmark Drawer", "bookMark", nullptr},
         {ids::AddBookmark, "Bookmark it", "Bookmark selection", "AddToBookmark", nullptr},
-        {ids::AutoIndex, "AutoIndex Menu", "Jump by AutoIndex Menu", nullptr,
-         t.autoIndexPopupMenu},
+        {ids::AutoIndex, "AutoIndex Menu", "Jump by AutoIndex Menu", nullptr, t.autoIndexPopupMenu},
     };
     for (const Row &row : rows) {
         addToolbarItem(row.identifier, QString::fromUtf8(row.label),
@@ -364,8 +365,7 @@ void Vx6WindowController::setupToolbarItemsDictionary()
 // --- which items stand in the toolbar
 
 Vx6ToolbarItem *Vx6WindowController::itemForItemIdentifier(const QString &identifier,
-                                                           bool willBeInserted,
-                                                           QObject *copyParent)
+                                                           bool willBeInserted, QObject *copyParent)
 {
     if (!m_toolbar)
         return nullptr;
@@ -549,7 +549,8 @@ void Vx6WindowController::refreshToolbarForSelectedDocument()
     connect(document, &Vx5Document::richTextChanged, this,
             &Vx6WindowController::refreshToolbarForSelectedDocument, Qt::UniqueConnection);
     document->updateToolbarControls();
-    if (auto *browse = qobject_cast<Vx5BrowserMenuButtonView *>(m_toolbar->toolbarBrowserMenuButton))
+    if (auto *browse =
+            qobject_cast<Vx5BrowserMenuButtonView *>(m_toolbar->toolbarBrowserMenuButton))
         browse->updateBrowserMenu();
 }
 
@@ -601,8 +602,11 @@ Vx6ToolbarCustomizeDialog *Vx6WindowController::customizeDialog() const
 
 // --- accessors
 
-#define VX_ACTIVE_ITEM(name, identifier)                                                         \
-    Vx6ToolbarItem *Vx6WindowController::name() const { return activeItem(identifier); }
+#define VX_ACTIVE_ITEM(name, identifier)                                                           \
+    Vx6ToolbarItem *Vx6WindowController::name() const                                              \
+    {                                                                                              \
+        return activeItem(identifier);                                                             \
+    }
 VX_ACTIVE_ITEM(activeFontMenuItem, ids::FontMenu)
 VX_ACTIVE_ITEM(activeCharSizeMenuItem, ids::CharSizeMenu)
 VX_ACTIVE_ITEM(activeColorMenuItem, ids::CharColorMenu)
@@ -618,8 +622,11 @@ VX_ACTIVE_ITEM(activeSearchItem, ids::SearchDoc)
 VX_ACTIVE_ITEM(activeReplaceItem, ids::ReplaceDoc)
 #undef VX_ACTIVE_ITEM
 
-#define VX_CONTROL(type, name)                                                                   \
-    type *Vx6WindowController::name() const { return m_toolbar ? m_toolbar->name.data() : nullptr; }
+#define VX_CONTROL(type, name)                                                                     \
+    type *Vx6WindowController::name() const                                                        \
+    {                                                                                              \
+        return m_toolbar ? m_toolbar->name.data() : nullptr;                                       \
+    }
 VX_CONTROL(Vx5FontPopUpButton, fontPopupMenu)
 VX_CONTROL(QComboBox, charSizeMenu)
 VX_CONTROL(Vx5ColorPopUpButton, colorPopupMenu)

@@ -76,8 +76,7 @@ TEST_F(ChooseEncodingDialog, TheAnswerEndsTheWrite)
 {
     const QString path = temporaryFolder() + QStringLiteral("/out.txt");
     answers.push_back([](Vx5EncodingPreviewDialog *dialog) { click(dialog, "cancelButton"); });
-    SaveResult cancelled =
-        DocumentFileWriter().saveToPath(requestFor(path, kMixed, E::MacOSRoman));
+    SaveResult cancelled = DocumentFileWriter().saveToPath(requestFor(path, kMixed, E::MacOSRoman));
     EXPECT_EQ(cancelled.code, SaveResultFailed);
     EXPECT_FALSE(QFile::exists(path));
 
@@ -94,8 +93,8 @@ TEST_F(ChooseEncodingDialog, TheAnswerEndsTheWrite)
                                   QStringLiteral("ChooseEncodingAlert")}));
 
     // A text the encoding holds asks nothing.
-    EXPECT_EQ(DocumentFileWriter().saveToPath(requestFor(path, QStringLiteral("x"), E::MacOSRoman))
-                  .code,
-              SaveResultSaved);
+    EXPECT_EQ(
+        DocumentFileWriter().saveToPath(requestFor(path, QStringLiteral("x"), E::MacOSRoman)).code,
+        SaveResultSaved);
     EXPECT_EQ(shown.size(), 2);
 }

@@ -108,8 +108,8 @@ TEST_F(CompatibilitySheet, CancelStoresNothing)
     opened->checkBoxReplace()->click();
     opened->findChild<QPushButton *>(QStringLiteral("cancelButton"))->click();
     EXPECT_FALSE(opened->isVisible());
-    EXPECT_TRUE(defaults().persistentDomain().keys().filter(QStringLiteral("Inconmpatible"))
-                    .isEmpty());
+    EXPECT_TRUE(
+        defaults().persistentDomain().keys().filter(QStringLiteral("Inconmpatible")).isEmpty());
     EXPECT_TRUE(checks.empty());
 }
 

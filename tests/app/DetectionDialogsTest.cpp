@@ -78,8 +78,8 @@ TEST_F(DetectionDialogs, CancelFailsTheOpenWithoutAReport)
 TEST_F(DetectionDialogs, DontAlertOpensAndTurnsTheQuestionOff)
 {
     QStringList refreshed;
-    Vx5PreferencesLink::install({nullptr, nullptr,
-                                 [&](const QString &label) { refreshed.append(label); }});
+    Vx5PreferencesLink::install(
+        {nullptr, nullptr, [&](const QString &label) { refreshed.append(label); }});
     const QByteArray bytes = encoded(kJapanese, E::ShiftJIS);
     answers.push_back([](Vx5EncodingPreviewDialog *dialog) {
         EncodingPopUpButton *popUp = popUpOf(dialog);

@@ -15,7 +15,10 @@
 class DocumentController : public EditorFixture
 {
 protected:
-    Vx5DocumentController *controller() { return Vx5DocumentController::sharedDocumentController(); }
+    Vx5DocumentController *controller()
+    {
+        return Vx5DocumentController::sharedDocumentController();
+    }
     QList<Vx5Document *> openUntitledDocuments(int count, int edited)
     {
         QList<Vx5Document *> docs;

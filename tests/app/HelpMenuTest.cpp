@@ -123,8 +123,8 @@ TEST_F(HelpMenu, TheSearchFieldShowsTheWordInTheManual)
     searchFromMenu(QStringLiteral("ENCODINGS"));
     Vx5Document *opened = manual();
     ASSERT_TRUE(opened);
-    const qsizetype at = opened->string().indexOf(QStringLiteral("encodings"), 0,
-                                                  Qt::CaseInsensitive);
+    const qsizetype at =
+        opened->string().indexOf(QStringLiteral("encodings"), 0, Qt::CaseInsensitive);
     ASSERT_GE(at, 0);
     EXPECT_EQ(opened->firstTextView()->selectedRange().location, at);
     EXPECT_EQ(opened->firstTextView()->selectedRange().length, 9);

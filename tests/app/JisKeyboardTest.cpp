@@ -16,9 +16,12 @@ TEST(JisKeyboard, IsRomajiOnlyWithAJapaneseLayoutAndNoComposition)
 {
     const Vx5JisKeyboard::Sources saved = Vx5JisKeyboard::sources();
     const ProbeCase cases[] = {
-        {QStringLiteral("jp"), false, true},  {QStringLiteral("jp,us"), false, true},
-        {QStringLiteral("jp"), true, false},  {QStringLiteral("us,jp"), false, false},
-        {QStringLiteral("us"), false, false}, {std::nullopt, false, false},
+        {QStringLiteral("jp"), false, true},
+        {QStringLiteral("jp,us"), false, true},
+        {QStringLiteral("jp"), true, false},
+        {QStringLiteral("us,jp"), false, false},
+        {QStringLiteral("us"), false, false},
+        {std::nullopt, false, false},
         {QString(), false, false},
     };
     for (const ProbeCase &each : cases) {
@@ -37,8 +40,7 @@ TEST(JisKeyboard, TheLayoutIsTheThirdFieldOfTheRulesNames)
               QStringLiteral("jp"));
     EXPECT_EQ(XkbLayout::layoutsFromRulesNames(QByteArray("evdev\0pc105\0us,de\0,\0\0", 21)),
               QStringLiteral("us,de"));
-    EXPECT_EQ(XkbLayout::layoutsFromRulesNames(QByteArray("evdev\0pc105\0\0", 13)),
-              std::nullopt);
+    EXPECT_EQ(XkbLayout::layoutsFromRulesNames(QByteArray("evdev\0pc105\0\0", 13)), std::nullopt);
     EXPECT_EQ(XkbLayout::layoutsFromRulesNames(QByteArray()), std::nullopt);
 }
 

@@ -32,40 +32,37 @@ namespace {
 const char *const kForwardedCommands[] = {
     "saveDocument", "saveDocumentAs", "saveDocumentTo", "saveSelection", "previousSelection",
     "toggleNumberVisible", "hideLineNumbers", "showNumbersInWide", "showNumbersInNarrow",
-    "hideRuler", "rulerToPoint", "rulerToCm", "rulerToInch", "rulerToChar",
-    "rulerButtonClicked", "lineUnitToLine", "lineUnitToPara", "toggleEditable",
-    "toggleHyphenation", "toggleShowsControlCharacters", "toggleShowsInvisible",
-    "toggleInvisibles", "toggleAutoIndent", "WrapToPageOrWindow", "MakePlainOrRichText",
-    "MakeHoriOrVertText", "changeWordwrappingMode", "dispScaleUp", "dispScaleDown",
-    "wrapToWindow", "wrapToPage", "setSyntaxColoring", "toggleAutoColoring", "doRecoloring",
-    "balanceParentheses", "shiftLeft", "shiftRight", "insertPageBreak", "copyAsPlainText",
-    "stampDate", "stampTime", "setCharColorFromMenu", "setMarkerColorFromMenu",
-    "moveUpAndScroll", "moveDownAndScroll", "showTabWidthSheet", "showDocWidthSheet",
-    "changeDocWidthMode", "changeLineSpacing", "showLinkSheet", "showListSheet",
-    "showTableSheet", "changeWrappedLineIndent", "showColoringSheet", "revertDocumentToSaved",
-    "showPageLayout", "goToLine", "showTrimSettings", "showRuledPaperSheet", "showPrefix",
-    "doSort", "toFullwidth", "toHalfwidth", "showFixGrabledSheet",
-    "showEncodingCompatibilitySheet", "showUnsupportedCharSheet", "addToMarkList",
-    "showDrawer", "showDocumentInfo", "showBookmarks", "showProperties",
-    "searchUsingToolbarTextField", "findHistorySelectedFromToolbar",
-    "clearFindHistoryFromToolbar", "replaceUsingToolbarTextField",
-    "replaceHistorySelectedFromToolbar", "clearReplaceHistoryFromToolbar",
-    "changeCharSizeFromToolbar", "changeCharColorFromToolbar", "findMenuSelectedFromToolbar",
-    "docWidthMenuSelectedFromToolbar", "replaceMenuSelectedFromToolbar",
-    "changeLineEndingFromToolbar", "changeEncodingFromToolbar", "selectToolbarFindField",
-    "toggleRegExpression", "upBaseLineClicked", "downBaseLineClicked", "fontBigger",
-    "fontSmaller", "toggleCompletionMode", "trimLines", "removeLFandTab",
-    "takePrefixFromSelection", "addPrefix", "addPrefixWithWrapping", "removePrefix",
-    "reverseLines", "removeDuplicates", "countDuplicateLines", "tabToSpace", "spaceToTab",
-    "removePrecedingSpace", "removeTailingSpace", "fullwidthSpaceToSingle", "toUpper",
-    "toLower", "captalize", "kanjiToHiragana", "convertHiraganaKatakana", "unifyCharWidth",
-    "PrecomposeUnicode", "DecomposeUnicode", "prevSmartIndex", "nextSmartIndex",
-    "runPageLayout", "printDocument", "printSelection", "browseHTMLFromMenu",
-    "browseWithAllBrowsers", "viewHTMLSource", "validateHTML",
-    "checkLinks", "checkBoth", "recursiveCheck", "beautifyHTML", "beautifyHTMLSelection",
-    "minimizeHTML", "selectTag", "selectPairTag", "selectElement", "htmlElementHelp",
-    "orderFrontHTMLColorPanel", "toEntityReference", "toEntityReference2", "editSelectedTag",
-    "openVxHTML", "makeNewTable", "makeTableFromCSV", "makeOrderedList",
+    "hideRuler", "rulerToPoint", "rulerToCm", "rulerToInch", "rulerToChar", "rulerButtonClicked",
+    "lineUnitToLine", "lineUnitToPara", "toggleEditable", "toggleHyphenation",
+    "toggleShowsControlCharacters", "toggleShowsInvisible", "toggleInvisibles", "toggleAutoIndent",
+    "WrapToPageOrWindow", "MakePlainOrRichText", "MakeHoriOrVertText", "changeWordwrappingMode",
+    "dispScaleUp", "dispScaleDown", "wrapToWindow", "wrapToPage", "setSyntaxColoring",
+    "toggleAutoColoring", "doRecoloring", "balanceParentheses", "shiftLeft", "shiftRight",
+    "insertPageBreak", "copyAsPlainText", "stampDate", "stampTime", "setCharColorFromMenu",
+    "setMarkerColorFromMenu", "moveUpAndScroll", "moveDownAndScroll", "showTabWidthSheet",
+    "showDocWidthSheet", "changeDocWidthMode", "changeLineSpacing", "showLinkSheet",
+    "showListSheet", "showTableSheet", "changeWrappedLineIndent", "showColoringSheet",
+    "revertDocumentToSaved", "showPageLayout", "goToLine", "showTrimSettings",
+    "showRuledPaperSheet", "showPrefix", "doSort", "toFullwidth", "toHalfwidth",
+    "showFixGrabledSheet", "showEncodingCompatibilitySheet", "showUnsupportedCharSheet",
+    "addToMarkList", "showDrawer", "showDocumentInfo", "showBookmarks", "showProperties",
+    "searchUsingToolbarTextField", "findHistorySelectedFromToolbar", "clearFindHistoryFromToolbar",
+    "replaceUsingToolbarTextField", "replaceHistorySelectedFromToolbar",
+    "clearReplaceHistoryFromToolbar", "changeCharSizeFromToolbar", "changeCharColorFromToolbar",
+    "findMenuSelectedFromToolbar", "docWidthMenuSelectedFromToolbar",
+    "replaceMenuSelectedFromToolbar", "changeLineEndingFromToolbar", "changeEncodingFromToolbar",
+    "selectToolbarFindField", "toggleRegExpression", "upBaseLineClicked", "downBaseLineClicked",
+    "fontBigger", "fontSmaller", "toggleCompletionMode", "trimLines", "removeLFandTab",
+    "takePrefixFromSelection", "addPrefix", "addPrefixWithWrapping", "removePrefix", "reverseLines",
+    "removeDuplicates", "countDuplicateLines", "tabToSpace", "spaceToTab", "removePrecedingSpace",
+    "removeTailingSpace", "fullwidthSpaceToSingle", "toUpper", "toLower", "captalize",
+    "kanjiToHiragana", "convertHiraganaKatakana", "unifyCharWidth", "PrecomposeUnicode",
+    "DecomposeUnicode", "prevSmartIndex", "nextSmartIndex", "runPageLayout", "printDocument",
+    "printSelection", "browseHTMLFromMenu", "browseWithAllBrowsers", "viewHTMLSource",
+    "validateHTML", "checkLinks", "checkBoth", "recursiveCheck", "beautifyHTML",
+    "beautifyHTMLSelection", "minimizeHTML", "selectTag", "selectPairTag", "selectElement",
+    "htmlElementHelp", "orderFrontHTMLColorPanel", "toEntityReference", "toEntityReference2",
+    "editSelectedTag", "openVxHTML", "makeNewTable", "makeTableFromCSV", "makeOrderedList",
     "makeUnorderedList", "makeDefinitionList", "openComparePanel",
     // the window's own
     "toggleFileDrawer", "toggleTabBar", "addNewTab", "performCloseTab", "selectLeftTabView",
@@ -314,9 +311,8 @@ TEST_F(MainMenu, ItemsWithoutTheirCommandOrLibraryArePresentAndDisabled)
 {
     Vx5Document *document = openUntitled();
     // HTML; grammar checking and speech have no library here
-    for (int tag : {menutag::html::previewInBrowser,
-                    menutag::edit::checkGrammarWithSpelling, menutag::edit::startSpeaking,
-                    menutag::edit::stopSpeaking}) {
+    for (int tag : {menutag::html::previewInBrowser, menutag::edit::checkGrammarWithSpelling,
+                    menutag::edit::startSpeaking, menutag::edit::stopSpeaking}) {
         QAction *item = shownItem(document, tag);
         ASSERT_TRUE(item) << tag;
         EXPECT_FALSE(item->isEnabled()) << tag;
@@ -474,7 +470,6 @@ TEST_F(MainMenu, LineSpacingStepsFromTheMenuChangeTheSpacingByATenthAtLeastAPoin
         QAction *item = shownItem(document, c.tag);
         ASSERT_TRUE(item->isEnabled()) << c.tag;
         item->trigger();
-        EXPECT_EQ(document->linespaceForRange(Range{1, 0}), c.after)
-            << c.before << " " << c.tag;
+        EXPECT_EQ(document->linespaceForRange(Range{1, 0}), c.after) << c.before << " " << c.tag;
     }
 }

@@ -126,7 +126,8 @@ TEST_F(MenuValidation, FixedWidthShowsTheWidthInRulerUnits)
     {
         int unit;
         const char *title;
-    } cases[] = {{1, "Fixed Width (16.05 cm)"}, {0, "Fixed Width (455.00 pt.)"},
+    } cases[] = {{1, "Fixed Width (16.05 cm)"},
+                 {0, "Fixed Width (455.00 pt.)"},
                  {2, "Fixed Width (6.32 inch)"}};
     for (const Case &c : cases) {
         document->setRulerUnit(c.unit);

@@ -19,8 +19,7 @@
 
 namespace {
 
-template <size_t N>
-QStringList keysOf(const char *const (&names)[N])
+template <size_t N> QStringList keysOf(const char *const (&names)[N])
 {
     QStringList keys;
     for (const char *name : names)

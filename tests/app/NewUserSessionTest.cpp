@@ -125,10 +125,7 @@ class NewUserSession : public EditorFixture
 {
 protected:
     // What the text view shows, without the caret.
-    static QImage shot(Vx5TextView *view)
-    {
-        return textviewink::shotWithoutCaret(view);
-    }
+    static QImage shot(Vx5TextView *view) { return textviewink::shotWithoutCaret(view); }
 
     static void choose(ScalePopUpButton *popUp, const QString &title)
     {

@@ -14,11 +14,11 @@
 #include "windows/Vx6WindowController.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QDialogButtonBox>
-#include <QPushButton>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -170,6 +170,7 @@ TEST_F(OpenPanel, NewTabOpensTheFilesAsTabsOfTheFrontWindow)
     panel = chooseOpen();
     ASSERT_TRUE(panel);
     EXPECT_FALSE(panel->accessoryView()->openWithNewTabCheckbox()->isChecked());
-    chooseFiles(panel, {makeFile("three.txt").section('/', -1), makeFile("four.txt").section('/', -1)});
+    chooseFiles(panel,
+                {makeFile("three.txt").section('/', -1), makeFile("four.txt").section('/', -1)});
     EXPECT_EQ(Vx6TabbedWindow::orderedWindows().size(), 3);
 }

@@ -16,7 +16,10 @@
 class Opening : public EditorFixture
 {
 protected:
-    Vx5DocumentController *controller() { return Vx5DocumentController::sharedDocumentController(); }
+    Vx5DocumentController *controller()
+    {
+        return Vx5DocumentController::sharedDocumentController();
+    }
 };
 
 TEST(OpenFailureMessage, ListsAtMostFiveOfNineOrMore)

@@ -121,9 +121,9 @@ TEST_F(RecentItems, FilesOfOneNameShowTheirFolders)
     const QString first = fileIn("one", "a.txt");
     const QString second = fileIn("two", "a.txt");
     open({first, second, makeFile("c.txt")});
-    EXPECT_EQ(itemTitles(), (QStringList{"c.txt",
-                                         displayFileName(Vx5Document::cleanedUpPath(second)),
-                                         displayFileName(Vx5Document::cleanedUpPath(first))}));
+    EXPECT_EQ(itemTitles(),
+              (QStringList{"c.txt", displayFileName(Vx5Document::cleanedUpPath(second)),
+                           displayFileName(Vx5Document::cleanedUpPath(first))}));
     EXPECT_TRUE(itemTitles().at(1).startsWith(QStringLiteral("a.txt  \u2014  /")));
 }
 
@@ -253,7 +253,8 @@ TEST_F(RecentItems, TheListsAreTypedArchivesAndBadOnesReadAsEmpty)
         controller()->initRecentMenu();
         EXPECT_TRUE(controller()->recentLocalUrls().isEmpty());
     }
-    defaults().setData(QStringLiteral("Vx5RecentLocalURLs"), Vx5RecentList::archive(urls.mid(0, 1)));
+    defaults().setData(QStringLiteral("Vx5RecentLocalURLs"),
+                       Vx5RecentList::archive(urls.mid(0, 1)));
     defaults().setData(QStringLiteral("Vx5RecentRemoteURLs"), Vx5RecentList::archive(urls.mid(1)));
     controller()->initRecentMenu();
     EXPECT_EQ(itemTitles(), (QStringList{"a.txt", "https://example.org/a%20b.txt"}));
@@ -286,14 +287,18 @@ TEST_F(RecentItems, TheCommandsAnswerToTheirNames)
     QMenu *menu = openRecentMenu();
     ASSERT_TRUE(menu);
     // The menu bar finds a command by its name and calls it with the chosen item.
-    const char *commands[] = {"clearRecentDocuments", "recentItemSelected", "openTemplate",
-                              "showTemplateFolder", "open", "orderFrontLocationPanel"};
+    const char *commands[] = {"clearRecentDocuments",
+                              "recentItemSelected",
+                              "openTemplate",
+                              "showTemplateFolder",
+                              "open",
+                              "orderFrontLocationPanel"};
     const QMetaObject *meta = controller()->metaObject();
     for (const char *name : commands) {
         const QByteArray signature = QByteArray(name) + "(QAction*)";
         EXPECT_GE(meta->indexOfMethod(signature.constData()), 0) << name;
     }
-    EXPECT_TRUE(QMetaObject::invokeMethod(controller(), "clearRecentDocuments",
-                                          Q_ARG(QAction *, nullptr)));
+    EXPECT_TRUE(
+        QMetaObject::invokeMethod(controller(), "clearRecentDocuments", Q_ARG(QAction *, nullptr)));
     EXPECT_TRUE(itemTitles().isEmpty());
 }

@@ -111,8 +111,7 @@ TEST_F(RemoteURL, HtmlOpensWithoutAQuestionAsAPlainUneditedDocument)
     EXPECT_EQ(document->tabViewItem()->label(), QStringLiteral("page.html"));
     EXPECT_EQ(document->window()->windowTitle(), url + QStringLiteral("[*]"));
     EXPECT_EQ(controller()->recentRemoteUrls(), QList<QUrl>{QUrl(url)});
-    EXPECT_EQ(m_server.requests(),
-              (QStringList{"HEAD /dir/page.html", "GET /dir/page.html"}));
+    EXPECT_EQ(m_server.requests(), (QStringList{"HEAD /dir/page.html", "GET /dir/page.html"}));
     EXPECT_FALSE(platform::UserDefaults::standard().boolForKey(QStringLiteral("Vx5PlainText")));
 }
 
@@ -125,7 +124,8 @@ TEST_F(RemoteURL, AnotherTypeIsAskedAboutAndCancelOpensNothing)
     EXPECT_FALSE(none);
     EXPECT_EQ(cancelled, Result::Cancelled);
     ASSERT_EQ(m_alerts.size(), 1);
-    EXPECT_EQ(m_alerts.first().title, QStringLiteral("This MIME type of the location is 'text/plain'."));
+    EXPECT_EQ(m_alerts.first().title,
+              QStringLiteral("This MIME type of the location is 'text/plain'."));
     EXPECT_EQ(m_alerts.first().message, QStringLiteral("Do you want to open this URL, anyway?"));
     EXPECT_EQ(m_alerts.first().buttons, (QStringList{"Open", "Cancel"}));
     EXPECT_EQ(m_server.requests(), QStringList{"HEAD /notes.txt"});
@@ -179,8 +179,10 @@ TEST_F(RemoteURL, ASilentServerLeavesTheEditorResponsiveAndCancelStopsIt)
     bool ticked = false;
     QTimer::singleShot(0, [&] { ticked = true; });
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !Vx5RemoteOpen::waitPanels().isEmpty() &&
-                     Vx5RemoteOpen::waitPanels().first()->isVisible(); },
+        [&] {
+            return !Vx5RemoteOpen::waitPanels().isEmpty() &&
+                   Vx5RemoteOpen::waitPanels().first()->isVisible();
+        },
         5000));
     EXPECT_TRUE(ticked);
     EXPECT_FALSE(done);
@@ -215,14 +217,20 @@ TEST_F(RemoteURL, TheLocationPanelCompletesWhatIsTypedAndListsRecentURLs)
     controller()->noteNewRecentDocumentURL(older);
     controller()->noteNewRecentDocumentURL(newer);
     controller()->createNewWindow();
-    Vx6TabbedWindow::orderedWindows().first()->menuBar()
-        ->findChild<QAction *>(QStringLiteral("orderFrontLocationPanel"))->trigger();
+    Vx6TabbedWindow::orderedWindows()
+        .first()
+        ->menuBar()
+        ->findChild<QAction *>(QStringLiteral("orderFrontLocationPanel"))
+        ->trigger();
     Vx5LocationPanel *panel = controller()->locationPanel();
     EXPECT_TRUE(panel->isVisible());
     panel->locationPanelClearClicked();
     panel->locationPanelCancelClicked();
-    Vx6TabbedWindow::orderedWindows().first()->menuBar()
-        ->findChild<QAction *>(QStringLiteral("orderFrontLocationPanel"))->trigger();
+    Vx6TabbedWindow::orderedWindows()
+        .first()
+        ->menuBar()
+        ->findChild<QAction *>(QStringLiteral("orderFrontLocationPanel"))
+        ->trigger();
     EXPECT_EQ(panel->openURLField()->text(), QStringLiteral("https://"));
     QMenu *history = panel->openURLHistoryButton()->menu();
     ASSERT_TRUE(history);

@@ -141,8 +141,8 @@ TEST_F(Services, ATextServiceRunsItsToolOverTheTransientDocumentAndAnswersTheRes
         Vx5Document *seenDocument = nullptr;
         QString seenText;
         bool seenFromServices = false;
-        Vx5ServiceTextTools::shared().*each.tool = [&](Vx5Document *document,
-                                                       platform::Range range, bool fromServices) {
+        Vx5ServiceTextTools::shared().*
+            each.tool = [&](Vx5Document *document, platform::Range range, bool fromServices) {
             seenDocument = document;
             seenText = document->string();
             seenFromServices = fromServices;
@@ -182,7 +182,7 @@ TEST_F(Services, OpenSelectionFillsTheTransientDocumentThenOpensANewOne)
 struct OpenFileCase
 {
     const char *given; // "HOME" stands for the home folder, "DIR" for the test's folder
-    const char *opens;  // file name that opens, or nullptr
+    const char *opens; // file name that opens, or nullptr
 };
 
 TEST_F(Services, OpenFileTakesPathsTildesAndTheFirstLine)
@@ -206,8 +206,8 @@ TEST_F(Services, OpenFileTakesPathsTildesAndTheFirstLine)
     };
     for (const OpenFileCase &each : cases) {
         SCOPED_TRACE(each.given);
-        const QString given = QString::fromUtf8(each.given)
-                                  .replace(QStringLiteral("DIR"), temporaryFolder());
+        const QString given =
+            QString::fromUtf8(each.given).replace(QStringLiteral("DIR"), temporaryFolder());
         const QDBusMessage reply = call(QStringLiteral("OpenFile"), {given});
         settle();
         const QList<Vx5Document *> documents = controller()->documents();
@@ -240,7 +240,8 @@ TEST_F(Services, OpenFileAsksBeforeFetchingALocation)
     EXPECT_EQ(reply.errorName(), kFailed);
     EXPECT_TRUE(server.requests().isEmpty());
     ASSERT_EQ(alertTitles().size(), 1);
-    EXPECT_EQ(alertTitles().first(), QStringLiteral("Another application asks to open a location."));
+    EXPECT_EQ(alertTitles().first(),
+              QStringLiteral("Another application asks to open a location."));
     EXPECT_TRUE(controller()->documents().isEmpty());
 
     answerAlerts({0}); // Open
@@ -277,7 +278,8 @@ TEST_F(Services, ALocationHandedToOpenIsAskedAboutBeforeAnyFetch)
     answerAlerts({0}); // Open
     open();
     EXPECT_TRUE(QTest::qWaitFor([] { return !controller()->documents().isEmpty(); }, 20000));
-    EXPECT_EQ(alertTitles().value(1), QStringLiteral("Another application asks to open a location."));
+    EXPECT_EQ(alertTitles().value(1),
+              QStringLiteral("Another application asks to open a location."));
     EXPECT_EQ(controller()->documents().value(0)->string(), QStringLiteral("<p>page</p>"));
 }
 

@@ -67,9 +67,8 @@ void openWithOpenCommand(Vx6TabbedWindow *window, const QStringList &paths, File
     QTimer::singleShot(0, [paths, fate] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
-        QObject::connect(dialog, &QFileDialog::filesSelected, [paths, fate] {
-            vanish(paths, fate);
-        });
+        QObject::connect(dialog, &QFileDialog::filesSelected,
+                         [paths, fate] { vanish(paths, fate); });
         dialog->selectFile(paths.first());
         QMetaObject::invokeMethod(dialog, "accept");
     });

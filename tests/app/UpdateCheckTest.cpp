@@ -92,15 +92,15 @@ struct VersionCase
 TEST(UpdateCheckVersions, AreComparedByTheirNumbers)
 {
     const VersionCase cases[] = {
-        {"2.10", "2.9", 1},  {"2.9", "2.10", -1}, {"1.2.1", "1.2", 1}, {"1.2", "1.2.1", -1},
-        {"1.0", "1", 0},     {"1", "1.0.0", 0},   {"10", "9.9", 1},    {"", "0", 0},
-        {"0.1", "", 1},      {"3.0.0", "3", 0},   {"2.01", "2.1", 0},  {"1.5", "1.5", 0},
+        {"2.10", "2.9", 1}, {"2.9", "2.10", -1}, {"1.2.1", "1.2", 1}, {"1.2", "1.2.1", -1},
+        {"1.0", "1", 0},    {"1", "1.0.0", 0},   {"10", "9.9", 1},    {"", "0", 0},
+        {"0.1", "", 1},     {"3.0.0", "3", 0},   {"2.01", "2.1", 0},  {"1.5", "1.5", 0},
     };
     for (const VersionCase &each : cases) {
         SCOPED_TRACE(std::string(each.a) + " vs " + each.b);
-        EXPECT_EQ(Vx5UpdateCheck::compareVersions(QString::fromUtf8(each.a),
-                                                  QString::fromUtf8(each.b)),
-                  each.order);
+        EXPECT_EQ(
+            Vx5UpdateCheck::compareVersions(QString::fromUtf8(each.a), QString::fromUtf8(each.b)),
+            each.order);
     }
 }
 

@@ -132,7 +132,8 @@ TEST_F(WindowsMenu, ARenamedWindowKeepsItsDigitAndAClosedOneFreesIt)
     Vx5Document::setSavePanelResponder(nullptr);
     QStringList items = windowItems(second->window());
     ASSERT_EQ(items.size(), 2);
-    EXPECT_TRUE(items.at(0).startsWith(QStringLiteral("renamed.txt|Ctrl+1"))) << qPrintable(items.at(0));
+    EXPECT_TRUE(items.at(0).startsWith(QStringLiteral("renamed.txt|Ctrl+1")))
+        << qPrintable(items.at(0));
 
     second->window()->closeForGood();
     settle();

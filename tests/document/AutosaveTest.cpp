@@ -276,8 +276,8 @@ TEST_P(AutosaveSwitch, SwitchingAwayRightAfterTypingWritesThePendingCopy)
     eventloopwaits::queuedEventsHandled();
 
     EXPECT_FALSE(view->isSpendTimeTimerRunning());
-    const QStringList copies = QDir(Vx5BackupInfo::backupsFolderPath())
-                                   .entryList({QStringLiteral("*.txt")}, QDir::Files);
+    const QStringList copies =
+        QDir(Vx5BackupInfo::backupsFolderPath()).entryList({QStringLiteral("*.txt")}, QDir::Files);
     if (!c.copyWritten) {
         EXPECT_TRUE(copies.isEmpty());
         EXPECT_FALSE(document->backupInfo());
@@ -294,26 +294,25 @@ TEST_P(AutosaveSwitch, SwitchingAwayRightAfterTypingWritesThePendingCopy)
 
 INSTANTIATE_TEST_SUITE_P(
     Switches, AutosaveSwitch,
-    ::testing::Values(
-        SwitchCase{"anotherWindow", "abcdef",
-                   [](Vx5Document *document) {
-                       Vx5Document *other = Vx5Document::openUntitled(false, nullptr);
-                       ASSERT_TRUE(QTest::qWaitForWindowActive(other->window()));
-                       ASSERT_FALSE(document->window()->isActiveWindow());
-                   },
-                   true},
-        SwitchCase{"anotherTab", "abcdef",
-                   [](Vx5Document *document) {
-                       Vx5Document::openUntitled(false, document->windowController());
-                       ASSERT_FALSE(document->firstTextView()->isVisible());
-                   },
-                   true},
-        SwitchCase{"notPastTheInterval", "abcde",
-                   [](Vx5Document *) {
-                       Vx5Document *other = Vx5Document::openUntitled(false, nullptr);
-                       ASSERT_TRUE(QTest::qWaitForWindowActive(other->window()));
-                   },
-                   false}),
+    ::testing::Values(SwitchCase{"anotherWindow", "abcdef",
+                                 [](Vx5Document *document) {
+                                     Vx5Document *other = Vx5Document::openUntitled(false, nullptr);
+                                     ASSERT_TRUE(QTest::qWaitForWindowActive(other->window()));
+                                     ASSERT_FALSE(document->window()->isActiveWindow());
+                                 },
+                                 true},
+                      SwitchCase{"anotherTab", "abcdef",
+                                 [](Vx5Document *document) {
+                                     Vx5Document::openUntitled(false, document->windowController());
+                                     ASSERT_FALSE(document->firstTextView()->isVisible());
+                                 },
+                                 true},
+                      SwitchCase{"notPastTheInterval", "abcde",
+                                 [](Vx5Document *) {
+                                     Vx5Document *other = Vx5Document::openUntitled(false, nullptr);
+                                     ASSERT_TRUE(QTest::qWaitForWindowActive(other->window()));
+                                 },
+                                 false}),
     [](const auto &info) { return std::string(info.param.label); });
 
 TEST_F(Autosave, AQuestionOnTheWindowHoldsTheCopyBackAndKeepsTheEditsCounted)

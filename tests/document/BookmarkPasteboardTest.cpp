@@ -154,8 +154,8 @@ TEST_F(BookmarkPasteboard, AliasRecordPrefersTheRelativePath)
     const QByteArray absolute = Vx5AliasRecord::make(absoluteTarget, QString());
     EXPECT_EQ(Vx5AliasRecord::resolve(absolute, folder + QStringLiteral("/nowhere/y.txt")),
               absoluteTarget);
-    for (const QByteArray &bad : {QByteArray(1, '\0'), QByteArray("VelloxAlias1"),
-                                  QByteArray("Other\0a\0/b", 10)})
+    for (const QByteArray &bad :
+         {QByteArray(1, '\0'), QByteArray("VelloxAlias1"), QByteArray("Other\0a\0/b", 10)})
         EXPECT_FALSE(Vx5AliasRecord::resolve(bad, linking));
 }
 

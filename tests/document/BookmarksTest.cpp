@@ -55,12 +55,11 @@ struct AnchorCase
 TEST_F(Bookmarks, AddToMarkListAnchorsTheSelectionNamedByItsFirstLine)
 {
     const AnchorCase cases[] = {
-        {{0, 5}, {0, 5}, "first"},
-        {{6, 10}, {6, 10}, "line"},     // up to the first line end
-        {{23, 0}, {22, 1}, "t"},        // a caret at the end: the last character
-        {{2, 0}, {2, 1}, "r"},          // a caret: the character there
-        {{18, 1}, {18, 1}, ""},         // an empty line
-        {{17, 3}, {17, 3}, ""},         // starting at a line end
+        {{0, 5}, {0, 5}, "first"}, {{6, 10}, {6, 10}, "line"}, // up to the first line end
+        {{23, 0}, {22, 1}, "t"}, // a caret at the end: the last character
+        {{2, 0}, {2, 1}, "r"},   // a caret: the character there
+        {{18, 1}, {18, 1}, ""},  // an empty line
+        {{17, 3}, {17, 3}, ""},  // starting at a line end
     };
     for (const AnchorCase &c : cases) {
         Vx5Document *document = openText(QStringLiteral("a.txt"), kText);
@@ -182,8 +181,7 @@ TEST_F(Bookmarks, ADroppedTreeArrivesAsItsLinkAndOneIndentedLinePerDescendant)
     settle();
     const int undoSteps = target->undoManager()->undoCount();
     ASSERT_TRUE(target->insertBookmarkData(Vx5BookMark::archiveArray({node}), source, 1));
-    EXPECT_EQ(target->string(),
-              QStringLiteral("[ top \n\t child \n\t\t grand \n\t second ]"));
+    EXPECT_EQ(target->string(), QStringLiteral("[ top \n\t child \n\t\t grand \n\t second ]"));
     struct Expected
     {
         qsizetype at;

@@ -49,7 +49,8 @@ TEST_P(DefaultFont, OpeningAFileSaysSoAndShowsTheTextInTheFallback)
     ASSERT_NE(document, nullptr);
     ASSERT_TRUE(alertTitles().contains(QStringLiteral("The default font is not assigned!!")))
         << alertTitles().join(QStringLiteral(" | ")).toStdString();
-    const qsizetype alert = alertTitles().indexOf(QStringLiteral("The default font is not assigned!!"));
+    const qsizetype alert =
+        alertTitles().indexOf(QStringLiteral("The default font is not assigned!!"));
     EXPECT_EQ(alertMessages().value(alert),
               QStringLiteral("Open Preferences 'New Document' and assign the default font."));
     EXPECT_FLOAT_EQ(document->spaceWidth(), 12);

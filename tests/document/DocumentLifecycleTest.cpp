@@ -44,7 +44,8 @@ TEST_F(DocumentLifecycle, TouchedOrResizedUntitledDocumentIsNotReplaced)
     };
     const Row rows[] = {
         {"edited", [](Vx5Document *d) { d->setDocumentEdited(true); }},
-        {"resized", [](Vx5Document *d) { d->window()->resize(d->window()->size() + QSize(40, 0)); }},
+        {"resized",
+         [](Vx5Document *d) { d->window()->resize(d->window()->size() + QSize(40, 0)); }},
         {"a tab closed elsewhere",
          [](Vx5Document *) {
              Vx5Document *other = Vx5Document::openUntitled(false, newWindowController());
@@ -56,8 +57,8 @@ TEST_F(DocumentLifecycle, TouchedOrResizedUntitledDocumentIsNotReplaced)
         QPointer<Vx5Document> untitled = Vx5Document::openUntitled(true, nullptr);
         row.touch(untitled);
         settle();
-        Vx5Document *opened = Vx5Document::openDocumentWithPath(
-            makeFile(QStringLiteral("b.txt")), windowControllerForOpening());
+        Vx5Document *opened = Vx5Document::openDocumentWithPath(makeFile(QStringLiteral("b.txt")),
+                                                                windowControllerForOpening());
         settle();
         ASSERT_TRUE(opened);
         ASSERT_FALSE(untitled.isNull());

@@ -86,11 +86,14 @@ TEST_F(DocumentNaming, ChangeToUntitledKeepsTheExtensionAndMarksEdited)
 TEST(DocumentTypeName, EveryCodeHasItsName)
 {
     const QHash<int, QString> expected = {
-        {-2, "Rich Text (RTF)"},   {-3, "Rich Text with Graphics"}, {-4, "HTML Document"},
-        {-5, "SimpleText Document"}, {-6, "Vellox4.0 Document"},    {-7, "Plain Text"},
-        {-8, "MS Word Document"},  {-9, "Text Clipping"},           {-10, "MS Word XML"},
-        {-11, "Rich Text (HTML)"}, {-12, "Web Archive"},            {-13, "MS Word 2007"},
-        {-14, "Open Document"},    {-1, "Unknown Document Type"},   {5, "Unknown Document Type"},
+        {-2, "Rich Text (RTF)"},      {-3, "Rich Text with Graphics"},
+        {-4, "HTML Document"},        {-5, "SimpleText Document"},
+        {-6, "Vellox4.0 Document"},   {-7, "Plain Text"},
+        {-8, "MS Word Document"},     {-9, "Text Clipping"},
+        {-10, "MS Word XML"},         {-11, "Rich Text (HTML)"},
+        {-12, "Web Archive"},         {-13, "MS Word 2007"},
+        {-14, "Open Document"},       {-1, "Unknown Document Type"},
+        {5, "Unknown Document Type"},
     };
     for (auto it = expected.begin(); it != expected.end(); ++it)
         EXPECT_EQ(documentTypeName(it.key(), false), it.value()) << it.key();

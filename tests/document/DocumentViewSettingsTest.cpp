@@ -119,10 +119,7 @@ protected:
         return item;
     }
     // What the text view shows, without the caret.
-    static QImage shot(Vx5TextView *view)
-    {
-        return textviewink::shotWithoutCaret(view);
-    }
+    static QImage shot(Vx5TextView *view) { return textviewink::shotWithoutCaret(view); }
 };
 
 TEST_F(DocumentViewSettings, EverySettingReachesEveryPaneAlsoThoseSplitLater)
@@ -434,8 +431,7 @@ TEST_F(DocumentZoom, ChoosingAPercentagePaintsTheTextAtThatSizeInEveryPane)
             const QRect ink = textviewink::inkBox(shot(panes(document).at(index)->textView()));
             EXPECT_NEAR(double(ink.width()) / original[index].width(), row.ratio, 0.12 * row.ratio)
                 << row.title.toStdString() << ", pane " << index;
-            EXPECT_NEAR(double(ink.height()) / original[index].height(), row.ratio,
-                        0.2 * row.ratio)
+            EXPECT_NEAR(double(ink.height()) / original[index].height(), row.ratio, 0.2 * row.ratio)
                 << row.title.toStdString() << ", pane " << index;
         }
     }

@@ -5,11 +5,11 @@
 
 #include "app/Vx5MainMenu.h"
 #include "fileio/DocumentTypes.h"
+#include "fileio/rich/robustness/OfficeFixtures.h"
 #include "names/Vx5MenuTags.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/RichTextAttributes.h"
-#include "fileio/rich/robustness/OfficeFixtures.h"
 #include "support/TextViewInk.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
@@ -96,9 +96,10 @@ TEST_F(DocxDocumentRoad, OpenSeeEditSaveAsDocxAndReopen)
     const QImage shot = view->viewport()->grab().toImage();
 
     // The heading is centred: as much room left of its ink as right of it, in its line.
-    const QRect line = view->geometry()
-                           .containerToViewport(view->layoutManager()->lineFragmentRectForGlyphAtIndex(0))
-                           .toAlignedRect();
+    const QRect line =
+        view->geometry()
+            .containerToViewport(view->layoutManager()->lineFragmentRectForGlyphAtIndex(0))
+            .toAlignedRect();
     const QRect headingInk = textviewink::inkBox(shot.copy(line));
     EXPECT_GT(headingInk.left(), 60);
     EXPECT_NEAR(headingInk.left(), line.width() - 1 - headingInk.right(), 24);

@@ -22,8 +22,8 @@ using encodingdriving::chooseItem;
 using encodingdriving::panelRow;
 
 namespace {
-const QList<quint32> kFactoryList = {E::Unicode,  E::UTF8,     E::MacOSRoman, E::WindowsCP1252,
-                                     E::MacJapanese, E::ShiftJIS, E::ISO2022JP, E::JapaneseEUC};
+const QList<quint32> kFactoryList = {E::Unicode,     E::UTF8,     E::MacOSRoman, E::WindowsCP1252,
+                                     E::MacJapanese, E::ShiftJIS, E::ISO2022JP,  E::JapaneseEUC};
 
 QPushButton *panelButton(const char *name)
 {

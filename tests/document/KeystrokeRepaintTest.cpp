@@ -52,14 +52,16 @@ struct RepaintCase
 std::vector<RepaintCase> cases()
 {
     const QString lines = japaneseLines(60);
-    const qsizetype wrapped = lines.indexOf(QLatin1Char('\n'), lines.indexOf(
-                                                                   QLatin1Char('\n')) + 1) + 40;
+    const qsizetype wrapped =
+        lines.indexOf(QLatin1Char('\n'), lines.indexOf(QLatin1Char('\n')) + 1) + 40;
     const QString longLine =
         QString(QStringLiteral("吾輩は猫である。名前はまだ無い。")).repeated(1500) +
         QStringLiteral("\n");
     return {
         {"TypingInAWrappedLine", lines, wrapped, {typed, typed, typed, backspace, typed}},
-        {"BackspaceJoinsLines", lines, lines.indexOf(QLatin1Char('\n')) + 1,
+        {"BackspaceJoinsLines",
+         lines,
+         lines.indexOf(QLatin1Char('\n')) + 1,
          {backspace, backspace, typed}},
         {"ReturnSplitsAWrappedLine", lines, wrapped, {newline, typed, backspace, backspace}},
         {"TypingAtTheEndOfALongLine", longLine, -1, {typed, typed, backspace, newline, typed}},

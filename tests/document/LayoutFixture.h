@@ -82,10 +82,7 @@ protected:
         return document->splitView()->firstTextView();
     }
     // What the text view shows, without the caret.
-    static QImage shot(Vx5TextView *view)
-    {
-        return textviewink::shotWithoutCaret(view);
-    }
+    static QImage shot(Vx5TextView *view) { return textviewink::shotWithoutCaret(view); }
     static QRect ink(Vx5Document *document)
     {
         return textviewink::inkBox(shot(textView(document)));

@@ -12,7 +12,6 @@
 #include "views/VelloxCursor.h"
 #include "views/Vx5TextStorage.h"
 #include "windows/Vx5RulerGaugeView.h"
-#include "support/MenuDriving.h"
 #include "windows/Vx6WindowController.h"
 
 #include <QAction>

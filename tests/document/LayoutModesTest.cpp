@@ -4,8 +4,8 @@
 #include "LayoutFixture.h"
 
 #include "app/Vx5DocumentController.h"
-#include "pageview/PrintInfo.h"
 #include "names/Vx5MenuTags.h"
+#include "pageview/PrintInfo.h"
 #include "platform/EncodingNumbers.h"
 #include "platform/UndoManager.h"
 #include "platform/text/LayoutManager.h"
@@ -279,9 +279,9 @@ TEST_F(LayoutModes, ZoomFrameDividesTheWidthByTheZoomOnceInEveryMode)
         const QRect zoomed = document->windowWillUseStandardFrame(QRect());
         EXPECT_EQ(zoomed.topLeft(), frame.topLeft());
         // The paper in the layout's units, as the page view shows it.
-        EXPECT_NEAR(zoomed.width() - chrome,
-                    document->paperSize().width() * pageview::PrintInfo::layoutUnitsPerPoint() / 0.5,
-                    1)
+        EXPECT_NEAR(
+            zoomed.width() - chrome,
+            document->paperSize().width() * pageview::PrintInfo::layoutUnitsPerPoint() / 0.5, 1)
             << mode;
     }
 }

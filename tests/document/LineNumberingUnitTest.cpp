@@ -77,7 +77,7 @@ int dots(const QVector<Label> &labels)
 struct UnitCase
 {
     const char *name;
-    int openedIn;      // the unit the document opens with (Vx5LineNumberUnit)
+    int openedIn;       // the unit the document opens with (Vx5LineNumberUnit)
     bool nonContiguous; // Vx5NonContiguousLayout
     int panes;
 };
@@ -88,10 +88,8 @@ void PrintTo(const UnitCase &row, std::ostream *out)
 }
 
 const UnitCase unitCases[] = {
-    {"FromParagraphsOnePane", 1, true, 1},
-    {"FromParagraphsSplitPanes", 1, true, 2},
-    {"FromLinesOnePane", 0, true, 1},
-    {"FromLinesSplitPanes", 0, true, 2},
+    {"FromParagraphsOnePane", 1, true, 1}, {"FromParagraphsSplitPanes", 1, true, 2},
+    {"FromLinesOnePane", 0, true, 1},      {"FromLinesSplitPanes", 0, true, 2},
     {"ContiguousSplitPanes", 1, false, 2},
 };
 

@@ -61,8 +61,8 @@ protected:
     // The font a character is drawn in: its own, else the layout's.
     static QFont fontAt(Vx5Document *document, qsizetype index)
     {
-        const QVariant font = document->textStorage()->attributeAt(platform::FontAttributeName,
-                                                                   index);
+        const QVariant font =
+            document->textStorage()->attributeAt(platform::FontAttributeName, index);
         return font.isValid() ? font.value<QFont>() : textView(document)->layoutManager()->font();
     }
 

@@ -46,8 +46,8 @@ protected:
 
 TEST_F(RuledPaperRecords, TheCurrentRecordWinsOverTheOlderOne)
 {
-    Vx5Document *document = openWith(paperOf(7, true).archive(),
-                                     Vx5RuledPaper(paperOf(3, false)).archive());
+    Vx5Document *document =
+        openWith(paperOf(7, true).archive(), Vx5RuledPaper(paperOf(3, false)).archive());
     ASSERT_TRUE(document);
     EXPECT_EQ(document->ruledPaper().numOfRows(), 7);
     EXPECT_TRUE(document->ruledPaper().fitToPage());

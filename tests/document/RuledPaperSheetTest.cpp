@@ -7,9 +7,9 @@
 #include "names/Vx5MenuTags.h"
 #include "pageview/PageStrip.h"
 #include "pageview/Vx6RuledPaper.h"
+#include "platform/UndoManager.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/ParagraphStyle.h"
-#include "platform/UndoManager.h"
 #include "support/MenuDriving.h"
 #include "views/Vx5TextStorage.h"
 
@@ -91,8 +91,8 @@ TEST_F(RuledPaperSheet, SpacingZeroBecomesTheMinimumForHorizontalTextAndStaysFor
 {
     Vx5Document *document = openDocument(QStringLiteral("text\n"));
     const quint64 beeps = platform::Alert::beepCount();
-    const double minimum = Vx6RuledPaper(QStringLiteral("DejaVu Sans"), 16)
-                               .minimumLineSpacingWithVerticalFlag(false);
+    const double minimum =
+        Vx6RuledPaper(QStringLiteral("DejaVu Sans"), 16).minimumLineSpacingWithVerticalFlag(false);
     ASSERT_GT(minimum, 0.5);
     editPaper(document, [&](Vx5RuledPaperSheet *sheet) {
         turnOn(sheet);
@@ -217,8 +217,9 @@ TEST_F(RuledPaperSheet, PlainTextInWindowViewGoesOnPagesWithTheBaseFontAndSpacin
     platform::LayoutManager *layout = textView(document)->layoutManager();
     const double textPitch = layout->lineFragmentRectForGlyphAtIndex(11).top() -
                              layout->lineFragmentRectForGlyphAtIndex(0).top();
-    EXPECT_NEAR(textPitch, 12 - paper.minimumLineSpacingWithVerticalFlag(false) +
-                               paper.cellSizeWithVerticalFlag(false).height(),
+    EXPECT_NEAR(textPitch,
+                12 - paper.minimumLineSpacingWithVerticalFlag(false) +
+                    paper.cellSizeWithVerticalFlag(false).height(),
                 0.5);
     // One undo step puts the text back in its font.
     document->undoManager()->undo();
@@ -229,9 +230,10 @@ TEST_F(RuledPaperSheet, RichTextAnsweredDontChangeKeepsItsFontsWithThePaperDrawn
 {
     Vx5Document *document = openDocument(QStringLiteral("rich words\n"), true);
     ASSERT_TRUE(document->isRichText());
-    const QFont before =
-        document->textStorage()->attributedString().attributeAt(platform::FontAttributeName, 0)
-            .value<QFont>();
+    const QFont before = document->textStorage()
+                             ->attributedString()
+                             .attributeAt(platform::FontAttributeName, 0)
+                             .value<QFont>();
     answerAlerts({1});
     editPaper(document, [](Vx5RuledPaperSheet *sheet) {
         turnOn(sheet);
@@ -240,9 +242,10 @@ TEST_F(RuledPaperSheet, RichTextAnsweredDontChangeKeepsItsFontsWithThePaperDrawn
     ASSERT_TRUE(eventually([&] { return !alertTitles().isEmpty(); }));
     EXPECT_EQ(alertTitles().first(), QStringLiteral("Change Font and Line Spacing?"));
     EXPECT_TRUE(document->ruledPaper().drawRuledPaper());
-    const QFont after =
-        document->textStorage()->attributedString().attributeAt(platform::FontAttributeName, 0)
-            .value<QFont>();
+    const QFont after = document->textStorage()
+                            ->attributedString()
+                            .attributeAt(platform::FontAttributeName, 0)
+                            .value<QFont>();
     EXPECT_EQ(after.family(), before.family());
     EXPECT_EQ(document->docWindowType(), 0);
     // On pages the paper is drawn.

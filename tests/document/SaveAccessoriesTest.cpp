@@ -178,11 +178,10 @@ TEST_F(SaveAccessories, EachTypePreselectsItsItemAndEachItemSavesItsType)
         int richTag;
         int packageTag;
     };
-    const Case preselected[] = {
-        {DocumentTypeOpenDocument, 7, 1}, {DocumentTypeOfficeOpenXML, 6, 1},
-        {DocumentTypeHTMLRich, 2, 1},     {DocumentTypeWordXML, 4, 1},
-        {DocumentTypeWord, 3, 1},         {DocumentTypeRTF, 1, 1},
-        {DocumentTypeWebArchive, 1, 2},   {DocumentTypeRTFD, 1, 1}};
+    const Case preselected[] = {{DocumentTypeOpenDocument, 7, 1}, {DocumentTypeOfficeOpenXML, 6, 1},
+                                {DocumentTypeHTMLRich, 2, 1},     {DocumentTypeWordXML, 4, 1},
+                                {DocumentTypeWord, 3, 1},         {DocumentTypeRTF, 1, 1},
+                                {DocumentTypeWebArchive, 1, 2},   {DocumentTypeRTFD, 1, 1}};
     Vx5SaveRichAccessoryView rich;
     Vx5SaveRTFDAccessoryView package;
     for (const Case &c : preselected) {

@@ -54,9 +54,9 @@ TEST_F(SaveChains, SaveAllSavesFromTheLastDocumentToTheFirst)
     for (const char *name : {"c.txt", "b.txt", "a.txt"})
         panelAnswers.push_back({true, path(QString::fromLatin1(name))});
     chooseSaveAll(documents[0]);
-    EXPECT_EQ(proposedNames(), (QStringList{QStringLiteral("third.txt"),
-                                            QStringLiteral("second.txt"),
-                                            QStringLiteral("first.txt")}));
+    EXPECT_EQ(proposedNames(),
+              (QStringList{QStringLiteral("third.txt"), QStringLiteral("second.txt"),
+                           QStringLiteral("first.txt")}));
     EXPECT_EQ(readBytes(path(QStringLiteral("c.txt"))), "third");
     EXPECT_EQ(readBytes(path(QStringLiteral("a.txt"))), "first");
     for (Vx5Document *document : documents)

@@ -9,7 +9,6 @@
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
 
-
 using filetest::readBytes;
 using platform::Range;
 
@@ -81,7 +80,8 @@ TEST_F(SaveSelection, RecordDropsWindowAndBookmarkKeysAndCarriesTheChosenEncodin
     PanelAnswer answer{true, path(QStringLiteral("piece.txt")), quint32(0x94000100)};
     panelAnswers.push_back(answer);
     ASSERT_TRUE(saveSelection(document, Range{4, 3}));
-    const auto record = ResourceForkAttributes::loadOtherAttribute(path(QStringLiteral("piece.txt")));
+    const auto record =
+        ResourceForkAttributes::loadOtherAttribute(path(QStringLiteral("piece.txt")));
     ASSERT_TRUE(record);
     EXPECT_EQ(record->encoding, qint64(0x94000100));
     EXPECT_FALSE(record->windowOrigin);
@@ -151,7 +151,7 @@ TEST_F(SaveSelection, RichSelectionSavesRtfOrProposesAPackageForPictures)
 {
     defaults().setBool(QStringLiteral("Vx5PlainText"), false);
     Vx5Document *document = openedUntitled(QString(QStringLiteral("styled ")) + QChar(0xFFFC) +
-                                     QStringLiteral(" picture"));
+                                           QStringLiteral(" picture"));
     ASSERT_TRUE(document->isRichText());
     const DocumentState before = stateOf(document);
     ASSERT_TRUE(saveSelection(document, Range{0, 9})); // cancelled panel

@@ -60,8 +60,7 @@ TEST_F(SavingEndToEnd, SelectionAsEucJpThenSaveAllAndQuit)
     EXPECT_FALSE(japanese->isDocumentEdited());
     EXPECT_FALSE(other->isDocumentEdited());
     EXPECT_EQ(readBytes(path(QStringLiteral("other.txt"))), "other\nmore\n");
-    EXPECT_EQ(readBytes(path(QStringLiteral("japanese.txt"))),
-              kShiftJIS + QByteArray("\x91\x9d"));
+    EXPECT_EQ(readBytes(path(QStringLiteral("japanese.txt"))), kShiftJIS + QByteArray("\x91\x9d"));
     EXPECT_EQ(Vx5DocumentController::sharedDocumentController()->applicationShouldTerminate(),
               Vx5DocumentController::TerminateNow);
     EXPECT_TRUE(alerts.empty());

@@ -7,9 +7,9 @@
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/RichTextAttributes.h"
-#include "support/PlainDocumentFixture.h"
 #include "support/MenuDriving.h"
 #include "support/MessageLog.h"
+#include "support/PlainDocumentFixture.h"
 #include "support/RowNames.h"
 #include "tools/Vx5LanguageSetKeys.h"
 #include "tools/Vx5SyntaxColoringStore.h"
@@ -379,7 +379,8 @@ struct TypingPlace
     qsizetype (*at)(const QString &text); // where the caret goes
 };
 
-class TypingInColouredText : public SyntaxColoring, public ::testing::WithParamInterface<TypingPlace>
+class TypingInColouredText : public SyntaxColoring,
+                             public ::testing::WithParamInterface<TypingPlace>
 {
 };
 

@@ -136,35 +136,63 @@ TEST_F(TextViewDrop, EachKindOfDataBecomesItsEdit)
         bool plain;
         Qt::KeyboardModifiers keys;
         std::function<std::unique_ptr<QMimeData>()> data;
-        QString expected;    // the text after the drop into "ab\n" before "b"
-        QVariant link;       // the link over the inserted name, if any
+        QString expected; // the text after the drop into "ab\n" before "b"
+        QVariant link;    // the link over the inserted name, if any
     };
     const QUrl site(QStringLiteral("https://example.org/x"));
     const Row rows[] = {
-        {"Ctrl file, plain", true, Qt::ControlModifier, [&] { return files({file}); },
-         "a" + file + "b\n", {}},
+        {"Ctrl file, plain",
+         true,
+         Qt::ControlModifier,
+         [&] { return files({file}); },
+         "a" + file + "b\n",
+         {}},
         {"Ctrl file, rich", false, Qt::ControlModifier, [&] { return files({file}); },
          "a " + file + " b\n", QUrl::fromLocalFile(file)},
         {"file", true, Qt::NoModifier, [&] { return files({file}); }, "aFILEb\n", {}},
-        {"two files", true, Qt::NoModifier, [&] { return files({file, file}); },
-         "aFILEFILEb\n", {}},
-        {"Alt skips files", true, Qt::AltModifier, [&] { return files({file}); },
-         "a" + file + "b\n", {}},
-        {"mp3 handed on", true, Qt::NoModifier, [&] { return files({song}); },
-         "a" + song + "b\n", {}},
-        {"URL with title, plain", true, Qt::NoModifier,
-         [&] { return urlWithTitle(site.toString(), "Example"); }, "a" + site.toString() + "b\n",
+        {"two files",
+         true,
+         Qt::NoModifier,
+         [&] {
+             return files({file, file});
+         },
+         "aFILEFILEb\n",
+         {}},
+        {"Alt skips files",
+         true,
+         Qt::AltModifier,
+         [&] { return files({file}); },
+         "a" + file + "b\n",
+         {}},
+        {"mp3 handed on",
+         true,
+         Qt::NoModifier,
+         [&] { return files({song}); },
+         "a" + song + "b\n",
+         {}},
+        {"URL with title, plain",
+         true,
+         Qt::NoModifier,
+         [&] { return urlWithTitle(site.toString(), "Example"); },
+         "a" + site.toString() + "b\n",
          {}},
         {"URL with title, rich", false, Qt::NoModifier,
          [&] { return urlWithTitle(site.toString(), "Example"); }, "a Example b\n", site},
-        {"Ctrl URL text, plain", true, Qt::ControlModifier,
-         [&] { return text(site.toString()); }, "a" + site.toString() + "b\n", {}},
-        {"Ctrl URL text, rich", false, Qt::ControlModifier,
-         [&] { return text(site.toString()); }, "a " + site.toString() + " b\n", site},
-        {"Ctrl text with words, rich", false, Qt::ControlModifier,
-         [&] { return text("see " + site.toString()); }, "asee " + site.toString() + "b\n", {}},
-        {"text with CR LF", true, Qt::NoModifier, [&] { return text("1\r\n2"); }, "a1\n2b\n",
+        {"Ctrl URL text, plain",
+         true,
+         Qt::ControlModifier,
+         [&] { return text(site.toString()); },
+         "a" + site.toString() + "b\n",
          {}},
+        {"Ctrl URL text, rich", false, Qt::ControlModifier, [&] { return text(site.toString()); },
+         "a " + site.toString() + " b\n", site},
+        {"Ctrl text with words, rich",
+         false,
+         Qt::ControlModifier,
+         [&] { return text("see " + site.toString()); },
+         "asee " + site.toString() + "b\n",
+         {}},
+        {"text with CR LF", true, Qt::NoModifier, [&] { return text("1\r\n2"); }, "a1\n2b\n", {}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
@@ -185,8 +213,8 @@ TEST_F(TextViewDrop, AMultipleSelectionIsCopiedOrMovedPieceByPiece)
     open(true, original);
     view->setSelectedRanges({Range{0, 3}, Range{8, 5}});
     std::unique_ptr<QMimeData> data(view->mimeDataForSelection());
-    EXPECT_TRUE(view->velloxDragOperation(data.get(), leftOf(14), Qt::NoModifier, true,
-                                          Qt::CopyAction));
+    EXPECT_TRUE(
+        view->velloxDragOperation(data.get(), leftOf(14), Qt::NoModifier, true, Qt::CopyAction));
     EXPECT_EQ(view->string(), "one\ntwo\nthree\nonefour\nthree\n");
     document->undoManager()->undo();
     EXPECT_EQ(view->string(), original);

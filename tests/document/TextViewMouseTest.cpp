@@ -1,7 +1,7 @@
 // The pointer in a document's text view, driven by real mouse events: Ctrl+click on saved find
-// results, addresses and plain words; Ctrl+Alt+drag; Alt+drag (a block); a double click on a bracket; a click
-// below the last line; link clicks, pointers and tool tips; the caret shapes as drawn; the
-// context menu.
+// results, addresses and plain words; Ctrl+Alt+drag; Alt+drag (a block); a double click on a
+// bracket; a click below the last line; link clicks, pointers and tool tips; the caret shapes as
+// drawn; the context menu.
 #include "document/Vx5Document.h"
 #include "document/Vx5LinkBookMark.h"
 #include "platform/SafeOpener.h"
@@ -105,8 +105,8 @@ TEST_F(TextViewMouse, CtrlClickOnASavedResultOpensTheFileAndSelectsTheFoundRange
     Vx5Document *target = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (target = Vx5Document::documentForPath(path)); }));
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        return target->splitView() && target->splitView()->firstTextView()->selectedRange() ==
-                                          Range{10, 3};
+        return target->splitView() &&
+               target->splitView()->firstTextView()->selectedRange() == Range{10, 3};
     }));
     EXPECT_EQ(target->splitView()->firstTextView()->string().mid(10, 3), "abc");
 }
@@ -283,8 +283,7 @@ TEST_F(TextViewMouse, CaretShapesAsDrawn)
     putText(QStringLiteral("MMMM\n"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }));
     const qreal lineHeight = view->insertionPointRect(1).height() / view->scaleFactor();
-    const qreal glyphWidth =
-        view->layoutManager()->boundingRectForGlyphRange(Range{1, 1}).width();
+    const qreal glyphWidth = view->layoutManager()->boundingRectForGlyphRange(Range{1, 1}).width();
     const QRect platformCaret = redBox(caretShot(0));
     EXPECT_LE(platformCaret.width(), 2);
     EXPECT_GE(platformCaret.height(), lineHeight - 2);

@@ -104,8 +104,8 @@ TEST_F(TextViewPaste, ASingleRangeCopiesAsPlainText)
     putText(QStringLiteral("one two\n"));
     view->setSelectedRange(Range{4, 3});
     view->copy(nullptr);
-    EXPECT_FALSE(MultipleSelectionPasteboard::isMultipleSelection(
-        QApplication::clipboard()->mimeData()));
+    EXPECT_FALSE(
+        MultipleSelectionPasteboard::isMultipleSelection(QApplication::clipboard()->mimeData()));
     EXPECT_EQ(QApplication::clipboard()->text(), "two");
 }
 
@@ -128,8 +128,8 @@ TEST_F(TextViewPaste, TheSheetKeepsTheChosenMethodEvenOnCancel)
     EXPECT_EQ(sheets, 1);
     EXPECT_EQ(shownColumn, 1); // the factory value
     EXPECT_EQ(view->string(), "xyz");
-    EXPECT_EQ(platform::UserDefaults::standard().integerForKey(
-                  QStringLiteral("Vx5BoxPasteType")), 0);
+    EXPECT_EQ(platform::UserDefaults::standard().integerForKey(QStringLiteral("Vx5BoxPasteType")),
+              0);
     answerColumn = -1;
     answerPaste = true;
     pressPaste();

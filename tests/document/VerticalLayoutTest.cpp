@@ -10,9 +10,9 @@
 #include "views/Vx5TextStorage.h"
 
 #include <QAction>
+#include <QInputMethodEvent>
 #include <QMenuBar>
 #include <QScrollBar>
-#include <QInputMethodEvent>
 #include <QWheelEvent>
 
 using platform::Range;
@@ -77,8 +77,9 @@ TEST_F(VerticalLayout, MenuItemTurnsTheTextVerticalAndBackKeepingTextAndSelectio
     EXPECT_FALSE(menudriving::isEnabled(document, menutag::view::lineNumbersNarrow));
     EXPECT_EQ(view->selectedRange(), (Range{2, 3}));
     EXPECT_EQ(document->string(), QString::fromUtf8("縦書きのテスト\n"));
-    EXPECT_EQ(document->defaultTextAttributes(false).value(platform::VerticalGlyphFormAttributeName),
-              QVariant(1));
+    EXPECT_EQ(
+        document->defaultTextAttributes(false).value(platform::VerticalGlyphFormAttributeName),
+        QVariant(1));
 
     chooseVerticalItem(document);
     EXPECT_FALSE(document->verticalLayoutFlag());
@@ -100,7 +101,7 @@ TEST_F(VerticalLayout, ColumnsRunFromTheTopRightLeftward)
     EXPECT_LT(ink.top(), em());
     const QRect first = inkIn(image, QRect(ink.right() - int(em()), 0, int(em()), image.height()));
     const QRect second = inkIn(image, QRect(ink.left(), 0, int(em()), image.height()));
-    EXPECT_GT(first.height(), 8 * em()); // ten kana down the rightmost column
+    EXPECT_GT(first.height(), 8 * em());    // ten kana down the rightmost column
     EXPECT_LT(second.height(), 1.5 * em()); // one, in the column to its left
     EXPECT_LT(second.right(), first.left());
 }
@@ -190,7 +191,8 @@ TEST_F(VerticalLayout, ClicksPlaceTheCaretWhereTheReaderPoints)
     Vx5TextView *view = textView(document);
     const QImage image = shot(view);
     const QRect ink = textviewink::inkBox(image);
-    const QRect firstColumn = inkIn(image, QRect(ink.right() - int(em()), 0, int(em()), image.height()));
+    const QRect firstColumn =
+        inkIn(image, QRect(ink.right() - int(em()), 0, int(em()), image.height()));
     const QRect secondColumn = inkIn(image, QRect(ink.left(), 0, int(em()), image.height()));
     struct Click
     {
@@ -203,8 +205,8 @@ TEST_F(VerticalLayout, ClicksPlaceTheCaretWhereTheReaderPoints)
           Click{QPoint(secondColumn.center().x(), secondColumn.bottom() - 4), 7}}) {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, click.at);
         settle();
-        EXPECT_EQ(view->selectedRange(), (Range{click.caret, 0})) << click.at.x() << ","
-                                                                  << click.at.y();
+        EXPECT_EQ(view->selectedRange(), (Range{click.caret, 0}))
+            << click.at.x() << "," << click.at.y();
     }
 }
 
@@ -240,7 +242,7 @@ TEST_F(VerticalLayout, FollowingTheWindowColumnsEndAtTheBottomOfTheView)
     Vx5TextView *view = textView(document);
     const QImage image = shot(view);
     const QRect ink = textviewink::inkBox(image);
-    EXPECT_LT(ink.bottom(), image.height() - 2); // no column runs out of the view
+    EXPECT_LT(ink.bottom(), image.height() - 2);        // no column runs out of the view
     EXPECT_GT(ink.height(), image.height() - 2 * em()); // and each fills it
     EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
 
@@ -265,12 +267,12 @@ TEST_F(VerticalLayout, TheWheelMovesOnToTheColumnsAtTheLeft)
     const QRectF firstCell = cellOf(view, 0);
     ASSERT_GT(firstCell.right(), view->viewport()->width() - em());
     const QPointF at = view->viewport()->rect().center();
-    QWheelEvent down(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
-                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent down(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view->viewport(), &down);
     settle();
     const int moved = start - view->horizontalScrollBar()->value();
-    EXPECT_GT(moved, em()); // a few columns
+    EXPECT_GT(moved, em());                                      // a few columns
     EXPECT_EQ(cellOf(view, 0).left(), firstCell.left() + moved); // off to the right
     EXPECT_EQ(view->selectedRange(), (Range{0, 0}));
 }

@@ -79,9 +79,8 @@ TEST_F(PackageSavingTest, NewPackageHoldsItsFilesAndPkgInfo)
                                              {QStringLiteral("photo.png"), "PNGDATA"}});
     ASSERT_EQ(result.code, SaveResultSaved) << result.message.toStdString();
     const QString package = path(QStringLiteral("letter.rtfd"));
-    EXPECT_EQ(entries(package),
-              (QStringList{QStringLiteral("PkgInfo"), QStringLiteral("TXT.rtf"),
-                           QStringLiteral("photo.png")}));
+    EXPECT_EQ(entries(package), (QStringList{QStringLiteral("PkgInfo"), QStringLiteral("TXT.rtf"),
+                                             QStringLiteral("photo.png")}));
     EXPECT_EQ(readBytes(package + QStringLiteral("/PkgInfo")), QByteArray("RTFDVLXQ"));
     EXPECT_EQ(readBytes(package + QStringLiteral("/TXT.rtf")), QByteArray("{\\rtf1 hi}"));
     EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("letter.rtfd")});
@@ -99,7 +98,8 @@ TEST_F(PackageSavingTest, SavingAgainReplacesThePackageWhole)
     ASSERT_EQ(save(QStringLiteral("a.rtfd"), {{QStringLiteral("TXT.rtf"), "new"}}).code,
               SaveResultSaved);
     const QString package = path(QStringLiteral("a.rtfd"));
-    EXPECT_EQ(entries(package), (QStringList{QStringLiteral("PkgInfo"), QStringLiteral("TXT.rtf")}));
+    EXPECT_EQ(entries(package),
+              (QStringList{QStringLiteral("PkgInfo"), QStringLiteral("TXT.rtf")}));
     EXPECT_EQ(readBytes(package + QStringLiteral("/TXT.rtf")), QByteArray("new"));
     EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("a.rtfd")});
 }
@@ -120,8 +120,8 @@ TEST_F(PackageSavingTest, AFailedWriteLeavesTheOldPackage)
               SaveResultSaved);
     for (const QString &badName : {QStringLiteral("../escape"), QStringLiteral(".."),
                                    QStringLiteral("sub/name"), QString()}) {
-        const SaveResult result = save(
-            QStringLiteral("a.rtfd"), {{QStringLiteral("TXT.rtf"), "new"}, {badName, "x"}});
+        const SaveResult result =
+            save(QStringLiteral("a.rtfd"), {{QStringLiteral("TXT.rtf"), "new"}, {badName, "x"}});
         EXPECT_EQ(result.code, SaveResultFailed) << badName.toStdString();
         EXPECT_FALSE(result.message.isEmpty());
         EXPECT_EQ(readBytes(path(QStringLiteral("a.rtfd/TXT.rtf"))), QByteArray("old"));
@@ -145,7 +145,8 @@ TEST_F(PackageSavingTest, UncompressedTiffBecomesLzwOnlyWhenAsked)
                              {QStringLiteral("picture.tiff"), tiff},
                              {QStringLiteral("other.png"), "not a tiff"}};
     ASSERT_EQ(save(QStringLiteral("kept.rtfd"), files).code, SaveResultSaved);
-    EXPECT_TRUE(TiffRecompression::isUncompressedTiff(path(QStringLiteral("kept.rtfd/picture.tiff"))));
+    EXPECT_TRUE(
+        TiffRecompression::isUncompressedTiff(path(QStringLiteral("kept.rtfd/picture.tiff"))));
 
     ASSERT_EQ(save(QStringLiteral("packed.rtfd"), files, false, true).code, SaveResultSaved);
     const QString packed = path(QStringLiteral("packed.rtfd/picture.tiff"));

@@ -55,12 +55,9 @@ TEST(PathHelpers, ExtensionReplaced)
         const char *path;
         const char *expected;
     } cases[] = {
-        {"/a/letter.rtf", "/a/letter.rtfd"},
-        {"/a/letter", "/a/letter.rtfd"},
-        {"/a.d/letter", "/a.d/letter.rtfd"},
-        {"/a/.hidden", "/a/.hidden.rtfd"},
-        {"/a/x.tar.gz", "/a/x.tar.rtfd"},
-        {"letter.txt", "letter.rtfd"},
+        {"/a/letter.rtf", "/a/letter.rtfd"}, {"/a/letter", "/a/letter.rtfd"},
+        {"/a.d/letter", "/a.d/letter.rtfd"}, {"/a/.hidden", "/a/.hidden.rtfd"},
+        {"/a/x.tar.gz", "/a/x.tar.rtfd"},    {"letter.txt", "letter.rtfd"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(pathWithExtension(QString::fromUtf8(c.path), QStringLiteral("rtfd")),

@@ -50,9 +50,10 @@ TEST(RtfWriter, EscapesTextByteExact)
 TEST(RtfWriter, DocumentCarriesFontAndSize)
 {
     RtfWriter writer(QStringLiteral("a}"), fromUtf8("\u30d2\u30e9\u30ae\u30ce;Sans"), 13.5);
-    EXPECT_EQ(writer.rtfDocument(),
-              "{\\rtf1\\ansi\\ansicpg1252\\cocoartf1000\\deff0{\\fonttbl{\\f0 \\u12498?\\u12521?\\u12462?"
-              "\\u12494?Sans;}}\n\\uc1\\pard\\plain\\f0\\fs27 a\\}}\n");
+    EXPECT_EQ(
+        writer.rtfDocument(),
+        "{\\rtf1\\ansi\\ansicpg1252\\cocoartf1000\\deff0{\\fonttbl{\\f0 \\u12498?\\u12521?\\u12462?"
+        "\\u12494?Sans;}}\n\\uc1\\pard\\plain\\f0\\fs27 a\\}}\n");
     RtfWriter fallback(QString(), QString(), 0);
     EXPECT_TRUE(fallback.rtfDocument().contains("{\\f0 Helvetica;}"));
     EXPECT_TRUE(fallback.rtfDocument().contains("\\fs24 "));
@@ -190,7 +191,8 @@ TEST(RtfReader, ReadersHandRtfToTheEngineAndLeaveOtherFormats)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString rtfPath = folder.filePath(QStringLiteral("letter.rtf"));
-    RtfWriter writer(fromUtf8("Dear \u4f50\u85e4,\n{ok}\n\fpage two\n"), QStringLiteral("Serif"), 12);
+    RtfWriter writer(fromUtf8("Dear \u4f50\u85e4,\n{ok}\n\fpage two\n"), QStringLiteral("Serif"),
+                     12);
     DocumentFileWriter fileWriter(&writer);
     SaveRequest request;
     request.path = rtfPath;

@@ -38,10 +38,7 @@ protected:
     }
     void TearDown() override { qInstallMessageHandler(m_previous); }
     QString source(const QString &name) const { return m_dir.filePath("source/" + name); }
-    QString destination(const QString &name) const
-    {
-        return m_dir.filePath("destination/" + name);
-    }
+    QString destination(const QString &name) const { return m_dir.filePath("destination/" + name); }
     int update() const
     {
         return UpdateDirectoryContents(m_dir.filePath("source"), m_dir.filePath("destination"));

@@ -6,8 +6,8 @@
 #include "document/Vx5Document.h"
 #include "find/StopKeyPoll.h"
 #include "find/Vx5MarkListController.h"
-#include "support/MarkListProbe.h"
 #include "platform/UserDefaults.h"
+#include "support/MarkListProbe.h"
 #include "views/Vx5TextView.h"
 
 #include <QVariantMap>

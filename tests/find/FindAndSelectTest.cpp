@@ -39,7 +39,10 @@ protected:
             controller()->findAndSelectPanel()->hide();
         FindFixture::TearDown();
     }
-    static Vx5FindAndSelectController *controller() { return Vx5FindAndSelectController::sharedInstance(); }
+    static Vx5FindAndSelectController *controller()
+    {
+        return Vx5FindAndSelectController::sharedInstance();
+    }
 
     // A document window holding text, and the panel shown by the menu item.
     Vx5FindAndSelectPanel *openWith(const QString &text, const Ranges &selection = {Range{0, 0}})
@@ -65,7 +68,8 @@ protected:
         Vx5FindAndSelectPanel *panel = controller()->findAndSelectPanel();
         panel->findTextField()->setString(findString);
         panel->selectionTypeMenu()->setCurrentIndex(type);
-        auto *scope = panel->findChild<QRadioButton *>(wholeText ? "scopeWholeText" : "scopeSelection");
+        auto *scope =
+            panel->findChild<QRadioButton *>(wholeText ? "scopeWholeText" : "scopeSelection");
         QTest::mouseClick(scope, Qt::LeftButton, {}, QPoint(6, scope->height() / 2));
         QTest::mouseClick(panel->findAndSelectButton(), Qt::LeftButton);
         settle();
@@ -95,7 +99,8 @@ TEST_F(FindAndSelect, EachSelectionTypeBecomesTheMultipleSelection)
     };
     for (const Case &c : cases) {
         ASSERT_TRUE(openWith(QString::fromUtf8(c.text))) << c.text;
-        EXPECT_EQ(select("X", c.type, true), QString::fromUtf8(c.message)) << c.text << " " << c.type;
+        EXPECT_EQ(select("X", c.type, true), QString::fromUtf8(c.message))
+            << c.text << " " << c.type;
         EXPECT_EQ(selected(), c.selection) << c.text << " " << c.type;
         EXPECT_EQ(Vx5DocumentController::sharedDocumentController()->currentDocumentOfNthWindow(1),
                   document);
@@ -118,7 +123,10 @@ TEST_F(FindAndSelect, EachSelectedRangeIsSearchedAloneUnlessTheWholeTextIsChosen
     viewOf(document)->setSelectedRanges({{0, 3}, {8, 3}});
     EXPECT_EQ(select("X", 0, true), QStringLiteral("3 Selected."));
     EXPECT_EQ(selected(), (Ranges{{1, 1}, {5, 1}, {9, 1}}));
-    EXPECT_EQ(platform::UserDefaults::standard().integerForKey(Vx5FindAndSelectController::optionsKey) & 0x40, 0x40);
+    EXPECT_EQ(
+        platform::UserDefaults::standard().integerForKey(Vx5FindAndSelectController::optionsKey) &
+            0x40,
+        0x40);
 }
 
 TEST_F(FindAndSelect, NothingFoundBeepsAndSelectsTheFindString)
@@ -210,7 +218,8 @@ TEST(FindAndSelectSearch, TypesOverOneRangeAndWhatAViewCanTake)
               (QVector<Range>{{0, 4}, {4, 2}}));
     EXPECT_EQ(Vx5FindAndSelectSearch::selectableRanges({{5, 0}, {7, 0}}), (QVector<Range>{{5, 0}}));
     EXPECT_EQ(Vx5FindAndSelectSearch::rangesToSearch({{2, 0}, {4, 1}}, 9, 0), (RangeArray{{0, 9}}));
-    EXPECT_EQ(Vx5FindAndSelectSearch::rangesToSearch({{2, 1}, {4, 1}}, 9, 0), (RangeArray{{2, 1}, {4, 1}}));
+    EXPECT_EQ(Vx5FindAndSelectSearch::rangesToSearch({{2, 1}, {4, 1}}, 9, 0),
+              (RangeArray{{2, 1}, {4, 1}}));
     EXPECT_EQ(Vx5FindAndSelectSearch::rangesToSearch({{2, 1}}, 9, 0x40), (RangeArray{{0, 9}}));
 }
 

@@ -1,7 +1,7 @@
 // The completion list of the find fields: which words, in which case, in which order.
 #include "find/Vx5FindFieldCompletion.h"
-#include "support/EditorFixture.h"
 #include "platform/UserDefaults.h"
+#include "support/EditorFixture.h"
 
 using Vx5FindFieldCompletion::completions;
 using Vx5FindFieldCompletion::indexOfStartWith;
@@ -20,7 +20,11 @@ protected:
 TEST_F(FindFieldCompletionTest, IndexOfStartWithFindsTheFirstWordIgnoringCase)
 {
     const QStringList sorted{"alpha", "Beta", "bet", "betting", "gamma"};
-    struct Case { const char *prefix; std::optional<qsizetype> index; };
+    struct Case
+    {
+        const char *prefix;
+        std::optional<qsizetype> index;
+    };
     for (const Case &c : {Case{"al", 0}, Case{"BE", 1}, Case{"bett", 3}, Case{"g", 4},
                           Case{"z", std::nullopt}, Case{"", 0}})
         EXPECT_EQ(indexOfStartWith(sorted, QString::fromUtf8(c.prefix)), c.index) << c.prefix;
@@ -58,8 +62,7 @@ TEST_F(FindFieldCompletionTest, TheCommonListCountsForADocumentWithALanguageSetT
                        {"Vx6CompletionSetWordsKey", QVariantList{"printf", "println", "print"}}};
     defaults().setDictionary(QStringLiteral("Vx6CommonCompletionDict"), common);
     Vx5CompletionWords words{{"println"}, QStringLiteral("C"), true, false};
-    EXPECT_EQ(listFor(QStringLiteral("prin"), words),
-              QStringList({"print", "printf", "println"}));
+    EXPECT_EQ(listFor(QStringLiteral("prin"), words), QStringList({"print", "printf", "println"}));
     words.syntaxColoringName.clear();
     EXPECT_EQ(listFor(QStringLiteral("prin"), words), QStringList({"println"}));
 }

@@ -57,9 +57,9 @@ protected:
         m_otherToolbarFind = new Vx5SearchField;
         m_regExp = new Vx5RegExpButton(QStringLiteral("Regular Expression"));
         m_otherRegExp = new Vx5RegExpButton(QStringLiteral("Regular Expression"));
-        for (QWidget *widget : std::initializer_list<QWidget *>{
-                 m_find, m_replace, m_otherFind, m_toolbarFind, m_otherToolbarFind, m_regExp,
-                 m_otherRegExp})
+        for (QWidget *widget :
+             std::initializer_list<QWidget *>{m_find, m_replace, m_otherFind, m_toolbarFind,
+                                              m_otherToolbarFind, m_regExp, m_otherRegExp})
             layout->addWidget(widget);
         for (Vx5FindTextView *field : {m_find, m_otherFind}) {
             field->setNotificationString(findStringDidChange);

@@ -116,7 +116,8 @@ TEST_F(FindHistoryTest, ListsSurviveARestartWithEveryField)
     item.setRegEscapeChar(165);
     m_history->recordReplace(item);
     m_history->recordFind(findItem(QStringLiteral("only find")));
-    m_history->addFindPattern(Vx5FindItem(QStringLiteral("Mine"), QStringLiteral("p"), QString(), 0));
+    m_history->addFindPattern(
+        Vx5FindItem(QStringLiteral("Mine"), QStringLiteral("p"), QString(), 0));
     m_history->recordPairFile(QStringLiteral("/tmp/pairs.plist"));
     restart();
     ASSERT_EQ(m_history->replaceHistory().size(), 1);
@@ -166,8 +167,8 @@ TEST_F(FindHistoryTest, APatternNamedLikeAnItemAboveIsDroppedFromTheMenuAndTheLi
 {
     m_history->addReplacePattern(Vx5FindItem(QStringLiteral("Add Pattern"), "x", "y", 0));
     m_history->addReplacePattern(Vx5FindItem(QStringLiteral("keep"), "x", "y", 0));
-    const QList<Vx5FindItem> shown =
-        m_history->replacePatternsForMenu({QStringLiteral("Patterns"), QStringLiteral("Add Pattern")});
+    const QList<Vx5FindItem> shown = m_history->replacePatternsForMenu(
+        {QStringLiteral("Patterns"), QStringLiteral("Add Pattern")});
     EXPECT_EQ(names(shown), QStringList({"keep"}));
     EXPECT_EQ(names(m_history->replacePatterns()), QStringList({"keep"}));
 }

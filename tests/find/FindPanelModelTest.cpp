@@ -42,10 +42,7 @@ protected:
         FindFixture::TearDown();
     }
 
-    Vx5TextFinderPanel *panel()
-    {
-        return Vx5FindPanelController::findPanel(&finder());
-    }
+    Vx5TextFinderPanel *panel() { return Vx5FindPanelController::findPanel(&finder()); }
 
     QColor fieldBackground(Vx5FindTextView *field)
     {

@@ -81,7 +81,13 @@ protected:
 
 TEST_F(FindPanelTest, TheControlsShowAndGiveBackTheOptionWordWithItsTitles)
 {
-    struct Case { unsigned word; const char *next; const char *findAll; const char *replaceAll; };
+    struct Case
+    {
+        unsigned word;
+        const char *next;
+        const char *findAll;
+        const char *replaceAll;
+    };
     const Case cases[] = {
         {0x1, "Find Next", "Find All in Selection", "Replace All in Selection"},
         {0x2 | 0x4, "Find Previous", "Find All in Selection", "Replace All in Selection"},

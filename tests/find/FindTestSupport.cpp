@@ -8,7 +8,6 @@
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
-
 void FindFixture::SetUp()
 {
     EditorFixture::SetUp();
@@ -55,4 +54,3 @@ void FindFixture::setOptionWord(unsigned word)
 {
     platform::UserDefaults::standard().setInteger(QStringLiteral("Vx5FindOptions"), word);
 }
-

@@ -22,11 +22,11 @@ protected:
         const QDir root(rootPath());
         for (const char *folder : {"tree", "tree/Pics.app", "tree/Mail.mbox", "tree/sub"})
             ASSERT_TRUE(root.mkpath(QString::fromLatin1(folder)));
-        for (const char *file : {"tree/a.txt", "tree/a~.txt", "tree/.DS_Store", "tree/b.jpg",
-                                 "tree/Pics.app/inside.txt", "tree/Mail.mbox/mbox.txt",
-                                 "tree/sub/c.txt"})
+        for (const char *file :
+             {"tree/a.txt", "tree/a~.txt", "tree/.DS_Store", "tree/b.jpg",
+              "tree/Pics.app/inside.txt", "tree/Mail.mbox/mbox.txt", "tree/sub/c.txt"})
             filetest::writeBytes(path(file), "x\n");
-        ASSERT_TRUE(QFile::link(path("tree"), path("tree/sub/up")));           // a cycle
+        ASSERT_TRUE(QFile::link(path("tree"), path("tree/sub/up")));              // a cycle
         ASSERT_TRUE(QFile::link(path("tree/a.txt"), path("tree/sub/alias.txt"))); // a.txt again
     }
 
@@ -134,7 +134,7 @@ TEST_F(MultiFileGatheringTest, TheTargetTestRefusesListedAndExcludedPaths)
     {
         const char *path;
         bool accepted;
-    } cases[] = {{"tree/a.txt", false},   {"tree/a~.txt", true},   {"tree/b.jpg", false},
+    } cases[] = {{"tree/a.txt", false},    {"tree/a~.txt", true},    {"tree/b.jpg", false},
                  {"tree/Pics.app", false}, {"tree/Mail.mbox", true}, {"tree/sub", true}};
     for (const auto &c : cases)
         EXPECT_EQ(gathering.isTargetFile(path(c.path), listed), c.accepted) << c.path;

@@ -1,8 +1,8 @@
 #include "MultiFileRunFixture.h"
 
 #include "find/Vx5FindPanelController.h"
-#include "find/Vx5ProgressSheet.h"
 #include "find/Vx5FindTextView.h"
+#include "find/Vx5ProgressSheet.h"
 #include "find/Vx5TextFinderPanel.h"
 #include "find/multifile/Vx5MultiProgressSheet.h"
 #include "support/MarkListProbe.h"
@@ -117,8 +117,7 @@ QStringList MultiFileRunFixture::logLines()
 
 QColor MultiFileRunFixture::logLineColor(int line)
 {
-    const QTextBlock block =
-        progress()->logTextView()->document()->findBlockByNumber(line);
+    const QTextBlock block = progress()->logTextView()->document()->findBlockByNumber(line);
     QTextCursor cursor(block);
     cursor.movePosition(QTextCursor::NextCharacter);
     return cursor.charFormat().foreground().color();
@@ -126,8 +125,7 @@ QColor MultiFileRunFixture::logLineColor(int line)
 
 QString MultiFileRunFixture::logLineLink(int line)
 {
-    const QTextBlock block =
-        progress()->logTextView()->document()->findBlockByNumber(line);
+    const QTextBlock block = progress()->logTextView()->document()->findBlockByNumber(line);
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         if (it.fragment().charFormat().isAnchor())
             return it.fragment().charFormat().anchorHref();
@@ -147,7 +145,8 @@ void MultiFileRunFixture::whenFileCountShown(int files, std::function<void()> ac
 
 void MultiFileRunFixture::clickStopWhenFileCountShown(int files)
 {
-    whenFileCountShown(files, [this] { QTest::mouseClick(progress()->stopButton(), Qt::LeftButton); });
+    whenFileCountShown(files,
+                       [this] { QTest::mouseClick(progress()->stopButton(), Qt::LeftButton); });
 }
 
 QString MultiFileRunFixture::status()

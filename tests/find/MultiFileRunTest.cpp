@@ -65,7 +65,8 @@ protected:
         m_root = temporaryFolder() + QStringLiteral("/tree");
         QDir().mkpath(m_root + QStringLiteral("/sub"));
         const std::map<QString, QByteArray> files{
-            {QStringLiteral("utf8.txt"), QByteArray("\xc3\x9cnic\xc3\xb6" "de alpha and alpha\n")},
+            {QStringLiteral("utf8.txt"), QByteArray("\xc3\x9cnic\xc3\xb6"
+                                                    "de alpha and alpha\n")},
             {QStringLiteral("sjis.txt"), kShiftJis},
             {QStringLiteral("euc.txt"), kEucJp},
             {QStringLiteral("crlf.txt"), QByteArray("one alpha\r\ntwo\r\n")},
@@ -136,8 +137,8 @@ TEST_F(MultiFileRun, FindAllFillsTheMarkListAndTheColouredLinkedLog)
         EXPECT_FALSE(mark.document);
         marked.insert(QFileInfo(mark.path).fileName());
     }
-    EXPECT_EQ(marked, (QSet<QString>{"utf8.txt", "sjis.txt", "euc.txt", "crlf.txt", "a~.txt",
-                                     "deep.txt"}));
+    EXPECT_EQ(marked,
+              (QSet<QString>{"utf8.txt", "sjis.txt", "euc.txt", "crlf.txt", "a~.txt", "deep.txt"}));
 
     // Busy until Done, which brings the mark list forward after hits.
     EXPECT_TRUE(run()->isBusy());
@@ -466,13 +467,14 @@ TEST_F(MultiFileRun, HostileWebArchivesAreReadThroughTheGuardedReaderAndTheRunGo
     const QByteArray page("<html><body><p>alpha</p></body></html>");
     BinaryPropertyListBuilder deep;
     deep.beginWebArchive();
-    filetest::writeBytes(folder + "/deep.webarchive",
-                         deep.bytes(deep.webArchive(page, deep.ascii("UTF-8"),
-                                                    {{deep.ascii("WebSubresources"),
-                                                      deep.nestedArrays(100'000)}})));
+    filetest::writeBytes(
+        folder + "/deep.webarchive",
+        deep.bytes(deep.webArchive(page, deep.ascii("UTF-8"),
+                                   {{deep.ascii("WebSubresources"), deep.nestedArrays(100'000)}})));
     BinaryPropertyListBuilder zero;
-    filetest::writeBytes(folder + "/zero.webarchive",
-                         zero.bytes(zero.webArchive(page, zero.utf16(QStringLiteral("UTF-8\u0000\u00e9")))));
+    filetest::writeBytes(
+        folder + "/zero.webarchive",
+        zero.bytes(zero.webArchive(page, zero.utf16(QStringLiteral("UTF-8\u0000\u00e9")))));
     filetest::writeBytes(folder + "/plain.txt", "alpha\n");
     request.targetPaths = {folder};
     for (const bool replace : {false, true}) {
@@ -482,7 +484,8 @@ TEST_F(MultiFileRun, HostileWebArchivesAreReadThroughTheGuardedReaderAndTheRunGo
         ASSERT_TRUE(waitForEnd());
         // The one nested too deeply is refused; the one whose string holds U+0000 is read.
         const QString log = logLines().join(u'|');
-        EXPECT_TRUE(log.contains(QLatin1String("Failed to open deep.webarchive"))) << qPrintable(log);
+        EXPECT_TRUE(log.contains(QLatin1String("Failed to open deep.webarchive")))
+            << qPrintable(log);
         EXPECT_TRUE(log.contains(QLatin1String("1 Found in zero.webarchive")) ||
                     log.contains(QLatin1String("1 Replaced in zero.webarchive")))
             << qPrintable(log);

@@ -74,8 +74,7 @@ TEST_F(MultiProgressSheet, TheCountLineEstimatesFromTheShareDone)
     } cases[] = {
         {"4 of 10 after 3 s", false, 10, 4, 3.0, 7, "7 found, 5sec remaining", "f.txt", 0.4},
         {"replacing", true, 10, 4, 3.0, 7, "7 replaced, 5sec remaining", "f.txt", 0.4},
-        {"index 0 counts as 0.01", false, 10, 0, 1.0, 0, "0 found, 99sec remaining", "f.txt",
-         0.01},
+        {"index 0 counts as 0.01", false, 10, 0, 1.0, 0, "0 found, 99sec remaining", "f.txt", 0.01},
         {"no time spent", false, 10, 0, 0.0, 0, "Not found.", "", 0.01},
         {"no files: the final count", false, 0, 0, 2.0, 3, "3 Found.", "", 1.0},
         {"no files, replacing", true, 0, 0, 2.0, 3, "3 Replaced.", "", 1.0},
@@ -133,8 +132,9 @@ TEST_F(MultiProgressSheet, LogLinesAreColouredAndTheirNamesOpenTheFile)
     m_panel->addLogWithType(1, QStringLiteral("1 Found in "), QStringLiteral("found.txt"), path);
     m_panel->addLogWithType(1, QStringLiteral("2 Found in "), QStringLiteral("Untitled 1"),
                             QString());
-    EXPECT_EQ(log()->toPlainText(), QStringLiteral("Failed to open gone.txt\nNot found in none.txt\n"
-                                                   "1 Found in found.txt\n2 Found in Untitled 1\n"));
+    EXPECT_EQ(log()->toPlainText(),
+              QStringLiteral("Failed to open gone.txt\nNot found in none.txt\n"
+                             "1 Found in found.txt\n2 Found in Untitled 1\n"));
 
     // Pixels: the darkest ink of each line is red, light grey and black.
     const QImage shot = log()->viewport()->grab().toImage();

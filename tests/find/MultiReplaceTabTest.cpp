@@ -28,10 +28,10 @@
 
 #include <QAction>
 #include <QFileDialog>
-#include <QMenuBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
@@ -87,7 +87,10 @@ protected:
     }
     Vx5MultiReplaceTab *tab() const { return panel->multiReplaceTab(); }
     Vx5MultiReplaceTableView *table() const { return tab()->tableView(); }
-    Vx5MultiReplaceDataSource *dataSource() const { return Vx5TextFinder::sharedInstance()->multiReplaceDataSource(); }
+    Vx5MultiReplaceDataSource *dataSource() const
+    {
+        return Vx5TextFinder::sharedInstance()->multiReplaceDataSource();
+    }
     Vx5TextView *view() const { return viewOf(document); }
 
     void setText(const QString &text, Range selection)
@@ -101,12 +104,14 @@ protected:
     {
         const QModelIndex cell = dataSource()->index(row, column);
         table()->scrollTo(cell);
-        QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, table()->visualRect(cell).center());
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, {},
+                          table()->visualRect(cell).center());
         QTest::keyClick(table(), Qt::Key_F2);
         auto *editor = table()->viewport()->findChild<QLineEdit *>();
         ASSERT_TRUE(editor) << row << " " << column;
         editor->selectAll();
-        const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        const bool ascii =
+            std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
         if (ascii)
             QTest::keyClicks(editor, text);
         else
@@ -156,15 +161,35 @@ TEST_F(MultiReplaceTab, ReplaceRunsThePairsInTurnAsOneChange)
         QString status;
     };
     const Case cases[] = {
-        {"chained over the whole text", {{"a", "b"}, {"b", "c"}}, 0x40, "a b a", {0, 1}, "c c c",
+        {"chained over the whole text",
+         {{"a", "b"}, {"b", "c"}},
+         0x40,
+         "a b a",
+         {0, 1},
+         "c c c",
          "5 Replaced."},
-        {"growing selection", {{"x", "xxx"}, {"x", "y"}}, 0, "x[xx]x", {2, 2}, "x[yyyyyy]x",
+        {"growing selection",
+         {{"x", "xxx"}, {"x", "y"}},
+         0,
+         "x[xx]x",
+         {2, 2},
+         "x[yyyyyy]x",
          "8 Replaced."},
-        {"rows without find string skipped", {{}, {"q", QString()}, {"", "z"}}, 0x40, "aqa", {},
-         "aa", "1 Replaced."},
+        {"rows without find string skipped",
+         {{}, {"q", QString()}, {"", "z"}},
+         0x40,
+         "aqa",
+         {},
+         "aa",
+         "1 Replaced."},
         {"ignore case", {{"A", "b"}}, 0x1 | 0x40, "aA", {}, "bb", "2 Replaced."},
-        {"regular expression", {{"(\\w)-(\\w)", "\\2-\\1"}}, 0x8 | 0x40, "a-b c-d", {},
-         "b-a d-c", "2 Replaced."},
+        {"regular expression",
+         {{"(\\w)-(\\w)", "\\2-\\1"}},
+         0x8 | 0x40,
+         "a-b c-d",
+         {},
+         "b-a d-c",
+         "2 Replaced."},
         {"none found", {{"zz", "y"}, {"q", "r"}}, 0x40, "abc", {}, "abc", "Not found."},
     };
     for (const Case &c : cases) {
@@ -194,16 +219,17 @@ TEST_F(MultiReplaceTab, CancelAfterTwoOfFivePairsKeepsThemApplied)
     bool cancelShown = false;
     QObject context;
     QObject::connect(controller(), &Vx5MultiReplaceController::multiReplaceStarted, &context,
-            [&](Vx5MultiReplaceRun *run) {
-                QObject::connect(run, &Vx5MultiReplaceRun::stepped, run, [&, run](int index) {
-                    if (index != 2)
-                        return;
-                    Vx5ProgressSheet *sheet = run->progressSheet();
-                    cancelShown = sheet->isCancelButtonShown();
-                    auto *cancel = sheet->progressWindow()->findChild<QPushButton *>();
-                    QTest::mouseClick(cancel, Qt::LeftButton);
-                });
-            });
+                     [&](Vx5MultiReplaceRun *run) {
+                         QObject::connect(
+                             run, &Vx5MultiReplaceRun::stepped, run, [&, run](int index) {
+                                 if (index != 2)
+                                     return;
+                                 Vx5ProgressSheet *sheet = run->progressSheet();
+                                 cancelShown = sheet->isCancelButtonShown();
+                                 auto *cancel = sheet->progressWindow()->findChild<QPushButton *>();
+                                 QTest::mouseClick(cancel, Qt::LeftButton);
+                             });
+                     });
     EXPECT_EQ(clickReplace(), QStringLiteral("2 Replaced and Canceled."));
     EXPECT_TRUE(cancelShown);
     EXPECT_EQ(view()->string(), QStringLiteral("12cde"));
@@ -219,11 +245,11 @@ TEST_F(MultiReplaceTab, OnePairShowsNoCancel)
     std::optional<bool> cancelShown;
     QObject context;
     QObject::connect(controller(), &Vx5MultiReplaceController::multiReplaceStarted, &context,
-            [&](Vx5MultiReplaceRun *run) {
-                QObject::connect(run, &Vx5MultiReplaceRun::stepped, run, [&, run](int) {
-                    cancelShown = run->progressSheet()->isCancelButtonShown();
-                });
-            });
+                     [&](Vx5MultiReplaceRun *run) {
+                         QObject::connect(run, &Vx5MultiReplaceRun::stepped, run, [&, run](int) {
+                             cancelShown = run->progressSheet()->isCancelButtonShown();
+                         });
+                     });
     EXPECT_EQ(clickReplace(), QStringLiteral("2 Replaced."));
     ASSERT_TRUE(cancelShown.has_value());
     EXPECT_FALSE(*cancelShown);
@@ -259,8 +285,9 @@ TEST_F(MultiReplaceTab, RefusalsChangeNothing)
     answerAlerts({1});
     clickReplace();
     ASSERT_EQ(alertTitles().size(), asked + 1);
-    EXPECT_EQ(alertTitles().last(),
-              QStringLiteral("'Replace All' will be carried out for the whole document. Are you sure?"));
+    EXPECT_EQ(
+        alertTitles().last(),
+        QStringLiteral("'Replace All' will be carried out for the whole document. Are you sure?"));
     EXPECT_EQ(view()->string(), QStringLiteral("aaa"));
     answerAlerts({0});
     EXPECT_EQ(clickReplace(), QStringLiteral("3 Replaced."));
@@ -281,8 +308,9 @@ TEST_F(MultiReplaceTab, ClearAsksFirstAndKeepsTheRows)
     answerAlerts({1});
     QTest::mouseClick(tab()->clearButton(), Qt::LeftButton);
     EXPECT_EQ(alertTitles().last(), QStringLiteral("All data will be cleared. Are you sure?"));
-    EXPECT_EQ(alertMessages().last(),
-              QStringLiteral("If not, push Cancel button. Use [-] button to clear the selected rows."));
+    EXPECT_EQ(
+        alertMessages().last(),
+        QStringLiteral("If not, push Cancel button. Use [-] button to clear the selected rows."));
     EXPECT_EQ(dataSource()->actualFindStrings(), QStringList{"a"});
     answerAlerts({0});
     QTest::mouseClick(tab()->clearButton(), Qt::LeftButton);
@@ -292,10 +320,12 @@ TEST_F(MultiReplaceTab, ClearAsksFirstAndKeepsTheRows)
 
 TEST_F(MultiReplaceTab, DraggedRowsLandBeforeTheDropRow)
 {
-    typePairs({{"a", {}}, {"b", {}}, {"c", {}}, {"d", {}}, {"e", {}}, {"f", {}}, {"g", {}}, {"h", {}}});
+    typePairs(
+        {{"a", {}}, {"b", {}}, {"c", {}}, {"d", {}}, {"e", {}}, {"f", {}}, {"g", {}}, {"h", {}}});
     const auto dropBeforeRow = [this](const QMimeData *data, int row) {
         const QRect cell = table()->visualRect(dataSource()->index(row, 1));
-        return dragdriving::dropFromOutside(table()->viewport(), data, cell.topLeft() + QPoint(4, 2));
+        return dragdriving::dropFromOutside(table()->viewport(), data,
+                                            cell.topLeft() + QPoint(4, 2));
     };
     // Rows 2 and 3, as the table puts them on the drag, dropped before row 7.
     table()->selectRow(2);

@@ -26,8 +26,7 @@ void registerFactoryDefaults()
     Vx5FactoryDefaults::registerFactoryDefaults(platform::UserDefaults::standard());
 }
 
-template <typename Case>
-std::string caseName(const testing::TestParamInfo<Case> &info)
+template <typename Case> std::string caseName(const testing::TestParamInfo<Case> &info)
 {
     return info.param.name;
 }
@@ -82,14 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MultiReplaceApply,
     testing::Values(
         ApplyCase{"chained", {{"a", "b"}, {"b", "c"}}, {}, "a b a", {0, -1}, "c c c", 5},
-        ApplyCase{"growingSelection",
-                  {{"x", "xxx"}, {"x", "y"}},
-                  {},
-                  "x[xx]x",
-                  {2, 2},
-                  "x[yyyyyy]x",
-                  8},
-        ApplyCase{"shrinkingSelection", {{"ab", ""}, {"c", "d"}}, {}, "c(abc)c", {2, 3}, "c(d)c", 2},
+        ApplyCase{
+            "growingSelection", {{"x", "xxx"}, {"x", "y"}}, {}, "x[xx]x", {2, 2}, "x[yyyyyy]x", 8},
+        ApplyCase{
+            "shrinkingSelection", {{"ab", ""}, {"c", "d"}}, {}, "c(abc)c", {2, 3}, "c(d)c", 2},
         ApplyCase{"emptyAndNullRowsSkipped",
                   {{QString(), "z"}, {"", "z"}, {"q", QString()}},
                   {},
@@ -100,8 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
         ApplyCase{"noUsablePair", {{}, {"", "x"}}, {}, "abc", {0, -1}, "abc", 0},
         ApplyCase{"notFound", {{"zz", "y"}}, {}, "abc", {0, -1}, "abc", 0},
         ApplyCase{"ignoreCase", {{"A", "b"}}, ignoreCase(), "aA", {0, -1}, "bb", 2},
-        ApplyCase{"regexGroups", {{"(\\w)-(\\w)", "\\2-\\1"}, {"b-a", "ok"}}, regexMode(),
-                  "a-b", {0, -1}, "ok", 2},
+        ApplyCase{"regexGroups",
+                  {{"(\\w)-(\\w)", "\\2-\\1"}, {"b-a", "ok"}},
+                  regexMode(),
+                  "a-b",
+                  {0, -1},
+                  "ok",
+                  2},
         ApplyCase{"regexEscapeAloneReplacesNothing",
                   {{"a", "\\"}, {"b", "c"}},
                   regexMode(),
@@ -218,14 +218,13 @@ TEST_P(MultiReplacePairMove, MovesRowsBeforeTheDropRow)
     EXPECT_EQ(list.actualFindStrings().join(QString()), c.order);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MultiReplacePairMove,
-    testing::Values(MoveCase{"downward", {1, 2}, 6, 4, "adefbcgh"},
-                    MoveCase{"upward", {5}, 0, 0, "fabcdegh"},
-                    MoveCase{"toTheEnd", {0}, 8, 7, "bcdefgha"},
-                    MoveCase{"rowsThatDontExist", {2, 9}, 0, -1, "abcdefgh"},
-                    MoveCase{"repeatedRows", {2, 2}, 0, -1, "abcdefgh"}),
-    caseName<MoveCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, MultiReplacePairMove,
+                         testing::Values(MoveCase{"downward", {1, 2}, 6, 4, "adefbcgh"},
+                                         MoveCase{"upward", {5}, 0, 0, "fabcdegh"},
+                                         MoveCase{"toTheEnd", {0}, 8, 7, "bcdefgha"},
+                                         MoveCase{"rowsThatDontExist", {2, 9}, 0, -1, "abcdefgh"},
+                                         MoveCase{"repeatedRows", {2, 2}, 0, -1, "abcdefgh"}),
+                         caseName<MoveCase>);
 
 TEST(MultiReplacePairList, InsertsAfterARowAndDeletes)
 {
@@ -272,7 +271,8 @@ TEST(MultiReplacePairsFile, WritesUsableRowsAndReadsThemBack)
 {
     registerFactoryDefaults();
     QTemporaryDir folder;
-    const QString path = folder.filePath(QString::fromLatin1(MultiReplacePairsFile::defaultFileName));
+    const QString path =
+        folder.filePath(QString::fromLatin1(MultiReplacePairsFile::defaultFileName));
     const Pairs rows{{"a", QString()}, {}, {"", "x"}, {"\u00e9", "b"}};
     ASSERT_FALSE(MultiReplacePairsFile::write(path, rows).has_value());
     EXPECT_EQ(filetest::readBytes(path), QByteArray("a\t\n\xc3\xa9\tb\n"));
@@ -281,7 +281,8 @@ TEST(MultiReplacePairsFile, WritesUsableRowsAndReadsThemBack)
     ASSERT_TRUE(info.has_value());
     EXPECT_EQ(info->type(), platform::fourCharCode("TEXT"));
     EXPECT_EQ(info->creator(), platform::fourCharCode("VLXQ"));
-    const std::optional<OtherAttributeRecord> record = ResourceForkAttributes::loadOtherAttribute(path);
+    const std::optional<OtherAttributeRecord> record =
+        ResourceForkAttributes::loadOtherAttribute(path);
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->encoding, std::optional<qint64>(4));
     EXPECT_TRUE(record->savedDate.has_value());

@@ -6,7 +6,6 @@
 #include "platform/UserDefaults.h"
 #include "views/Vx5TextView.h"
 
-
 using platform::Range;
 
 namespace {

@@ -220,7 +220,8 @@ TEST_F(KeyBindPane, KeysAreShownAsTheDesktopAndItsMenusNameThem)
     for (const QModelIndex &cell : functionCells) {
         const QString shown = cell.data(Qt::DisplayRole).toString();
         EXPECT_FALSE(hasOtherDesktopsKeyGlyphs(shown)) << shown.toStdString();
-        if (functions->index(cell.row(), 0).data().toString() == QLatin1String("moveToEndOfParagraph:") &&
+        if (functions->index(cell.row(), 0).data().toString() ==
+                QLatin1String("moveToEndOfParagraph:") &&
             cell.column() > 0)
             shownKeys.append(shown);
     }

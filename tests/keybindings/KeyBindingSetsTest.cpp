@@ -53,8 +53,7 @@ TEST_F(KeyBindingSets, SystemDefaultsAloneIsTheBuiltInSet)
     EXPECT_TRUE(sets->currentName().isEmpty());
     EXPECT_TRUE(sets->userSetNames().isEmpty());
     EXPECT_EQ(sets->currentSet(), Vx5KeyBindingSets::builtInSet());
-    EXPECT_EQ(sets->currentSet().value(keyset(mod::control, u'a')),
-              "moveToBeginningOfParagraph:");
+    EXPECT_EQ(sets->currentSet().value(keyset(mod::control, u'a')), "moveToBeginningOfParagraph:");
     EXPECT_EQ(sets->proposedCopyName(), "Copy of System Defaults");
     EXPECT_FALSE(sets->deleteCurrentSet());
     EXPECT_FALSE(sets->addKeyset(keyset(mod::control, u'z'), "moveUp:"))
@@ -136,7 +135,8 @@ TEST_F(KeyBindingSets, LoadTakesRawKeysetsAndDropsWhatIsNoFunctionOrTag)
         {"abc", "moveUp:"},                                    // no keyset
     };
     const QString path = folder.filePath("raw.plist");
-    ASSERT_TRUE(platform::PropertyList::writeFile(path, file, platform::PropertyListFormat::Binary));
+    ASSERT_TRUE(
+        platform::PropertyList::writeFile(path, file, platform::PropertyListFormat::Binary));
     LogCatcher log;
     const Vx5KeyBindingSets::LoadResult loaded = Vx5KeyBindingSets::loadSetFile(path);
     const KeyBindingDictionary expected = {

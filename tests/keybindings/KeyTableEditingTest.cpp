@@ -7,8 +7,8 @@
 #include "views/TextFunctions.h"
 
 namespace mod = views::modifierUnit;
-using views::KeyBindingDictionary;
 using platform::Range;
+using views::KeyBindingDictionary;
 
 namespace {
 const QString kEnd = "moveToEndOfParagraph:";
@@ -109,9 +109,8 @@ TEST_F(KeyTableEditing, DeleteRemovesTheKeysetAndTheOthersMoveUp)
 
 TEST_F(KeyTableEditing, AKeysetBoundAlreadyIsADuplicateAndTheBindingStays)
 {
-    ASSERT_TRUE(pane->addNewDic({{keyset(mod::control, u'e'), kEnd},
-                                 {keyset(mod::command, u's'), "110600"}},
-                                "Mine"));
+    ASSERT_TRUE(pane->addNewDic(
+        {{keyset(mod::control, u'e'), kEnd}, {keyset(mod::command, u's'), "110600"}}, "Mine"));
     ASSERT_TRUE(editCell(kEnd, 1));
     press(Qt::Key_E, Qt::MetaModifier);
     press(Qt::Key_Return);

@@ -64,7 +64,11 @@ TEST_F(KeyTable, RowsAreTheSixtyEightFunctionsAndCellsListKeysetsSorted)
 
 TEST_F(KeyTable, KeyColumnsEditByKeysetCount)
 {
-    struct Row { QString function; bool editable[4]; } rows[] = {
+    struct Row
+    {
+        QString function;
+        bool editable[4];
+    } rows[] = {
         {"moveLeft:", {false, true, false, false}},
         {"moveUp:", {false, true, true, false}},
         {kEnd, {false, true, true, true}},

@@ -15,7 +15,11 @@ namespace mod = views::modifierUnit;
 
 TEST(KeysetConversion, KeyFileKeysBecomeOneStroke)
 {
-    struct Row { QString key; QString expected; } rows[] = {
+    struct Row
+    {
+        QString key;
+        QString expected;
+    } rows[] = {
         {"~@s", keyset(0x0018, u's')},
         {"^a", keyset(0x0004, u'a')},
         {"#5", keyset(0xFFFF, u'5')},
@@ -25,20 +29,22 @@ TEST(KeysetConversion, KeyFileKeysBecomeOneStroke)
         {"", ""},
     };
     for (const Row &row : rows)
-        EXPECT_EQ(views::KeyBindingFile::keysetOfKey(row.key), row.expected) << row.key.toStdString();
+        EXPECT_EQ(views::KeyBindingFile::keysetOfKey(row.key), row.expected)
+            << row.key.toStdString();
 }
 
 TEST(KeysetConversion, KeyFileKeepsOnlyTextFunctionsAndAnArraysFirstSelector)
 {
-    const QByteArray file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
-                            "<key>^x</key><array><string>deleteForward:</string>"
-                            "<string>moveUp:</string></array>"
-                            "<key>^y</key><string>terminate:</string>"
-                            "<key>^z</key><dict><key>a</key><string>moveUp:</string></dict>"
-                            "<key>^w</key><integer>3</integer>"
-                            "<key></key><string>moveUp:</string>"
-                            "<key>&#x1B;</key><string>cancelOperation:</string>"
-                            "</dict></plist>";
+    const QByteArray file =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+        "<key>^x</key><array><string>deleteForward:</string>"
+        "<string>moveUp:</string></array>"
+        "<key>^y</key><string>terminate:</string>"
+        "<key>^z</key><dict><key>a</key><string>moveUp:</string></dict>"
+        "<key>^w</key><integer>3</integer>"
+        "<key></key><string>moveUp:</string>"
+        "<key>&#x1B;</key><string>cancelOperation:</string>"
+        "</dict></plist>";
     const views::KeyBindingFile::Result read = views::KeyBindingFile::bindingsFromData(file);
     EXPECT_TRUE(read.error.isEmpty());
     const views::KeyBindingDictionary expected = {
@@ -51,7 +57,11 @@ TEST(KeysetConversion, KeyFileKeepsOnlyTextFunctionsAndAnArraysFirstSelector)
 
 TEST(KeysetConversion, MenuShortcutsCarryShiftInTheCapitalLetterOnly)
 {
-    struct Row { QKeySequence shortcut; QString expected; } rows[] = {
+    struct Row
+    {
+        QKeySequence shortcut;
+        QString expected;
+    } rows[] = {
         {QKeySequence("Ctrl+S"), keyset(0x0010, u's')},
         {QKeySequence("Ctrl+Shift+S"), keyset(0x0010, u'S')},
         {QKeySequence("Ctrl+Shift+F5"), keyset(0x0012, 0xF708)},
@@ -95,18 +105,40 @@ TEST(KeysetConversion, HexFormKeepsControlAndPrivateUseUnits)
 TEST(KeyDisplayStrings, EventStringsOfTheKeyTable)
 {
     using Vx5KeyDisplayStrings::displayStringFromEvent;
-    struct Row { char16_t key; quint32 flags; QString expected; } rows[] = {
-        {0x00, 0, "[nul]"}, {0x03, 0, "Enter"}, {0x08, 0, "Backspace"},
-        {0x09, 0, "Tab"}, {0x0D, 0, "Return"}, {0x1A, 0, "[SUB]"}, {0x1B, 0, "Esc"},
-        {0x1F, 0, "[US]"}, {0x20, 0, "Space"}, {0x7F, 0, "Backspace"},
-        {0xF700, 0, "Up"}, {0xF703, 0, "Right"},
-        {0xF704, 0, "F1"}, {0xF726, 0, "F35"}, {0xF727, 0, "Ins"},
-        {0xF728, 0, "Del"}, {0xF729, 0, "Home"}, {0xF72A, 0, "[begin]"},
-        {0xF72B, 0, "End"}, {0xF72C, 0, "PgUp"}, {0xF72D, 0, "PgDown"},
-        {0xF739, 0, "Clear"}, {0xF746, 0, "Help"}, {u'x', 0, "X"}, {u'X', 0, "Shift+X"},
-        {u'x', flag::control | flag::shift | flag::option | flag::command,
-         "Meta+Ctrl+Alt+Shift+X"},
-        {0x00, flag::command, "Ctrl+[nul]"}, {0xF702, flag::option, "Alt+Left"},
+    struct Row
+    {
+        char16_t key;
+        quint32 flags;
+        QString expected;
+    } rows[] = {
+        {0x00, 0, "[nul]"},
+        {0x03, 0, "Enter"},
+        {0x08, 0, "Backspace"},
+        {0x09, 0, "Tab"},
+        {0x0D, 0, "Return"},
+        {0x1A, 0, "[SUB]"},
+        {0x1B, 0, "Esc"},
+        {0x1F, 0, "[US]"},
+        {0x20, 0, "Space"},
+        {0x7F, 0, "Backspace"},
+        {0xF700, 0, "Up"},
+        {0xF703, 0, "Right"},
+        {0xF704, 0, "F1"},
+        {0xF726, 0, "F35"},
+        {0xF727, 0, "Ins"},
+        {0xF728, 0, "Del"},
+        {0xF729, 0, "Home"},
+        {0xF72A, 0, "[begin]"},
+        {0xF72B, 0, "End"},
+        {0xF72C, 0, "PgUp"},
+        {0xF72D, 0, "PgDown"},
+        {0xF739, 0, "Clear"},
+        {0xF746, 0, "Help"},
+        {u'x', 0, "X"},
+        {u'X', 0, "Shift+X"},
+        {u'x', flag::control | flag::shift | flag::option | flag::command, "Meta+Ctrl+Alt+Shift+X"},
+        {0x00, flag::command, "Ctrl+[nul]"},
+        {0xF702, flag::option, "Alt+Left"},
     };
     for (const Row &row : rows)
         EXPECT_EQ(displayStringFromEvent(row.key, row.flags), row.expected) << int(row.key);
@@ -115,7 +147,12 @@ TEST(KeyDisplayStrings, EventStringsOfTheKeyTable)
 TEST(KeyDisplayStrings, ShortcutStringsOfTheMenuOutlineAreTheMenusOwn)
 {
     using Vx5KeyDisplayStrings::shortcutString;
-    struct Row { char16_t key; quint32 flags; QKeySequence menus; } rows[] = {
+    struct Row
+    {
+        char16_t key;
+        quint32 flags;
+        QKeySequence menus;
+    } rows[] = {
         {u's', flag::command, QKeySequence(Qt::CTRL | Qt::Key_S)},
         {u'S', flag::command, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
         {0xF708, flag::shift | flag::command, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5)},
@@ -125,8 +162,8 @@ TEST(KeyDisplayStrings, ShortcutStringsOfTheMenuOutlineAreTheMenusOwn)
         {u'[', flag::command, QKeySequence(Qt::CTRL | Qt::Key_BracketLeft)},
     };
     for (const Row &row : rows)
-        EXPECT_EQ(shortcutString(row.key, row.flags),
-                  row.menus.toString(QKeySequence::NativeText)) << int(row.key);
+        EXPECT_EQ(shortcutString(row.key, row.flags), row.menus.toString(QKeySequence::NativeText))
+            << int(row.key);
 }
 
 TEST(KeyDisplayStrings, KeysetCellsShowEachStrokeAndASpace)

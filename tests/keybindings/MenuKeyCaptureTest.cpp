@@ -51,10 +51,15 @@ protected:
 
 TEST_F(MenuKeyCapture, CtrlKeysBecomeShortcutsShiftInTheCapitalOrTheUnit)
 {
-    struct Row { int key; Qt::KeyboardModifiers modifiers; QString keyset; const char *shown; };
+    struct Row
+    {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString keyset;
+        const char *shown;
+    };
     const Row rows[] = {
-        {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, keyset(0x0010, u'S'),
-         "Ctrl+Shift+S"},
+        {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, keyset(0x0010, u'S'), "Ctrl+Shift+S"},
         {Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier, keyset(0x0012, 0xF708),
          "Ctrl+Shift+F5"},
         {Qt::Key_K, Qt::ControlModifier | Qt::AltModifier, keyset(0x0018, u'k'), "Ctrl+Alt+K"},
@@ -93,9 +98,8 @@ TEST_F(MenuKeyCapture, RefusalsChangeNothing)
 
 TEST_F(MenuKeyCapture, TheDuplicateAlertNamesAFunction)
 {
-    EXPECT_EQ(Vx5MenuKeyCapture::duplicateAlertTitle(keyset(mod::control, u'e', mod::control,
-                                                            u'x'),
+    EXPECT_EQ(Vx5MenuKeyCapture::duplicateAlertTitle(keyset(mod::control, u'e', mod::control, u'x'),
                                                      "moveToEndOfParagraph:", &bar),
-              QString::fromUtf16(u"Meta+E is currentry bound to Function ")
-                  + "'moveToEndOfParagraph:'");
+              QString::fromUtf16(u"Meta+E is currentry bound to Function ") +
+                  "'moveToEndOfParagraph:'");
 }

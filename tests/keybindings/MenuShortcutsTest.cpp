@@ -78,17 +78,19 @@ TEST(MenuShortcuts, AssignKeybindGivesShortcutsByTag)
 {
     TestBar test;
     const KeyBindingDictionary set = {
-        {keyset(mod::command, u'S'), "100300"},                      // capital: Shift
-        {keyset(0x0012, 0xF708), "5000"},                            // Shift in the unit
-        {keyset(mod::command, u'k', mod::command, u'x'), "110600"},  // two strokes
-        {keyset(mod::command, u'u'), "moveUp:"},                     // text function
+        {keyset(mod::command, u'S'), "100300"},                     // capital: Shift
+        {keyset(0x0012, 0xF708), "5000"},                           // Shift in the unit
+        {keyset(mod::command, u'k', mod::command, u'x'), "110600"}, // two strokes
+        {keyset(mod::command, u'u'), "moveUp:"},                    // text function
     };
     Vx5MenuShortcuts::assignKeybind(&test.bar, set);
-    struct Row { QAction *item; QList<QKeySequence> expected; } rows[] = {
-        {test.close, {keys("Ctrl+Shift+S")}},
-        {test.twin, {keys("Ctrl+Shift+S")}},
-        {test.plain, {keys("Ctrl+Shift+F5")}},
-        {test.save, {keys("Ctrl+K")}},
+    struct Row
+    {
+        QAction *item;
+        QList<QKeySequence> expected;
+    } rows[] = {
+        {test.close, {keys("Ctrl+Shift+S")}},  {test.twin, {keys("Ctrl+Shift+S")}},
+        {test.plain, {keys("Ctrl+Shift+F5")}}, {test.save, {keys("Ctrl+K")}},
         {test.untagged, {keys("Ctrl+U")}},
     };
     for (const Row &row : rows)

@@ -150,8 +150,7 @@ TEST_F(PreferencesRoad, PanesWalkedSettingsStoredAndAKeyBindingSetEditedAndFollo
     QTest::keyClick(editor, Qt::Key_S, Qt::MetaModifier);
     QTest::keyClick(editor, Qt::Key_Return);
     settle();
-    EXPECT_EQ(Vx5KeyBindingSets().boundValue(keyset(mod::control, u'x', mod::control, u's')),
-              kEnd);
+    EXPECT_EQ(Vx5KeyBindingSets().boundValue(keyset(mod::control, u'x', mod::control, u's')), kEnd);
 
     // The document follows: the menu item takes its new key, the view the two strokes.
     prefsWindow()->close();

@@ -21,14 +21,13 @@ TEST_F(LoadCommand, TheRestoreSelectionSettingIsPutBackAfterSuccessAndFailure)
     for (const qint64 stored : {qint64(7), qint64(3)}) {
         defaults.setInteger(key, stored);
         QString failure;
-        EXPECT_TRUE(controller()->handleLoad(makeFile(QStringLiteral("f%1.txt").arg(stored)),
-                                             false, &failure));
+        EXPECT_TRUE(controller()->handleLoad(makeFile(QStringLiteral("f%1.txt").arg(stored)), false,
+                                             &failure));
         EXPECT_TRUE(failure.isEmpty());
         EXPECT_EQ(defaults.integerForKey(key), stored);
         const QString missing = temporaryFolder() + "/missing.txt";
         EXPECT_FALSE(controller()->handleLoad(missing, true, &failure));
-        EXPECT_TRUE(failure.startsWith("Couldn't open file missing.txt."))
-            << failure.toStdString();
+        EXPECT_TRUE(failure.startsWith("Couldn't open file missing.txt.")) << failure.toStdString();
         EXPECT_EQ(defaults.integerForKey(key), stored);
     }
     settle();

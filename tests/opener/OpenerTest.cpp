@@ -11,8 +11,8 @@
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
 
-#include <QDir>
 #include <QDBusPendingCallWatcher>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -31,8 +31,8 @@ protected:
     {
         EditorFixture::SetUp();
         ASSERT_TRUE(m_bus.isRunning());
-        m_editor = std::make_unique<Vx5SingleInstance>(
-            Vx5SingleInstance::defaultServiceName(), m_bus.connect("opener-test-editor"));
+        m_editor = std::make_unique<Vx5SingleInstance>(Vx5SingleInstance::defaultServiceName(),
+                                                       m_bus.connect("opener-test-editor"));
         ASSERT_TRUE(m_editor->becomePrimary());
         m_editor->setLoadHandler(&Vx5Application::load);
     }
@@ -146,8 +146,8 @@ TEST(OpenerLoad, ARelativePathIsRefusedByTheEditor)
     });
     // Called from this very process: answered directly, without the bus.
     QDBusConnection caller = bus.connect("opener-test-probe");
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        "org.vellox.VelloxX", "/org/vellox/VelloxX", "org.vellox.VelloxX.Application", "Load");
+    QDBusMessage call = QDBusMessage::createMethodCall("org.vellox.VelloxX", "/org/vellox/VelloxX",
+                                                       "org.vellox.VelloxX.Application", "Load");
     call << QVariantMap{{"path", "relative.txt"}, {"usetab", true}};
     QDBusPendingCallWatcher watcher(caller.asyncCall(call));
     QEventLoop loop;
@@ -189,7 +189,7 @@ TEST(OpenerActivation, StartsTheEditorWhichTakesTheFiles)
     if (editor != 0) {
         kill(pid_t(editor), SIGTERM);
         // The editor's files go with the home folder: let it end first.
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return bus.ownerProcessId("org.vellox.VelloxX") == 0; }, 10000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return bus.ownerProcessId("org.vellox.VelloxX") == 0; }, 10000));
     }
 }

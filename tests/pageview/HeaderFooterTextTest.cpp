@@ -86,7 +86,8 @@ TEST(HeaderFooterText, AValueThatMultipliesItselfStopsGrowing)
     values.author = QStringLiteral("%title%title%title%title");
     values.title = QStringLiteral("%comment%comment%comment%comment");
     values.comment = QString(100, u'x');
-    const QString text = HeaderFooterText::expand(QStringLiteral("%author%author%author"), values, 0);
+    const QString text =
+        HeaderFooterText::expand(QStringLiteral("%author%author%author"), values, 0);
     EXPECT_LE(text.size(), HeaderFooterText::MaximumLength);
     EXPECT_GT(text.size(), 1000); // what fitted was expanded
 }

@@ -64,13 +64,13 @@ Range lineFromLayout(Vx5Document *document, quint32 line)
 {
     Range found;
     quint32 seen = 0;
-    layoutOf(document)->enumerateLineFragments(
-        Range{0, document->textStorage()->length()}, [&](const platform::LineFragment &fragment) {
-            if (seen++ < line)
-                return true;
-            found = fragment.characterRange;
-            return false;
-        });
+    layoutOf(document)->enumerateLineFragments(Range{0, document->textStorage()->length()},
+                                               [&](const platform::LineFragment &fragment) {
+                                                   if (seen++ < line)
+                                                       return true;
+                                                   found = fragment.characterRange;
+                                                   return false;
+                                               });
     return found;
 }
 
@@ -89,8 +89,7 @@ Range indexesOf(Vx5Document *document, qsizetype index)
 const QueryCase kQueries[] = {
     {"TheTextLengthAnswersTheLastLinePlusOne",
      [](Vx5Document *d, pageview::PageStrip *s) {
-         return Answer{indexesOf(d, d->textStorage()->length()),
-                       indexes(linesWithText(s), 101)};
+         return Answer{indexesOf(d, d->textStorage()->length()), indexes(linesWithText(s), 101)};
      }},
     {"TheLastCharacterAnswersTheLastLine",
      [](Vx5Document *d, pageview::PageStrip *s) {
@@ -125,8 +124,8 @@ const QueryCase kQueries[] = {
      [](Vx5Document *d, pageview::PageStrip *s) {
          const quint32 line = quint32(s->flow()->page(0).lineCount - 1);
          const Range range = d->lineRangeAtLineIndex(line);
-         return Answer{range, Range{lineFromLayout(d, line).location,
-                                    pageStart(s, 1) - range.location}};
+         return Answer{range,
+                       Range{lineFromLayout(d, line).location, pageStart(s, 1) - range.location}};
      }},
     {"ACharacterAnswersTheLineItStandsIn",
      [](Vx5Document *d, pageview::PageStrip *s) {

@@ -102,13 +102,14 @@ TEST_P(PageScrollSteps, FollowTheUnitFontAndSpacingAndHalveDuringADrag)
     EXPECT_EQ(view->verticalScrollBar()->singleStep(), row.step);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Units, PageScrollSteps,
-    ::testing::Values(StepCase{"unit0", 0, 12, 2, 10, 5},   // 10.4, 5.2
-                      StepCase{"unit1", 1, 12, 2, 21, 11},   // 21.2, 10.6
-                      StepCase{"unit2", 2, 12, 2, 40, 20},   // 40.4, 20.2
-                      StepCase{"otherUnit", 7, 12, 2, 12, 6}),
-    [](const ::testing::TestParamInfo<StepCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Units, PageScrollSteps,
+                         ::testing::Values(StepCase{"unit0", 0, 12, 2, 10, 5},  // 10.4, 5.2
+                                           StepCase{"unit1", 1, 12, 2, 21, 11}, // 21.2, 10.6
+                                           StepCase{"unit2", 2, 12, 2, 40, 20}, // 40.4, 20.2
+                                           StepCase{"otherUnit", 7, 12, 2, 12, 6}),
+                         [](const ::testing::TestParamInfo<StepCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // The autosave copy waits for three quiet seconds and for the input method's text to be
 // committed, on pages as in the window view.
@@ -146,7 +147,8 @@ TEST_P(PageAutosave, WaitsForQuietAndCommittedText)
     ASSERT_TRUE(document);
     Vx5TextView *view = textView(document);
     view->setFocus();
-    view->setSelectedRange(platform::Range{document->pageStrip()->flow()->page(1).glyphRange.location, 0});
+    view->setSelectedRange(
+        platform::Range{document->pageStrip()->flow()->page(1).glyphRange.location, 0});
     QTest::keyClicks(view, QStringLiteral("abcdefgh"));
     if (row.markedText) {
         QInputMethodEvent compose(QStringLiteral("にほ"), {});

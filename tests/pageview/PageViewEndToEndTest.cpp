@@ -56,10 +56,9 @@ TEST_F(PageViewEndToEnd, AThreeHundredPageJapaneseFile)
     EXPECT_EQ(strip->footerTextForPage(2), QStringLiteral("- 3 / 300 -"));
     const QRectF paper = strip->pageRectForPageNumber(2);
     const QMarginsF margins = strip->margins();
-    const QImage footer = shotOf(document, QRectF(paper.left() + margins.left(),
-                                                  paper.bottom() - margins.bottom(),
-                                                  paper.width() - margins.left() - margins.right(),
-                                                  margins.bottom()));
+    const QImage footer = shotOf(
+        document, QRectF(paper.left() + margins.left(), paper.bottom() - margins.bottom(),
+                         paper.width() - margins.left() - margins.right(), margins.bottom()));
     EXPECT_FALSE(textviewink::inkBox(footer).isEmpty());
 
     // Numbers in page 3's margin, running on from the pages before.

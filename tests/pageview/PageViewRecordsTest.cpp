@@ -48,9 +48,8 @@ TEST_P(PageViewRecords, MarginsFromTheFile)
     Vx5Document *opened = Vx5Document::openDocumentWithPath(path, nullptr);
     ASSERT_TRUE(opened);
     ASSERT_TRUE(waitUntilOpened({opened}));
-    const QMarginsF expected = row.applied
-                                   ? QMarginsF(row.left, row.top, row.right, row.bottom)
-                                   : Vx5SharedPrintInfo::shared().margins();
+    const QMarginsF expected = row.applied ? QMarginsF(row.left, row.top, row.right, row.bottom)
+                                           : Vx5SharedPrintInfo::shared().margins();
     EXPECT_EQ(opened->pageMargins(), expected);
     if (!row.recordKept) {
         EXPECT_EQ(opened->docWindowType(), 0);
@@ -60,7 +59,8 @@ TEST_P(PageViewRecords, MarginsFromTheFile)
     EXPECT_EQ(opened->docWindowType(), 1);
     EXPECT_TRUE(opened->splitView()->firstTextView()->containerPlacement());
     // The strip lays pages out in the layout's units.
-    EXPECT_EQ(opened->pageStrip()->margins(), expected * pageview::PrintInfo::layoutUnitsPerPoint());
+    EXPECT_EQ(opened->pageStrip()->margins(),
+              expected * pageview::PrintInfo::layoutUnitsPerPoint());
 }
 
 const MarginsCase marginsCases[] = {
@@ -68,8 +68,8 @@ const MarginsCase marginsCases[] = {
     {"a negative margin keeps the defaults", -10, 48, 30, 60, false, false},
     {"too little room across keeps the defaults", 300, 48, 290, 60, false},
     {"too little room down keeps the defaults", 36, 420, 30, 410, false},
-    {"an endless margin keeps the defaults", std::numeric_limits<double>::infinity(), 48, 30,
-     60, false, false},
+    {"an endless margin keeps the defaults", std::numeric_limits<double>::infinity(), 48, 30, 60,
+     false, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, PageViewRecords, ::testing::ValuesIn(marginsCases),

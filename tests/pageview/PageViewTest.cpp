@@ -73,12 +73,12 @@ TEST_F(PageView, TheMenuItemShowsPagesWithHeaderAndFooterAndSwitchesBack)
     const QRect footerInk = textviewink::inkBox(footer);
     ASSERT_FALSE(footerInk.isEmpty());
     EXPECT_NEAR(footerInk.center().x(), footer.width() / 2, 12); // centred
-    const QImage side = shotOf(document, QRectF(page.left() + 2, page.top() + m.top() + 20,
-                                                m.left() - 20, 200));
+    const QImage side =
+        shotOf(document, QRectF(page.left() + 2, page.top() + m.top() + 20, m.left() - 20, 200));
     EXPECT_TRUE(textviewink::inkBox(side).isEmpty());
     // The text itself sits in the page's text area.
-    const QImage text = shotOf(document, strip->documentRectForPageNumber(0).adjusted(0, 0, 0,
-                                                                                      -600));
+    const QImage text =
+        shotOf(document, strip->documentRectForPageNumber(0).adjusted(0, 0, 0, -600));
     EXPECT_FALSE(textviewink::inkBox(text).isEmpty());
 
     EXPECT_TRUE(menudriving::choose(document, menutag::view::wrapToPageOrWindow));
@@ -148,8 +148,8 @@ TEST_F(PageView, TheNextPagesFirstLineStaysOffThePageBefore)
     const QRectF text = strip->documentRectForPageNumber(0);
     ASSERT_GT(text.height() - used, 3);
     // The lines are short: the left of the text area is where a cut line would show.
-    const QImage below = shotOf(document, QRectF(text.left(), text.top() + used + 1, 300,
-                                                 text.height() - used - 2));
+    const QImage below =
+        shotOf(document, QRectF(text.left(), text.top() + used + 1, 300, text.height() - used - 2));
     EXPECT_TRUE(textviewink::inkBox(below).isEmpty());
 }
 
@@ -171,8 +171,8 @@ TEST_F(PageView, ZoomShowsTheSamePagesLarger)
     EXPECT_EQ(linesPerPage(document), perPage);
     const QRect after = textviewink::inkBox(shotOf(document, firstLines));
     EXPECT_NEAR(double(after.width()) / before.width(), 1.25, 0.08);
-    EXPECT_NEAR(textView(document)->geometry().frame().height(),
-                strip->boundsSize().height() / 0.8, 2);
+    EXPECT_NEAR(textView(document)->geometry().frame().height(), strip->boundsSize().height() / 0.8,
+                2);
 }
 
 TEST_F(PageView, ADoubleClickInTheHeaderBandAsksForPageLayoutAndInASideMarginDoesNothing)
@@ -203,9 +203,9 @@ TEST_F(PageView, ADoubleClickInTheHeaderBandAsksForPageLayoutAndInASideMarginDoe
     EXPECT_EQ(sheets.size(), 1);
     EXPECT_TRUE(view->selectedRange().isEmpty());
     // In the text a double click still selects the word.
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
-                       showStripPoint(document, strip->documentRectForPageNumber(0).topLeft() +
-                                                    QPointF(20, 6)));
+    QTest::mouseDClick(
+        view->viewport(), Qt::LeftButton, {},
+        showStripPoint(document, strip->documentRectForPageNumber(0).topLeft() + QPointF(20, 6)));
     EXPECT_EQ(view->selectedRange(), (Range{0, 5}));
 }
 
@@ -297,9 +297,9 @@ static QStringList labelTexts(Vx5Document *document, int page)
 {
     pageview::PageStrip *strip = document->pageStrip();
     QStringList texts;
-    const auto labels = pageview::PageNumberLabels::forPage(
-        document->splitView()->firstTextView()->layoutManager(), strip->flow()->page(page),
-        strip->numbering().mode);
+    const auto labels =
+        pageview::PageNumberLabels::forPage(document->splitView()->firstTextView()->layoutManager(),
+                                            strip->flow()->page(page), strip->numbering().mode);
     for (const pageview::PageNumberLabel &label : labels)
         texts << label.text;
     return texts;
@@ -340,8 +340,7 @@ TEST_F(PageView, NumbersFollowTyping)
     EXPECT_TRUE(menudriving::choose(document, menutag::view::showLineNumbers));
     const qreal line = textView(document)->layoutManager()->defaultLineHeight();
     // Beside the fourth line: nothing while the text has one line.
-    EXPECT_TRUE(numberInk(numberMarginOf(document, 0, 3 * line + 1, line - 2))
-                    .isEmpty());
+    EXPECT_TRUE(numberInk(numberMarginOf(document, 0, 3 * line + 1, line - 2)).isEmpty());
     Vx5TextView *view = textView(document);
     view->setFocus();
     view->setSelectedRange(Range{document->string().size(), 0});
@@ -350,10 +349,8 @@ TEST_F(PageView, NumbersFollowTyping)
         QTest::keyClicks(view, QStringLiteral("more"));
     }
     eventloopwaits::queuedEventsHandled();
-    EXPECT_FALSE(numberInk(numberMarginOf(document, 0, 3 * line + 1, line - 2))
-                     .isEmpty());
-    EXPECT_EQ(labelTexts(document, 0),
-              (QStringList{"1:", "2:", "3:", "4:"}));
+    EXPECT_FALSE(numberInk(numberMarginOf(document, 0, 3 * line + 1, line - 2)).isEmpty());
+    EXPECT_EQ(labelTexts(document, 0), (QStringList{"1:", "2:", "3:", "4:"}));
 }
 
 TEST_F(PageView, AParagraphRunningOntoTheNextPageIsNumberedAgainThere)
@@ -429,7 +426,7 @@ TEST_F(PageView, ThePrintNumberModeDecidesWhetherNumbersGoOnPaper)
         int printMode;
         bool onPaper;
     };
-    const Case cases[] = {{true, 0, true},  {false, 0, false}, {true, 1, false},
+    const Case cases[] = {{true, 0, true},   {false, 0, false}, {true, 1, false},
                           {false, 1, false}, {true, 2, true},   {false, 2, true}};
     auto &defaults = platform::UserDefaults::standard();
     for (const Case &c : cases) {

@@ -41,11 +41,21 @@ TEST_P(PrintInfoGeometry, LinesAndSheetFollowPaperMarginsAndScale)
 INSTANTIATE_TEST_SUITE_P(
     Papers, PrintInfoGeometry,
     ::testing::Values(
-        PrintInfoCase{"A4", {595.28, 841.89}, {72, 90, 72, 90}, 1.0, 451.28, 661.89,
-                      {595.28, 841.89}},
-        PrintInfoCase{"A4_at_80_percent", {595.28, 841.89}, {72, 90, 72, 90}, 0.8, 564.1,
-                      827.36, {744.1, 1052.36}},
-        PrintInfoCase{"landscape_A5", {595.28, 419.53}, {36, 36, 36, 36}, 1.0, 523.28, 347.53,
+        PrintInfoCase{
+            "A4", {595.28, 841.89}, {72, 90, 72, 90}, 1.0, 451.28, 661.89, {595.28, 841.89}},
+        PrintInfoCase{"A4_at_80_percent",
+                      {595.28, 841.89},
+                      {72, 90, 72, 90},
+                      0.8,
+                      564.1,
+                      827.36,
+                      {744.1, 1052.36}},
+        PrintInfoCase{"landscape_A5",
+                      {595.28, 419.53},
+                      {36, 36, 36, 36},
+                      1.0,
+                      523.28,
+                      347.53,
                       {595.28, 419.53}},
         PrintInfoCase{"odd_paper", {500, 700}, {0, 0, 0, 0}, 2.0, 250, 350, {250, 350}}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -37,9 +37,9 @@
 #include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcessEnvironment>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QProcessEnvironment>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -96,7 +96,8 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        printSettings().setString(QStringLiteral("Vx5PlainFontName"), QStringLiteral("DejaVu Sans Mono"));
+        printSettings().setString(QStringLiteral("Vx5PlainFontName"),
+                                  QStringLiteral("DejaVu Sans Mono"));
         printSettings().setDouble(QStringLiteral("Vx5PlainFontSize"), 12.0);
         printSettings().setBool(QStringLiteral("Vx5PlainText"), true);
         pdf = QDir(temporaryFolder()).filePath(QStringLiteral("print.pdf"));
@@ -134,8 +135,8 @@ protected:
     // Each file of a test a name of its own: a path still open would answer its document.
     Vx5Document *open(const QByteArray &contents, bool pageView)
     {
-        fileName = opened++ ? QStringLiteral("print-%1.txt").arg(opened)
-                            : QStringLiteral("print.txt");
+        fileName =
+            opened++ ? QStringLiteral("print-%1.txt").arg(opened) : QStringLiteral("print.txt");
         Vx5Document *document =
             Vx5Document::openDocumentWithPath(makeFile(fileName, contents), nullptr);
         EXPECT_TRUE(document);
@@ -182,8 +183,7 @@ TEST_F(Printing, TheFileMenuOffersPageSetupPrintAndPrintSelection)
     Vx5Document *document = open("text\n", false);
     ASSERT_TRUE(document);
     textView(document)->setSelectedRange(Range{0, 2});
-    for (int tag : {menutag::file::pageSetup, menutag::file::print,
-                    menutag::file::printSelection})
+    for (int tag : {menutag::file::pageSetup, menutag::file::print, menutag::file::printSelection})
         EXPECT_TRUE(menudriving::isEnabled(document, tag)) << tag;
 }
 
@@ -449,15 +449,14 @@ TEST_F(Printing, TheAutoScaleLimitShrinksWideWindowLinesOnlyAsFarAsAllowed)
 TEST_F(Printing, SyntaxColoursReachPaperOnlyWhenThePrintAsksAndNeverTheText)
 {
     Vx5SyntaxColoringStore::sharedInstance().setColoringDictionary(QVariantMap{
-        {"Test",
-         QVariantMap{{languageset::targetFiles, "\\.test$"},
-                     {languageset::continuousColoring, true},
-                     {languageset::ruleArray,
-                      QVariantList{QVariantMap{{languageset::startString, "RED"},
-                                               {languageset::endString, ""},
-                                               {languageset::exclusiveData, false},
-                                               {languageset::ignoreCase, false},
-                                               {languageset::color, "redColor"}}}}}}});
+        {"Test", QVariantMap{{languageset::targetFiles, "\\.test$"},
+                             {languageset::continuousColoring, true},
+                             {languageset::ruleArray,
+                              QVariantList{QVariantMap{{languageset::startString, "RED"},
+                                                       {languageset::endString, ""},
+                                                       {languageset::exclusiveData, false},
+                                                       {languageset::ignoreCase, false},
+                                                       {languageset::color, "redColor"}}}}}}});
     for (const bool pageView : {false, true}) {
         for (const bool colors : {true, false}) {
             printSettings().setBool(settingskey::printSyntaxColoring, colors);
@@ -466,10 +465,8 @@ TEST_F(Printing, SyntaxColoursReachPaperOnlyWhenThePrintAsksAndNeverTheText)
             QAction set(QStringLiteral("Test"));
             document->setSyntaxColoring(&set);
             ASSERT_TRUE(eventually([&] {
-                return textView(document)
-                    ->layoutManager()
-                    ->temporaryAttributesAt(0)
-                    .contains(platform::ForegroundColorAttributeName);
+                return textView(document)->layoutManager()->temporaryAttributesAt(0).contains(
+                    platform::ForegroundColorAttributeName);
             }));
             const bool edited = document->isDocumentEdited();
             const int undoSteps = document->undoManager()->undoCount();
@@ -478,9 +475,8 @@ TEST_F(Printing, SyntaxColoursReachPaperOnlyWhenThePrintAsksAndNeverTheText)
             EXPECT_EQ(ink.red > 20, colors) << "page view " << pageView << " colours " << colors;
             EXPECT_EQ(document->isDocumentEdited(), edited);
             EXPECT_EQ(document->undoManager()->undoCount(), undoSteps);
-            EXPECT_FALSE(document->textStorage()
-                             ->attributesAt(0)
-                             .contains(platform::ForegroundColorAttributeName));
+            EXPECT_FALSE(document->textStorage()->attributesAt(0).contains(
+                platform::ForegroundColorAttributeName));
             // The screen keeps its colours.
             EXPECT_TRUE(textView(document)->layoutManager()->temporaryAttributesAt(0).contains(
                 platform::ForegroundColorAttributeName));
@@ -499,7 +495,7 @@ TEST_F(Printing, ColourModesHeaderFooterAndNumbersOnPaper)
         bool header;
         bool footer;
         int numberMode;
-        bool filled;         // the paper carries the background colour
+        bool filled; // the paper carries the background colour
         bool headerPrinted;
         bool footerPrinted;
         bool numbersPrinted; // the document shows none
@@ -769,7 +765,8 @@ TEST_F(Printing, AJapaneseFileOnVerticalGridPaperPrintsAsItsPagesShowIt)
     // ruled paper gave the text; the strip's own text of the footer has them).
     for (int page = 1; page <= pages; ++page) {
         const QString printed = pdfpages::text(pdf, page);
-        EXPECT_TRUE(printed.contains(QStringLiteral("p.")) && printed.contains(QStringLiteral(" of")))
+        EXPECT_TRUE(printed.contains(QStringLiteral("p.")) &&
+                    printed.contains(QStringLiteral(" of")))
             << "footer of page " << page << ": " << printed.toStdString();
     }
     EXPECT_EQ(document->pageStrip()->footerTextForPage(1), QStringLiteral("p.2 of %1").arg(pages));
@@ -801,8 +798,8 @@ class VerticalPrinting : public Printing, public ::testing::WithParamInterface<b
 TEST_P(VerticalPrinting, ColumnsRunFromTheRightOfThePage)
 {
     const QString column = QStringLiteral("縦書きの文章を印刷します。");
-    Vx5Document *document = open((column + u'\n' + column + u'\n' + column + u'\n').toUtf8(),
-                                 false);
+    Vx5Document *document =
+        open((column + u'\n' + column + u'\n' + column + u'\n').toUtf8(), false);
     ASSERT_TRUE(document);
     ASSERT_TRUE(menudriving::choose(document, menutag::format::makeLayoutVerticalOrHorizontal));
     ASSERT_TRUE(document->verticalLayoutFlag());
@@ -822,11 +819,11 @@ TEST_P(VerticalPrinting, ColumnsRunFromTheRightOfThePage)
 
     const QImage page = pdfpages::image(pdf, 1, 72); // a pixel a point
     const QMarginsF margins = document->printInfo().margins();
-    const QRect textArea = QRectF(QPointF(margins.left(), margins.top()),
-                                  QPointF(paper.width() - margins.right(),
-                                          paper.height() - margins.bottom()))
-                               .toAlignedRect()
-                               .adjusted(-2, -2, 2, 2);
+    const QRect textArea =
+        QRectF(QPointF(margins.left(), margins.top()),
+               QPointF(paper.width() - margins.right(), paper.height() - margins.bottom()))
+            .toAlignedRect()
+            .adjusted(-2, -2, 2, 2);
     // Three columns of 13 characters: a band at the right, far taller than wide.
     QRect ink;
     for (int y = textArea.top(); y <= textArea.bottom(); ++y)
@@ -839,9 +836,8 @@ TEST_P(VerticalPrinting, ColumnsRunFromTheRightOfThePage)
     EXPECT_GT(ink.height(), 2 * ink.width()) << "columns, not lines";
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, VerticalPrinting, ::testing::Bool(),
-                         [](const auto &info) {
-                             return std::string(info.param ? "fromThePageView" : "fromTheWindow");
-                         });
+INSTANTIATE_TEST_SUITE_P(Views, VerticalPrinting, ::testing::Bool(), [](const auto &info) {
+    return std::string(info.param ? "fromThePageView" : "fromTheWindow");
+});
 
 } // namespace

@@ -35,9 +35,10 @@ TEST(RuledPaper, FactoryPaperIsUndrawnFittedAndSpacedAtTheMinimum)
     const Vx6RuledPaper paper;
     EXPECT_FALSE(paper.drawRuledPaper());
     EXPECT_TRUE(paper.fitToPage());
-    const QString expectedFont = QFontDatabase::hasFamily(QStringLiteral("Noto Sans CJK JP"))
-                                     ? QStringLiteral("Noto Sans CJK JP")
-                                     : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    const QString expectedFont =
+        QFontDatabase::hasFamily(QStringLiteral("Noto Sans CJK JP"))
+            ? QStringLiteral("Noto Sans CJK JP")
+            : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     EXPECT_EQ(paper.baseFontName(), expectedFont);
     EXPECT_DOUBLE_EQ(paper.baseFontSize(), 14.0);
     EXPECT_EQ(paper.baseCharacter(), QStringLiteral("国"));
@@ -97,7 +98,8 @@ TEST(RuledPaper, ArchiveOfTheEarlierFieldsReadsWithFactoryValuesForTheRest)
     EXPECT_TRUE(paper->drawRuledPaper());
     EXPECT_TRUE(paper->fitToPage());
     EXPECT_FLOAT_EQ(paper->lineSpacing(), 3.0f); // taken as stored
-    EXPECT_EQ(paper->baseFontName(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    EXPECT_EQ(paper->baseFontName(),
+              QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
     EXPECT_EQ(paper->numOfRows(), 20);
     EXPECT_EQ(paper->baseCharacter(), QStringLiteral("国"));
 }
@@ -170,7 +172,8 @@ TEST(RuledPaperEditing, BaseCharacterTakesExactlyOneCharacter)
     for (const auto &row : rows) {
         Vx6RuledPaper paper;
         const RuledPaperEditing editing{paper, kArea, false};
-        EXPECT_EQ(editing.changeBaseCharacter(QString::fromUtf8(row.text)), row.outcome) << row.text;
+        EXPECT_EQ(editing.changeBaseCharacter(QString::fromUtf8(row.text)), row.outcome)
+            << row.text;
         EXPECT_EQ(paper.baseCharacter(), QString::fromUtf8(row.kept)) << row.text;
     }
 }
@@ -238,7 +241,7 @@ Vx6RuledPaper drawnPaper()
 
 // An archive in the non-keyed order with the given first two integers and lineSpacing.
 QByteArray ruledPaperValuesArchive(qint64 first, qint64 second, double spacing = 3,
-                           double fontSize = 12, double thickness = 2)
+                                   double fontSize = 12, double thickness = 2)
 {
     platform::ArchiveRecord record(QStringLiteral("Vx6RuledPaper"), 1);
     record.appendValue(first);
@@ -349,8 +352,8 @@ TEST(RuledPaperArchive, OlderFormConvertsBothWaysKeepingItsFields)
     const Vx5RuledPaper older(paper);
     EXPECT_EQ(older.baseFont().family(), paper.baseFontName());
     EXPECT_DOUBLE_EQ(older.baseFont().pointSizeF(), 20);
-    EXPECT_FLOAT_EQ(older.minimumLineSpacing(), float(older.cellSize().height()) -
-                                                    older.characterHeight());
+    EXPECT_FLOAT_EQ(older.minimumLineSpacing(),
+                    float(older.cellSize().height()) - older.characterHeight());
 
     const auto read = Vx5RuledPaper::unarchive(older.archive());
     ASSERT_TRUE(read);
@@ -444,16 +447,20 @@ struct ExpectedRules
 ExpectedRules expectedFor(const Vx6RuledPaper &paper, QSizeF size)
 {
     const QSizeF cell = paper.cellSizeWithVerticalFlag(false);
-    const double pitch = std::max(0.0, paper.lineSpacing() -
-                                           paper.minimumLineSpacingWithVerticalFlag(false)) +
-                         cell.height();
+    const double pitch =
+        std::max(0.0, paper.lineSpacing() - paper.minimumLineSpacingWithVerticalFlag(false)) +
+        cell.height();
     int rows = std::min(paper.maxRowsInPage(size, false), int(size.height() / pitch));
     int columns = paper.maxColumnsInPage(size, false);
     if (!paper.fitToPage()) {
         rows = std::min(rows, paper.numOfRows());
         columns = std::min(columns, paper.numOfColumns());
     }
-    return {rows, columns, pitch, cell.width(), paper.characterHeightWithVerticalFlag(false),
+    return {rows,
+            columns,
+            pitch,
+            cell.width(),
+            paper.characterHeightWithVerticalFlag(false),
             kRectOrigin.x() + kPadding};
 }
 
@@ -534,7 +541,8 @@ const DrawingCase drawingCases[] = {
      [](const QImage &image, const ExpectedRules &e, QSizeF) {
          QList<double> down;
          for (int i = 0; i < e.rows; ++i)
-             down << kRectOrigin.y() + i * e.pitch << kRectOrigin.y() + i * e.pitch + e.characterHeight;
+             down << kRectOrigin.y() + i * e.pitch
+                  << kRectOrigin.y() + i * e.pitch + e.characterHeight;
          expectNear(inkRunsDown(image, int(e.left + e.cellWidth / 2)), down);
          QList<double> across;
          for (int j = 0; j <= e.columns; ++j)
@@ -582,9 +590,8 @@ const DrawingCase drawingCases[] = {
          p.setDrawRuledPaper(false);
          p.setPaperType(Vx6RuledPaper::Grid);
      },
-     QSizeF(300, 200), [](const QImage &image, const ExpectedRules &, QSizeF) {
-         EXPECT_FALSE(hasInk(image));
-     }},
+     QSizeF(300, 200),
+     [](const QImage &image, const ExpectedRules &, QSizeF) { EXPECT_FALSE(hasInk(image)); }},
     {"type 3 draws nothing", [](Vx6RuledPaper &p) { p.setPaperType(3); }, QSizeF(300, 200),
      [](const QImage &image, const ExpectedRules &, QSizeF) { EXPECT_FALSE(hasInk(image)); }},
     {"a spacing that leaves no row height draws nothing",

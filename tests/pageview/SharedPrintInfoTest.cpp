@@ -18,8 +18,8 @@ TEST(SharedPrintInfo, WithoutAPrinterThePaperFollowsTheLocale)
         {QLocale::Japanese, QLocale::Japan, QSizeF(595, 842)},
     };
     for (const auto &row : rows) {
-        const QSizeF paper =
-            Vx5SharedPrintInfo::defaultPaperSize(QPrinterInfo(), QLocale(row.language, row.territory));
+        const QSizeF paper = Vx5SharedPrintInfo::defaultPaperSize(
+            QPrinterInfo(), QLocale(row.language, row.territory));
         EXPECT_NEAR(paper.width(), row.paper.width(), 1) << int(row.territory);
         EXPECT_NEAR(paper.height(), row.paper.height(), 1) << int(row.territory);
     }

@@ -31,8 +31,7 @@ protected:
         Vx5Document *document = openInPageView(verticalText().toUtf8());
         if (!document)
             return nullptr;
-        EXPECT_TRUE(
-            menudriving::choose(document, menutag::format::makeLayoutVerticalOrHorizontal));
+        EXPECT_TRUE(menudriving::choose(document, menutag::format::makeLayoutVerticalOrHorizontal));
         eventloopwaits::queuedEventsHandled();
         return document;
     }
@@ -61,8 +60,8 @@ TEST_F(VerticalPages, MakeLayoutVerticalTurnsThePagesRightToLeft)
     const QImage firstColumn =
         shotOf(document, QRectF(text.right() - 2 * column, text.top(), 2 * column, 120));
     EXPECT_FALSE(textviewink::inkBox(firstColumn).isEmpty());
-    const QImage columnFoot = shotOf(
-        document, QRectF(text.right() - 2 * column, text.bottom() - 200, 2 * column, 190));
+    const QImage columnFoot =
+        shotOf(document, QRectF(text.right() - 2 * column, text.bottom() - 200, 2 * column, 190));
     EXPECT_TRUE(textviewink::inkBox(columnFoot).isEmpty());
     // No numbers beside columns.
     EXPECT_EQ(strip->numberRectForPageNumber(0).width(), 0);

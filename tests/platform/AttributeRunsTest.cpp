@@ -73,8 +73,7 @@ TEST(AttributeRuns, SetRunsMatchesSettingEachRun)
         for (const auto &[run, name] : row.source) {
             const Attributes attributes = *name ? colour(name) : Attributes();
             source.setAttributes(run, attributes);
-            oneByOne.setAttributes(Range{row.span.location + run.location, run.length},
-                                   attributes);
+            oneByOne.setAttributes(Range{row.span.location + run.location, run.length}, attributes);
         }
         AttributeRuns inOneStep = base;
         inOneStep.setRuns(row.span, source);
@@ -144,8 +143,7 @@ TEST(AttributeRuns, ObjectValuesTravelWithTheText)
     AttributeRuns runs(5);
     runs.addAttribute(Range{1, 1}, QStringLiteral("anchor"), QVariant::fromValue(anchor));
     runs.replace(Range{0, 0}, 3);
-    const auto moved =
-        runs.attributeAt(QStringLiteral("anchor"), 4).value<std::shared_ptr<int>>();
+    const auto moved = runs.attributeAt(QStringLiteral("anchor"), 4).value<std::shared_ptr<int>>();
     ASSERT_TRUE(moved);
     EXPECT_EQ(*moved, 42);
 }
@@ -206,9 +204,8 @@ public:
         range = clamped(range);
         char taken = '.';
         if (!m_letters.empty())
-            taken = m_letters.at(size_t(range.length > 0 || range.location == 0
-                                            ? range.location
-                                            : range.location - 1));
+            taken = m_letters.at(size_t(
+                range.length > 0 || range.location == 0 ? range.location : range.location - 1));
         m_letters.replace(size_t(range.location), size_t(range.length),
                           std::string(size_t(newLength), taken));
     }
@@ -260,10 +257,10 @@ TEST_P(AttributeRunsEdits, QueriesAnswerAsEveryCharacterAfterEachEditAndUndo)
 
     struct Undo
     {
-        Range before;         // the span the step replaced
+        Range before;          // the span the step replaced
         qsizetype afterLength; // what it became
-        AttributeRuns runs;   // its runs before the step
-        std::string letters;  // everything before the step
+        AttributeRuns runs;    // its runs before the step
+        std::string letters;   // everything before the step
     };
     std::vector<Undo> undos;
     const auto step = [&](Range span, qsizetype newLength, const std::function<void()> &apply) {
@@ -304,8 +301,8 @@ TEST_P(AttributeRunsEdits, QueriesAnswerAsEveryCharacterAfterEachEditAndUndo)
         replace(Range{at + 2, 1}, 0); // Backspace
         recolour(Range{at, 2}, "green");
         recolourInOneStep(Range{at - 3, 6});
-        replace(Range{at - 4, 8}, 0);  // a selection across runs deleted
-        replace(Range{at - 1, 2}, 5);  // pasted over
+        replace(Range{at - 4, 8}, 0); // a selection across runs deleted
+        replace(Range{at - 1, 2}, 5); // pasted over
     }
     while (!undos.empty()) {
         const Undo undo = undos.back();

@@ -25,7 +25,8 @@ QFont testFont()
 // 6000 paragraphs of 99 wide characters: 600 000 characters.
 QString longJapaneseText()
 {
-    const QString piece = QStringLiteral("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。");
+    const QString piece =
+        QStringLiteral("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。");
     QString text;
     for (int i = 0; i < 6000; ++i)
         text += piece + piece + piece + QLatin1Char('\n');
@@ -120,8 +121,8 @@ TEST(BackgroundLayout, QueriesAgreeWithTheEstimatedHeight)
     const qreal height = f.layout.usedRectForTextContainer().height();
     EXPECT_LE(line.bottom(), height + 0.5);
     EXPECT_GE(line.bottom(), height - 2 * line.height());
-    EXPECT_TRUE(f.layout.glyphRangeForBoundingRect(QRectF(0, line.center().y(), 300, 1))
-                    .contains(last));
+    EXPECT_TRUE(
+        f.layout.glyphRangeForBoundingRect(QRectF(0, line.center().y(), 300, 1)).contains(last));
 }
 
 TEST(BackgroundLayout, ShortTextIsStillLaidOutToTheEnd)

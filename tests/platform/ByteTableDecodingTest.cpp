@@ -112,9 +112,9 @@ TEST(Iso2022JpTables, DecodeAsTheConverterDoes)
 {
     const Iso2022JpCodec codec;
     const IcuCodec converter("ISO_2022,locale=ja,version=0");
-    const QByteArray pieces[] = {"\x1B(B", "\x1B(J", "\x1B$@", "\x1B$B", "\x1B(I", "\x1B$(D",
-                                 "\x1B$A", "\x1B", "\n", "\r\n", "\x0E", "\x0F", "\x80",
-                                 "\xA4\xA2", " ", "\\~"};
+    const QByteArray pieces[] = {"\x1B(B", "\x1B(J",   "\x1B$@", "\x1B$B", "\x1B(I", "\x1B$(D",
+                                 "\x1B$A", "\x1B",     "\n",     "\r\n",   "\x0E",   "\x0F",
+                                 "\x80",   "\xA4\xA2", " ",      "\\~"};
     QRandomGenerator random(2022);
     for (int round = 0; round < 20000; ++round) {
         QByteArray bytes;
@@ -124,7 +124,8 @@ TEST(Iso2022JpTables, DecodeAsTheConverterDoes)
             if (pick < 16)
                 bytes.append(pieces[pick]);
             else
-                bytes.append(char(random.bounded(0x21, 0x7F))).append(char(random.bounded(0x21, 0x7F)));
+                bytes.append(char(random.bounded(0x21, 0x7F)))
+                    .append(char(random.bounded(0x21, 0x7F)));
         }
         const DecodeResult fast = codec.decode(bytes);
         const DecodeResult reference = converter.decode(bytes);

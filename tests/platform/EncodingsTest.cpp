@@ -215,11 +215,11 @@ TEST(Encodings, DecodingReportsTheFirstBadByte)
     const Row rows[] = {
         {StringEncodings::UTF8, QByteArray("ab\xC3(cd"), 2},
         {StringEncodings::UTF8, QByteArray("abc\xE3\x81"), 3},
-        {StringEncodings::UTF8, QByteArray("\xED\xA0\x80"), 0}, // an encoded surrogate
-        {StringEncodings::UTF8, QByteArray("\xC0\xAF"), 0},         // overlong "/"
-        {StringEncodings::UTF8, QByteArray("a\xE0\x80\xAF"), 1},    // overlong, three bytes
-        {StringEncodings::UTF8, QByteArray("\xF0\x80\x80\xAF"), 0}, // overlong, four bytes
-        {StringEncodings::UTF8, QByteArray("\xF4\x90\x80\x80"), 0}, // beyond U+10FFFF
+        {StringEncodings::UTF8, QByteArray("\xED\xA0\x80"), 0},         // an encoded surrogate
+        {StringEncodings::UTF8, QByteArray("\xC0\xAF"), 0},             // overlong "/"
+        {StringEncodings::UTF8, QByteArray("a\xE0\x80\xAF"), 1},        // overlong, three bytes
+        {StringEncodings::UTF8, QByteArray("\xF0\x80\x80\xAF"), 0},     // overlong, four bytes
+        {StringEncodings::UTF8, QByteArray("\xF4\x90\x80\x80"), 0},     // beyond U+10FFFF
         {StringEncodings::UTF8, QByteArray("\xF8\x88\x80\x80\x80"), 0}, // five bytes
         {StringEncodings::ShiftJIS, QByteArray("ok\x81\x20"), 2},
         {StringEncodings::JapaneseEUC, QByteArray("x\xA4"), 1},
@@ -403,8 +403,8 @@ TEST(Encodings, LargeTextsDecodeWhole)
         text[i] = u'\n';
     text.append(u"end \U0001F600");
     const QString withoutEmoji = text.first(text.size() - 2) + u'?'; // what EUC-JP can hold
-    for (StringEncoding encoding :
-         {StringEncodings::UTF8, StringEncodings::UTF16LittleEndian, StringEncodings::JapaneseEUC}) {
+    for (StringEncoding encoding : {StringEncodings::UTF8, StringEncodings::UTF16LittleEndian,
+                                    StringEncodings::JapaneseEUC}) {
         const QString &expected = encoding == StringEncodings::JapaneseEUC ? withoutEmoji : text;
         const EncodeResult encoded = Encodings::encode(text, encoding, EncodeMode::Lossy);
         const DecodeResult decoded = Encodings::decode(encoded.bytes, encoding);

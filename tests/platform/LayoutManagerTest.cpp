@@ -230,7 +230,8 @@ TEST(LayoutManager, TemporaryAttributesMoveWithEdits)
     f.layout.addTemporaryAttribute(ForegroundColorAttributeName, QColor(Qt::red), Range{3, 2});
     f.storage.replaceCharacters(Range{0, 0}, QStringLiteral("xx"));
     Range effective;
-    EXPECT_TRUE(f.layout.temporaryAttributesAt(5, &effective).contains(ForegroundColorAttributeName));
+    EXPECT_TRUE(
+        f.layout.temporaryAttributesAt(5, &effective).contains(ForegroundColorAttributeName));
     EXPECT_EQ(effective, (Range{5, 2}));
     EXPECT_TRUE(f.storage.attributesAt(5).isEmpty()); // not part of the text
 }
@@ -255,7 +256,9 @@ TEST(LayoutManager, SeveralLayoutManagersShareOneStorage)
 
 TEST(LayoutManager, ControlCharactersCanBeShownWithoutChangingIndexes)
 {
-    Fixture f(QStringLiteral("a\x01" "b"), 1000);
+    Fixture f(QStringLiteral("a\x01"
+                             "b"),
+              1000);
     const qreal hidden = f.layout.locationForGlyphAtIndex(2).x();
     f.layout.setShowsControlCharacters(true);
     EXPECT_GT(f.layout.locationForGlyphAtIndex(2).x(), hidden);

@@ -1,6 +1,6 @@
 // The find commands' plain search, exact and ignoring case, checked against QStringView's own
-// indexOf and lastIndexOf: needles at the edges, inside and across the eight-unit blocks the search reads,
-// with near misses (first and last unit right, middle wrong) in front of the real match.
+// indexOf and lastIndexOf: needles at the edges, inside and across the eight-unit blocks the search
+// reads, with near misses (first and last unit right, middle wrong) in front of the real match.
 #include "platform/LiteralSearch.h"
 
 #include <gtest/gtest.h>
@@ -31,9 +31,10 @@ std::vector<SearchCase> cases()
         {"NeedleLongerThanText", QStringLiteral("Zeb"), QStringLiteral("Zebra")},
         {"AtStart", QStringLiteral("Zebra") + filler(40), QStringLiteral("Zebra")},
         {"AtEnd", filler(40) + QStringLiteral("Zebra"), QStringLiteral("Zebra")},
-        {"AcrossBlocks", filler(13) + QStringLiteral("Zebra") + filler(30), QStringLiteral("Zebra")},
-        {"Twice", filler(9) + QStringLiteral("Zebra") + filler(17) + QStringLiteral("Zebra") +
-                      filler(3),
+        {"AcrossBlocks", filler(13) + QStringLiteral("Zebra") + filler(30),
+         QStringLiteral("Zebra")},
+        {"Twice",
+         filler(9) + QStringLiteral("Zebra") + filler(17) + QStringLiteral("Zebra") + filler(3),
          QStringLiteral("Zebra")},
         {"NearMissesFirst", nearMisses + QStringLiteral("Zebra") + nearMisses,
          QStringLiteral("Zebra")},
@@ -46,8 +47,8 @@ std::vector<SearchCase> cases()
          QStringLiteral("\uFFFE\uFFFF")},
         {"OtherCase", filler(21) + QStringLiteral("zEBRA") + filler(4) + QStringLiteral("ZEBRA"),
          QStringLiteral("Zebra")},
-        {"KelvinAndLongS", filler(12) + QStringLiteral("\u212Aiss") + filler(9) +
-                               QStringLiteral("KIS\u017F"),
+        {"KelvinAndLongS",
+         filler(12) + QStringLiteral("\u212Aiss") + filler(9) + QStringLiteral("KIS\u017F"),
          QStringLiteral("kiss")},
         {"GreekCase", filler(30) + QStringLiteral("ΑΒΓ αβγ"), QStringLiteral("αβΓ")},
         {"SurrogateEdges", filler(10) + QStringLiteral("\U00020BB7x\U00020BB7"),
@@ -72,7 +73,8 @@ TEST_P(LiteralSearchTest, FindsWhatQtFinds)
         for (qsizetype from = 0; from <= haystack.size(); from += 3) {
             const QStringView tail = haystack.mid(from);
             const QStringView head = haystack.left(from);
-            EXPECT_EQ(platform::indexOfLiteral(tail, row.needle, cs), tail.indexOf(row.needle, 0, cs))
+            EXPECT_EQ(platform::indexOfLiteral(tail, row.needle, cs),
+                      tail.indexOf(row.needle, 0, cs))
                 << from << " " << cs;
             EXPECT_EQ(platform::lastIndexOfLiteral(head, row.needle, cs),
                       head.lastIndexOf(row.needle, -1, cs))

@@ -78,8 +78,10 @@ constexpr qsizetype longLength = 30000;
 std::vector<LongCase> cases()
 {
     const QString json = QStringLiteral("{\"id\":12,\"name\":\"item12\",\"tags\":[\"a\",\"b\"]},");
-    const QString base64 = QStringLiteral("QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm8+/");
-    const QString japanese = QStringLiteral("吾輩は猫である。名前はまだ無い。「どこで生れたか」とんと見当がつかぬ、");
+    const QString base64 =
+        QStringLiteral("QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm8+/");
+    const QString japanese =
+        QStringLiteral("吾輩は猫である。名前はまだ無い。「どこで生れたか」とんと見当がつかぬ、");
     const QString words = QStringLiteral("The quick brown fox jumps over the lazy dog. ");
     return {
         {"JsonWordWrap", repeated(json, longLength), LineBreakMode::WordWrap},

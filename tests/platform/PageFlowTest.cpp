@@ -24,8 +24,8 @@ struct Pages
         layout.setFont(font);
         layout.setTextContainer(&container);
         storage.addLayoutManager(&layout);
-        flow = std::make_unique<PageFlow>(&layout,
-                                          layout.defaultLineHeight() * (linesPerPage + 0.5));
+        flow =
+            std::make_unique<PageFlow>(&layout, layout.defaultLineHeight() * (linesPerPage + 0.5));
     }
     TextStorage storage;
     TextContainer container;

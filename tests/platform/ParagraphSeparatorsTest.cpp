@@ -11,7 +11,8 @@ std::vector<qsizetype> separators(const QString &text, qsizetype from = 0)
 {
     std::vector<qsizetype> found;
     platform::forEachParagraphSeparator(reinterpret_cast<const char16_t *>(text.utf16()),
-                                        text.size(), from, [&](qsizetype i) { found.push_back(i); });
+                                        text.size(), from,
+                                        [&](qsizetype i) { found.push_back(i); });
     return found;
 }
 

@@ -3,8 +3,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QSize>
-#include <QTemporaryDir>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimeZone>
 #include <QVariantList>
 #include <QVariantMap>

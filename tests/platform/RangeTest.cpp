@@ -6,7 +6,10 @@ using platform::Range;
 
 TEST(Range, IntersectionAndUnion)
 {
-    struct Row { Range a, b, intersection, united; };
+    struct Row
+    {
+        Range a, b, intersection, united;
+    };
     const Row rows[] = {
         {{0, 5}, {3, 5}, {3, 2}, {0, 8}},
         {{0, 2}, {5, 1}, {5, 0}, {0, 6}},

@@ -384,7 +384,7 @@ QString largeMixedText()
                 text += QStringLiteral(" * inside (x); %1 \U0001F600\n").arg(line++);
             text += QStringLiteral(" */\n");
         }
-        text += line % 7 == 0 ? QStringLiteral("int f%1(char *a,\n  int b\n").arg(line)
+        text += line % 7 == 0   ? QStringLiteral("int f%1(char *a,\n  int b\n").arg(line)
                 : line % 5 == 0 ? QStringLiteral("#define X%1 1\n").arg(line)
                                 : QStringLiteral("  x = y%1 + \U0001F600 xx;\n").arg(line);
     }
@@ -431,10 +431,8 @@ INSTANTIATE_TEST_SUITE_P(
         AtOnceRow{"comments_across_pieces", R"(/\*[\s\S]*?\*/)"},
         AtOnceRow{"statements_over_lines", R"([^;]*;)"},
         AtOnceRow{"words", R"(\b[A-Za-z_][A-Za-z0-9_]{2,}\b)"},
-        AtOnceRow{"empty_matches", R"((?=#define)|$)"},
-        AtOnceRow{"look_behind", R"((?<=\n)#\w+)"},
-        AtOnceRow{"text_ends", R"(\A\s*\S|\S\s*\z)"},
-        AtOnceRow{"emoji", "\U0001F600+"}),
+        AtOnceRow{"empty_matches", R"((?=#define)|$)"}, AtOnceRow{"look_behind", R"((?<=\n)#\w+)"},
+        AtOnceRow{"text_ends", R"(\A\s*\S|\S\s*\z)"}, AtOnceRow{"emoji", "\U0001F600+"}),
     [](const ::testing::TestParamInfo<AtOnceRow> &info) { return std::string(info.param.name); });
 
 TEST(Regex, MatchesAtOnceStopWhereOneWalkGivesUp)

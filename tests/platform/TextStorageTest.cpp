@@ -40,7 +40,7 @@ TEST(TextStorage, NestedBatchesGiveOneNoticeCoveringEveryChange)
     storage.replaceCharacters(Range{8, 1}, QStringLiteral("xyz")); // 01234567xyz9
     storage.endEditing();
     EXPECT_EQ(did.size(), 0);
-    storage.replaceCharacters(Range{1, 2}, QString());            // 034567xyz9
+    storage.replaceCharacters(Range{1, 2}, QString()); // 034567xyz9
     storage.setAttributes(Range{0, 1}, {{QStringLiteral("b"), 1}});
     storage.endEditing();
     ASSERT_EQ(will.size(), 1);

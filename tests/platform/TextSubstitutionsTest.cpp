@@ -18,9 +18,9 @@ TEST(TextSubstitutions, QuotesOpenAfterSpacesAndBracketsAndCloseElsewhere)
         char16_t expected;
     };
     const Case cases[] = {
-        {u'"', 0, 0x201C},      {u'"', u' ', 0x201C},   {u'"', u'\n', 0x201C},
-        {u'"', u'(', 0x201C},   {u'"', 0x2014, 0x201C}, {u'"', u'd', 0x201D},
-        {u'"', u'.', 0x201D},   {u'\'', u'n', 0x2019},  {u'\'', u' ', 0x2018},
+        {u'"', 0, 0x201C},       {u'"', u' ', 0x201C},   {u'"', u'\n', 0x201C},
+        {u'"', u'(', 0x201C},    {u'"', 0x2014, 0x201C}, {u'"', u'd', 0x201D},
+        {u'"', u'.', 0x201D},    {u'\'', u'n', 0x2019},  {u'\'', u' ', 0x2018},
         {u'\'', 0x201C, 0x2018}, {u'\'', u's', 0x2019},  {u'x', u' ', u'x'},
     };
     for (const Case &row : cases) {
@@ -41,8 +41,8 @@ TEST(TextSubstitutions, TwoHyphensBecomeADashButARuleStaysARule)
 
 TEST(TextSubstitutions, ReplacementsStartWhereAWordMayStart)
 {
-    const QVector<TextReplacement> table = {{"(c)", "\u00A9"}, {"omw", "on my way"},
-                                            {"w/", "with"}, {"w/o", "without"}};
+    const QVector<TextReplacement> table = {
+        {"(c)", "\u00A9"}, {"omw", "on my way"}, {"w/", "with"}, {"w/o", "without"}};
     struct Case
     {
         const char16_t *before;
@@ -111,13 +111,12 @@ TEST(TextSubstitutions, SmartDeleteTakesOneSpaceWithWholeWords)
         Range expected;
     };
     const Case cases[] = {
-        {"one two three", {4, 3}, {3, 4}},  // the space before goes
-        {"one two.", {4, 3}, {3, 4}},       // no space before punctuation
-        {"one two", {4, 3}, {3, 4}},        // nor at the end
-        {"one two", {0, 3}, {0, 4}},        // at the start the space after goes
-        {"(one two)", {1, 3}, {1, 4}},
-        {"one two three", {5, 1}, {5, 1}},  // part of a word
-        {"one two three", {3, 5}, {3, 5}},  // spaces selected too
+        {"one two three", {4, 3}, {3, 4}}, // the space before goes
+        {"one two.", {4, 3}, {3, 4}},      // no space before punctuation
+        {"one two", {4, 3}, {3, 4}},       // nor at the end
+        {"one two", {0, 3}, {0, 4}},       // at the start the space after goes
+        {"(one two)", {1, 3}, {1, 4}},     {"one two three", {5, 1}, {5, 1}}, // part of a word
+        {"one two three", {3, 5}, {3, 5}},                                    // spaces selected too
         {"onetwo", {3, 3}, {3, 3}},
     };
     for (const Case &row : cases) {

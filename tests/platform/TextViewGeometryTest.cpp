@@ -61,9 +61,9 @@ TEST(TextViewGeometry, TextTallerThanTheViewGetsRoomBelowItsEnd)
     {
         qreal text, clip, margin, frame;
     };
-    for (const Row &row : {Row{1000, 400, 0.5, 1200}, Row{300, 400, 0.5, 300},
-                           Row{400, 400, 0.5, 400}, Row{1000.7, 400, 0.25, 1100},
-                           Row{1000, 401, 0.5, 1200}, Row{1000, 400, 0, 1000}})
+    for (const Row &row :
+         {Row{1000, 400, 0.5, 1200}, Row{300, 400, 0.5, 300}, Row{400, 400, 0.5, 400},
+          Row{1000.7, 400, 0.25, 1100}, Row{1000, 401, 0.5, 1200}, Row{1000, 400, 0, 1000}})
         EXPECT_EQ(TextViewGeometry::frameHeightForTextHeight(row.text, row.clip, row.margin),
                   row.frame)
             << row.text << " in " << row.clip << " with " << row.margin;
@@ -123,7 +123,7 @@ TEST(TextViewGeometry, VerticalFrameRunsTheLinesDownAndStartsAtTheRightEdge)
 {
     const TextViewGeometry g = verticalGeometry();
     EXPECT_EQ(g.frame(), QRectF(0, 0, 1006, 400));
-    EXPECT_EQ(g.trackingContainerWidth(), 400); // the viewport's height
+    EXPECT_EQ(g.trackingContainerWidth(), 400);   // the viewport's height
     EXPECT_EQ(g.scrollOffset(), QPointF(706, 0)); // the start of the text is in view
     // The first character's top right corner is at the viewport's top right.
     EXPECT_EQ(g.containerToViewport(QPointF(0, 0)), QPointF(297, 0));

@@ -25,10 +25,7 @@ namespace {
 
 struct Editor : BareTextView
 {
-    explicit Editor(const QString &text = QString())
-        : BareTextView(text, 16, QSize(500, 300))
-    {
-    }
+    explicit Editor(const QString &text = QString()) : BareTextView(text, 16, QSize(500, 300)) {}
     ~Editor()
     {
         if (SpellingPanel *panel = SpellingPanel::existing())
@@ -74,10 +71,7 @@ struct Editor : BareTextView
         }
         return count;
     }
-    Range find(const QString &word) const
-    {
-        return Range{text().indexOf(word), word.size()};
-    }
+    Range find(const QString &word) const { return Range{text().indexOf(word), word.size()}; }
 };
 
 // An action as the menus make it: a tag in its data.

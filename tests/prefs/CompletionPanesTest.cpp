@@ -17,11 +17,11 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
-#include <QToolButton>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 QByteArray exportedBytes(const QString &path)
@@ -250,8 +250,10 @@ TEST_F(CompletionPanes, TheIndexPaneShowsEachSetsRowsAndTakesNewSetsAfterItsFlag
     choose(sets, sets->findText(QStringLiteral("C")));
     ASSERT_EQ(pane->indexTable()->rowCount(), 2); // the C set's own rows
     pane->indexTable()->item(0, 1)->setText(QStringLiteral("mark: \\1"));
-    EXPECT_EQ(store.autoIndexRows(QStringLiteral("C"))->first().toMap().value(
-                  QStringLiteral("Vx6AutoIndexDispNameKey")),
+    EXPECT_EQ(store.autoIndexRows(QStringLiteral("C"))
+                  ->first()
+                  .toMap()
+                  .value(QStringLiteral("Vx6AutoIndexDispNameKey")),
               QStringLiteral("mark: \\1"));
 
     store.setSyntaxSet(QStringLiteral("Zeta"), QVariantMap());

@@ -163,10 +163,10 @@ TEST_F(EncodingPane, EachControlStoresByTheFactoryRule)
 
 TEST_F(EncodingPane, RevertRemovesThePaneKeysAndLeavesTheOfferedList)
 {
-    const QStringList keys = {"Vx5DefaultEncodingValue",  "Vx5SniffEncoding",
+    const QStringList keys = {"Vx5DefaultEncodingValue",    "Vx5SniffEncoding",
                               "Vx5AlertNonDefaultEncoding", "Vx5EnabledSniffers",
-                              "Vx5ConvertYenToBackSlash", "Vx5DefaultLineEndings",
-                              "Vx5_ConvertFullWidthTidle", "Vx5ConvertOverlineToTilde"};
+                              "Vx5ConvertYenToBackSlash",   "Vx5DefaultLineEndings",
+                              "Vx5_ConvertFullWidthTidle",  "Vx5ConvertOverlineToTilde"};
     defaults().setUnsignedInteger(keys[0], E::ShiftJIS);
     defaults().setBool(keys[1], false);
     defaults().setBool(keys[2], false);

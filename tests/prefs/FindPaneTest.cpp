@@ -140,16 +140,16 @@ TEST_F(FindPane, PopUpsStoreTheirNumberOrIndexAndRemoveTheFactoryValue)
 
 TEST_F(FindPane, RevertClearsTheFourteenKeysAndShowsTheFactoryStates)
 {
-    const QStringList keys = {"Vx5FindConditions",      "Vx5RegExpOptions",      "Vx5RegExpSyntax",
-                              "Vx5RegExpEscapeChar",    "Vx5RecentFindMax",      "Vx5RecentReplaceMax",
-                              "Vx5DontShareFindString", "Vx5SuppressSniffAlerts",
-                              "Vx5SetCursorFindNothing", "Vx5FindResultFontName",
-                              "Vx5FindResultFontSize",  "Vx5ToolbarFindMode",    "Vx6WrapAroundSound",
-                              "Vx6DirectToolbarFind"};
-    for (const char *name : {"chkBoxActivateDocument", "chkBoxClearMarkList", "chkBoxAlsoCopyReplace",
-                             "chkBoxWrappedSound", "chkBoxSetCursorFindNothing",
-                             "chkBoxDontShareFindString", "chkBoxSuppressSniffAlerts",
-                             "chkBoxDirectToolbarFind", "chkBoxAnyChar"})
+    const QStringList keys = {
+        "Vx5FindConditions",      "Vx5RegExpOptions",       "Vx5RegExpSyntax",
+        "Vx5RegExpEscapeChar",    "Vx5RecentFindMax",       "Vx5RecentReplaceMax",
+        "Vx5DontShareFindString", "Vx5SuppressSniffAlerts", "Vx5SetCursorFindNothing",
+        "Vx5FindResultFontName",  "Vx5FindResultFontSize",  "Vx5ToolbarFindMode",
+        "Vx6WrapAroundSound",     "Vx6DirectToolbarFind"};
+    for (const char *name :
+         {"chkBoxActivateDocument", "chkBoxClearMarkList", "chkBoxAlsoCopyReplace",
+          "chkBoxWrappedSound", "chkBoxSetCursorFindNothing", "chkBoxDontShareFindString",
+          "chkBoxSuppressSniffAlerts", "chkBoxDirectToolbarFind", "chkBoxAnyChar"})
         click(box(name));
     click(control<QRadioButton>("escapeYen"));
     choose("popupRegExSyntax", Regex::syntaxName(Regex::Java));
@@ -164,8 +164,8 @@ TEST_F(FindPane, RevertClearsTheFourteenKeysAndShowsTheFactoryStates)
     click(control<QPushButton>("revertButton"));
     for (const QString &key : keys)
         EXPECT_FALSE(defaults().hasUserValue(key)) << qPrintable(key);
-    for (const char *name : {"chkBoxActivateDocument", "chkBoxClearMarkList", "chkBoxAlsoCopyReplace",
-                             "chkBoxDontShareFindString", "chkBoxAnyChar"})
+    for (const char *name : {"chkBoxActivateDocument", "chkBoxClearMarkList",
+                             "chkBoxAlsoCopyReplace", "chkBoxDontShareFindString", "chkBoxAnyChar"})
         EXPECT_FALSE(box(name)->isChecked()) << name;
     EXPECT_TRUE(box("chkBoxWrappedSound")->isChecked());
     EXPECT_TRUE(box("chkBoxSetCursorFindNothing")->isChecked());

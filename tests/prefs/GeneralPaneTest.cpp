@@ -86,7 +86,8 @@ TEST_F(GeneralPane, SwitchesWithoutAServiceShowDisabledAndUnchecked)
     for (const char *key : {"Vx6_GrammarChecking", "Vx6AutoDataDetection", "Vx6_SmarkLinkEditing"})
         defaults().setBool(key, true);
     Vx6PrefController::sharedPrefsController()->updatePrefItemByLabel("General");
-    for (const char *name : {"chkBoxGrammarChecking", "chkBoxAutoDataDetection", "chkBoxSmartLinks"}) {
+    for (const char *name :
+         {"chkBoxGrammarChecking", "chkBoxAutoDataDetection", "chkBoxSmartLinks"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(box(name));
         EXPECT_FALSE(box(name)->isEnabled());
@@ -116,7 +117,11 @@ TEST_F(GeneralPane, RulerCharacterKeepsTheFirstTypedCharacterAndMForNothing)
     showTab("View");
     auto *field = control<QLineEdit>("fieldRulerChar");
     ASSERT_TRUE(field);
-    struct Case { QString typed; QString stored; };
+    struct Case
+    {
+        QString typed;
+        QString stored;
+    };
     for (const Case &each : {Case{"abc", "a"}, Case{"", "m"}, Case{"x", "x"}}) {
         SCOPED_TRACE(each.typed.toStdString());
         field->setFocus();
@@ -162,8 +167,9 @@ TEST_F(GeneralPane, NonContiguousAlertDefaultButtonSetsParagraphsInTheWindow)
     answerAlerts({0});
     click(layout);
     ASSERT_GE(alertTitles().size(), 1);
-    EXPECT_EQ(alertTitles().first(),
-              QStringLiteral("Non-Contiguous Layout will not work at the current New Document Settings"));
+    EXPECT_EQ(
+        alertTitles().first(),
+        QStringLiteral("Non-Contiguous Layout will not work at the current New Document Settings"));
     EXPECT_EQ(defaults().integerForKey("Vx5LineNumberUnit"), 1);
     EXPECT_EQ(defaults().integerForKey("Vx5WindowType"), 0);
     EXPECT_EQ(defaults().integerForKey("Vx5NonContiguousLayout"), 1);
@@ -204,7 +210,8 @@ TEST_F(GeneralPane, RevertResetsTheSelectedTabOnly)
     showTab("View");
     EXPECT_EQ(popUp("popDocEndMargin")->currentIndex(), 3);
     click(control<QPushButton>("revertButton"));
-    for (const char *key : {"Vx5VerticalScrollUnit", "Vx5RulerBaseFontName", "Vx5_MarginForDocumentEnd"})
+    for (const char *key :
+         {"Vx5VerticalScrollUnit", "Vx5RulerBaseFontName", "Vx5_MarginForDocumentEnd"})
         EXPECT_FALSE(defaults().hasUserValue(key)) << key;
     EXPECT_EQ(defaults().integerForKey("Vx5RecentLimits"), 5);
     EXPECT_FALSE(defaults().boolForKey("Vx5Undo"));

@@ -6,7 +6,12 @@
 
 TEST(ContiguousLayoutLimit, TheLimitCountsInUnitsOf1048576Characters)
 {
-    struct Case { qint64 length; qint64 limit; bool large; };
+    struct Case
+    {
+        qint64 length;
+        qint64 limit;
+        bool large;
+    };
     for (const Case &each : {Case{2097151, 2, false}, Case{2097152, 2, true},
                              Case{1048576, 1, true}, Case{5, 0, false}}) {
         SCOPED_TRACE(each.length);

@@ -112,8 +112,7 @@ protected:
         PlainDocumentFixture::TearDown();
     }
 
-    template <class T>
-    T *control(const char *name) const
+    template <class T> T *control(const char *name) const
     {
         T *found = m_pane->findChild<T *>(QString::fromLatin1(name));
         EXPECT_TRUE(found) << name;
@@ -141,10 +140,10 @@ TEST_F(NewDocPane, FactorySettingsShowAsTheFactoryDocument)
     EXPECT_TRUE(radio("radioWrapToPage", 0)->isChecked());
     EXPECT_EQ(shownText("fieldWinWidth"), "500");
     EXPECT_EQ(shownText("fieldWinHeight"), "400");
-    for (const char *box : {"chkBoxToolBar", "chkBoxRuler", "chkBoxLineNumber", "chkBoxShowLF",
-                            "chkBoxShowTAB", "chkBoxShowSPACE", "chkBoxShowKANJISPACE",
-                            "chkBoxShowNonbreakingSPACE", "chkBoxShowLineBreak",
-                            "chkBoxShowPageBreak", "chkBoxShowVerticalTab"})
+    for (const char *box :
+         {"chkBoxToolBar", "chkBoxRuler", "chkBoxLineNumber", "chkBoxShowLF", "chkBoxShowTAB",
+          "chkBoxShowSPACE", "chkBoxShowKANJISPACE", "chkBoxShowNonbreakingSPACE",
+          "chkBoxShowLineBreak", "chkBoxShowPageBreak", "chkBoxShowVerticalTab"})
         EXPECT_FALSE(control<QCheckBox>(box)->isChecked()) << box;
     EXPECT_EQ(control<QComboBox>("popLineNumberWidth")->currentIndex(), 1);
     EXPECT_EQ(control<QComboBox>("popLineNumberWidth")->currentText(), "24");
@@ -160,7 +159,8 @@ TEST_F(NewDocPane, FactorySettingsShowAsTheFactoryDocument)
     EXPECT_EQ(control<QComboBox>("popNewDocName")->currentIndex(), 0);
     EXPECT_EQ(control<QTextEdit>("headerTextView")->toPlainText(), "%name");
     EXPECT_EQ(control<QTextEdit>("footerTextView")->toPlainText(), "- %page / %total -");
-    EXPECT_TRUE(defaults().persistentDomain().isEmpty()) << defaults().persistentDomain().keys().join(",").toStdString(); // showing writes nothing
+    EXPECT_TRUE(defaults().persistentDomain().isEmpty())
+        << defaults().persistentDomain().keys().join(",").toStdString(); // showing writes nothing
 }
 
 TEST_F(NewDocPane, InvisiblesStoreTheirMaskAndNoneRemovesTheKey)
@@ -263,8 +263,8 @@ TEST_F(NewDocPane, HeaderAndFooterStoreAsArchivedTextsAndTheFactoryTextRemovesTh
     // Nothing is stored until the texts are set.
     EXPECT_FALSE(stored("Vx5HeaderString"));
     control<QPushButton>("changeHeaderAndFooter")->click();
-    const auto text = platform::ArchivedParagraphText::unarchive(
-        defaults().dataForKey("Vx5HeaderString"));
+    const auto text =
+        platform::ArchivedParagraphText::unarchive(defaults().dataForKey("Vx5HeaderString"));
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text, "%name - %page");
     EXPECT_EQ(text->alignment, platform::TextAlignment::Justified);
@@ -509,7 +509,6 @@ TEST_F(NewDocPane, TabSwitchWritesTheTypedValue)
     tabs->setCurrentIndex(1);
     EXPECT_DOUBLE_EQ(defaults().doubleForKey("Vx5WindowWidth"), 720);
 }
-
 
 TEST_F(NewDocPane, PreferencesWindowShowsThePaneAndWritesWhatWasTypedOnLeaving)
 {

@@ -84,7 +84,8 @@ TEST_F(OpenPane, StartUpModeOneWritesTheAutostartEntryAndOtherModesRemoveIt)
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     const QByteArray text = entry.readAll();
     EXPECT_TRUE(text.startsWith("[Desktop Entry]\n"));
-    EXPECT_TRUE(text.contains("\nExec=\"" + QCoreApplication::applicationFilePath().toUtf8() + "\"\n"));
+    EXPECT_TRUE(
+        text.contains("\nExec=\"" + QCoreApplication::applicationFilePath().toUtf8() + "\"\n"));
     choose(mode, 0);
     EXPECT_FALSE(defaults().hasUserValue("Vx5StartUpMode"));
     EXPECT_FALSE(QFile::exists(Vx6AutostartEntry::entryPath()));
@@ -103,10 +104,14 @@ TEST_F(OpenPane, ExecLineQuotesWhatTheShellWouldRead)
 
 TEST_F(OpenPane, RevertRestoresEverySwitch)
 {
-    const char *switches[] = {"chkBoxIgnoreRich", "chkBoxVx4AsPlainText",
-                              "chkBoxSimpleTextAsPlainText", "checkboxOpenHTMLAsRichText",
-                              "chkBoxAlwaysShowTabBar", "chkBoxAlwaysOpenWithTab",
-                              "chkBoxOpenWithTabFromDrawer", "chkboxForceNonContiguous"};
+    const char *switches[] = {"chkBoxIgnoreRich",
+                              "chkBoxVx4AsPlainText",
+                              "chkBoxSimpleTextAsPlainText",
+                              "checkboxOpenHTMLAsRichText",
+                              "chkBoxAlwaysShowTabBar",
+                              "chkBoxAlwaysOpenWithTab",
+                              "chkBoxOpenWithTabFromDrawer",
+                              "chkboxForceNonContiguous"};
     for (const char *name : switches)
         click(box(name));
     choose(control<QComboBox>("popContiguousLimit"), 0);

@@ -31,8 +31,7 @@ protected:
     // Opens a pane by its overview button, as a user does after Show All.
     void openPaneFromOverview(const QString &identifier);
     // A control of the active pane (else of the window) by its object name.
-    template <class T>
-    T *control(const QString &name) const;
+    template <class T> T *control(const QString &name) const;
     QWidget *activeView() const;
     QString windowTitle() const;
     Vx5TextView *textView() const;
@@ -49,8 +48,7 @@ protected:
 #include "prefs/Vx6PrefsWindow.h"
 
 // In the active pane first: panes may name their controls alike.
-template <class T>
-T *PrefsFixture::control(const QString &name) const
+template <class T> T *PrefsFixture::control(const QString &name) const
 {
     if (QWidget *view = activeView())
         return view->findChild<T *>(name);

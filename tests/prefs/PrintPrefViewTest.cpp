@@ -65,8 +65,8 @@ TEST_F(PrintPane, TheFactoryValueRemovesTheKeyAndOthersAreStored)
 {
     QComboBox *popup = m_pane->popPrintAutoScale();
     pick(popup, popup->findData(50));
-    EXPECT_DOUBLE_EQ(printSettings().persistentDomain().value(settingskey::printAutoScaleLimit).toDouble(),
-                     0.5);
+    EXPECT_DOUBLE_EQ(
+        printSettings().persistentDomain().value(settingskey::printAutoScaleLimit).toDouble(), 0.5);
     pick(popup, popup->findData(100));
     EXPECT_FALSE(printSettings().hasUserValue(settingskey::printAutoScaleLimit));
     pick(m_pane->popPrintColors(), 2);

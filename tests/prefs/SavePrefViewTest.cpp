@@ -116,11 +116,11 @@ TEST_F(SavePane, AutoSaveIntervalOfTheFactoryValueRemovesTheKey)
 TEST_F(SavePane, RevertRemovesTheFifteenKeysAndShowsFactoryValues)
 {
     const QStringList paneKeys = {
-        "Vx5DeleteBackupFile",   "Vx5SaveAsWritable",     "Vx5SaveAsVLQ5Creator",
-        "Vx5OverwriteReadOnly",  "Vx5AppendTxtExtension", "Vx5AttachResourceFork",
-        "Vx5AttachOtherAttributes", "Vx5SaveWindowAttributes", "Vx5AutoSaveMode",
-        "Vx5AutoSaveInterval",   "Vx5EnableAlwaysSaving", "Vx5SaveUTF8WithBOM",
-        "Vx5SaveUTF16LEBEWithBOM", "Vx6SaveWhenDocDeselected", "Vx6SaveTiffWithCompressed"};
+        "Vx5DeleteBackupFile",      "Vx5SaveAsWritable",        "Vx5SaveAsVLQ5Creator",
+        "Vx5OverwriteReadOnly",     "Vx5AppendTxtExtension",    "Vx5AttachResourceFork",
+        "Vx5AttachOtherAttributes", "Vx5SaveWindowAttributes",  "Vx5AutoSaveMode",
+        "Vx5AutoSaveInterval",      "Vx5EnableAlwaysSaving",    "Vx5SaveUTF8WithBOM",
+        "Vx5SaveUTF16LEBEWithBOM",  "Vx6SaveWhenDocDeselected", "Vx6SaveTiffWithCompressed"};
     for (const QString &key : paneKeys)
         defaults().setInteger(key, 3);
     defaults().setBool(QStringLiteral("Vx5UseOriginalExtension"), false); // not the pane's

@@ -23,7 +23,10 @@ protected:
         openPaneFromOverview("Wordwrap");
         ASSERT_TRUE(qobject_cast<Vx5WordwrapPrefView *>(activeView()));
     }
-    QLineEdit *field(const char *name) const { return control<QLineEdit>(QString::fromLatin1(name)); }
+    QLineEdit *field(const char *name) const
+    {
+        return control<QLineEdit>(QString::fromLatin1(name));
+    }
     void type(QLineEdit *edit, const QString &text)
     {
         edit->setText(text);

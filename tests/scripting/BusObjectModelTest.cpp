@@ -234,7 +234,10 @@ TEST_F(BusObjectModel, FindAllAnswersRecordsInTextOrder)
     const QDBusArgument answer = reply.arguments().first().value<QDBusArgument>();
     answer.beginArray();
     ASSERT_FALSE(answer.atEnd());
-    EXPECT_EQ(answer.asVariant().value<QDBusVariant>().variant().value<QDBusArgument>()
+    EXPECT_EQ(answer.asVariant()
+                  .value<QDBusVariant>()
+                  .variant()
+                  .value<QDBusArgument>()
                   .currentSignature(),
               QStringLiteral("aa{sv}"));
     const QVariantList found = value(reply).toList();
@@ -473,9 +476,9 @@ TEST_F(BusObjectModel, PrintWithoutTheDialogPrintsThePagesTheSettingsName)
     });
     const QVariantMap print{
         {QStringLiteral("ShowPrintDialog"), false},
-        {QStringLiteral("PrintSettings"),
-         QVariantMap{{QStringLiteral("NSFirstPage"), 2}, {QStringLiteral("NSLastPage"), 3},
-                     {QStringLiteral("NSCopies"), 1}}}};
+        {QStringLiteral("PrintSettings"), QVariantMap{{QStringLiteral("NSFirstPage"), 2},
+                                                      {QStringLiteral("NSLastPage"), 3},
+                                                      {QStringLiteral("NSCopies"), 1}}}};
     EXPECT_EQ(document(path, QStringLiteral("Print"), {print}).type(), QDBusMessage::ReplyMessage);
     Vx5Document *printing = documentAt(path);
     ASSERT_TRUE(printing);

@@ -91,9 +91,9 @@ TEST(RangeRecords, PackIntoPairsOnlyWhenEveryRecordIsARange)
     extraKey.insert("text", "x");
     const QVariantMap smallNumbers{{"loc", 9}, {"len", 0}};
     const QVariantMap noLength{{"loc", qlonglong(9)}, {"length", qlonglong(0)}};
-    for (const QVariantList &list : {QVariantList{}, QVariantList{first, extraKey},
-                                     QVariantList{first, smallNumbers},
-                                     QVariantList{noLength}, QVariantList{first, QVariant(5)}})
+    for (const QVariantList &list :
+         {QVariantList{}, QVariantList{first, extraKey}, QVariantList{first, smallNumbers},
+          QVariantList{noLength}, QVariantList{first, QVariant(5)}})
         EXPECT_FALSE(sc::rangeRecordPairs(list)) << list.size();
 }
 

@@ -7,7 +7,6 @@
 #include <QPair>
 #include <QString>
 
-
 class BinaryPropertyListBuilder
 {
 public:

@@ -71,8 +71,8 @@ QDBusConnection PrivateBus::connect(const QString &connectionName) const
 
 bool PrivateBus::installService(const QString &serviceName, const QString &program) const
 {
-    const QString text = QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2\n")
-                             .arg(serviceName, program);
+    const QString text =
+        QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2\n").arg(serviceName, program);
     return writeFile(serviceFolder() + QLatin1Char('/') + serviceName + QStringLiteral(".service"),
                      text.toUtf8());
 }

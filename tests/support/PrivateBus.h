@@ -4,16 +4,16 @@
 #pragma once
 
 #include <QDBusConnection>
-#include <QProcessEnvironment>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 class PrivateBus
 {
 public:
     // Starts the bus; activatable services are read from serviceFolder().
-    explicit PrivateBus(const QProcessEnvironment &activatedEnvironment =
-                            QProcessEnvironment::systemEnvironment());
+    explicit PrivateBus(
+        const QProcessEnvironment &activatedEnvironment = QProcessEnvironment::systemEnvironment());
     ~PrivateBus();
 
     bool isRunning() const { return !m_address.isEmpty(); }

@@ -25,8 +25,14 @@ void pointHomeAtTemporaryFolder()
 } // namespace
 
 namespace vxtest {
-QString homePath() { return gHome ? gHome->path() : QString(); }
-QString dataPath(const QString &name) { return QStringLiteral(VX_TEST_DATA_DIR "/") + name; }
+QString homePath()
+{
+    return gHome ? gHome->path() : QString();
+}
+QString dataPath(const QString &name)
+{
+    return QStringLiteral(VX_TEST_DATA_DIR "/") + name;
+}
 } // namespace vxtest
 
 int main(int argc, char **argv)

@@ -2,8 +2,8 @@
 // drags sent there as real events.
 #pragma once
 
-#include <Qt>
 #include <QPoint>
+#include <Qt>
 
 class Vx5TextView;
 

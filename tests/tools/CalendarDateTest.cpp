@@ -5,13 +5,11 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 QDateTime at(int hour, int minute, int second)
 {
-    return QDateTime(QDate(2009, 3, 5), QTime(hour, minute, second),
-                     Qt::OffsetFromUTC, 9 * 3600);
+    return QDateTime(QDate(2009, 3, 5), QTime(hour, minute, second), Qt::OffsetFromUTC, 9 * 3600);
 }
 
 struct StampRow
@@ -57,13 +55,14 @@ TEST_P(StampStyles, DescribeTheMoment)
     EXPECT_EQ(text, QString::fromUtf8(row.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, StampStyles, ::testing::ValuesIn(stampRows),
-                         vxtest::RowNameField());
+INSTANTIATE_TEST_SUITE_P(Rows, StampStyles, ::testing::ValuesIn(stampRows), vxtest::RowNameField());
 
 TEST(StampStyles, JapaneseTwelveHourClockTurnsAtNoon)
 {
-    EXPECT_EQ(Vx5CalendarDate::descriptionOfTimeType(7, at(11, 59, 0)), QStringLiteral("午前11時59分"));
-    EXPECT_EQ(Vx5CalendarDate::descriptionOfTimeType(7, at(12, 0, 0)), QStringLiteral("午後12時00分"));
+    EXPECT_EQ(Vx5CalendarDate::descriptionOfTimeType(7, at(11, 59, 0)),
+              QStringLiteral("午前11時59分"));
+    EXPECT_EQ(Vx5CalendarDate::descriptionOfTimeType(7, at(12, 0, 0)),
+              QStringLiteral("午後12時00分"));
 }
 
 TEST(StampStyles, FifteenDateStylesAndNoSixteenth)

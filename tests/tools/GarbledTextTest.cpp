@@ -17,8 +17,10 @@ protected:
     void fixWith(Vx5Document *document, quint32 wrong, quint32 right, QString *preview = nullptr)
     {
         answerSheets<Vx5FixGrabledSheet>([=](Vx5FixGrabledSheet *sheet) {
-            auto *wrongPopUp = sheet->findChild<EncodingPopUpButton *>(QStringLiteral("popWrongEncoding"));
-            auto *rightPopUp = sheet->findChild<EncodingPopUpButton *>(QStringLiteral("popEncoding"));
+            auto *wrongPopUp =
+                sheet->findChild<EncodingPopUpButton *>(QStringLiteral("popWrongEncoding"));
+            auto *rightPopUp =
+                sheet->findChild<EncodingPopUpButton *>(QStringLiteral("popEncoding"));
             wrongPopUp->selectWithNSStringEncoding(wrong);
             sheet->wrongEncodingChanged();
             rightPopUp->selectWithNSStringEncoding(right);

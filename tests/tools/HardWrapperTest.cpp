@@ -58,8 +58,7 @@ TEST(HardWrapper, PrefixAfterTheIndent)
     WrapSettings settings;
     settings.addPrefix = true;
     settings.style = {QStringLiteral("> "), true};
-    EXPECT_EQ(wrapped(QStringLiteral("  abcdef"), settings, 7),
-              QStringLiteral("  > abc\n  > def"));
+    EXPECT_EQ(wrapped(QStringLiteral("  abcdef"), settings, 7), QStringLiteral("  > abc\n  > def"));
 }
 
 TEST(HardWrapper, TooNarrowKeepsWhatWasWrapped)

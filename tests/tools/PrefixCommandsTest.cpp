@@ -65,7 +65,8 @@ TEST_F(PrefixCommands, PrefixesOfPatternCharactersAddAndRemove)
         choose(document, tags::addPrefix);
         choose(document, tags::addPrefix);
         const QString trimmed = QString::fromLatin1(prefix).trimmed();
-        EXPECT_EQ(textOf(document), trimmed + QString::fromLatin1(prefix) + QStringLiteral("text\n"))
+        EXPECT_EQ(textOf(document),
+                  trimmed + QString::fromLatin1(prefix) + QStringLiteral("text\n"))
             << prefix;
         choose(document, tags::removePrefix);
         choose(document, tags::removePrefix);
@@ -165,8 +166,7 @@ TEST_F(PrefixCommands, AddPrefixWithWrappingKeepsLevelsApart)
     defaults().setDouble(settingskey::trimmingWidth, 100000);
     select(document, {Range{0, textOf(document).size()}});
     choose(document, tags::addPrefixWithWrapping);
-    EXPECT_EQ(textOf(document),
-              QStringLiteral(">> \n> \n") + many + QStringLiteral("> x\n"));
+    EXPECT_EQ(textOf(document), QStringLiteral(">> \n> \n") + many + QStringLiteral("> x\n"));
 }
 
 TEST_F(PrefixCommands, TrimSheetShowsCharactersLessOneUnderTheRules)

@@ -28,10 +28,14 @@ QString run(const PrefixRow &row)
     const PrefixStyle style{QString::fromUtf8(row.prefix), row.afterIndent};
     const Range all{0, text.size()};
     switch (row.worker) {
-    case Worker::Add: return applyReplacements(text, addPrefix(text, all, style));
-    case Worker::Remove: return applyReplacements(text, removePrefix(text, all, style));
-    case Worker::RemoveAll: return applyReplacements(text, removeAllPrefixes(text, all, style));
-    case Worker::SetTwoLevels: return applyReplacements(text, setPrefixLevels(text, all, style, 2));
+    case Worker::Add:
+        return applyReplacements(text, addPrefix(text, all, style));
+    case Worker::Remove:
+        return applyReplacements(text, removePrefix(text, all, style));
+    case Worker::RemoveAll:
+        return applyReplacements(text, removeAllPrefixes(text, all, style));
+    case Worker::SetTwoLevels:
+        return applyReplacements(text, setPrefixLevels(text, all, style, 2));
     }
     return {};
 }

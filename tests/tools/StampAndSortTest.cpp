@@ -23,8 +23,7 @@ protected:
         ToolsFixture::SetUp();
         Vx5TextToolHooks::install();
         Vx5CalendarDate::setClock([] {
-            return QDateTime(QDate(2009, 3, 5), QTime(14, 7, 9),
-                             Qt::OffsetFromUTC, 9 * 3600);
+            return QDateTime(QDate(2009, 3, 5), QTime(14, 7, 9), Qt::OffsetFromUTC, 9 * 3600);
         });
     }
     void TearDown() override

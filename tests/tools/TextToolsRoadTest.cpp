@@ -61,9 +61,9 @@ TEST_F(TextToolsRoad, AJapaneseTextThroughEveryTool)
     const QString garbled = QString::fromLatin1(sjis);
     const QString quote =
         QStringLiteral("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。");
-    const QString original = QStringLiteral("ＡＢＣ１\nｱｲｳ\nＸＹＺ\n東京\n") + quote
-                             + QStringLiteral("\nばば\nはは\nはば\n") + garbled
-                             + QStringLiteral("\n\U0001F600\n");
+    const QString original = QStringLiteral("ＡＢＣ１\nｱｲｳ\nＸＹＺ\n東京\n") + quote +
+                             QStringLiteral("\nばば\nはは\nはば\n") + garbled +
+                             QStringLiteral("\n\U0001F600\n");
     Vx5Document *document = openDocument(original);
     document->setWordWrappingMode(1);
 

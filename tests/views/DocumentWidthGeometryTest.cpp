@@ -6,14 +6,18 @@ using namespace views;
 
 TEST(DocumentWidthGeometry, NewPaneInEachMode)
 {
-    struct Row { int mode; double scale; double clip; double docWidth; LineGeometry expected; };
+    struct Row
+    {
+        int mode;
+        double scale;
+        double clip;
+        double docWidth;
+        LineGeometry expected;
+    };
     const Row rows[] = {
-        {0, 1.0, 500, 400, {400, 400, false, false}},
-        {0, 0.5, 500, 400, {800, 400, false, false}},
-        {1, 1.0, 500, 400, {500, 500, true, false}},
-        {1, 0.5, 500, 400, {500, 250, true, false}},
-        {2, 2.0, 500, 600, {300, 600, false, false}},
-        {3, 1.0, 500, 400, {1e9, 1e9, false, true}},
+        {0, 1.0, 500, 400, {400, 400, false, false}}, {0, 0.5, 500, 400, {800, 400, false, false}},
+        {1, 1.0, 500, 400, {500, 500, true, false}},  {1, 0.5, 500, 400, {500, 250, true, false}},
+        {2, 2.0, 500, 600, {300, 600, false, false}}, {3, 1.0, 500, 400, {1e9, 1e9, false, true}},
     };
     for (const Row &row : rows) {
         const WidthSettings settings{row.mode, row.docWidth, row.scale};

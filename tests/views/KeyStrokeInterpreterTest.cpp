@@ -1,5 +1,5 @@
-#include "views/KeyBindingSource.h"
 #include "views/KeyStrokeInterpreter.h"
+#include "views/KeyBindingSource.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,13 @@ TEST(KeyStroke, ModifierUnitsFollowTheKeyMapping)
 
 TEST(KeyStroke, CharactersIgnoreModifiersButShift)
 {
-    struct Row { int key; Qt::KeyboardModifiers modifiers; QString text; char16_t expected; };
+    struct Row
+    {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        char16_t expected;
+    };
     const Row rows[] = {
         {Qt::Key_A, Qt::NoModifier, "a", u'a'},
         {Qt::Key_A, Qt::ShiftModifier, "A", u'A'},
@@ -51,8 +57,7 @@ TEST(KeyStroke, CharactersIgnoreModifiersButShift)
         {Qt::Key_Shift, Qt::ShiftModifier, "", 0},
     };
     for (const Row &row : rows)
-        EXPECT_EQ(KeyStroke::fromKeyEvent(row.key, row.modifiers, row.text).character,
-                  row.expected)
+        EXPECT_EQ(KeyStroke::fromKeyEvent(row.key, row.modifiers, row.text).character, row.expected)
             << row.key;
 }
 

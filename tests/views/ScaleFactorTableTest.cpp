@@ -15,8 +15,12 @@ TEST(ScaleFactorTable, TitlesReadAsPercentages)
 
 TEST(ScaleFactorTable, ItemForFactorAcceptsOnePercentEitherWay)
 {
-    struct Row { float factor; int item; };
-    const Row rows[] = {{0.5f, 8}, {0.503f, 8}, {0.497f, 8}, {0.7f, -1},
+    struct Row
+    {
+        float factor;
+        int item;
+    };
+    const Row rows[] = {{0.5f, 8}, {0.503f, 8}, {0.497f, 8},     {0.7f, -1},
                         {1.0f, 4}, {10.0f, 0},  {0.083333f, 14}, {0.0f, -1}};
     for (const Row &row : rows)
         EXPECT_EQ(ScaleFactorTable::itemForFactor(row.factor), row.item) << row.factor;
@@ -24,20 +28,24 @@ TEST(ScaleFactorTable, ItemForFactorAcceptsOnePercentEitherWay)
 
 TEST(ScaleFactorTable, AdjustSnapsToTheFirstFactorNotGreater)
 {
-    struct Row { float factor; float adjusted; };
-    const Row rows[] = {{1.1f, 1.0f}, {0.9f, 0.8f}, {25.0f, 10.0f}, {0.01f, 0.083333f},
-                        {0.5f, 0.5f}, {-3.0f, 0.083333f}};
+    struct Row
+    {
+        float factor;
+        float adjusted;
+    };
+    const Row rows[] = {{1.1f, 1.0f},       {0.9f, 0.8f}, {25.0f, 10.0f},
+                        {0.01f, 0.083333f}, {0.5f, 0.5f}, {-3.0f, 0.083333f}};
     for (const Row &row : rows)
         EXPECT_FLOAT_EQ(ScaleFactorTable::adjustScaleFactor(row.factor), row.adjusted);
 }
 
 TEST(ScaleFactorTable, ZoomStepsWalkTheTable)
 {
-    EXPECT_FLOAT_EQ(*ScaleFactorTable::zoomedInFactor(1.0f), 0.8f);   // 100% -> 125%
+    EXPECT_FLOAT_EQ(*ScaleFactorTable::zoomedInFactor(1.0f), 0.8f);     // 100% -> 125%
     EXPECT_FLOAT_EQ(*ScaleFactorTable::zoomedOutFactor(1.0f), 1.3333f); // 100% -> 75%
-    EXPECT_FALSE(ScaleFactorTable::zoomedInFactor(0.083333f));       // 1200% stays
-    EXPECT_FALSE(ScaleFactorTable::zoomedOutFactor(10.0f));           // 10% stays
-    EXPECT_FALSE(ScaleFactorTable::zoomedInFactor(0.01f));            // below the table
+    EXPECT_FALSE(ScaleFactorTable::zoomedInFactor(0.083333f));          // 1200% stays
+    EXPECT_FALSE(ScaleFactorTable::zoomedOutFactor(10.0f));             // 10% stays
+    EXPECT_FALSE(ScaleFactorTable::zoomedInFactor(0.01f));              // below the table
     // A factor between two rows steps from the row below it.
     EXPECT_FLOAT_EQ(*ScaleFactorTable::zoomedInFactor(0.9f), 0.66666f);
     EXPECT_FLOAT_EQ(*ScaleFactorTable::zoomedOutFactor(0.9f), 1.0f);

@@ -3,8 +3,8 @@
 
 #include "platform/UndoManager.h"
 #include "support/PlainEditingDocument.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5SplitView.h"
+#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <QVBoxLayout>

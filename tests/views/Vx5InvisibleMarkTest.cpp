@@ -48,7 +48,7 @@ TEST(Vx5InvisibleMark, SpaceTrianglesFollowTheRoomOfTheSpace)
 {
     const auto space = Vx5InvisibleMark::forPlace(placeOf(0x0020, 10));
     ASSERT_TRUE(space);
-    EXPECT_NEAR(space->boundingRect().width(), 8, 1e-9); // 0.1w to 0.9w
+    EXPECT_NEAR(space->boundingRect().width(), 8, 1e-9);  // 0.1w to 0.9w
     EXPECT_NEAR(space->boundingRect().height(), 8, 1e-9); // 0.8w
     EXPECT_FALSE(space->pieces.first().fill);
     const auto noBreak = Vx5InvisibleMark::forPlace(placeOf(0x00A0, 10));

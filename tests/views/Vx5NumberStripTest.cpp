@@ -75,8 +75,9 @@ std::pair<qreal, qreal> lineSpanInStrip(Vx5SingleTextView *pane, qsizetype chara
     Vx5TextView *view = pane->textView();
     const QRectF line = view->layoutManager()->lineFragmentRectForGlyphAtIndex(character);
     QWidget *window = pane->window();
-    const qreal offset =
-        pane->numberScrollView()->mapFrom(window, view->viewport()->mapTo(window, QPoint(0, 0))).y();
+    const qreal offset = pane->numberScrollView()
+                             ->mapFrom(window, view->viewport()->mapTo(window, QPoint(0, 0)))
+                             .y();
     const QPointF top = view->geometry().containerToViewport(line.topLeft());
     const QPointF bottom = view->geometry().containerToViewport(line.bottomLeft());
     return {top.y() + offset, bottom.y() + offset};
@@ -174,8 +175,8 @@ TEST(Vx5NumberStrip, LabelsArePlacedByTheLineAndTheCapHeight)
         {"7", 5, {0, 100, 300, 40}, {40, 12, 0, 3, 2}, "7", {33, 55.5}},
     };
     for (const Row &row : rows) {
-        const NumberLabel label = NumberLabel::place(row.text, row.textWidth, row.fragment,
-                                                     row.metrics);
+        const NumberLabel label =
+            NumberLabel::place(row.text, row.textWidth, row.fragment, row.metrics);
         EXPECT_EQ(label.text, row.shown) << row.text.toStdString();
         EXPECT_EQ(label.origin, row.origin) << row.text.toStdString();
     }
@@ -294,8 +295,8 @@ TEST(Vx5NumberStrip, APressAndDragSelectsWholeLines)
     EXPECT_EQ(window.textView()->selectedRange(), (Range{bravo, 6}));
     EXPECT_TRUE(window.textView()->hasFocus());
     QMouseEvent move(QEvent::MouseMove, pointOnLine(first, delta),
-                     strip->mapToGlobal(pointOnLine(first, delta)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+                     strip->mapToGlobal(pointOnLine(first, delta)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(strip, &move);
     QTest::mouseRelease(strip, Qt::LeftButton, {}, pointOnLine(first, delta));
     EXPECT_EQ(window.textView()->selectedRange(), (Range{bravo, delta + 6 - bravo}));
@@ -336,8 +337,7 @@ TEST(Vx5NumberStrip, TheStripFollowsTheTextViewAtItsZoom)
     };
     for (const Row &row : {Row{0.5, 1000, 2000}, Row{2.0, 1000, 1000}, Row{1.0, 1000, 1000}})
         EXPECT_EQ(Vx5NumberView::frameForTextBounds(QRectF(0, 0, 40, 0),
-                                                    QRectF(0, 0, 300, row.boundsHeight),
-                                                    row.scale)
+                                                    QRectF(0, 0, 300, row.boundsHeight), row.scale)
                       .height(),
                   row.frameHeight)
             << row.scale;

@@ -45,18 +45,17 @@ TEST(Vx5RulerMarks, LabelsAreRoundNumbersFarEnoughApart)
         int parts;
     };
     const Row rows[] = {
-        {1.0, 1.0, 50, 10},   // points: every 50 pt, marks each 5 pt
-        {28.35, 1.0, 1, 5},   // centimetres: every cm, marks each 2 mm
-        {72.0, 1.0, 1, 10},   // inches: every inch, marks each tenth
-        {12.0, 1.0, 5, 10},   // characters
-        {72.0, 4.0, 2, 5},    // inches at 25 %: 18 points an inch
-        {1.0, 0.25, 10, 10},  // points at 400 %
+        {1.0, 1.0, 50, 10},  // points: every 50 pt, marks each 5 pt
+        {28.35, 1.0, 1, 5},  // centimetres: every cm, marks each 2 mm
+        {72.0, 1.0, 1, 10},  // inches: every inch, marks each tenth
+        {12.0, 1.0, 5, 10},  // characters
+        {72.0, 4.0, 2, 5},   // inches at 25 %: 18 points an inch
+        {1.0, 0.25, 10, 10}, // points at 400 %
     };
     for (const Row &row : rows) {
         const double unit = row.pointsPerUnit / row.scale;
         EXPECT_EQ(views::RulerMarks::labelStep(unit), row.step) << row.pointsPerUnit;
-        EXPECT_EQ(views::RulerMarks::subdivisions(row.step * unit), row.parts)
-            << row.pointsPerUnit;
+        EXPECT_EQ(views::RulerMarks::subdivisions(row.step * unit), row.parts) << row.pointsPerUnit;
     }
     const auto marks = views::RulerMarks::marks(72.0, 1.0, 5.0, 0, 150);
     ASSERT_FALSE(marks.isEmpty());
@@ -84,9 +83,10 @@ TEST(Vx5RulerView, MeasuresInTheFourUnitsAndIgnoresAnyOther)
                         {1, "Centimeters", 28.35},
                         {2, "Inches", 72.0},
                         {3, "Characters", Vx5RulerView::pointsPerUnit(3)}};
-    const qreal zero = view->geometry()
-                           .containerToViewport(QPointF(view->textContainer()->lineFragmentPadding(), 0))
-                           .x();
+    const qreal zero =
+        view->geometry()
+            .containerToViewport(QPointF(view->textContainer()->lineFragmentPadding(), 0))
+            .x();
     for (const Row &row : rows) {
         window.splitView()->setRulerUnit(row.unit);
         EXPECT_EQ(ruler->measurementUnits(), QString::fromLatin1(row.name));
@@ -190,7 +190,8 @@ TEST(Vx5RulerView, VerticalLayoutUsesOnlyTheVerticalRuler)
         qreal markers;
         bool accessory;
     };
-    for (const Row &row : {Row{true, Qt::Vertical, 15, false}, Row{false, Qt::Horizontal, 12, true}}) {
+    for (const Row &row :
+         {Row{true, Qt::Vertical, 15, false}, Row{false, Qt::Horizontal, 12, true}}) {
         FakeDocument document;
         document.vertical = row.vertical;
         SplitViewWindow window("abc", &document);

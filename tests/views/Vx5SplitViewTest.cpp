@@ -180,8 +180,7 @@ TEST(Vx5SplitView, SelectionIsMirroredInEveryPane)
     top->setSelectedRanges({Range{5, 4}});
     window.settle();
     for (int index = 1; index < 3; ++index)
-        EXPECT_EQ(window.textView(index)->selectedRanges(), (QVector<Range>{Range{5, 4}}))
-            << index;
+        EXPECT_EQ(window.textView(index)->selectedRanges(), (QVector<Range>{Range{5, 4}})) << index;
 }
 
 TEST(Vx5SplitView, HorizontalScrollingIsShared)

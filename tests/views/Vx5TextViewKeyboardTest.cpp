@@ -48,7 +48,13 @@ QString keyset(char16_t modifier, char16_t character)
 TEST(Vx5TextViewKeyboard, ReturnRepeatsTheLineIndentation)
 {
     const QString ideographic(QChar(0x3000));
-    struct Row { QString text; qsizetype caret; bool autoIndent; QString expected; };
+    struct Row
+    {
+        QString text;
+        qsizetype caret;
+        bool autoIndent;
+        QString expected;
+    };
     const Row rows[] = {
         {"\t  abc", 6, true, "\t  abc\n\t  "},
         {"\t  abc", 1, true, "\t\n\t  abc"},
@@ -123,8 +129,8 @@ TEST(Vx5TextViewKeyboard, LiteralNextKeyBypassesBindingsAndConversion)
 TEST(Vx5TextViewKeyboard, TwoStrokeBindingRunsOnTheSecondStroke)
 {
     SplitViewWindow window("hello");
-    BindingsGuard guard({{keyset(mod::control, u'x') + keyset(mod::control, u's'),
-                          "moveToBeginningOfDocument:"}});
+    BindingsGuard guard(
+        {{keyset(mod::control, u'x') + keyset(mod::control, u's'), "moveToBeginningOfDocument:"}});
     putCaretAtEnd(window.textView());
     QTest::keyClick(window.textView(), Qt::Key_X, Qt::MetaModifier);
     EXPECT_TRUE(window.textView()->keyStrokeInterpreter().holdsStroke());
@@ -137,8 +143,8 @@ TEST(Vx5TextViewKeyboard, TwoStrokeBindingRunsOnTheSecondStroke)
 TEST(Vx5TextViewKeyboard, HeldFirstStrokeTypesAfterOneSecond)
 {
     SplitViewWindow window;
-    BindingsGuard guard({{keyset(mod::none, u'q') + keyset(mod::none, u'e'),
-                          "moveToEndOfDocument:"}});
+    BindingsGuard guard(
+        {{keyset(mod::none, u'q') + keyset(mod::none, u'e'), "moveToEndOfDocument:"}});
     QTest::keyClick(window.textView(), Qt::Key_Q);
     EXPECT_EQ(window.textView()->string(), "");
     platform::TickClock::advance(60);
@@ -153,8 +159,8 @@ TEST(Vx5TextViewKeyboard, HeldFirstStrokeTypesAfterOneSecond)
 TEST(Vx5TextViewKeyboard, UnboundSecondStrokeTypesBothInOrder)
 {
     SplitViewWindow window;
-    BindingsGuard guard({{keyset(mod::none, u'q') + keyset(mod::none, u'e'),
-                          "moveToEndOfDocument:"}});
+    BindingsGuard guard(
+        {{keyset(mod::none, u'q') + keyset(mod::none, u'e'), "moveToEndOfDocument:"}});
     QTest::keyClick(window.textView(), Qt::Key_Q);
     QTest::keyClick(window.textView(), Qt::Key_Z);
     EXPECT_EQ(window.textView()->string(), "qz");
@@ -163,8 +169,8 @@ TEST(Vx5TextViewKeyboard, UnboundSecondStrokeTypesBothInOrder)
 TEST(Vx5TextViewKeyboard, NoBindingIsLookedUpWhileComposing)
 {
     SplitViewWindow window;
-    BindingsGuard guard({{keyset(mod::none, u'q') + keyset(mod::none, u'e'),
-                          "moveToEndOfDocument:"}});
+    BindingsGuard guard(
+        {{keyset(mod::none, u'q') + keyset(mod::none, u'e'), "moveToEndOfDocument:"}});
     QInputMethodEvent compose(QStringLiteral("かな"), {});
     QApplication::sendEvent(window.textView(), &compose);
     ASSERT_TRUE(window.textView()->hasMarkedText());

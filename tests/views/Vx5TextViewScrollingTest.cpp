@@ -29,9 +29,8 @@ QString numberedLines(int count)
 // The line of a character in bounds coordinates (the visible rect's coordinates).
 QRectF lineOf(Vx5TextView *view, qsizetype character)
 {
-    return view->layoutManager()
-        ->lineFragmentRectForGlyphAtIndex(character)
-        .translated(0, view->textContainerInset().height());
+    return view->layoutManager()->lineFragmentRectForGlyphAtIndex(character).translated(
+        0, view->textContainerInset().height());
 }
 
 // The first character of the last line that is wholly in view.
@@ -99,12 +98,12 @@ TEST(Vx5TextViewScrolling, AFartherTargetOrTheTextEndScrollsThePlainWay)
         }
         view->setSelectedRange(Range{target, 0});
         view->scrollRangeToVisible(view->selectedRange());
-        const QRectF caret = view->insertionPointRect(target).translated(
-            0, view->textContainerInset().height());
+        const QRectF caret =
+            view->insertionPointRect(target).translated(0, view->textContainerInset().height());
         const QRectF visible = view->geometry().visibleRect();
         EXPECT_LE(caret.bottom(), visible.bottom() + 0.5) << row.tag;
-        EXPECT_GT(caret.bottom(), visible.bottom() - caret.height()) << row.tag
-                                                                     << ": just in, no room";
+        EXPECT_GT(caret.bottom(), visible.bottom() - caret.height())
+            << row.tag << ": just in, no room";
     }
 }
 
@@ -135,9 +134,9 @@ TEST(Vx5TextViewScrolling, TheFrameHasRoomBelowTheTextEnd)
     view->didPrefChanged();
     view->updateGeometryModel();
     const platform::TextViewGeometry &geometry = view->geometry();
-    const qreal textHeight =
-        (view->layoutManager()->usedRectForTextContainer().height() +
-         2 * view->textContainerInset().height()) / view->scaleFactor();
+    const qreal textHeight = (view->layoutManager()->usedRectForTextContainer().height() +
+                              2 * view->textContainerInset().height()) /
+                             view->scaleFactor();
     const qreal clip = geometry.viewportSize().height();
     EXPECT_EQ(geometry.frame().height(), std::trunc(textHeight) + std::trunc(clip * 0.5));
     EXPECT_EQ(view->verticalScrollBar()->maximum(), int(geometry.frame().height() - clip));

@@ -14,9 +14,9 @@ using TextChecking = platform::TextViewBase::TextChecking;
 namespace {
 
 const QStringList switchKeys = {
-    "Vx5ContinuousSpellChecking", "Vx5SmartTextEditing",       "Vx6_GrammarChecking",
-    "Vx6_SmarkQuotesEditing",     "Vx6_SmarkLinkEditing",      "Vx6AutoSpellingCorrection",
-    "Vx6AutoTextReplacement",     "Vx6AutoDataDetection",      "Vx6SmartDashes",
+    "Vx5ContinuousSpellChecking", "Vx5SmartTextEditing",  "Vx6_GrammarChecking",
+    "Vx6_SmarkQuotesEditing",     "Vx6_SmarkLinkEditing", "Vx6AutoSpellingCorrection",
+    "Vx6AutoTextReplacement",     "Vx6AutoDataDetection", "Vx6SmartDashes",
     "Vx6TextReplacementItems",
 };
 

@@ -4,8 +4,8 @@
 
 #include "platform/TickClock.h"
 #include "platform/UserDefaults.h"
-#include "views/Vx5TextScrollView.h"
 #include "support/EventLoopWaits.h"
+#include "views/Vx5TextScrollView.h"
 
 #include <QInputMethodEvent>
 #include <QTest>

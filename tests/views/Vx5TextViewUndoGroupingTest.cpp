@@ -32,13 +32,27 @@ QVector<Input> inputsOf(const QString &script)
     QVector<Input> inputs;
     for (const QChar c : script) {
         switch (c.unicode()) {
-        case u'←': inputs.append(Input{Qt::Key_Left}); break;
-        case u'→': inputs.append(Input{Qt::Key_Right}); break;
-        case u'⌫': inputs.append(Input{Qt::Key_Backspace}); break;
-        case u'⌦': inputs.append(Input{Qt::Key_Delete}); break;
-        case u'⏎': inputs.append(Input{Qt::Key_Return, {}, QStringLiteral("\r")}); break;
-        case u'⎘': inputs.append(Input{Qt::Key_V, Qt::ControlModifier}); break;
-        case u'◂': inputs.append(Input{Qt::Key_unknown, Qt::NoModifier, {}, true}); break;
+        case u'←':
+            inputs.append(Input{Qt::Key_Left});
+            break;
+        case u'→':
+            inputs.append(Input{Qt::Key_Right});
+            break;
+        case u'⌫':
+            inputs.append(Input{Qt::Key_Backspace});
+            break;
+        case u'⌦':
+            inputs.append(Input{Qt::Key_Delete});
+            break;
+        case u'⏎':
+            inputs.append(Input{Qt::Key_Return, {}, QStringLiteral("\r")});
+            break;
+        case u'⎘':
+            inputs.append(Input{Qt::Key_V, Qt::ControlModifier});
+            break;
+        case u'◂':
+            inputs.append(Input{Qt::Key_unknown, Qt::NoModifier, {}, true});
+            break;
         default:
             inputs.append(Input{Qt::Key(c.toUpper().unicode()), {}, QString(c)});
         }
@@ -48,9 +62,7 @@ QVector<Input> inputsOf(const QString &script)
 
 QPoint startOfText(Vx5TextView *view)
 {
-    return view->geometry()
-        .containerToViewport(view->insertionPointRect(0).center())
-        .toPoint();
+    return view->geometry().containerToViewport(view->insertionPointRect(0).center()).toPoint();
 }
 
 std::unique_ptr<QMouseEvent> click(QEvent::Type type, Vx5TextView *view)
@@ -105,8 +117,8 @@ const UndoCase undoCases[] = {
     {"abc⌫⌫d", {"ad", "a", "abc", ""}},
     {"ab⌫cd⌫", {"ac", "acd", "a", "ab", ""}},
     {"one⏎two⏎", {"one\ntwo\n", "one\n", ""}},
-    {"one⏎two⏎three⏎four", {"one\ntwo\nthree\nfour", "one\ntwo\nthree\n", "one\ntwo\n",
-                           "one\n", ""}},
+    {"one⏎two⏎three⏎four",
+     {"one\ntwo\nthree\nfour", "one\ntwo\nthree\n", "one\ntwo\n", "one\n", ""}},
     {"ab⏎⏎cd", {"ab\n\ncd", "ab\n\n", "ab\n", ""}},
     {"ab⏎⌫⌫c", {"ac", "a", "ab\n", ""}},
     {"one⎘two", {"onePtwo", "oneP", "one", ""}},
@@ -115,8 +127,7 @@ const UndoCase undoCases[] = {
     {"x⌫⌫", {"", "x", ""}},
     {"ab←←⌦⌦c", {"c", "", "ab", ""}},
     {"one⏎tw⌫wo⏎←←←⌫⎘ree",
-     {"one\nPreewo\n", "one\nPwo\n", "one\nwo\n", "one\ntwo\n", "one\nt", "one\ntw",
-      "one\n", ""}},
+     {"one\nPreewo\n", "one\nPwo\n", "one\nwo\n", "one\ntwo\n", "one\nt", "one\ntw", "one\n", ""}},
 };
 
 enum class Delivery { Posted, Sent };

@@ -144,13 +144,13 @@ struct ShiftCase
 TEST_F(BookmarkOutline, IndentAndOutdentMoveTheSelectedRowsAsTheButtonsSay)
 {
     const ShiftCase cases[] = {
-        {"a,b,c", "abc", "shiftRight", "a,b,c"},       // the first is the first child
-        {"a,b,c", "bc", "shiftRight", "a(b,c)"},       // both under the first, in order
+        {"a,b,c", "abc", "shiftRight", "a,b,c"}, // the first is the first child
+        {"a,b,c", "bc", "shiftRight", "a(b,c)"}, // both under the first, in order
         {"a,b,c", "c", "shiftRight", "a,b(c)"},
         {"a(b),c(d)", "bd", "shiftRight", "a(b),c(d)"}, // first children stay
-        {"a,b(c),d", "bc", "shiftRight", "a(b(c)),d"}, // a subtree moves whole
-        {"a(b,c),d", "bc", "shiftLeft", "a,b,c,d"},    // after the former parent, in order
-        {"a(b,c),d", "ab", "shiftLeft", "a(b,c),d"},   // starts at the top: nothing moves
+        {"a,b(c),d", "bc", "shiftRight", "a(b(c)),d"},  // a subtree moves whole
+        {"a(b,c),d", "bc", "shiftLeft", "a,b,c,d"},     // after the former parent, in order
+        {"a(b,c),d", "ab", "shiftLeft", "a(b,c),d"},    // starts at the top: nothing moves
         {"a(b,c),d", "c", "shiftLeft", "a(b),c,d"},
         {"a(b(c)),d", "bc", "shiftLeft", "a,b(c),d"},
     };
@@ -161,8 +161,8 @@ TEST_F(BookmarkOutline, IndentAndOutdentMoveTheSelectedRowsAsTheButtonsSay)
         ASSERT_EQ(shape(), QString::fromLatin1(c.tree));
         select(QString::fromLatin1(c.selected));
         clickButton(c.button);
-        EXPECT_EQ(shape(), QString::fromLatin1(c.after)) << c.tree << " " << c.button << " "
-                                                         << c.selected;
+        EXPECT_EQ(shape(), QString::fromLatin1(c.after))
+            << c.tree << " " << c.button << " " << c.selected;
     }
 }
 
@@ -182,8 +182,8 @@ TEST_F(BookmarkOutline, RenamingARowRenamesItsAnchor)
     makeTree(QStringLiteral("a,b"));
     Vx5BookMark *b = node(QStringLiteral("b"));
     outline()->editBookMark(b);
-    auto *editor = qobject_cast<QLineEdit *>(
-        outline()->indexWidget(outline()->dataSource()->indexForNode(b)));
+    auto *editor =
+        qobject_cast<QLineEdit *>(outline()->indexWidget(outline()->dataSource()->indexForNode(b)));
     ASSERT_TRUE(editor);
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("Second line"));

@@ -40,16 +40,34 @@ const QString kWord = QStringLiteral("MMMM");
 
 using ButtonOf = QToolButton *(*)(Vx6WindowController *);
 
-QToolButton *kernTighter(Vx6WindowController *wc) { return wc->kerningButton()->leftButton(); }
-QToolButton *kernStandard(Vx6WindowController *wc) { return wc->kerningButton()->centerButton(); }
-QToolButton *kernLooser(Vx6WindowController *wc) { return wc->kerningButton()->rightButton(); }
-QToolButton *baselineUp(Vx6WindowController *wc) { return wc->baseLineButtons()->leftButton(); }
+QToolButton *kernTighter(Vx6WindowController *wc)
+{
+    return wc->kerningButton()->leftButton();
+}
+QToolButton *kernStandard(Vx6WindowController *wc)
+{
+    return wc->kerningButton()->centerButton();
+}
+QToolButton *kernLooser(Vx6WindowController *wc)
+{
+    return wc->kerningButton()->rightButton();
+}
+QToolButton *baselineUp(Vx6WindowController *wc)
+{
+    return wc->baseLineButtons()->leftButton();
+}
 QToolButton *baselineDefault(Vx6WindowController *wc)
 {
     return wc->baseLineButtons()->centerButton();
 }
-QToolButton *baselineDown(Vx6WindowController *wc) { return wc->baseLineButtons()->rightButton(); }
-QToolButton *scriptUp(Vx6WindowController *wc) { return wc->superSubscriptButtons()->leftButton(); }
+QToolButton *baselineDown(Vx6WindowController *wc)
+{
+    return wc->baseLineButtons()->rightButton();
+}
+QToolButton *scriptUp(Vx6WindowController *wc)
+{
+    return wc->superSubscriptButtons()->leftButton();
+}
 QToolButton *scriptDown(Vx6WindowController *wc)
 {
     return wc->superSubscriptButtons()->rightButton();
@@ -79,20 +97,18 @@ const StyleCase styleCases[] = {
      Ink::UnderlineDrawn},
     {"MenuSuperscript", kSuperscript, nullptr, 1, platform::SuperscriptAttributeName, 1,
      Ink::Raised},
-    {"MenuSubscript", kSubscript, nullptr, 1, platform::SuperscriptAttributeName, -1,
-     Ink::Lowered},
+    {"MenuSubscript", kSubscript, nullptr, 1, platform::SuperscriptAttributeName, -1, Ink::Lowered},
     {"MenuRaiseBaseline", kRaiseBaseline, nullptr, 4, platform::BaselineOffsetAttributeName, 4.0,
      Ink::Raised},
-    {"MenuLowerBaseline", kLowerBaseline, nullptr, 4, platform::BaselineOffsetAttributeName,
-     -4.0, Ink::Lowered},
+    {"MenuLowerBaseline", kLowerBaseline, nullptr, 4, platform::BaselineOffsetAttributeName, -4.0,
+     Ink::Lowered},
     {"ToolbarRaiseBaseline", 0, baselineUp, 4, platform::BaselineOffsetAttributeName, 4.0,
      Ink::Raised},
     {"ToolbarLowerBaseline", 0, baselineDown, 4, platform::BaselineOffsetAttributeName, -4.0,
      Ink::Lowered},
     {"ToolbarSuperscript", 0, scriptUp, 1, platform::SuperscriptAttributeName, 1, Ink::Raised},
     {"ToolbarSubscript", 0, scriptDown, 1, platform::SuperscriptAttributeName, -1, Ink::Lowered},
-    {"ToolbarTightenKerning", 0, kernTighter, 2, platform::KernAttributeName, -2.0,
-     Ink::Narrower},
+    {"ToolbarTightenKerning", 0, kernTighter, 2, platform::KernAttributeName, -2.0, Ink::Narrower},
     {"ToolbarLoosenKerning", 0, kernLooser, 2, platform::KernAttributeName, 2.0, Ink::Wider},
 };
 
@@ -266,8 +282,8 @@ TEST_F(CharacterStyles, PlainTextOffersThemOnlyOnceItBecomesRich)
     Vx5Document *document = openDocument(true, kWord);
     ASSERT_NE(document, nullptr);
     Vx6WindowController *wc = document->windowController();
-    for (int tag : {kUnderline, kSuperscript, kSubscript, kUnscript, kRaiseBaseline,
-                    kLowerBaseline})
+    for (int tag :
+         {kUnderline, kSuperscript, kSubscript, kUnscript, kRaiseBaseline, kLowerBaseline})
         EXPECT_FALSE(menudriving::isEnabled(document, tag)) << tag;
     for (ButtonOf button : {kernTighter, baselineUp, scriptUp})
         EXPECT_FALSE(button(wc)->isEnabled());
@@ -275,8 +291,8 @@ TEST_F(CharacterStyles, PlainTextOffersThemOnlyOnceItBecomesRich)
     ASSERT_TRUE(menudriving::choose(document, kMakePlainOrRich));
     settle();
     ASSERT_TRUE(document->isRichText());
-    for (int tag : {kUnderline, kSuperscript, kSubscript, kUnscript, kRaiseBaseline,
-                    kLowerBaseline})
+    for (int tag :
+         {kUnderline, kSuperscript, kSubscript, kUnscript, kRaiseBaseline, kLowerBaseline})
         EXPECT_TRUE(menudriving::isEnabled(document, tag)) << tag;
     for (ButtonOf button : {kernTighter, baselineUp, scriptUp})
         EXPECT_TRUE(button(wc)->isEnabled());

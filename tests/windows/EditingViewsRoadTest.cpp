@@ -124,8 +124,8 @@ int inkRuns(const QImage &image)
 TEST_F(EditingViewsRoad, BookmarksLinksBoxPasteResultsStripRulerAndDrawer)
 {
     QDir(temporaryFolder()).mkpath(QStringLiteral("chapters"));
-    Vx5Document *first = openText(QStringLiteral("chapters/one.txt"),
-                                  "Chapter one\nThe plot\nThe end\n");
+    Vx5Document *first =
+        openText(QStringLiteral("chapters/one.txt"), "Chapter one\nThe plot\nThe end\n");
     ASSERT_TRUE(first);
     const QString firstPath = temporaryFolder() + QStringLiteral("/chapters/one.txt");
 
@@ -184,7 +184,8 @@ TEST_F(EditingViewsRoad, BookmarksLinksBoxPasteResultsStripRulerAndDrawer)
     settle();
     ASSERT_EQ(Vx5Document::documentForPath(firstPath), nullptr);
     const qsizetype linkAt = second->string().indexOf(QStringLiteral("The plot")) + 2;
-    ASSERT_TRUE(second->textStorage()->attributedString()
+    ASSERT_TRUE(second->textStorage()
+                    ->attributedString()
                     .attributeAt(Vx5LinkBookMark::linkAttributeName(), linkAt)
                     .isValid());
     click(second, linkAt);
@@ -200,8 +201,7 @@ TEST_F(EditingViewsRoad, BookmarksLinksBoxPasteResultsStripRulerAndDrawer)
     dragSelect(reopened, 0, 7, Qt::NoModifier);
     dragSelect(reopened, 16, 20, Qt::ControlModifier);
     dragSelect(reopened, 25, 28, Qt::ControlModifier);
-    ASSERT_EQ(viewOf(reopened)->selectedRanges(),
-              (QVector<Range>{{0, 7}, {16, 4}, {25, 3}}));
+    ASSERT_EQ(viewOf(reopened)->selectedRanges(), (QVector<Range>{{0, 7}, {16, 4}, {25, 3}}));
     QTest::keyClick(viewOf(reopened), Qt::Key_C, Qt::ControlModifier);
     click(reopened, 4);
     ASSERT_EQ(viewOf(reopened)->selectedRange(), (Range{4, 0}));
@@ -215,9 +215,9 @@ TEST_F(EditingViewsRoad, BookmarksLinksBoxPasteResultsStripRulerAndDrawer)
 
     // A Ctrl+click on a saved results line opens the named file with the place selected.
     const QString storyPath = makeFile(QStringLiteral("story.txt"), "Once upon a time\n");
-    Vx5Document *results = openText(
-        QStringLiteral("results.txt"),
-        ("\n" + storyPath + " {loc:6,len:4}\n1:Once upon a time\n").toUtf8());
+    Vx5Document *results =
+        openText(QStringLiteral("results.txt"),
+                 ("\n" + storyPath + " {loc:6,len:4}\n1:Once upon a time\n").toUtf8());
     ASSERT_TRUE(results);
     activate(results);
     click(results, 3, Qt::ControlModifier);
@@ -249,8 +249,8 @@ TEST_F(EditingViewsRoad, BookmarksLinksBoxPasteResultsStripRulerAndDrawer)
         return view->geometry().containerToViewport(view->insertionPointRect(2).topLeft()).x();
     };
     // The ruler follows on the idle tick, also once the strip has taken its width.
-    ASSERT_TRUE(eventually(
-        [&] { return ruler->isVisible() && ruler->rulerlineLocation() == caretX(); }));
+    ASSERT_TRUE(
+        eventually([&] { return ruler->isVisible() && ruler->rulerlineLocation() == caretX(); }));
     ruler->repaint();
     EXPECT_EQ(textviewink::rulerMarkerColumns(ruler->grab().toImage()),
               QVector<int>{int(std::floor(caretX()))});

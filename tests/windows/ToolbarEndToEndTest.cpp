@@ -32,13 +32,13 @@
 #include "windows/Vx6ToolbarIdentifiers.h"
 #include "windows/Vx6WindowController.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QPushButton>
-#include <QAbstractButton>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QUrl>
 
@@ -114,8 +114,10 @@ TEST_F(ToolbarEndToEnd, CustomiseFollowTheCaretAndSetAFont)
     const QString chosen = fonts->fontNames().value(other);
     fonts->entryWithTag(other)->trigger();
     const auto familyAt = [second](qsizetype index) {
-        return second->textStorage()->attributeAt(platform::FontAttributeName, index)
-            .value<QFont>().family();
+        return second->textStorage()
+            ->attributeAt(platform::FontAttributeName, index)
+            .value<QFont>()
+            .family();
     };
     EXPECT_EQ(familyAt(0), chosen);
     EXPECT_EQ(familyAt(7), before.family());
@@ -163,8 +165,8 @@ protected:
 
 TEST_F(ToolbarAndDrawerEndToEnd, TheToolbarOpensTheDrawerWhoseFilesReachOtherWindows)
 {
-    const QString folder = makeFolder("project", {"file10.txt", "file2.txt", "notes.md",
-                                                  "image.jpg"});
+    const QString folder =
+        makeFolder("project", {"file10.txt", "file2.txt", "notes.md", "image.jpg"});
     Vx6WindowController *drawerWindow = shownWindow();
     Vx6WindowController *other = shownWindow();
 
@@ -176,10 +178,9 @@ TEST_F(ToolbarAndDrawerEndToEnd, TheToolbarOpensTheDrawerWhoseFilesReachOtherWin
     ASSERT_TRUE(view && waitListed(view));
     EXPECT_TRUE(view->isVisible());
     FDOutlineView *outline = view->outlineView();
-    ASSERT_TRUE(dragdriving::dropFromOutside(outline->viewport(),
-                                             dragdriving::filesData({folder}).get(),
-                                             outline->viewport()->rect().center(),
-                                             Qt::CopyAction | Qt::LinkAction));
+    ASSERT_TRUE(dragdriving::dropFromOutside(
+        outline->viewport(), dragdriving::filesData({folder}).get(),
+        outline->viewport()->rect().center(), Qt::CopyAction | Qt::LinkAction));
     ASSERT_TRUE(waitListed(view));
     EXPECT_EQ(view->rootPath(), folder);
 
@@ -219,7 +220,8 @@ TEST_F(ToolbarAndDrawerEndToEnd, TheToolbarOpensTheDrawerWhoseFilesReachOtherWin
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->windowController(), other);
     // Its toolbar follows the new tab.
-    ASSERT_TRUE(QTest::qWaitFor([other] { return !other->currentDocument()->isLazyUpdatePending(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [other] { return !other->currentDocument()->isLazyUpdatePending(); }, 5000));
     EXPECT_EQ(other->locationField()->field()->text(), QStringLiteral("1"));
 
     // Reveal reaches the file manager with the file's URI.
@@ -236,9 +238,10 @@ TEST_F(ToolbarAndDrawerEndToEnd, TheToolbarOpensTheDrawerWhoseFilesReachOtherWin
     reveal->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000));
     platform::FileManagerLink::setAnswerObserver(nullptr);
-    EXPECT_EQ(manager.calls(), QStringList{"ShowItems " +
-                                           QUrl::fromLocalFile(folder + "/file10.txt").toString(
-                                               QUrl::FullyEncoded)});
+    EXPECT_EQ(
+        manager.calls(),
+        QStringList{"ShowItems " +
+                    QUrl::fromLocalFile(folder + "/file10.txt").toString(QUrl::FullyEncoded)});
 }
 
 } // namespace

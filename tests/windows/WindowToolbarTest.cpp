@@ -77,8 +77,8 @@ TEST_F(WindowToolbar, ANewWindowShowsTheDefaultSetIconsOnlyInSmallSize)
     EXPECT_EQ(toolbar->iconSize(), QSize(24, 24));
     EXPECT_TRUE(toolbar->isVisible());
     // Every control of the default set is live in the window.
-    for (const QString &identifier : {ids::FontMenu, ids::CharSizeMenu, ids::CharColorMenu,
-                                      ids::SearchDoc}) {
+    for (const QString &identifier :
+         {ids::FontMenu, ids::CharSizeMenu, ids::CharColorMenu, ids::SearchDoc}) {
         QWidget *view = controlView(document, identifier);
         ASSERT_TRUE(view) << identifier.toStdString();
         EXPECT_TRUE(view->isVisible()) << identifier.toStdString();

@@ -36,12 +36,18 @@ std::pair<QString, int> formatBeside(int type, bool isRichText, bool hasAttachme
                    ? std::pair{QStringLiteral("webarchive"), int(DocumentTypeWebArchive)}
                    : std::pair{QStringLiteral("rtfd"), int(DocumentTypeRTFD)};
     switch (type) {
-    case DocumentTypeWord: return {QStringLiteral("doc"), type};
-    case DocumentTypeWordXML: return {QStringLiteral("xml"), type};
-    case DocumentTypeOfficeOpenXML: return {QStringLiteral("docx"), type};
-    case DocumentTypeOpenDocument: return {QStringLiteral("odt"), type};
-    case DocumentTypeHTMLRich: return {QStringLiteral("html"), type};
-    default: return {QStringLiteral("rtf"), DocumentTypeRTF};
+    case DocumentTypeWord:
+        return {QStringLiteral("doc"), type};
+    case DocumentTypeWordXML:
+        return {QStringLiteral("xml"), type};
+    case DocumentTypeOfficeOpenXML:
+        return {QStringLiteral("docx"), type};
+    case DocumentTypeOpenDocument:
+        return {QStringLiteral("odt"), type};
+    case DocumentTypeHTMLRich:
+        return {QStringLiteral("html"), type};
+    default:
+        return {QStringLiteral("rtf"), DocumentTypeRTF};
     }
 }
 
@@ -52,9 +58,10 @@ bool AttributedTextWriter::hasAttachments(const platform::AttributedString &text
     return text.string().contains(QChar(platform::AttachmentCharacter));
 }
 
-std::optional<AttributedTextWriter::Target>
-AttributedTextWriter::newTargetFor(const QString &path, int documentType, bool isRichText,
-                                   bool hasAttachments)
+std::optional<AttributedTextWriter::Target> AttributedTextWriter::newTargetFor(const QString &path,
+                                                                               int documentType,
+                                                                               bool isRichText,
+                                                                               bool hasAttachments)
 {
     if (!writesBeside(documentType, isRichText))
         return std::nullopt;

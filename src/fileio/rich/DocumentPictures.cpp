@@ -34,9 +34,10 @@ void DocumentPictures::setBounds(const Bounds &bounds)
     boundOfPixels = bounds.pixels;
 }
 
-std::optional<platform::TextAttachment>
-DocumentPictures::attachment(const QString &key, const QString &fileName, qint64 size,
-                             const Loader &load)
+std::optional<platform::TextAttachment> DocumentPictures::attachment(const QString &key,
+                                                                     const QString &fileName,
+                                                                     qint64 size,
+                                                                     const Loader &load)
 {
     if (const auto known = m_entries.constFind(key); known != m_entries.cend())
         return *known;

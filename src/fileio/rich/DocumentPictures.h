@@ -20,8 +20,8 @@ class DocumentPictures
 public:
     struct Bounds
     {
-        qint64 bytes = 512LL << 20;  // the entries' bytes together
-        qint64 pixels = 1LL << 28;   // the pictures' pixels together (1 GB decoded)
+        qint64 bytes = 512LL << 20; // the entries' bytes together
+        qint64 pixels = 1LL << 28;  // the pictures' pixels together (1 GB decoded)
     };
     // The bounds every read keeps; tests lower them.
     static Bounds bounds();

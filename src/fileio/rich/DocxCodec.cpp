@@ -56,8 +56,8 @@ Relationships readRelationships(const ZipPackage &package, const QString &part)
     return relationships;
 }
 
-QString partOfType(const Relationships &relationships, const QString &baseFolder,
-                   const char *type, const QString &fallback)
+QString partOfType(const Relationships &relationships, const QString &baseFolder, const char *type,
+                   const QString &fallback)
 {
     for (const auto &[id, relationship] : relationships)
         if (relationship.type == QLatin1String(type) && !relationship.external)
@@ -119,9 +119,9 @@ using BodyRead = std::function<bool(WordprocessingReader &, RichDocument &)>;
 bool readBody(const BodyParts &parts, RichReadOutcome &outcome, const BodyRead &read)
 {
     DocumentPictures pictures;
-    WordprocessingReader reader(parts.styles ? parts.styles->document_element() : pugi::xml_node(),
-                                resolverFor(parts.package, parts.relationships, parts.folder,
-                                            pictures));
+    WordprocessingReader reader(
+        parts.styles ? parts.styles->document_element() : pugi::xml_node(),
+        resolverFor(parts.package, parts.relationships, parts.folder, pictures));
     if (parts.numbering)
         reader.setNumbering(parts.numbering->document_element());
     RichDocument document;
@@ -156,9 +156,12 @@ bool readBodyInBlocks(const BodyParts &parts, const QByteArray &bytes, RichReadO
 const office::InformationNames &DocxCodec::coreInformationNames()
 {
     static const office::InformationNames names{
-        {"dc:title", "Title"},           {"dc:creator", "Author"},
-        {"dc:subject", "Subject"},       {"cp:keywords", "Keywords"},
-        {"dc:description", "Comment"},   {"dcterms:created", "CreationTime"},
+        {"dc:title", "Title"},
+        {"dc:creator", "Author"},
+        {"dc:subject", "Subject"},
+        {"cp:keywords", "Keywords"},
+        {"dc:description", "Comment"},
+        {"dcterms:created", "CreationTime"},
         {"dcterms:modified", "ModificationTime"},
     };
     return names;
@@ -183,11 +186,11 @@ RichReadOutcome DocxCodec::read(const QByteArray &contents, const RichReadContex
         return outcome;
     const QString folder = folderOf(documentPart);
     const Relationships relationships = readRelationships(*package, documentPart);
-    const auto styles = optionalPart(
-        *package, partOfType(relationships, folder, "styles", folder + QStringLiteral("styles.xml")));
-    const auto numbering = optionalPart(
-        *package,
-        partOfType(relationships, folder, "numbering", folder + QStringLiteral("numbering.xml")));
+    const auto styles = optionalPart(*package, partOfType(relationships, folder, "styles",
+                                                          folder + QStringLiteral("styles.xml")));
+    const auto numbering =
+        optionalPart(*package, partOfType(relationships, folder, "numbering",
+                                          folder + QStringLiteral("numbering.xml")));
     const BodyParts parts{*package, relationships, folder, styles.get(), numbering.get()};
     if (!readBodyInBlocks(parts, *bytes, outcome)) {
         // Whole, as a tree: this also says what is wrong with a part the blocks could not take.
@@ -205,17 +208,17 @@ RichReadOutcome DocxCodec::read(const QByteArray &contents, const RichReadContex
         });
     }
     RichDocument &result = outcome.document;
-    if (const auto core = optionalPart(*package, partOfType(packageRelationships, QString(),
-                                                            "core-properties",
-                                                            QStringLiteral("docProps/core.xml"))))
-        office::readInformation(core->document_element(), DocxCodec::coreInformationNames(), result.documentAttributes);
+    if (const auto core =
+            optionalPart(*package, partOfType(packageRelationships, QString(), "core-properties",
+                                              QStringLiteral("docProps/core.xml"))))
+        office::readInformation(core->document_element(), DocxCodec::coreInformationNames(),
+                                result.documentAttributes);
     if (const auto app = optionalPart(*package, partOfType(packageRelationships, QString(),
                                                            "extended-properties",
                                                            QStringLiteral("docProps/app.xml"))))
         office::readInformation(app->document_element(), {{"Company", "Company"}},
                                 result.documentAttributes);
-    result.documentAttributes.insert(QStringLiteral("DocumentType"),
-                                     DocumentFormat::OfficeOpenXML);
+    result.documentAttributes.insert(QStringLiteral("DocumentType"), DocumentFormat::OfficeOpenXML);
     outcome.ok = true;
     return outcome;
 }

@@ -17,8 +17,10 @@ const char *const WordNamespaces =
     " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\""
     " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
     " xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"";
-const char *const XmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-const char *const RelationshipBase = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+const char *const XmlDeclaration =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+const char *const RelationshipBase =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
 QByteArray utf8(const QString &xml)
 {
@@ -105,11 +107,10 @@ QString contentTypes(const OfficePictures &pictures)
 
 QString packageRelationships()
 {
-    return QStringLiteral(
-               "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-               "relationships\">") +
-           relationship(QStringLiteral("rId1"), "officeDocument", QStringLiteral("word/document.xml"),
-                        false) +
+    return QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                          "relationships\">") +
+           relationship(QStringLiteral("rId1"), "officeDocument",
+                        QStringLiteral("word/document.xml"), false) +
            QStringLiteral("<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/"
                           "package/2006/relationships/metadata/core-properties\" "
                           "Target=\"docProps/core.xml\"/>") +
@@ -136,7 +137,8 @@ QString coreProperties(const QVariantMap &attributes)
                "metadata/core-properties\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
                "xmlns:dcterms=\"http://purl.org/dc/terms/\" "
                "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">") +
-           office::informationElements(attributes, DocxCodec::coreInformationNames()) + QStringLiteral("</cp:coreProperties>");
+           office::informationElements(attributes, DocxCodec::coreInformationNames()) +
+           QStringLiteral("</cp:coreProperties>");
 }
 
 QString appProperties(const QVariantMap &attributes)
@@ -158,9 +160,10 @@ RichWriteOutcome DocxCodec::write(const RichDocument &document, const QVariantMa
         return parts.picture(attachment, size);
     };
     const QString body = WordprocessingWriter(package).paragraphs(document.text);
-    const QString documentXml = QStringLiteral("<w:document%1><w:body>%2%3</w:body></w:document>")
-                                    .arg(QLatin1String(WordNamespaces), body,
-                                         WordprocessingWriter::sectionProperties(document.documentAttributes));
+    const QString documentXml =
+        QStringLiteral("<w:document%1><w:body>%2%3</w:body></w:document>")
+            .arg(QLatin1String(WordNamespaces), body,
+                 WordprocessingWriter::sectionProperties(document.documentAttributes));
     const QString documentRelationships =
         QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
                        "relationships\">") +

@@ -3,8 +3,7 @@
 #include "names/Vx5SettingsKeys.h"
 #include "platform/UserDefaults.h"
 
-QStringList HtmlExportOptions::excludedElements(int documentType, int stylingType,
-                                                bool keepSpacing)
+QStringList HtmlExportOptions::excludedElements(int documentType, int stylingType, bool keepSpacing)
 {
     QStringList excluded;
     if (documentType == 0 || documentType == 1)

@@ -9,10 +9,10 @@ namespace {
 bool isUncounted(QStringView name)
 {
     static const char *const names[] = {
-        "area", "base",  "br",    "col",   "embed", "hr",     "img",    "input",  "link",
-        "meta", "param", "source", "track", "wbr",  "basefont", "isindex", "p",   "li",
-        "dt",   "dd",    "tr",    "td",    "th",    "thead",  "tbody",  "tfoot",  "option",
-        "colgroup", "rp", "rt",   "html",  "head",  "body"};
+        "area",     "base",  "br",     "col",   "embed", "hr",       "img",     "input", "link",
+        "meta",     "param", "source", "track", "wbr",   "basefont", "isindex", "p",     "li",
+        "dt",       "dd",    "tr",     "td",    "th",    "thead",    "tbody",   "tfoot", "option",
+        "colgroup", "rp",    "rt",     "html",  "head",  "body"};
     return std::any_of(std::begin(names), std::end(names), [name](const char *known) {
         return name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0;
     });

@@ -76,8 +76,7 @@ double pointSizeOf(const QTextCharFormat &format)
         format.intProperty(QTextFormat::FontPixelSize) > 0)
         return std::min(format.intProperty(QTextFormat::FontPixelSize) * 0.75, largest);
     static const double steps[] = {0.7, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4};
-    const int adjustment =
-        std::clamp(format.intProperty(QTextFormat::FontSizeAdjustment), -2, 4);
+    const int adjustment = std::clamp(format.intProperty(QTextFormat::FontSizeAdjustment), -2, 4);
     return defaultFont().pointSizeF() * steps[adjustment + 2];
 }
 
@@ -199,9 +198,9 @@ void HtmlReader::appendFragment(const QTextFragment &fragment)
     QString text = fragment.text();
     // Paragraph and line separators inside a block are the HTML's <br>.
     text.replace(QChar::ParagraphSeparator, QChar::LineSeparator);
-    m_result.text.replaceCharacters(platform::Range{m_result.text.length(), 0},
-                                    platform::AttributedString(
-                                        text, characterAttributes(fragment.charFormat())));
+    m_result.text.replaceCharacters(
+        platform::Range{m_result.text.length(), 0},
+        platform::AttributedString(text, characterAttributes(fragment.charFormat())));
 }
 
 void HtmlReader::appendImage(const QTextFragment &fragment)

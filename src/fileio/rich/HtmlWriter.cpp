@@ -31,13 +31,20 @@ QString escaped(QStringView text, bool inAttribute = false)
     out.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case u'&': out += QLatin1String("&amp;"); break;
-        case u'<': out += QLatin1String("&lt;"); break;
-        case u'>': out += QLatin1String("&gt;"); break;
+        case u'&':
+            out += QLatin1String("&amp;");
+            break;
+        case u'<':
+            out += QLatin1String("&lt;");
+            break;
+        case u'>':
+            out += QLatin1String("&gt;");
+            break;
         case u'"':
             out += inAttribute ? QLatin1String("&quot;") : QLatin1String("\"");
             break;
-        default: out += c;
+        default:
+            out += c;
         }
     }
     return out;
@@ -46,11 +53,16 @@ QString escaped(QStringView text, bool inAttribute = false)
 QString alignmentCss(platform::TextAlignment alignment)
 {
     switch (alignment) {
-    case platform::TextAlignment::Right: return QStringLiteral("right");
-    case platform::TextAlignment::Center: return QStringLiteral("center");
-    case platform::TextAlignment::Justified: return QStringLiteral("justify");
-    case platform::TextAlignment::Left: return QStringLiteral("left");
-    case platform::TextAlignment::Natural: break;
+    case platform::TextAlignment::Right:
+        return QStringLiteral("right");
+    case platform::TextAlignment::Center:
+        return QStringLiteral("center");
+    case platform::TextAlignment::Justified:
+        return QStringLiteral("justify");
+    case platform::TextAlignment::Left:
+        return QStringLiteral("left");
+    case platform::TextAlignment::Natural:
+        break;
     }
     return {};
 }
@@ -137,7 +149,8 @@ bool HtmlWriter::allows(const QString &element) const
 
 QString HtmlWriter::voidElement(const QString &nameAndAttributes) const
 {
-    return QLatin1Char('<') + nameAndAttributes + (isXhtml() ? QStringLiteral(" />") : QStringLiteral(">"));
+    return QLatin1Char('<') + nameAndAttributes +
+           (isXhtml() ? QStringLiteral(" />") : QStringLiteral(">"));
 }
 
 rich::RichWriteOutcome HtmlWriter::write(const rich::RichDocument &document)
@@ -169,7 +182,8 @@ QString HtmlWriter::prologue() const
 {
     const QString charset = platform::Encodings::ianaName(m_encoding);
     if (isXhtml()) {
-        const QString kind = isTransitional() ? QStringLiteral("Transitional") : QStringLiteral("Strict");
+        const QString kind =
+            isTransitional() ? QStringLiteral("Transitional") : QStringLiteral("Strict");
         return QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n"
                               "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 %2//EN\" "
                               "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-%3.dtd\">\n"
@@ -295,11 +309,11 @@ QString HtmlWriter::run(const platform::AttributedString &text, Range range)
     if (attributes.contains(platform::AttachmentAttributeName)) {
         const auto attachment =
             attributes.value(platform::AttachmentAttributeName).value<platform::TextAttachment>();
-        QString image = QStringLiteral("img src=\"%1\" alt=\"%2\"")
-                            .arg(escaped(QString::fromUtf8(QUrl::toPercentEncoding(
-                                             attachment.fileName())),
-                                         true),
-                                 escaped(attachment.fileName(), true));
+        QString image =
+            QStringLiteral("img src=\"%1\" alt=\"%2\"")
+                .arg(escaped(QString::fromUtf8(QUrl::toPercentEncoding(attachment.fileName())),
+                             true),
+                     escaped(attachment.fileName(), true));
         if (!attachment.shownSize().isEmpty())
             image += QStringLiteral(" width=\"%1\" height=\"%2\"")
                          .arg(qRound(attachment.shownSize().width()))
@@ -357,8 +371,11 @@ QString HtmlWriter::elementsRun(const Attributes &attributes, QString inner) con
     if (allows(QStringLiteral("FONT"))) {
         QString fontAttributes;
         if (attributes.contains(platform::FontAttributeName))
-            fontAttributes += QStringLiteral(" face=\"%1\"").arg(escaped(
-                attributes.value(platform::FontAttributeName).value<QFont>().family(), true));
+            fontAttributes +=
+                QStringLiteral(" face=\"%1\"")
+                    .arg(escaped(
+                        attributes.value(platform::FontAttributeName).value<QFont>().family(),
+                        true));
         const QVariant foreground = attributes.value(platform::ForegroundColorAttributeName);
         if (foreground.isValid())
             fontAttributes +=

@@ -14,7 +14,8 @@ LocalResourceDocument::LocalResourceDocument(const QString &folder)
 {
 }
 
-const LocalResourceDocument::LoadedFile *LocalResourceDocument::loadedFile(const QString &name) const
+const LocalResourceDocument::LoadedFile *
+LocalResourceDocument::loadedFile(const QString &name) const
 {
     const auto found = m_loaded.constFind(name);
     return found == m_loaded.constEnd() ? nullptr : &found.value();
@@ -32,8 +33,8 @@ QString LocalResourceDocument::localPath(const QString &name) const
         relative = url.toLocalFile();
     else
         return {}; // http, data and every other scheme: never fetched
-    const QString joined = QDir::isAbsolutePath(relative) ? relative
-                                                          : m_folder + QLatin1Char('/') + relative;
+    const QString joined =
+        QDir::isAbsolutePath(relative) ? relative : m_folder + QLatin1Char('/') + relative;
     const QString canonical = QFileInfo(joined).canonicalFilePath(); // links resolved
     if (canonical.isEmpty() || !canonical.startsWith(m_folder + QLatin1Char('/')))
         return {};

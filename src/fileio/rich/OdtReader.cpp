@@ -54,10 +54,14 @@ TextAlignment alignmentOf(const QString &v)
 const office::InformationNames &metaNames()
 {
     static const office::InformationNames names{
-        {"dc:title", "Title"},           {"meta:initial-creator", "Author"},
-        {"dc:creator", "Author"},        {"dc:subject", "Subject"},
-        {"meta:keyword", "Keywords"},    {"dc:description", "Comment"},
-        {"meta:creation-date", "CreationTime"}, {"dc:date", "ModificationTime"},
+        {"dc:title", "Title"},
+        {"meta:initial-creator", "Author"},
+        {"dc:creator", "Author"},
+        {"dc:subject", "Subject"},
+        {"meta:keyword", "Keywords"},
+        {"dc:description", "Comment"},
+        {"meta:creation-date", "CreationTime"},
+        {"dc:date", "ModificationTime"},
     };
     return names;
 }
@@ -82,8 +86,7 @@ RichReadOutcome OdtReader::read(const QByteArray &contents)
     if (styles)
         collectStyles(styles->document_element());
     collectStyles(content->document_element());
-    const pugi::xml_node text =
-        xml::child(xml::child(content->document_element(), "body"), "text");
+    const pugi::xml_node text = xml::child(xml::child(content->document_element(), "body"), "text");
     if (!text) {
         outcome.fault = QStringLiteral("\"content.xml\" holds no text body.");
         return outcome;
@@ -133,7 +136,8 @@ void OdtReader::collectStyles(const pugi::xml_node &root)
 
 void OdtReader::readPageLayout(const pugi::xml_node &stylesRoot)
 {
-    const pugi::xml_node master = xml::child(xml::child(stylesRoot, "master-styles"), "master-page");
+    const pugi::xml_node master =
+        xml::child(xml::child(stylesRoot, "master-styles"), "master-page");
     const auto found = m_pageLayouts.find(xml::attributeText(master, "page-layout-name"));
     if (found == m_pageLayouts.end())
         return;
@@ -152,8 +156,8 @@ void OdtReader::readPageLayout(const pugi::xml_node &stylesRoot)
             attributes.insert(QLatin1String(key), *value);
 }
 
-void OdtReader::applyStyle(const QString &family, const QString &name,
-                           ParagraphFormat *paragraph, RunFormat &run, int depth) const
+void OdtReader::applyStyle(const QString &family, const QString &name, ParagraphFormat *paragraph,
+                           RunFormat &run, int depth) const
 {
     const auto found = m_styles.find({family, name});
     if (found == m_styles.end() || depth > MaximumStyleChain)
@@ -171,7 +175,9 @@ void OdtReader::applyTextProperties(const pugi::xml_node &properties, RunFormat 
 {
     if (!properties)
         return;
-    const auto text = [&properties](const char *name) { return xml::attributeText(properties, name); };
+    const auto text = [&properties](const char *name) {
+        return xml::attributeText(properties, name);
+    };
     if (const auto face = m_fontFaces.find(text("font-name")); face != m_fontFaces.end())
         run.family = face->second;
     if (const QString family = unquoted(text("font-family")); !family.isEmpty())
@@ -186,10 +192,12 @@ void OdtReader::applyTextProperties(const pugi::xml_node &properties, RunFormat 
     if (const QString style = text("font-style"); !style.isEmpty())
         run.italic = style == QLatin1String("italic") || style == QLatin1String("oblique");
     if (const QString underline = text("text-underline-style"); !underline.isEmpty()) {
-        run.underline = underline == QLatin1String("none")             ? platform::UnderlineStyleNone
-                        : text("text-underline-type") == QLatin1String("double") ? platform::UnderlineStyleDouble
-                        : text("text-underline-width") == QLatin1String("bold")  ? platform::UnderlineStyleThick
-                                                                                 : platform::UnderlineStyleSingle;
+        run.underline = underline == QLatin1String("none") ? platform::UnderlineStyleNone
+                        : text("text-underline-type") == QLatin1String("double")
+                            ? platform::UnderlineStyleDouble
+                        : text("text-underline-width") == QLatin1String("bold")
+                            ? platform::UnderlineStyleThick
+                            : platform::UnderlineStyleSingle;
     }
     if (const QString strike = text("text-line-through-style"); !strike.isEmpty()) {
         run.strike = strike == QLatin1String("none") ? platform::UnderlineStyleNone
@@ -433,13 +441,13 @@ void OdtReader::readFrame(const pugi::xml_node &frame)
 {
     const pugi::xml_node image = xml::child(frame, "image");
     const QString part = ZipPackage::resolve(QString(), xml::attributeText(image, "href"));
-    const auto shared =
-        part.isEmpty() ? std::nullopt
-                       : m_pictures.attachment(part, part.mid(part.lastIndexOf(u'/') + 1),
-                                               m_package->entrySize(part), [&] {
-                                                   QString fault;
-                                                   return m_package->entry(part, &fault);
-                                               });
+    const auto shared = part.isEmpty()
+                            ? std::nullopt
+                            : m_pictures.attachment(part, part.mid(part.lastIndexOf(u'/') + 1),
+                                                    m_package->entrySize(part), [&] {
+                                                        QString fault;
+                                                        return m_package->entry(part, &fault);
+                                                    });
     if (!shared) {
         m_converted = true;
         return;

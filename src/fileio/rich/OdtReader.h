@@ -6,9 +6,9 @@
 
 #include "fileio/rich/DocumentPictures.h"
 #include "fileio/rich/ListMarkers.h"
+#include "fileio/rich/OfficeRunFormat.h"
 #include "fileio/rich/OfficeTextBuilder.h"
 #include "fileio/rich/RichFormatCodec.h"
-#include "fileio/rich/OfficeRunFormat.h"
 #include "fileio/rich/ZipPackage.h"
 
 #include <pugixml.hpp>

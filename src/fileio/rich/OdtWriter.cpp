@@ -102,12 +102,14 @@ QString paragraphProperties(const platform::ParagraphStyle &style, bool pageBrea
 QString OdtWriter::textProperties(const platform::Attributes &attributes)
 {
     const QFont font = attributes.value(platform::FontAttributeName).value<QFont>();
-    const QString family = font.family().isEmpty() ? QStringLiteral("Times New Roman") : font.family();
+    const QString family =
+        font.family().isEmpty() ? QStringLiteral("Times New Roman") : font.family();
     if (!m_fontFamilies.contains(family))
         m_fontFamilies.append(family);
     const double size = font.pointSizeF() > 0 ? font.pointSizeF() : 12;
-    QString xml = QStringLiteral("<style:text-properties style:font-name=\"%1\" fo:font-size=\"%2\"")
-                      .arg(xml::escaped(family), pointLength(size));
+    QString xml =
+        QStringLiteral("<style:text-properties style:font-name=\"%1\" fo:font-size=\"%2\"")
+            .arg(xml::escaped(family), pointLength(size));
     xml += font.bold() ? QStringLiteral(" fo:font-weight=\"bold\"")
                        : QStringLiteral(" fo:font-weight=\"normal\"");
     xml += font.italic() ? QStringLiteral(" fo:font-style=\"italic\"")
@@ -174,8 +176,8 @@ QString OdtWriter::textStyleOfProperties(const QString &properties)
 
 QString OdtWriter::paragraphStyle(const OfficeParagraph &paragraph, bool pageBreakBefore)
 {
-    const QString properties = paragraphProperties(paragraph.style, pageBreakBefore) +
-                               textProperties(paragraph.mark);
+    const QString properties =
+        paragraphProperties(paragraph.style, pageBreakBefore) + textProperties(paragraph.mark);
     const auto found = m_automaticStyles.find(properties);
     if (found != m_automaticStyles.end())
         return found->second;
@@ -220,12 +222,13 @@ QString OdtWriter::runXml(QStringView text, const platform::Attributes &attribut
             if (name.isEmpty())
                 return;
             const QSizeF size = WordprocessingWriter::shownSize(attachment);
-            xml += QStringLiteral("<draw:frame draw:name=\"Picture%1\" text:anchor-type=\"as-char\" "
-                                  "svg:width=\"%2\" svg:height=\"%3\"><draw:image "
-                                  "xlink:href=\"Pictures/%4\" xlink:type=\"simple\" "
-                                  "xlink:show=\"embed\" xlink:actuate=\"onLoad\"/></draw:frame>")
-                       .arg(QString::number(++m_frames), pointLength(size.width()),
-                            pointLength(size.height()), xml::escaped(name));
+            xml +=
+                QStringLiteral("<draw:frame draw:name=\"Picture%1\" text:anchor-type=\"as-char\" "
+                               "svg:width=\"%2\" svg:height=\"%3\"><draw:image "
+                               "xlink:href=\"Pictures/%4\" xlink:type=\"simple\" "
+                               "xlink:show=\"embed\" xlink:actuate=\"onLoad\"/></draw:frame>")
+                    .arg(QString::number(++m_frames), pointLength(size.width()),
+                         pointLength(size.height()), xml::escaped(name));
             m_spaceBefore = false;
         }
     };
@@ -309,16 +312,20 @@ RichWriteOutcome OdtWriter::write(const RichDocument &document)
     QString layout, master;
     const QSizeF paper = attributes.value(QStringLiteral("PaperSize")).toSizeF();
     if (paper.width() > 0 && paper.height() > 0) {
-        layout = QStringLiteral("<style:page-layout style:name=\"pm1\"><style:page-layout-properties "
-                                "fo:page-width=\"%1\" fo:page-height=\"%2\"")
-                     .arg(pointLength(paper.width()), pointLength(paper.height()));
+        layout =
+            QStringLiteral("<style:page-layout style:name=\"pm1\"><style:page-layout-properties "
+                           "fo:page-width=\"%1\" fo:page-height=\"%2\"")
+                .arg(pointLength(paper.width()), pointLength(paper.height()));
         const std::pair<const char *, const char *> margins[] = {
-            {"fo:margin-left", "LeftMargin"}, {"fo:margin-right", "RightMargin"},
-            {"fo:margin-top", "TopMargin"}, {"fo:margin-bottom", "BottomMargin"}};
+            {"fo:margin-left", "LeftMargin"},
+            {"fo:margin-right", "RightMargin"},
+            {"fo:margin-top", "TopMargin"},
+            {"fo:margin-bottom", "BottomMargin"}};
         for (const auto &[name, key] : margins)
             if (attributes.contains(QLatin1String(key)))
-                layout += QStringLiteral(" %1=\"%2\"").arg(
-                    QLatin1String(name), pointLength(attributes.value(QLatin1String(key)).toDouble()));
+                layout += QStringLiteral(" %1=\"%2\"")
+                              .arg(QLatin1String(name),
+                                   pointLength(attributes.value(QLatin1String(key)).toDouble()));
         layout += QStringLiteral("/></style:page-layout>");
         master = QStringLiteral("<office:master-styles><style:master-page style:name=\"Standard\" "
                                 "style:page-layout-name=\"pm1\"/></office:master-styles>");
@@ -327,16 +334,17 @@ RichWriteOutcome OdtWriter::write(const RichDocument &document)
                                           "<office:automatic-styles>%2</office:automatic-styles>%3"
                                           "</office:document-styles>")
                                .arg(QLatin1String(Namespaces), layout, master);
-    const QString meta = QStringLiteral("<office:document-meta%1><office:meta>%2</office:meta>"
-                                        "</office:document-meta>")
-                             .arg(QLatin1String(Namespaces),
-                                  office::informationElements(attributes, metaNames()));
+    const QString meta =
+        QStringLiteral("<office:document-meta%1><office:meta>%2</office:meta>"
+                       "</office:document-meta>")
+            .arg(QLatin1String(Namespaces), office::informationElements(attributes, metaNames()));
 
-    QString manifest = QStringLiteral(
-        "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
-        "manifest:version=\"1.2\"><manifest:file-entry manifest:full-path=\"/\" "
-        "manifest:version=\"1.2\" manifest:media-type=\"%1\"/>")
-                           .arg(MimeType);
+    QString manifest =
+        QStringLiteral("<manifest:manifest "
+                       "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
+                       "manifest:version=\"1.2\"><manifest:file-entry manifest:full-path=\"/\" "
+                       "manifest:version=\"1.2\" manifest:media-type=\"%1\"/>")
+            .arg(MimeType);
     for (const char *part : {"content.xml", "styles.xml", "meta.xml"})
         manifest += QStringLiteral("<manifest:file-entry manifest:full-path=\"%1\" "
                                    "manifest:media-type=\"text/xml\"/>")

@@ -13,11 +13,21 @@ struct Highlight
     QRgb rgb;
 };
 constexpr std::array<Highlight, 16> highlights{{
-    {"black", 0x000000},     {"blue", 0x0000FF},        {"cyan", 0x00FFFF},
-    {"green", 0x00FF00},     {"magenta", 0xFF00FF},     {"red", 0xFF0000},
-    {"yellow", 0xFFFF00},    {"white", 0xFFFFFF},       {"darkBlue", 0x000080},
-    {"darkCyan", 0x008080},  {"darkGreen", 0x008000},   {"darkMagenta", 0x800080},
-    {"darkRed", 0x800000},   {"darkYellow", 0x808000},  {"darkGray", 0x808080},
+    {"black", 0x000000},
+    {"blue", 0x0000FF},
+    {"cyan", 0x00FFFF},
+    {"green", 0x00FF00},
+    {"magenta", 0xFF00FF},
+    {"red", 0xFF0000},
+    {"yellow", 0xFFFF00},
+    {"white", 0xFFFFFF},
+    {"darkBlue", 0x000080},
+    {"darkCyan", 0x008080},
+    {"darkGreen", 0x008000},
+    {"darkMagenta", 0x800080},
+    {"darkRed", 0x800000},
+    {"darkYellow", 0x808000},
+    {"darkGray", 0x808080},
     {"lightGray", 0xC0C0C0},
 }};
 } // namespace
@@ -79,8 +89,13 @@ QString nearestHighlight(const QColor &color)
 std::optional<double> points(const QString &length)
 {
     static const std::array<std::pair<const char *, double>, 7> units{{
-        {"cm", 72.0 / 2.54}, {"mm", 72.0 / 25.4}, {"in", 72.0}, {"pt", 1.0},
-        {"pc", 12.0},        {"px", 0.75},        {"inch", 72.0},
+        {"cm", 72.0 / 2.54},
+        {"mm", 72.0 / 25.4},
+        {"in", 72.0},
+        {"pt", 1.0},
+        {"pc", 12.0},
+        {"px", 0.75},
+        {"inch", 72.0},
     }};
     const QString trimmed = length.trimmed();
     for (const auto &[unit, factor] : units) {

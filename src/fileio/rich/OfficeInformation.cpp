@@ -48,8 +48,8 @@ QString informationElements(const QVariantMap &attributes, const InformationName
         if (!value.isValid() || written.contains(QLatin1String(key)))
             continue;
         written.insert(QLatin1String(key), true);
-        const QString text = isTime(key) ? value.toDateTime().toUTC().toString(Qt::ISODate)
-                                         : value.toString();
+        const QString text =
+            isTime(key) ? value.toDateTime().toUTC().toString(Qt::ISODate) : value.toString();
         if (text.isEmpty())
             continue;
         const QString element = QLatin1String(name);

@@ -21,11 +21,11 @@ void forEachParagraph(const platform::AttributedString &text,
         if (style.canConvert<platform::ParagraphStyle>())
             paragraph.style = style.value<platform::ParagraphStyle>();
         if (end > start)
-            text.runs().enumerate(paragraph.range,
-                                  [&paragraph](platform::Range range, const platform::Attributes &a) {
-                                      paragraph.runs.push_back({range, a});
-                                      return true;
-                                  });
+            text.runs().enumerate(paragraph.range, [&paragraph](platform::Range range,
+                                                                const platform::Attributes &a) {
+                paragraph.runs.push_back({range, a});
+                return true;
+            });
         visit(paragraph);
         if (last)
             break;

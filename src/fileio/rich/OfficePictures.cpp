@@ -56,8 +56,9 @@ QString OfficePictures::add(const platform::TextAttachment &attachment)
     const QString base = safeBaseName(attachment.fileName());
     picture.fileName = base + u'.' + extension;
     for (int n = 1;; ++n) {
-        const bool taken = std::any_of(m_pictures.begin(), m_pictures.end(),
-                                       [&](const Picture &p) { return p.fileName == picture.fileName; });
+        const bool taken = std::any_of(m_pictures.begin(), m_pictures.end(), [&](const Picture &p) {
+            return p.fileName == picture.fileName;
+        });
         if (!taken)
             break;
         picture.fileName = QStringLiteral("%1%2.%3").arg(base).arg(n).arg(extension);

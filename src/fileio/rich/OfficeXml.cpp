@@ -44,10 +44,9 @@ std::unique_ptr<pugi::xml_document> parse(const QByteArray &bytes, const QString
                                           QString *fault)
 {
     auto document = std::make_unique<pugi::xml_document>();
-    const pugi::xml_parse_result result =
-        document->load_buffer(bytes.constData(), size_t(bytes.size()),
-                              pugi::parse_default | pugi::parse_doctype | pugi::parse_ws_pcdata,
-                              pugi::encoding_auto);
+    const pugi::xml_parse_result result = document->load_buffer(
+        bytes.constData(), size_t(bytes.size()),
+        pugi::parse_default | pugi::parse_doctype | pugi::parse_ws_pcdata, pugi::encoding_auto);
     if (!result) {
         *fault = QStringLiteral("The XML of \"%1\" is damaged at byte %2: %3.")
                      .arg(partName)
@@ -90,7 +89,8 @@ pugi::xml_node child(const pugi::xml_node &node, const char *local)
 
 pugi::xml_node descendant(const pugi::xml_node &node, const char *local)
 {
-    return node.find_node([local](const pugi::xml_node &candidate) { return is(candidate, local); });
+    return node.find_node(
+        [local](const pugi::xml_node &candidate) { return is(candidate, local); });
 }
 
 pugi::xml_attribute attribute(const pugi::xml_node &node, const char *local)
@@ -132,8 +132,7 @@ QString escaped(QStringView text)
             out += QLatin1String("&quot;");
             break;
         default:
-            if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE ||
-                u == 0xFFFF)
+            if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF)
                 break;
             out += c;
         }

@@ -30,8 +30,10 @@ public:
     void check()
     {
         readFat();
-        const std::vector<quint32> directory = chain(m_file.u32(0x30), m_fat, QStringLiteral("directory"));
-        const std::vector<quint32> miniFatSectors = chain(m_file.u32(0x3C), m_fat, QStringLiteral("mini allocation table"));
+        const std::vector<quint32> directory =
+            chain(m_file.u32(0x30), m_fat, QStringLiteral("directory"));
+        const std::vector<quint32> miniFatSectors =
+            chain(m_file.u32(0x3C), m_fat, QStringLiteral("mini allocation table"));
         std::vector<quint32> miniFat;
         for (quint32 sector : miniFatSectors)
             appendEntries(sector, &miniFat);
@@ -45,14 +47,17 @@ public:
                 const quint32 start = e.u32(0x74);
                 const qint64 size = e.u32(0x78);
                 if (type == 5) {
-                    checkLength(chain(start, m_fat, QStringLiteral("mini stream")), size, m_sectorSize);
+                    checkLength(chain(start, m_fat, QStringLiteral("mini stream")), size,
+                                m_sectorSize);
                     miniSectors = size / 64;
                 } else if (type == 2 && size >= cutoff) {
                     checkLength(chain(start, m_fat, QStringLiteral("stream")), size, m_sectorSize);
                 } else if (type == 2 && size > 0) {
                     if (start >= miniSectors)
-                        m_file.fail(QStringLiteral("a small stream starts outside the mini stream"));
-                    checkLength(chain(start, miniFat, QStringLiteral("small stream"), miniSectors), size, 64);
+                        m_file.fail(
+                            QStringLiteral("a small stream starts outside the mini stream"));
+                    checkLength(chain(start, miniFat, QStringLiteral("small stream"), miniSectors),
+                                size, 64);
                 }
             }
         }
@@ -82,7 +87,8 @@ private:
         std::vector<bool> seen(size_t(m_sectorCount), false);
         while (qint64(sectors.size()) < fatSectors) {
             if (next >= m_sectorCount || seen[next])
-                m_file.fail(QStringLiteral("the list of its allocation table loops or leaves the file"));
+                m_file.fail(
+                    QStringLiteral("the list of its allocation table loops or leaves the file"));
             seen[next] = true;
             const ByteView page = m_file.view(offset(next), m_sectorSize);
             for (qint64 i = 0; i + 4 < m_sectorSize && qint64(sectors.size()) < fatSectors; i += 4)
@@ -94,8 +100,8 @@ private:
     }
 
     // The sectors of a chain; refuses one that loops or leaves the file or table.
-    std::vector<quint32> chain(quint32 start, const std::vector<quint32> &table, const QString &what,
-                               qint64 limit = -1) const
+    std::vector<quint32> chain(quint32 start, const std::vector<quint32> &table,
+                               const QString &what, qint64 limit = -1) const
     {
         const qint64 count = limit < 0 ? m_sectorCount : limit;
         std::vector<quint32> sectors;
@@ -129,8 +135,8 @@ private:
             if (seen[entry])
                 m_file.fail(QStringLiteral("its directory reaches an entry twice"));
             seen[entry] = true;
-            const ByteView e = m_file.view(
-                offset(directory[entry / perSector]) + (entry % perSector) * 128, 128);
+            const ByteView e =
+                m_file.view(offset(directory[entry / perSector]) + (entry % perSector) * 128, 128);
             pending.insert(pending.end(), {e.u32(0x44), e.u32(0x48), e.u32(0x4C)});
         }
     }

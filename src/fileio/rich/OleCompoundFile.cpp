@@ -6,9 +6,9 @@
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
-#include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-memory.h>
 
 #include <memory>
 
@@ -39,7 +39,8 @@ std::optional<QByteArray> readStream(GsfInput *stream, qint64 fileSize, QString 
         return std::nullopt;
     }
     QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    if (size > 0 && !gsf_input_read(stream, size_t(size), reinterpret_cast<guint8 *>(bytes.data()))) {
+    if (size > 0 &&
+        !gsf_input_read(stream, size_t(size), reinterpret_cast<guint8 *>(bytes.data()))) {
         *fault = QStringLiteral("a stream's sectors cannot be read");
         return std::nullopt;
     }
@@ -73,13 +74,15 @@ OleCompoundFile::Streams OleCompoundFile::read(const QByteArray &contents, const
         return result;
     }
     for (const QString &name : names) {
-        GsfPointer<GsfInput> stream(gsf_infile_child_by_name(file.get(), name.toUtf8().constData()));
+        GsfPointer<GsfInput> stream(
+            gsf_infile_child_by_name(file.get(), name.toUtf8().constData()));
         if (!stream)
             continue;
         QString fault;
         std::optional<QByteArray> bytes = readStream(stream.get(), contents.size(), &fault);
         if (!bytes) {
-            result.fault = QStringLiteral("The compound file is damaged: %1 (\"%2\")").arg(fault, name);
+            result.fault =
+                QStringLiteral("The compound file is damaged: %1 (\"%2\")").arg(fault, name);
             return result;
         }
         result.streams.insert(name, std::move(*bytes));

@@ -17,9 +17,9 @@
 namespace rich {
 
 // Bounds every reader keeps.
-inline constexpr int MaximumNestingDepth = 256;              // RTF groups, XML and HTML elements
-inline constexpr qint64 MaximumEntrySize = 512LL << 20;      // one zip or OLE2 stream, unpacked
-inline constexpr qint64 MaximumCompressionRatio = 200;       // unpacked size per packed byte
+inline constexpr int MaximumNestingDepth = 256;         // RTF groups, XML and HTML elements
+inline constexpr qint64 MaximumEntrySize = 512LL << 20; // one zip or OLE2 stream, unpacked
+inline constexpr qint64 MaximumCompressionRatio = 200;  // unpacked size per packed byte
 
 struct RichDocument
 {
@@ -34,7 +34,7 @@ struct RichDocument
 
 struct RichReadContext
 {
-    QString path;               // the file or package folder read; may be empty (pasteboard)
+    QString path;                  // the file or package folder read; may be empty (pasteboard)
     qint64 characterEncoding = -1; // Cocoa number for formats that hold plain text, -1: none
 };
 
@@ -62,7 +62,8 @@ public:
     virtual ~RichFormatCodec() = default;
     virtual int documentType() const = 0; // a DocumentTypeCode
     // Package formats read the folder at context.path; contents is empty for them.
-    virtual RichReadOutcome read(const QByteArray &contents, const RichReadContext &context) const = 0;
+    virtual RichReadOutcome read(const QByteArray &contents,
+                                 const RichReadContext &context) const = 0;
     // options: the writer's settings the caller reads from the user defaults (HTML export
     // options, "Vx5SaveHTMLEncoding" …), by their keys.
     virtual RichWriteOutcome write(const RichDocument &document,

@@ -2,8 +2,8 @@
 #include "fileio/rich/RichFormatCodec.h"
 
 #include "fileio/DocumentTypes.h"
-#include "fileio/rich/HtmlCodec.h"
 #include "fileio/rich/DocxCodec.h"
+#include "fileio/rich/HtmlCodec.h"
 #include "fileio/rich/OdtCodec.h"
 #include "fileio/rich/RtfCodec.h"
 #include "fileio/rich/RtfdCodec.h"

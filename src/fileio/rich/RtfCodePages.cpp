@@ -24,11 +24,10 @@ platform::StringEncoding encodingOfCodePage(int codePage)
 
 int codePageOfCharset(int charset)
 {
-    static const QHash<int, int> codePages = {
-        {77, 10000}, {78, 10001}, {128, 932},  {129, 949},  {134, 936},
-        {136, 950},  {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255},
-        {178, 1256}, {186, 1257}, {204, 1251}, {222, 874},  {238, 1250},
-        {255, 437}};
+    static const QHash<int, int> codePages = {{77, 10000}, {78, 10001}, {128, 932},  {129, 949},
+                                              {134, 936},  {136, 950},  {161, 1253}, {162, 1254},
+                                              {163, 1258}, {177, 1255}, {178, 1256}, {186, 1257},
+                                              {204, 1251}, {222, 874},  {238, 1250}, {255, 437}};
     return codePages.value(charset, 0);
 }
 

@@ -25,7 +25,8 @@ RichReadOutcome RtfCodec::read(const QByteArray &contents, const RichReadContext
 RichWriteOutcome RtfCodec::write(const RichDocument &document, const QVariantMap &) const
 {
     RichWriteOutcome outcome;
-    outcome.contents = rtf::RtfDocumentWriter(document, rtf::RtfDocumentWriter::Attachments::Embedded).rtf();
+    outcome.contents =
+        rtf::RtfDocumentWriter(document, rtf::RtfDocumentWriter::Attachments::Embedded).rtf();
     outcome.ok = true;
     return outcome;
 }

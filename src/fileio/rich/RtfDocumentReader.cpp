@@ -34,35 +34,37 @@ int clampedInt(qint64 value, int low, int high)
 bool isQuietlySkipped(QByteArrayView word)
 {
     static const QList<QByteArray> words = {
-        "stylesheet",  "listtable", "listoverridetable", "rsidtbl", "generator", "xmlnstbl",
-        "themedata",   "colorschememapping", "latentstyles", "datastore", "filetbl", "revtbl",
-        "expandedcolortbl", "bkmkstart", "bkmkend", "private", "userprops",
-        "docvar", "pgdsctbl", "mmathPr", "fchars", "lchars", "pnseclvl", "falt", "panose",
-        "fontemb", "fontfile"};
+        "stylesheet",       "listtable", "listoverridetable", "rsidtbl",
+        "generator",        "xmlnstbl",  "themedata",         "colorschememapping",
+        "latentstyles",     "datastore", "filetbl",           "revtbl",
+        "expandedcolortbl", "bkmkstart", "bkmkend",           "private",
+        "userprops",        "docvar",    "pgdsctbl",          "mmathPr",
+        "fchars",           "lchars",    "pnseclvl",          "falt",
+        "panose",           "fontemb",   "fontfile"};
     return words.contains(word);
 }
 
 bool isLossySkipped(QByteArrayView word)
 {
     static const QList<QByteArray> words = {
-        "header", "headerl", "headerr", "headerf", "footer",    "footerl", "footerr",
-        "footerf", "footnote", "object", "objdata", "shp",     "shpinst", "do",
-        "annotation", "atnid", "atnauthor", "txbxcontent", "shpgrp"};
+        "header",     "headerl",  "headerr",   "headerf",     "footer", "footerl", "footerr",
+        "footerf",    "footnote", "object",    "objdata",     "shp",    "shpinst", "do",
+        "annotation", "atnid",    "atnauthor", "txbxcontent", "shpgrp"};
     return words.contains(word);
 }
 
 bool isKnownStarredDestination(QByteArrayView word)
 {
-    return word == "fldinst" || word == "company" || word == "copyright" ||
-           word == "shppict" || word == "NeXTGraphic";
+    return word == "fldinst" || word == "company" || word == "copyright" || word == "shppict" ||
+           word == "NeXTGraphic";
 }
 
 const QHash<QByteArray, QString> &infoKeys()
 {
     static const QHash<QByteArray, QString> keys = {
-        {"title", QStringLiteral("Title")},       {"author", QStringLiteral("Author")},
-        {"subject", QStringLiteral("Subject")},   {"keywords", QStringLiteral("Keywords")},
-        {"doccomm", QStringLiteral("Comment")},   {"company", QStringLiteral("Company")},
+        {"title", QStringLiteral("Title")},        {"author", QStringLiteral("Author")},
+        {"subject", QStringLiteral("Subject")},    {"keywords", QStringLiteral("Keywords")},
+        {"doccomm", QStringLiteral("Comment")},    {"company", QStringLiteral("Company")},
         {"copyright", QStringLiteral("Copyright")}};
     return keys;
 }
@@ -367,9 +369,10 @@ bool RtfDocumentReader::destinationWord(QByteArrayView word)
 // Words that set document-wide values; true when the word was one.
 bool RtfDocumentReader::documentWord(QByteArrayView word, qint64 value)
 {
-    static const QHash<QByteArray, QString> pageKeys = {
-        {"margl", QStringLiteral("LeftMargin")}, {"margr", QStringLiteral("RightMargin")},
-        {"margt", QStringLiteral("TopMargin")},  {"margb", QStringLiteral("BottomMargin")}};
+    static const QHash<QByteArray, QString> pageKeys = {{"margl", QStringLiteral("LeftMargin")},
+                                                        {"margr", QStringLiteral("RightMargin")},
+                                                        {"margt", QStringLiteral("TopMargin")},
+                                                        {"margb", QStringLiteral("BottomMargin")}};
     if (word == "ansicpg") {
         m_codePage = clampedInt(value, 0, 65535);
     } else if (word == "mac") {
@@ -381,7 +384,8 @@ bool RtfDocumentReader::documentWord(QByteArrayView word, qint64 value)
     } else if (word == "deff") {
         m_defaultFont = clampedInt(value, 0, 1 << 20);
     } else if (word == "cocoartf") {
-        m_documentAttributes.insert(QStringLiteral("CocoaRTFVersion"), clampedInt(value, 0, 1 << 30));
+        m_documentAttributes.insert(QStringLiteral("CocoaRTFVersion"),
+                                    clampedInt(value, 0, 1 << 30));
     } else if (word == "paperw" || word == "paperh") {
         QSizeF size = m_documentAttributes.value(QStringLiteral("PaperSize")).toSizeF();
         (word == "paperw" ? size.rwidth() : size.rheight()) = points(clampedInt(value, 0, 1 << 24));
@@ -717,7 +721,7 @@ Attributes RtfDocumentReader::attributesOf(const CharacterState &state, const QU
     Attributes attributes;
     const auto font = m_fonts.constFind(state.font >= 0 ? state.font : m_defaultFont);
     QFont qfont(font != m_fonts.constEnd() && !font->name.isEmpty() ? font->name
-                                                                     : QStringLiteral("Helvetica"));
+                                                                    : QStringLiteral("Helvetica"));
     qfont.setPointSizeF(state.halfPoints / 2.0);
     qfont.setBold(state.bold);
     qfont.setItalic(state.italic);
@@ -836,12 +840,11 @@ platform::AttributedString RtfDocumentReader::attributedText() const
             const bool styled = paragraph < m_paragraphs.size() &&
                                 m_paragraphs[paragraph].start <= at &&
                                 m_paragraphs[paragraph].style != platform::ParagraphStyle{};
-            const qsizetype pieceEnd =
-                paragraph < m_paragraphs.size()
-                    ? std::min(end, m_paragraphs[paragraph].start > at
-                                        ? m_paragraphs[paragraph].start
-                                        : m_paragraphs[paragraph].end)
-                    : end;
+            const qsizetype pieceEnd = paragraph < m_paragraphs.size()
+                                           ? std::min(end, m_paragraphs[paragraph].start > at
+                                                               ? m_paragraphs[paragraph].start
+                                                               : m_paragraphs[paragraph].end)
+                                           : end;
             Attributes attributes = m_runs[i].attributes;
             if (styled)
                 attributes.insert(platform::ParagraphStyleAttributeName,

@@ -112,9 +112,12 @@ QByteArray RtfDocumentWriter::fontTable() const
 QByteArray RtfDocumentWriter::information() const
 {
     static const QList<QPair<QString, QByteArray>> entries = {
-        {QStringLiteral("Title"), "\\title "},       {QStringLiteral("Author"), "\\author "},
-        {QStringLiteral("Subject"), "\\subject "},   {QStringLiteral("Keywords"), "\\keywords "},
-        {QStringLiteral("Comment"), "\\doccomm "},   {QStringLiteral("Company"), "\\*\\company "},
+        {QStringLiteral("Title"), "\\title "},
+        {QStringLiteral("Author"), "\\author "},
+        {QStringLiteral("Subject"), "\\subject "},
+        {QStringLiteral("Keywords"), "\\keywords "},
+        {QStringLiteral("Comment"), "\\doccomm "},
+        {QStringLiteral("Company"), "\\*\\company "},
         {QStringLiteral("Copyright"), "\\*\\copyright "}};
     const QVariantMap &attributes = m_document.documentAttributes;
     QByteArray info;
@@ -140,18 +143,22 @@ QByteArray RtfDocumentWriter::pageKeys() const
     if (paper.width() > 0 && paper.height() > 0)
         keys += "\\paperw" + twips(paper.width()) + "\\paperh" + twips(paper.height());
     static const QList<QPair<QString, QByteArray>> margins = {
-        {QStringLiteral("LeftMargin"), "\\margl"}, {QStringLiteral("RightMargin"), "\\margr"},
-        {QStringLiteral("TopMargin"), "\\margt"},  {QStringLiteral("BottomMargin"), "\\margb"}};
+        {QStringLiteral("LeftMargin"), "\\margl"},
+        {QStringLiteral("RightMargin"), "\\margr"},
+        {QStringLiteral("TopMargin"), "\\margt"},
+        {QStringLiteral("BottomMargin"), "\\margb"}};
     for (const auto &[key, word] : margins) {
         if (attributes.contains(key))
             keys += word + twips(attributes.value(key).toDouble());
     }
     if (attributes.contains(QStringLiteral("ViewMode")))
-        keys += "\\viewkind" + QByteArray::number(attributes.value(QStringLiteral("ViewMode")).toInt());
+        keys +=
+            "\\viewkind" + QByteArray::number(attributes.value(QStringLiteral("ViewMode")).toInt());
     if (attributes.contains(QStringLiteral("ViewZoom")))
         keys += "\\viewscale" + number(attributes.value(QStringLiteral("ViewZoom")).toDouble());
     if (attributes.value(QStringLiteral("DefaultTabInterval")).toDouble() > 0)
-        keys += "\\deftab" + twips(attributes.value(QStringLiteral("DefaultTabInterval")).toDouble());
+        keys +=
+            "\\deftab" + twips(attributes.value(QStringLiteral("DefaultTabInterval")).toDouble());
     return keys.isEmpty() ? QByteArray() : keys + '\n';
 }
 
@@ -189,7 +196,8 @@ CharacterState RtfDocumentWriter::stateOf(const Attributes &attributes)
     if (fontValue.isValid()) {
         const QFont font = fontValue.value<QFont>();
         if (font.pointSizeF() > 0)
-            state.halfPoints = int(std::clamp<qint64>(std::llround(font.pointSizeF() * 2), 2, 3276));
+            state.halfPoints =
+                int(std::clamp<qint64>(std::llround(font.pointSizeF() * 2), 2, 3276));
         state.bold = font.bold();
         state.italic = font.italic();
     }
@@ -207,7 +215,8 @@ void RtfDocumentWriter::writeParagraph(qsizetype start, qsizetype end)
 {
     const platform::AttributedString &text = m_document.text;
     const platform::ParagraphStyle style =
-        text.attributeAt(platform::ParagraphStyleAttributeName, start).value<platform::ParagraphStyle>();
+        text.attributeAt(platform::ParagraphStyleAttributeName, start)
+            .value<platform::ParagraphStyle>();
     if (!m_wroteParagraph || style != m_paragraph) {
         closeLink();
         writeParagraphStyle(style);
@@ -225,11 +234,20 @@ void RtfDocumentWriter::writeParagraphStyle(const platform::ParagraphStyle &styl
     m_wroteParagraph = true;
     QByteArray words = "\\pard";
     switch (style.alignment) {
-    case TextAlignment::Left: words += "\\ql"; break;
-    case TextAlignment::Right: words += "\\qr"; break;
-    case TextAlignment::Center: words += "\\qc"; break;
-    case TextAlignment::Justified: words += "\\qj"; break;
-    case TextAlignment::Natural: break;
+    case TextAlignment::Left:
+        words += "\\ql";
+        break;
+    case TextAlignment::Right:
+        words += "\\qr";
+        break;
+    case TextAlignment::Center:
+        words += "\\qc";
+        break;
+    case TextAlignment::Justified:
+        words += "\\qj";
+        break;
+    case TextAlignment::Natural:
+        break;
     }
     if (style.baseWritingDirection == platform::WritingDirection::RightToLeft)
         words += "\\rtlpar";
@@ -316,7 +334,9 @@ void RtfDocumentWriter::writeState(const CharacterState &state)
                                                                        : "\\strike0";
     }
     if (state.superscript != was.superscript)
-        words += state.superscript > 0 ? "\\super" : state.superscript < 0 ? "\\sub" : "\\nosupersub";
+        words += state.superscript > 0   ? "\\super"
+                 : state.superscript < 0 ? "\\sub"
+                                         : "\\nosupersub";
     if (state.baselineHalfPoints != was.baselineHalfPoints) {
         words += state.baselineHalfPoints < 0
                      ? "\\dn" + QByteArray::number(-state.baselineHalfPoints)

@@ -12,11 +12,11 @@ namespace rtf {
 enum class Destination {
     Body,
     Skipped,
-    Info,       // the information group: only its entries hold text
+    Info, // the information group: only its entries hold text
     FontTable,
     ColorTable,
-    InfoText,   // an information entry (\title, \author …); infoKey names it
-    InfoTime,   // \creatim, \revtim
+    InfoText, // an information entry (\title, \author …); infoKey names it
+    InfoTime, // \creatim, \revtim
     Picture,
     FieldInstruction,
     Attachment, // an RTFD attachment: its file name
@@ -46,7 +46,7 @@ struct GroupState
     platform::ParagraphStyle paragraph;
     int pendingTabAlignment = 0; // 0 left, 1 right, 2 centre, for the next \tx
     int unicodeSkipCount = 1;
-    QUrl link; // inside the result of a link field
+    QUrl link;                    // inside the result of a link field
     bool pictureFallback = false; // \nonshppict: a copy of a picture already read
     bool listMarker = false;      // \listtext, \pntext: the marker of a list item
 };

@@ -12,9 +12,9 @@ struct Token
 {
     enum Kind { End, GroupStart, GroupEnd, ControlWord, ControlSymbol, HexByte, Text, Binary };
     Kind kind = End;
-    QByteArrayView word;            // ControlWord: the letters; Text and Binary: the bytes
+    QByteArrayView word;             // ControlWord: the letters; Text and Binary: the bytes
     std::optional<qint64> parameter; // ControlWord
-    char symbol = 0;                // ControlSymbol: the character; HexByte: the byte
+    char symbol = 0;                 // ControlSymbol: the character; HexByte: the byte
 };
 
 class RtfTokenizer

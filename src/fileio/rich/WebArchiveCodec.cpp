@@ -73,8 +73,8 @@ RichReadOutcome WebArchiveCodec::read(const QByteArray &contents, const RichRead
     const QVariantMap root = plist ? dictionaryOf(*plist.value) : QVariantMap();
     const QVariantMap main = dictionaryOf(root.value(QStringLiteral("WebMainResource")));
     if (!plist) {
-        outcome.fault = QStringLiteral("The web archive's property list cannot be read: %1.")
-                            .arg(plist.error);
+        outcome.fault =
+            QStringLiteral("The web archive's property list cannot be read: %1.").arg(plist.error);
         return outcome;
     }
     if (main.isEmpty()) {
@@ -110,9 +110,9 @@ RichWriteOutcome WebArchiveCodec::write(const RichDocument &document, const QVar
 {
     QList<WebResource> pictures;
     const QString html = WebArchiveHtml::write(document.text, MainUrl, &pictures);
-    QVariantMap root{{QStringLiteral("WebMainResource"),
-                      resourceDictionary({MainUrl, QStringLiteral("text/html"), html.toUtf8()},
-                                         true)}};
+    QVariantMap root{
+        {QStringLiteral("WebMainResource"),
+         resourceDictionary({MainUrl, QStringLiteral("text/html"), html.toUtf8()}, true)}};
     if (!pictures.isEmpty()) {
         QVariantList array;
         for (const WebResource &picture : pictures)

@@ -119,7 +119,8 @@ QTextCharFormat charFormatOf(const platform::Attributes &attributes)
     if (background.isValid())
         format.setBackground(background);
     format.setFontUnderline(attributes.value(platform::UnderlineStyleAttributeName).toInt() != 0);
-    format.setFontStrikeOut(attributes.value(platform::StrikethroughStyleAttributeName).toInt() != 0);
+    format.setFontStrikeOut(attributes.value(platform::StrikethroughStyleAttributeName).toInt() !=
+                            0);
     const int superscript = attributes.value(platform::SuperscriptAttributeName).toInt();
     if (superscript != 0)
         format.setVerticalAlignment(superscript > 0 ? QTextCharFormat::AlignSuperScript
@@ -239,7 +240,8 @@ QString WebArchiveHtml::write(const platform::AttributedString &text, const QStr
                                         : attachment.shownSize();
                 image.setWidth(size.width());
                 image.setHeight(size.height());
-                document.addResource(QTextDocument::ImageResource, QUrl(name), attachment.picture());
+                document.addResource(QTextDocument::ImageResource, QUrl(name),
+                                     attachment.picture());
                 cursor.insertImage(image);
             }
         }

@@ -26,8 +26,7 @@ public:
     // Each resource becomes one attachment shared by all its uses.
     static platform::AttributedString read(const QString &html, const QString &baseUrl,
                                            const QList<WebResource> &resources,
-                                           DocumentPictures &pictures, QString *title,
-                                           bool *lossy);
+                                           DocumentPictures &pictures, QString *title, bool *lossy);
     // The HTML and the pictures it names, each as a resource beside baseUrl.
     static QString write(const platform::AttributedString &text, const QString &baseUrl,
                          QList<WebResource> *pictures);

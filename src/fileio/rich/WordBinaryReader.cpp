@@ -35,7 +35,8 @@ struct Span
 };
 
 // The runs, given in byte offsets, laid over the characters of each piece.
-QList<Span> spansOverPieces(const QList<Piece> &pieces, const QList<PropertyRun> &runs, qint64 length)
+QList<Span> spansOverPieces(const QList<Piece> &pieces, const QList<PropertyRun> &runs,
+                            qint64 length)
 {
     QList<Span> spans;
     for (const Piece &piece : pieces) {
@@ -45,15 +46,17 @@ QList<Span> spansOverPieces(const QList<Piece> &pieces, const QList<PropertyRun>
         const qint64 width = piece.bytesPerCharacter();
         const qint64 fcEnd = piece.fc + (cpEnd - piece.cpStart) * width;
         auto run = std::upper_bound(runs.begin(), runs.end(), piece.fc,
-            [](qint64 fc, const PropertyRun &r) { return fc < r.fcStart; });
+                                    [](qint64 fc, const PropertyRun &r) { return fc < r.fcStart; });
         if (run != runs.begin())
             --run;
         qint64 cp = piece.cpStart;
         for (; run != runs.end() && run->fcStart < fcEnd && cp < cpEnd; ++run) {
             if (run->fcEnd <= piece.fc + (cp - piece.cpStart) * width)
                 continue;
-            const qint64 runStart = piece.cpStart + std::max<qint64>(0, (run->fcStart - piece.fc + width - 1) / width);
-            const qint64 runEnd = std::min(cpEnd, piece.cpStart + (run->fcEnd - piece.fc + width - 1) / width);
+            const qint64 runStart =
+                piece.cpStart + std::max<qint64>(0, (run->fcStart - piece.fc + width - 1) / width);
+            const qint64 runEnd =
+                std::min(cpEnd, piece.cpStart + (run->fcEnd - piece.fc + width - 1) / width);
             if (runStart > cp)
                 spans.append({cp, runStart, nullptr, &piece});
             if (runEnd > std::max(cp, runStart))
@@ -68,8 +71,9 @@ QList<Span> spansOverPieces(const QList<Piece> &pieces, const QList<PropertyRun>
 
 const Span *spanAt(const QList<Span> &spans, qint64 cp)
 {
-    const auto found = std::upper_bound(spans.begin(), spans.end(), cp,
-        [](qint64 at, const Span &span) { return at < span.cpStart; });
+    const auto found =
+        std::upper_bound(spans.begin(), spans.end(), cp,
+                         [](qint64 at, const Span &span) { return at < span.cpStart; });
     if (found == spans.begin() || (found - 1)->cpEnd <= cp)
         return nullptr;
     return &*(found - 1);
@@ -95,12 +99,14 @@ Streams openStreams(const QByteArray &contents)
         throw WordFault{read.fault};
     if (!read.streams.contains(main))
         throw WordFault{QStringLiteral("The file holds no Word document.")};
-    Streams streams{read.streams.value(main), {}, read.streams.value(information),
-                    read.streams.value(data)};
-    const Fib fib = Fib::parse(ByteView(streams.wordDocument, QStringLiteral("The Word document is damaged")));
+    Streams streams{
+        read.streams.value(main), {}, read.streams.value(information), read.streams.value(data)};
+    const Fib fib =
+        Fib::parse(ByteView(streams.wordDocument, QStringLiteral("The Word document is damaged")));
     const QString table = fib.tableIs1Table ? table1 : table0;
     if (!read.streams.contains(table))
-        throw WordFault{QStringLiteral("The Word document is damaged: its table stream is missing.")};
+        throw WordFault{
+            QStringLiteral("The Word document is damaged: its table stream is missing.")};
     streams.table = read.streams.value(table);
     return streams;
 }
@@ -123,8 +129,10 @@ public:
             readPropertyRuns(m_table, m_fib.entry(Fib::PlcfBteChpx), m_main, PageKind::Character);
         m_paragraphRuns =
             readPropertyRuns(m_table, m_fib.entry(Fib::PlcfBtePapx), m_main, PageKind::Paragraph);
-        const QList<Span> characters = spansOverPieces(m_pieces.pieces(), m_characterRuns, raw.size());
-        const QList<Span> paragraphs = spansOverPieces(m_pieces.pieces(), m_paragraphRuns, raw.size());
+        const QList<Span> characters =
+            spansOverPieces(m_pieces.pieces(), m_characterRuns, raw.size());
+        const QList<Span> paragraphs =
+            spansOverPieces(m_pieces.pieces(), m_paragraphRuns, raw.size());
         std::map<qsizetype, platform::TextAttachment> pictures;
         WordTextFilter filter(raw, [&](qsizetype cp) {
             std::optional<platform::TextAttachment> picture =
@@ -137,7 +145,7 @@ public:
         filter.run();
         RichDocument document;
         const qint64 length = raw.endsWith(QChar(0x0D)) ? filter.outputIndex[size_t(raw.size() - 1)]
-                                                       : filter.text.size();
+                                                        : filter.text.size();
         document.text = platform::AttributedString(filter.text.left(length));
         applyAttributes(raw, filter, characters, paragraphs, &document.text);
         for (const auto &[cp, picture] : pictures)
@@ -145,7 +153,8 @@ public:
                                        platform::AttachmentAttributeName,
                                        QVariant::fromValue(picture));
         for (const WordTextFilter::Link &link : filter.links)
-            document.text.addAttribute({link.start, link.end - link.start}, platform::LinkAttributeName, link.url);
+            document.text.addAttribute({link.start, link.end - link.start},
+                                       platform::LinkAttributeName, link.url);
         if (filter.lossy || m_lossy || m_fib.ccpOther > 0)
             document.documentAttributes.insert(QStringLiteral("Converted"), -1);
         return document;
@@ -178,9 +187,11 @@ private:
     std::map<qsizetype, QString> listMarkers(const QString &raw, const QList<Span> &paragraphs)
     {
         std::map<qsizetype, QString> markers;
-        WordLists lists = WordLists::parse(m_table, m_fib.entry(Fib::PlfLst), m_fib.entry(Fib::PlfLfo));
+        WordLists lists =
+            WordLists::parse(m_table, m_fib.entry(Fib::PlfLst), m_fib.entry(Fib::PlfLfo));
         qsizetype start = 0;
-        for (qsizetype cp = raw.indexOf(QChar(0x0D)); cp >= 0; cp = raw.indexOf(QChar(0x0D), cp + 1)) {
+        for (qsizetype cp = raw.indexOf(QChar(0x0D)); cp >= 0;
+             cp = raw.indexOf(QChar(0x0D), cp + 1)) {
             const ParagraphProperties &paragraph = paragraphAt(paragraphs, cp).properties;
             if (paragraph.listFormat > 0 && !paragraph.inTable) {
                 m_lossy = true;
@@ -215,8 +226,10 @@ private:
             m_lossy |= paragraph.properties.inTable;
             while (characterSpan != characters.end() && characterSpan->cpEnd <= paragraphStart)
                 ++characterSpan;
-            for (auto span = characterSpan; span != characters.end() && span->cpStart < end; ++span) {
-                const qint64 from = filter.outputIndex[size_t(std::max(span->cpStart, paragraphStart))];
+            for (auto span = characterSpan; span != characters.end() && span->cpStart < end;
+                 ++span) {
+                const qint64 from =
+                    filter.outputIndex[size_t(std::max(span->cpStart, paragraphStart))];
                 const qint64 to = filter.outputIndex[size_t(std::min(span->cpEnd, end))];
                 if (to > from)
                     text->setAttributes({from, to - from}, attributes(paragraph, *span));
@@ -251,8 +264,8 @@ private:
             const std::optional<platform::ParagraphStyle> style = properties.paragraphStyle();
             found = m_paragraphEntries
                         .emplace(std::pair{istd, list},
-                                 ParagraphEntry{properties, style ? QVariant::fromValue(*style)
-                                                                  : QVariant()})
+                                 ParagraphEntry{properties,
+                                                style ? QVariant::fromValue(*style) : QVariant()})
                         .first;
         }
         return found->second;
@@ -303,12 +316,18 @@ private:
         const CharacterProperties &style = m_styles.character(istd);
         const CharacterProperties defaults = m_styles.defaults();
         // Only what the character style changes from the defaults.
-        if (style.bold != defaults.bold) properties.bold = style.bold;
-        if (style.italic != defaults.italic) properties.italic = style.italic;
-        if (style.underline != defaults.underline) properties.underline = style.underline;
-        if (style.color != defaults.color) properties.color = style.color;
-        if (style.halfPoints != defaults.halfPoints) properties.halfPoints = style.halfPoints;
-        if (style.fontIndex != defaults.fontIndex) properties.fontIndex = style.fontIndex;
+        if (style.bold != defaults.bold)
+            properties.bold = style.bold;
+        if (style.italic != defaults.italic)
+            properties.italic = style.italic;
+        if (style.underline != defaults.underline)
+            properties.underline = style.underline;
+        if (style.color != defaults.color)
+            properties.color = style.color;
+        if (style.halfPoints != defaults.halfPoints)
+            properties.halfPoints = style.halfPoints;
+        if (style.fontIndex != defaults.fontIndex)
+            properties.fontIndex = style.fontIndex;
         return properties;
     }
 
@@ -340,7 +359,8 @@ RichReadOutcome WordBinaryReader::read(const QByteArray &contents)
         Assembler assembler(fib, main, tableView, streams.data);
         outcome.document = assembler.document();
         outcome.document.documentAttributes.insert(readSummaryInformation(streams.information));
-        outcome.document.documentAttributes.insert(QStringLiteral("DocumentType"), DocumentFormat::Word);
+        outcome.document.documentAttributes.insert(QStringLiteral("DocumentType"),
+                                                   DocumentFormat::Word);
         outcome.ok = true;
     } catch (const WordFault &fault) {
         outcome = {};

@@ -34,7 +34,10 @@ public:
     }
 };
 
-int twips(double points) { return int(std::lround(points * 20)); }
+int twips(double points)
+{
+    return int(std::lround(points * 20));
+}
 
 QByteArray characterList(const platform::Attributes &attributes, QStringList *families)
 {
@@ -53,21 +56,29 @@ QByteArray characterList(const platform::Attributes &attributes, QStringList *fa
         p.sprm(SprmCFBold, 1, 1);
     if (font.italic())
         p.sprm(SprmCFItalic, 1, 1);
-    if (const QColor color = attributes.value(platform::ForegroundColorAttributeName).value<QColor>(); color.isValid()) {
+    if (const QColor color =
+            attributes.value(platform::ForegroundColorAttributeName).value<QColor>();
+        color.isValid()) {
         p.sprm(SprmCIco, quint32(nearestIco(color)), 1);
         p.sprm(SprmCCv, quint32(color.red() | color.green() << 8 | color.blue() << 16), 4);
     }
-    if (const QColor color = attributes.value(platform::BackgroundColorAttributeName).value<QColor>(); color.isValid())
+    if (const QColor color =
+            attributes.value(platform::BackgroundColorAttributeName).value<QColor>();
+        color.isValid())
         p.sprm(SprmCHighlight, quint32(nearestIco(color)), 1);
     if (const int underline = attributes.value(platform::UnderlineStyleAttributeName).toInt()) {
-        p.sprm(SprmCKul, underline == platform::UnderlineStyleDouble ? 3
-                         : underline == platform::UnderlineStyleThick ? 6 : 1, 1);
+        p.sprm(SprmCKul,
+               underline == platform::UnderlineStyleDouble  ? 3
+               : underline == platform::UnderlineStyleThick ? 6
+                                                            : 1,
+               1);
     }
     if (attributes.value(platform::StrikethroughStyleAttributeName).toInt())
         p.sprm(SprmCFStrike, 1, 1);
     if (const int superscript = attributes.value(platform::SuperscriptAttributeName).toInt())
         p.sprm(SprmCIss, superscript > 0 ? 1 : 2, 1);
-    if (const double offset = attributes.value(platform::BaselineOffsetAttributeName).toDouble(); offset != 0)
+    if (const double offset = attributes.value(platform::BaselineOffsetAttributeName).toDouble();
+        offset != 0)
         p.sprm(SprmCHpsPos, quint32(quint16(qint16(std::lround(offset * 2)))), 2);
     return p.list.bytes;
 }
@@ -85,8 +96,9 @@ void addTabs(PropertyLists &p, const QList<platform::TabStop> &stops)
         p.list.u16(quint32(quint16(qint16(twips(stops[i].location)))));
     for (qsizetype i = 0; i < count; ++i) {
         const platform::TextAlignment alignment = stops[i].alignment;
-        p.list.u8(alignment == platform::TextAlignment::Center ? 1
-                  : alignment == platform::TextAlignment::Right ? 2 : 0);
+        p.list.u8(alignment == platform::TextAlignment::Center  ? 1
+                  : alignment == platform::TextAlignment::Right ? 2
+                                                                : 0);
     }
 }
 
@@ -98,10 +110,13 @@ QByteArray paragraphList(const platform::Attributes &attributes)
         return {};
     const auto style = value.value<platform::ParagraphStyle>();
     using platform::TextAlignment;
-    const int justification = style.alignment == TextAlignment::Center ? 1
-                              : style.alignment == TextAlignment::Right ? 2
-                              : style.alignment == TextAlignment::Justified ? 3 : 0;
-    const auto signedShort = [](int value) { return quint32(quint16(qint16(std::clamp(value, -31680, 31680)))); };
+    const int justification = style.alignment == TextAlignment::Center      ? 1
+                              : style.alignment == TextAlignment::Right     ? 2
+                              : style.alignment == TextAlignment::Justified ? 3
+                                                                            : 0;
+    const auto signedShort = [](int value) {
+        return quint32(quint16(qint16(std::clamp(value, -31680, 31680))));
+    };
     if (justification)
         p.sprm(SprmPJc80, quint32(justification), 1);
     if (style.baseWritingDirection == platform::WritingDirection::RightToLeft)
@@ -109,7 +124,8 @@ QByteArray paragraphList(const platform::Attributes &attributes)
     if (style.headIndent != 0)
         p.sprm(SprmPDxaLeft80, signedShort(twips(style.headIndent)), 2);
     if (style.firstLineHeadIndent != style.headIndent)
-        p.sprm(SprmPDxaLeft180, signedShort(twips(style.firstLineHeadIndent - style.headIndent)), 2);
+        p.sprm(SprmPDxaLeft180, signedShort(twips(style.firstLineHeadIndent - style.headIndent)),
+               2);
     if (style.tailIndent < 0)
         p.sprm(SprmPDxaRight80, signedShort(twips(-style.tailIndent)), 2);
     if (style.paragraphSpacingBefore > 0)
@@ -117,7 +133,10 @@ QByteArray paragraphList(const platform::Attributes &attributes)
     if (style.paragraphSpacing > 0)
         p.sprm(SprmPDyaAfter, quint32(std::min(twips(style.paragraphSpacing), 31680)), 2);
     if (style.lineHeightMultiple > 0)
-        p.sprm(SprmPDyaLine, quint32(std::min<long>(std::lround(style.lineHeightMultiple * 240), 31680)) | 1u << 16, 4);
+        p.sprm(SprmPDyaLine,
+               quint32(std::min<long>(std::lround(style.lineHeightMultiple * 240), 31680)) |
+                   1u << 16,
+               4);
     addTabs(p, style.tabStops);
     return p.list.bytes;
 }
@@ -145,11 +164,13 @@ struct LinkRange
 QList<LinkRange> linkRanges(const platform::AttributedString &text)
 {
     QList<LinkRange> links;
-    text.runs().enumerate({0, text.length()}, [&links](platform::Range range, const platform::Attributes &attributes) {
+    text.runs().enumerate({0, text.length()}, [&links](platform::Range range,
+                                                       const platform::Attributes &attributes) {
         const QVariant value = attributes.value(platform::LinkAttributeName);
         if (value.typeId() != QMetaType::QUrl || value.toUrl().isEmpty())
             return true;
-        if (!links.isEmpty() && links.last().end == range.location && links.last().url == value.toUrl())
+        if (!links.isEmpty() && links.last().end == range.location &&
+            links.last().url == value.toUrl())
             links.last().end = range.location + range.length;
         else
             links.append({range.location, range.location + range.length, value.toUrl()});
@@ -162,7 +183,7 @@ QList<LinkRange> linkRanges(const platform::AttributedString &text)
 struct WordText
 {
     QString word;
-    std::vector<qint64> starts; // per character of the text and its end
+    std::vector<qint64> starts;                     // per character of the text and its end
     QList<std::pair<qsizetype, qint64>> paragraphs; // the text's first character, the end in word
     QList<qint64> fieldMarks; // where each field's begin, separator and end characters stand
 };
@@ -208,20 +229,20 @@ WordText wordText(const platform::AttributedString &text)
 QByteArray styleSheet()
 {
     ByteSink s;
-    s.u16(18);            // header size
-    s.u16(11);            // styles: Normal, nine empty places, Default Paragraph Font
-    s.u16(10);            // base size of each style
-    s.u16(1);             // names written
-    s.u16(0x5B);          // highest built-in style known
-    s.u16(0x0F);          // fixed style places
+    s.u16(18);   // header size
+    s.u16(11);   // styles: Normal, nine empty places, Default Paragraph Font
+    s.u16(10);   // base size of each style
+    s.u16(1);    // names written
+    s.u16(0x5B); // highest built-in style known
+    s.u16(0x0F); // fixed style places
     s.u16(0);
-    s.zeros(6);           // default fonts: the first of the table
+    s.zeros(6); // default fonts: the first of the table
     const auto style = [&s](quint16 sti, quint16 kind, quint16 next, const QString &name) {
         ByteSink entry;
         entry.u16(sti);
-        entry.u16(kind | 0xFFF0);       // no base style
+        entry.u16(kind | 0xFFF0); // no base style
         entry.u16(quint32(kind == 1 ? 2 : 1) | quint32(next) << 4);
-        entry.u16(0);                   // filled below
+        entry.u16(0); // filled below
         entry.u16(0);
         entry.u16(quint32(name.size()));
         for (QChar c : name)
@@ -230,7 +251,7 @@ QByteArray styleSheet()
         entry.padTo(2);
         if (kind == 1) {
             entry.u16(2);
-            entry.u16(0);               // the paragraph list names style 0
+            entry.u16(0); // the paragraph list names style 0
         }
         entry.u16(0);
         entry.padTo(2);
@@ -256,7 +277,8 @@ public:
         RichWriteOutcome outcome;
         const QString &text = m_document.text.string();
         if (text.contains(platform::AttachmentCharacter)) {
-            outcome.fault = QStringLiteral("Word documents written here cannot hold pictures or attached files.");
+            outcome.fault = QStringLiteral(
+                "Word documents written here cannot hold pictures or attached files.");
             return outcome;
         }
         const WordText layout = wordText(m_document.text);
@@ -289,7 +311,8 @@ public:
         writeFib(&main, word.size(), textEnd);
         QList<QPair<QString, QByteArray>> streams = {{QStringLiteral("WordDocument"), main.bytes},
                                                      {QStringLiteral("1Table"), table.bytes}};
-        if (const QByteArray information = summaryInformation(m_document.documentAttributes); !information.isEmpty())
+        if (const QByteArray information = summaryInformation(m_document.documentAttributes);
+            !information.isEmpty())
             streams.append({QString::fromLatin1(SummaryInformationStreamName), information});
         std::optional<QByteArray> file = OleCompoundFile::write(streams, &outcome.fault);
         outcome.ok = file.has_value();
@@ -302,7 +325,9 @@ private:
     {
         const platform::AttributedString &text = m_document.text;
         const qint64 length = text.length();
-        const auto fc = [&word](qint64 index) { return TextOffset + 2 * word.starts[size_t(index)]; };
+        const auto fc = [&word](qint64 index) {
+            return TextOffset + 2 * word.starts[size_t(index)];
+        };
         platform::Attributes last;
         auto mark = word.fieldMarks.begin();
         // A run's field marks get runs of their own that call them special.
@@ -317,17 +342,21 @@ private:
             if (fcEnd > fcStart)
                 m_characters.add(fcStart, fcEnd, list);
         };
-        text.runs().enumerate({0, length}, [&](platform::Range range, const platform::Attributes &attributes) {
-            addCharacters(fc(range.location), fc(range.location + range.length),
-                          characterList(attributes, &m_families));
-            last = attributes;
-            return true;
-        });
-        addCharacters(fc(length), TextOffset + 2 * word.word.size(), characterList(last, &m_families));
+        text.runs().enumerate(
+            {0, length}, [&](platform::Range range, const platform::Attributes &attributes) {
+                addCharacters(fc(range.location), fc(range.location + range.length),
+                              characterList(attributes, &m_families));
+                last = attributes;
+                return true;
+            });
+        addCharacters(fc(length), TextOffset + 2 * word.word.size(),
+                      characterList(last, &m_families));
         qint64 start = 0;
         for (const auto &[first, end] : word.paragraphs) {
-            const platform::Attributes attributes = first < length ? text.attributesAt(first) : last;
-            m_paragraphs.add(TextOffset + 2 * start, TextOffset + 2 * end, paragraphList(attributes));
+            const platform::Attributes attributes =
+                first < length ? text.attributesAt(first) : last;
+            m_paragraphs.add(TextOffset + 2 * start, TextOffset + 2 * end,
+                             paragraphList(attributes));
             start = end;
         }
         if (m_families.isEmpty())
@@ -398,9 +427,9 @@ private:
         fib.u16(Fib::WordIdentifier);
         fib.u16(Fib::Word97Version);
         fib.u16(0);
-        fib.u16(0x0409);        // English (US)
+        fib.u16(0x0409); // English (US)
         fib.u16(0);
-        fib.u16(0x1200);        // table stream "1Table", extended characters
+        fib.u16(0x1200); // table stream "1Table", extended characters
         fib.u16(0x00BF);
         fib.u32(0);
         fib.u8(0);

@@ -31,14 +31,20 @@ public:
         return quint16(quint8(p[0]) | quint8(p[1]) << 8);
     }
     qint16 i16(qint64 offset) const { return qint16(u16(offset)); }
-    quint32 u32(qint64 offset) const { return quint32(u16(offset)) | quint32(u16(offset + 2)) << 16; }
+    quint32 u32(qint64 offset) const
+    {
+        return quint32(u16(offset)) | quint32(u16(offset + 2)) << 16;
+    }
     qint32 i32(qint64 offset) const { return qint32(u32(offset)); }
     QByteArrayView slice(qint64 offset, qint64 length) const
     {
         return QByteArrayView(checked(offset, length), length);
     }
     ByteView view(qint64 offset, qint64 length) const { return {slice(offset, length), m_what}; }
-    [[noreturn]] void fail(const QString &why) const { throw WordFault{m_what + QStringLiteral(": ") + why}; }
+    [[noreturn]] void fail(const QString &why) const
+    {
+        throw WordFault{m_what + QStringLiteral(": ") + why};
+    }
 
 private:
     const char *checked(qint64 offset, qint64 length) const
@@ -58,8 +64,16 @@ class ByteSink
 public:
     QByteArray bytes;
     void u8(quint32 value) { bytes.append(char(value & 0xFF)); }
-    void u16(quint32 value) { u8(value); u8(value >> 8); }
-    void u32(quint32 value) { u16(value & 0xFFFF); u16(value >> 16); }
+    void u16(quint32 value)
+    {
+        u8(value);
+        u8(value >> 8);
+    }
+    void u32(quint32 value)
+    {
+        u16(value & 0xFFFF);
+        u16(value >> 16);
+    }
     void zeros(qint64 count) { bytes.append(QByteArray(count, '\0')); }
     void padTo(qint64 multiple) { zeros((multiple - bytes.size() % multiple) % multiple); }
     void setU32(qint64 offset, quint32 value)

@@ -15,8 +15,8 @@ Fib Fib::parse(const ByteView &stream)
     const quint16 flags = stream.u16(10);
     fib.encrypted = (flags & 0x0100) || (flags & 0x8000);
     if (fib.encrypted)
-        throw WordFault{QStringLiteral(
-            "The document is encrypted with a password; encrypted Word documents cannot be opened.")};
+        throw WordFault{QStringLiteral("The document is encrypted with a password; encrypted Word "
+                                       "documents cannot be opened.")};
     fib.tableIs1Table = flags & 0x0200;
     const qint64 rgLw = 34 + 2 * qint64(stream.u16(32));
     const qint64 cslw = stream.u16(rgLw);

@@ -18,9 +18,19 @@ struct Fib
     static constexpr quint16 Word97Version = 193;
     static constexpr quint16 OldestReadVersion = 192;
     // Places in the fc/lcb table.
-    enum Entry { Stshf = 1, PlcfSed = 6, PlcfBteChpx = 12, PlcfBtePapx = 13, SttbfFfn = 15,
-                 PlcfFldMom = 16, Dop = 31, Clx = 33, PlfLst = 73, PlfLfo = 74,
-                 EntryCount = 93 };
+    enum Entry {
+        Stshf = 1,
+        PlcfSed = 6,
+        PlcfBteChpx = 12,
+        PlcfBtePapx = 13,
+        SttbfFfn = 15,
+        PlcfFldMom = 16,
+        Dop = 31,
+        Clx = 33,
+        PlfLst = 73,
+        PlfLfo = 74,
+        EntryCount = 93
+    };
     // Word 97's block: base, 14 shorts, 22 longs, 93 fc/lcb pairs and an empty extension.
     static constexpr int Size = 32 + 2 + 28 + 2 + 88 + 2 + EntryCount * 8 + 2;
     static constexpr int EntriesOffset = 154;

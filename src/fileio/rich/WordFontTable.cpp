@@ -3,7 +3,8 @@
 namespace rich::word {
 
 namespace {
-constexpr qint64 NameOffset = 39; // after kind, weight, character set, alternative, PANOSE, signature
+constexpr qint64 NameOffset =
+    39; // after kind, weight, character set, alternative, PANOSE, signature
 }
 
 QStringList readFontTable(const ByteView &table, FcLcb sttbfFfn)
@@ -34,10 +35,10 @@ QByteArray fontTable(const QStringList &families)
     for (const QString &family : families) {
         const QString name = family.left(31);
         sink.u8(quint32(NameOffset + 2 * (name.size() + 1)));
-        sink.u8(0x16);  // variable pitch, TrueType, roman
-        sink.u16(400);  // weight
-        sink.u8(0);     // ANSI character set
-        sink.u8(0);     // no alternative name
+        sink.u8(0x16); // variable pitch, TrueType, roman
+        sink.u16(400); // weight
+        sink.u8(0);    // ANSI character set
+        sink.u8(0);    // no alternative name
         sink.zeros(10 + 24);
         for (QChar c : name)
             sink.u16(c.unicode());

@@ -67,16 +67,29 @@ void forEachSprm(QByteArrayView grpprl,
     }
 }
 
-void CharacterProperties::apply(quint16 sprm, const ByteView &operand, const CharacterProperties &style)
+void CharacterProperties::apply(quint16 sprm, const ByteView &operand,
+                                const CharacterProperties &style)
 {
     switch (sprm) {
-    case SprmCFBold: bold = toggle(operand.u8(0), style.bold); break;
-    case SprmCFItalic: italic = toggle(operand.u8(0), style.italic); break;
+    case SprmCFBold:
+        bold = toggle(operand.u8(0), style.bold);
+        break;
+    case SprmCFItalic:
+        italic = toggle(operand.u8(0), style.italic);
+        break;
     case SprmCFStrike:
-    case SprmCFDStrike: strike = toggle(operand.u8(0), style.strike); break;
-    case SprmCKul: underline = operand.u8(0); break;
-    case SprmCHps: halfPoints = qBound(2, int(operand.u16(0)), 3276); break;
-    case SprmCRgFtc0: fontIndex = operand.u16(0); break;
+    case SprmCFDStrike:
+        strike = toggle(operand.u8(0), style.strike);
+        break;
+    case SprmCKul:
+        underline = operand.u8(0);
+        break;
+    case SprmCHps:
+        halfPoints = qBound(2, int(operand.u16(0)), 3276);
+        break;
+    case SprmCRgFtc0:
+        fontIndex = operand.u16(0);
+        break;
     case SprmCIco:
         if (const QColor ico = icoColor(operand.u8(0)); ico.isValid())
             color = ico;
@@ -89,10 +102,17 @@ void CharacterProperties::apply(quint16 sprm, const ByteView &operand, const Cha
         else
             color = QColor(operand.u8(0), operand.u8(1), operand.u8(2));
         break;
-    case SprmCHighlight: highlight = operand.u8(0) <= 16 ? operand.u8(0) : 0; break;
-    case SprmCIss: iss = operand.u8(0) <= 2 ? operand.u8(0) : 0; break;
-    case SprmCHpsPos: halfPointsRaised = operand.i16(0); break;
-    default: break;
+    case SprmCHighlight:
+        highlight = operand.u8(0) <= 16 ? operand.u8(0) : 0;
+        break;
+    case SprmCIss:
+        iss = operand.u8(0) <= 2 ? operand.u8(0) : 0;
+        break;
+    case SprmCHpsPos:
+        halfPointsRaised = operand.i16(0);
+        break;
+    default:
+        break;
     }
 }
 
@@ -116,13 +136,14 @@ platform::Attributes CharacterProperties::attributes(const QStringList &fontName
     if (highlight > 0)
         attributes.insert(platform::BackgroundColorAttributeName, icoColor(highlight));
     if (underline > 0) {
-        const int style = underline == 3 ? platform::UnderlineStyleDouble
+        const int style = underline == 3   ? platform::UnderlineStyleDouble
                           : underline == 6 ? platform::UnderlineStyleThick
                                            : platform::UnderlineStyleSingle;
         attributes.insert(platform::UnderlineStyleAttributeName, style);
     }
     if (strike)
-        attributes.insert(platform::StrikethroughStyleAttributeName, int(platform::UnderlineStyleSingle));
+        attributes.insert(platform::StrikethroughStyleAttributeName,
+                          int(platform::UnderlineStyleSingle));
     if (iss > 0)
         attributes.insert(platform::SuperscriptAttributeName, iss == 1 ? 1 : -1);
     if (halfPointsRaised != 0)
@@ -133,27 +154,52 @@ platform::Attributes CharacterProperties::attributes(const QStringList &fontName
 void ParagraphProperties::apply(quint16 sprm, const ByteView &operand)
 {
     switch (sprm) {
-    case SprmPIstd: style = operand.u16(0); break;
+    case SprmPIstd:
+        style = operand.u16(0);
+        break;
     case SprmPJc80:
-    case SprmPJc: justification = operand.u8(0) <= 3 ? operand.u8(0) : 0; break;
-    case SprmPFBiDi: rightToLeft = operand.u8(0) != 0; break;
+    case SprmPJc:
+        justification = operand.u8(0) <= 3 ? operand.u8(0) : 0;
+        break;
+    case SprmPFBiDi:
+        rightToLeft = operand.u8(0) != 0;
+        break;
     case SprmPDxaRight80:
-    case SprmPDxaRight: right = operand.i16(0); break;
+    case SprmPDxaRight:
+        right = operand.i16(0);
+        break;
     case SprmPDxaLeft80:
-    case SprmPDxaLeft: left = operand.i16(0); break;
+    case SprmPDxaLeft:
+        left = operand.i16(0);
+        break;
     case SprmPDxaLeft180:
-    case SprmPDxaLeft1: firstLine = operand.i16(0); break;
-    case SprmPDyaBefore: before = operand.u16(0); break;
-    case SprmPDyaAfter: after = operand.u16(0); break;
+    case SprmPDxaLeft1:
+        firstLine = operand.i16(0);
+        break;
+    case SprmPDyaBefore:
+        before = operand.u16(0);
+        break;
+    case SprmPDyaAfter:
+        after = operand.u16(0);
+        break;
     case SprmPDyaLine:
         line = operand.i16(0);
         lineMultiple = operand.i16(2) != 0;
         break;
-    case SprmPChgTabsPapx: changeTabs(operand); break;
-    case SprmPFInTable: inTable = operand.u8(0) != 0; break;
-    case SprmPIlvl: listLevel = std::min<int>(operand.u8(0), 8); break;
-    case SprmPIlfo: listFormat = std::max<int>(operand.i16(0), 0); break;
-    default: break;
+    case SprmPChgTabsPapx:
+        changeTabs(operand);
+        break;
+    case SprmPFInTable:
+        inTable = operand.u8(0) != 0;
+        break;
+    case SprmPIlvl:
+        listLevel = std::min<int>(operand.u8(0), 8);
+        break;
+    case SprmPIlfo:
+        listFormat = std::max<int>(operand.i16(0), 0);
+        break;
+    default:
+        break;
     }
 }
 
@@ -168,9 +214,11 @@ void ParagraphProperties::changeTabs(const ByteView &operand)
     const qint64 addAt = 1 + 2 * qint64(deleted);
     const int added = operand.u8(addAt);
     for (int i = 0; i < added; ++i) {
-        const WordTabStop tab{operand.i16(addAt + 1 + 2 * i), operand.u8(addAt + 1 + 2 * added + i) & 7};
+        const WordTabStop tab{operand.i16(addAt + 1 + 2 * i),
+                              operand.u8(addAt + 1 + 2 * added + i) & 7};
         tabs.removeIf([&tab](const WordTabStop &old) { return old.position == tab.position; });
-        const auto place = std::lower_bound(tabs.begin(), tabs.end(), tab,
+        const auto place = std::lower_bound(
+            tabs.begin(), tabs.end(), tab,
             [](const WordTabStop &a, const WordTabStop &b) { return a.position < b.position; });
         tabs.insert(place, tab);
     }
@@ -186,7 +234,8 @@ std::optional<platform::ParagraphStyle> ParagraphProperties::paragraphStyle() co
     using platform::TextAlignment;
     platform::ParagraphStyle style;
     constexpr std::array<TextAlignment, 4> alignments = {
-        TextAlignment::Natural, TextAlignment::Center, TextAlignment::Right, TextAlignment::Justified};
+        TextAlignment::Natural, TextAlignment::Center, TextAlignment::Right,
+        TextAlignment::Justified};
     style.alignment = alignments[size_t(justification)];
     if (rightToLeft)
         style.baseWritingDirection = platform::WritingDirection::RightToLeft;
@@ -198,9 +247,10 @@ std::optional<platform::ParagraphStyle> ParagraphProperties::paragraphStyle() co
     if (lineMultiple && line > 0 && line != 240)
         style.lineHeightMultiple = line / 240.0;
     for (const WordTabStop &tab : tabs) {
-        const TextAlignment alignment = tab.alignment == 1   ? TextAlignment::Center
-                                        : tab.alignment == 2 || tab.alignment == 3 ? TextAlignment::Right
-                                                             : TextAlignment::Left;
+        const TextAlignment alignment = tab.alignment == 1 ? TextAlignment::Center
+                                        : tab.alignment == 2 || tab.alignment == 3
+                                            ? TextAlignment::Right
+                                            : TextAlignment::Left;
         if (tab.position >= 0 && tab.alignment != 4)
             style.addTabStop({tab.position / 20.0, alignment});
     }

@@ -63,12 +63,12 @@ struct CharacterProperties
     bool bold = false;
     bool italic = false;
     bool strike = false;
-    int underline = 0;   // Word's kul
+    int underline = 0; // Word's kul
     int halfPoints = 20;
     int fontIndex = 0;
     std::optional<QColor> color;
-    int highlight = 0;   // an ico index, 0: none
-    int iss = 0;         // 1 superscript, 2 subscript
+    int highlight = 0; // an ico index, 0: none
+    int iss = 0;       // 1 superscript, 2 subscript
     int halfPointsRaised = 0;
     int characterStyle = 10;
 
@@ -81,7 +81,7 @@ struct CharacterProperties
 
 struct WordTabStop
 {
-    int position = 0; // twips
+    int position = 0;  // twips
     int alignment = 0; // 0 left, 1 centre, 2 right, 3 decimal, 4 bar
     bool operator==(const WordTabStop &) const = default;
 };

@@ -78,7 +78,8 @@ QByteArray PropertyPageWriter::writePages(QByteArray *wordDocument)
     while (first < m_runs.size()) {
         const qsizetype count = runsFitting(first);
         const QList<Run> runs = m_runs.mid(first, count);
-        wordDocument->append(QByteArray((PageSize - wordDocument->size() % PageSize) % PageSize, '\0'));
+        wordDocument->append(
+            QByteArray((PageSize - wordDocument->size() % PageSize) % PageSize, '\0'));
         fcs.u32(quint32(runs.first().fcStart));
         pageNumbers.u32(quint32(wordDocument->size() / PageSize));
         wordDocument->append(pageOf(runs));

@@ -13,7 +13,7 @@ struct PropertyRun
 {
     qint64 fcStart = 0;
     qint64 fcEnd = 0;
-    int style = 0;       // paragraph runs: the paragraph style
+    int style = 0; // paragraph runs: the paragraph style
     QByteArray grpprl;
 };
 

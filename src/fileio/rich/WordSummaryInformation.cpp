@@ -38,7 +38,8 @@ QVariantMap read(const ByteView &stream)
     QMap<quint32, qint64> offsets;
     for (int i = 0; i < count; ++i)
         offsets.insert(properties.u32(8 + 8 * i), properties.u32(12 + 8 * i));
-    if (offsets.contains(CodePageProperty) && properties.u32(offsets[CodePageProperty]) == TypeShort)
+    if (offsets.contains(CodePageProperty) &&
+        properties.u32(offsets[CodePageProperty]) == TypeShort)
         codePage = properties.u16(offsets[CodePageProperty] + 4);
     QVariantMap information;
     for (const auto &[id, key] : Keys) {

@@ -98,16 +98,28 @@ QUrl WordTextFilter::hyperlinkTarget(const QString &code)
 void WordTextFilter::append(char16_t c, qsizetype cp)
 {
     switch (c) {
-    case 0x0D: text.append(u'\n'); return;
-    case 0x0B: text.append(QChar(0x2028)); return;
-    case 0x0C: text.append(u'\f'); return;
-    case 0x09: text.append(u'\t'); return;
+    case 0x0D:
+        text.append(u'\n');
+        return;
+    case 0x0B:
+        text.append(QChar(0x2028));
+        return;
+    case 0x0C:
+        text.append(u'\f');
+        return;
+    case 0x09:
+        text.append(u'\t');
+        return;
     case 0x07: // a cell mark, or a row mark right after the last cell
         text.append(cp > 0 && m_raw.at(cp - 1) == QChar(0x07) ? u'\n' : u'\t');
         lossy = true;
         return;
-    case 0x1E: text.append(QChar(0x2011)); return;
-    case 0x1F: text.append(QChar(0x00AD)); return;
+    case 0x1E:
+        text.append(QChar(0x2011));
+        return;
+    case 0x1F:
+        text.append(QChar(0x00AD));
+        return;
     case 0x01:
         if (m_keepsPicture && m_keepsPicture(cp)) {
             text.append(QChar(platform::AttachmentCharacter));

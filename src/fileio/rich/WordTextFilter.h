@@ -26,8 +26,7 @@ public:
 
     // keepsPicture: whether the picture character (0x01) at a character position has a
     // picture to show; those stay in the text as the attachment character.
-    explicit WordTextFilter(const QString &raw,
-                            std::function<bool(qsizetype cp)> keepsPicture = {})
+    explicit WordTextFilter(const QString &raw, std::function<bool(qsizetype cp)> keepsPicture = {})
         : m_raw(raw), m_keepsPicture(std::move(keepsPicture))
     {
     }

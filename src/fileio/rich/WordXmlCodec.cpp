@@ -47,8 +47,9 @@ QString pictureName(const QString &source)
 const office::InformationNames &WordXmlCodec::informationNames()
 {
     static const office::InformationNames names{
-        {"o:Title", "Title"},         {"o:Author", "Author"},     {"o:Subject", "Subject"},
-        {"o:Keywords", "Keywords"},   {"o:Description", "Comment"}, {"o:Company", "Company"},
+        {"o:Title", "Title"},          {"o:Author", "Author"},
+        {"o:Subject", "Subject"},      {"o:Keywords", "Keywords"},
+        {"o:Description", "Comment"},  {"o:Company", "Company"},
         {"o:Created", "CreationTime"}, {"o:LastSaved", "ModificationTime"},
     };
     return names;
@@ -113,11 +114,12 @@ RichWriteOutcome WordXmlCodec::write(const RichDocument &document, const QVarian
             return QString();
         const QString source = xml::escaped(PictureScheme + name);
         // The data goes with the first shape that shows it; later ones only name it.
-        const QString data = pictures.pictures().size() > known
-                                 ? QStringLiteral("<w:binData w:name=\"%1\">%2</w:binData>")
-                                       .arg(source, QString::fromLatin1(
-                                                        pictures.pictures().last().contents.toBase64()))
-                                 : QString();
+        const QString data =
+            pictures.pictures().size() > known
+                ? QStringLiteral("<w:binData w:name=\"%1\">%2</w:binData>")
+                      .arg(source,
+                           QString::fromLatin1(pictures.pictures().last().contents.toBase64()))
+                : QString();
         return QStringLiteral("<w:pict>%1<v:shape style=\"width:%2pt;height:%3pt\">"
                               "<v:imagedata src=\"%4\"/></v:shape></w:pict>")
             .arg(data, QString::number(size.width(), 'g', 10),
@@ -136,8 +138,8 @@ RichWriteOutcome WordXmlCodec::write(const RichDocument &document, const QVarian
             "<w:name w:val=\"Normal\"/><w:rPr><w:rFonts w:ascii=\"Times New Roman\" "
             "w:h-ansi=\"Times New Roman\"/><w:sz w:val=\"24\"/></w:rPr></w:style></w:styles>"
             "<w:body>%2%3</w:body></w:wordDocument>")
-            .arg(office::informationElements(document.documentAttributes, informationNames()),
-                 body, WordprocessingWriter::sectionProperties(document.documentAttributes));
+            .arg(office::informationElements(document.documentAttributes, informationNames()), body,
+                 WordprocessingWriter::sectionProperties(document.documentAttributes));
     RichWriteOutcome outcome;
     outcome.ok = true;
     outcome.contents = xml.toUtf8();

@@ -9,9 +9,9 @@
 
 namespace rich {
 
-using platform::TextAlignment;
 using office::ParagraphFormat;
 using office::RunFormat;
+using platform::TextAlignment;
 
 namespace {
 constexpr int MaximumStyleChain = 32;
@@ -113,21 +113,22 @@ void applyTabs(const pugi::xml_node &tabs, ParagraphFormat &paragraph)
         if (!xml::is(tab, "tab"))
             continue;
         const double location = twips(tab, "pos", 0);
-        paragraph.tabs.removeIf(
-            [location](const platform::TabStop &stop) { return qFuzzyCompare(stop.location + 1, location + 1); });
+        paragraph.tabs.removeIf([location](const platform::TabStop &stop) {
+            return qFuzzyCompare(stop.location + 1, location + 1);
+        });
         const QString v = value(tab);
         if (v == QLatin1String("clear") || location < 0)
             continue;
         platform::TabStop stop;
         stop.location = location;
-        stop.alignment = v == QLatin1String("center")                             ? TextAlignment::Center
+        stop.alignment = v == QLatin1String("center") ? TextAlignment::Center
                          : v == QLatin1String("right") || v == QLatin1String("end") ||
-                                   v == QLatin1String("decimal")
+                                 v == QLatin1String("decimal")
                              ? TextAlignment::Right
                              : TextAlignment::Left;
-        const auto at = std::lower_bound(
-            paragraph.tabs.begin(), paragraph.tabs.end(), location,
-            [](const platform::TabStop &s, double l) { return s.location < l; });
+        const auto at =
+            std::lower_bound(paragraph.tabs.begin(), paragraph.tabs.end(), location,
+                             [](const platform::TabStop &s, double l) { return s.location < l; });
         paragraph.tabs.insert(at, stop);
     }
 }
@@ -150,7 +151,8 @@ void applyParagraphProperties(const pugi::xml_node &properties, ParagraphFormat 
             const QString rule = xml::attributeText(p, "lineRule");
             if (xml::attribute(p, "line") && (rule.isEmpty() || rule == QLatin1String("auto"))) {
                 const double line = office::number(xml::attributeText(p, "line"), 240) / 240;
-                paragraph.lineMultiple = qFuzzyCompare(line, 1.0) || line <= 0 || line > 100 ? 0 : line;
+                paragraph.lineMultiple =
+                    qFuzzyCompare(line, 1.0) || line <= 0 || line > 100 ? 0 : line;
             }
         } else if (xml::is(p, "tabs")) {
             applyTabs(p, paragraph);
@@ -193,7 +195,8 @@ QList<ListLevel> listLevelsOf(const pugi::xml_node &abstractList)
         if (const pugi::xml_node format = xml::child(lvl, "numFmt"))
             level.numbering = numberingOf(value(format));
         else // Word XML's numbers for the same formats
-            level.numbering = ListMarkers::numberingOfWordCode(value(xml::child(lvl, "nfc")).toInt());
+            level.numbering =
+                ListMarkers::numberingOfWordCode(value(xml::child(lvl, "nfc")).toInt());
         level.pattern = value(xml::child(lvl, "lvlText"));
         if (const pugi::xml_node start = xml::child(lvl, "start"))
             level.start = std::clamp(value(start).toInt(), 0, 1 << 20);
@@ -247,8 +250,8 @@ void WordprocessingReader::setNumbering(const pugi::xml_node &numbering)
         const QString id = xml::attributeText(node, "numId").isEmpty()
                                ? xml::attributeText(node, "ilfo")
                                : xml::attributeText(node, "numId");
-        const pugi::xml_node base = xml::is(node, "num") ? xml::child(node, "abstractNumId")
-                                                         : xml::child(node, "ilst");
+        const pugi::xml_node base =
+            xml::is(node, "num") ? xml::child(node, "abstractNumId") : xml::child(node, "ilst");
         const auto found = abstractLists.find(value(base));
         if (found != abstractLists.end())
             m_lists[id] = found->second;
@@ -293,7 +296,8 @@ void WordprocessingReader::readBlocks(const pugi::xml_node &parent)
             readBlocks(node);
         } else if (xml::is(node, "del") || xml::is(node, "moveFrom") || xml::is(node, "tblPr") ||
                    xml::is(node, "tblGrid") || xml::is(node, "trPr") || xml::is(node, "tcPr") ||
-                   xml::is(node, "sdtPr") || xml::is(node, "footnote") || xml::is(node, "endnote")) {
+                   xml::is(node, "sdtPr") || xml::is(node, "footnote") ||
+                   xml::is(node, "endnote")) {
             continue;
         } else {
             readBlocks(node);
@@ -323,8 +327,8 @@ void WordprocessingReader::readParagraph(const pugi::xml_node &paragraph)
     m_paragraph = m_defaultParagraph;
     m_paragraphRun = m_defaultRun;
     const QString styleId = value(xml::child(properties, "pStyle"));
-    applyStyle(styleId.isEmpty() ? m_defaultParagraphStyle : styleId, &m_paragraph,
-               m_paragraphRun, 0);
+    applyStyle(styleId.isEmpty() ? m_defaultParagraphStyle : styleId, &m_paragraph, m_paragraphRun,
+               0);
     applyParagraphProperties(properties, m_paragraph);
     m_paragraphStyle = office::paragraphStyleOf(m_paragraph);
     m_link.clear();
@@ -509,7 +513,7 @@ void WordprocessingReader::appendListMarker(const pugi::xml_node &properties)
     const QString marker = m_listMarkers.next(id, level, list->second);
     if (!marker.isEmpty())
         m_text.append(marker + QLatin1Char(' '),
-                          office::attributesOf(m_paragraphRun, m_paragraphStyle, QString()));
+                      office::attributesOf(m_paragraphRun, m_paragraphStyle, QString()));
 }
 
 void WordprocessingReader::readSection(const pugi::xml_node &section)

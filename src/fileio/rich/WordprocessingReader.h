@@ -62,8 +62,7 @@ private:
     void appendPicture(const pugi::xml_node &holder);
     void append(const QString &text);
 
-    void applyStyle(const QString &id, ParagraphFormat *paragraph, RunFormat &run,
-                    int depth) const;
+    void applyStyle(const QString &id, ParagraphFormat *paragraph, RunFormat &run, int depth) const;
     bool skippingFieldCode() const;
 
     std::map<QString, pugi::xml_node> m_styles;

@@ -45,7 +45,8 @@ QString paragraphProperties(const platform::ParagraphStyle &style, const QString
     const double firstLine = style.firstLineHeadIndent - style.headIndent;
     const double right = style.tailIndent < 0 ? -style.tailIndent : 0;
     if (style.headIndent != 0 || firstLine != 0 || right != 0) {
-        xml += QStringLiteral("<w:ind w:left=\"%1\" w:right=\"%2\"").arg(twips(style.headIndent), twips(right));
+        xml += QStringLiteral("<w:ind w:left=\"%1\" w:right=\"%2\"")
+                   .arg(twips(style.headIndent), twips(right));
         if (firstLine < 0)
             xml += QStringLiteral(" w:hanging=\"%1\"").arg(twips(-firstLine));
         else if (firstLine > 0)
@@ -184,10 +185,10 @@ QString WordprocessingWriter::runContent(QStringView text, const platform::Attri
         default: {
             const auto attachment = attributes.value(platform::AttachmentAttributeName)
                                         .value<platform::TextAttachment>();
-            const QString picture = attachment.isNull() || !attachment.isPicture() ||
-                                            !m_package.picture
-                                        ? QString()
-                                        : m_package.picture(attachment, shownSize(attachment));
+            const QString picture =
+                attachment.isNull() || !attachment.isPicture() || !m_package.picture
+                    ? QString()
+                    : m_package.picture(attachment, shownSize(attachment));
             if (picture.isEmpty() && dropped)
                 *dropped = true;
             xml += picture;

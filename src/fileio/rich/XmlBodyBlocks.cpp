@@ -172,8 +172,8 @@ bool startTagParses(QByteArrayView bytes, const Token &tag)
     QByteArray empty = bytes.sliced(tag.start, tag.end - tag.start - 1).toByteArray();
     empty += "/>";
     pugi::xml_document document;
-    return bool(document.load_buffer(empty.constData(), size_t(empty.size()),
-                                     pugi::parse_default, pugi::encoding_utf8));
+    return bool(document.load_buffer(empty.constData(), size_t(empty.size()), pugi::parse_default,
+                                     pugi::encoding_utf8));
 }
 
 // UTF-8 with or without its mark, and no other encoding declared.

@@ -21,8 +21,8 @@ Archive openArchive(const QByteArray &bytes)
 {
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t *source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()),
-                                                    0, &error);
+    zip_source_t *source =
+        zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
     if (!source) {
         zip_error_fini(&error);
         return {};
@@ -55,13 +55,13 @@ std::optional<ZipPackage> ZipPackage::open(const QByteArray &bytes, QString *fau
             continue;
         Stat entry;
         entry.index = zip_uint64_t(index);
-        entry.size = (stat.valid & ZIP_STAT_SIZE) ? qint64(std::min<zip_uint64_t>(
-                                                         stat.size, zip_uint64_t(INT64_MAX)))
-                                                   : -1;
-        entry.compressedSize = (stat.valid & ZIP_STAT_COMP_SIZE)
-                                   ? qint64(std::min<zip_uint64_t>(stat.comp_size,
-                                                                   zip_uint64_t(INT64_MAX)))
-                                   : -1;
+        entry.size = (stat.valid & ZIP_STAT_SIZE)
+                         ? qint64(std::min<zip_uint64_t>(stat.size, zip_uint64_t(INT64_MAX)))
+                         : -1;
+        entry.compressedSize =
+            (stat.valid & ZIP_STAT_COMP_SIZE)
+                ? qint64(std::min<zip_uint64_t>(stat.comp_size, zip_uint64_t(INT64_MAX)))
+                : -1;
         package.m_entries.emplace(name, entry);
     }
     return package;
@@ -101,8 +101,8 @@ std::optional<QByteArray> ZipPackage::entry(const QString &name, QString *fault)
         return std::nullopt;
     }
     QByteArray contents(stat.size, Qt::Uninitialized);
-    const zip_int64_t read = stat.size > 0 ? zip_fread(file, contents.data(), zip_uint64_t(stat.size))
-                                           : 0;
+    const zip_int64_t read =
+        stat.size > 0 ? zip_fread(file, contents.data(), zip_uint64_t(stat.size)) : 0;
     char extra = 0;
     const zip_int64_t beyond = zip_fread(file, &extra, 1);
     zip_fclose(file);

@@ -61,7 +61,8 @@ qsizetype Vx5FileMark::insertMark(Range range, Vx5ItemMark mark, std::optional<M
     m_ranges.insert(m_ranges.begin() + at, range);
     m_marks.insert(m_marks.begin() + at, std::move(mark));
     if (keepsExcerpts() || excerpt)
-        m_keptExcerpts.insert(m_keptExcerpts.begin() + at, std::move(excerpt).value_or(MarkExcerpt{}));
+        m_keptExcerpts.insert(m_keptExcerpts.begin() + at,
+                              std::move(excerpt).value_or(MarkExcerpt{}));
     return at;
 }
 

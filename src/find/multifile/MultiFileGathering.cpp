@@ -13,7 +13,9 @@
 namespace {
 std::optional<struct stat> statFollowingLinks(const QString &path)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return std::nullopt;
     return status;
@@ -124,7 +126,7 @@ bool MultiFileGathering::isHugeFile(const QString &path, bool exclude, int megab
 
 QString MultiFileGathering::hugeFileMessage(int megabytes)
 {
-    const QString format =
-        platform::localizedString(QStringLiteral("FindPanel"), QStringLiteral("File size exceeds %dMB "));
+    const QString format = platform::localizedString(QStringLiteral("FindPanel"),
+                                                     QStringLiteral("File size exceeds %dMB "));
     return QString(format).replace(QLatin1String("%d"), QString::number(megabytes));
 }

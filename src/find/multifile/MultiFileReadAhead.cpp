@@ -65,7 +65,8 @@ public:
     RichTextRead readRichText(const QString &path, const QByteArray &contents,
                               qint64 characterEncoding) override
     {
-        if (QFileInfo(path).isDir() || documentFormatOfContents(contents) != DocumentFormat::PlainText)
+        if (QFileInfo(path).isDir() ||
+            documentFormatOfContents(contents) != DocumentFormat::PlainText)
             asked = true;
         return m_plain.readRichText(path, contents, characterEncoding);
     }
@@ -128,8 +129,7 @@ qint64 heldBytes(const Taken &taken)
 
 } // namespace
 
-MultiFileReadAhead::MultiFileReadAhead(ReadingSettings settings, QStringList paths,
-                                       Options options)
+MultiFileReadAhead::MultiFileReadAhead(ReadingSettings settings, QStringList paths, Options options)
     : m_state(std::make_shared<State>())
 {
     m_state->settings = std::move(settings);
@@ -188,8 +188,7 @@ void MultiFileReadAhead::startReads()
         static void pump(const std::shared_ptr<State> &state) // with the mutex held
         {
             while (!state->stopped && state->nextToStart < state->paths.size() &&
-                   state->nextToStart < state->taken + kWindow &&
-                   state->bytesHeld < kHeldBytes) {
+                   state->nextToStart < state->taken + kWindow && state->bytesHeld < kHeldBytes) {
                 const qsizetype index = state->nextToStart++;
                 if (state->paths.at(index).isEmpty()) {
                     state->ready.emplace(index, Taken{});

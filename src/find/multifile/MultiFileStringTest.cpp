@@ -24,11 +24,10 @@ MatchingEnd findFirst(const QString &string, const QString &text,
                       conditions.escapeCharacter);
     if (!regex.isValid())
         return MatchingEnd::Completed;
-    return enumerateRegexMatches(text, regex, whole, 0, never,
-                                 [&](const platform::RegexMatch &) {
-                                     found = true;
-                                     return false;
-                                 });
+    return enumerateRegexMatches(text, regex, whole, 0, never, [&](const platform::RegexMatch &) {
+        found = true;
+        return false;
+    });
 }
 
 } // namespace

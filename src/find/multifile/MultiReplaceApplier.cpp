@@ -33,7 +33,8 @@ MultiReplaceApplier::MultiReplaceApplier(const QList<Vx5MultiReplacePair> &rows,
     }
 }
 
-MultiReplaceApplier::CompiledPair MultiReplaceApplier::compile(const Vx5MultiReplacePair &pair) const
+MultiReplaceApplier::CompiledPair
+MultiReplaceApplier::compile(const Vx5MultiReplacePair &pair) const
 {
     CompiledPair compiled{pair, {}, false};
     if (compiled.pair.replaceString.isNull())

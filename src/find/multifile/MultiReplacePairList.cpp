@@ -36,8 +36,7 @@ void MultiReplacePairList::clearAll()
 
 qsizetype MultiReplacePairList::insertNewRow(qsizetype afterRow)
 {
-    const qsizetype at =
-        afterRow < 0 || afterRow >= m_rows.size() ? m_rows.size() : afterRow + 1;
+    const qsizetype at = afterRow < 0 || afterRow >= m_rows.size() ? m_rows.size() : afterRow + 1;
     m_rows.insert(at, Vx5MultiReplacePair{});
     return at;
 }
@@ -62,8 +61,8 @@ qsizetype MultiReplacePairList::moveRows(QList<qsizetype> rows, qsizetype dropRo
     QList<Vx5MultiReplacePair> moved;
     for (qsizetype row : rows)
         moved.append(m_rows.at(row));
-    const qsizetype before = std::count_if(rows.begin(), rows.end(),
-                                           [dropRow](qsizetype row) { return row < dropRow; });
+    const qsizetype before =
+        std::count_if(rows.begin(), rows.end(), [dropRow](qsizetype row) { return row < dropRow; });
     for (auto it = rows.crbegin(); it != rows.crend(); ++it)
         m_rows.removeAt(*it);
     const qsizetype target = std::clamp(dropRow - before, qsizetype(0), m_rows.size());

@@ -53,8 +53,8 @@ MultiReplacePairsRead MultiReplacePairsFile::read(const QString &path)
     return result;
 }
 
-std::optional<platform::FileError> MultiReplacePairsFile::write(
-    const QString &path, const QList<Vx5MultiReplacePair> &rows)
+std::optional<platform::FileError>
+MultiReplacePairsFile::write(const QString &path, const QList<Vx5MultiReplacePair> &rows)
 {
     if (std::optional<platform::FileError> error =
             platform::SafeFileReplace::replaceContents(path, pairsData(rows)))

@@ -58,7 +58,8 @@ MultiReplaceConditions conditionsOf(const Vx5TextFinder &finder)
     MultiReplaceConditions conditions;
     const unsigned word = finder.findOptions();
     conditions.regularExpression = word & FindOption::RegularExpression;
-    conditions.compareOptions = word & FindOption::IgnoreCase ? unsigned(CaseInsensitiveSearch) : 0u;
+    conditions.compareOptions =
+        word & FindOption::IgnoreCase ? unsigned(CaseInsensitiveSearch) : 0u;
     conditions.wordMode = word & FindOption::WordStart   ? int(WordModeStart)
                           : word & FindOption::WholeWord ? int(WordModeWhole)
                                                          : int(WordModeNone);
@@ -184,7 +185,8 @@ Vx5MultiProgressSheet *Vx5MultiFileRun::multiProgressSheet()
 {
     if (m_engine->panel)
         return m_engine->panel;
-    auto *panel = new Vx5MultiProgressSheet(dynamic_cast<QWidget *>(m_engine->finder.panelControls()));
+    auto *panel =
+        new Vx5MultiProgressSheet(dynamic_cast<QWidget *>(m_engine->finder.panelControls()));
     panel->setDoneHandler([this] { m_engine->finder.setBusyFlag(false); });
     panel->setLinkOpener([](const QString &path) {
         return Vx5Document::openDocumentWithPath(path, windowControllerForOpening()) != nullptr;
@@ -251,9 +253,9 @@ bool Vx5MultiFileRun::prepareStart(Kind kind, const QList<Vx5MultiReplacePair> &
         if (const int position = m_engine->applier->invalidPairPosition()) {
             platform::Alert::beep();
             platform::AlertSpec alert{findPanelText("Regular Expression Error!"),
-                                     countText("An error was found at the %dth pair.", position),
-                                     {platform::localized("OK")},
-                                     dynamic_cast<QWidget *>(panel)};
+                                      countText("An error was found at the %dth pair.", position),
+                                      {platform::localized("OK")},
+                                      dynamic_cast<QWidget *>(panel)};
             platform::Alert::beginSheet(alert, [](int) {});
             m_engine->applier.reset();
             return false;
@@ -290,9 +292,8 @@ void Vx5MultiFileRun::beginRun(Kind kind, const MultiFileRunRequest &request)
     run.kind = kind;
     run.request = request;
     Vx5MultiProgressSheet *panel = multiProgressSheet();
-    QWidget *parent = kind == Kind::Find
-                          ? Vx5MarkListController::sharedInstance()->MarkListPanel()
-                          : dynamic_cast<QWidget *>(run.finder.panelControls());
+    QWidget *parent = kind == Kind::Find ? Vx5MarkListController::sharedInstance()->MarkListPanel()
+                                         : dynamic_cast<QWidget *>(run.finder.panelControls());
     static const char *const titles[] = {"Multi-File Search", "Multi-File Replace",
                                          "Multi-File Multi-Replace"};
     panel->beginSheetWithTitle(findPanelText(titles[int(kind)]), parent, kind != Kind::Find);
@@ -319,8 +320,7 @@ QList<Vx5MultiFileRun::Item> Vx5MultiFileRun::itemsOfRun(const MultiFileRunReque
 {
     QList<Item> items;
     if (request.searchCurrentDocuments) {
-        for (Vx5Document *document :
-             Vx5DocumentController::sharedDocumentController()->documents())
+        for (Vx5Document *document : Vx5DocumentController::sharedDocumentController()->documents())
             items.append(Item{document->documentName(), document, true, document->displayName()});
         return items;
     }
@@ -355,8 +355,7 @@ void Vx5MultiFileRun::startReadingAhead()
         ReadingSettings::fromUserDefaults(defaults,
                                           Vx5OpenOptions::initPropertiesFromDefaults(defaults)),
         paths, options);
-    connect(run.readAhead.get(), &MultiFileReadAhead::readReady, this,
-            &Vx5MultiFileRun::readReady);
+    connect(run.readAhead.get(), &MultiFileReadAhead::readReady, this, &Vx5MultiFileRun::readReady);
 }
 
 void Vx5MultiFileRun::readReady(qsizetype index)
@@ -479,12 +478,12 @@ QString Vx5MultiFileRun::statusOfEnding(Ending ending) const
 {
     const Engine &run = *m_engine;
     const int total = run.finder.multiFileFoundCount();
-    const bool stopped = ending == Ending::StoppedInFileStep ||
-                         (ending == Ending::PairStepsEnded && (run.panel && run.panel->isCanceled()));
+    const bool stopped =
+        ending == Ending::StoppedInFileStep ||
+        (ending == Ending::PairStepsEnded && (run.panel && run.panel->isCanceled()));
     if (ending == Ending::StoppedInFileStep)
-        return countText(run.kind == Kind::Find ? "%d Found and Canceled."
-                                                : "%d Replaced and Canceled.",
-                         total);
+        return countText(
+            run.kind == Kind::Find ? "%d Found and Canceled." : "%d Replaced and Canceled.", total);
     if (total == 0)
         return findPanelText("Not found.");
     if (run.kind == Kind::Find)

@@ -26,9 +26,9 @@ class UserDefaults;
 // What a run works on and how, as the drawer holds it when the run starts.
 struct MultiFileRunRequest
 {
-    QStringList targetPaths;       // files and folders, in the user's order
-    QStringList targetExtensions;  // entries ("txt", "'TEXT'"); empty takes every file
-    QStringList excludeExtensions; // entries left out
+    QStringList targetPaths;             // files and folders, in the user's order
+    QStringList targetExtensions;        // entries ("txt", "'TEXT'"); empty takes every file
+    QStringList excludeExtensions;       // entries left out
     bool searchCurrentDocuments = false; // the open documents instead of the targets
     bool replaceWithoutOpen = false;     // closed files are changed in memory and saved
     bool saveBackup = false;             // those saves keep a backup; backups are not worked

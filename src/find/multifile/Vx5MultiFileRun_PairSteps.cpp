@@ -68,9 +68,9 @@ void Vx5MultiFileRun::pairStep()
         ++run.pairIndex;
         if (run.pairSheet) {
             run.pairSheet->setMultiReplaceIndex(int(run.pairIndex));
-            run.pairSheet->setProgress(0, findPanelText("%d Replaced.")
-                                              .replace(QStringLiteral("%d"),
-                                                       QString::number(run.pairReplacedCount)));
+            run.pairSheet->setProgress(
+                0, findPanelText("%d Replaced.")
+                       .replace(QStringLiteral("%d"), QString::number(run.pairReplacedCount)));
         }
         if (run.pairIndex < run.applier->pairCount()) {
             QTimer::singleShot(0, this, [this] { pairStep(); });
@@ -86,8 +86,7 @@ void Vx5MultiFileRun::finishPairSteps()
     Vx5Document *document = run.pairDocument;
     if (!run.pairView || !document || document->isClosing()) {
         // The document went while its pairs were worked: nothing of it is kept.
-        run.finder.setMultiFileFoundCount(run.finder.multiFileFoundCount() -
-                                          run.pairReplacedCount);
+        run.finder.setMultiFileFoundCount(run.finder.multiFileFoundCount() - run.pairReplacedCount);
         log(-1, findPanelText("Failed to open "), run.pairDisplayName, run.pairPath);
     } else {
         int count = run.pairReplacedCount;
@@ -100,8 +99,9 @@ void Vx5MultiFileRun::finishPairSteps()
         if (count > 0) {
             if (run.pairOpenedByRun)
                 document->setInitialDocumentEditedState(true);
-            log(1, findPanelText("%d Replaced in ").replace(QStringLiteral("%d"),
-                                                            QString::number(count)),
+            log(1,
+                findPanelText("%d Replaced in ")
+                    .replace(QStringLiteral("%d"), QString::number(count)),
                 document->displayName(), run.pairPath);
         } else {
             log(0, findPanelText("Not found in "), document->displayName(), run.pairPath);

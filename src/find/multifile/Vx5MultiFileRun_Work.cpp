@@ -199,8 +199,7 @@ void Vx5MultiFileRun::replaceInFile(const Item &item)
     writeBackAndLog(item.path, closed, text, count);
 }
 
-void Vx5MultiFileRun::replaceInOpenDocument(Vx5Document *document, const QString &path,
-                                            bool opened)
+void Vx5MultiFileRun::replaceInOpenDocument(Vx5Document *document, const QString &path, bool opened)
 {
     Vx5TextFinder &finder = m_engine->finder;
     const QPointer<Vx5Document> guard = document;

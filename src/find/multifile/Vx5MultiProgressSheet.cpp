@@ -6,8 +6,8 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -116,7 +116,7 @@ void Vx5MultiProgressSheet::buildPanel()
 }
 
 void Vx5MultiProgressSheet::beginSheetWithTitle(const QString &title, QWidget *parentWindow,
-                                               bool replaceFlag)
+                                                bool replaceFlag)
 {
     m_parentWindow = parentWindow ? parentWindow->window() : nullptr;
     setWindowTitle(title);
@@ -159,9 +159,9 @@ void Vx5MultiProgressSheet::setProgress(int index, const QString &message, int f
     m_foundTotal = foundTotal;
     m_barValue = int(std::lround(fraction * barSteps));
     if (remaining != 0) {
-        m_remainsText = filled(m_replaceFlag ? "%d replaced, %dsec remaining"
-                                             : "%d found, %dsec remaining",
-                               foundTotal, remaining);
+        m_remainsText =
+            filled(m_replaceFlag ? "%d replaced, %dsec remaining" : "%d found, %dsec remaining",
+                   foundTotal, remaining);
         setMessage(message);
     } else {
         if (foundTotal == 0)

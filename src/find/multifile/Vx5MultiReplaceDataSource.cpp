@@ -13,8 +13,8 @@ MultiReplacePairList storedRows(const platform::UserDefaults &defaults)
 {
     if (!defaults.hasUserValue(Vx5MultiReplaceDataSource::pairsKey))
         return {};
-    std::optional<QList<Vx5MultiReplacePair>> rows =
-        MultiReplacePairArchive::unarchivePairs(defaults.dataForKey(Vx5MultiReplaceDataSource::pairsKey));
+    std::optional<QList<Vx5MultiReplacePair>> rows = MultiReplacePairArchive::unarchivePairs(
+        defaults.dataForKey(Vx5MultiReplaceDataSource::pairsKey));
     if (!rows) {
         qWarning() << "Unreadable" << Vx5MultiReplaceDataSource::pairsKey << "taken as empty rows";
         return {};
@@ -123,7 +123,7 @@ QMimeData *Vx5MultiReplaceDataSource::mimeData(const QModelIndexList &indexes) c
 }
 
 Vx5MultiReplaceDataSource::MovedRows Vx5MultiReplaceDataSource::acceptDrop(const QMimeData *data,
-                                                                          qsizetype row)
+                                                                           qsizetype row)
 {
     if (!data || !data->hasFormat(pboardType))
         return {};

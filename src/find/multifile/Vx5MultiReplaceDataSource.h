@@ -24,10 +24,12 @@ public:
     enum Column { NumberColumn = 0, FindStringColumn = 1, ReplaceStringColumn = 2 };
 
     // The stored rows, or 200 empty ones when none are stored (or they can't be read).
-    explicit Vx5MultiReplaceDataSource(platform::UserDefaults &defaults,
-                                       QObject *parent = nullptr);
+    explicit Vx5MultiReplaceDataSource(platform::UserDefaults &defaults, QObject *parent = nullptr);
 
-    const QList<Vx5MultiReplacePair> &replacePairsArray() const { return m_rows.replacePairsArray(); }
+    const QList<Vx5MultiReplacePair> &replacePairsArray() const
+    {
+        return m_rows.replacePairsArray();
+    }
     QList<Vx5MultiReplacePair> actualReplacePairs() const { return m_rows.actualReplacePairs(); }
     QStringList actualFindStrings() const { return m_rows.actualFindStrings(); }
 

@@ -86,9 +86,9 @@ qsizetype AttributeRuns::runIndexAt(qsizetype index) const
     if (!m_afterGap.empty()) {
         // Distances from the end grow from the last run towards the gap.
         const qsizetype distance = m_length - index;
-        const auto at = std::lower_bound(
-            m_afterGap.begin(), m_afterGap.end(), distance,
-            [](const Run &run, qsizetype d) { return run.offset < d; });
+        const auto at =
+            std::lower_bound(m_afterGap.begin(), m_afterGap.end(), distance,
+                             [](const Run &run, qsizetype d) { return run.offset < d; });
         if (at != m_afterGap.end())
             return qsizetype(m_beforeGap.size()) + qsizetype(m_afterGap.end() - at) - 1;
     }
@@ -214,9 +214,8 @@ void AttributeRuns::replace(Range range, qsizetype newLength)
     range = clamped(range);
     Attributes attributes;
     if (m_length > 0) {
-        const qsizetype source = range.length > 0 || range.location == 0
-                                     ? range.location
-                                     : range.location - 1;
+        const qsizetype source =
+            range.length > 0 || range.location == 0 ? range.location : range.location - 1;
         attributes = attributesAt(source);
     }
     replace(range, newLength, attributes);

@@ -28,7 +28,8 @@ public:
 
     // Index is clamped into the span; an empty span answers no attributes.
     Attributes attributesAt(qsizetype index, Range *effectiveRange = nullptr) const;
-    QVariant attributeAt(const QString &name, qsizetype index, Range *effectiveRange = nullptr) const;
+    QVariant attributeAt(const QString &name, qsizetype index,
+                         Range *effectiveRange = nullptr) const;
 
     // Ranges are clamped into the span.
     void setAttributes(Range range, const Attributes &attributes);
@@ -47,8 +48,7 @@ public:
     void reset(qsizetype length, const Attributes &attributes = {});
 
     // Calls visit for every run overlapping range, cut to range; stops when visit returns false.
-    void enumerate(Range range,
-                   const std::function<bool(Range, const Attributes &)> &visit) const;
+    void enumerate(Range range, const std::function<bool(Range, const Attributes &)> &visit) const;
     // The runs within range, shifted so that range.location becomes 0.
     AttributeRuns slice(Range range) const;
 

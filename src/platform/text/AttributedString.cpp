@@ -38,7 +38,7 @@ QString AttributedString::mid(qsizetype location, qsizetype length) const
     const Range range = clamped(Range{location, length});
     if (range.end() <= m_gapStart || range.location >= m_gapStart)
         return m_string.mid(range.location < m_gapStart ? range.location
-                                                         : range.location + m_gapLength,
+                                                        : range.location + m_gapLength,
                             range.length);
     QString result;
     result.reserve(range.length);
@@ -52,9 +52,9 @@ QStringView AttributedString::view(Range range) const
     range = clamped(range);
     if (range.location < m_gapStart && range.end() > m_gapStart)
         moveGap(m_gapStart - range.location <= range.end() - m_gapStart ? range.location
-                                                                         : range.end());
-    const qsizetype at = range.location < m_gapStart ? range.location
-                                                     : range.location + m_gapLength;
+                                                                        : range.end());
+    const qsizetype at =
+        range.location < m_gapStart ? range.location : range.location + m_gapLength;
     return QStringView(m_string).mid(at, range.length);
 }
 
@@ -157,8 +157,7 @@ bool AttributedString::operator==(const AttributedString &other) const
     bool same = true;
     m_runs.enumerate(Range{0, length()}, [&](Range run, const Attributes &attributes) {
         Range theirs;
-        same = other.attributesAt(run.location, &theirs) == attributes &&
-               theirs.end() >= run.end();
+        same = other.attributesAt(run.location, &theirs) == attributes && theirs.end() >= run.end();
         return same;
     });
     return same;

@@ -37,7 +37,8 @@ public:
     {
         return m_runs.attributesAt(index, effectiveRange);
     }
-    QVariant attributeAt(const QString &name, qsizetype index, Range *effectiveRange = nullptr) const
+    QVariant attributeAt(const QString &name, qsizetype index,
+                         Range *effectiveRange = nullptr) const
     {
         return m_runs.attributeAt(name, index, effectiveRange);
     }

@@ -77,7 +77,8 @@ ArchiveRecord runRecord(qsizetype length, const Attributes &attributes)
     }
     const QVariant style = attributes.value(ParagraphStyleAttributeName);
     if (style.metaType() == QMetaType::fromType<ParagraphStyle>())
-        record.setData(ParagraphStyleAttributeName, ParagraphStyle::archive(style.value<ParagraphStyle>()));
+        record.setData(ParagraphStyleAttributeName,
+                       ParagraphStyle::archive(style.value<ParagraphStyle>()));
     setInteger(record, attributes, UnderlineStyleAttributeName);
     setInteger(record, attributes, StrikethroughStyleAttributeName);
     setInteger(record, attributes, SuperscriptAttributeName);
@@ -92,7 +93,8 @@ ArchiveRecord runRecord(qsizetype length, const Attributes &attributes)
     const QVariant attachment = attributes.value(AttachmentAttributeName);
     if (attachment.metaType() == QMetaType::fromType<TextAttachment>() &&
         !attachment.value<TextAttachment>().isNull())
-        record.setRecord(AttachmentAttributeName, attachmentRecord(attachment.value<TextAttachment>()));
+        record.setRecord(AttachmentAttributeName,
+                         attachmentRecord(attachment.value<TextAttachment>()));
     return record;
 }
 
@@ -202,8 +204,8 @@ Field readAttachment(const ArchiveRecord &run, Attributes &attributes)
     const double width = record.real("shownWidth").value_or(0);
     const double height = record.real("shownHeight").value_or(0);
     if (!name || !isSafeFileName(*name) || !contents ||
-        contents->size() > AttributedTextArchive::MaximumAttachmentSize ||
-        !isPlaceable(width, 0) || !isPlaceable(height, 0))
+        contents->size() > AttributedTextArchive::MaximumAttachmentSize || !isPlaceable(width, 0) ||
+        !isPlaceable(height, 0))
         return Field::Damaged;
     const QSizeF shown = width > 0 && height > 0 ? QSizeF(width, height) : QSizeF();
     attributes.insert(AttachmentAttributeName,
@@ -259,10 +261,11 @@ QByteArray AttributedTextArchive::archive(const AttributedString &text)
     ArchiveRecord root(kTextClass, kVersion);
     root.setString("string", text.string());
     QList<ArchiveRecord> runs;
-    text.runs().enumerate(Range{0, text.length()}, [&runs](Range range, const Attributes &attributes) {
-        runs.append(runRecord(range.length, attributes));
-        return true;
-    });
+    text.runs().enumerate(Range{0, text.length()},
+                          [&runs](Range range, const Attributes &attributes) {
+                              runs.append(runRecord(range.length, attributes));
+                              return true;
+                          });
     root.setRecords("runs", runs);
     return Archive::write(root);
 }
@@ -279,7 +282,8 @@ std::optional<AttributedString> AttributedTextArchive::unarchive(const QByteArra
     if (!string)
         return fail(fault, QStringLiteral("the archive holds no text"));
     if (string->size() > MaximumLength)
-        return fail(fault, QStringLiteral("the text is longer than %1 characters").arg(MaximumLength));
+        return fail(fault,
+                    QStringLiteral("the text is longer than %1 characters").arg(MaximumLength));
     const ArchiveListResult runs = root.records("runs", kRunClass, kVersion);
     if (!runs)
         return fail(fault, QStringLiteral("the text's runs are damaged"));

@@ -116,8 +116,8 @@ void LayoutManager::setDefaultParagraphStyle(const ParagraphStyle &style)
 ParagraphStyle LayoutManager::paragraphStyleAt(qsizetype index) const
 {
     if (m_storage && m_storage->length() > 0) {
-        const qsizetype start = m_index.paragraphContaining(
-            std::clamp<qsizetype>(index, 0, m_storage->length())).start;
+        const qsizetype start =
+            m_index.paragraphContaining(std::clamp<qsizetype>(index, 0, m_storage->length())).start;
         const QVariant value = m_storage->attributedString().attributeAt(
             ParagraphStyleAttributeName, std::min(start, m_storage->length() - 1));
         if (value.canConvert<ParagraphStyle>())
@@ -170,8 +170,8 @@ void LayoutManager::updateEstimate()
     const qreal lineHeight = defaultLineHeight();
     qreal perCharacter = 0;
     if (m_container && m_container->wraps())
-        perCharacter = lineHeight * QFontMetricsF(m_font).averageCharWidth() /
-                       m_container->wrapWidth();
+        perCharacter =
+            lineHeight * QFontMetricsF(m_font).averageCharWidth() / m_container->wrapWidth();
     m_index.setEstimate(lineHeight, perCharacter);
     m_estimateRefined = false;
 }
@@ -449,8 +449,7 @@ void LayoutManager::ensureLayoutForBoundingRect(const QRectF &rect)
 {
     if (!m_storage)
         return;
-    Position position = m_nonContiguous ? laidParagraphAtY(rect.top())
-                                        : m_index.paragraphAt(0);
+    Position position = m_nonContiguous ? laidParagraphAtY(rect.top()) : m_index.paragraphAt(0);
     noteShown(position.start);
     do {
         if (!ensureLaidTo(position, 0, rect.bottom() - position.y))
@@ -592,10 +591,11 @@ LayoutManager::PieceLine LayoutManager::pieceLineFor(const Position &paragraph, 
     if (!result.layout) {
         const qsizetype textLength = paragraphTextLength(paragraph);
         std::vector<LineRecord> relaid;
-        qreal y = first > 0 ? qreal(lines[size_t(first)].y)
-                            : std::max<qreal>(styleOfParagraph(paragraph).paragraphSpacingBefore, 0);
-        const qsizetype to = pieced ? std::min(textLength, result.offset + PieceCharacters)
-                                    : textLength;
+        qreal y = first > 0
+                      ? qreal(lines[size_t(first)].y)
+                      : std::max<qreal>(styleOfParagraph(paragraph).paragraphSpacingBefore, 0);
+        const qsizetype to =
+            pieced ? std::min(textLength, result.offset + PieceCharacters) : textLength;
         std::unique_ptr<QTextLayout> layout =
             buildLayout(paragraph, result.offset, to, &relaid, &y);
         result.layout = layout.get();
@@ -659,11 +659,10 @@ void LayoutManager::applyParagraphStyle(QTextOption &option, const ParagraphStyl
         option.setTabStopDistance(*interval);
     QList<QTextOption::Tab> tabs;
     for (const TabStop &stop : style.tabStops) {
-        const QTextOption::TabType type = stop.alignment == TextAlignment::Right
-                                              ? QTextOption::RightTab
-                                          : stop.alignment == TextAlignment::Center
-                                              ? QTextOption::CenterTab
-                                              : QTextOption::LeftTab;
+        const QTextOption::TabType type =
+            stop.alignment == TextAlignment::Right    ? QTextOption::RightTab
+            : stop.alignment == TextAlignment::Center ? QTextOption::CenterTab
+                                                      : QTextOption::LeftTab;
         // Like the interval, stops count from where the line starts.
         tabs.append(QTextOption::Tab(stop.location, type));
     }
@@ -816,9 +815,12 @@ qreal alignmentOffset(const ParagraphStyle &style, const QTextLine &line, qreal 
         return 0;
     const qreal room = std::max<qreal>(width - line.naturalTextWidth(), 0);
     switch (style.alignment) {
-    case TextAlignment::Right: return room;
-    case TextAlignment::Center: return room / 2;
-    default: return 0;
+    case TextAlignment::Right:
+        return room;
+    case TextAlignment::Center:
+        return room / 2;
+    default:
+        return 0;
     }
 }
 
@@ -886,8 +888,8 @@ void addColours(const Attributes &attributes, QTextCharFormat &format)
         format.setBackground(background.value<QColor>());
 }
 
-// Underline, strike, kerning and raised or lowered glyphs. Qt draws the single line of every underline
-// style; the second line of thick and double ones is drawDecorationLines'.
+// Underline, strike, kerning and raised or lowered glyphs. Qt draws the single line of every
+// underline style; the second line of thick and double ones is drawDecorationLines'.
 void addDecorations(const Attributes &attributes, QTextCharFormat &format)
 {
     if (attributes.value(UnderlineStyleAttributeName).toInt() != UnderlineStyleNone)

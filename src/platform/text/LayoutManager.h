@@ -10,8 +10,8 @@
 
 #include "platform/text/AttributeRuns.h"
 #include "platform/text/LineBreakRules.h"
-#include "platform/text/ParagraphStyle.h"
 #include "platform/text/ParagraphIndex.h"
+#include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextStorage.h"
 
 #include <QCache>
@@ -139,7 +139,8 @@ public:
 
     // Queries; each lays out what it needs (all before it in contiguous layout).
     LineFragment lineFragmentForGlyphAtIndex(qsizetype glyphIndex);
-    QRectF lineFragmentRectForGlyphAtIndex(qsizetype glyphIndex, Range *effectiveGlyphRange = nullptr);
+    QRectF lineFragmentRectForGlyphAtIndex(qsizetype glyphIndex,
+                                           Range *effectiveGlyphRange = nullptr);
     QRectF lineFragmentUsedRectForGlyphAtIndex(qsizetype glyphIndex,
                                                Range *effectiveGlyphRange = nullptr);
     // The glyph's position inside its line fragment; y is the baseline.
@@ -249,7 +250,10 @@ private:
     };
     KeptPieces piecesBeforeEdit(const TextEdit &edit);
     void restorePieces(KeptPieces &kept);
-    static quint64 layoutKey(quint32 id, int firstLine) { return quint64(id) << 32 | quint32(firstLine); }
+    static quint64 layoutKey(quint32 id, int firstLine)
+    {
+        return quint64(id) << 32 | quint32(firstLine);
+    }
     void applyParagraphStyle(QTextOption &option, const ParagraphStyle &style) const;
     // Re-lays a line that the Japanese line-breaking rules end elsewhere.
     void applyRules(QTextLayout &layout, QTextLine &line, const QString &text,

@@ -18,8 +18,9 @@ namespace {
 // The first line of the piece holding the line of a local character.
 size_t firstPieceLineFor(const std::vector<LineRecord> &lines, qsizetype local)
 {
-    auto after = std::upper_bound(lines.begin(), lines.end(), local,
-                                  [](qsizetype i, const LineRecord &line) { return i < line.start; });
+    auto after =
+        std::upper_bound(lines.begin(), lines.end(), local,
+                         [](qsizetype i, const LineRecord &line) { return i < line.start; });
     size_t line = after == lines.begin() ? 0 : size_t(after - lines.begin()) - 1;
     while (line > 0 && !(lines[line].flags & LineRecord::PieceStart))
         --line;
@@ -55,7 +56,8 @@ Range LayoutManager::shownPartOfPiece(const QTextLayout &layout, Range text,
         if (line.y() + line.height() < shown.top() || line.y() > shown.bottom())
             continue;
         const qsizetype start = line.textStart(), end = start + line.textLength();
-        from = std::min<qsizetype>(from, std::max<qsizetype>(start, line.xToCursor(shown.left()) - 1));
+        from =
+            std::min<qsizetype>(from, std::max<qsizetype>(start, line.xToCursor(shown.left()) - 1));
         to = std::max<qsizetype>(to, std::min<qsizetype>(end, line.xToCursor(shown.right()) + 1));
     }
     to = std::min(to, text.length);
@@ -155,9 +157,10 @@ void LayoutManager::drawDecorationLines(QPainter *painter, Range paragraphText, 
             const QFontMetricsF metrics(font.canConvert<QFont>() ? font.value<QFont>() : m_font);
             const qreal thickness = std::max<qreal>(1.0, metrics.lineWidth());
             // Thick: a second line right under Qt's; double: one line width apart.
-            const qreal below = metrics.underlinePos() + thickness * (style == UnderlineStyleThick ? 0.5 : 1.5);
+            const qreal below =
+                metrics.underlinePos() + thickness * (style == UnderlineStyleThick ? 0.5 : 1.5);
             const QVariant foreground = attributes.value(ForegroundColorAttributeName);
-            const QColor color = m_overrideTextColor.isValid() ? m_overrideTextColor
+            const QColor color = m_overrideTextColor.isValid()     ? m_overrideTextColor
                                  : foreground.canConvert<QColor>() ? foreground.value<QColor>()
                                                                    : m_textColor;
             const QVector<QRectF> boxes = rectsForCharacterRange(run);
@@ -167,8 +170,8 @@ void LayoutManager::drawDecorationLines(QPainter *painter, Range paragraphText, 
                     return false;
                 const QRectF &box = boxes[line++];
                 const qreal top = fragment.rect.top() + fragment.baseline + below;
-                painter->fillRect(QRectF(box.left(), top, box.width(), thickness).translated(origin),
-                                  color);
+                painter->fillRect(
+                    QRectF(box.left(), top, box.width(), thickness).translated(origin), color);
                 return true;
             });
             return true;

@@ -12,8 +12,9 @@ namespace {
 int lineHolding(const std::vector<LineRecord> &lines, qsizetype local)
 {
     // The last line starting at or before local: a wrap boundary belongs to the later line.
-    auto after = std::upper_bound(lines.begin(), lines.end(), local,
-                                  [](qsizetype i, const LineRecord &line) { return i < line.start; });
+    auto after =
+        std::upper_bound(lines.begin(), lines.end(), local,
+                         [](qsizetype i, const LineRecord &line) { return i < line.start; });
     return std::max(0, int(after - lines.begin()) - 1);
 }
 
@@ -33,7 +34,8 @@ LayoutManager::LineHit LayoutManager::lineHitForCharacter(qsizetype index)
     hit.paragraph = m_index.paragraphContaining(index);
     ensureLaidTo(hit.paragraph, index - hit.paragraph.start);
     const ParagraphRecord &record = m_index.record(hit.paragraph);
-    hit.line = record.lines().empty() ? 0 : lineHolding(record.lines(), index - hit.paragraph.start);
+    hit.line =
+        record.lines().empty() ? 0 : lineHolding(record.lines(), index - hit.paragraph.start);
     return hit;
 }
 
@@ -56,9 +58,9 @@ LineFragment LayoutManager::fragmentFor(const Position &paragraph, int lineNumbe
     const qsizetype end = lineEnd(record, size_t(lineNumber));
     fragment.characterRange = Range{paragraph.start + line.start, end - line.start};
     fragment.rect = QRectF(0, paragraph.y + line.y, width, line.height);
-    fragment.usedRect = QRectF(0, paragraph.y + line.y,
-                               std::min(width, qreal(line.width) + 2 * lineFragmentPadding()),
-                               line.height);
+    fragment.usedRect =
+        QRectF(0, paragraph.y + line.y,
+               std::min(width, qreal(line.width) + 2 * lineFragmentPadding()), line.height);
     fragment.baseline = line.ascent;
     return fragment;
 }
@@ -96,8 +98,8 @@ QPointF LayoutManager::locationForGlyphAtIndex(qsizetype glyphIndex)
     const PieceLine piece = pieceLineFor(hit.paragraph, hit.line);
     if (!piece.line.isValid())
         return QPointF(lineFragmentPadding(), fragment.baseline);
-    const qsizetype local = std::min(glyphIndex - hit.paragraph.start,
-                                     paragraphTextLength(hit.paragraph));
+    const qsizetype local =
+        std::min(glyphIndex - hit.paragraph.start, paragraphTextLength(hit.paragraph));
     return QPointF(piece.line.cursorToX(int(local - piece.offset)), fragment.baseline);
 }
 
@@ -165,8 +167,7 @@ qsizetype LayoutManager::glyphIndexForPoint(QPointF point, qreal *fraction)
     if (!piece.line.isValid())
         return paragraph.start + line.start;
     const QTextLine &textLine = piece.line;
-    qsizetype local =
-        piece.offset + textLine.xToCursor(point.x(), QTextLine::CursorOnCharacter);
+    qsizetype local = piece.offset + textLine.xToCursor(point.x(), QTextLine::CursorOnCharacter);
     const qsizetype lineEnd = line.start + std::max<qint32>(line.length, 1) - 1;
     local = std::clamp<qsizetype>(local, line.start, std::max<qsizetype>(line.start, lineEnd));
     if (fraction && local < line.start + line.length) {

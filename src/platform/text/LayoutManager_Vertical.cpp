@@ -19,7 +19,7 @@ namespace platform {
 struct LayoutManager::UprightGlyph
 {
     qsizetype character = 0;
-    QRectF cell;         // in the piece's layout coordinates
+    QRectF cell;            // in the piece's layout coordinates
     qreal columnCentre = 0; // across the line, in the same coordinates
     QRawFont font;
     VerticalCluster cluster;
@@ -37,9 +37,9 @@ bool drawsNothing(char32_t c)
 }
 } // namespace
 
-std::vector<LayoutManager::UprightGlyph>
-LayoutManager::uprightGlyphs(const QTextLayout &layout, qsizetype layoutStart,
-                             Range glyphRange) const
+std::vector<LayoutManager::UprightGlyph> LayoutManager::uprightGlyphs(const QTextLayout &layout,
+                                                                      qsizetype layoutStart,
+                                                                      Range glyphRange) const
 {
     std::vector<UprightGlyph> glyphs;
     const QString &text = layout.text();
@@ -51,10 +51,9 @@ LayoutManager::uprightGlyphs(const QTextLayout &layout, qsizetype layoutStart,
             continue;
         const qreal centre = line.y() + (line.ascent() + line.descent()) / 2;
         for (qsizetype i = start; i < end;) {
-            const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < end &&
-                                             text.at(i + 1).isLowSurrogate()
-                                         ? 2
-                                         : 1;
+            const qsizetype length =
+                text.at(i).isHighSurrogate() && i + 1 < end && text.at(i + 1).isLowSurrogate() ? 2
+                                                                                               : 1;
             const char32_t c = QStringView(text).mid(i, length).toUcs4().value(0);
             const qsizetype at = i;
             i += length;

@@ -24,9 +24,9 @@ private:
 };
 
 enum class LineBreakMode {
-    WordWrap = 0,     // the last word-break opportunity that fits
+    WordWrap = 0,      // the last word-break opportunity that fits
     JapaneseRules = 1, // the rules below over the four character sets
-    AnyCharacter = 2, // wherever the line is full
+    AnyCharacter = 2,  // wherever the line is full
 };
 
 struct LineBreakRules

@@ -60,9 +60,9 @@ int PageFlow::pageForContainerY(qreal y) const
 int PageFlow::pageForCharacterIndex(qsizetype index) const
 {
     pageCount();
-    const auto after = std::upper_bound(
-        m_pages.cbegin() + 1, m_pages.cend(), index,
-        [](qsizetype at, const Page &p) { return at < p.glyphRange.location; });
+    const auto after =
+        std::upper_bound(m_pages.cbegin() + 1, m_pages.cend(), index,
+                         [](qsizetype at, const Page &p) { return at < p.glyphRange.location; });
     return int(after - m_pages.cbegin()) - 1;
 }
 

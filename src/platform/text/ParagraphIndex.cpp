@@ -67,8 +67,8 @@ std::vector<ParagraphRecord> ParagraphIndex::split(QStringView text, bool atText
 
 void ParagraphIndex::replace(QStringView text, qsizetype location, qsizetype oldLength)
 {
-    replace([text](qsizetype from, qsizetype to) { return text.mid(from, to - from); },
-            text.size(), location, oldLength);
+    replace([text](qsizetype from, qsizetype to) { return text.mid(from, to - from); }, text.size(),
+            location, oldLength);
 }
 
 void ParagraphIndex::replace(const TextReader &read, qsizetype textLength, qsizetype location,
@@ -98,8 +98,7 @@ void ParagraphIndex::replace(const TextReader &read, qsizetype textLength, qsize
     const bool lastIsFinal = last.paragraph == m_paragraphCount - 1;
     const qsizetype oldEnd = last.start + record(last.paragraph).length;
     const qsizetype newEnd = std::min(oldEnd + delta, textLength);
-    std::vector<ParagraphRecord> records =
-        split(read(first.start, newEnd), lastIsFinal);
+    std::vector<ParagraphRecord> records = split(read(first.start, newEnd), lastIsFinal);
 
     const Position &a = first;
     const Position &b = last;
@@ -186,7 +185,7 @@ qreal ParagraphIndex::blockHeight(const Block &block) const
 qreal ParagraphIndex::heightOf(const ParagraphRecord &record) const
 {
     return record.isLaid() ? qreal(record.height)
-                       : m_lineHeight + m_heightPerCharacter * qreal(record.length);
+                           : m_lineHeight + m_heightPerCharacter * qreal(record.length);
 }
 
 // Block and offset of a paragraph only (no start or y).

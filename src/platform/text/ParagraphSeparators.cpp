@@ -16,9 +16,9 @@ qsizetype findParagraphSeparator(const char16_t *text, qsizetype length, qsizety
     const __m128i ps = _mm_set1_epi16(0x2029);
     for (; i + 8 <= length; i += 8) {
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
-        const __m128i hits = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi16(units, lf), _mm_cmpeq_epi16(units, cr)),
-            _mm_cmpeq_epi16(units, ps));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, lf), _mm_cmpeq_epi16(units, cr)),
+                         _mm_cmpeq_epi16(units, ps));
         const int mask = _mm_movemask_epi8(hits);
         if (mask != 0)
             return i + __builtin_ctz(unsigned(mask)) / 2;

@@ -16,7 +16,7 @@ inline bool isParagraphSeparator(char16_t c)
 qsizetype findParagraphSeparator(const char16_t *text, qsizetype length, qsizetype from);
 
 // Calls found(index) for every paragraph separator in [from, length), in order.
-template<typename Found>
+template <typename Found>
 void forEachParagraphSeparator(const char16_t *text, qsizetype length, qsizetype from,
                                Found &&found)
 {

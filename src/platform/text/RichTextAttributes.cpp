@@ -61,9 +61,18 @@ TextAttachment::TextAttachment(const QString &fileName, const QByteArray &conten
 {
 }
 
-QString TextAttachment::fileName() const { return d ? d->fileName : QString(); }
-QByteArray TextAttachment::contents() const { return d ? d->payload->contents : QByteArray(); }
-QSizeF TextAttachment::shownSize() const { return d ? d->shownSize : QSizeF(); }
+QString TextAttachment::fileName() const
+{
+    return d ? d->fileName : QString();
+}
+QByteArray TextAttachment::contents() const
+{
+    return d ? d->payload->contents : QByteArray();
+}
+QSizeF TextAttachment::shownSize() const
+{
+    return d ? d->shownSize : QSizeF();
+}
 
 void TextAttachment::setShownSize(QSizeF size)
 {

@@ -21,8 +21,9 @@ void addMerged(QVector<Range> &ranges, Range added)
     if (added.isEmpty())
         return;
     // Every range that meets or touches the new one melts into it.
-    auto first = std::lower_bound(ranges.begin(), ranges.end(), added.location,
-                                  [](const Range &range, qsizetype at) { return range.end() < at; });
+    auto first =
+        std::lower_bound(ranges.begin(), ranges.end(), added.location,
+                         [](const Range &range, qsizetype at) { return range.end() < at; });
     auto last = first;
     while (last != ranges.end() && last->location <= added.end()) {
         added = added.united(*last);
@@ -55,8 +56,8 @@ void subtract(QVector<Range> &ranges, Range removed)
 bool removeMeeting(QVector<Range> &ranges, Range area)
 {
     return ranges.removeIf([&](const Range &range) {
-               return range.location < area.end() && range.end() > area.location;
-           }) > 0;
+        return range.location < area.end() && range.end() > area.location;
+    }) > 0;
 }
 
 } // namespace

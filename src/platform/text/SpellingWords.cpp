@@ -77,7 +77,8 @@ bool isCheckable(QStringView text, Range word)
     if (joinsIdentifiers(before) || joinsIdentifiers(after))
         return false;
     // "example.com", "file.txt": a dot joined to a letter on either side.
-    if (before == QLatin1Char('.') && word.location > 1 && text[word.location - 2].isLetterOrNumber())
+    if (before == QLatin1Char('.') && word.location > 1 &&
+        text[word.location - 2].isLetterOrNumber())
         return false;
     if (after == QLatin1Char('.') && word.end() + 1 < text.size() &&
         text[word.end() + 1].isLetterOrNumber())

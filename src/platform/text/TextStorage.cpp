@@ -13,8 +13,7 @@ TextStorage::TextStorage(QObject *parent) : QObject(parent)
     qRegisterMetaType<platform::TextEdit>();
 }
 
-TextStorage::TextStorage(const QString &string, QObject *parent)
-    : QObject(parent), m_text(string)
+TextStorage::TextStorage(const QString &string, QObject *parent) : QObject(parent), m_text(string)
 {
     qRegisterMetaType<platform::TextEdit>();
 }
@@ -155,9 +154,8 @@ void TextStorage::processEditing()
 
 void TextStorage::addLayoutManager(LayoutManager *layoutManager)
 {
-    if (!layoutManager ||
-        std::find(m_layoutManagers.begin(), m_layoutManagers.end(), layoutManager) !=
-            m_layoutManagers.end())
+    if (!layoutManager || std::find(m_layoutManagers.begin(), m_layoutManagers.end(),
+                                    layoutManager) != m_layoutManagers.end())
         return;
     if (layoutManager->textStorage())
         layoutManager->textStorage()->removeLayoutManager(layoutManager);

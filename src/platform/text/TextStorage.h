@@ -59,7 +59,8 @@ public:
     void addAttribute(Range range, const QString &name, const QVariant &value);
     void removeAttribute(Range range, const QString &name);
     void setString(const QString &string) { replaceCharacters(Range{0, length()}, string); }
-    QVariant attributeAt(const QString &name, qsizetype index, Range *effectiveRange = nullptr) const;
+    QVariant attributeAt(const QString &name, qsizetype index,
+                         Range *effectiveRange = nullptr) const;
 
     // Edit batches. The outermost endEditing processes the batch.
     virtual void beginEditing();

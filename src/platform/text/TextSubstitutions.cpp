@@ -94,15 +94,15 @@ QString inCaseOf(QStringView word, const QString &guess)
 namespace {
 bool isLetter(QChar character)
 {
-    return !character.isNull() && (spelling::isWordCharacter(character.unicode()) ||
-                                    character.isDigit());
+    return !character.isNull() &&
+           (spelling::isWordCharacter(character.unicode()) || character.isDigit());
 }
 
 bool closesAPhrase(QChar character)
 {
     static const QString closers = QStringLiteral(".,;:!?)]}\"'\u201D\u2019");
-    return character.isNull() || character == QLatin1Char('\n') ||
-           character == QLatin1Char(' ') || closers.contains(character);
+    return character.isNull() || character == QLatin1Char('\n') || character == QLatin1Char(' ') ||
+           closers.contains(character);
 }
 
 bool opensAPhrase(QChar character)

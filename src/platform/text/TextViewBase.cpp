@@ -11,10 +11,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
-#include <QWheelEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSet>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -46,9 +46,9 @@ void applyTypingAttributes(TextStorage &storage, Range typed, const Attributes &
 {
     if (typed.isEmpty())
         return;
-    for (const QString &style : {UnderlineStyleAttributeName, StrikethroughStyleAttributeName,
-                                 SuperscriptAttributeName, BaselineOffsetAttributeName,
-                                 KernAttributeName}) {
+    for (const QString &style :
+         {UnderlineStyleAttributeName, StrikethroughStyleAttributeName, SuperscriptAttributeName,
+          BaselineOffsetAttributeName, KernAttributeName}) {
         if (!typing.contains(style))
             storage.removeAttribute(typed, style);
     }
@@ -278,8 +278,8 @@ void TextViewBase::takeTypingAttributesFromText()
         return;
     const qsizetype location = m_selection.first().location;
     const qsizetype from = location > 0 ? location - 1 : 0;
-    setTypingAttributes(storage->attributedString().attributesAt(
-        std::min(from, storage->length() - 1)));
+    setTypingAttributes(
+        storage->attributedString().attributesAt(std::min(from, storage->length() - 1)));
 }
 
 ParagraphStyle TextViewBase::defaultParagraphStyle() const
@@ -466,8 +466,8 @@ void TextViewBase::setMarkedText(const QString &text, Range selectionInMarkedTex
     storage->replaceCharacters(target, text);
     m_ownEdit = false;
     m_markedRange = text.isEmpty() ? Range{NotFound, 0} : Range{target.location, text.size()};
-    const qsizetype caret = target.location + std::clamp<qsizetype>(selectionInMarkedText.location,
-                                                                     0, text.size());
+    const qsizetype caret =
+        target.location + std::clamp<qsizetype>(selectionInMarkedText.location, 0, text.size());
     setSelectedRanges({Range{caret, std::clamp<qsizetype>(selectionInMarkedText.length, 0,
                                                           target.location + text.size() - caret)}});
     m_inCommand = false;
@@ -598,8 +598,8 @@ void TextViewBase::updateScrollBars()
     if (m_lineScrollStep > 0)
         vertical->setSingleStep(std::max(1, qRound(m_lineScrollStep / scale)));
     else
-        vertical->setSingleStep(m_layoutManager ? int(m_layoutManager->defaultLineHeight() / scale) + 1
-                                                : 16);
+        vertical->setSingleStep(
+            m_layoutManager ? int(m_layoutManager->defaultLineHeight() / scale) + 1 : 16);
     horizontal->setRange(0, int(std::max<qreal>(0, frame.width() - viewportSize.width())));
     horizontal->setPageStep(int(viewportSize.width()));
     horizontal->setSingleStep(vertical->singleStep()); // a column of vertical text
@@ -609,7 +609,8 @@ void TextViewBase::updateScrollBars()
 
 void TextViewBase::scrollContentsBy(int, int)
 {
-    m_geometry.setScrollOffset(QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()));
+    m_geometry.setScrollOffset(
+        QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()));
     viewport()->update();
 }
 
@@ -753,9 +754,9 @@ void TextViewBase::paintEvent(QPaintEvent *event)
         painter.setTransform(TextViewGeometry::verticalTurn(m_geometry.bounds().width()), true);
     painter.translate(inset.width(), inset.height());
     // Only the lines of the part repainted are drawn (a keystroke repaints its paragraph).
-    const QRectF asked(m_geometry.viewportToContainer(QPointF(event->rect().topLeft())),
-                       m_geometry.viewportToContainer(QPointF(event->rect().bottomRight()) +
-                                                      QPointF(1, 1)));
+    const QRectF asked(
+        m_geometry.viewportToContainer(QPointF(event->rect().topLeft())),
+        m_geometry.viewportToContainer(QPointF(event->rect().bottomRight()) + QPointF(1, 1)));
     const QRectF visible = m_geometry.visibleContainerRect();
     drawText(&painter, event->rect() == viewport()->rect() ? visible : visible.intersected(asked));
 }
@@ -769,7 +770,8 @@ void TextViewBase::drawText(QPainter *painter, const QRectF &rect)
         const Range visible = selected.intersection(glyphs);
         if (selected.isEmpty() || (visible.isEmpty() && !selected.contains(glyphs.location)))
             continue;
-        for (const QRectF &box : layout->rectsForCharacterRange(visible.isEmpty() ? selected : visible))
+        for (const QRectF &box :
+             layout->rectsForCharacterRange(visible.isEmpty() ? selected : visible))
             painter->fillRect(box, m_selectionColor);
     }
     layout->drawBackgroundForGlyphRange(painter, glyphs, QPointF());
@@ -886,7 +888,10 @@ void TextViewBase::mouseMoveEvent(QMouseEvent *event)
     const Range dragged{std::min(m_dragAnchor, index), std::abs(index - m_dragAnchor)};
     QVector<Range> ranges = m_selection;
     if (event->modifiers() & Qt::ControlModifier && ranges.size() > 1) {
-        ranges.removeIf([&](const Range &r) { return r.contains(m_dragAnchor) || r.location == m_dragAnchor || r.end() == m_dragAnchor; });
+        ranges.removeIf([&](const Range &r) {
+            return r.contains(m_dragAnchor) || r.location == m_dragAnchor ||
+                   r.end() == m_dragAnchor;
+        });
         ranges.append(dragged);
     } else {
         ranges = {dragged};

@@ -422,8 +422,7 @@ private:
     std::shared_ptr<SpellChecker> m_spellChecker;
     SpellingMarks m_spelling;
     qsizetype m_spellingHoldBack = NotFound; // the end of the word being typed
-    QVector<substitutions::TextReplacement> m_replacements =
-        substitutions::standardReplacements();
+    QVector<substitutions::TextReplacement> m_replacements = substitutions::standardReplacements();
     quint32 m_textChecking = 0; // bit per TextChecking
 
     QPointer<CompletionPopup> m_completionPopup;
@@ -441,7 +440,7 @@ private:
     };
     PendingRepaint m_repaint;
     QVector<QRectF> m_shownCarets; // extents of the carets on screen, container coordinates
-    bool m_shownHighlight = true; // more than the known carets may mark the selection on screen
+    bool m_shownHighlight = true;  // more than the known carets may mark the selection on screen
 };
 
 } // namespace platform

@@ -808,8 +808,8 @@ void TextViewBase::redo()
 QString TextViewBase::commandForKeyEvent(const QKeyEvent *event) const
 {
     const Qt::KeyboardModifiers modifiers =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
-                              Qt::MetaModifier);
+        event->modifiers() &
+        (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const bool shift = modifiers & Qt::ShiftModifier;
     const bool control = modifiers & Qt::ControlModifier;
     const QString extend = shift ? QStringLiteral("AndModifySelection") : QString();
@@ -826,9 +826,11 @@ QString TextViewBase::commandForKeyEvent(const QKeyEvent *event) const
                extend;
     case Qt::Key_Home:
         return (control ? QStringLiteral("moveToBeginningOfDocument")
-                        : QStringLiteral("moveToBeginningOfLine")) + extend;
+                        : QStringLiteral("moveToBeginningOfLine")) +
+               extend;
     case Qt::Key_End:
-        return (control ? QStringLiteral("moveToEndOfDocument") : QStringLiteral("moveToEndOfLine")) +
+        return (control ? QStringLiteral("moveToEndOfDocument")
+                        : QStringLiteral("moveToEndOfLine")) +
                extend;
     case Qt::Key_PageUp:
         return QStringLiteral("pageUp") + extend;
@@ -862,19 +864,32 @@ QString TextViewBase::commandForKeyEvent(const QKeyEvent *event) const
         return QStringLiteral("redo");
     if (modifiers == Qt::MetaModifier) { // the Control key of the original keyboard conventions
         switch (event->key()) {
-        case Qt::Key_A: return QStringLiteral("moveToBeginningOfParagraph");
-        case Qt::Key_E: return QStringLiteral("moveToEndOfParagraph");
-        case Qt::Key_F: return QStringLiteral("moveForward");
-        case Qt::Key_B: return QStringLiteral("moveBackward");
-        case Qt::Key_N: return QStringLiteral("moveDown");
-        case Qt::Key_P: return QStringLiteral("moveUp");
-        case Qt::Key_D: return QStringLiteral("deleteForward");
-        case Qt::Key_H: return QStringLiteral("deleteBackward");
-        case Qt::Key_K: return QStringLiteral("deleteToEndOfParagraph");
-        case Qt::Key_Y: return QStringLiteral("yank");
-        case Qt::Key_T: return QStringLiteral("transpose");
-        case Qt::Key_O: return QStringLiteral("insertNewline");
-        default: break;
+        case Qt::Key_A:
+            return QStringLiteral("moveToBeginningOfParagraph");
+        case Qt::Key_E:
+            return QStringLiteral("moveToEndOfParagraph");
+        case Qt::Key_F:
+            return QStringLiteral("moveForward");
+        case Qt::Key_B:
+            return QStringLiteral("moveBackward");
+        case Qt::Key_N:
+            return QStringLiteral("moveDown");
+        case Qt::Key_P:
+            return QStringLiteral("moveUp");
+        case Qt::Key_D:
+            return QStringLiteral("deleteForward");
+        case Qt::Key_H:
+            return QStringLiteral("deleteBackward");
+        case Qt::Key_K:
+            return QStringLiteral("deleteToEndOfParagraph");
+        case Qt::Key_Y:
+            return QStringLiteral("yank");
+        case Qt::Key_T:
+            return QStringLiteral("transpose");
+        case Qt::Key_O:
+            return QStringLiteral("insertNewline");
+        default:
+            break;
         }
     }
     return QString();

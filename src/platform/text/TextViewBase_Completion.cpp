@@ -22,12 +22,18 @@ TextViewBase::CompletionMovement movementForKey(int key)
     using Movement = TextViewBase::CompletionMovement;
     switch (key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return Movement::Return;
-    case Qt::Key_Tab: return Movement::Tab;
-    case Qt::Key_Left: return Movement::Left;
-    case Qt::Key_Right: return Movement::Right;
-    case Qt::Key_Escape: return Movement::Cancel;
-    default: return Movement::Other;
+    case Qt::Key_Enter:
+        return Movement::Return;
+    case Qt::Key_Tab:
+        return Movement::Tab;
+    case Qt::Key_Left:
+        return Movement::Left;
+    case Qt::Key_Right:
+        return Movement::Right;
+    case Qt::Key_Escape:
+        return Movement::Cancel;
+    default:
+        return Movement::Other;
     }
 }
 } // namespace

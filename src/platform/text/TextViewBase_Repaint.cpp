@@ -20,8 +20,8 @@ namespace {
 constexpr qsizetype MaximumRepaintedCarets = 64;
 
 // The extent of paragraphs [first, last] of the index, or nothing when one is only estimated.
-std::optional<std::pair<qreal, qreal>> laidExtent(const ParagraphIndex &index,
-                                                  qsizetype location, qsizetype end)
+std::optional<std::pair<qreal, qreal>> laidExtent(const ParagraphIndex &index, qsizetype location,
+                                                  qsizetype end)
 {
     const ParagraphIndex::Position first = index.paragraphContaining(location);
     const ParagraphIndex::Position last = index.paragraphContaining(end);
@@ -55,11 +55,10 @@ void TextViewBase::scheduleChangedPartsRepaint()
 void TextViewBase::noteEditForRepaint(const TextEdit &edit)
 {
     const TextStorage *storage = textStorage();
-    const bool followable = (edit.mask & TextEditedCharacters) && storage && m_layoutManager &&
-                            !hasMarkedText() &&
-                            m_repaint.edit == PendingRepaint::Edit::None &&
-                            m_layoutManager->paragraphIndex().textLength() ==
-                                storage->length() - edit.changeInLength;
+    const bool followable =
+        (edit.mask & TextEditedCharacters) && storage && m_layoutManager && !hasMarkedText() &&
+        m_repaint.edit == PendingRepaint::Edit::None &&
+        m_layoutManager->paragraphIndex().textLength() == storage->length() - edit.changeInLength;
     const auto before = followable ? laidExtent(m_layoutManager->paragraphIndex(),
                                                 edit.oldRange().location, edit.oldRange().end())
                                    : std::nullopt;

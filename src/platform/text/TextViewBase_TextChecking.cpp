@@ -47,16 +47,26 @@ std::optional<TextViewBase::TextChecking> switchForTag(int tag)
 {
     using T = TextViewBase::TextChecking;
     switch (tag) {
-    case continuousSpellingTag: return T::ContinuousSpelling;
-    case grammarTag: return T::Grammar;
-    case spellingCorrectionTag: return T::SpellingCorrection;
-    case smartInsertDeleteTag: return T::SmartInsertDelete;
-    case quotesTag: return T::QuoteSubstitution;
-    case linksTag: return T::LinkDetection;
-    case dataDetectionTag: return T::DataDetection;
-    case textReplacementTag: return T::TextReplacement;
-    case dashesTag: return T::DashSubstitution;
-    default: return std::nullopt;
+    case continuousSpellingTag:
+        return T::ContinuousSpelling;
+    case grammarTag:
+        return T::Grammar;
+    case spellingCorrectionTag:
+        return T::SpellingCorrection;
+    case smartInsertDeleteTag:
+        return T::SmartInsertDelete;
+    case quotesTag:
+        return T::QuoteSubstitution;
+    case linksTag:
+        return T::LinkDetection;
+    case dataDetectionTag:
+        return T::DataDetection;
+    case textReplacementTag:
+        return T::TextReplacement;
+    case dashesTag:
+        return T::DashSubstitution;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -151,8 +161,8 @@ void TextViewBase::toggleTextChecking(TextChecking which)
 // Everything waits to be checked again; only what is shown is checked, when it is painted.
 void TextViewBase::restartSpelling()
 {
-    if (isTextCheckingOn(TextChecking::ContinuousSpelling) && ensureSpellChecker()->isAvailable()
-        && textStorage())
+    if (isTextCheckingOn(TextChecking::ContinuousSpelling) && ensureSpellChecker()->isAvailable() &&
+        textStorage())
         m_spelling.reset(textStorage()->length());
     else
         m_spelling.clear();
@@ -419,8 +429,8 @@ bool TextViewBase::replaceBeforeCaret(Range range, const QString &text)
 // lower case ("Teh" is "The", not the symbol "Te"); a guess of two words is no typo's fix.
 QString TextViewBase::correctionFor(const QString &word)
 {
-    const bool capitalised = word.size() > 1 && word.front().isUpper() &&
-                             word.mid(1) == word.mid(1).toLower();
+    const bool capitalised =
+        word.size() > 1 && word.front().isUpper() && word.mid(1) == word.mid(1).toLower();
     const QStringList guesses = m_spellChecker->guesses(capitalised ? word.toLower() : word);
     if (guesses.isEmpty() || !substitutions::isSingleTypo(word, guesses.first()))
         return QString();
@@ -452,7 +462,8 @@ void TextViewBase::substituteAfterTyping(const QString &typed)
         return;
     const QStringView beforeBoundary = QStringView(before).chopped(1);
     if (isTextCheckingOn(TextChecking::TextReplacement)) {
-        if (const auto found = substitutions::textReplacementAtEnd(beforeBoundary, m_replacements)) {
+        if (const auto found =
+                substitutions::textReplacementAtEnd(beforeBoundary, m_replacements)) {
             replaceBeforeCaret(Range{found->range.location + start, found->range.length},
                                found->text);
             return;
@@ -494,9 +505,8 @@ Range TextViewBase::smartDeletion(Range selected) const
     auto at = [&](qsizetype index) {
         return index >= 0 && index < storage->length() ? storage->characterAt(index) : QChar();
     };
-    return substitutions::smartDeletion(
-        selected, {at(selected.location - 1), at(selected.location), at(selected.end() - 1),
-                   at(selected.end())});
+    return substitutions::smartDeletion(selected, {at(selected.location - 1), at(selected.location),
+                                                   at(selected.end() - 1), at(selected.end())});
 }
 
 } // namespace platform

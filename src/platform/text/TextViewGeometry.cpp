@@ -150,8 +150,7 @@ QPointF TextViewGeometry::boundsToContainer(QPointF point) const
 {
     if (m_placement)
         return m_placement->boundsToContainer(point);
-    const QPointF inBounds =
-        m_vertical ? QPointF(point.y(), bounds().width() - point.x()) : point;
+    const QPointF inBounds = m_vertical ? QPointF(point.y(), bounds().width() - point.x()) : point;
     return inBounds - QPointF(m_inset.width(), m_inset.height());
 }
 

@@ -7,16 +7,19 @@
 #include <hb.h>
 #include <unicode/uchar.h>
 
-
 namespace platform {
 
 VerticalOrientation verticalOrientation(char32_t character)
 {
     switch (u_getIntPropertyValue(UChar32(character), UCHAR_VERTICAL_ORIENTATION)) {
-    case U_VO_UPRIGHT: return VerticalOrientation::Upright;
-    case U_VO_TRANSFORMED_UPRIGHT: return VerticalOrientation::TransformedUpright;
-    case U_VO_TRANSFORMED_ROTATED: return VerticalOrientation::TransformedRotated;
-    default: return VerticalOrientation::Rotated;
+    case U_VO_UPRIGHT:
+        return VerticalOrientation::Upright;
+    case U_VO_TRANSFORMED_UPRIGHT:
+        return VerticalOrientation::TransformedUpright;
+    case U_VO_TRANSFORMED_ROTATED:
+        return VerticalOrientation::TransformedRotated;
+    default:
+        return VerticalOrientation::Rotated;
     }
 }
 
@@ -48,9 +51,8 @@ hb_font_t *harfBuzzFont(const QRawFont &font)
     if (hb_font_t *known = fonts->value(key))
         return known;
     auto *tables = new QRawFont(font);
-    hb_face_t *face = hb_face_create_for_tables(referenceTable, tables, [](void *data) {
-        delete static_cast<QRawFont *>(data);
-    });
+    hb_face_t *face = hb_face_create_for_tables(
+        referenceTable, tables, [](void *data) { delete static_cast<QRawFont *>(data); });
     hb_font_t *sized = hb_font_create(face);
     hb_face_destroy(face);
     hb_ot_font_set_funcs(sized);
@@ -81,8 +83,9 @@ VerticalCluster shapeVertically(const QRawFont &font, const QString &text, qsize
     const hb_glyph_position_t *positions = hb_buffer_get_glyph_positions(buffer, &count);
     QPointF pen;
     for (unsigned i = 0; i < count; ++i) {
-        cluster.glyphs.append({infos[i].codepoint, pen + QPointF(positions[i].x_offset,
-                                                                 -positions[i].y_offset) * toPixels});
+        cluster.glyphs.append(
+            {infos[i].codepoint,
+             pen + QPointF(positions[i].x_offset, -positions[i].y_offset) * toPixels});
         pen += QPointF(positions[i].x_advance, -positions[i].y_advance) * toPixels;
     }
     cluster.advance = pen.y();

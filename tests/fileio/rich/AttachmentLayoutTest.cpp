@@ -1,8 +1,8 @@
 // Attachments drawn in the line: a picture takes its own (or its shown) size, its line grows to
 // its height, the caret steps over it as over one character, and a file that is no picture
 // shows an icon and its name.
-#include "platform/text/RichTextAttributes.h"
 #include "fileio/rich/robustness/OldFormatSamples.h"
+#include "platform/text/RichTextAttributes.h"
 #include "support/BareTextView.h"
 #include "support/EditorFixture.h"
 #include "support/EventLoopWaits.h"

@@ -1,6 +1,6 @@
-#include "platform/Archive.h"
 #include "platform/text/AttributedTextArchive.h"
 #include "fileio/rich/robustness/SampleAttributedText.h"
+#include "platform/Archive.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,8 @@ TEST(AttributedTextArchive, EveryAttributeKindSurvivesTheRoundTrip)
 {
     const AttributedString original = sample::everyAttribute();
     QString fault;
-    const auto read = AttributedTextArchive::unarchive(AttributedTextArchive::archive(original), &fault);
+    const auto read =
+        AttributedTextArchive::unarchive(AttributedTextArchive::archive(original), &fault);
     ASSERT_TRUE(read.has_value()) << fault.toStdString();
     EXPECT_EQ(read->string(), original.string());
     for (qsizetype i = 0; i < original.length(); ++i)
@@ -108,8 +109,10 @@ TEST(AttributedTextArchive, DamagedArchivesAreRefusedWithAReason)
     };
     for (const DamagedCase &damaged : cases) {
         QString fault;
-        EXPECT_FALSE(AttributedTextArchive::unarchive(damaged.data, &fault).has_value()) << damaged.what;
+        EXPECT_FALSE(AttributedTextArchive::unarchive(damaged.data, &fault).has_value())
+            << damaged.what;
         EXPECT_FALSE(fault.isEmpty()) << damaged.what;
     }
-    EXPECT_TRUE(AttributedTextArchive::unarchive(archiveOf(object, {attachmentRun(1, "a.png")})).has_value());
+    EXPECT_TRUE(AttributedTextArchive::unarchive(archiveOf(object, {attachmentRun(1, "a.png")}))
+                    .has_value());
 }

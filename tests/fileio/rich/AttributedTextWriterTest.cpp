@@ -1,6 +1,6 @@
+#include "fileio/rich/AttributedTextWriter.h"
 #include "fileio/DocumentTypes.h"
 #include "fileio/RichTextWriter.h"
-#include "fileio/rich/AttributedTextWriter.h"
 #include "platform/FinderInfo.h"
 #include "platform/text/RichTextAttributes.h"
 
@@ -122,9 +122,9 @@ TEST(AttributedTextWriter, AttachmentsGoToAPackageAndWebArchivesGetNoCodes)
     request.path = folder.filePath(QStringLiteral("page.html"));
     request.documentType = DocumentTypeHTMLRich;
     rich::RichDocument withPicture = documentWith(QStringLiteral("a \uFFFC b"));
-    withPicture.text.addAttribute({2, 1}, platform::AttachmentAttributeName,
-                                  QVariant::fromValue(platform::TextAttachment(
-                                      QStringLiteral("p.png"), "png bytes")));
+    withPicture.text.addAttribute(
+        {2, 1}, platform::AttachmentAttributeName,
+        QVariant::fromValue(platform::TextAttachment(QStringLiteral("p.png"), "png bytes")));
     const AttributedTextWriter::Result packed =
         AttributedTextWriter::saveToPath(request, withPicture, true, {}, &writer);
     EXPECT_EQ(packed.save.code, SaveResultSaved);
@@ -136,7 +136,8 @@ TEST(AttributedTextWriter, AttachmentsGoToAPackageAndWebArchivesGetNoCodes)
     const AttributedTextWriter::Result archive =
         AttributedTextWriter::saveToPath(request, withPicture, true, {}, &writer);
     EXPECT_EQ(archive.convertedTo, folder.filePath(QStringLiteral("site Replaced.webarchive")));
-    const std::optional<platform::FinderInfo> info = platform::FinderInfo::read(archive.convertedTo);
+    const std::optional<platform::FinderInfo> info =
+        platform::FinderInfo::read(archive.convertedTo);
     ASSERT_TRUE(info.has_value());
     EXPECT_EQ(info->creator(), 0u);
     EXPECT_EQ(info->type(), 0u);

@@ -55,8 +55,8 @@ QByteArray packageWith(const QByteArray &document)
     for (const QString &name : names) {
         QFile file(folder + u'/' + name);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        entries.append({name, name == QStringLiteral("word/document.xml") ? document : file.readAll(),
-                        false});
+        entries.append(
+            {name, name == QStringLiteral("word/document.xml") ? document : file.readAll(), false});
     }
     return rich::ZipPackage::write(entries).value_or(QByteArray());
 }

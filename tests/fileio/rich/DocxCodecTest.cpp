@@ -2,10 +2,10 @@
 // the text's attributes.
 #include "fileio/DocumentTypes.h"
 #include "fileio/rich/RichFormatCodec.h"
+#include "fileio/rich/robustness/OfficeFixtures.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/RichTextAttributes.h"
-#include "fileio/rich/robustness/OfficeFixtures.h"
 
 #include <QDateTime>
 #include <QUrl>
@@ -76,8 +76,7 @@ TEST(DocxCodec, BoldRedWordAndPlainNeighbours)
     EXPECT_EQ(document.text.attributeAt(ForegroundColorAttributeName, urgent).value<QColor>(),
               QColor(Qt::red));
     EXPECT_FALSE(document.text.attributeAt(FontAttributeName, urgent - 2).value<QFont>().bold());
-    EXPECT_FALSE(
-        document.text.attributeAt(ForegroundColorAttributeName, urgent - 2).isValid());
+    EXPECT_FALSE(document.text.attributeAt(ForegroundColorAttributeName, urgent - 2).isValid());
 }
 
 TEST(DocxCodec, IndentPictureAndLink)
@@ -88,9 +87,9 @@ TEST(DocxCodec, IndentPictureAndLink)
     EXPECT_EQ(indented.headIndent, 72);
     EXPECT_EQ(indented.firstLineHeadIndent, 72);
 
-    const auto attachment = document.text.attributeAt(AttachmentAttributeName,
-                                                      indexOf(document.text, "\uFFFC"))
-                                .value<TextAttachment>();
+    const auto attachment =
+        document.text.attributeAt(AttachmentAttributeName, indexOf(document.text, "\uFFFC"))
+            .value<TextAttachment>();
     ASSERT_FALSE(attachment.isNull());
     EXPECT_EQ(attachment.fileName(), QStringLiteral("picture.png"));
     EXPECT_EQ(attachment.shownSize(), QSizeF(48, 48));
@@ -101,7 +100,8 @@ TEST(DocxCodec, IndentPictureAndLink)
               QUrl("https://example.com/report"));
     EXPECT_EQ(document.text.attributeAt(UnderlineStyleAttributeName, link).toInt(),
               UnderlineStyleSingle);
-    EXPECT_FALSE(document.text.attributeAt(LinkAttributeName, indexOf(document.text, "See")).isValid());
+    EXPECT_FALSE(
+        document.text.attributeAt(LinkAttributeName, indexOf(document.text, "See")).isValid());
 }
 
 TEST(DocxCodec, InformationAndPage)

@@ -13,7 +13,8 @@
 
 namespace {
 
-const QByteArray Japanese = "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fcharset128 Gothic;}}\\f0 ";
+const QByteArray Japanese =
+    "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fcharset128 Gothic;}}\\f0 ";
 
 // 日, a lead byte whose row cp932 leaves empty before '@', and a byte no character starts with:
 // five bytes, so the file's stretches start at every offset within them.

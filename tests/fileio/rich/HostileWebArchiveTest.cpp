@@ -52,8 +52,7 @@ QByteArray nestedDeep()
         plist.webArchive(Page, plist.ascii("UTF-8"), {{plist.ascii("WebSubresources"), nested}}));
 }
 
-class HostileWebArchive : public EditorFixture,
-                          public ::testing::WithParamInterface<HostileArchive>
+class HostileWebArchive : public EditorFixture, public ::testing::WithParamInterface<HostileArchive>
 {
 };
 
@@ -82,10 +81,11 @@ TEST_P(HostileWebArchive, OpensOrIsRefusedWithTheReason)
     EXPECT_EQ(filetest::readBytes(file), bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PropertyLists, HostileWebArchive,
-    ::testing::Values(
-        HostileArchive{"ZeroInsideAString", zeroInAString, nullptr},
-        HostileArchive{"ZeroInsideAKey", zeroInAKey, "holds a key that is no plain string"},
-        HostileArchive{"NestedAHundredThousandDeep", nestedDeep, "nested too deeply"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(PropertyLists, HostileWebArchive,
+                         ::testing::Values(HostileArchive{"ZeroInsideAString", zeroInAString,
+                                                          nullptr},
+                                           HostileArchive{"ZeroInsideAKey", zeroInAKey,
+                                                          "holds a key that is no plain string"},
+                                           HostileArchive{"NestedAHundredThousandDeep", nestedDeep,
+                                                          "nested too deeply"}),
+                         [](const auto &info) { return std::string(info.param.name); });

@@ -57,8 +57,8 @@ QString described(const Attributes &attributes)
         if (font.italic())
             words << QStringLiteral("italic");
     }
-    for (const QString &name : {platform::ForegroundColorAttributeName,
-                                platform::BackgroundColorAttributeName}) {
+    for (const QString &name :
+         {platform::ForegroundColorAttributeName, platform::BackgroundColorAttributeName}) {
         if (attributes.contains(name))
             words << name + QLatin1Char('=') + attributes.value(name).value<QColor>().name();
     }
@@ -122,8 +122,7 @@ AttributedString sampleText()
     };
     AttributedString text;
     const auto add = [&](const QString &string, const Attributes &attributes) {
-        text.replaceCharacters(Range{text.length(), 0},
-                               AttributedString(string, with(attributes)));
+        text.replaceCharacters(Range{text.length(), 0}, AttributedString(string, with(attributes)));
     };
     add(QStringLiteral("Title line\n"), {{platform::FontAttributeName, bold}});
     add(QStringLiteral("plain "), {});
@@ -136,20 +135,19 @@ AttributedString sampleText()
     add(QStringLiteral(" "), {});
     add(QStringLiteral("redword"), {{platform::ForegroundColorAttributeName, QColor(Qt::red)}});
     add(QStringLiteral(" "), {});
-    add(QStringLiteral("marked"),
-        {{platform::BackgroundColorAttributeName, QColor(255, 255, 0)}});
+    add(QStringLiteral("marked"), {{platform::BackgroundColorAttributeName, QColor(255, 255, 0)}});
     add(QStringLiteral(" "), {});
     add(QStringLiteral("slanted"), {{platform::FontAttributeName, italic}});
     add(QStringLiteral("\n"), {});
     add(QStringLiteral("linked"),
         {{platform::LinkAttributeName, QUrl(QStringLiteral("https://example.org/a?b=1&c=2"))}});
     add(QStringLiteral(" 日本語\tafter tab  two spaces\u2028next line\fpage\u2029after"), {});
-    text.addAttribute(Range{0, 10}, platform::ParagraphStyleAttributeName,
-                      QVariant::fromValue(paragraphStyle(platform::TextAlignment::Center, 0, 0,
-                                                         0, 6)));
-    text.addAttribute(Range{11, text.length() - 11}, platform::ParagraphStyleAttributeName,
-                      QVariant::fromValue(paragraphStyle(platform::TextAlignment::Left, 36, 54,
-                                                         4, 0)));
+    text.addAttribute(
+        Range{0, 10}, platform::ParagraphStyleAttributeName,
+        QVariant::fromValue(paragraphStyle(platform::TextAlignment::Center, 0, 0, 0, 6)));
+    text.addAttribute(
+        Range{11, text.length() - 11}, platform::ParagraphStyleAttributeName,
+        QVariant::fromValue(paragraphStyle(platform::TextAlignment::Left, 36, 54, 4, 0)));
     return text;
 }
 
@@ -169,8 +167,7 @@ rich::RichReadOutcome readBack(const QByteArray &bytes, const QString &path = {}
     return html().read(bytes, {path, -1});
 }
 
-QVariantMap optionsFor(int documentType, int stylingType, bool spacing = true,
-                       quint32 encoding = 4)
+QVariantMap optionsFor(int documentType, int stylingType, bool spacing = true, quint32 encoding = 4)
 {
     return {{HtmlExportOptions::ExcludedElementsKey,
              HtmlExportOptions::excludedElements(documentType, stylingType, spacing)},
@@ -226,9 +223,11 @@ TEST(HtmlCodec, ReadsTheStyledFixtureWithPicturesFromItsFolderOnly)
     };
     EXPECT_EQ(paragraph(QStringLiteral("centred")).alignment, platform::TextAlignment::Center);
     EXPECT_EQ(paragraph(QStringLiteral("Plain")).headIndent, 36);
-    EXPECT_TRUE(describedAt(text, QStringLiteral("underlined")).contains(QLatin1String("underlineStyle=1")));
+    EXPECT_TRUE(describedAt(text, QStringLiteral("underlined"))
+                    .contains(QLatin1String("underlineStyle=1")));
     EXPECT_FALSE(describedAt(text, QStringLiteral("Plain")).contains(QLatin1String("underline")));
-    EXPECT_TRUE(describedAt(text, QStringLiteral("struck")).contains(QLatin1String("strikethroughStyle=1")));
+    EXPECT_TRUE(describedAt(text, QStringLiteral("struck"))
+                    .contains(QLatin1String("strikethroughStyle=1")));
     const qsizetype squared = text.string().indexOf(QStringLiteral("x2")) + 1;
     EXPECT_EQ(text.attributeAt(platform::SuperscriptAttributeName, squared).toInt(), 1);
     const qsizetype water = text.string().indexOf(QStringLiteral("H2O")) + 1;
@@ -236,7 +235,8 @@ TEST(HtmlCodec, ReadsTheStyledFixtureWithPicturesFromItsFolderOnly)
     const QString red = describedAt(text, QStringLiteral("red."));
     EXPECT_TRUE(red.contains(QLatin1String("foregroundColor=#ff0000"))) << red.toStdString();
     EXPECT_TRUE(red.contains(QLatin1String("bold")));
-    EXPECT_EQ(text.attributeAt(platform::LinkAttributeName, text.string().indexOf(QStringLiteral("a link")))
+    EXPECT_EQ(text.attributeAt(platform::LinkAttributeName,
+                               text.string().indexOf(QStringLiteral("a link")))
                   .toUrl(),
               QUrl(QStringLiteral("https://example.org/page")));
 
@@ -256,16 +256,16 @@ TEST(HtmlCodec, ReadsTheStyledFixtureWithPicturesFromItsFolderOnly)
 
 TEST(HtmlCodec, ListsAndTablesAreFlattenedAndMarkTheReadLossy)
 {
-    const rich::RichReadOutcome outcome = readBack(
-        "<html><body><ul><li>one</li><li>two</li></ul>"
-        "<table><tr><td>a</td><td>b</td></tr></table></body></html>");
+    const rich::RichReadOutcome outcome =
+        readBack("<html><body><ul><li>one</li><li>two</li></ul>"
+                 "<table><tr><td>a</td><td>b</td></tr></table></body></html>");
     ASSERT_TRUE(outcome.ok);
     const QString string = outcome.document.text.string();
     for (const char *word : {"one", "two", "a", "b"})
         EXPECT_TRUE(string.contains(QLatin1String(word))) << word;
     EXPECT_EQ(outcome.document.documentAttributes.value(QStringLiteral("Converted")).toInt(), -1);
-    EXPECT_FALSE(readBack("<p>plain</p>").document.documentAttributes.contains(
-        QStringLiteral("Converted")));
+    EXPECT_FALSE(
+        readBack("<p>plain</p>").document.documentAttributes.contains(QStringLiteral("Converted")));
 }
 
 TEST(HtmlCodec, RoundTripKeepsWhatHtmlHolds)
@@ -293,9 +293,8 @@ TEST(HtmlCodec, EachDocumentAndStylingTypeHoldsNoExcludedElement)
     for (int documentType = 0; documentType <= 3; ++documentType) {
         for (int stylingType = 0; stylingType <= 2; ++stylingType) {
             for (const bool spacing : {true, false}) {
-                SCOPED_TRACE(testing::Message() << "document type " << documentType
-                                                << ", styling " << stylingType << ", spacing "
-                                                << spacing);
+                SCOPED_TRACE(testing::Message() << "document type " << documentType << ", styling "
+                                                << stylingType << ", spacing " << spacing);
                 const QStringList excluded =
                     HtmlExportOptions::excludedElements(documentType, stylingType, spacing);
                 const rich::RichWriteOutcome written =
@@ -340,16 +339,17 @@ TEST(HtmlCodec, CharactersTheEncodingCannotHoldBecomeReferences)
 TEST(HtmlCodec, ExportOptionsComeFromTheUserDefaultsKeys)
 {
     EXPECT_EQ(HtmlExportOptions::excludedElements(3, 0, true), QStringList());
-    EXPECT_EQ(HtmlExportOptions::excludedElements(1, 2, false),
-              (QStringList{QStringLiteral("XML"), QStringLiteral("STYLE"), QStringLiteral("SPAN"),
-                           QStringLiteral("Apple-converted-space"),
-                           QStringLiteral("Apple-converted-tab"),
-                           QStringLiteral("Apple-interchange-newline")}));
-    EXPECT_EQ(HtmlExportOptions::excludedElements(2, 1, true),
-              (QStringList{QStringLiteral("APPLET"), QStringLiteral("BASEFONT"),
-                           QStringLiteral("CENTER"), QStringLiteral("DIR"), QStringLiteral("FONT"),
-                           QStringLiteral("ISINDEX"), QStringLiteral("MENU"), QStringLiteral("S"),
-                           QStringLiteral("STRIKE"), QStringLiteral("U"), QStringLiteral("STYLE")}));
+    EXPECT_EQ(
+        HtmlExportOptions::excludedElements(1, 2, false),
+        (QStringList{QStringLiteral("XML"), QStringLiteral("STYLE"), QStringLiteral("SPAN"),
+                     QStringLiteral("Apple-converted-space"), QStringLiteral("Apple-converted-tab"),
+                     QStringLiteral("Apple-interchange-newline")}));
+    EXPECT_EQ(
+        HtmlExportOptions::excludedElements(2, 1, true),
+        (QStringList{QStringLiteral("APPLET"), QStringLiteral("BASEFONT"), QStringLiteral("CENTER"),
+                     QStringLiteral("DIR"), QStringLiteral("FONT"), QStringLiteral("ISINDEX"),
+                     QStringLiteral("MENU"), QStringLiteral("S"), QStringLiteral("STRIKE"),
+                     QStringLiteral("U"), QStringLiteral("STYLE")}));
 }
 
 TEST(HtmlCodec, NestingBeyondTheBoundIsRefusedBeforeParsing)

@@ -47,8 +47,8 @@ protected:
         const QImage shot = view->viewport()->grab().toImage();
         int count = 0;
         for (const QRectF &box : view->layoutManager()->rectsForCharacterRange({at, word.size()})) {
-            const QRect area =
-                view->geometry().containerToViewport(box).toAlignedRect().adjusted(0, 0, 0, extraRows);
+            const QRect area = view->geometry().containerToViewport(box).toAlignedRect().adjusted(
+                0, 0, 0, extraRows);
             for (int y = area.top(); y <= area.bottom(); ++y)
                 for (int x = area.left(); x <= area.right(); ++x)
                     count += shot.rect().contains(x, y) && test(shot.pixelColor(x, y));
@@ -88,14 +88,16 @@ TEST_F(HtmlDocument, OpensStyledSavesAsHtmlAndRevertsInTheExportEncoding)
 
 TEST_F(HtmlDocument, ALossyReadAsksBeforeSaveOverwritesIt)
 {
-    const QByteArray table("<html><body><table><tr><td>a</td><td>b</td></tr></table></body></html>");
+    const QByteArray table(
+        "<html><body><table><tr><td>a</td><td>b</td></tr></table></body></html>");
     Vx5Document *document = open(QStringLiteral("table.html"), table);
     ASSERT_TRUE(document);
     append(document, QStringLiteral("c"));
     alertAnswers = {1}; // Cancel
     ASSERT_TRUE(chooseMenuItem(document, kSaveTag));
     settle();
-    ASSERT_EQ(alertTitles(), QStringList{QStringLiteral("Are you sure you want to overwrite the document?")});
+    ASSERT_EQ(alertTitles(),
+              QStringList{QStringLiteral("Are you sure you want to overwrite the document?")});
     EXPECT_EQ(readBytes(path(QStringLiteral("table.html"))), table);
 
     alertAnswers = {2}; // Overwrite
@@ -115,7 +117,8 @@ TEST_F(HtmlDocument, SaveAsWithTheHtmlFormatChosenWritesHtml)
     settle();
     ASSERT_EQ(panels.size(), 1u);
     const QByteArray saved = readBytes(path(QStringLiteral("copy.xhtml")));
-    EXPECT_TRUE(saved.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << saved.left(80).constData();
+    EXPECT_TRUE(saved.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"))
+        << saved.left(80).constData();
     EXPECT_TRUE(saved.contains("XHTML 1.0 Transitional"));
     EXPECT_TRUE(saved.contains("redword"));
     EXPECT_TRUE(alerts.empty());
@@ -139,8 +142,7 @@ TEST_F(HtmlDocument, ADamagedBinaryFileIsNotOpenedAsText)
     // Unreadable HTML still opens, as its source.
     defaults().setBool(QStringLiteral("Vx5OpenHTMLAsRichText"), true);
     alerts.clear();
-    const QByteArray deep =
-        "<html><body>" + QByteArray("<div>").repeated(300) + "x</body></html>";
+    const QByteArray deep = "<html><body>" + QByteArray("<div>").repeated(300) + "x</body></html>";
     Vx5Document *source = open(QStringLiteral("deep.html"), deep);
     ASSERT_TRUE(source);
     EXPECT_FALSE(source->isRichText());

@@ -2,10 +2,10 @@
 // and page read as the text's attributes; what the text cannot hold marks the read converted.
 #include "fileio/DocumentTypes.h"
 #include "fileio/rich/RichFormatCodec.h"
+#include "fileio/rich/robustness/OfficeFixtures.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/RichTextAttributes.h"
-#include "fileio/rich/robustness/OfficeFixtures.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -95,7 +95,8 @@ TEST_P(OfficeFixture, IndentPictureLinkAndPage)
     EXPECT_EQ(picture.shownSize(), GetParam().pictureSize);
     EXPECT_EQ(picture.picture().pixelColor(1, 1), QColor(Qt::blue));
     const qsizetype link = indexOf(text, "full report");
-    EXPECT_EQ(text.attributeAt(LinkAttributeName, link).toUrl(), QUrl("https://example.com/report"));
+    EXPECT_EQ(text.attributeAt(LinkAttributeName, link).toUrl(),
+              QUrl("https://example.com/report"));
     EXPECT_EQ(text.attributeAt(UnderlineStyleAttributeName, link).toInt(), UnderlineStyleSingle);
 
     const QVariantMap &attributes = document.documentAttributes;

@@ -20,7 +20,6 @@ using samples::fontOf;
 
 namespace {
 
-
 struct Sample
 {
     AttributedString text;
@@ -52,7 +51,8 @@ rich::RichDocument richSample()
     centred.alignment = TextAlignment::Center;
     centred.paragraphSpacing = 6;
     centred.paragraphSpacingBefore = 12;
-    qsizetype from = s.add("Title line", {{FontAttributeName, fontOf("Liberation Sans", 20, true)}});
+    qsizetype from =
+        s.add("Title line", {{FontAttributeName, fontOf("Liberation Sans", 20, true)}});
     s.add("\n");
     s.paragraph(from, centred);
 
@@ -76,8 +76,8 @@ rich::RichDocument richSample()
     indented.tailIndent = -18;
     indented.lineHeightMultiple = 1.5;
     indented.alignment = TextAlignment::Justified;
-    indented.tabStops = {{72, TextAlignment::Left}, {144, TextAlignment::Center},
-                         {216, TextAlignment::Right}};
+    indented.tabStops = {
+        {72, TextAlignment::Left}, {144, TextAlignment::Center}, {216, TextAlignment::Right}};
     s.paragraph(from, indented);
 
     from = s.add(QString::fromUtf8("日本語のテキスト\tタブ\u2028行\u2029段落  two  blanks"),
@@ -89,9 +89,10 @@ rich::RichDocument richSample()
     s.paragraph(from, rightToLeft);
 
     s.add("\fAfter the page break ");
-    s.add(QString(QChar(AttachmentCharacter)),
-          {{AttachmentAttributeName,
-            QVariant::fromValue(TextAttachment("dot.png", samples::pngBytes(Qt::green), QSizeF(24, 18)))}});
+    s.add(
+        QString(QChar(AttachmentCharacter)),
+        {{AttachmentAttributeName, QVariant::fromValue(TextAttachment(
+                                       "dot.png", samples::pngBytes(Qt::green), QSizeF(24, 18)))}});
     s.add(" picture\n\nlast");
 
     rich::RichDocument document;
@@ -167,7 +168,8 @@ TEST_P(OfficeRoundTrip, EmptyAndSingleLineTexts)
     for (const QString &string : {QString(), QStringLiteral("one"), QStringLiteral("\n"),
                                   QStringLiteral("  lead and trail  ")}) {
         rich::RichDocument document;
-        document.text = AttributedString(string, {{FontAttributeName, fontOf("Liberation Mono", 9)}});
+        document.text =
+            AttributedString(string, {{FontAttributeName, fontOf("Liberation Mono", 9)}});
         EXPECT_EQ(roundTrip(document).text.string(), string);
     }
 }
@@ -175,8 +177,9 @@ TEST_P(OfficeRoundTrip, EmptyAndSingleLineTexts)
 TEST_P(OfficeRoundTrip, BackgroundBecomesNearestHighlightInWordFormats)
 {
     rich::RichDocument document;
-    document.text = AttributedString("shade", {{FontAttributeName, fontOf("Liberation Serif", 12)},
-                                               {BackgroundColorAttributeName, QColor(250, 240, 10)}});
+    document.text =
+        AttributedString("shade", {{FontAttributeName, fontOf("Liberation Serif", 12)},
+                                   {BackgroundColorAttributeName, QColor(250, 240, 10)}});
     const QColor read =
         roundTrip(document).text.attributeAt(BackgroundColorAttributeName, 0).value<QColor>();
     if (GetParam() == DocumentTypeOpenDocument)

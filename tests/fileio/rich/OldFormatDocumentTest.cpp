@@ -3,13 +3,13 @@
 #include "document/Vx5Document.h"
 #include "fileio/DocumentTypes.h"
 #include "fileio/rich/OldFormatReader.h"
+#include "fileio/rich/robustness/OldFormatSamples.h"
 #include "platform/AppleDouble.h"
 #include "platform/FinderInfo.h"
 #include "platform/ResourceForkStore.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/RichTextAttributes.h"
 #include "platform/text/TextViewBase.h"
-#include "fileio/rich/robustness/OldFormatSamples.h"
 #include "support/EditorFixture.h"
 #include "support/EventLoopWaits.h"
 #include "views/Vx5TextStorage.h"
@@ -144,7 +144,8 @@ TEST_F(OldFormatDocument, AClippingKeptInItsSidecarOpensWithItsText)
             data = QByteArray(reinterpret_cast<const char *>(words.utf16()), words.size() * 2);
             expected = words;
         }
-        const QString path = makeFile(QStringLiteral("%1.textClipping").arg(row.what), QByteArray());
+        const QString path =
+            makeFile(QStringLiteral("%1.textClipping").arg(row.what), QByteArray());
         platform::FinderInfo info;
         info.setType(code("clpt"));
         info.setCreator(code("MACS"));

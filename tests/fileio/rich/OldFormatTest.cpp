@@ -7,12 +7,12 @@
 #include "fileio/Vx5EncodingManager.h"
 #include "fileio/Vx5ReadingEngine.h"
 #include "fileio/Vx5RichTextReaders.h"
+#include "fileio/rich/robustness/OldFormatSamples.h"
 #include "platform/FinderInfo.h"
 #include "platform/ResourceForkStore.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/RichTextAttributes.h"
-#include "fileio/rich/robustness/OldFormatSamples.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

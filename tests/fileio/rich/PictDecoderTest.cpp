@@ -2,8 +2,8 @@
 // picture's frame size; a picture of drawing opcodes is a blank of its frame's size; attachments
 // holding a picture decode it.
 #include "fileio/rich/PictDecoder.h"
-#include "platform/text/RichTextAttributes.h"
 #include "fileio/rich/robustness/OldFormatSamples.h"
+#include "platform/text/RichTextAttributes.h"
 
 #include <gtest/gtest.h>
 

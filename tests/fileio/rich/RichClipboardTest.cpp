@@ -4,12 +4,12 @@
 #include "document/Vx5Document.h"
 #include "fileio/DocumentTypes.h"
 #include "fileio/rich/RichFormatCodec.h"
+#include "fileio/rich/robustness/SampleAttributedText.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/AttributedTextArchive.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/RichTextAttributes.h"
-#include "fileio/rich/robustness/SampleAttributedText.h"
 #include "support/DragDriving.h"
 #include "support/EditorFixture.h"
 #include "support/EventLoopWaits.h"
@@ -62,10 +62,7 @@ protected:
                                             QColor(255, 0, 0));
         return source;
     }
-    static QFont boldFont()
-    {
-        return sample::fontOf(QFont().family(), 28, QFont::Bold, false);
-    }
+    static QFont boldFont() { return sample::fontOf(QFont().family(), 28, QFont::Bold, false); }
     static void press(Vx5TextView *view, Qt::Key key)
     {
         view->setFocus();
@@ -88,7 +85,8 @@ protected:
             const Attributes attributes = document->textStorage()->attributesAt(i);
             EXPECT_TRUE(attributes.value(FontAttributeName).value<QFont>().bold()) << i;
             EXPECT_EQ(attributes.value(ForegroundColorAttributeName).value<QColor>(),
-                      QColor(255, 0, 0)) << i;
+                      QColor(255, 0, 0))
+                << i;
         }
     }
 };
@@ -111,7 +109,8 @@ TEST_F(RichClipboard, ABoldRedWordPastesBoldRedAndUndoesInOneStep)
     EXPECT_EQ(target->string(), QStringLiteral("<WORD>"));
     EXPECT_EQ(view->selectedRange(), (Range{5, 0}));
     expectBoldRed(target, Range{1, 4});
-    EXPECT_FALSE(target->textStorage()->attributesAt(5).value(ForegroundColorAttributeName).isValid());
+    EXPECT_FALSE(
+        target->textStorage()->attributesAt(5).value(ForegroundColorAttributeName).isValid());
     EXPECT_GT(redPixels(view), 40);
 
     view->breakUndoCoalescing();
@@ -130,15 +129,17 @@ TEST_F(RichClipboard, UndoingAPasteOverStyledTextBringsBackItsStyle)
     Vx5Document *source = openSource();
     copyRange(source, Range{6, 4});
     Vx5Document *target = open(false, QStringLiteral("xyz"));
-    target->textStorage()->addAttribute(Range{1, 1}, ForegroundColorAttributeName, QColor(0, 0, 255));
+    target->textStorage()->addAttribute(Range{1, 1}, ForegroundColorAttributeName,
+                                        QColor(0, 0, 255));
     viewOf(target)->setSelectedRange(Range{1, 1});
     press(viewOf(target), Qt::Key_V);
     EXPECT_EQ(target->string(), QStringLiteral("xWORDz"));
     target->undoManager()->undo();
     settle();
     EXPECT_EQ(target->string(), QStringLiteral("xyz"));
-    EXPECT_EQ(target->textStorage()->attributesAt(1).value(ForegroundColorAttributeName).value<QColor>(),
-              QColor(0, 0, 255));
+    EXPECT_EQ(
+        target->textStorage()->attributesAt(1).value(ForegroundColorAttributeName).value<QColor>(),
+        QColor(0, 0, 255));
     EXPECT_EQ(viewOf(target)->selectedRange(), (Range{1, 1}));
 }
 
@@ -165,8 +166,9 @@ TEST_F(RichClipboard, APlainDocumentAndPasteAsPlainTextGetPlainText)
     Vx5Document *plain = open(true, QString());
     press(viewOf(plain), Qt::Key_V);
     EXPECT_EQ(plain->string(), QStringLiteral("WORD"));
-    EXPECT_NE(plain->textStorage()->attributesAt(1).value(ForegroundColorAttributeName).value<QColor>(),
-              QColor(255, 0, 0));
+    EXPECT_NE(
+        plain->textStorage()->attributesAt(1).value(ForegroundColorAttributeName).value<QColor>(),
+        QColor(255, 0, 0));
     EXPECT_EQ(redPixels(viewOf(plain)), 0);
     copyRange(plain, Range{0, 4});
     EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasFormat(RichTextPasteboard::mimeType));
@@ -176,8 +178,9 @@ TEST_F(RichClipboard, APlainDocumentAndPasteAsPlainTextGetPlainText)
     viewOf(rich)->pasteAsPlainText(nullptr);
     settle();
     EXPECT_EQ(rich->string(), QStringLiteral("WORD"));
-    EXPECT_NE(rich->textStorage()->attributesAt(1).value(ForegroundColorAttributeName).value<QColor>(),
-              QColor(255, 0, 0));
+    EXPECT_NE(
+        rich->textStorage()->attributesAt(1).value(ForegroundColorAttributeName).value<QColor>(),
+        QColor(255, 0, 0));
 }
 
 TEST_F(RichClipboard, ADamagedFlavourPastesThePlainText)
@@ -249,6 +252,7 @@ TEST(RichTextPasteboardLineEnds, PastedLineEndsBecomeLineFeedsKeepingStyles)
     text.addAttribute(Range{3, 1}, ForegroundColorAttributeName, QColor(255, 0, 0));
     const AttributedString pasted = RichTextPasteboard::normalizedForInsertion(text);
     EXPECT_EQ(pasted.string(), QStringLiteral("a\nb\nc"));
-    EXPECT_EQ(pasted.attributeAt(ForegroundColorAttributeName, 2).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_EQ(pasted.attributeAt(ForegroundColorAttributeName, 2).value<QColor>(),
+              QColor(255, 0, 0));
     EXPECT_FALSE(pasted.attributeAt(ForegroundColorAttributeName, 4).isValid());
 }

@@ -82,8 +82,8 @@ QList<RoundTrip> roundTrips()
     indented.paragraphSpacing = 12;
     indented.lineSpacing = 3;
     ParagraphStyle tabbed;
-    tabbed.tabStops = {{72, TextAlignment::Left}, {216, TextAlignment::Center},
-                       {360, TextAlignment::Right}};
+    tabbed.tabStops = {
+        {72, TextAlignment::Left}, {216, TextAlignment::Center}, {360, TextAlignment::Right}};
     tabbed.lineHeightMultiple = 1.5;
     ParagraphStyle rightToLeft = aligned(TextAlignment::Right);
     rightToLeft.baseWritingDirection = platform::WritingDirection::RightToLeft;
@@ -111,22 +111,25 @@ QList<RoundTrip> roundTrips()
                  {QStringLiteral("i"), {{platform::SuperscriptAttributeName, -1}}},
                  {QStringLiteral("up"), {{platform::BaselineOffsetAttributeName, 3.0}}},
                  {QStringLiteral("down"), {{platform::BaselineOffsetAttributeName, -1.5}}}})},
-        {"colours",
-         styled({{QStringLiteral("red "), {{platform::ForegroundColorAttributeName, QColor(Qt::red)}}},
-                 {QStringLiteral("on yellow "),
-                  {{platform::BackgroundColorAttributeName, QColor(255, 255, 0)}}},
-                 {QStringLiteral("both"),
-                  {{platform::ForegroundColorAttributeName, QColor(0, 0, 255)},
-                   {platform::BackgroundColorAttributeName, QColor(255, 0, 0)}}}})},
-        {"links",
-         styled({{QStringLiteral("see ")},
-                 {QStringLiteral("the docs"),
-                  {{platform::LinkAttributeName, QUrl(QStringLiteral("https://example.org/a b?q=\"x\"&r={y}"))}}},
-                 {QStringLiteral(" and "),},
-                 {QStringLiteral("a file"),
-                  {{platform::LinkAttributeName, QUrl::fromLocalFile(QStringLiteral("/tmp/notes.txt"))},
-                   {platform::ForegroundColorAttributeName, QColor(Qt::blue)}}},
-                 {QStringLiteral("\n")}})},
+        {"colours", styled({{QStringLiteral("red "),
+                             {{platform::ForegroundColorAttributeName, QColor(Qt::red)}}},
+                            {QStringLiteral("on yellow "),
+                             {{platform::BackgroundColorAttributeName, QColor(255, 255, 0)}}},
+                            {QStringLiteral("both"),
+                             {{platform::ForegroundColorAttributeName, QColor(0, 0, 255)},
+                              {platform::BackgroundColorAttributeName, QColor(255, 0, 0)}}}})},
+        {"links", styled({{QStringLiteral("see ")},
+                          {QStringLiteral("the docs"),
+                           {{platform::LinkAttributeName,
+                             QUrl(QStringLiteral("https://example.org/a b?q=\"x\"&r={y}"))}}},
+                          {
+                              QStringLiteral(" and "),
+                          },
+                          {QStringLiteral("a file"),
+                           {{platform::LinkAttributeName,
+                             QUrl::fromLocalFile(QStringLiteral("/tmp/notes.txt"))},
+                            {platform::ForegroundColorAttributeName, QColor(Qt::blue)}}},
+                          {QStringLiteral("\n")}})},
         {"characters that survive",
          styled({{fromUtf8("\u65e5\u672c\u8a9e\ttab\u2028line\u2029para\fpage {\\} \U0001F600\n")},
                  {QStringLiteral("A\n\fB")}})},
@@ -136,8 +139,11 @@ QList<RoundTrip> roundTrips()
     const QString lines =
         QStringLiteral("centred\nindented\ntabs\tat\tstops\nrtl\njustified\nleft\nnatural");
     platform::AttributedString paragraphs = styled({{lines}});
-    const QList<ParagraphStyle> styles = {aligned(TextAlignment::Center), indented, tabbed,
-                                          rightToLeft, aligned(TextAlignment::Justified),
+    const QList<ParagraphStyle> styles = {aligned(TextAlignment::Center),
+                                          indented,
+                                          tabbed,
+                                          rightToLeft,
+                                          aligned(TextAlignment::Justified),
                                           aligned(TextAlignment::Left)};
     qsizetype start = 0;
     for (const ParagraphStyle &style : styles) {
@@ -165,7 +171,8 @@ TEST(RtfCodec, WritesAndReadsBackTheSameAttributedText)
         EXPECT_EQ(read.document.text.string(), c.text.string());
         EXPECT_TRUE(read.document.text == c.text) << written.contents.constData();
         EXPECT_FALSE(read.document.documentAttributes.contains(QStringLiteral("Converted")));
-        EXPECT_GT(read.document.documentAttributes.value(QStringLiteral("CocoaRTFVersion")).toInt(), 102);
+        EXPECT_GT(read.document.documentAttributes.value(QStringLiteral("CocoaRTFVersion")).toInt(),
+                  102);
 
         QTemporaryDir folder;
         const rich::RichReadOutcome package = throughPackage(
@@ -202,7 +209,8 @@ TEST(RtfCodec, DocumentAttributesSurvive)
     const rich::RichReadOutcome read = readRtf(codec(DocumentTypeRTF).write(document, {}).contents);
     ASSERT_TRUE(read.ok);
     for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
-        EXPECT_EQ(read.document.documentAttributes.value(it.key()), it.value()) << qPrintable(it.key());
+        EXPECT_EQ(read.document.documentAttributes.value(it.key()), it.value())
+            << qPrintable(it.key());
     EXPECT_EQ(read.document.documentAttributes.value(QStringLiteral("DocumentType")),
               DocumentFormat::RTF);
 }
@@ -226,7 +234,8 @@ TEST(RtfCodec, PicturesInRtfAndInPackages)
     EXPECT_TRUE(rtf.contents.contains("\\pngblip"));
     const rich::RichReadOutcome fromRtf = readRtf(rtf.contents);
     ASSERT_TRUE(fromRtf.ok);
-    EXPECT_EQ(fromRtf.document.text.string(), QStringLiteral("a ") + object + QStringLiteral(" b "));
+    EXPECT_EQ(fromRtf.document.text.string(),
+              QStringLiteral("a ") + object + QStringLiteral(" b "));
     const auto picture = fromRtf.document.text.attributeAt(platform::AttachmentAttributeName, 2)
                              .value<platform::TextAttachment>();
     EXPECT_EQ(picture.contents(), green.contents());
@@ -249,9 +258,12 @@ TEST(RtfCodec, PicturesInRtfAndInPackages)
     ASSERT_TRUE(back.ok);
     EXPECT_EQ(back.document.text.string(), document.text.string());
     EXPECT_EQ(back.document.text.attributeAt(platform::AttachmentAttributeName, 6)
-                  .value<platform::TextAttachment>().contents(), other.contents());
+                  .value<platform::TextAttachment>()
+                  .contents(),
+              other.contents());
     EXPECT_EQ(back.document.text.attributeAt(platform::AttachmentAttributeName, 2)
-                  .value<platform::TextAttachment>(), green);
+                  .value<platform::TextAttachment>(),
+              green);
     EXPECT_EQ(back.document.documentAttributes.value(QStringLiteral("DocumentType")),
               DocumentFormat::RTFD);
 }
@@ -278,10 +290,18 @@ TEST(RtfCodec, ReadsTheStyledFixture)
               QColor(Qt::red));
     EXPECT_TRUE(fontAt(QStringLiteral("bold red")).bold());
     EXPECT_TRUE(fontAt(QStringLiteral("italic")).italic());
-    EXPECT_EQ(text.attributeAt(platform::UnderlineStyleAttributeName, string.indexOf(QStringLiteral("underlined"))), 1);
-    EXPECT_EQ(text.attributeAt(platform::StrikethroughStyleAttributeName, string.indexOf(QStringLiteral("struck"))), 1);
-    EXPECT_EQ(text.attributeAt(platform::SuperscriptAttributeName, string.indexOf(QStringLiteral("2 and"))), 1);
-    EXPECT_EQ(text.attributeAt(platform::SuperscriptAttributeName, string.indexOf(QStringLiteral("2O"))), -1);
+    EXPECT_EQ(text.attributeAt(platform::UnderlineStyleAttributeName,
+                               string.indexOf(QStringLiteral("underlined"))),
+              1);
+    EXPECT_EQ(text.attributeAt(platform::StrikethroughStyleAttributeName,
+                               string.indexOf(QStringLiteral("struck"))),
+              1);
+    EXPECT_EQ(text.attributeAt(platform::SuperscriptAttributeName,
+                               string.indexOf(QStringLiteral("2 and"))),
+              1);
+    EXPECT_EQ(
+        text.attributeAt(platform::SuperscriptAttributeName, string.indexOf(QStringLiteral("2O"))),
+        -1);
     EXPECT_EQ(fontAt(QStringLiteral("Imaginary Sans")).family(), QStringLiteral("Imaginary Sans"));
     EXPECT_EQ(fontAt(QStringLiteral("Courier.")).family(), QStringLiteral("Courier"));
 
@@ -291,8 +311,8 @@ TEST(RtfCodec, ReadsTheStyledFixture)
     EXPECT_DOUBLE_EQ(indented.tailIndent, -18);
     EXPECT_DOUBLE_EQ(indented.paragraphSpacingBefore, 6);
     const ParagraphStyle tabs = styleAt(string.indexOf(QStringLiteral("left\tright")));
-    EXPECT_EQ(tabs.tabStops, (QList<platform::TabStop>{{72, TextAlignment::Left},
-                                                       {288, TextAlignment::Right}}));
+    EXPECT_EQ(tabs.tabStops,
+              (QList<platform::TabStop>{{72, TextAlignment::Left}, {288, TextAlignment::Right}}));
 
     const qsizetype docs = string.indexOf(QStringLiteral("the docs"));
     EXPECT_EQ(text.attributeAt(platform::LinkAttributeName, docs).toUrl(),
@@ -338,8 +358,9 @@ TEST(RtfCodec, CodePagesAndUnicode)
         const rich::RichReadOutcome read = readRtf(bytesOf(fixture(QString::fromLatin1(c.file))));
         ASSERT_TRUE(read.ok);
         EXPECT_EQ(read.document.text.string(), c.text);
-        EXPECT_EQ(read.document.text.attributeAt(platform::FontAttributeName, 0).value<QFont>().family(),
-                  c.firstFont);
+        EXPECT_EQ(
+            read.document.text.attributeAt(platform::FontAttributeName, 0).value<QFont>().family(),
+            c.firstFont);
     }
 }
 
@@ -352,8 +373,7 @@ TEST(RtfCodec, WhatTheTextCannotHoldMakesTheReadLossy)
     EXPECT_EQ(read.document.documentAttributes.value(QStringLiteral("Converted")), -1);
 
     // Optional destinations the reader does not know, or finds out of place, hold no text.
-    const rich::RichReadOutcome optional =
-        readRtf("{\\rtf1 a{\\*\\unknown x}{\\*\\company y}b}");
+    const rich::RichReadOutcome optional = readRtf("{\\rtf1 a{\\*\\unknown x}{\\*\\company y}b}");
     ASSERT_TRUE(optional.ok);
     EXPECT_EQ(optional.document.text.string(), QStringLiteral("ab"));
 }
@@ -390,11 +410,12 @@ TEST(RtfCodec, ShapePicturesAreReadAndNoPictureIsDroppedQuietly)
         EXPECT_EQ(text.string(), QStringLiteral("a") +
                                      QString(row.pictures, QChar(platform::AttachmentCharacter)) +
                                      QStringLiteral("b"));
-        EXPECT_EQ(read.document.documentAttributes.contains(QStringLiteral("Converted")), row.lossy);
+        EXPECT_EQ(read.document.documentAttributes.contains(QStringLiteral("Converted")),
+                  row.lossy);
         if (row.pictures == 0)
             continue;
-        const auto picture =
-            text.attributeAt(platform::AttachmentAttributeName, 1).value<platform::TextAttachment>();
+        const auto picture = text.attributeAt(platform::AttachmentAttributeName, 1)
+                                 .value<platform::TextAttachment>();
         EXPECT_EQ(picture.picture().pixelColor(1, 1), QColor(Qt::red));
         EXPECT_EQ(picture.shownSize(), QSizeF(6, 4.5)); // the goal size, scaled
     }
@@ -402,15 +423,14 @@ TEST(RtfCodec, ShapePicturesAreReadAndNoPictureIsDroppedQuietly)
 
 TEST(RtfCodec, ListItemsKeepTheirMarkersAsText)
 {
-    const rich::RichReadOutcome read = readRtf(
-        "{\\rtf1\\ansi{\\fonttbl\\f0 Times;\\f3\\fcharset2 Symbol;}"
-        "\\pard{\\listtext\\pard\\plain \\u8226\\'95\\tab}\\ls1\\li720\\fi-360 apple\\par"
-        "\\pard{\\listtext\\pard\\plain\\f3 \\'b7\\tab}\\ls1\\li720\\fi-360 banana\\par"
-        "\\pard{\\listtext\\pard\\plain  1.\\tab}\\ls2 first\\par"
-        "\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}{\\pntext 2.\\tab}second\\par}");
+    const rich::RichReadOutcome read =
+        readRtf("{\\rtf1\\ansi{\\fonttbl\\f0 Times;\\f3\\fcharset2 Symbol;}"
+                "\\pard{\\listtext\\pard\\plain \\u8226\\'95\\tab}\\ls1\\li720\\fi-360 apple\\par"
+                "\\pard{\\listtext\\pard\\plain\\f3 \\'b7\\tab}\\ls1\\li720\\fi-360 banana\\par"
+                "\\pard{\\listtext\\pard\\plain  1.\\tab}\\ls2 first\\par"
+                "\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}{\\pntext 2.\\tab}second\\par}");
     ASSERT_TRUE(read.ok);
-    EXPECT_EQ(read.document.text.string(),
-              fromUtf8("• apple\n• banana\n1. first\n2. second\n"));
+    EXPECT_EQ(read.document.text.string(), fromUtf8("• apple\n• banana\n1. first\n2. second\n"));
 }
 
 TEST(RtfCodec, RefusesWhatIsNoRtfAndNestingTooDeep)
@@ -436,8 +456,8 @@ TEST(RtfdCodec, TakesOnlyFilesInsideThePackage)
         codec(DocumentTypeRTFD).read({}, {fixture(QStringLiteral("Sample.rtfd")), -1});
     ASSERT_TRUE(read.ok) << qPrintable(read.fault);
     const QString object = QString(QChar(platform::AttachmentCharacter));
-    EXPECT_EQ(read.document.text.string(),
-              QStringLiteral("Before ") + object + QStringLiteral(" after; missing  and escaping .\n"));
+    EXPECT_EQ(read.document.text.string(), QStringLiteral("Before ") + object +
+                                               QStringLiteral(" after; missing  and escaping .\n"));
     const auto picture = read.document.text.attributeAt(platform::AttachmentAttributeName, 7)
                              .value<platform::TextAttachment>();
     EXPECT_EQ(picture.fileName(), QStringLiteral("picture.png"));

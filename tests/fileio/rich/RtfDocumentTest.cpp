@@ -73,7 +73,7 @@ TEST_F(RtfDocument, ShowsTheRedBoldWordAndSavesTheEditAsRtf)
     Vx5TextView *view = document->splitView()->firstTextView();
     const QRect red = redBox(view);
     ASSERT_FALSE(red.isEmpty()) << "no red ink";
-    EXPECT_GT(red.width(), 60);  // a 36-point word, not a stray pixel
+    EXPECT_GT(red.width(), 60); // a 36-point word, not a stray pixel
     EXPECT_GT(red.height(), 20);
 
     view->setSelectedRange(platform::Range{text.length(), 0});
@@ -87,12 +87,16 @@ TEST_F(RtfDocument, ShowsTheRedBoldWordAndSavesTheEditAsRtf)
     const rich::RichReadOutcome back =
         rich::codecForDocumentType(DocumentTypeRTF)->read(saved, {path, -1});
     ASSERT_TRUE(back.ok);
-    EXPECT_EQ(back.document.text.string(), QStringLiteral("Dear Alarm reader\nplain words\nAdded."));
-    EXPECT_EQ(back.document.text.attributeAt(platform::ForegroundColorAttributeName, 5).value<QColor>(),
-              QColor(Qt::red));
-    EXPECT_TRUE(back.document.text.attributeAt(platform::FontAttributeName, 5).value<QFont>().bold());
+    EXPECT_EQ(back.document.text.string(),
+              QStringLiteral("Dear Alarm reader\nplain words\nAdded."));
+    EXPECT_EQ(
+        back.document.text.attributeAt(platform::ForegroundColorAttributeName, 5).value<QColor>(),
+        QColor(Qt::red));
+    EXPECT_TRUE(
+        back.document.text.attributeAt(platform::FontAttributeName, 5).value<QFont>().bold());
     EXPECT_DOUBLE_EQ(
-        back.document.text.attributeAt(platform::FontAttributeName, 0).value<QFont>().pointSizeF(), 36);
+        back.document.text.attributeAt(platform::FontAttributeName, 0).value<QFont>().pointSizeF(),
+        36);
 }
 
 // A line feed before a page break is the older writers' own and goes; newer files keep it.
@@ -146,7 +150,8 @@ TEST_F(RtfDocument, OpensAPackageAndRefusesOneWithoutItsText)
     EXPECT_TRUE(document->isLossy()); // two attachments could not be had
     const platform::AttributedString text = document->textStorage()->attributedString();
     EXPECT_EQ(text.attributeAt(platform::AttachmentAttributeName, 7)
-                  .value<platform::TextAttachment>().fileName(),
+                  .value<platform::TextAttachment>()
+                  .fileName(),
               QStringLiteral("picture.png"));
 
     const QString empty = temporaryFolder() + QStringLiteral("/Empty.rtfd");
@@ -166,8 +171,7 @@ TEST_F(RtfDocument, RightToLeftJustifiedParagraphsBecomeRightAlignedWhenAsked)
         SCOPED_TRACE(workaround);
         platform::UserDefaults::standard().setBool(QStringLiteral("Vx5WorkaroundArabicBug"),
                                                    workaround);
-        const QString path =
-            makeFile(QStringLiteral("arabic%1.rtf").arg(int(workaround)), rtf);
+        const QString path = makeFile(QStringLiteral("arabic%1.rtf").arg(int(workaround)), rtf);
         Vx5Document *document = Vx5Document::openDocumentWithPath(path, nullptr);
         ASSERT_TRUE(document);
         ASSERT_TRUE(waitUntilOpened({document}));
@@ -177,8 +181,8 @@ TEST_F(RtfDocument, RightToLeftJustifiedParagraphsBecomeRightAlignedWhenAsked)
                 .value<platform::ParagraphStyle>()
                 .alignment;
         };
-        EXPECT_EQ(alignmentAt(0), workaround ? platform::TextAlignment::Right
-                                             : platform::TextAlignment::Justified);
+        EXPECT_EQ(alignmentAt(0),
+                  workaround ? platform::TextAlignment::Right : platform::TextAlignment::Justified);
         EXPECT_EQ(alignmentAt(4), platform::TextAlignment::Justified); // left to right: kept
         EXPECT_FALSE(document->isDocumentEdited());
     }
@@ -195,8 +199,8 @@ TEST_F(RtfDocument, SavesAnEditedPackageWithEveryAttachmentInItsOwnFile)
     for (const platform::TextAttachment &attachment : {first, second})
         written.text.replaceCharacters(
             platform::Range{written.text.length(), 0},
-            platform::AttributedString(object, {{platform::AttachmentAttributeName,
-                                                 QVariant::fromValue(attachment)}}));
+            platform::AttributedString(
+                object, {{platform::AttachmentAttributeName, QVariant::fromValue(attachment)}}));
     const QString package = temporaryFolder() + QStringLiteral("/Album.rtfd");
     ASSERT_TRUE(QDir().mkpath(package));
     for (const auto &[name, bytes] :
@@ -215,7 +219,8 @@ TEST_F(RtfDocument, SavesAnEditedPackageWithEveryAttachmentInItsOwnFile)
     view->insertText(QStringLiteral("Two "));
     ASSERT_TRUE(menudriving::choose(document, saveTag));
     ASSERT_TRUE(eventually([&] { return !document->isDocumentEdited(); }))
-        << qPrintable(alertTitles().join(QStringLiteral(", ")) + QStringLiteral(" / ") + alertMessages().join(QStringLiteral(", ")));
+        << qPrintable(alertTitles().join(QStringLiteral(", ")) + QStringLiteral(" / ") +
+                      alertMessages().join(QStringLiteral(", ")));
 
     const QStringList files = QDir(package).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(files, (QStringList{QStringLiteral("PkgInfo"), QStringLiteral("TXT.rtf"),

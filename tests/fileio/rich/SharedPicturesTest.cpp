@@ -60,35 +60,41 @@ QString docx(const QString &folder, const QList<Picture> &pictures, int uses)
         entries.append(Entry{"word/media/" + pictures[i].name, pictures[i].png});
         body += "<w:p>";
         for (int use = 1; use <= uses; ++use)
-            body += "<w:r><w:drawing><wp:inline><wp:extent cx=\"" + QByteArray::number(use * 12700) +
+            body += "<w:r><w:drawing><wp:inline><wp:extent cx=\"" +
+                    QByteArray::number(use * 12700) +
                     "\" cy=\"57150\"/><a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip "
-                    "r:embed=\"" + id + "\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic>"
+                    "r:embed=\"" +
+                    id +
+                    "\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic>"
                     "</wp:inline></w:drawing></w:r>";
         body += "</w:p>";
     }
     entries.append(Entry{
         "[Content_Types].xml",
-         "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-         "content-types\"><Default Extension=\"png\" ContentType=\"image/png\"/><Override "
-         "PartName=\"/word/document.xml\" ContentType=\"application/"
-         "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>"});
-    entries.append(Entry{"_rels/.rels",
-                    "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats."
-                    "org/package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://"
-                    "schemas.openxmlformats.org/officeDocument/2006/relationships/"
-                    "officeDocument\" Target=\"word/document.xml\"/></Relationships>"});
-    entries.append(Entry{"word/_rels/document.xml.rels",
-                    "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats."
-                    "org/package/2006/relationships\">" + relationships + "</Relationships>"});
-    entries.append(Entry{
-        "word/document.xml",
-         "<?xml version=\"1.0\"?><w:document "
-         "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
-         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
-         "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
-         "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-         "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><w:body>" +
-             body + "</w:body></w:document>"});
+        "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+        "content-types\"><Default Extension=\"png\" ContentType=\"image/png\"/><Override "
+        "PartName=\"/word/document.xml\" ContentType=\"application/"
+        "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>"});
+    entries.append(
+        Entry{"_rels/.rels",
+              "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats."
+              "org/package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://"
+              "schemas.openxmlformats.org/officeDocument/2006/relationships/"
+              "officeDocument\" Target=\"word/document.xml\"/></Relationships>"});
+    entries.append(
+        Entry{"word/_rels/document.xml.rels",
+              "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats."
+              "org/package/2006/relationships\">" +
+                  relationships + "</Relationships>"});
+    entries.append(
+        Entry{"word/document.xml",
+              "<?xml version=\"1.0\"?><w:document "
+              "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+              "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+              "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+              "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+              "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><w:body>" +
+                  body + "</w:body></w:document>"});
     return writeFile(folder + "/many.docx", rich::ZipPackage::write(entries).value_or(""));
 }
 
@@ -105,16 +111,17 @@ QString odt(const QString &folder, const QList<Picture> &pictures, int uses)
                     picture.name.toUtf8() + "\"/></draw:frame>";
         body += "</text:p>";
     }
-    entries.append(Entry{
-        "content.xml",
-         "<?xml version=\"1.0\"?><office:document-content "
-         "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-         "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
-         "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-         "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\">"
-         "<office:body><office:text>" + body + "</office:text></office:body>"
-         "</office:document-content>"});
+    entries.append(Entry{"content.xml",
+                         "<?xml version=\"1.0\"?><office:document-content "
+                         "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+                         "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+                         "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                         "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\">"
+                         "<office:body><office:text>" +
+                             body +
+                             "</office:text></office:body>"
+                             "</office:document-content>"});
     return writeFile(folder + "/many.odt", rich::ZipPackage::write(entries).value_or(""));
 }
 
@@ -233,9 +240,9 @@ TEST_P(SharedPictures, PicturesPastTheBoundsArePlaceholdersAndTheUserIsTold)
 {
     // Room for the first picture's pixels, not for the second's.
     rich::DocumentPictures::setBounds({1 << 20, 8 * 6 + 10});
-    Vx5Document *document = open({{"first.png", samples::pngBytes(Qt::red)},
-                                  {"second.png", samples::pngBytes(Qt::green)}},
-                                 20);
+    Vx5Document *document = open(
+        {{"first.png", samples::pngBytes(Qt::red)}, {"second.png", samples::pngBytes(Qt::green)}},
+        20);
     ASSERT_TRUE(document);
     const QList<TextAttachment> uses = attachmentsOf(document);
     ASSERT_EQ(uses.size(), 40);

@@ -25,8 +25,6 @@ const rich::RichFormatCodec &webArchive()
     return *rich::codecForDocumentType(DocumentTypeWebArchive);
 }
 
-
-
 // An archive of the given HTML and (url, bytes) subresources.
 QByteArray archiveOf(const QByteArray &html, const QList<QPair<QString, QByteArray>> &resources)
 {
@@ -40,7 +38,8 @@ QByteArray archiveOf(const QByteArray &html, const QList<QPair<QString, QByteArr
     plist_t array = plist_new_array();
     for (const auto &[url, bytes] : resources) {
         plist_t item = plist_new_dict();
-        plist_dict_set_item(item, "WebResourceData", plist_new_data(bytes.constData(), bytes.size()));
+        plist_dict_set_item(item, "WebResourceData",
+                            plist_new_data(bytes.constData(), bytes.size()));
         plist_dict_set_item(item, "WebResourceMIMEType", plist_new_string("image/png"));
         plist_dict_set_item(item, "WebResourceURL", plist_new_string(url.toUtf8().constData()));
         plist_array_append_item(array, item);
@@ -76,7 +75,8 @@ TEST(WebArchiveCodec, RoundTripKeepsFormattingLinksAndPictures)
     add(QString::fromUtf8("\n日本語\t"), {});
     add(QString(QChar(AttachmentCharacter)),
         {{AttachmentAttributeName,
-          QVariant::fromValue(TextAttachment("photo.png", samples::pngBytes(Qt::green), QSizeF(30, 20)))}});
+          QVariant::fromValue(
+              TextAttachment("photo.png", samples::pngBytes(Qt::green), QSizeF(30, 20)))}});
     ParagraphStyle centred;
     centred.alignment = TextAlignment::Center;
     const qsizetype firstEnd = text.string().indexOf(QLatin1Char('\n')) + 1;
@@ -110,8 +110,8 @@ TEST(WebArchiveCodec, PicturesComeOnlyFromTheArchive)
                             "src=\"pics/a.png\" width=\"6\" height=\"4\">B<img "
                             "src=\"https://elsewhere.invalid/b.png\">C<img src=\"file:///etc/"
                             "hostname\"></p></body></html>";
-    const rich::RichReadOutcome read =
-        webArchive().read(archiveOf(html, {{"https://example.com/page/pics/a.png", samples::pngBytes(Qt::red)}}), {});
+    const rich::RichReadOutcome read = webArchive().read(
+        archiveOf(html, {{"https://example.com/page/pics/a.png", samples::pngBytes(Qt::red)}}), {});
     ASSERT_TRUE(read.ok) << read.fault.toStdString();
     EXPECT_EQ(read.document.text.string(), QStringLiteral("A\uFFFCBC"));
     const auto picture =
@@ -124,7 +124,8 @@ TEST(WebArchiveCodec, PicturesComeOnlyFromTheArchive)
 
 TEST(WebArchiveCodec, DamagedArchivesAreRefusedWithAReason)
 {
-    const QByteArray good = archiveOf("<p>x</p>", {{"https://example.com/page/a.png", samples::pngBytes(Qt::red)}});
+    const QByteArray good =
+        archiveOf("<p>x</p>", {{"https://example.com/page/a.png", samples::pngBytes(Qt::red)}});
     for (qsizetype cut = 0; cut < good.size(); cut += 3) {
         const rich::RichReadOutcome read = webArchive().read(good.left(cut), {});
         EXPECT_TRUE(read.ok || !read.fault.isEmpty()) << cut;

@@ -68,19 +68,26 @@ AttributedString styledText()
     add(QStringLiteral("plain "), plain());
     add(QStringLiteral("bold italic "),
         {{platform::FontAttributeName, font(QStringLiteral("Times New Roman"), 12, true, true)}});
-    add(QStringLiteral("red "), with(plain(), platform::ForegroundColorAttributeName, QColor(255, 0, 0)));
-    add(QStringLiteral("teal "), with(plain(), platform::ForegroundColorAttributeName, QColor(0x33, 0x99, 0x88)));
-    add(QStringLiteral("marked "), with(plain(), platform::BackgroundColorAttributeName, QColor(255, 255, 0)));
+    add(QStringLiteral("red "),
+        with(plain(), platform::ForegroundColorAttributeName, QColor(255, 0, 0)));
+    add(QStringLiteral("teal "),
+        with(plain(), platform::ForegroundColorAttributeName, QColor(0x33, 0x99, 0x88)));
+    add(QStringLiteral("marked "),
+        with(plain(), platform::BackgroundColorAttributeName, QColor(255, 255, 0)));
     add(QStringLiteral("under "), with(plain(), platform::UnderlineStyleAttributeName, 1));
     add(QStringLiteral("double "), with(plain(), platform::UnderlineStyleAttributeName, 9));
     add(QStringLiteral("struck "), with(plain(), platform::StrikethroughStyleAttributeName, 1));
     add(QStringLiteral("up"), with(plain(), platform::SuperscriptAttributeName, 1));
     add(QStringLiteral("down"), with(plain(), platform::SuperscriptAttributeName, -1));
     add(QStringLiteral("raised"), with(plain(), platform::BaselineOffsetAttributeName, 3.0));
-    add(QStringLiteral(" a link"), with(plain(), platform::LinkAttributeName, QUrl(QStringLiteral("https://example.com/a b?q=\"x\""))));
-    add(QStringLiteral(" another"), with(plain(), platform::LinkAttributeName, QUrl(QStringLiteral("file:///tmp/notes.txt"))));
-    add(QStringLiteral(" Courier 10.5\n"), {{platform::FontAttributeName, font(QStringLiteral("Courier New"), 10.5)}});
-    add(QStringLiteral("indented\tA\tB\tC\n"), with(plain(), platform::ParagraphStyleAttributeName, indent));
+    add(QStringLiteral(" a link"), with(plain(), platform::LinkAttributeName,
+                                        QUrl(QStringLiteral("https://example.com/a b?q=\"x\""))));
+    add(QStringLiteral(" another"),
+        with(plain(), platform::LinkAttributeName, QUrl(QStringLiteral("file:///tmp/notes.txt"))));
+    add(QStringLiteral(" Courier 10.5\n"),
+        {{platform::FontAttributeName, font(QStringLiteral("Courier New"), 10.5)}});
+    add(QStringLiteral("indented\tA\tB\tC\n"),
+        with(plain(), platform::ParagraphStyleAttributeName, indent));
     add(QStringLiteral("日本語のテキスト\u2028line\u2029para\ffeed é€ \u4E00"), plain(14));
     return text;
 }
@@ -101,8 +108,9 @@ void expectSameRuns(const AttributedString &expected, const AttributedString &ac
     for (qsizetype i = 0; i < expected.length(); ++i) {
         const Attributes want = expected.attributesAt(i), got = actual.attributesAt(i);
         if (want != got) {
-            ADD_FAILURE() << "attributes differ at " << i << " ('" << QString(expected.characterAt(i)).toStdString()
-                          << "'): want " << QStringList(want.keys()).join(u',').toStdString() << " got "
+            ADD_FAILURE() << "attributes differ at " << i << " ('"
+                          << QString(expected.characterAt(i)).toStdString() << "'): want "
+                          << QStringList(want.keys()).join(u',').toStdString() << " got "
                           << QStringList(got.keys()).join(u',').toStdString();
             return;
         }
@@ -115,14 +123,16 @@ TEST(WordCodec, WritesWhatItReadsBack)
     rich::RichDocument document{styledText(), {}};
     const rich::RichDocument read = roundTrip(document);
     expectSameRuns(document.text, read.text);
-    EXPECT_EQ(read.documentAttributes.value(QStringLiteral("DocumentType")).toString(), DocumentFormat::Word);
+    EXPECT_EQ(read.documentAttributes.value(QStringLiteral("DocumentType")).toString(),
+              DocumentFormat::Word);
     EXPECT_FALSE(read.documentAttributes.contains(QStringLiteral("Converted")));
 }
 
 TEST(WordCodec, TextEdgesSurvive)
 {
-    for (const QString &string : {QString(), QStringLiteral("\n"), QStringLiteral("ends with a mark\n"),
-                                  QStringLiteral("\n\nleading marks"), QStringLiteral("no mark")}) {
+    for (const QString &string :
+         {QString(), QStringLiteral("\n"), QStringLiteral("ends with a mark\n"),
+          QStringLiteral("\n\nleading marks"), QStringLiteral("no mark")}) {
         rich::RichDocument document{AttributedString(string, plain()), {}};
         EXPECT_EQ(roundTrip(document).text.string(), string);
     }
@@ -132,10 +142,13 @@ TEST(WordCodec, ManyRunsFillManyPropertyPages)
 {
     AttributedString text;
     for (int i = 0; i < 3000; ++i) {
-        const Attributes attributes = with(plain(8 + i % 20), platform::ForegroundColorAttributeName,
-                                           QColor::fromRgb(QRgb(0x10203 * i) & 0xFFFFFF));
-        text.replaceCharacters({text.length(), 0},
-                               AttributedString(QStringLiteral("run %1%2").arg(i).arg(i % 7 ? u' ' : u'\n'), attributes));
+        const Attributes attributes =
+            with(plain(8 + i % 20), platform::ForegroundColorAttributeName,
+                 QColor::fromRgb(QRgb(0x10203 * i) & 0xFFFFFF));
+        text.replaceCharacters(
+            {text.length(), 0},
+            AttributedString(QStringLiteral("run %1%2").arg(i).arg(i % 7 ? u' ' : u'\n'),
+                             attributes));
     }
     rich::RichDocument document{text, {}};
     expectSameRuns(text, roundTrip(document).text);
@@ -148,8 +161,10 @@ TEST(WordCodec, InformationTravelsInTheSummary)
                                  {QStringLiteral("Author"), QStringLiteral("Ann Author")},
                                  {QStringLiteral("Subject"), QStringLiteral("Things")}}};
     const rich::RichDocument read = roundTrip(document);
-    for (const QString &key : {QStringLiteral("Title"), QStringLiteral("Author"), QStringLiteral("Subject")})
-        EXPECT_EQ(read.documentAttributes.value(key), document.documentAttributes.value(key)) << key.toStdString();
+    for (const QString &key :
+         {QStringLiteral("Title"), QStringLiteral("Author"), QStringLiteral("Subject")})
+        EXPECT_EQ(read.documentAttributes.value(key), document.documentAttributes.value(key))
+            << key.toStdString();
 }
 
 TEST(WordCodec, TextWithAttachmentsIsRefusedWithAReason)
@@ -179,10 +194,11 @@ TEST(WordCodec, OurFilesAreReadByAntiword)
     ASSERT_TRUE(process.waitForFinished(60000));
     const QString output = QString::fromUtf8(process.readAllStandardOutput());
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    for (const QString &words : {QStringLiteral("Heading"), QStringLiteral("bold italic red teal"),
-                                 QStringLiteral("a link"), QStringLiteral("indented"),
-                                 QStringLiteral("日本語のテキスト")})
-        EXPECT_TRUE(output.contains(words)) << words.toStdString() << " missing from:\n" << output.toStdString();
+    for (const QString &words :
+         {QStringLiteral("Heading"), QStringLiteral("bold italic red teal"),
+          QStringLiteral("a link"), QStringLiteral("indented"), QStringLiteral("日本語のテキスト")})
+        EXPECT_TRUE(output.contains(words)) << words.toStdString() << " missing from:\n"
+                                            << output.toStdString();
 }
 
 namespace {
@@ -204,7 +220,8 @@ qsizetype at(const rich::RichDocument &document, const QString &words)
 
 QFont fontAt(const rich::RichDocument &document, const QString &words)
 {
-    return document.text.attributeAt(platform::FontAttributeName, at(document, words)).value<QFont>();
+    return document.text.attributeAt(platform::FontAttributeName, at(document, words))
+        .value<QFont>();
 }
 
 platform::ParagraphStyle paragraphAt(const rich::RichDocument &document, const QString &words)
@@ -217,23 +234,28 @@ platform::ParagraphStyle paragraphAt(const rich::RichDocument &document, const Q
 TEST(WordCodec, ReadsAFileOfTwoKindsOfPiecesWithStylesAndInformation)
 {
     const rich::RichDocument document = readFixture("styled.doc");
-    EXPECT_EQ(document.text.string(),
-              QStringLiteral("Centred Heading\nPlain text with a bold word, a red word and a teal one, "
-                             "marked and café €.\nAn indented paragraph in Courier\twith a tab.\n"
-                             "日本語のテキスト and Unicode"));
+    EXPECT_EQ(
+        document.text.string(),
+        QStringLiteral("Centred Heading\nPlain text with a bold word, a red word and a teal one, "
+                       "marked and café €.\nAn indented paragraph in Courier\twith a tab.\n"
+                       "日本語のテキスト and Unicode"));
     const QFont heading = fontAt(document, QStringLiteral("Centred"));
     EXPECT_EQ(heading.family(), QStringLiteral("Arial"));
     EXPECT_EQ(heading.pointSizeF(), 16);
     EXPECT_TRUE(heading.bold());
-    EXPECT_EQ(paragraphAt(document, QStringLiteral("Centred")).alignment, platform::TextAlignment::Center);
+    EXPECT_EQ(paragraphAt(document, QStringLiteral("Centred")).alignment,
+              platform::TextAlignment::Center);
     EXPECT_TRUE(fontAt(document, QStringLiteral("bold")).bold());
     EXPECT_FALSE(fontAt(document, QStringLiteral("Plain")).bold());
     EXPECT_EQ(fontAt(document, QStringLiteral("Plain")).pointSizeF(), 12);
-    EXPECT_EQ(document.text.attributeAt(platform::ForegroundColorAttributeName, at(document, QStringLiteral("red word"))),
+    EXPECT_EQ(document.text.attributeAt(platform::ForegroundColorAttributeName,
+                                        at(document, QStringLiteral("red word"))),
               QVariant(QColor(255, 0, 0)));
-    EXPECT_EQ(document.text.attributeAt(platform::ForegroundColorAttributeName, at(document, QStringLiteral("teal"))),
+    EXPECT_EQ(document.text.attributeAt(platform::ForegroundColorAttributeName,
+                                        at(document, QStringLiteral("teal"))),
               QVariant(QColor(0x33, 0x99, 0x88)));
-    EXPECT_EQ(document.text.attributeAt(platform::BackgroundColorAttributeName, at(document, QStringLiteral("marked"))),
+    EXPECT_EQ(document.text.attributeAt(platform::BackgroundColorAttributeName,
+                                        at(document, QStringLiteral("marked"))),
               QVariant(QColor(255, 255, 0)));
     EXPECT_EQ(fontAt(document, QStringLiteral("Courier")).family(), QStringLiteral("Courier New"));
     EXPECT_EQ(fontAt(document, QStringLiteral("Courier")).pointSizeF(), 10);
@@ -243,21 +265,27 @@ TEST(WordCodec, ReadsAFileOfTwoKindsOfPiecesWithStylesAndInformation)
     EXPECT_EQ(indented.tailIndent, -18);
     EXPECT_EQ(indented.paragraphSpacingBefore, 6);
     EXPECT_EQ(indented.paragraphSpacing, 12);
-    EXPECT_EQ(indented.tabStops, (QList<platform::TabStop>{{144, platform::TextAlignment::Center}}));
-    EXPECT_EQ(document.documentAttributes.value(QStringLiteral("Title")), QStringLiteral("Word Fixture"));
-    EXPECT_EQ(document.documentAttributes.value(QStringLiteral("Author")), QStringLiteral("Vellox Tests"));
+    EXPECT_EQ(indented.tabStops,
+              (QList<platform::TabStop>{{144, platform::TextAlignment::Center}}));
+    EXPECT_EQ(document.documentAttributes.value(QStringLiteral("Title")),
+              QStringLiteral("Word Fixture"));
+    EXPECT_EQ(document.documentAttributes.value(QStringLiteral("Author")),
+              QStringLiteral("Vellox Tests"));
     EXPECT_FALSE(document.documentAttributes.contains(QStringLiteral("Converted")));
 }
 
 TEST(WordCodec, FieldsTablesAndPicturesAreDroppedAndTheReadIsLossy)
 {
     const rich::RichDocument document = readFixture("lossy.doc");
-    EXPECT_EQ(document.text.string(), QStringLiteral("See the site.\ncell one\tcell two\t\nPicture:  end."));
+    EXPECT_EQ(document.text.string(),
+              QStringLiteral("See the site.\ncell one\tcell two\t\nPicture:  end."));
     EXPECT_EQ(document.documentAttributes.value(QStringLiteral("Converted")), QVariant(-1));
-    EXPECT_EQ(document.text.attributeAt(platform::UnderlineStyleAttributeName, at(document, QStringLiteral("site"))),
+    EXPECT_EQ(document.text.attributeAt(platform::UnderlineStyleAttributeName,
+                                        at(document, QStringLiteral("site"))),
               QVariant(1));
     platform::Range link;
-    EXPECT_EQ(document.text.attributeAt(platform::LinkAttributeName, at(document, QStringLiteral("site")), &link),
+    EXPECT_EQ(document.text.attributeAt(platform::LinkAttributeName,
+                                        at(document, QStringLiteral("site")), &link),
               QVariant(QUrl(QStringLiteral("http://example.com/"))));
     EXPECT_EQ(link, (platform::Range{at(document, QStringLiteral("the site")), 8}));
 }

@@ -45,12 +45,14 @@ class WordDocument : public EditorFixture
 protected:
     QString copyOfFixture(const char *name)
     {
-        return makeFile(QString::fromLatin1(name),
-                        fileBytes(QStringLiteral(VX_TEST_DATA_DIR "/rich/word/") + QString::fromLatin1(name)));
+        return makeFile(
+            QString::fromLatin1(name),
+            fileBytes(QStringLiteral(VX_TEST_DATA_DIR "/rich/word/") + QString::fromLatin1(name)));
     }
     Vx5Document *openFixture(const char *name)
     {
-        Vx5Document *document = Vx5Document::openDocumentWithPath(copyOfFixture(name), windowControllerForOpening());
+        Vx5Document *document =
+            Vx5Document::openDocumentWithPath(copyOfFixture(name), windowControllerForOpening());
         EXPECT_TRUE(document && waitUntilOpened({document}));
         return document;
     }
@@ -94,9 +96,11 @@ TEST_F(WordDocument, SaveWritesTheEditedTextBackAsWord)
     EXPECT_TRUE(read.document.text.string().startsWith(QStringLiteral("New Centred Heading")));
     EXPECT_EQ(read.document.text.string(), document->string());
     const qsizetype bold = document->string().indexOf(QStringLiteral("bold"));
-    EXPECT_TRUE(read.document.text.attributeAt(platform::FontAttributeName, bold).value<QFont>().bold());
+    EXPECT_TRUE(
+        read.document.text.attributeAt(platform::FontAttributeName, bold).value<QFont>().bold());
     const qsizetype red = document->string().indexOf(QStringLiteral("red word"));
-    EXPECT_EQ(read.document.text.attributeAt(platform::ForegroundColorAttributeName, red), QVariant(QColor(255, 0, 0)));
+    EXPECT_EQ(read.document.text.attributeAt(platform::ForegroundColorAttributeName, red),
+              QVariant(QColor(255, 0, 0)));
 }
 
 TEST_F(WordDocument, AnOlderWordFileIsNotOpenedAndSaysWhy)
@@ -106,7 +110,8 @@ TEST_F(WordDocument, AnOlderWordFileIsNotOpenedAndSaysWhy)
     settle();
     EXPECT_FALSE(document);
     EXPECT_TRUE(alertMessages().join(u'\n').contains(QStringLiteral("Word 95")))
-        << alertTitles().join(u'\n').toStdString() << " / " << alertMessages().join(u'\n').toStdString();
+        << alertTitles().join(u'\n').toStdString() << " / "
+        << alertMessages().join(u'\n').toStdString();
 }
 
 TEST_F(WordDocument, ALossyFileAsksBeforeItIsOverwritten)
@@ -128,5 +133,6 @@ TEST_F(WordDocument, ALossyFileAsksBeforeItIsOverwritten)
     ASSERT_TRUE(eventually([&] { return !document->isDocumentEdited(); }));
     const rich::RichReadOutcome read = readBack(path);
     ASSERT_TRUE(read.ok) << read.fault.toStdString();
-    EXPECT_EQ(read.document.text.string(), QStringLiteral("XSee the site.\ncell one\tcell two\t\nPicture:  end."));
+    EXPECT_EQ(read.document.text.string(),
+              QStringLiteral("XSee the site.\ncell one\tcell two\t\nPicture:  end."));
 }

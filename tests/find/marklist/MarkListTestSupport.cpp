@@ -7,7 +7,6 @@
 #include "views/Vx5TextView.h"
 #include "windows/Vx6WindowController.h"
 
-
 void MarkListFixture::SetUp()
 {
     EditorFixture::SetUp();
@@ -69,4 +68,3 @@ QList<platform::Range> MarkListFixture::marksOf(Vx5Document *document) const
     }
     return ranges;
 }
-

@@ -1,6 +1,6 @@
-#include "platform/text/AttributedTextArchive.h"
 #include "fileio/rich/robustness/ReaderTorture.h"
 #include "fileio/rich/robustness/SampleAttributedText.h"
+#include "platform/text/AttributedTextArchive.h"
 
 #include <gtest/gtest.h>
 

@@ -42,7 +42,8 @@ TEST(HtmlRobustness, HostileShapesAreReadOrRefusedWithAReason)
         QByteArray("<div>").repeated(100000),
         QByteArray("<table><tr><td>").repeated(400),
         QByteArray("<!--").repeated(1000) + "<b>",
-        QByteArray("<!DOCTYPE x [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><p>&b;&b;</p>"),
+        QByteArray(
+            "<!DOCTYPE x [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><p>&b;&b;</p>"),
         QByteArray("<p style=\"margin: 1e308px; font-size: -5pt; line-height: 99999999%\">x</p>"),
         QByteArray("<img src=\"/etc/passwd\"><img src=\"file:///etc/passwd\"><img src=\"\">"),
         QByteArray("\xFF\xFE<\0p\0>\0", 8),

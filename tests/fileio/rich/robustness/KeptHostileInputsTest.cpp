@@ -16,17 +16,16 @@
 
 namespace {
 
-const std::string_view RichTargets[] = {"word",        "rich_rtf", "rtfd",      "html", "docx",
-                                        "odt",         "web_archive", "old_format",
-                                        "property_list"};
+const std::string_view RichTargets[] = {"word", "rich_rtf",    "rtfd",       "html",         "docx",
+                                        "odt",  "web_archive", "old_format", "property_list"};
 
 QStringList keptInputs(std::string_view target)
 {
     QStringList paths;
     for (const char *kind : {"corpus", "regressions"}) {
-        const QDir folder(QStringLiteral(VX_FUZZ_DIR "/%1/%2")
-                              .arg(QLatin1String(kind),
-                                   QString::fromLatin1(target.data(), target.size())));
+        const QDir folder(
+            QStringLiteral(VX_FUZZ_DIR "/%1/%2")
+                .arg(QLatin1String(kind), QString::fromLatin1(target.data(), target.size())));
         for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name))
             paths.append(folder.filePath(name));
     }
@@ -42,7 +41,7 @@ class KeptHostileInputs : public ::testing::TestWithParam<std::string_view>
 TEST_P(KeptHostileInputs, PassThroughTheirReader)
 {
     const auto target = std::find_if(std::begin(vxfuzz::kTargets), std::end(vxfuzz::kTargets),
-                                      [](const vxfuzz::Target &t) { return t.name == GetParam(); });
+                                     [](const vxfuzz::Target &t) { return t.name == GetParam(); });
     ASSERT_NE(target, std::end(vxfuzz::kTargets));
     const QStringList inputs = keptInputs(GetParam());
     EXPECT_FALSE(inputs.isEmpty());
@@ -73,10 +72,12 @@ TEST(HostileWebArchive, NestedAHundredThousandDeepIsRefusedWithTheReason)
 // libgsf leaks what it read of a directory that reaches an entry twice; it never sees one.
 TEST(HostileWordFile, ADirectoryReachingAnEntryTwiceIsRefusedWithTheReason)
 {
-    QFile file(QStringLiteral(VX_FUZZ_DIR "/regressions/word/directory-reaches-an-entry-twice.doc"));
+    QFile file(
+        QStringLiteral(VX_FUZZ_DIR "/regressions/word/directory-reaches-an-entry-twice.doc"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const rich::RichReadOutcome read =
         rich::codecForDocumentType(DocumentTypeWord)->read(file.readAll(), {});
     EXPECT_FALSE(read.ok);
-    EXPECT_TRUE(read.fault.contains(QLatin1String("reaches an entry twice"))) << read.fault.toStdString();
+    EXPECT_TRUE(read.fault.contains(QLatin1String("reaches an entry twice")))
+        << read.fault.toStdString();
 }

@@ -1,11 +1,11 @@
-// docx, odt, Word XML and web archive readers given damaged, hostile and oversized files: every read
-// answers, and every refusal says why.
+// docx, odt, Word XML and web archive readers given damaged, hostile and oversized files: every
+// read answers, and every refusal says why.
 #include "fileio/DocumentTypes.h"
 #include "fileio/rich/RichFormatCodec.h"
 #include "fileio/rich/ZipPackage.h"
-#include "platform/text/RichTextAttributes.h"
 #include "fileio/rich/robustness/OfficeFixtures.h"
 #include "fileio/rich/robustness/ReaderTorture.h"
+#include "platform/text/RichTextAttributes.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -117,8 +117,8 @@ TEST(OfficeHostile, DoctypeIsRefusedAndNoEntityResolved)
         rich::codecForDocumentType(DocumentTypeWordXML)->read(xml, {});
     EXPECT_FALSE(outcome.ok);
     EXPECT_TRUE(outcome.fault.contains("DOCTYPE")) << outcome.fault.toStdString();
-    const rich::RichReadOutcome packaged = readDocx(docxWith(
-        "<!DOCTYPE d [<!ENTITY x \"boom\">]>" + body + "</w:body></w:document>"));
+    const rich::RichReadOutcome packaged =
+        readDocx(docxWith("<!DOCTYPE d [<!ENTITY x \"boom\">]>" + body + "</w:body></w:document>"));
     EXPECT_FALSE(packaged.ok);
     EXPECT_TRUE(packaged.fault.contains("DOCTYPE"));
 }
@@ -138,13 +138,11 @@ TEST(OfficeHostile, NestingBeyondTheBoundIsRefused)
 
 TEST(OfficeHostile, NamesThatClimbOutAreNotFollowed)
 {
-    const QByteArray document = body +
-                                "<w:p><w:r><w:t>before</w:t></w:r><w:r><w:drawing><a:blip "
-                                "xmlns:a=\"a\" r:embed=\"rId9\"/></w:drawing></w:r></w:p>"
-                                "</w:body></w:document>";
-    const QByteArray relationships =
-        "<Relationships><Relationship Id=\"rId9\" Type=\"x/image\" "
-        "Target=\"../../secret.png\"/></Relationships>";
+    const QByteArray document = body + "<w:p><w:r><w:t>before</w:t></w:r><w:r><w:drawing><a:blip "
+                                       "xmlns:a=\"a\" r:embed=\"rId9\"/></w:drawing></w:r></w:p>"
+                                       "</w:body></w:document>";
+    const QByteArray relationships = "<Relationships><Relationship Id=\"rId9\" Type=\"x/image\" "
+                                     "Target=\"../../secret.png\"/></Relationships>";
     const rich::RichReadOutcome outcome =
         readDocx(docxWith(document, {{"word/_rels/document.xml.rels", relationships},
                                      {"../secret.png", "not for reading"}}));
@@ -167,9 +165,8 @@ TEST(OfficeHostile, StyleChainsThatLoopEnd)
         "<w:styles xmlns:w=\"w\"><w:style w:type=\"paragraph\" w:styleId=\"A\"><w:basedOn "
         "w:val=\"B\"/></w:style><w:style w:type=\"paragraph\" w:styleId=\"B\"><w:basedOn "
         "w:val=\"A\"/><w:rPr><w:b/></w:rPr></w:style></w:styles>";
-    const QByteArray document = body +
-                                "<w:p><w:pPr><w:pStyle w:val=\"A\"/></w:pPr><w:r><w:t>loop"
-                                "</w:t></w:r></w:p></w:body></w:document>";
+    const QByteArray document = body + "<w:p><w:pPr><w:pStyle w:val=\"A\"/></w:pPr><w:r><w:t>loop"
+                                       "</w:t></w:r></w:p></w:body></w:document>";
     const rich::RichReadOutcome outcome =
         readDocx(docxWith(document, {{"word/styles.xml", styles}}));
     ASSERT_TRUE(outcome.ok);
@@ -178,8 +175,8 @@ TEST(OfficeHostile, StyleChainsThatLoopEnd)
 
 TEST(OfficeHostile, NoZipAndNoBodyAreNamed)
 {
-    for (const QByteArray &bytes : {QByteArray(), QByteArray("PK\x03\x04garbage"),
-                                    docxWith("<w:document xmlns:w=\"w\"/>")}) {
+    for (const QByteArray &bytes :
+         {QByteArray(), QByteArray("PK\x03\x04garbage"), docxWith("<w:document xmlns:w=\"w\"/>")}) {
         const rich::RichReadOutcome outcome = readDocx(bytes);
         EXPECT_FALSE(outcome.ok);
         EXPECT_FALSE(outcome.fault.isEmpty());

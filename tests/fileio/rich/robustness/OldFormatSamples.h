@@ -2,8 +2,8 @@
 // the readers' tests. Needs nothing but Qt and the platform's resource file.
 #pragma once
 
-#include "platform/ResourceFile.h"
 #include "fileio/rich/robustness/SampleAttributedText.h"
+#include "platform/ResourceFile.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -37,7 +37,9 @@ QByteArray sample()
            "\\uc2\\u26085\\'93\\'fa\\uc1 \\u-162?\\par\n"
            "{\\field{\\*\\fldinst{HYPERLINK \"https://example.org\"}}{\\fldrslt link}}\\tab\n"
            "\\trowd\\cellx100\\intbl a\\cell b\\cell\\row{\\footnote n}{\\*\\unknown x}\n"
-           "{\\pict\\pngblip\\picw6\\pich4\\picwgoal120\\pichgoal80 " + pngHex() + "}\n"
+           "{\\pict\\pngblip\\picw6\\pich4\\picwgoal120\\pichgoal80 " +
+           pngHex() +
+           "}\n"
            "{\\pict\\macpict\\bin4 \x01\x02\x03\x04}\\page end\\par}\n";
 }
 
@@ -73,8 +75,9 @@ TEST(RtfRobustness, CutAndFlippedFilesAreReadOrRefusedWithAReason)
 
 TEST(RtfRobustness, DeepNestingIsRefusedWithAMessage)
 {
-    for (const QByteArray &deep : {QByteArray("{\\rtf1 ") + QByteArray(100000, '{'),
-                                   QByteArray("{\\rtf1 ") + QByteArray(5000, '{') + QByteArray(5000, '}')}) {
+    for (const QByteArray &deep :
+         {QByteArray("{\\rtf1 ") + QByteArray(100000, '{'),
+          QByteArray("{\\rtf1 ") + QByteArray(5000, '{') + QByteArray(5000, '}')}) {
         QString fault;
         EXPECT_FALSE(rtfReader()(deep, &fault));
         EXPECT_FALSE(fault.isEmpty());
@@ -88,8 +91,8 @@ TEST(RtfRobustness, RunsOfBadBytesReadAsTheirPiecesDo)
 {
     const rich::RichFormatCodec *codec = rich::codecForDocumentType(DocumentTypeRTF);
     const auto textOf = [codec](int codePage, const QByteArray &bytes) {
-        const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg" + QByteArray::number(codePage) + " " +
-                               bytes + "}";
+        const QByteArray rtf =
+            "{\\rtf1\\ansi\\ansicpg" + QByteArray::number(codePage) + " " + bytes + "}";
         const rich::RichReadOutcome outcome = codec->read(rtf, {});
         EXPECT_TRUE(outcome.ok) << outcome.fault.toStdString();
         return outcome.document.text.string();
@@ -112,8 +115,9 @@ TEST(RtfRobustness, DamagedPackagesAreReadOrRefusedWithAReason)
     ASSERT_TRUE(folder.isValid());
     const QString package = folder.filePath(QStringLiteral("Damaged.rtfd"));
     ASSERT_TRUE(QDir().mkpath(package));
-    const QByteArray text = "{\\rtf1 a{{\\NeXTGraphic ../x.png \\width20\\height20\n}\\uc0\\u65532 }"
-                            "{{\\NeXTGraphic /etc/passwd\n}\\uc0\\u65532 }b\\par}";
+    const QByteArray text =
+        "{\\rtf1 a{{\\NeXTGraphic ../x.png \\width20\\height20\n}\\uc0\\u65532 }"
+        "{{\\NeXTGraphic /etc/passwd\n}\\uc0\\u65532 }b\\par}";
     const rich::RichFormatCodec *codec = rich::codecForDocumentType(DocumentTypeRTFD);
     const torture::Reader read = [&](const QByteArray &bytes, QString *fault) {
         QFile file(QDir(package).filePath(QStringLiteral("TXT.rtf")));
@@ -124,10 +128,11 @@ TEST(RtfRobustness, DamagedPackagesAreReadOrRefusedWithAReason)
         const rich::RichReadOutcome outcome = codec->read({}, {package, -1});
         *fault = outcome.fault;
         const platform::AttributedString &text = outcome.document.text;
-        text.runs().enumerate({0, text.length()}, [](platform::Range, const platform::Attributes &a) {
-            EXPECT_FALSE(a.contains(platform::AttachmentAttributeName)); // nothing from outside
-            return true;
-        });
+        text.runs().enumerate(
+            {0, text.length()}, [](platform::Range, const platform::Attributes &a) {
+                EXPECT_FALSE(a.contains(platform::AttachmentAttributeName)); // nothing from outside
+                return true;
+            });
         return outcome.ok;
     };
     const torture::Tally cuts = torture::cutAtEveryByte(text, read);

@@ -40,8 +40,10 @@ inline platform::AttributedString everyAttribute()
     const QString text = QStringLiteral("Bold red, ") + QString::fromUtf8("日本語") +
                          QStringLiteral("\tlink\u2028x2\u2029") + QChar(AttachmentCharacter) +
                          QStringLiteral("\f");
-    AttributedString string(text, {{FontAttributeName, fontOf("Helvetica", 12, QFont::Normal, false)}});
-    string.addAttribute({0, 4}, FontAttributeName, fontOf("No Such Family", 14.5, QFont::Bold, true));
+    AttributedString string(text,
+                            {{FontAttributeName, fontOf("Helvetica", 12, QFont::Normal, false)}});
+    string.addAttribute({0, 4}, FontAttributeName,
+                        fontOf("No Such Family", 14.5, QFont::Bold, true));
     string.addAttribute({5, 3}, ForegroundColorAttributeName, QColor(255, 0, 0));
     string.addAttribute({5, 3}, BackgroundColorAttributeName, QColor(0, 0, 255, 128));
     string.addAttribute({10, 3}, UnderlineStyleAttributeName, int(UnderlineStyleDouble));
@@ -62,9 +64,9 @@ inline platform::AttributedString everyAttribute()
     style.addTabStop({72, TextAlignment::Right});
     style.defaultTabInterval = 28;
     string.addAttribute({0, 22}, ParagraphStyleAttributeName, QVariant::fromValue(style));
-    string.addAttribute({22, 1}, AttachmentAttributeName,
-                        QVariant::fromValue(TextAttachment("dot.png", pngOf({6, 4}, Qt::green),
-                                                           QSizeF(12, 8))));
+    string.addAttribute(
+        {22, 1}, AttachmentAttributeName,
+        QVariant::fromValue(TextAttachment("dot.png", pngOf({6, 4}, Qt::green), QSizeF(12, 8))));
     return string;
 }
 

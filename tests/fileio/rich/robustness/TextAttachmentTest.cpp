@@ -1,6 +1,6 @@
+#include "fileio/rich/robustness/SampleAttributedText.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/RichTextAttributes.h"
-#include "fileio/rich/robustness/SampleAttributedText.h"
 
 #include <QBuffer>
 #include <QImage>
