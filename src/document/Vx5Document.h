@@ -191,6 +191,8 @@ public:
     // Its tab is being closed: it is about to go.
     bool isClosing() const { return m_closing; }
     bool isDocumentAwaken() const { return m_isDocumentAwaken; }
+    // Opened, its did-open step still to come (autosave copies wait for it).
+    bool isFinishingOpening() const { return m_didOpenTimer.isActive(); }
 
     // --- short status message in the editing view
     void displayShortMessage(const QString &message, const QColor &color, float eraseAfter);

@@ -254,6 +254,7 @@ TEST_F(NewUserSession, FromLaunchToSavingAFileWithAMark)
         ASSERT_EQ(window->tabView()->numberOfTabViewItems(), 1);
         japanese = window->windowController()->currentDocument();
         ASSERT_TRUE(japanese);
+        ASSERT_TRUE(eventually([&] { return !japanese->isFinishingOpening(); }));
         EXPECT_EQ(japanese->string(),
                   QStringLiteral("日本語のテキスト\nかな　カナ ｶﾅ\n最後の行\n"));
         EXPECT_EQ(japanese->openLineEndings(), quint32(LineEndingCRLF));

@@ -407,6 +407,8 @@ TEST_F(Relay, CloseWindowWaitsForTheWriteBackAnswer)
             click(next, QStringLiteral("Don't Save"));
         }
         ASSERT_TRUE(waitFor([&] { return window.isNull(); }));
+        // The closing notice reaches the relay over the bus after the window has gone.
+        waitFor([&] { return noticeNames().size() >= 2; });
         EXPECT_EQ(noticeNames(), (QStringList{"Saved", "Closed"}));
         EXPECT_EQ(filetest::readBytes(otherPath), "text\n");
         m_relay->clearNotices();

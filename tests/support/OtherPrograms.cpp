@@ -1,12 +1,16 @@
 #include "support/OtherPrograms.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
 #include <csignal>
 #include <unistd.h>
 
@@ -21,6 +25,11 @@ bool run(const QString &program, const QStringList &arguments, const QString &fo
 {
     QProcess process;
     process.setWorkingDirectory(folder);
+    // Files stamped with a fixed date: the same input makes the same bytes, so what is made of
+    // them can be kept for the next test (pandoc and LibreOffice both read this).
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QStringLiteral("0"));
+    process.setProcessEnvironment(environment);
     // A group of its own, so that a conversion that hangs is ended with every process it began.
     process.setChildProcessModifier([] { ::setsid(); });
     process.start(program, arguments);
@@ -49,33 +58,96 @@ QString pandocPath()
     return QStandardPaths::findExecutable(QStringLiteral("pandoc"));
 }
 
-QString convertWithOffice(const QString &source, const QString &format, const QString &outputFolder,
-                          QString *error)
+namespace {
+
+// What LibreOffice made of one input, kept for the whole test run in the build folder: its
+// first start (building a profile) and a conversion take seconds, and every test program and
+// shard asks for the same few files.
+QString officeCacheFolder()
 {
-    static QTemporaryDir profile; // one per test program
-    const QString program = officePath();
-    if (program.isEmpty()) {
-        *error = QStringLiteral("LibreOffice is not installed");
+    return QStringLiteral(VX_TEST_CACHE_DIR "/office");
+}
+
+QString cacheKey(const QString &source, const QString &format)
+{
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
         return {};
-    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(format.toUtf8() + '\0' + QFileInfo(source).fileName().toUtf8() + '\0');
+    hash.addData(&file);
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+bool convertInto(const QString &source, const QString &format, const QString &folder,
+                 QString *error)
+{
+    const QString program = officePath();
+    const QString profile = officeCacheFolder() + QStringLiteral("/profile");
     const QStringList arguments = {
         QStringLiteral("-env:UserInstallation=") +
-            QString::fromLatin1(
-                QUrl::fromLocalFile(profile.path() + QStringLiteral("/office")).toEncoded()),
+            QString::fromLatin1(QUrl::fromLocalFile(profile).toEncoded()),
         QStringLiteral("--headless"),
         QStringLiteral("--norestore"),
         QStringLiteral("--convert-to"),
         format,
         QStringLiteral("--outdir"),
-        outputFolder,
+        folder,
         source};
-    if (!run(program, arguments, outputFolder, error))
+    return run(program, arguments, folder, error);
+}
+
+bool copyFiles(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    const QStringList names = QDir(from).entryList(QDir::Files);
+    return std::all_of(names.begin(), names.end(), [&](const QString &name) {
+        const QString target = QDir(to).filePath(name);
+        QFile::remove(target);
+        return QFile::copy(QDir(from).filePath(name), target);
+    });
+}
+
+} // namespace
+
+QString convertWithOffice(const QString &source, const QString &format, const QString &outputFolder,
+                          QString *error)
+{
+    if (officePath().isEmpty()) {
+        *error = QStringLiteral("LibreOffice is not installed");
         return {};
+    }
+    const QString key = cacheKey(source, format);
+    if (key.isEmpty()) {
+        *error = QStringLiteral("cannot read %1").arg(source);
+        return {};
+    }
+    QDir().mkpath(officeCacheFolder());
+    // One conversion at a time across the run's processes: they share the profile.
+    QLockFile lock(officeCacheFolder() + QStringLiteral("/office.lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.lock()) {
+        *error = QStringLiteral("the LibreOffice cache is locked");
+        return {};
+    }
+    const QString cached = officeCacheFolder() + u'/' + key;
+    if (!QFileInfo::exists(cached)) {
+        QTemporaryDir making(officeCacheFolder() + QStringLiteral("/making-XXXXXX"));
+        QDir().mkpath(making.path() + QStringLiteral("/out"));
+        const QString input = making.filePath(QFileInfo(source).fileName());
+        if (!QFile::copy(source, input) ||
+            !convertInto(input, format, making.path() + QStringLiteral("/out"), error))
+            return {};
+        if (!QDir().rename(making.path() + QStringLiteral("/out"), cached)) {
+            *error = QStringLiteral("cannot keep LibreOffice's files in %1").arg(cached);
+            return {};
+        }
+    }
     const QString extension = format.section(u':', 0, 0);
     const QString made =
         QDir(outputFolder)
             .filePath(QFileInfo(source).completeBaseName() + QLatin1Char('.') + extension);
-    if (!QFileInfo::exists(made)) {
+    if (!copyFiles(cached, outputFolder) || !QFileInfo::exists(made)) {
         *error = QStringLiteral("LibreOffice made no %1").arg(made);
         return {};
     }

@@ -1,5 +1,6 @@
-// Files made at test time by the programs users bring them from: LibreOffice (headless, with a
-// profile of its own so test programs running at once never share one) and pandoc.
+// Files made at test time by the programs users bring them from: LibreOffice (headless, one
+// conversion at a time with the run's own profile, each input converted once per build folder)
+// and pandoc.
 #pragma once
 
 #include <QByteArray>

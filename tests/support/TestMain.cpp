@@ -6,12 +6,48 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 namespace {
 QTemporaryDir *gHome = nullptr;
+
+// VX_TEST_SHARD "i/n" runs the i-th of n shares of the program's tests. The shard lives in
+// gtest's variables only until it has chosen its tests: a test that starts this program again
+// for one named test must get that test.
+void takeShardFromEnvironment()
+{
+    const QByteArray shard = qgetenv("VX_TEST_SHARD");
+    unsetenv("VX_TEST_SHARD");
+    const QList<QByteArray> parts = shard.split('/');
+    if (parts.size() != 2)
+        return;
+    setenv("GTEST_SHARD_INDEX", parts[0].constData(), 1);
+    setenv("GTEST_TOTAL_SHARDS", parts[1].constData(), 1);
+}
+
+class ShardVariablesRemover : public ::testing::EmptyTestEventListener
+{
+    void OnTestProgramStart(const ::testing::UnitTest &) override
+    {
+        unsetenv("GTEST_SHARD_INDEX");
+        unsetenv("GTEST_TOTAL_SHARDS");
+    }
+};
+
+// The tests of a program share one process. Keys a test pressed with its clicks and drags
+// (QTest's events set the application's modifier state) are let go before the next test.
+class HeldKeysReleaser : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        QWidget receiver;
+        QTest::keyRelease(&receiver, Qt::Key_Shift, Qt::NoModifier);
+    }
+};
 
 void pointHomeAtTemporaryFolder()
 {
@@ -45,7 +81,10 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Vellox X"));
     // An application-modal dialog no test answers takes its default button.
     platform::ModalDialog::setResponder([](QDialog *dialog) { dialog->accept(); });
+    takeShardFromEnvironment();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ShardVariablesRemover);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new HeldKeysReleaser);
     const int result = RUN_ALL_TESTS();
     delete gHome;
     return result;
