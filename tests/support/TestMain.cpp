@@ -38,10 +38,15 @@ class ShardVariablesRemover : public ::testing::EmptyTestEventListener
     }
 };
 
-// The tests of a program share one process. Keys a test pressed with its clicks and drags
-// (QTest's events set the application's modifier state) are let go before the next test.
-class HeldKeysReleaser : public ::testing::EmptyTestEventListener
+// The tests of a program share one process. Each starts with modal dialogs answered by their
+// default button, whatever responder an earlier test left; keys a test pressed with its clicks
+// and drags (QTest's events set the application's modifier state) are let go after it.
+class SharedStateReset : public ::testing::EmptyTestEventListener
 {
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        platform::ModalDialog::setResponder([](QDialog *dialog) { dialog->accept(); });
+    }
     void OnTestEnd(const ::testing::TestInfo &) override
     {
         QWidget receiver;
@@ -79,12 +84,10 @@ int main(int argc, char **argv)
     pointHomeAtTemporaryFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellox X"));
-    // An application-modal dialog no test answers takes its default button.
-    platform::ModalDialog::setResponder([](QDialog *dialog) { dialog->accept(); });
     takeShardFromEnvironment();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ShardVariablesRemover);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new HeldKeysReleaser);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new SharedStateReset);
     const int result = RUN_ALL_TESTS();
     delete gHome;
     return result;
