@@ -7,8 +7,11 @@
 #include "document/Vx5Document.h"
 #include "names/Vx5MenuTags.h"
 #include "platform/Alert.h"
+#include "platform/Range.h"
+#include "platform/text/LayoutManager.h"
 #include "platform/text/TextViewBase.h"
 #include "support/EditorFixture.h"
+#include "views/Vx5TextStorage.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
 
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -87,8 +91,78 @@ protected:
         return nullptr;
     }
 
+    // The bold runs of the manual that name a menu path ("Format ▸ Text Tools ▸ Sort..."),
+    // each with the keys written after it in brackets ("(Ctrl+L)"), if any.
+    static QList<QPair<QStringList, QString>> menuPathsIn(Vx5Document *manual)
+    {
+        QList<QPair<QStringList, QString>> paths;
+        const QString text = manual->string();
+        static const QRegularExpression keys(QStringLiteral("^ \\(([^)]+)\\)"));
+        for (qsizetype at = 0; at < text.size();) {
+            platform::Range run;
+            const QFont font = manual->textStorage()
+                                   ->attributeAt(platform::FontAttributeName, at, &run)
+                                   .value<QFont>();
+            const QString words = text.mid(run.location, run.length);
+            if (font.bold() && words.contains(u'▸')) {
+                const QRegularExpressionMatch key = keys.match(text.mid(run.location + run.length));
+                paths.append({words.split(QStringLiteral(" ▸ ")), key.captured(1)});
+            }
+            at = run.location + std::max<qsizetype>(run.length, 1);
+        }
+        return paths;
+    }
+
+    // The item at the end of a path of menu titles, each menu filled as it is when opened.
+    QAction *itemAt(const QStringList &path) const
+    {
+        QList<QAction *> items = m_window->menuBar()->actions();
+        QAction *found = nullptr;
+        for (const QString &title : path) {
+            found = nullptr;
+            for (QAction *item : items) {
+                if (item->text().remove(u'&') == title)
+                    found = item;
+            }
+            if (!found)
+                return nullptr;
+            if (QMenu *menu = found->menu()) {
+                emit menu->aboutToShow();
+                items = menu->actions();
+            }
+        }
+        return found;
+    }
+
     Vx6TabbedWindow *m_window = nullptr;
 };
+
+// Every menu item the manual names is where it says, with the keys it gives; each area of the
+// editor has its part.
+TEST_F(HelpMenu, EveryMenuPathTheManualNamesLeadsToItsItem)
+{
+    choose(menutag::help::velloxXHelp);
+    Vx5Document *opened = manual();
+    ASSERT_TRUE(opened);
+    const QList<QPair<QStringList, QString>> paths = menuPathsIn(opened);
+    EXPECT_GT(paths.size(), 100);
+    for (const auto &[path, keys] : paths) {
+        const QString named = path.join(QStringLiteral(" ▸ "));
+        QAction *item = itemAt(path);
+        ASSERT_TRUE(item) << named.toStdString();
+        if (!keys.isEmpty()) {
+            EXPECT_EQ(item->shortcut().toString(QKeySequence::NativeText), keys)
+                << named.toStdString();
+        }
+    }
+    for (const QString &part :
+         {"Opening and saving", "Windows, tabs and drawers", "Editing", "Find and replace",
+          "Colouring, completion and the auto index", "Text tools",
+          "Layout, vertical text and ruled paper", "Printing", "HTML",
+          "Macros and the script window", "Scripting over D-Bus", "Plug-ins", "Conversion actions",
+          "Fontscout", "Preferences and key bindings"})
+        EXPECT_TRUE(opened->string().contains(part + u'\n')) << part.toStdString();
+}
 
 TEST_F(HelpMenu, HelpOpensTheManualOnce)
 {
