@@ -1222,6 +1222,7 @@ private:
 
     // The file for the browsers (the preview file, or the saved document itself).
     void withFileForBrowsing(const std::function<void(const QString &)> &browse);
+    bool startBrowsers(const QString &file, const QStringList &applicationPaths);
     QString m_writtenPreviewPath;
     void showExportedSource(const QString &text, quint32 encoding);
     bool insertAttachment(const platform::TextAttachment &attachment, platform::Range range);

@@ -10,7 +10,9 @@
 #include "fileio/rich/RichDocumentWriter.h"
 #include "names/Vx5MenuTags.h"
 #include "names/Vx5SettingsKeys.h"
+#include "platform/Alert.h"
 #include "platform/BrowserLaunch.h"
+#include "platform/DefaultBrowser.h"
 #include "platform/EncodingNumbers.h"
 #include "platform/Encodings.h"
 #include "platform/UndoManager.h"
@@ -93,10 +95,11 @@ void Vx5Document::previewWithAllBrowsers()
         if (!saved || !self)
             return;
         self->withFileForBrowsing([self](const QString &file) {
+            QStringList browsers;
             for (const Vx5HTMLBrowserRow &row : Vx5HTMLBrowserList::rows())
-                platform::BrowserLaunch::openFile(file, row.applicationPath); // missing ones too
-            if (self)
-                self->makeFirstResponder();
+                browsers.append(row.applicationPath);
+            self->startBrowsers(file, browsers);
+            self->makeFirstResponder();
         });
     };
     if (isUntitled())
@@ -109,8 +112,10 @@ void Vx5Document::browseHTMLWith(const QString &applicationPath)
 {
     QPointer<Vx5Document> self = this;
     withFileForBrowsing([self, applicationPath](const QString &file) {
-        const bool started = platform::BrowserLaunch::openFile(file, applicationPath);
-        if (!started || activatesBrowser() || !self)
+        if (!self)
+            return;
+        const bool started = self->startBrowsers(file, {applicationPath});
+        if (!started || activatesBrowser())
             return;
         // The browser takes the front as it starts; the editor takes it back.
         QTimer::singleShot(1000, self, [self] {
@@ -120,6 +125,41 @@ void Vx5Document::browseHTMLWith(const QString &applicationPath)
             }
         });
     });
+}
+
+// The browsers given that are installed get the file; when none of them is, the desktop's
+// default browser does. What could not be started is told, with every browser tried.
+bool Vx5Document::startBrowsers(const QString &file, const QStringList &applicationPaths)
+{
+    QStringList tried;
+    bool anyInstalled = false;
+    bool started = false;
+    for (const QString &path : applicationPaths) {
+        tried.append(platform::BrowserLaunch::displayName(path));
+        if (!platform::BrowserLaunch::isBrowserApplication(path))
+            continue;
+        anyInstalled = true;
+        started = platform::BrowserLaunch::openFile(file, path) || started;
+    }
+    if (started)
+        return true;
+    if (!anyInstalled) {
+        const QString fallback = platform::DefaultBrowser::desktopEntryPath();
+        if (!fallback.isEmpty() && platform::BrowserLaunch::openFile(file, fallback))
+            return true;
+        tried.append(fallback.isEmpty()
+                         ? localizedString(
+                               QStringLiteral("the desktop's default browser (none is set)"), true)
+                         : platform::BrowserLaunch::displayName(fallback));
+    }
+    platform::AlertSpec spec;
+    spec.title = localizedString(QStringLiteral("No browser could show the preview."), true);
+    spec.message = localizedString(QStringLiteral("Tried: %@."), true)
+                       .replace(QStringLiteral("%@"), tried.join(QStringLiteral(", ")));
+    spec.buttons = {localizedString(QStringLiteral("OK"), true)};
+    spec.window = windowWidget();
+    platform::Alert::beginSheet(spec, nullptr);
+    return false;
 }
 
 void Vx5Document::withFileForBrowsing(const std::function<void(const QString &)> &browse)

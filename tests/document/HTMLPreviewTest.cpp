@@ -176,6 +176,54 @@ TEST_F(HTMLPreview, AllBrowsersPreviewInListOrderThenTheDocumentHasTheFocus)
     EXPECT_EQ(document->window()->focusWidget(), document->focusTextView());
 }
 
+// With none of the listed browsers installed, Browse with All Browsers shows the preview in the
+// desktop's default browser (the handler of http links in the user's mimeapps.list); with no
+// default browser either, an alert names every browser tried.
+TEST_F(HTMLPreview, WithoutAListedBrowserTheDesktopsDefaultBrowserShowsThePreview)
+{
+    // Only this test's folders: the system's default browser stays out of it.
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    const QByteArray configDirs = qgetenv("XDG_CONFIG_DIRS");
+    qputenv("XDG_DATA_DIRS", QDir(temporaryFolder()).filePath("system-data").toUtf8());
+    qputenv("XDG_CONFIG_DIRS", QDir(temporaryFolder()).filePath("system-config").toUtf8());
+    const QString applications = QDir::homePath() + QStringLiteral("/.local/share/applications");
+    const QString entryCopy = applications + QStringLiteral("/vx-test-browser.desktop");
+    const QString mimeApps = QDir::homePath() + QStringLiteral("/.config/mimeapps.list");
+    useBrowsers({{"Gone", "", QStringLiteral("/no/such/browser"), 0}});
+    Vx5Document *document = openHTML(QStringLiteral("site/page.html"), "<p>x</p>\n");
+    ASSERT_TRUE(document);
+    const QString preview = QDir(temporaryFolder()).filePath("site/page~preview.html");
+
+    ASSERT_TRUE(menudriving::choose(document, viewtag::lastBrowseItem));
+    ASSERT_TRUE(eventually([&] { return !alertTitles().isEmpty(); }));
+    EXPECT_EQ(alertTitles().first(), QStringLiteral("No browser could show the preview."));
+    EXPECT_EQ(alertMessages().first(),
+              QStringLiteral("Tried: browser, the desktop's default browser (none is set)."));
+
+    QDir().mkpath(applications);
+    QDir().mkpath(QFileInfo(mimeApps).absolutePath());
+    ASSERT_TRUE(QFile::copy(entry, entryCopy));
+    QFile list(mimeApps);
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("[Default Applications]\ntext/html=vx-test-browser.desktop\n"
+               "x-scheme-handler/http=missing.desktop;vx-test-browser.desktop;\n");
+    list.close();
+    ASSERT_TRUE(menudriving::choose(document, viewtag::lastBrowseItem));
+    EXPECT_EQ(calls(QStringLiteral("other-calls"), 1),
+              QList<QStringList>({{"--new-window", urlOf(preview)}}));
+    EXPECT_EQ(alertTitles().size(), 1);
+
+    QFile::remove(entryCopy);
+    QFile::remove(mimeApps);
+    for (const auto &[name, value] :
+         {std::pair{"XDG_DATA_DIRS", dataDirs}, std::pair{"XDG_CONFIG_DIRS", configDirs}}) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+}
+
 TEST_F(HTMLPreview, WithoutThePreviewFileTheDocumentIsSavedAndItsOwnFileOpened)
 {
     defaults().setBool(settingskey::useTempFileForBrowsing, false);
