@@ -2,6 +2,7 @@
 // a copy of it as an untitled document, so that the template itself is never saved over.
 #include "app/Vx5DocumentController.h"
 
+#include "app/Vx5CommandForwarding.h"
 #include "app/Vx5SupportFolder.h"
 #include "document/Vx5Document.h"
 #include "fileio/UpdateDirectoryContents.h"
@@ -83,12 +84,15 @@ void Vx5DocumentController::rebuildTemplatesMenu(QMenu *menu, const QString &fol
         item->setData(0);
         item->setProperty(kTemplatePath,
                           QDir(templatesFolderPath()).relativeFilePath(entry.filePath()));
+        // Named for the File menu's validation, which disables an item that answers to no command.
+        Vx5CommandForwarding::setSelector(item, "openTemplate");
         QObject::connect(item, &QAction::triggered, item, [this, item] { openTemplate(item); });
     }
     if (!top)
         return;
     menu->addSeparator();
     QAction *show = menu->addAction(platform::localized("Show in Finder"));
+    Vx5CommandForwarding::setSelector(show, "showTemplateFolder");
     QObject::connect(show, &QAction::triggered, show, [this, show] { showTemplateFolder(show); });
 }
 

@@ -301,9 +301,8 @@ Vx5MenuTable viewMenu()
                     check("Vertical Tabs", view::invisibleVerticalTabs, "toggleShowsInvisible"),
                 }),
             separator(),
+            // One toggle, titled after the view; the toolbar's View Mode buttons choose either.
             item("Wrap To Page", view::wrapToPageOrWindow, "WrapToPageOrWindow"),
-            item("Wrap to Window", view::wrapToWindow, "wrapToWindow"),
-            item("Wrap to Page", view::wrapToPage, "wrapToPage"),
             separator(),
             submenu("Coloring", view::coloring,
                     {

@@ -28,7 +28,8 @@
 using platform::Range;
 
 namespace {
-// The commands the window forwards to the selected document, and the window's own.
+// The commands the window forwards to the selected document, and the window's own (wrapping to
+// the window or the page is the toolbar's View Mode buttons; the menu has the toggle).
 const char *const kForwardedCommands[] = {
     "saveDocument", "saveDocumentAs", "saveDocumentTo", "saveSelection", "previousSelection",
     "toggleNumberVisible", "hideLineNumbers", "showNumbersInWide", "showNumbersInNarrow",
@@ -36,34 +37,34 @@ const char *const kForwardedCommands[] = {
     "lineUnitToLine", "lineUnitToPara", "toggleEditable", "toggleHyphenation",
     "toggleShowsControlCharacters", "toggleShowsInvisible", "toggleInvisibles", "toggleAutoIndent",
     "WrapToPageOrWindow", "MakePlainOrRichText", "MakeHoriOrVertText", "changeWordwrappingMode",
-    "dispScaleUp", "dispScaleDown", "wrapToWindow", "wrapToPage", "setSyntaxColoring",
-    "toggleAutoColoring", "doRecoloring", "balanceParentheses", "shiftLeft", "shiftRight",
-    "insertPageBreak", "copyAsPlainText", "stampDate", "stampTime", "setCharColorFromMenu",
-    "setMarkerColorFromMenu", "moveUpAndScroll", "moveDownAndScroll", "showTabWidthSheet",
-    "showDocWidthSheet", "changeDocWidthMode", "changeLineSpacing", "showLinkSheet",
-    "showListSheet", "showTableSheet", "changeWrappedLineIndent", "showColoringSheet",
-    "revertDocumentToSaved", "showPageLayout", "goToLine", "showTrimSettings",
-    "showRuledPaperSheet", "showPrefix", "doSort", "toFullwidth", "toHalfwidth",
-    "showFixGrabledSheet", "showEncodingCompatibilitySheet", "showUnsupportedCharSheet",
-    "addToMarkList", "showDrawer", "showDocumentInfo", "showBookmarks", "showProperties",
-    "searchUsingToolbarTextField", "findHistorySelectedFromToolbar", "clearFindHistoryFromToolbar",
-    "replaceUsingToolbarTextField", "replaceHistorySelectedFromToolbar",
-    "clearReplaceHistoryFromToolbar", "changeCharSizeFromToolbar", "changeCharColorFromToolbar",
-    "findMenuSelectedFromToolbar", "docWidthMenuSelectedFromToolbar",
-    "replaceMenuSelectedFromToolbar", "changeLineEndingFromToolbar", "changeEncodingFromToolbar",
-    "selectToolbarFindField", "toggleRegExpression", "upBaseLineClicked", "downBaseLineClicked",
-    "fontBigger", "fontSmaller", "toggleCompletionMode", "trimLines", "removeLFandTab",
-    "takePrefixFromSelection", "addPrefix", "addPrefixWithWrapping", "removePrefix", "reverseLines",
-    "removeDuplicates", "countDuplicateLines", "tabToSpace", "spaceToTab", "removePrecedingSpace",
-    "removeTailingSpace", "fullwidthSpaceToSingle", "toUpper", "toLower", "captalize",
-    "kanjiToHiragana", "convertHiraganaKatakana", "unifyCharWidth", "PrecomposeUnicode",
-    "DecomposeUnicode", "prevSmartIndex", "nextSmartIndex", "runPageLayout", "printDocument",
-    "printSelection", "browseHTMLFromMenu", "browseWithAllBrowsers", "viewHTMLSource",
-    "validateHTML", "checkLinks", "checkBoth", "recursiveCheck", "beautifyHTML",
-    "beautifyHTMLSelection", "minimizeHTML", "selectTag", "selectPairTag", "selectElement",
-    "htmlElementHelp", "orderFrontHTMLColorPanel", "toEntityReference", "toEntityReference2",
-    "editSelectedTag", "openVxHTML", "makeNewTable", "makeTableFromCSV", "makeOrderedList",
-    "makeUnorderedList", "makeDefinitionList", "openComparePanel",
+    "dispScaleUp", "dispScaleDown", "setSyntaxColoring", "toggleAutoColoring", "doRecoloring",
+    "balanceParentheses", "shiftLeft", "shiftRight", "insertPageBreak", "copyAsPlainText",
+    "stampDate", "stampTime", "setCharColorFromMenu", "setMarkerColorFromMenu", "moveUpAndScroll",
+    "moveDownAndScroll", "showTabWidthSheet", "showDocWidthSheet", "changeDocWidthMode",
+    "changeLineSpacing", "showLinkSheet", "showListSheet", "showTableSheet",
+    "changeWrappedLineIndent", "showColoringSheet", "revertDocumentToSaved", "showPageLayout",
+    "goToLine", "showTrimSettings", "showRuledPaperSheet", "showPrefix", "doSort", "toFullwidth",
+    "toHalfwidth", "showFixGrabledSheet", "showEncodingCompatibilitySheet",
+    "showUnsupportedCharSheet", "addToMarkList", "showDrawer", "showDocumentInfo", "showBookmarks",
+    "showProperties", "searchUsingToolbarTextField", "findHistorySelectedFromToolbar",
+    "clearFindHistoryFromToolbar", "replaceUsingToolbarTextField",
+    "replaceHistorySelectedFromToolbar", "clearReplaceHistoryFromToolbar",
+    "changeCharSizeFromToolbar", "changeCharColorFromToolbar", "findMenuSelectedFromToolbar",
+    "docWidthMenuSelectedFromToolbar", "replaceMenuSelectedFromToolbar",
+    "changeLineEndingFromToolbar", "changeEncodingFromToolbar", "selectToolbarFindField",
+    "toggleRegExpression", "upBaseLineClicked", "downBaseLineClicked", "fontBigger", "fontSmaller",
+    "toggleCompletionMode", "trimLines", "removeLFandTab", "takePrefixFromSelection", "addPrefix",
+    "addPrefixWithWrapping", "removePrefix", "reverseLines", "removeDuplicates",
+    "countDuplicateLines", "tabToSpace", "spaceToTab", "removePrecedingSpace", "removeTailingSpace",
+    "fullwidthSpaceToSingle", "toUpper", "toLower", "captalize", "kanjiToHiragana",
+    "convertHiraganaKatakana", "unifyCharWidth", "PrecomposeUnicode", "DecomposeUnicode",
+    "prevSmartIndex", "nextSmartIndex", "runPageLayout", "printDocument", "printSelection",
+    "browseHTMLFromMenu", "browseWithAllBrowsers", "viewHTMLSource", "validateHTML", "checkLinks",
+    "checkBoth", "recursiveCheck", "beautifyHTML", "beautifyHTMLSelection", "minimizeHTML",
+    "selectTag", "selectPairTag", "selectElement", "htmlElementHelp", "orderFrontHTMLColorPanel",
+    "toEntityReference", "toEntityReference2", "editSelectedTag", "openVxHTML", "makeNewTable",
+    "makeTableFromCSV", "makeOrderedList", "makeUnorderedList", "makeDefinitionList",
+    "openComparePanel",
     // the window's own
     "toggleFileDrawer", "toggleTabBar", "addNewTab", "performCloseTab", "selectLeftTabView",
     "selectRightTabView", "moveTabToNewWindow", "mergeAllWindows",
@@ -172,6 +173,20 @@ TEST_F(MainMenu, TheBarHoldsEveryForwardedWindowAndTextViewCommand)
     const QStringList names = commandsInBar(document->window()->menuBar());
     for (const char *command : kForwardedCommands)
         EXPECT_TRUE(names.contains(QLatin1String(command))) << command;
+}
+
+// The View menu has one wrapping item, the toggle titled after the view.
+TEST_F(MainMenu, TheViewMenuWrapsWithOneToggle)
+{
+    Vx5Document *document = openUntitled();
+    QMenuBar *bar = document->window()->menuBar();
+    EXPECT_TRUE(Vx5MainMenu::actionWithTag(bar, menutag::view::wrapToPageOrWindow));
+    EXPECT_FALSE(Vx5MainMenu::actionWithTag(bar, menutag::view::wrapToWindow));
+    EXPECT_FALSE(Vx5MainMenu::actionWithTag(bar, menutag::view::wrapToPage));
+    int wrapping = 0;
+    for (QAction *item : Vx5MainMenu::allItems(bar))
+        wrapping += item->text().startsWith(QStringLiteral("Wrap "), Qt::CaseInsensitive);
+    EXPECT_EQ(wrapping, 1);
 }
 
 TEST_F(MainMenu, ItemsCarryTheTagsTheirCommandsAreValidatedBy)

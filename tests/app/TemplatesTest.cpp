@@ -127,6 +127,32 @@ TEST_F(Templates, ATemplateOpensAsAnEditedUntitledCopyNotListedAsRecent)
               QByteArray("Dear reader,\n"));
 }
 
+// The File menu is validated as it opens: every template it lists stays enabled, and choosing
+// one makes its document.
+TEST_F(Templates, EveryListedTemplateCanBeChosenAfterTheMenuIsValidated)
+{
+    controller()->initTemplates();
+    QMenu *menu = templatesMenu();
+    ASSERT_TRUE(menu);
+    QMenu *fileMenu = qobject_cast<QMenu *>(menu->parent());
+    ASSERT_TRUE(fileMenu);
+    emit fileMenu->aboutToShow();
+    QList<QAction *> items = menu->actions();
+    for (int i = 0; i < items.size(); ++i) {
+        if (QMenu *sub = items.at(i)->menu())
+            items.append(sub->actions());
+        else if (!items.at(i)->isSeparator())
+            EXPECT_TRUE(items.at(i)->isEnabled()) << items.at(i)->text().toStdString();
+    }
+    QAction *html = item(menu, QStringLiteral("HTML 5.html"));
+    ASSERT_TRUE(html);
+    html->trigger();
+    Vx5Document *document = controller()->currentDocument();
+    ASSERT_TRUE(document && waitUntilOpened({document}));
+    EXPECT_TRUE(
+        document->string().contains(QStringLiteral("<!DOCTYPE html>"), Qt::CaseInsensitive));
+}
+
 TEST_F(Templates, ShowInFileManagerShowsTheFolder)
 {
     controller()->initTemplates();
