@@ -8,6 +8,7 @@
 #include "names/Vx5MenuTags.h"
 #include "platform/Alert.h"
 #include "platform/text/TextViewBase.h"
+#include "support/DocumentControllerAccess.h"
 #include "support/EditorFixture.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
@@ -19,11 +20,6 @@
 #include <QTest>
 
 namespace {
-Vx5DocumentController *controller()
-{
-    return Vx5DocumentController::sharedDocumentController();
-}
-
 QString shippedHelpFolder()
 {
     return QDir(vxtest::dataPath(QStringLiteral("../../help"))).absolutePath();
