@@ -31,11 +31,6 @@ unsigned gOsVersion = 0x1070; // every feature gated on a system version is on
 namespace {
 Vx5DocumentController *gDocController = nullptr;
 
-QString localized(const QString &key, const QString &table = QString())
-{
-    return platform::localizedString(table, key);
-}
-
 // What the window system draws around a window's contents: its title bar and borders.
 QMargins frameMargins(const QWidget *window)
 {
@@ -60,12 +55,12 @@ Vx5DocumentController::Vx5DocumentController()
     gUnitConversionFactor[2] = 72.0f;
     gUnitConversionFactor[3] = 12.0f;
     m_tabToolTipMsg1 =
-        localized(QStringLiteral("Click here to open a document."), QStringLiteral("tabBar"));
+        platform::localizedIn(QStringLiteral("tabBar"), "Click here to open a document.");
     m_openWaitingTimer.setSingleShot(true);
     m_openWaitingTimer.setInterval(100);
     connect(&m_openWaitingTimer, &QTimer::timeout, this, &Vx5DocumentController::openWaitingFiles);
-    m_tabToolTipMsg2 = localized(QStringLiteral("Double click here to create a new tab."),
-                                 QStringLiteral("tabBar"));
+    m_tabToolTipMsg2 =
+        platform::localizedIn(QStringLiteral("tabBar"), "Double click here to create a new tab.");
 }
 
 Vx5DocumentController::~Vx5DocumentController()

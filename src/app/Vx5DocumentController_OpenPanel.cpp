@@ -14,12 +14,7 @@
 
 #include <QFileInfo>
 
-namespace {
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
-} // namespace
+using platform::defaults;
 
 void Vx5DocumentController::open(QAction *)
 {

@@ -26,7 +26,7 @@ QString gOpenFailureReason;                  // of the file being opened
 QHash<QString, QString> gOpenFailureReasons; // of the failures waiting for their report
 
 // A folder counts as a package when it is a rich-text-with-graphics bundle.
-bool isPackage(const QFileInfo &info)
+bool isRtfdPackage(const QFileInfo &info)
 {
     return info.isDir() && info.suffix().compare(QLatin1String("rtfd"), Qt::CaseInsensitive) == 0;
 }
@@ -44,7 +44,7 @@ QString displayName(const QString &path)
 bool isExcludeFile(const QString &path)
 {
     const QFileInfo info(path);
-    if (info.isDir() && !isPackage(info))
+    if (info.isDir() && !isRtfdPackage(info))
         return true;
     const platform::FourCharCode type = info.exists() ? hfsTypeOfFile(path) : 0;
     return matchesExtensionList(gExcludeExtensionsArray, info.suffix(), type);
@@ -112,7 +112,7 @@ bool Vx5DocumentController::applicationOpenFile(const QString &path, bool forceT
     }
     const QString cleaned = Vx5Document::cleanedUpPath(path);
     const QFileInfo info(cleaned);
-    if (info.isDir() && !isPackage(info)) {
+    if (info.isDir() && !isRtfdPackage(info)) {
         // A folder opens a new window with an untitled document beside the folder's listing.
         platform::UserDefaults::standard().setString(settingskey::lastFileDrawerPath, cleaned);
         Vx6WindowController *windowController = newWindowController();

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QMenu>
 
+using platform::defaults;
 using platform::localized;
 
 namespace {
@@ -21,12 +22,7 @@ constexpr int kLocalAnchorTag = 100;
 constexpr int kRemoteAnchorTag = 200;
 const char *const kRepresentedURL = "representedURL";
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
-
-int tagOf(const QAction *action)
+int recentItemTag(const QAction *action)
 {
     return action->data().toInt();
 }
@@ -35,7 +31,7 @@ int indexAfterTag(const QMenu *menu, int tag)
 {
     const QList<QAction *> actions = menu->actions();
     for (qsizetype i = 0; i < actions.size(); ++i) {
-        if (tagOf(actions.at(i)) == tag)
+        if (recentItemTag(actions.at(i)) == tag)
             return int(i) + 1;
     }
     return int(actions.size());
@@ -116,7 +112,7 @@ void Vx5DocumentController::clearRecentMenu()
     m_recentMenus.removeAll(nullptr);
     for (QMenu *menu : std::as_const(m_recentMenus)) {
         for (QAction *action : menu->actions()) {
-            if (tagOf(action) == 0 && !action->isSeparator()) {
+            if (recentItemTag(action) == 0 && !action->isSeparator()) {
                 menu->removeAction(action);
                 action->deleteLater(); // it may be the item being chosen right now
             }

@@ -23,11 +23,6 @@
 #include <QPointer>
 
 namespace {
-QString tr(const char *text)
-{
-    return platform::localizedString(QString(), QString::fromUtf8(text));
-}
-
 QIcon swatchIcon(const QColor &color)
 {
     QPixmap pixmap(20, 12);
@@ -57,13 +52,13 @@ void addRow(QMenu *menu, const Vx5MenuRow &row, Vx6WindowController *controller)
         return;
     }
     if (row.isSubmenu()) {
-        QMenu *sub = menu->addMenu(tr(row.title));
+        QMenu *sub = menu->addMenu(platform::localized(row.title));
         sub->menuAction()->setData(row.tag);
         addRows(sub, row.submenu, controller);
         validateOnShow(sub, controller);
         return;
     }
-    QAction *action = menu->addAction(tr(row.title));
+    QAction *action = menu->addAction(platform::localized(row.title));
     action->setData(row.tag);
     action->setShortcuts(row.shortcuts);
     action->setCheckable(row.checkable);
@@ -83,7 +78,7 @@ void addRows(QMenu *menu, const std::vector<Vx5MenuRow> &rows, Vx6WindowControll
 
 QMenu *addMenu(QMenuBar *bar, const Vx5MenuTable &table, Vx6WindowController *controller)
 {
-    QMenu *menu = bar->addMenu(tr(table.title));
+    QMenu *menu = bar->addMenu(platform::localized(table.title));
     menu->menuAction()->setData(table.tag);
     addRows(menu, table.rows, controller);
     validateOnShow(menu, controller);

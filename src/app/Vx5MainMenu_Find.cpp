@@ -10,11 +10,6 @@
 #include <QMenuBar>
 
 namespace {
-QString tr(const char *text)
-{
-    return platform::localizedString(QString(), QString::fromUtf8(text));
-}
-
 struct FindCommand
 {
     const char *title;
@@ -28,10 +23,10 @@ QMenu *editMenuOf(QMenuBar *bar)
     for (QAction *action : bar->actions()) {
         QMenu *menu = action->menu();
         if (menu && (menu->objectName() == QLatin1String("editMenu") ||
-                     menu->title().remove(u'&') == tr("Edit")))
+                     menu->title().remove(u'&') == platform::localized("Edit")))
             return menu;
     }
-    auto *edit = new QMenu(tr("&Edit"), bar);
+    auto *edit = new QMenu(platform::localized("&Edit"), bar);
     edit->setObjectName(QStringLiteral("editMenu"));
     const QList<QAction *> menus = bar->actions();
     // After the File menu, where the desktop puts it.
@@ -62,7 +57,7 @@ namespace Vx5MainMenu {
 
 QMenu *installFindMenu(QMenuBar *bar)
 {
-    QMenu *find = editMenuOf(bar)->addMenu(tr("Find"));
+    QMenu *find = editMenuOf(bar)->addMenu(platform::localized("Find"));
     find->setObjectName(QStringLiteral("findMenu"));
     const FindCommand commands[] = {
         {"Find...", nullptr, menutag::find::findPanel, QKeySequence::Find},
@@ -93,7 +88,7 @@ QMenu *installFindMenu(QMenuBar *bar)
             find->addSeparator();
             continue;
         }
-        QAction *action = find->addAction(tr(command.title));
+        QAction *action = find->addAction(platform::localized(command.title));
         action->setShortcut(command.shortcut);
         if (command.tag)
             action->setData(command.tag);

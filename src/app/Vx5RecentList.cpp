@@ -8,10 +8,10 @@
 #include <QHash>
 
 namespace {
-const QString kArrayClass = QStringLiteral("NSArray");
+const QString kRecentArrayClass = QStringLiteral("NSArray");
 const QString kURLClass = QStringLiteral("NSURL");
 const QString kStringKey = QStringLiteral("NS.relative");
-constexpr int kVersion = 0;
+constexpr int kRecentListVersion = 0;
 
 QString lastPathComponent(const QUrl &url)
 {
@@ -60,11 +60,11 @@ QByteArray Vx5RecentList::archive(const QList<QUrl> &urls)
 {
     QList<platform::ArchiveRecord> records;
     for (const QUrl &url : urls) {
-        platform::ArchiveRecord record(kURLClass, kVersion);
+        platform::ArchiveRecord record(kURLClass, kRecentListVersion);
         record.setString(kStringKey, url.toString(QUrl::FullyEncoded));
         records.append(record);
     }
-    return platform::Archive::writeList(kArrayClass, records, kVersion);
+    return platform::Archive::writeList(kRecentArrayClass, records, kRecentListVersion);
 }
 
 std::optional<QList<QUrl>> Vx5RecentList::unarchive(const QByteArray &data)
@@ -72,7 +72,7 @@ std::optional<QList<QUrl>> Vx5RecentList::unarchive(const QByteArray &data)
     if (data.isEmpty())
         return std::nullopt;
     const platform::ArchiveListResult read =
-        platform::Archive::readList(data, kArrayClass, kURLClass, kVersion);
+        platform::Archive::readList(data, kRecentArrayClass, kURLClass, kRecentListVersion);
     if (!read)
         return std::nullopt;
     QList<QUrl> urls;

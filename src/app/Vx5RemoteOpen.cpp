@@ -12,15 +12,12 @@
 
 #include <QProgressDialog>
 
+using platform::defaults;
 using platform::localized;
 
 namespace {
 QList<QPointer<QProgressDialog>> gWaitPanels;
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
 } // namespace
 
 void Vx5RemoteOpen::start(const QUrl &url, Vx6WindowController *windowController,

@@ -11,8 +11,8 @@ namespace {
 const QString kOriginalNameKey = QStringLiteral("Vx5BackupInfo_OriginalName");
 const QString kBackupNameKey = QStringLiteral("Vx5BackupInfo_BackupName");
 const QString kLastSavedDateKey = QStringLiteral("Vx5BackupInfo_LastSavedDate");
-const QString kListClassName = QStringLiteral("Vx5BackupInfoArray");
-constexpr int kListVersion = 1;
+const QString kBackupInfoListClass = QStringLiteral("Vx5BackupInfoArray");
+constexpr int kBackupInfoListVersion = 1;
 
 int gBackupSequenceNumber = 0;
 
@@ -122,7 +122,7 @@ std::optional<Vx5BackupInfo> Vx5BackupInfo::fromArchiveRecord(const platform::Ar
 
 QByteArray Vx5BackupInfo::archiveList(const List &list)
 {
-    platform::ArchiveRecord root(kListClassName, kListVersion);
+    platform::ArchiveRecord root(kBackupInfoListClass, kBackupInfoListVersion);
     for (const std::shared_ptr<Vx5BackupInfo> &info : list)
         root.appendValue(info->nonKeyedArchiveRecord().toPropertyList());
     return platform::Archive::write(root);
@@ -131,7 +131,7 @@ QByteArray Vx5BackupInfo::archiveList(const List &list)
 std::optional<Vx5BackupInfo::List> Vx5BackupInfo::unarchiveList(const QByteArray &data)
 {
     const platform::ArchiveResult root =
-        platform::Archive::read(data, kListClassName, kListVersion);
+        platform::Archive::read(data, kBackupInfoListClass, kBackupInfoListVersion);
     if (!root)
         return std::nullopt;
     List list;

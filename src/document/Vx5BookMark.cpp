@@ -23,7 +23,7 @@ const QString kKeyIdentifier = QStringLiteral("Vx5Bookmark_identifier");
 const QString kKeyName = QStringLiteral("Vx5Bookmark_displayName");
 const QString kKeyChildren = QStringLiteral("Vx5Bookmark_children");
 const QString kKeyRange = QStringLiteral("Vx5Bookmark_range");
-const QString kArrayClass = QStringLiteral("Vx5BookMarkArray");
+const QString kBookMarkArrayClass = QStringLiteral("Vx5BookMarkArray");
 
 // Deeper trees are refused rather than read with unbounded recursion.
 constexpr int kMaxDepth = 256;
@@ -284,14 +284,14 @@ QByteArray Vx5BookMark::archiveArray(const QList<const Vx5BookMark *> &nodes, Vx
     QList<ArchiveRecord> records;
     for (const Vx5BookMark *node : nodes)
         records.append(node->toRecord(form));
-    return platform::Archive::writeList(kArrayClass, records, Version);
+    return platform::Archive::writeList(kBookMarkArrayClass, records, Version);
 }
 
 std::optional<std::vector<std::unique_ptr<Vx5BookMark>>>
 Vx5BookMark::unarchiveArray(const QByteArray &data)
 {
     const platform::ArchiveListResult records =
-        platform::Archive::readList(data, kArrayClass, className(), Version);
+        platform::Archive::readList(data, kBookMarkArrayClass, className(), Version);
     if (!records)
         return std::nullopt;
     std::vector<std::unique_ptr<Vx5BookMark>> nodes;

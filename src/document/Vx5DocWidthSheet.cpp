@@ -23,7 +23,7 @@
 using platform::localized;
 
 namespace {
-constexpr double kPadding = platform::TextContainer::DefaultLineFragmentPadding;
+constexpr double kLineFragmentPadding = platform::TextContainer::DefaultLineFragmentPadding;
 }
 
 int Vx5DocWidthSheet::modeForCell(int cell)
@@ -113,8 +113,8 @@ QString Vx5DocWidthSheet::fontNameText() const
 double Vx5DocWidthSheet::shownWidth(double documentWidth) const
 {
     const int unit = m_popUnit->currentIndex();
-    const views::DocumentWidthUnits units{kPadding, sheetfields::pointsPerUnit(unit), unit,
-                                          m_document ? m_document->wordWrappingMode() : 0};
+    const views::DocumentWidthUnits units{kLineFragmentPadding, sheetfields::pointsPerUnit(unit),
+                                          unit, m_document ? m_document->wordWrappingMode() : 0};
     return units.shownWidth(documentWidth);
 }
 
@@ -124,8 +124,8 @@ std::optional<double> Vx5DocWidthSheet::storedWidth() const
     if (!value || !(*value > 0))
         return std::nullopt;
     const int unit = m_popUnit->currentIndex();
-    const views::DocumentWidthUnits units{kPadding, sheetfields::pointsPerUnit(unit), unit,
-                                          m_document ? m_document->wordWrappingMode() : 0};
+    const views::DocumentWidthUnits units{kLineFragmentPadding, sheetfields::pointsPerUnit(unit),
+                                          unit, m_document ? m_document->wordWrappingMode() : 0};
     return units.storedWidth(*value);
 }
 

@@ -20,12 +20,9 @@
 
 #include <algorithm>
 
-namespace {
+using platform::defaults;
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
+namespace {
 
 // Bits of Vx5SaveWindowAttributes.
 enum SaveWindowBits { SaveWindowSize = 1, SaveWindowLocation = 2, SaveSelectionAndScroll = 4 };

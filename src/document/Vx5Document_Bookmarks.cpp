@@ -28,7 +28,7 @@ Range anchorRangeFor(Range range, qsizetype textLength)
     return Range{range.location, 1};
 }
 
-bool isLineEnd(QChar c)
+bool isBookmarkLineEnd(QChar c)
 {
     return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029);
 }
@@ -37,7 +37,7 @@ bool isLineEnd(QChar c)
 QString anchorNameIn(QStringView text)
 {
     qsizetype end = 0;
-    while (end < text.size() && !isLineEnd(text[end]))
+    while (end < text.size() && !isBookmarkLineEnd(text[end]))
         ++end;
     return text.first(end).toString();
 }

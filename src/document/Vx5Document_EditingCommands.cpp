@@ -29,7 +29,7 @@ using platform::Range;
 
 namespace {
 
-int tagOf(QAction *sender)
+int commandTag(QAction *sender)
 {
     return sender ? sender->data().toInt() : 0;
 }
@@ -126,14 +126,14 @@ void Vx5Document::moveDownAndScroll(QAction *)
 
 void Vx5Document::setCharColorFromMenu(QAction *sender)
 {
-    const int tag = tagOf(sender);
+    const int tag = commandTag(sender);
     if (tag >= menutag::format::firstTextColor && tag <= menutag::format::lastTextColor)
         changeCharColorFromToolbar(host().menuColorForTag(tag));
 }
 
 void Vx5Document::setMarkerColorFromMenu(QAction *sender)
 {
-    const int tag = tagOf(sender);
+    const int tag = commandTag(sender);
     if (tag == menutag::format::clearMarker)
         changeMarkerColorFromToolbar(QColor());
     else if (tag >= menutag::format::firstMarkerColor && tag < menutag::format::clearMarker)

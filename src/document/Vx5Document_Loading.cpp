@@ -16,7 +16,7 @@
 #include <utility>
 
 namespace {
-ReadResult readFile(const QString &path, const Vx5OpenOptions &options, DocumentHost &host)
+ReadResult readDocumentFile(const QString &path, const Vx5OpenOptions &options, DocumentHost &host)
 {
     const ReadingSettings settings =
         ReadingSettings::fromUserDefaults(platform::UserDefaults::standard(), options);
@@ -49,7 +49,7 @@ bool Vx5Document::loadFromPath(const QString &path)
 bool Vx5Document::loadFromPath(const QString &path, const Vx5OpenOptions &options,
                                ReadResult &result)
 {
-    result = readFile(path, options, host());
+    result = readDocumentFile(path, options, host());
     if (!result.ok) {
         if (result.cancelled)
             host().noteOpenCanceled();

@@ -19,11 +19,6 @@
 #include <QMimeData>
 
 namespace {
-QString localized(const char *text)
-{
-    return platform::localizedString(QString(), QString::fromUtf8(text));
-}
-
 bool userDefault(const char *key)
 {
     return platform::UserDefaults::standard().boolForKey(QString::fromLatin1(key));
@@ -37,7 +32,7 @@ void setState(QAction *item, bool on)
 
 void setTitle(QAction *item, bool first, const char *whenFirst, const char *otherwise)
 {
-    item->setText(localized(first ? whenFirst : otherwise));
+    item->setText(platform::localized(first ? whenFirst : otherwise));
 }
 
 // The other items of the menus the item sits in, with the given tag.
@@ -248,7 +243,7 @@ QString Vx5Document::fixedWidthTitle() const
     double width = (docWidth() - 2 * padding) / host().unitConversionFactor(unit);
     if (unit == 3 && wordWrappingMode() == 1)
         width -= 1;
-    return localized("Fixed Width (%3.2f %@)")
+    return platform::localized("Fixed Width (%3.2f %@)")
         .replace(QStringLiteral("%3.2f"), QString::asprintf("%3.2f", width))
         .replace(QStringLiteral("%@"), rulerUnitName());
 }

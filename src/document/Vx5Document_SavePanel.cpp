@@ -22,16 +22,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+using platform::defaults;
 using platform::localized;
 
 namespace {
 
 QString gLastOpenSavePanelDirectory; // the folder the last open or save panel used in this run
-
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
 
 } // namespace
 

@@ -14,6 +14,7 @@
 
 #include <QFileInfo>
 
+using platform::defaults;
 using platform::filledIn;
 using platform::localized;
 
@@ -21,12 +22,7 @@ using Info = std::shared_ptr<DocumentSaveInfo>;
 
 namespace {
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
-
-QString encodingName(quint32 encoding)
+QString selectionEncodingName(quint32 encoding)
 {
     return platform::localizedString(platform::Encodings::name(encoding));
 }
@@ -109,12 +105,13 @@ void Vx5Document::askSelectionEncoding(const Info &info)
         localized("Document contains some characters not supported in its original %@ "
                   "encoding. If you dare to save with original encoding, these characters will "
                   "be replaced with '?'."),
-        {encodingName(m_saveEncoding)});
+        {selectionEncodingName(m_saveEncoding)});
     spec.message =
         filledIn(localized("You are encouraged to choose another encoding (such as %@)."),
-                 {encodingName(info->saveEncoding)});
-    spec.buttons = {localized("Choose Another Encoding"),
-                    filledIn(localized("Save with %@ Encoding"), {encodingName(m_saveEncoding)})};
+                 {selectionEncodingName(info->saveEncoding)});
+    spec.buttons = {
+        localized("Choose Another Encoding"),
+        filledIn(localized("Save with %@ Encoding"), {selectionEncodingName(m_saveEncoding)})};
     beginSaveAlert(info, spec, [this, info](int answer) { didEndEncodingSheet(info, answer); });
 }
 

@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+using platform::defaults;
 using platform::filledIn;
 using platform::localized;
 
@@ -46,11 +47,6 @@ enum FormatQuestion { Q1NewFormat = 1, Q2Converted, Q3RTFD, Q4Lossy };
 bool savesHtmlEncoding(int type)
 {
     return type == DocumentTypeHTMLRich || type == DocumentTypeWebArchive;
-}
-
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
 }
 
 QString encodingName(quint32 encoding)

@@ -19,7 +19,7 @@ const LinkKeys kKeyed{
     QStringLiteral("Vx5LinkMark_documentName"), QStringLiteral("Vx5LinkMark_documentAlias"),
     QStringLiteral("Vx5LinkMark_markName"), QStringLiteral("Vx5LinkMark_identifier"),
     QStringLiteral("Vx5LinkMark_range")};
-const QString kArrayClass = QStringLiteral("Vx5LinkBookMarkArray");
+const QString kLinkBookMarkArrayClass = QStringLiteral("Vx5LinkBookMarkArray");
 
 // An alias is stored as its bytes; "none" as the one byte 0.
 QByteArray aliasBytes(const QByteArray &alias)
@@ -78,13 +78,13 @@ QByteArray Vx5LinkBookMark::archiveArray(const QList<Vx5LinkBookMark> &links, Vx
     QList<ArchiveRecord> records;
     for (const Vx5LinkBookMark &link : links)
         records.append(link.toRecord(form));
-    return platform::Archive::writeList(kArrayClass, records, Version);
+    return platform::Archive::writeList(kLinkBookMarkArrayClass, records, Version);
 }
 
 std::optional<QList<Vx5LinkBookMark>> Vx5LinkBookMark::unarchiveArray(const QByteArray &data)
 {
     const platform::ArchiveListResult records =
-        platform::Archive::readList(data, kArrayClass, className(), Version);
+        platform::Archive::readList(data, kLinkBookMarkArrayClass, className(), Version);
     if (!records)
         return std::nullopt;
     QList<Vx5LinkBookMark> links;

@@ -26,7 +26,7 @@ const QString kNoLinkText = QStringLiteral(
     "No Link is connected. You can make a new link with dropping your target file, URL or "
     "bookmark here.");
 
-QList<QUrl> localFiles(const QMimeData *data)
+QList<QUrl> localFileUrls(const QMimeData *data)
 {
     QList<QUrl> files;
     for (const QUrl &url : data->urls()) {
@@ -188,7 +188,7 @@ bool Vx5LinkSheet::takeDrop(const QMimeData *data)
 {
     if (!data || !m_document)
         return false;
-    if (const QList<QUrl> files = localFiles(data); !files.isEmpty()) {
+    if (const QList<QUrl> files = localFileUrls(data); !files.isEmpty()) {
         addFileLink(files.first().toLocalFile());
         return true;
     }

@@ -38,7 +38,7 @@ ResourceForkAttributes::Records recordsOf(const std::optional<platform::Resource
             decode<OtherAttributeRecord>(*fork, ResourceForkAttributes::OtherAttributeType)};
 }
 
-bool isPackage(const QString &path)
+bool isFolderPackage(const QString &path)
 {
     return QFileInfo(path).isDir();
 }
@@ -52,7 +52,7 @@ QString ResourceForkAttributes::forkFilePath(const QString &path, bool isRTFDPac
 
 QString ResourceForkAttributes::forkFilePath(const QString &path)
 {
-    return forkFilePath(path, isPackage(path));
+    return forkFilePath(path, isFolderPackage(path));
 }
 
 std::optional<QDateTime> ResourceForkAttributes::fileDate(const QString &path, bool isRTFDPackage)
@@ -139,7 +139,7 @@ qint64 ResourceForkAttributes::encodingFromRecords(const Records &records, const
 {
     if (!records.other)
         return -1;
-    const bool package = isPackage(path);
+    const bool package = isFolderPackage(path);
     const QString digest = package ? QString() : fileDigest();
     if (!isValid(*records.other, digest, fileDate(path, package)))
         return -1;

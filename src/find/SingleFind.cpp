@@ -71,7 +71,7 @@ SingleFindResult searchOnce(const Regex &regex, QStringView text, Range selectio
     return result;
 }
 
-Range clampedInto(Range range, qsizetype length)
+Range clampedToLength(Range range, qsizetype length)
 {
     const qsizetype location = std::clamp<qsizetype>(range.location, 0, length);
     return {location, std::clamp<qsizetype>(range.length, 0, length - location)};
@@ -85,7 +85,7 @@ SingleFindResult findPlainMatch(const QString &text, Range selection, const QStr
     SingleFindResult result;
     if (text.isEmpty() || findString.isEmpty())
         return result;
-    selection = clampedInto(selection, text.size());
+    selection = clampedToLength(selection, text.size());
     unsigned options = forward ? 0u : unsigned(BackwardsSearch);
     if (optionWord & FindOption::IgnoreCase)
         options |= CaseInsensitiveSearch;
@@ -105,7 +105,7 @@ SingleFindResult findRegExpMatch(const Regex &regex, QStringView text, Range sel
                                  bool forward, bool wrap)
 {
     const qsizetype length = text.size();
-    const Range original = clampedInto(selection, length);
+    const Range original = clampedToLength(selection, length);
     SingleFindResult result = searchOnce(regex, text, original, forward, wrap, 0);
     const bool emptyAtCaret = result.status == SingleFindResult::Found && original.length == 0 &&
                               result.range == original;
@@ -137,7 +137,7 @@ RegExpReplacePlan planRegExpReplace(const Regex &regex, QStringView text, Range 
                                     const QString &replaceTemplate)
 {
     RegExpReplacePlan plan;
-    selection = clampedInto(selection, text.size());
+    selection = clampedToLength(selection, text.size());
     bool failed = false;
     std::optional<RegexMatch> match = regex.firstMatch(text, selection, 0, &failed);
     if (match && match->range().location != selection.location)

@@ -4,12 +4,12 @@
 #include "platform/UserDefaults.h"
 
 namespace {
-constexpr int kVersion = 1;
+constexpr int kStringListVersion = 1;
 }
 
 QByteArray archiveStringList(const QStringList &strings, const QString &className)
 {
-    platform::ArchiveRecord root(className, kVersion);
+    platform::ArchiveRecord root(className, kStringListVersion);
     for (const QString &string : strings)
         root.appendValue(string);
     return platform::Archive::write(root);
@@ -17,7 +17,8 @@ QByteArray archiveStringList(const QStringList &strings, const QString &classNam
 
 std::optional<QStringList> unarchiveStringList(const QByteArray &data, const QString &className)
 {
-    const platform::ArchiveResult root = platform::Archive::read(data, className, kVersion);
+    const platform::ArchiveResult root =
+        platform::Archive::read(data, className, kStringListVersion);
     if (!root)
         return std::nullopt;
     QStringList strings;

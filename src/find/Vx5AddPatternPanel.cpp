@@ -1,5 +1,6 @@
 #include "find/Vx5AddPatternPanel.h"
 
+#include "find/FindPanelText.h"
 #include "platform/Localization.h"
 
 #include <QDialogButtonBox>
@@ -7,13 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-QString tr(const char *key)
-{
-    return platform::localizedString(QStringLiteral("FindPanel"), QString::fromUtf8(key));
-}
-} // namespace
 
 Vx5AddPatternPanel::Vx5AddPatternPanel(QWidget *parent) : QDialog(parent)
 {

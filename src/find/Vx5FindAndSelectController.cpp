@@ -4,6 +4,7 @@
 #include "app/Vx5KeyState.h"
 #include "document/Vx5Document.h"
 #include "fileio/TextHelpers.h"
+#include "find/FindPanelText.h"
 #include "find/Vx5FindAndSelectPanel.h"
 #include "find/Vx5FindHistory.h"
 #include "find/Vx5FindOptions.h"
@@ -26,20 +27,11 @@
 #include <QPushButton>
 #include <QToolButton>
 
+using platform::defaults;
 using platform::Range;
 using platform::Regex;
 
 namespace {
-
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
-
-QString findPanelString(const char *key)
-{
-    return platform::localizedString(QStringLiteral("FindPanel"), QString::fromUtf8(key));
-}
 
 unsigned wordModeBits(int index)
 {
@@ -192,7 +184,7 @@ void Vx5FindAndSelectController::buildHistoryMenu()
     for (const Vx5FindItem &item : std::as_const(m_findHistory))
         menu->addItem(item.name());
     menu->insertSeparator(menu->count());
-    menu->addItem(findPanelString("Clear History"), kClearHistoryTag);
+    menu->addItem(findPanelText("Clear History"), kClearHistoryTag);
     menu->setCurrentIndex(0);
 }
 
@@ -279,9 +271,9 @@ void Vx5FindAndSelectController::selectRanges(Vx5Document *document, const Range
 {
     if (platform::TextViewBase *first = document->firstTextView())
         first->setSelectedRanges(Vx5FindAndSelectSearch::selectableRanges(ranges));
-    showStatusMessage(findPanelString("%d Selected.")
-                          .replace(QStringLiteral("%d"), QString::number(ranges.size())),
-                      document);
+    showStatusMessage(
+        findPanelText("%d Selected.").replace(QStringLiteral("%d"), QString::number(ranges.size())),
+        document);
     if (Vx6TabbedWindow *window = document->window())
         window->makeKeyAndOrderFront();
     if (Vx5TextView *view = document->focusTextView())
@@ -291,7 +283,7 @@ void Vx5FindAndSelectController::selectRanges(Vx5Document *document, const Range
 void Vx5FindAndSelectController::notFound(Vx5Document *document)
 {
     platform::Alert::beep();
-    showStatusMessage(findPanelString("Not found."), document);
+    showStatusMessage(findPanelText("Not found."), document);
     if (defaults().boolForKey(settingskey::setCursorFindNothing)) {
         Vx5FindTextView *field = m_panel->findTextField();
         field->setSelectedRange(Range{0, field->string().size()});

@@ -3,6 +3,7 @@
 #include "find/Vx5FindAndSelectController.h"
 
 #include "fileio/TextHelpers.h"
+#include "find/FindPanelText.h"
 #include "find/Vx5AddPatternPanel.h"
 #include "find/Vx5FindAndSelectPanel.h"
 #include "find/Vx5FindTextView.h"
@@ -12,17 +13,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 
+using platform::defaults;
+
 namespace {
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
-
-QString findPanelString(const char *key)
-{
-    return platform::localizedString(QStringLiteral("FindPanel"), QString::fromUtf8(key));
-}
-
 // Item 0 is the pop-up's empty title; then "Add Pattern" and a separator.
 constexpr int kFirstPatternItem = 3;
 } // namespace
@@ -40,7 +33,7 @@ void Vx5FindAndSelectController::buildPatternMenu()
     if (!m_panel)
         return;
     QComboBox *menu = m_panel->popFindPatterns();
-    const QString addPattern = findPanelString("Add Pattern");
+    const QString addPattern = findPanelText("Add Pattern");
     menu->clear();
     menu->addItem(QString());
     menu->addItem(addPattern, kAddPatternTag);

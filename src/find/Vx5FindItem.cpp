@@ -5,13 +5,13 @@
 #include <QVariantList>
 
 namespace {
-const QString kListClassName = QStringLiteral("Vx5FindItemArray");
-constexpr int kListVersion = 1;
+const QString kFindItemListClass = QStringLiteral("Vx5FindItemArray");
+constexpr int kFindItemListVersion = 1;
 const QString kNameKey = QStringLiteral("Vx5FindItem_name");
 const QString kFindStringKey = QStringLiteral("Vx5FindItem_findString");
 const QString kReplaceStringKey = QStringLiteral("Vx5FindItem_replaceString");
-const QString kFindOptionsKey = QStringLiteral("Vx5FindItem_findOptions");
-const QString kRegExpOptionsKey = QStringLiteral("Vx5FindItem_regExpOptions");
+const QString kItemFindOptionsKey = QStringLiteral("Vx5FindItem_findOptions");
+const QString kItemRegExpOptionsKey = QStringLiteral("Vx5FindItem_regExpOptions");
 const QString kRegExpSyntaxKey = QStringLiteral("Vx5FindItem_regExpSyntax");
 const QString kRegEscapeCharKey = QStringLiteral("Vx5FindItem_regEscapeChar");
 
@@ -26,7 +26,7 @@ std::optional<unsigned> readWord(const QVariant &value)
     return unsigned(quint32(number));
 }
 
-std::optional<Vx5FindItem> fromNonKeyedRecord(const platform::ArchiveRecord &record)
+std::optional<Vx5FindItem> findItemFromNonKeyedRecord(const platform::ArchiveRecord &record)
 {
     const QVariantList &values = record.values();
     if (values.size() != 7)
@@ -49,14 +49,14 @@ std::optional<Vx5FindItem> fromNonKeyedRecord(const platform::ArchiveRecord &rec
     return item;
 }
 
-std::optional<Vx5FindItem> fromKeyedRecord(const platform::ArchiveRecord &record)
+std::optional<Vx5FindItem> findItemFromKeyedRecord(const platform::ArchiveRecord &record)
 {
     Vx5FindItem item;
     item.setName(record.string(kNameKey).value_or(QString()));
     item.setFindString(record.string(kFindStringKey).value_or(QString()));
     item.setReplaceString(record.string(kReplaceStringKey).value_or(QString()));
-    item.setFindOptions(unsigned(record.integer(kFindOptionsKey).value_or(0)));
-    item.setRegExpOptions(unsigned(record.integer(kRegExpOptionsKey).value_or(0)));
+    item.setFindOptions(unsigned(record.integer(kItemFindOptionsKey).value_or(0)));
+    item.setRegExpOptions(unsigned(record.integer(kItemRegExpOptionsKey).value_or(0)));
     item.setRegExpSyntax(unsigned(record.integer(kRegExpSyntaxKey).value_or(0)));
     item.setRegEscapeChar(unsigned(record.integer(kRegEscapeCharKey).value_or(0)));
     return item;
@@ -89,8 +89,8 @@ platform::ArchiveRecord Vx5FindItem::keyedArchiveRecord() const
         record.setString(kFindStringKey, m_findString);
     if (!m_replaceString.isNull())
         record.setString(kReplaceStringKey, m_replaceString);
-    record.setInteger(kFindOptionsKey, qint32(m_findOptions));
-    record.setInteger(kRegExpOptionsKey, qint32(m_regExpOptions));
+    record.setInteger(kItemFindOptionsKey, qint32(m_findOptions));
+    record.setInteger(kItemRegExpOptionsKey, qint32(m_regExpOptions));
     record.setInteger(kRegExpSyntaxKey, qint32(m_regExpSyntax));
     record.setInteger(kRegEscapeCharKey, qint32(m_regEscapeChar));
     return record;
@@ -98,12 +98,13 @@ platform::ArchiveRecord Vx5FindItem::keyedArchiveRecord() const
 
 std::optional<Vx5FindItem> Vx5FindItem::fromArchiveRecord(const platform::ArchiveRecord &record)
 {
-    return record.values().isEmpty() ? fromKeyedRecord(record) : fromNonKeyedRecord(record);
+    return record.values().isEmpty() ? findItemFromKeyedRecord(record)
+                                     : findItemFromNonKeyedRecord(record);
 }
 
 QByteArray Vx5FindItem::archiveList(const QList<Vx5FindItem> &items)
 {
-    platform::ArchiveRecord root(kListClassName, kListVersion);
+    platform::ArchiveRecord root(kFindItemListClass, kFindItemListVersion);
     for (const Vx5FindItem &item : items)
         root.appendValue(item.nonKeyedArchiveRecord().toPropertyList());
     return platform::Archive::write(root);
@@ -112,7 +113,7 @@ QByteArray Vx5FindItem::archiveList(const QList<Vx5FindItem> &items)
 std::optional<QList<Vx5FindItem>> Vx5FindItem::unarchiveList(const QByteArray &data)
 {
     const platform::ArchiveResult root =
-        platform::Archive::read(data, kListClassName, kListVersion);
+        platform::Archive::read(data, kFindItemListClass, kFindItemListVersion);
     if (!root)
         return std::nullopt;
     QList<Vx5FindItem> items;

@@ -1,13 +1,7 @@
 #include "find/Vx5FindOptions.h"
 
+#include "find/FindPanelText.h"
 #include "platform/Localization.h"
-
-namespace {
-QString findPanelText(const char *key)
-{
-    return platform::localizedString(QStringLiteral("FindPanel"), QString::fromUtf8(key));
-}
-} // namespace
 
 platform::Regex::Syntax effectiveSyntax(qint64 storedSyntax)
 {

@@ -23,12 +23,9 @@
 #include <QTextBrowser>
 #include <QToolButton>
 
-namespace {
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
+using platform::defaults;
 
+namespace {
 Vx5FindItem itemOfFinder(const Vx5TextFinder &finder, const QString &name)
 {
     Vx5FindItem item(name, finder.findString(), finder.replaceString(), finder.findOptions());

@@ -2,6 +2,7 @@
 
 #include "app/Vx5KeyState.h"
 #include "fileio/TextHelpers.h"
+#include "find/FindPanelText.h"
 #include "find/Vx5AddPatternPanel.h"
 #include "find/Vx5FindTextView.h"
 #include "find/Vx5PreferencesLink.h"
@@ -17,11 +18,6 @@
 #include <QToolButton>
 
 namespace {
-QString tr(const char *key)
-{
-    return platform::localizedString(QStringLiteral("FindPanel"), QString::fromUtf8(key));
-}
-
 // Menu positions count the pull-down's title as item 0, as the index arithmetic expects.
 int positionOf(QMenu *menu, QAction *action)
 {

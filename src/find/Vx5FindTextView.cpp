@@ -18,6 +18,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 
+using platform::defaults;
 using platform::Range;
 
 namespace {
@@ -25,11 +26,6 @@ std::function<void()> &regExpressionToggle()
 {
     static std::function<void()> toggle;
     return toggle;
-}
-
-const platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
 }
 
 QFont fieldFont()

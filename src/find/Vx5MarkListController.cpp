@@ -5,6 +5,7 @@
 #include "document/Vx5BookmarkPasteboard.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5DocumentHooks.h"
+#include "find/FindPanelText.h"
 #include "find/Vx5TextFinder.h"
 #include "find/marklist/MarkListReplacer.h"
 #include "find/marklist/MarkListResults.h"
@@ -28,19 +29,10 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+using platform::defaults;
 using platform::Range;
 
 namespace {
-
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
-
-QString findPanelText(const char *key)
-{
-    return platform::localizedString(QStringLiteral("FindPanel"), QString::fromUtf8(key));
-}
 
 QPushButton *addButton(QHBoxLayout *row, const char *title, const char *name)
 {

@@ -3,6 +3,7 @@
 #include "app/Vx5KeyState.h"
 #include "document/Vx5Document.h"
 #include "fileio/PathHelpers.h"
+#include "find/FindPanelText.h"
 #include "find/RangeArrays.h"
 #include "find/Vx5FindHistory.h"
 #include "find/Vx5FindOptions.h"
@@ -30,20 +31,11 @@
 #include <QTimer>
 #include <QToolButton>
 
+using platform::defaults;
 using platform::Range;
 
 namespace {
 const QString kFolderKey = settingskey::multiReplaceFolder;
-
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
-
-QString findPanelText(const char *key)
-{
-    return platform::localizedString(QStringLiteral("FindPanel"), QString::fromUtf8(key));
-}
 
 // The file chosen in a modal file panel starting in the pairs folder; empty when cancelled.
 QString choosePairsFile(QWidget *parent, bool save, const QString &proposedName)

@@ -1,6 +1,7 @@
 #include "find/Vx5MultiReplaceRun.h"
 
 #include "document/Vx5Document.h"
+#include "find/FindPanelText.h"
 #include "find/StopKeyPoll.h"
 #include "find/UndoableReplacement.h"
 #include "find/Vx5FindOptions.h"
@@ -14,13 +15,6 @@
 #include <QTimer>
 
 using platform::Range;
-
-namespace {
-QString findPanelText(const char *key)
-{
-    return platform::localizedString(QStringLiteral("FindPanel"), QString::fromUtf8(key));
-}
-} // namespace
 
 Vx5MultiReplaceRun::Vx5MultiReplaceRun(Vx5TextFinder &finder, Vx5Document *document,
                                        Vx5TextView *view, MultiReplaceApplier applier, Range range)

@@ -1,5 +1,6 @@
 #include "find/Vx5MultiReplaceTab.h"
 
+#include "find/FindPanelText.h"
 #include "find/Vx5MultiReplaceTableView.h"
 #include "platform/Localization.h"
 
@@ -10,11 +11,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString tr(const char *key)
-{
-    return platform::localizedString(QStringLiteral("FindPanel"), QString::fromUtf8(key));
-}
-
 QToolButton *smallButton(const QString &title, const char *name, const QString &tip)
 {
     auto *button = new QToolButton;

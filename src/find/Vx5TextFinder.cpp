@@ -5,6 +5,7 @@
 #include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5DocumentPlugins.h"
+#include "find/FindPanelText.h"
 #include "find/Vx5FindHistoryRecorder.h"
 #include "find/Vx5FindPanelControls.h"
 #include "find/Vx5RegExpDefaults.h"
@@ -31,11 +32,6 @@ Vx5TextFinder::PanelLoader &panelLoader()
 {
     static Vx5TextFinder::PanelLoader loader;
     return loader;
-}
-
-QString findPanelText(const char *key)
-{
-    return platform::localizedString(QStringLiteral("FindPanel"), QString::fromUtf8(key));
 }
 
 } // namespace

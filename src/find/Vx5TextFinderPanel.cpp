@@ -1,5 +1,6 @@
 #include "find/Vx5TextFinderPanel.h"
 
+#include "find/FindPanelText.h"
 #include "find/Vx5FindOptions.h"
 #include "find/Vx5FindTextView.h"
 #include "find/Vx5MultiReplaceTab.h"
@@ -33,11 +34,6 @@
 
 namespace {
 const int kDrawerWidth = 360;
-
-QString tr(const char *key)
-{
-    return platform::localizedString(QStringLiteral("FindPanel"), QString::fromUtf8(key));
-}
 
 QToolButton *pullDown(const QString &title, const QString &tip)
 {

@@ -3,6 +3,7 @@
 
 #include "document/Vx5Document.h"
 #include "fileio/TextSearch.h"
+#include "find/FindPanelText.h"
 #include "find/SingleFind.h"
 #include "find/Vx5FindPanelControls.h"
 #include "names/Vx5SettingsKeys.h"
@@ -21,11 +22,6 @@ using platform::Range;
 using platform::Regex;
 
 namespace {
-
-QString findPanelText(const char *key)
-{
-    return platform::localizedString(QStringLiteral("FindPanel"), QString::fromUtf8(key));
-}
 
 QString textOf(platform::TextViewBase *view)
 {

@@ -5,6 +5,7 @@
 #include "document/Vx5Document.h"
 #include "fileio/TextSearch.h"
 #include "find/FindMatching.h"
+#include "find/FindPanelText.h"
 #include "find/StopKeyPoll.h"
 #include "find/Vx5FindPanelControls.h"
 #include "find/Vx5MarkListController.h"
@@ -24,11 +25,6 @@ using platform::Range;
 
 namespace {
 
-QString findPanelText(const char *key)
-{
-    return platform::localizedString(QStringLiteral("FindPanel"), QString::fromUtf8(key));
-}
-
 QString countMessage(const char *format, int count)
 {
     return findPanelText(format).replace(QStringLiteral("%d"), QString::number(count));
@@ -41,7 +37,7 @@ int wordModeOf(unsigned word)
     return word & FindOption::WholeWord ? WordModeWhole : WordModeNone;
 }
 
-bool hasSelection(const platform::TextViewBase &view)
+bool hasSelectionToFindIn(const platform::TextViewBase &view)
 {
     return !nonEmptyRanges(view.selectedRanges()).isEmpty();
 }
@@ -82,7 +78,7 @@ void Vx5TextFinder::runFindAllCommand(FindAllScope scope)
         return;
     }
     getFindConditions();
-    const bool selection = hasSelection(*view);
+    const bool selection = hasSelectionToFindIn(*view);
     const bool wholeText =
         scope == FindAllScope::Document || !selection ||
         (scope == FindAllScope::Options && (m_findOptions & FindOption::WholeText));

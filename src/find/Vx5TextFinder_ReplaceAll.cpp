@@ -4,6 +4,7 @@
 
 #include "document/Vx5Document.h"
 #include "fileio/TextSearch.h"
+#include "find/FindPanelText.h"
 #include "find/ReplaceAllPass.h"
 #include "find/StopKeyPoll.h"
 #include "find/Vx5FindPanelControls.h"
@@ -23,17 +24,12 @@ using platform::Regex;
 
 namespace {
 
-QString findPanelText(const char *key)
-{
-    return platform::localizedString(QStringLiteral("FindPanel"), QString::fromUtf8(key));
-}
-
 QString replacedMessage(int count)
 {
     return findPanelText("%d Replaced.").replace(QStringLiteral("%d"), QString::number(count));
 }
 
-bool hasSelection(const platform::TextViewBase &view)
+bool hasSelectionToReplaceIn(const platform::TextViewBase &view)
 {
     return !nonEmptyRanges(view.selectedRanges()).isEmpty();
 }
@@ -71,7 +67,8 @@ void Vx5TextFinder::replaceAll(QAction *)
         return;
     }
     getFindConditions();
-    const bool wholeText = (m_findOptions & FindOption::WholeText) || !hasSelection(*view);
+    const bool wholeText =
+        (m_findOptions & FindOption::WholeText) || !hasSelectionToReplaceIn(*view);
     if (!(m_findOptions & FindOption::WholeText) && wholeText && document &&
         !document->wholeDocumentConfirmFor(platform::localized("'Replace All'")))
         return;
@@ -96,7 +93,7 @@ void Vx5TextFinder::replaceAllinSelection(QAction *sender)
         platform::Alert::beep();
         return;
     }
-    if (!hasSelection(*view)) {
+    if (!hasSelectionToReplaceIn(*view)) {
         if (!document || document->wholeDocumentConfirmFor(platform::localized("'Replace All'")))
             replaceAllinDocument(sender);
         return;

@@ -12,7 +12,7 @@ using platform::Range;
 using platform::Regex;
 
 namespace {
-constexpr quint32 kBackslash = '\\';
+constexpr quint32 kScriptBackslash = '\\';
 
 Regex::Options scriptRegExpOptions(unsigned optionWord)
 {
@@ -25,8 +25,8 @@ Regex::Options scriptRegExpOptions(unsigned optionWord)
 
 Vx5TextFinder::ScriptScope::ScriptScope(Vx5TextFinder &finder, Vx5Document *document,
                                         unsigned optionWord, std::optional<bool> record)
-    : ScriptScope(finder, document, optionWord, scriptRegExpOptions(optionWord), 0, kBackslash,
-                  record)
+    : ScriptScope(finder, document, optionWord, scriptRegExpOptions(optionWord), 0,
+                  kScriptBackslash, record)
 {
 }
 

@@ -25,7 +25,7 @@ constexpr int kRuledPaperVersion = 1;
 // Stands in for the Japanese sans-serif font of the factory paper.
 const QString kFactoryFontName = QStringLiteral("Noto Sans CJK JP");
 constexpr double kFactoryFontSize = 14.0;
-constexpr double kPadding = platform::TextContainer::DefaultLineFragmentPadding;
+constexpr double kRuledLinePadding = platform::TextContainer::DefaultLineFragmentPadding;
 } // namespace
 
 Vx6RuledPaper::Vx6RuledPaper() : Vx6RuledPaper(kFactoryFontName, kFactoryFontSize) {}
@@ -121,7 +121,7 @@ int Vx6RuledPaper::maxColumnsInPage(QSizeF size, bool vertical) const
 {
     const double column =
         vertical ? characterHeightWithVerticalFlag(true) : characterWidthWithVerticalFlag(false);
-    return fitting(size.width() - 2 * kPadding, column);
+    return fitting(size.width() - 2 * kRuledLinePadding, column);
 }
 
 int Vx6RuledPaper::maxRowsInSheet(QSizeF size, bool vertical) const
@@ -151,7 +151,7 @@ void Vx6RuledPaper::drawDocumentRect(QPainter *painter, const QRectF &rect, bool
     }
     if (rows <= 0 || (columns <= 0 && !(m_paperType == Lines && m_fitToPage)))
         return;
-    const double left = rect.x() + kPadding;
+    const double left = rect.x() + kRuledLinePadding;
     const double gridRight = left + columns * cell.width();
     QPainterPath path;
     const auto segment = [&path](double x1, double y1, double x2, double y2) {

@@ -9,7 +9,7 @@
 namespace platform {
 
 namespace {
-Alert::Responder &responder()
+Alert::Responder &alertResponder()
 {
     static Alert::Responder theResponder;
     return theResponder;
@@ -34,8 +34,8 @@ QMessageBox *makeBox(const AlertSpec &spec, QList<QAbstractButton *> &buttons)
 
 int Alert::runModal(const AlertSpec &spec)
 {
-    if (responder())
-        return responder()(spec);
+    if (alertResponder())
+        return alertResponder()(spec);
     QList<QAbstractButton *> buttons;
     QMessageBox *box = makeBox(spec, buttons);
     box->setWindowModality(Qt::ApplicationModal);
@@ -47,8 +47,8 @@ int Alert::runModal(const AlertSpec &spec)
 
 void Alert::beginSheet(const AlertSpec &spec, std::function<void(int)> didEnd)
 {
-    if (responder()) {
-        const int answer = responder()(spec);
+    if (alertResponder()) {
+        const int answer = alertResponder()(spec);
         if (didEnd)
             didEnd(answer);
         return;
@@ -67,7 +67,7 @@ void Alert::beginSheet(const AlertSpec &spec, std::function<void(int)> didEnd)
 
 void Alert::setResponder(Responder newResponder)
 {
-    responder() = std::move(newResponder);
+    alertResponder() = std::move(newResponder);
 }
 
 namespace {

@@ -13,7 +13,7 @@ namespace platform {
 namespace {
 
 const QString kClass = QStringLiteral("Color");
-constexpr int kVersion = 1;
+constexpr int kColorVersion = 1;
 
 struct SystemColorName
 {
@@ -49,7 +49,7 @@ std::optional<QColor> systemColor(const ArchiveRecord &record, const QPalette &p
 
 QByteArray ArchivedColor::archive(const QColor &color)
 {
-    ArchiveRecord record(kClass, kVersion);
+    ArchiveRecord record(kClass, kColorVersion);
     if (color.spec() == QColor::Cmyk) {
         record.setString("space", "cmyk");
         record.setReal("cyan", color.cyanF());
@@ -69,7 +69,7 @@ QByteArray ArchivedColor::archive(const QColor &color)
 
 QByteArray ArchivedColor::archive(SystemColor color)
 {
-    ArchiveRecord record(kClass, kVersion);
+    ArchiveRecord record(kClass, kColorVersion);
     record.setString("space", "system");
     for (const SystemColorName &entry : kSystemColors) {
         if (entry.color == color)
@@ -80,7 +80,7 @@ QByteArray ArchivedColor::archive(SystemColor color)
 
 QByteArray ArchivedColor::archiveGray(double white, double alpha)
 {
-    ArchiveRecord record(kClass, kVersion);
+    ArchiveRecord record(kClass, kColorVersion);
     record.setString("space", "gray");
     record.setReal("white", white);
     record.setReal("alpha", alpha);
@@ -94,7 +94,7 @@ std::optional<QColor> ArchivedColor::unarchive(const QByteArray &data)
 
 std::optional<QColor> ArchivedColor::unarchive(const QByteArray &data, const QPalette &palette)
 {
-    const ArchiveResult result = Archive::read(data, kClass, kVersion);
+    const ArchiveResult result = Archive::read(data, kClass, kColorVersion);
     if (!result)
         return std::nullopt;
     const ArchiveRecord &record = *result.record;

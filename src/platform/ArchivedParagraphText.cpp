@@ -9,8 +9,8 @@ namespace platform {
 
 namespace {
 
-const QString kTextClass = QStringLiteral("ParagraphText");
-constexpr int kVersion = 1;
+const QString kParagraphTextClass = QStringLiteral("ParagraphText");
+constexpr int kParagraphTextVersion = 1;
 
 TextAlignment alignmentFromCode(qint64 code)
 {
@@ -26,7 +26,7 @@ WritingDirection directionFromCode(qint64 code)
 
 QByteArray ArchivedParagraphText::archive(const ParagraphText &text)
 {
-    ArchiveRecord record(kTextClass, kVersion);
+    ArchiveRecord record(kParagraphTextClass, kParagraphTextVersion);
     record.setString("text", text.text);
     record.setInteger("alignment", qint64(text.alignment));
     record.setInteger("writingDirection", qint64(text.writingDirection));
@@ -36,7 +36,7 @@ QByteArray ArchivedParagraphText::archive(const ParagraphText &text)
 
 std::optional<ParagraphText> ArchivedParagraphText::unarchive(const QByteArray &data)
 {
-    const ArchiveResult result = Archive::read(data, kTextClass, kVersion);
+    const ArchiveResult result = Archive::read(data, kParagraphTextClass, kParagraphTextVersion);
     if (!result)
         return std::nullopt;
     const ArchiveRecord &record = *result.record;

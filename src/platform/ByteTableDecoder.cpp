@@ -11,17 +11,17 @@ namespace platform {
 
 namespace {
 
-struct ConverterCloser
+struct TableConverterCloser
 {
     void operator()(UConverter *converter) const { ucnv_close(converter); }
 };
-using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
+using TableConverterPtr = std::unique_ptr<UConverter, TableConverterCloser>;
 
-enum class Kind { Unit, Prefix, None };
+enum class TableEntryKind { Unit, Prefix, None };
 
 struct Classified
 {
-    Kind kind = Kind::None;
+    TableEntryKind kind = TableEntryKind::None;
     char16_t unit = 0;
 };
 
@@ -35,13 +35,13 @@ Classified classify(UConverter *converter, const char *bytes, int length)
     UErrorCode status = U_ZERO_ERROR;
     ucnv_toUnicode(converter, &target, units + 4, &source, bytes + length, nullptr, true, &status);
     if (status == U_TRUNCATED_CHAR_FOUND)
-        return {Kind::Prefix, 0};
+        return {TableEntryKind::Prefix, 0};
     if (U_FAILURE(status) || source != bytes + length || target != units + 1)
         return {};
     // Left to the converter: what the tables spell otherwise.
     if (U16_IS_SURROGATE(units[0]))
         return {};
-    return {Kind::Unit, units[0]};
+    return {TableEntryKind::Unit, units[0]};
 }
 
 bool isStatelessMultiByte(UConverter *converter)
@@ -61,7 +61,7 @@ bool isStatelessMultiByte(UConverter *converter)
 std::optional<ByteTableDecoder> ByteTableDecoder::fromConverter(const char *converterName)
 {
     UErrorCode status = U_ZERO_ERROR;
-    ConverterPtr converter(ucnv_open(converterName, &status));
+    TableConverterPtr converter(ucnv_open(converterName, &status));
     if (U_FAILURE(status) || !isStatelessMultiByte(converter.get()))
         return std::nullopt;
     ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
@@ -78,9 +78,9 @@ std::optional<ByteTableDecoder> ByteTableDecoder::fromConverter(const char *conv
             const Classified found = classify(converter.get(), prefix, length + 1);
             Entry entry = kNone;
             const std::size_t next = decoder.m_nodes.size() / 256;
-            if (found.kind == Kind::Unit) {
+            if (found.kind == TableEntryKind::Unit) {
                 entry = found.unit;
-            } else if (found.kind == Kind::Prefix && length + 1 < kMaxLength &&
+            } else if (found.kind == TableEntryKind::Prefix && length + 1 < kMaxLength &&
                        next < std::size_t(kMaxNodes)) {
                 entry = Entry(kFirstLink + next);
                 decoder.m_nodes[node * 256 + byte] = entry;

@@ -18,6 +18,11 @@ inline QString localized(const char *key)
 {
     return localizedString(QString::fromUtf8(key));
 }
+// From the named table, for a key written in the source.
+inline QString localizedIn(const QString &table, const char *key)
+{
+    return localizedString(table, QString::fromUtf8(key));
+}
 
 // Each "%@" of the format takes the next argument, in order.
 QString filledIn(QString format, const QStringList &arguments);

@@ -7,7 +7,7 @@
 namespace platform {
 
 namespace {
-ModalDialog::Responder &responder()
+ModalDialog::Responder &modalDialogResponder()
 {
     static ModalDialog::Responder theResponder;
     return theResponder;
@@ -17,9 +17,9 @@ ModalDialog::Responder &responder()
 int ModalDialog::run(QDialog *dialog)
 {
     dialog->setWindowModality(Qt::ApplicationModal);
-    if (responder()) {
+    if (modalDialogResponder()) {
         QPointer<QDialog> running(dialog);
-        const Responder answer = responder();
+        const Responder answer = modalDialogResponder();
         QTimer::singleShot(0, dialog, [running, answer] {
             if (running && running->isVisible())
                 answer(running);
@@ -30,7 +30,7 @@ int ModalDialog::run(QDialog *dialog)
 
 void ModalDialog::setResponder(Responder newResponder)
 {
-    responder() = std::move(newResponder);
+    modalDialogResponder() = std::move(newResponder);
 }
 
 } // namespace platform

@@ -10,7 +10,7 @@ namespace platform {
 
 namespace {
 
-constexpr int HeaderSize = 16;
+constexpr int ResourceHeaderSize = 16;
 constexpr int DataStart = 256; // header plus the reserved system and application area
 constexpr int MapHeaderSize = 28;
 constexpr int TypeEntrySize = 8;
@@ -164,7 +164,7 @@ std::optional<ResourceFile> ResourceFile::fromBytes(const QByteArray &bytes)
     if (bytes.isEmpty())
         return file;
     const Reader in(bytes);
-    if (!in.has(0, HeaderSize))
+    if (!in.has(0, ResourceHeaderSize))
         return std::nullopt;
     const ForkHeader header{in.u32(0), in.u32(4), in.u32(8), in.u32(12)};
     if (!in.has(header.dataOffset, header.dataLength) ||
@@ -263,7 +263,7 @@ std::optional<QByteArray> ResourceFile::toBytes() const
     map.append(typeList).append(references).append(names);
 
     QByteArray out = headerBytes(header);
-    out.append(QByteArray(DataStart - HeaderSize, '\0'));
+    out.append(QByteArray(DataStart - ResourceHeaderSize, '\0'));
     out.append(data).append(map);
     return out;
 }

@@ -20,8 +20,8 @@ namespace platform {
 
 namespace {
 
-using Attributes = QMap<QByteArray, QByteArray>;
-using Kind = FileError::Kind;
+using XattrMap = QMap<QByteArray, QByteArray>;
+using ErrorKind = FileError::Kind;
 
 constexpr std::time_t ReferenceDate = 978307200; // 1 January 2001 00:00 UTC
 
@@ -78,9 +78,9 @@ int copyContents(int from, int to)
 
 // The extended attributes of a file (through a path, links not followed, or an open file).
 // nullopt when they cannot be read; empty where the file system has none.
-template <typename List, typename Get> std::optional<Attributes> readAttributes(List list, Get get)
+template <typename List, typename Get> std::optional<XattrMap> readAttributes(List list, Get get)
 {
-    Attributes result;
+    XattrMap result;
     QByteArray names;
     for (;;) {
         const ssize_t size = list(nullptr, 0);
@@ -119,7 +119,7 @@ template <typename List, typename Get> std::optional<Attributes> readAttributes(
     return result;
 }
 
-std::optional<Attributes> attributesAtPath(const QString &path)
+std::optional<XattrMap> attributesAtPath(const QString &path)
 {
     const QByteArray file = fsPath(path);
     return readAttributes(
@@ -129,7 +129,7 @@ std::optional<Attributes> attributesAtPath(const QString &path)
         });
 }
 
-std::optional<Attributes> attributesOfFile(int fd)
+std::optional<XattrMap> attributesOfFile(int fd)
 {
     return readAttributes([&](char *list, size_t size) { return ::flistxattr(fd, list, size); },
                           [&](const char *name, void *value, size_t size) {
@@ -143,9 +143,9 @@ bool setAttribute(int fd, const QByteArray &name, const QByteArray &value)
 }
 
 // Gives the open file exactly the wanted attributes; false when any could not be set.
-bool makeAttributesEqual(int fd, const Attributes &wanted)
+bool makeAttributesEqual(int fd, const XattrMap &wanted)
 {
-    const std::optional<Attributes> current = attributesOfFile(fd);
+    const std::optional<XattrMap> current = attributesOfFile(fd);
     if (!current)
         return false;
     bool complete = true;
@@ -181,7 +181,7 @@ std::optional<FileError> copyFile(const QString &source, const QString &destinat
 {
     const int from = openForReading(source);
     if (from < 0)
-        return FileError::fromErrno(Kind::WriteFailed, errno, source);
+        return FileError::fromErrno(ErrorKind::WriteFailed, errno, source);
     struct stat st;
     ::fstat(from, &st);
     const QString temporary = SafeFileReplace::temporaryFileName(destination);
@@ -190,7 +190,7 @@ std::optional<FileError> copyFile(const QString &source, const QString &destinat
     if (to < 0) {
         const int error = errno;
         ::close(from);
-        return FileError::fromErrno(Kind::FolderNotWritable, error, destination);
+        return FileError::fromErrno(ErrorKind::FolderNotWritable, error, destination);
     }
     int error = copyContents(from, to);
     ::close(from);
@@ -207,7 +207,7 @@ std::optional<FileError> copyFile(const QString &source, const QString &destinat
         error = errno;
     if (error) {
         ::unlink(fsPath(temporary).constData());
-        return FileError::fromErrno(Kind::WriteFailed, error, destination);
+        return FileError::fromErrno(ErrorKind::WriteFailed, error, destination);
     }
     return std::nullopt;
 }
@@ -304,14 +304,14 @@ std::optional<FileError> SafeFileReplace::open()
 {
     const std::optional<QString> resolved = resolvedPath(m_given);
     if (!resolved)
-        return FileError{Kind::FolderMissing, ENOENT, m_given};
+        return FileError{ErrorKind::FolderMissing, ENOENT, m_given};
     m_target = *resolved;
     struct stat st;
     if (::stat(fsPath(m_target).constData(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
-            return FileError{Kind::IsFolder, EISDIR, m_target};
+            return FileError{ErrorKind::IsFolder, EISDIR, m_target};
         if (!S_ISREG(st.st_mode))
-            return FileError{Kind::NotWritable, EINVAL, m_target};
+            return FileError{ErrorKind::NotWritable, EINVAL, m_target};
         m_targetExisted = true;
         m_inPlace = st.st_nlink > 1;
         m_mode = (st.st_mode & 07777) | (m_options.makeWritable ? S_IWUSR : 0);
@@ -320,7 +320,7 @@ std::optional<FileError> SafeFileReplace::open()
         return openExisting();
     }
     if (errno != ENOENT)
-        return FileError::fromErrno(Kind::NotWritable, errno, m_target);
+        return FileError::fromErrno(ErrorKind::NotWritable, errno, m_target);
     return createTemporaryFile(0666);
 }
 
@@ -337,10 +337,10 @@ std::optional<FileError> SafeFileReplace::createTemporaryFile(int mode)
             continue;
         m_temporary.clear();
         if (error == ENOENT || error == ENOTDIR)
-            return FileError{Kind::FolderMissing, error, m_target};
+            return FileError{ErrorKind::FolderMissing, error, m_target};
         if (error == EACCES || error == EPERM || error == EROFS)
-            return FileError{Kind::FolderNotWritable, error, m_target};
-        return FileError::fromErrno(Kind::WriteFailed, error, m_target);
+            return FileError{ErrorKind::FolderNotWritable, error, m_target};
+        return FileError::fromErrno(ErrorKind::WriteFailed, error, m_target);
     }
 }
 
@@ -360,32 +360,32 @@ std::optional<FileError> SafeFileReplace::carryOverMetadata()
 {
     struct stat st;
     if (::stat(fsPath(m_target).constData(), &st) != 0)
-        return FileError::fromErrno(Kind::NotWritable, errno, m_target);
+        return FileError::fromErrno(ErrorKind::NotWritable, errno, m_target);
     struct stat own;
     ::fstat(m_fd, &own);
     if ((own.st_uid != st.st_uid || own.st_gid != st.st_gid) &&
         ::fchown(m_fd, st.st_uid, st.st_gid) != 0)
         m_inPlace = true;
     if (::fchmod(m_fd, m_mode) != 0)
-        return FileError::fromErrno(Kind::WriteFailed, errno, m_temporary);
-    const std::optional<Attributes> attributes = attributesAtPath(m_target);
+        return FileError::fromErrno(ErrorKind::WriteFailed, errno, m_temporary);
+    const std::optional<XattrMap> attributes = attributesAtPath(m_target);
     if (!attributes || !makeAttributesEqual(m_fd, *attributes))
         m_inPlace = true;
-    m_carriedAttributes = attributesOfFile(m_fd).value_or(Attributes{});
+    m_carriedAttributes = attributesOfFile(m_fd).value_or(XattrMap{});
 
     const QString sidecar = AppleDouble::sidecarPath(m_target);
     if (exists(sidecar) && !QFile::copy(sidecar, AppleDouble::sidecarPath(m_temporary)))
-        return FileError{Kind::FolderNotWritable, 0, m_target};
+        return FileError{ErrorKind::FolderNotWritable, 0, m_target};
     return std::nullopt;
 }
 
 std::optional<FileError> SafeFileReplace::write(const QByteArray &bytes)
 {
     if (m_fd < 0)
-        return FileError{Kind::WriteFailed, EBADF, m_target};
+        return FileError{ErrorKind::WriteFailed, EBADF, m_target};
     if (const int error = writeAll(m_fd, bytes.constData(), bytes.size())) {
         discard();
-        return FileError::fromErrno(Kind::WriteFailed, error, m_target);
+        return FileError::fromErrno(ErrorKind::WriteFailed, error, m_target);
     }
     return std::nullopt;
 }
@@ -393,14 +393,14 @@ std::optional<FileError> SafeFileReplace::write(const QByteArray &bytes)
 std::optional<FileError> SafeFileReplace::commit()
 {
     if (m_fd < 0)
-        return FileError{Kind::WriteFailed, EBADF, m_target};
+        return FileError{ErrorKind::WriteFailed, EBADF, m_target};
     int error = ::fsync(m_fd) == 0 ? 0 : errno;
     if (::close(m_fd) != 0 && !error)
         error = errno;
     m_fd = -1;
     if (error) {
         discard();
-        return FileError::fromErrno(Kind::WriteFailed, error, m_target);
+        return FileError::fromErrno(ErrorKind::WriteFailed, error, m_target);
     }
     std::optional<FileError> result;
     if (!m_targetExisted)
@@ -411,7 +411,7 @@ std::optional<FileError> SafeFileReplace::commit()
         result = exchangeWithTarget();
     else
         result = renameOverTarget();
-    if (result && result->kind != Kind::AttributesFailed) {
+    if (result && result->kind != ErrorKind::AttributesFailed) {
         discard();
         return result;
     }
@@ -434,7 +434,7 @@ std::optional<FileError> SafeFileReplace::putNewFileInPlace()
             result = ::rename(from.constData(), to.constData());
     }
     if (result != 0)
-        return FileError::fromErrno(Kind::ReplaceFailed, errno, m_target);
+        return FileError::fromErrno(ErrorKind::ReplaceFailed, errno, m_target);
     renameIfExists(AppleDouble::sidecarPath(m_temporary), AppleDouble::sidecarPath(m_target));
     return std::nullopt;
 }
@@ -446,8 +446,8 @@ std::optional<FileError> SafeFileReplace::exchangeWithTarget()
                     RENAME_EXCHANGE) != 0) {
         if (isExchangeUnsupported(errno))
             return renameOverTarget();
-        return FileError::fromErrno(errno == EPERM ? Kind::NotWritable : Kind::ReplaceFailed, errno,
-                                    m_target);
+        return FileError::fromErrno(
+            errno == EPERM ? ErrorKind::NotWritable : ErrorKind::ReplaceFailed, errno, m_target);
     }
     // The temporary path now holds the previous contents, with their own inode and attributes.
     QString backup;
@@ -479,7 +479,7 @@ std::optional<FileError> SafeFileReplace::renameOverTarget()
         }
     }
     if (::rename(fsPath(m_temporary).constData(), fsPath(m_target).constData()) != 0)
-        return FileError::fromErrno(Kind::ReplaceFailed, errno, m_target);
+        return FileError::fromErrno(ErrorKind::ReplaceFailed, errno, m_target);
     moveSidecarsAfterReplace(backup);
     return std::nullopt;
 }
@@ -508,21 +508,21 @@ std::optional<FileError> SafeFileReplace::saveInPlace()
         const int error = errno;
         if (!m_options.keepBackup)
             ::unlink(fsPath(copy).constData());
-        return FileError::fromErrno(Kind::NotWritable, error, m_target);
+        return FileError::fromErrno(ErrorKind::NotWritable, error, m_target);
     }
     if (const int error = overwriteContents(fd, m_temporary)) {
         ::close(fd);
         const bool restored = !restoreFrom(copy);
         if (restored && !m_options.keepBackup)
             ::unlink(fsPath(copy).constData());
-        return FileError::fromErrno(Kind::WriteFailed, error, m_target);
+        return FileError::fromErrno(ErrorKind::WriteFailed, error, m_target);
     }
     if (m_options.makeWritable)
         ::fchmod(fd, m_mode);
 
     // Only the attributes the caller changed on the new contents are written to the file.
     bool attributesWritten = true;
-    const Attributes now = attributesAtPath(m_temporary).value_or(m_carriedAttributes);
+    const XattrMap now = attributesAtPath(m_temporary).value_or(m_carriedAttributes);
     for (auto it = m_carriedAttributes.cbegin(); it != m_carriedAttributes.cend(); ++it) {
         if (!now.contains(it.key()) && ::fremovexattr(fd, it.key().constData()) != 0)
             attributesWritten = false;
@@ -547,7 +547,7 @@ std::optional<FileError> SafeFileReplace::saveInPlace()
     if (!m_options.keepBackup)
         ::unlink(fsPath(copy).constData());
     if (!attributesWritten)
-        return FileError{Kind::AttributesFailed, errno, m_target};
+        return FileError{ErrorKind::AttributesFailed, errno, m_target};
     return std::nullopt;
 }
 
@@ -558,7 +558,7 @@ std::optional<FileError> SafeFileReplace::restoreFrom(const QString &copyPath)
     if (fd >= 0)
         ::close(fd);
     if (error)
-        return FileError::fromErrno(Kind::WriteFailed, error, m_target);
+        return FileError::fromErrno(ErrorKind::WriteFailed, error, m_target);
     return std::nullopt;
 }
 

@@ -6,19 +6,16 @@
 
 namespace platform {
 
-namespace {
-struct Entry
-{
-    UndoManager::Action action;
-    QObject *targetIdentity = nullptr;
-    QPointer<QObject> target;
-
-    bool targetIsGone() const { return targetIdentity && !target; }
-};
-} // namespace
-
 struct UndoManager::Group
 {
+    struct Entry
+    {
+        UndoManager::Action action;
+        QObject *targetIdentity = nullptr;
+        QPointer<QObject> target;
+
+        bool targetIsGone() const { return targetIdentity && !target; }
+    };
     std::vector<Entry> entries;
     QString actionName;
 };
@@ -72,7 +69,7 @@ void UndoManager::registerUndo(Action action, QObject *target)
     }
     if (!m_undoing && !m_redoing)
         m_redoStack.clear();
-    m_openGroups.back()->entries.push_back(Entry{std::move(action), target, target});
+    m_openGroups.back()->entries.push_back(Group::Entry{std::move(action), target, target});
     emit checkpoint();
 }
 
@@ -148,8 +145,9 @@ void UndoManager::removeAllActions()
 void UndoManager::removeAllActionsWithTarget(QObject *target)
 {
     auto dropEntries = [target](Group &group) {
-        std::erase_if(group.entries,
-                      [target](const Entry &entry) { return entry.targetIdentity == target; });
+        std::erase_if(group.entries, [target](const Group::Entry &entry) {
+            return entry.targetIdentity == target;
+        });
     };
     auto dropFromStack = [&](std::vector<GroupPtr> &stack) {
         for (auto &group : stack)

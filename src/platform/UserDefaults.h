@@ -102,4 +102,10 @@ private:
     bool m_syncScheduled = false;
 };
 
+// The user's defaults, the ones every part of the program reads and writes.
+inline UserDefaults &defaults()
+{
+    return UserDefaults::standard();
+}
+
 } // namespace platform

@@ -23,10 +23,7 @@ class QWidget;
 namespace newdocprefcontrols {
 
 // The settings the pane edits.
-inline platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
+using platform::defaults;
 
 QCheckBox *checkBox(QWidget *parent, const char *name, const QString &title);
 QComboBox *popUp(QWidget *parent, const char *name, const QStringList &items);

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using platform::defaults;
 using platform::localized;
 
 namespace {
@@ -28,11 +29,6 @@ const QString kFullWidthTilde = settingskey::convertFullWidthTilde;
 const QString kDefaultEncoding = settingskey::defaultEncodingValue;
 const QString kDefaultEndings = settingskey::defaultLineEndings;
 const QString kEnabledSniffers = settingskey::enabledSniffers;
-
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
 
 } // namespace
 

@@ -21,18 +21,14 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+using platform::defaults;
 using platform::localized;
 using platform::Regex;
 
 namespace {
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
-
 constexpr int kHistoryLengths[] = {0, 5, 10, 15, 20, 30, 50, 100};
-constexpr quint32 kBackslash = 92;
+constexpr quint32 kBackslashCharacter = 92;
 constexpr quint32 kYen = 165;
 
 const QString kConditionsKey = settingskey::findConditions;
@@ -217,7 +213,7 @@ void Vx5FindPrefView::switchClicked(const Switch &row, QCheckBox *box)
 void Vx5FindPrefView::changeEscapeChar(QObject *)
 {
     storeSetting(settingskey::regExpEscapeChar,
-                 int(m_matrixEscapeChar->checkedId() == 1 ? kYen : kBackslash));
+                 int(m_matrixEscapeChar->checkedId() == 1 ? kYen : kBackslashCharacter));
 }
 
 void Vx5FindPrefView::changeRegExSyntax(QObject *)

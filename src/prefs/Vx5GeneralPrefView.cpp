@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using platform::defaults;
 using platform::localized;
 
 namespace {
@@ -37,11 +38,6 @@ bool isAvailable(int service)
 {
     return service == Always ||
            (service == Spelling && platform::SpellChecker::shared()->isAvailable());
-}
-
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
 }
 
 QString tr8(const char *text)

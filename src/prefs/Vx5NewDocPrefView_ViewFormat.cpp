@@ -29,7 +29,7 @@ using sheetfields::pointsPerUnit;
 
 namespace {
 
-void check(QButtonGroup *group, int id)
+void checkButton(QButtonGroup *group, int id)
 {
     if (QAbstractButton *button = group->button(id))
         button->setChecked(true);
@@ -44,7 +44,7 @@ int rulerUnit()
 
 void Vx5NewDocPrefView::dispViewSettings()
 {
-    check(m_radioWrapToPage, defaults().integerForKey(settingskey::windowType) == 1 ? 1 : 0);
+    checkButton(m_radioWrapToPage, defaults().integerForKey(settingskey::windowType) == 1 ? 1 : 0);
     m_fieldWinWidth->setText(formatNumber(defaults().doubleForKey(settingskey::windowWidth)));
     m_fieldWinHeight->setText(formatNumber(defaults().doubleForKey(settingskey::windowHeight)));
     m_chkBoxToolBar->setChecked(defaults().boolForKey(settingskey::showToolBar));
@@ -67,10 +67,10 @@ void Vx5NewDocPrefView::dispViewSettings()
 
 void Vx5NewDocPrefView::dispFormatSettings()
 {
-    check(m_radioPlainOrRich, defaults().boolForKey(settingskey::plainText) ? 0 : 1);
-    check(m_radioHoriOrVert, defaults().boolForKey(settingskey::verticalLayout) ? 1 : 0);
+    checkButton(m_radioPlainOrRich, defaults().boolForKey(settingskey::plainText) ? 0 : 1);
+    checkButton(m_radioHoriOrVert, defaults().boolForKey(settingskey::verticalLayout) ? 1 : 0);
     const qint64 widthType = defaults().integerForKey(settingskey::docWidthType);
-    check(m_radioDocWidth, widthType >= 0 && widthType <= 3 ? int(widthType) : 1);
+    checkButton(m_radioDocWidth, widthType >= 0 && widthType <= 3 ? int(widthType) : 1);
     m_popWidthUnit->setCurrentIndex(rulerUnit());
     m_popTabUnit->setCurrentIndex(rulerUnit());
     m_popWordWrapping->setCurrentIndex(

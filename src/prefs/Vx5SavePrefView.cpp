@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using platform::defaults;
 using platform::localized;
 
 namespace {
@@ -22,11 +23,6 @@ const char *const kKeyProperty = "vxDefaultsKey";
 const QString kWindowAttributes = settingskey::saveWindowAttributes;
 const QString kAutoSaveInterval = settingskey::autoSaveInterval;
 enum WindowBit { SaveWinSize = 1, SaveWinLoc = 2, SaveScrollLoc = 4 };
-
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
 
 // The keys the pane's revert removes: every switch it shows.
 const QStringList kPaneKeys = {

@@ -14,14 +14,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using platform::defaults;
 using platform::localized;
 
 namespace {
-
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
 
 constexpr int kLimitTags[] = {1, 2, 3, 4, 5, 10, 20};
 

@@ -5,14 +5,9 @@
 
 #include <QFileInfo>
 
-namespace Vx5HTMLBrowserList {
+using platform::defaults;
 
-namespace {
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
-} // namespace
+namespace Vx5HTMLBrowserList {
 
 QVector<Vx5HTMLBrowserRow> rowsFromVariant(const QVariantList &list)
 {

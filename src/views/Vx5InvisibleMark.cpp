@@ -31,7 +31,7 @@ Piece returnArrow(qreal xs, qreal y, qreal s)
     return Piece{path, true, true};
 }
 
-bool isLineEnd(char16_t c)
+bool isMarkedLineEnd(char16_t c)
 {
     return c == 0x000A || c == 0x2029 || c == 0x000D || c == 0x000C || c == 0x2028;
 }
@@ -52,7 +52,7 @@ std::optional<Vx5InvisibleMark> Vx5InvisibleMark::forPlace(const Vx5MarkPlace &p
     const char16_t c = place.character.unicode();
     const qreal x = place.base.x();
     qreal y = place.base.y();
-    if (isLineEnd(c) && place.baselineAtUsedBottom)
+    if (isMarkedLineEnd(c) && place.baselineAtUsedBottom)
         y -= 0.3 * place.usedHeight;
     if (place.vertical && c != 0x3000)
         y += 0.2 * place.fragmentHeight;

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 namespace {
-Vx5MultiPasteAlertController::Responder &responder()
+Vx5MultiPasteAlertController::Responder &multiPasteResponder()
 {
     static Vx5MultiPasteAlertController::Responder shared;
     return shared;
@@ -74,8 +74,8 @@ void Vx5MultiPasteAlertController::beginSheet(QWidget *window, DidEnd didEnd)
         m_panel->setWindowModality(Qt::WindowModal);
     }
     m_panel->open();
-    if (responder())
-        responder()(this);
+    if (multiPasteResponder())
+        multiPasteResponder()(this);
 }
 
 void Vx5MultiPasteAlertController::doPaste()
@@ -102,5 +102,5 @@ void Vx5MultiPasteAlertController::end(int returnCode)
 
 void Vx5MultiPasteAlertController::setResponder(Responder responder_)
 {
-    responder() = std::move(responder_);
+    multiPasteResponder() = std::move(responder_);
 }

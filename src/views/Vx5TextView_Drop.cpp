@@ -30,7 +30,7 @@ constexpr qreal markerWidth = 3;
 constexpr qreal emptyTextMarkerHeight = 12;
 const QString urlWithTitleType = QStringLiteral("text/x-moz-url");
 
-QStringList localFiles(const QMimeData *data)
+QStringList localFilesOfDrop(const QMimeData *data)
 {
     QStringList paths;
     for (const QUrl &url : data->urls()) {
@@ -288,7 +288,7 @@ bool Vx5TextView::velloxDragOperation(const QMimeData *data, QPointF viewportPoi
             return true;
         }
         bool inserted = false;
-        for (const QString &path : localFiles(data))
+        for (const QString &path : localFilesOfDrop(data))
             inserted = doc->insertDroppedImageFile(path, storage->length() - tail) || inserted;
         if (inserted)
             return true;
@@ -297,7 +297,7 @@ bool Vx5TextView::velloxDragOperation(const QMimeData *data, QPointF viewportPoi
         doc->insertDroppedBookmarks(data, d);
         return true;
     }
-    const QStringList files = localFiles(data);
+    const QStringList files = localFilesOfDrop(data);
     if (!files.isEmpty()) {
         bool handled = false;
         const bool dropped = dropFiles(files, tail, modifiers, &handled);

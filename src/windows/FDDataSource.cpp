@@ -8,7 +8,7 @@
 #include <QUrl>
 
 namespace {
-const QFileIconProvider &iconProvider()
+const QFileIconProvider &drawerIconProvider()
 {
     static const auto *provider = new QFileIconProvider; // lives to the end of the process
     return *provider;
@@ -91,8 +91,8 @@ QVariant FDDataSource::data(const QModelIndex &index, int role) const
     case Qt::ToolTipRole:
         return item->fullPath();
     case Qt::DecorationRole: // asked for shown rows only
-        return item->isDirectory() ? iconProvider().icon(QFileIconProvider::Folder)
-                                   : iconProvider().icon(QFileInfo(item->fullPath()));
+        return item->isDirectory() ? drawerIconProvider().icon(QFileIconProvider::Folder)
+                                   : drawerIconProvider().icon(QFileInfo(item->fullPath()));
     default:
         return {};
     }

@@ -14,6 +14,8 @@
 #include <QFontDialog>
 #include <QMenu>
 
+using platform::defaults;
+
 const QString Vx5FontPopUpButton::kCollectionKey = settingskey::fontCollectionType;
 
 namespace {
@@ -21,10 +23,6 @@ QStringList gAllFontNames;
 QStringList gAllFontDisplayNames;
 QPointer<QFontDialog> gFontPanel;
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
 } // namespace
 
 Vx5FontPopUpButton::Vx5FontPopUpButton(Vx6WindowController *windowController, QWidget *parent)

@@ -2,6 +2,7 @@
 
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
+#include "windows/DocToolbarText.h"
 #include "windows/Vx6ToolbarConfiguration.h"
 #include "windows/Vx6ToolbarItem.h"
 #include "windows/Vx6WindowController.h"
@@ -14,46 +15,39 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using platform::defaults;
+
 namespace {
 constexpr int kIdentifierRole = Qt::UserRole + 1;
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
-
-QString tableText(const char *text)
-{
-    return platform::localizedString(QStringLiteral("DocToolbar"), QString::fromUtf8(text));
-}
 } // namespace
 
 Vx6ToolbarCustomizeDialog::Vx6ToolbarCustomizeDialog(Vx6WindowController *controller,
                                                      QWidget *parent)
     : QDialog(parent), m_controller(controller), m_palette(new QListWidget(this)),
       m_current(new QListWidget(this)),
-      m_smallSize(new QCheckBox(tableText("Use Small Size"), this))
+      m_smallSize(new QCheckBox(docToolbarText("Use Small Size"), this))
 {
-    setWindowTitle(tableText("Customize Toolbar"));
+    setWindowTitle(docToolbarText("Customize Toolbar"));
     for (QListWidget *list : {m_palette, m_current}) {
         list->setIconSize(QSize(24, 24));
         list->setMinimumWidth(230);
     }
-    auto *add = new QPushButton(tableText("Add"), this);
-    auto *remove = new QPushButton(tableText("Remove"), this);
-    auto *up = new QPushButton(tableText("Move Up"), this);
-    auto *down = new QPushButton(tableText("Move Down"), this);
-    auto *defaultSet = new QPushButton(tableText("Default Set"), this);
+    auto *add = new QPushButton(docToolbarText("Add"), this);
+    auto *remove = new QPushButton(docToolbarText("Remove"), this);
+    auto *up = new QPushButton(docToolbarText("Move Up"), this);
+    auto *down = new QPushButton(docToolbarText("Move Down"), this);
+    auto *defaultSet = new QPushButton(docToolbarText("Default Set"), this);
     auto *buttons = new QVBoxLayout;
     for (QPushButton *button : {add, remove, up, down, defaultSet})
         buttons->addWidget(button);
     buttons->addStretch();
     auto *box = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    box->button(QDialogButtonBox::Close)->setText(tableText("Done"));
+    box->button(QDialogButtonBox::Close)->setText(docToolbarText("Done"));
 
     auto *grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(tableText("Available items"), this), 0, 0);
-    grid->addWidget(new QLabel(tableText("Toolbar"), this), 0, 2);
+    grid->addWidget(new QLabel(docToolbarText("Available items"), this), 0, 0);
+    grid->addWidget(new QLabel(docToolbarText("Toolbar"), this), 0, 2);
     grid->addWidget(m_palette, 1, 0);
     grid->addLayout(buttons, 1, 1);
     grid->addWidget(m_current, 1, 2);

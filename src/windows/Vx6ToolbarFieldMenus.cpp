@@ -2,6 +2,7 @@
 
 #include "app/Vx5MainMenu.h"
 #include "document/Vx5Document.h"
+#include "find/FindPanelText.h"
 #include "find/Vx5FindHistory.h"
 #include "find/Vx5FindPanelController.h"
 #include "find/Vx5SearchField.h"
@@ -27,11 +28,6 @@ Vx5FindHistory *history()
     Vx5FindPanelController *panel =
         Vx5FindPanelController::of(Vx6ToolbarFieldMenus::loadedFinder());
     return panel ? panel->history() : nullptr;
-}
-
-QString findPanelText(const char *text)
-{
-    return platform::localizedString(QStringLiteral("FindPanel"), QString::fromUtf8(text));
 }
 
 bool directToolbarFind()

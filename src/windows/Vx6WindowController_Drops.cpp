@@ -13,7 +13,7 @@
 #include <QUrl>
 
 namespace {
-QStringList localFiles(const QMimeData *data)
+QStringList droppedFilePaths(const QMimeData *data)
 {
     QStringList paths;
     if (!data || !data->hasUrls())
@@ -28,7 +28,7 @@ QStringList localFiles(const QMimeData *data)
 
 Qt::DropAction Vx6WindowController::dragOperation(const QMimeData *data, bool fromInside) const
 {
-    const QStringList files = localFiles(data);
+    const QStringList files = droppedFilePaths(data);
     if (!files.isEmpty()) {
         if (!fromInside)
             return Qt::CopyAction;
@@ -40,7 +40,7 @@ Qt::DropAction Vx6WindowController::dragOperation(const QMimeData *data, bool fr
 
 bool Vx6WindowController::performDrop(const QMimeData *data, bool fromInside)
 {
-    const QStringList files = localFiles(data);
+    const QStringList files = droppedFilePaths(data);
     if (!files.isEmpty()) {
         if (fromInside) {
             if (Vx5Document *open = Vx5Document::documentForPath(files.first()))

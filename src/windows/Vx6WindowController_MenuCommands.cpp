@@ -13,11 +13,6 @@
 #include <QAbstractButton>
 
 namespace {
-QString localized(const char *text)
-{
-    return platform::localizedString(QString(), QString::fromUtf8(text));
-}
-
 int documentWindowCount()
 {
     int count = 0;
@@ -55,21 +50,21 @@ bool Vx6WindowController::validateMenuItem(QAction *item) const
         return tabs != 1;
     if (command == "toggleTabBar") {
         const bool single = tabs == 1;
-        item->setText(
-            localized(single && tabView()->hideForSingleTab() ? "Show TabBar" : "Hide TabBar"));
+        item->setText(platform::localized(single && tabView()->hideForSingleTab() ? "Show TabBar"
+                                                                                  : "Hide TabBar"));
         return single;
     }
     if (command == "toggleFileDrawer") {
         Vx6FileDrawer *files = const_cast<Vx6WindowController *>(this)->fileDrawer(false);
         const bool open = files && files->state() == DrawerDock::Open;
-        item->setText(localized(open ? "Close File Drawer" : "Open File Drawer"));
+        item->setText(platform::localized(open ? "Close File Drawer" : "Open File Drawer"));
         return true;
     }
     if (command == "mergeAllWindows")
         return documentWindowCount() > 1;
     if (command == "toggleToolbarShown") {
-        item->setText(
-            localized(docToolbar() && !docToolbar()->isHidden() ? "Hide Toolbar" : "Show Toolbar"));
+        item->setText(platform::localized(
+            docToolbar() && !docToolbar()->isHidden() ? "Hide Toolbar" : "Show Toolbar"));
         return docToolbar() != nullptr;
     }
     if (command == "customizeToolbar")

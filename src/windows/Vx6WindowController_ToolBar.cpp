@@ -14,6 +14,7 @@
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "views/Vx5TextView.h"
+#include "windows/DocToolbarText.h"
 #include "windows/Vx5BrowserMenuButtonView.h"
 #include "windows/Vx5ColorPopUpButton.h"
 #include "windows/Vx5FontPopUpButton.h"
@@ -40,19 +41,11 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
+using platform::defaults;
+
 namespace ids = Vx6ToolbarIdentifiers;
 
 namespace {
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
-
-QString toolbarText(const char *text)
-{
-    return platform::localizedString(QStringLiteral("DocToolbar"), QString::fromUtf8(text));
-}
-
 // Image items send a command through the window's forwarding.
 const QHash<QString, QByteArray> &imageItemSelectors()
 {
@@ -107,7 +100,7 @@ void Vx6WindowController::setupToolbarControls()
 {
     ToolbarParts &t = *m_toolbar;
     t.searchField = new Vx5SearchField;
-    t.searchField->setPlaceholderText(toolbarText("Find"));
+    t.searchField->setPlaceholderText(docToolbarText("Find"));
     // Every find field of the application shows what was typed in any of them.
     t.searchField->setNotificationString(Vx5FindNotifications::findStringDidChange);
     t.searchField->setObserverFor(Vx5FindNotifications::findStringDidChange);
@@ -116,7 +109,7 @@ void Vx6WindowController::setupToolbarControls()
             document->searchUsingToolbarTextField(nullptr);
     });
     t.replaceField = new Vx5SearchField;
-    t.replaceField->setPlaceholderText(toolbarText("Replace"));
+    t.replaceField->setPlaceholderText(docToolbarText("Replace"));
     t.replaceField->setNotificationString(Vx5FindNotifications::replaceStringDidChange);
     t.replaceField->setObserverFor(Vx5FindNotifications::replaceStringDidChange);
     const bool shareFindString = !defaults().boolForKey(settingskey::dontShareFindString);
@@ -168,8 +161,9 @@ void Vx6WindowController::setupToolbarControls()
     t.rulerGaugeView = new Vx5RulerGaugeView(this);
 
     t.toolbarLineEndingsMenu = new QComboBox;
-    t.toolbarLineEndingsMenu->addItems(
-        {toolbarText("CR (Mac)"), toolbarText("CRLF (Windows)"), toolbarText("LF (Unix)")});
+    t.toolbarLineEndingsMenu->addItems({docToolbarText("CR (Mac)"),
+                                        docToolbarText("CRLF (Windows)"),
+                                        docToolbarText("LF (Unix)")});
     connect(t.toolbarLineEndingsMenu, &QComboBox::activated, this, [this](int index) {
         if (Vx5Document *document = currentDocument())
             document->changeLineEndingFromToolbar(quint32(index + 1));
@@ -183,16 +177,16 @@ void Vx6WindowController::setupToolbarControls()
     });
 
     t.docWidthMenuButton = new Vx6ToolbarPopupButton;
-    t.docWidthMenuButton->setText(toolbarText("Width"));
+    t.docWidthMenuButton->setText(docToolbarText("Width"));
     t.docWidthMenuButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     QMenu *widthMenu = t.docWidthMenuButton->popupMenu();
-    widthMenu->addSection(toolbarText("Doc Width"));
+    widthMenu->addSection(docToolbarText("Doc Width"));
     const std::pair<int, const char *> widths[] = {{1, "Follows Window Width"},
                                                    {2, "Follows Page Width"},
                                                    {0, "Fixed Width..."},
                                                    {3, "No Wrapping"}};
     for (const auto &[tag, title] : widths) {
-        QAction *entry = widthMenu->addAction(toolbarText(title));
+        QAction *entry = widthMenu->addAction(docToolbarText(title));
         entry->setCheckable(true);
         Vx6ToolbarPopupButton::setTag(entry, tag);
         connect(entry, &QAction::triggered, this, [this, tag = tag] {
@@ -202,10 +196,10 @@ void Vx6WindowController::setupToolbarControls()
     }
 
     t.viewModeButtons = new Vx5TwoButtonsView;
-    setButtonTexts(t.viewModeButtons->leftButton(), toolbarText("Window"),
-                   toolbarText("Wrap to Window"));
-    setButtonTexts(t.viewModeButtons->rightButton(), toolbarText("Page"),
-                   toolbarText("Wrap to Page"));
+    setButtonTexts(t.viewModeButtons->leftButton(), docToolbarText("Window"),
+                   docToolbarText("Wrap to Window"));
+    setButtonTexts(t.viewModeButtons->rightButton(), docToolbarText("Page"),
+                   docToolbarText("Wrap to Page"));
     connect(t.viewModeButtons->leftButton(), &QToolButton::clicked, this, [this] {
         if (Vx5Document *document = currentDocument()) {
             document->wrapToWindow();
@@ -221,9 +215,9 @@ void Vx6WindowController::setupToolbarControls()
     t.invisiblesButtons = new Vx5TwoButtonsView;
     t.invisiblesButtons->setRadioAction(false);
     setButtonTexts(t.invisiblesButtons->leftButton(), QStringLiteral("¶"),
-                   toolbarText("Show/Hide invisible characters"));
+                   docToolbarText("Show/Hide invisible characters"));
     setButtonTexts(t.invisiblesButtons->rightButton(), QStringLiteral("^"),
-                   toolbarText("Show/Hide control characters"));
+                   docToolbarText("Show/Hide control characters"));
     connect(t.invisiblesButtons->leftButton(), &QToolButton::clicked, this,
             [this] { sendToolbarCommand("toggleInvisibles"); });
     connect(t.invisiblesButtons->rightButton(), &QToolButton::clicked, this,
@@ -245,9 +239,10 @@ void Vx6WindowController::setupToolbarControls()
          "Raise Baseline", "Unscript", "Lower Baseline"},
     };
     for (const auto &row : threeButtonGroups) {
-        setButtonTexts(row.group->leftButton(), QStringLiteral("◀"), toolbarText(row.leftTip));
-        setButtonTexts(row.group->centerButton(), QStringLiteral("●"), toolbarText(row.centerTip));
-        setButtonTexts(row.group->rightButton(), QStringLiteral("▶"), toolbarText(row.rightTip));
+        setButtonTexts(row.group->leftButton(), QStringLiteral("◀"), docToolbarText(row.leftTip));
+        setButtonTexts(row.group->centerButton(), QStringLiteral("●"),
+                       docToolbarText(row.centerTip));
+        setButtonTexts(row.group->rightButton(), QStringLiteral("▶"), docToolbarText(row.rightTip));
         const std::pair<QToolButton *, const char *> buttons[] = {
             {row.group->leftButton(), row.left},
             {row.group->centerButton(), row.center},
@@ -259,15 +254,15 @@ void Vx6WindowController::setupToolbarControls()
         }
     }
     setButtonTexts(t.baseLineButtons->leftButton(), QStringLiteral("▲"),
-                   toolbarText("Raise Baseline"));
+                   docToolbarText("Raise Baseline"));
     setButtonTexts(t.baseLineButtons->rightButton(), QStringLiteral("▼"),
-                   toolbarText("Lower Baseline"));
+                   docToolbarText("Lower Baseline"));
     t.superSubscriptButtons = new Vx5TwoButtonsView;
     t.superSubscriptButtons->setRadioAction(false);
     setButtonTexts(t.superSubscriptButtons->leftButton(), QStringLiteral("x²"),
-                   toolbarText("Superscript"));
+                   docToolbarText("Superscript"));
     setButtonTexts(t.superSubscriptButtons->rightButton(), QStringLiteral("x₂"),
-                   toolbarText("Subscript"));
+                   docToolbarText("Subscript"));
     for (QToolButton *button :
          {t.superSubscriptButtons->leftButton(), t.superSubscriptButtons->rightButton()})
         button->setCheckable(false);
@@ -285,8 +280,8 @@ void Vx6WindowController::addToolbarItem(const QString &identifier, const QStrin
                                          const QString &toolTip)
 {
     auto *item = new Vx6ToolbarItem(identifier, this);
-    item->setLabel(toolbarText(label.toUtf8().constData()));
-    item->setToolTip(toolbarText(toolTip.toUtf8().constData()));
+    item->setLabel(docToolbarText(label.toUtf8().constData()));
+    item->setToolTip(docToolbarText(toolTip.toUtf8().constData()));
     m_toolbar->items.insert(identifier, item);
 }
 
@@ -386,8 +381,8 @@ Vx6ToolbarItem *Vx6WindowController::itemForItemIdentifier(const QString &identi
     }
     auto *standard = new Vx6ToolbarItem(identifier, willBeInserted ? this : copyParent);
     const auto text = [&](const char *label, const char *tip, const char *image) {
-        standard->setLabel(toolbarText(label));
-        standard->setToolTip(toolbarText(tip));
+        standard->setLabel(docToolbarText(label));
+        standard->setToolTip(docToolbarText(tip));
         if (image)
             standard->setImage(Vx6ToolbarImages::image(QString::fromLatin1(image)));
     };

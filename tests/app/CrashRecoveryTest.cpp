@@ -4,6 +4,7 @@
 #include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
 #include "platform/UserDefaults.h"
+#include "support/DocumentControllerAccess.h"
 #include "support/EditorFixture.h"
 #include "support/RowNames.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -17,11 +18,6 @@
 #include <sys/resource.h>
 
 namespace {
-Vx5DocumentController *controller()
-{
-    return Vx5DocumentController::sharedDocumentController();
-}
-
 QByteArray contentsOf(const QString &path)
 {
     QFile file(path);

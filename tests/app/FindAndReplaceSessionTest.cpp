@@ -11,6 +11,7 @@
 #include "find/Vx5TextFinderPanel.h"
 #include "platform/Sound.h"
 #include "platform/UserDefaults.h"
+#include "support/DocumentControllerAccess.h"
 #include "support/EditorFixture.h"
 #include "support/MarkListProbe.h"
 #include "views/Vx5SplitView.h"
@@ -37,11 +38,6 @@ const QString kText = QStringLiteral("東京都の天気は晴れ。\n"
                                      "大阪府の天気は雨。\n"
                                      "京都府の天気は曇り。\n"
                                      "北海道の天気は雪。\n");
-
-Vx5DocumentController *controller()
-{
-    return Vx5DocumentController::sharedDocumentController();
-}
 
 // Types text the way an input method delivers committed characters: one key event each.
 void type(QWidget *widget, const QString &text)

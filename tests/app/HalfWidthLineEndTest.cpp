@@ -18,14 +18,10 @@
 #include <QImage>
 #include <QTest>
 
+using platform::defaults;
 using platform::Range;
 
 namespace {
-
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
 
 class HalfWidthLineEnd : public EditorFixture, public ::testing::WithParamInterface<int>
 {

@@ -10,6 +10,7 @@
 #include "platform/Encodings.h"
 #include "platform/ModalDialog.h"
 #include "platform/UserDefaults.h"
+#include "support/DocumentControllerAccess.h"
 #include "support/EditorFixture.h"
 #include "support/PrivateBus.h"
 #include "windows/Vx6TabView.h"
@@ -27,11 +28,6 @@
 #include <unistd.h>
 
 namespace {
-Vx5DocumentController *controller()
-{
-    return Vx5DocumentController::sharedDocumentController();
-}
-
 // Far longer than any call timeout a second start ever had; the test waits for states, this
 // only bounds a failure.
 constexpr int kPatienceMs = 30000;

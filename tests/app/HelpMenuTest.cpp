@@ -10,6 +10,7 @@
 #include "platform/Range.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextViewBase.h"
+#include "support/DocumentControllerAccess.h"
 #include "support/EditorFixture.h"
 #include "views/Vx5TextStorage.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -23,11 +24,6 @@
 #include <QTest>
 
 namespace {
-Vx5DocumentController *controller()
-{
-    return Vx5DocumentController::sharedDocumentController();
-}
-
 QString shippedHelpFolder()
 {
     return QDir(vxtest::dataPath(QStringLiteral("../../help"))).absolutePath();

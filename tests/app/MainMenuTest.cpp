@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QTest>
 
+using platform::defaults;
 using platform::Range;
 
 namespace {
@@ -100,10 +101,6 @@ QList<int> range(int first, int last)
     return list;
 }
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
 } // namespace
 
 class MainMenu : public EditorFixture

@@ -21,14 +21,10 @@
 
 #include <functional>
 
+using platform::defaults;
 using platform::Range;
 
 namespace {
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
-
 struct Shown
 {
     bool enabled;

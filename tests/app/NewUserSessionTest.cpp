@@ -12,6 +12,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
+#include "support/DocumentControllerAccess.h"
 #include "support/EditorFixture.h"
 #include "support/EventLoopWaits.h"
 #include "support/FileTestHelpers.h"
@@ -42,6 +43,7 @@
 #include <algorithm>
 #include <unistd.h>
 
+using platform::defaults;
 using platform::Range;
 
 namespace {
@@ -51,16 +53,6 @@ constexpr int kCloseAll = menutag::file::closeAll;
 constexpr int kSave = menutag::file::save;
 constexpr int kShowInvisibles = menutag::view::showInvisibles;
 constexpr qreal padding = platform::TextContainer::DefaultLineFragmentPadding;
-
-Vx5DocumentController *controller()
-{
-    return Vx5DocumentController::sharedDocumentController();
-}
-
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
 
 QAction *menuItem(Vx6TabbedWindow *window, int tag)
 {

@@ -8,6 +8,7 @@
 #include "document/Vx5Document.h"
 #include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
+#include "support/DocumentControllerAccess.h"
 #include "support/EditorFixture.h"
 #include "support/EventLoopWaits.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -21,17 +22,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace {
-Vx5DocumentController *controller()
-{
-    return Vx5DocumentController::sharedDocumentController();
-}
-
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
-} // namespace
+using platform::defaults;
 
 class OpenPanel : public EditorFixture
 {

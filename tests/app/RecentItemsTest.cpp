@@ -6,6 +6,7 @@
 #include "fileio/PathHelpers.h"
 #include "platform/KeyState.h"
 #include "platform/UserDefaults.h"
+#include "support/DocumentControllerAccess.h"
 #include "support/EditorFixture.h"
 #include "support/LocalHttpServer.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -17,17 +18,9 @@
 #include <QMenuBar>
 #include <QTest>
 
+using platform::defaults;
+
 namespace {
-Vx5DocumentController *controller()
-{
-    return Vx5DocumentController::sharedDocumentController();
-}
-
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
-
 QList<QUrl> storedList(const char *key)
 {
     return Vx5RecentList::unarchive(defaults().dataForKey(QString::fromLatin1(key)))
@@ -222,7 +215,8 @@ TEST_F(RecentItems, ARemoteURLThatFailsIsRemovedAndReported)
     EXPECT_EQ(alerts.at(1).message, QStringLiteral("Couldn\u2019t open '%1'.").arg(url.toString()));
     EXPECT_TRUE(itemTitles().isEmpty());
     EXPECT_TRUE(storedList("Vx5RecentRemoteURLs").isEmpty());
-    EXPECT_EQ(controller()->countDocuments(), 1); // the window the menu was chosen in
+    EXPECT_EQ(controller()->countDocuments(),
+              1); // the window the menu was chosen in
 }
 
 TEST_F(RecentItems, ClearMenuEmptiesBothLists)

@@ -5,6 +5,7 @@
 #include "app/Vx5RemoteOpen.h"
 #include "document/Vx5Document.h"
 #include "platform/UserDefaults.h"
+#include "support/DocumentControllerAccess.h"
 #include "support/EditorFixture.h"
 #include "support/LocalHttpServer.h"
 #include "windows/Vx6TabViewItem.h"
@@ -22,11 +23,6 @@
 #include <QToolButton>
 
 namespace {
-Vx5DocumentController *controller()
-{
-    return Vx5DocumentController::sharedDocumentController();
-}
-
 using Result = Vx5DocumentController::RemoteOpenResult;
 } // namespace
 

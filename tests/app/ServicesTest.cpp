@@ -6,6 +6,7 @@
 #include "app/Vx5SingleInstance.h"
 #include "document/Vx5Document.h"
 #include "platform/text/TextViewBase.h"
+#include "support/DocumentControllerAccess.h"
 #include "support/EditorFixture.h"
 #include "support/LocalHttpServer.h"
 #include "windows/Vx6WindowController.h"
@@ -22,11 +23,6 @@
 #include <unistd.h>
 
 namespace {
-Vx5DocumentController *controller()
-{
-    return Vx5DocumentController::sharedDocumentController();
-}
-
 const QString kEmptySelection = QStringLiteral("org.vellox.VelloxX.Error.EmptySelection");
 const QString kFailed = QStringLiteral("org.vellox.VelloxX.Error.Failed");
 

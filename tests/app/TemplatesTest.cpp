@@ -4,6 +4,7 @@
 #include "document/Vx5Document.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
+#include "support/DocumentControllerAccess.h"
 #include "support/EditorFixture.h"
 #include "windows/Vx6TabViewItem.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -15,11 +16,6 @@
 #include <QMenuBar>
 
 namespace {
-Vx5DocumentController *controller()
-{
-    return Vx5DocumentController::sharedDocumentController();
-}
-
 QString templatesFolder()
 {
     return Vx5DocumentController::templatesFolderPath();

@@ -7,6 +7,7 @@
 #include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/TextViewBase.h"
+#include "support/DocumentControllerAccess.h"
 #include "support/EditorFixture.h"
 #include "windows/Vx6TabView.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -29,11 +30,6 @@
 #include <unistd.h>
 
 namespace {
-Vx5DocumentController *controller()
-{
-    return Vx5DocumentController::sharedDocumentController();
-}
-
 // How a road is used: the file stays, or it disappears once chosen and before it is read.
 enum class FileFate { Stays, Vanishes };
 

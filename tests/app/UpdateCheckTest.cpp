@@ -19,13 +19,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using platform::defaults;
+
 namespace {
 using Outcome = Vx5UpdateCheck::Outcome;
-
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
 
 QByteArray versionList(const QString &version, const QString &download)
 {

@@ -14,12 +14,9 @@
 #include <QMenuBar>
 #include <QTest>
 
-namespace {
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
+using platform::defaults;
 
+namespace {
 QMenu *windowMenuOf(Vx6TabbedWindow *window)
 {
     for (QAction *menuAction : window->menuBar()->actions()) {

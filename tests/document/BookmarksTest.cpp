@@ -43,7 +43,7 @@ protected:
 };
 
 // "first line\n" 0-10, "second\n" 11-17, "\n" 18, "last" 19-22.
-const QByteArray kText = "first line\nsecond\n\nlast";
+const QByteArray kBookmarkedText = "first line\nsecond\n\nlast";
 
 struct AnchorCase
 {
@@ -62,7 +62,7 @@ TEST_F(Bookmarks, AddToMarkListAnchorsTheSelectionNamedByItsFirstLine)
         {{17, 3}, {17, 3}, ""},  // starting at a line end
     };
     for (const AnchorCase &c : cases) {
-        Vx5Document *document = openText(QStringLiteral("a.txt"), kText);
+        Vx5Document *document = openText(QStringLiteral("a.txt"), kBookmarkedText);
         viewOf(document)->setSelectedRange(c.selected);
         if (c.selected.length > 0) {
             ASSERT_TRUE(menudriving::choose(document, menutag::edit::addToMarkList));
@@ -100,7 +100,7 @@ TEST_F(Bookmarks, AnEmptyTextGetsNoAnchor)
 
 TEST_F(Bookmarks, AnOverlappingAnchorIsMadeOnlyWhenTheUserContinues)
 {
-    Vx5Document *document = openText(QStringLiteral("a.txt"), kText);
+    Vx5Document *document = openText(QStringLiteral("a.txt"), kBookmarkedText);
     const auto first = document->createAnchorForRange(Range{0, 10});
     ASSERT_TRUE(first);
 
@@ -134,7 +134,7 @@ TEST_F(Bookmarks, AnOverlappingAnchorIsMadeOnlyWhenTheUserContinues)
 
 TEST_F(Bookmarks, RebuildMakesAFlatTreeOfTheAnchorsInTextOrder)
 {
-    Vx5Document *document = openText(QStringLiteral("a.txt"), kText);
+    Vx5Document *document = openText(QStringLiteral("a.txt"), kBookmarkedText);
     viewOf(document)->setSelectedRange(Range{19, 4});
     document->bookMarkSelection();
     viewOf(document)->setSelectedRange(Range{0, 5});
@@ -213,7 +213,7 @@ TEST_F(Bookmarks, ADroppedTreeArrivesAsItsLinkAndOneIndentedLinePerDescendant)
 
 TEST_F(Bookmarks, ALinkWithoutAliasSelectsItsAnchorInTheSameDocument)
 {
-    Vx5Document *document = openText(QStringLiteral("a.txt"), kText);
+    Vx5Document *document = openText(QStringLiteral("a.txt"), kBookmarkedText);
     viewOf(document)->setSelectedRange(Range{11, 6});
     document->bookMarkSelection();
     const Vx5BookMark *node = document->rootBookMark()->childAt(0);
@@ -231,7 +231,7 @@ TEST_F(Bookmarks, ALinkWithoutAliasSelectsItsAnchorInTheSameDocument)
 TEST_F(Bookmarks, ALinkToAnotherSavedDocumentOpensItAtTheAnchorThroughItsAlias)
 {
     QDir(temporaryFolder()).mkpath(QStringLiteral("notes"));
-    Vx5Document *target = openText(QStringLiteral("notes/target.txt"), kText);
+    Vx5Document *target = openText(QStringLiteral("notes/target.txt"), kBookmarkedText);
     const QString targetPath = target->documentName();
     viewOf(target)->setSelectedRange(Range{11, 6});
     target->bookMarkSelection();
@@ -285,7 +285,7 @@ TEST_F(Bookmarks, FileAndWebLinksOpenOnlyThroughTheSafeOpener)
         opened.append(url);
         return true;
     });
-    Vx5Document *document = openText(QStringLiteral("a.txt"), kText);
+    Vx5Document *document = openText(QStringLiteral("a.txt"), kBookmarkedText);
     const QString text = makeFile(QStringLiteral("notes.txt"));
     const QString program = makeFile(QStringLiteral("run.sh"), "#!/bin/sh\necho hi\n");
     struct Case

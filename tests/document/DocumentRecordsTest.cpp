@@ -27,7 +27,7 @@ using platform::Range;
 
 namespace {
 
-const QByteArray kText = "first line\nsecond line\nthird line\n";
+const QByteArray kRecordedText = "first line\nsecond line\nthird line\n";
 
 // Runs the focused view's idle tick until its queued selection has been applied.
 bool appliedSelection(Vx5Document *document, Range expected)
@@ -117,7 +117,7 @@ TEST_F(DocumentRecords, ViewSettingsBuiltFromOneDocumentApplyToTheNext)
     for (const SettingsCase &c : cases) {
         SCOPED_TRACE(c.name);
         const QString path =
-            makeFile(QStringLiteral("%1.txt").arg(QString::fromLatin1(c.name)), kText);
+            makeFile(QStringLiteral("%1.txt").arg(QString::fromLatin1(c.name)), kRecordedText);
         Vx5Document *source = Vx5Document::openUntitled(false, nullptr);
         c.change(*source);
         EXPECT_TRUE(c.holds(*source));
@@ -133,7 +133,7 @@ TEST_F(DocumentRecords, ViewSettingsBuiltFromOneDocumentApplyToTheNext)
 
 TEST_F(DocumentRecords, ZoomOrientationAndDocumentInformationApply)
 {
-    const QString path = makeFile(QStringLiteral("info.txt"), kText);
+    const QString path = makeFile(QStringLiteral("info.txt"), kRecordedText);
     DocumentAttributeRecord document;
     document.viewZoom = 200;
     document.textOrientation = 1;
@@ -177,7 +177,7 @@ TEST_F(DocumentRecords, OpenAppliesOnlyARecordThatStillDescribesTheFile)
     for (const ValidityCase &c : cases) {
         SCOPED_TRACE(c.name);
         const QString path =
-            makeFile(QStringLiteral("%1.txt").arg(QString::fromLatin1(c.name)), kText);
+            makeFile(QStringLiteral("%1.txt").arg(QString::fromLatin1(c.name)), kRecordedText);
         OtherAttributeRecord other;
         other.tabWidth = 77;
         if (c.digest == ValidityCase::Equal)
@@ -207,7 +207,7 @@ protected:
     // the file's date.
     QString fileWithBookmark(const QString &name, int secondsAgo)
     {
-        const QString path = makeFile(name, kText);
+        const QString path = makeFile(name, kRecordedText);
         auto root = Vx5BookMark::makeRoot();
         root->addChildBookMark(
             std::make_unique<Vx5BookMark>(42.5, QStringLiteral("second"), Range{11, 6}));
@@ -323,7 +323,7 @@ TEST_F(DocumentRecords, SavedRecordsBringSelectionScrollBookmarksAndLinksBack)
 
 TEST_F(DocumentRecords, AttachingRecordsChangesNothingOnTheDocument)
 {
-    const QString path = makeFile(QStringLiteral("still.txt"), kText);
+    const QString path = makeFile(QStringLiteral("still.txt"), kRecordedText);
     Vx5Document *document = open(path);
     ASSERT_TRUE(document);
     document->rootBookMark()->addChildBookMark(
@@ -347,8 +347,8 @@ TEST_F(DocumentRecords, AttachingRecordsChangesNothingOnTheDocument)
 
 TEST_F(DocumentRecords, StoredWindowSizeAppliesOnlyToAWindowOfItsOwn)
 {
-    const QString first = makeFile(QStringLiteral("first.txt"), kText);
-    const QString second = makeFile(QStringLiteral("second.txt"), kText);
+    const QString first = makeFile(QStringLiteral("first.txt"), kRecordedText);
+    const QString second = makeFile(QStringLiteral("second.txt"), kRecordedText);
     for (const QString &path : {first, second}) {
         DocumentAttributeRecord document;
         document.viewSize = path == first ? QSizeF(640, 480) : QSizeF(900, 700);
@@ -370,7 +370,7 @@ TEST_F(DocumentRecords, StoredWindowSizeAppliesOnlyToAWindowOfItsOwn)
 
 TEST_F(DocumentRecords, AStoredFolderOpensTheWindowsFileDrawerOnIt)
 {
-    const QString path = makeFile(QStringLiteral("with drawer.txt"), kText);
+    const QString path = makeFile(QStringLiteral("with drawer.txt"), kRecordedText);
     const QString folder = QFileInfo(path).absolutePath();
     OtherAttributeRecord other = validRecordFor(path);
     other.fileDrawerPath = folder;
@@ -386,7 +386,7 @@ TEST_F(DocumentRecords, AStoredFolderOpensTheWindowsFileDrawerOnIt)
 
 TEST_F(DocumentRecords, ValuesWithoutTheirSubsystemYetTravelBackIntoTheNextSave)
 {
-    const QString path = makeFile(QStringLiteral("carried.txt"), kText);
+    const QString path = makeFile(QStringLiteral("carried.txt"), kRecordedText);
     OtherAttributeRecord other = validRecordFor(path);
     other.toolbarVisible = false;
     other.drawerState = 2;

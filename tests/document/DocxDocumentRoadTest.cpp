@@ -20,7 +20,7 @@ using filetest::readBytes;
 using platform::Range;
 
 namespace {
-constexpr int kSaveAsTag = menutag::file::saveAs;
+constexpr int kDocxSaveAsTag = menutag::file::saveAs;
 constexpr int kRichTagDocx = 6;
 
 // The part of a grab of the view's viewport where characters [from, from + length) lie.
@@ -62,7 +62,7 @@ protected:
     void saveAs(Vx5Document *document, const QString &name, int formatTag)
     {
         answerPanelWithFormat(name, formatTag);
-        QAction *item = Vx5MainMenu::actionWithTag(document->window()->menuBar(), kSaveAsTag);
+        QAction *item = Vx5MainMenu::actionWithTag(document->window()->menuBar(), kDocxSaveAsTag);
         ASSERT_TRUE(item);
         item->trigger();
         ASSERT_TRUE(eventually([&] { return QFileInfo::exists(path(name)); }));

@@ -29,7 +29,7 @@ using platform::Range;
 namespace {
 // "日本語テキスト" in Shift_JIS, then an ASCII line.
 const QByteArray
-    kShiftJIS("\x93\xfa\x96\x7b\x8c\xea\x83\x65\x83\x4c\x83\x58\x83\x67\nsecond line\n");
+    kRevertShiftJIS("\x93\xfa\x96\x7b\x8c\xea\x83\x65\x83\x4c\x83\x58\x83\x67\nsecond line\n");
 } // namespace
 
 class Revert : public PlainDocumentFixture
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(Revert, ReadsTheFileAgainInItsEncodingAndForgetsTheEdits)
 {
-    const QString path = makeFile(QStringLiteral("sjis.txt"), kShiftJIS);
+    const QString path = makeFile(QStringLiteral("sjis.txt"), kRevertShiftJIS);
     Vx5Document *document = open(path);
     ASSERT_TRUE(document);
     const QString original = document->string();

@@ -12,7 +12,7 @@
 using filetest::readBytes;
 
 namespace {
-constexpr int kSaveAllTag = menutag::file::saveAll;
+constexpr int kChainSaveAllTag = menutag::file::saveAll;
 } // namespace
 
 class SaveChains : public SaveRoadFixture
@@ -35,7 +35,7 @@ protected:
 
     static void chooseSaveAll(Vx5Document *document)
     {
-        ASSERT_TRUE(chooseMenuItem(document, kSaveAllTag));
+        ASSERT_TRUE(chooseMenuItem(document, kChainSaveAllTag));
         settle();
     }
 

@@ -15,8 +15,8 @@ using platform::Range;
 namespace {
 using namespace platform::StringEncodings;
 // "日本語" CR LF "line 2" CR LF in Shift_JIS.
-const QByteArray kShiftJISBytes("\x93\xfa\x96\x7b\x8c\xea\r\nline 2\r\n", 16);
-constexpr int kSaveSelectionTag = menutag::file::saveSelection;
+const QByteArray kSelectionShiftJISBytes("\x93\xfa\x96\x7b\x8c\xea\r\nline 2\r\n", 16);
+constexpr int kSelectionSaveTag = menutag::file::saveSelection;
 } // namespace
 
 class SaveSelection : public SaveRoadFixture
@@ -26,7 +26,7 @@ protected:
     static bool saveSelection(Vx5Document *document, Range range)
     {
         document->splitView()->firstTextView()->setSelectedRange(range);
-        return chooseMenuItem(document, kSaveSelectionTag);
+        return chooseMenuItem(document, kSelectionSaveTag);
     }
 
     struct DocumentState
@@ -106,7 +106,7 @@ TEST_F(SaveSelection, TextTheEncodingCannotHoldAsksFirst)
     const Case cases[] = {{0, UTF8, "line 2\r\nx\xF0\x9F\x98\x80"}, {1, ShiftJIS, "line 2\r\nx?"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.answer);
-        Vx5Document *document = open(QStringLiteral("sjis.txt"), kShiftJISBytes);
+        Vx5Document *document = open(QStringLiteral("sjis.txt"), kSelectionShiftJISBytes);
         ASSERT_TRUE(document);
         ASSERT_EQ(document->openNSEncoding(), ShiftJIS);
         append(document, QString::fromUtf8("x\U0001F600"));

@@ -19,6 +19,7 @@
 
 #include <optional>
 
+using platform::defaults;
 using platform::Range;
 using views::KeyBindingDictionary;
 using views::KeyBindingSource;
@@ -27,11 +28,6 @@ using views::KeyStroke;
 namespace {
 
 constexpr int completionItem = 122100;
-
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
 
 // Meta+J, bound to nothing by the built-in set.
 QString boundKeyset()

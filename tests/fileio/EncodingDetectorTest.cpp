@@ -41,7 +41,7 @@ public:
     }
 };
 
-DetectionSettings factorySettings()
+DetectionSettings factoryDetectionSettings()
 {
     DetectionSettings settings;
     settings.enabledSniffers = Vx5EncodingManager::factoryEnabledSniffers();
@@ -50,14 +50,15 @@ DetectionSettings factorySettings()
     return settings;
 }
 
-QByteArray fixture(const QString &name)
+QByteArray detectorFixture(const QString &name)
 {
     QFile file(vxtest::dataPath("fileio/" + name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
     return file.readAll();
 }
 
-const QByteArray shiftJISText("\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x83\x65\x83\x4C\x83\x58\x83\x67\n");
+const QByteArray
+    kDetectorShiftJISText("\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x83\x65\x83\x4C\x83\x58\x83\x67\n");
 
 } // namespace
 
@@ -90,9 +91,9 @@ TEST(EncodingDetector, JapaneseFixturesWithoutDialogs)
         // Half-width katakana, which EUC-JP would also decode (as kanji).
         {"halfwidth-katakana-sjis.txt", platform::StringEncodings::ShiftJIS},
     };
-    const Vx5EncodingDetector detector(factorySettings());
+    const Vx5EncodingDetector detector(factoryDetectionSettings());
     for (const Row &row : rows) {
-        const QByteArray data = fixture(row.file);
+        const QByteArray data = detectorFixture(row.file);
         EXPECT_EQ(detector.sniffEncodingFromNSData(data, 0, row.file), row.expected) << row.file;
         // Whatever is detected decodes.
         EXPECT_TRUE(encodings::decode(data, row.expected).has_value()) << row.file;
@@ -115,7 +116,7 @@ TEST(EncodingDetector, HalfWidthKatakanaAndEucKanjiShareBytes)
         {QStringLiteral("\u6771\u4eac\u306e\u753a\n"),
          platform::StringEncodings::JapaneseEUC}, // 東京の町
     };
-    const Vx5EncodingDetector detector(factorySettings());
+    const Vx5EncodingDetector detector(factoryDetectionSettings());
     for (const Row &row : rows) {
         const QByteArray bytes = encodings::encode(row.text, row.encoding, false).bytes;
         ASSERT_FALSE(bytes.isEmpty());
@@ -134,22 +135,22 @@ TEST(EncodingDetector, ChineseAndKoreanWhenTheirRowsAreOn)
     using namespace platform::CFStringEncodings;
     const Row rows[] = {{"big5.txt", Big5}, {"gb2312.txt", EUC_CN}, {"euckr.txt", EUC_KR}};
     for (const Row &row : rows) {
-        DetectionSettings settings = factorySettings();
+        DetectionSettings settings = factoryDetectionSettings();
         settings.enabledSniffers.append(encodings::cocoaFromCF(row.cf));
         const Vx5EncodingDetector detector(settings);
-        EXPECT_EQ(detector.sniffEncodingFromNSData(fixture(row.file), 0, row.file),
+        EXPECT_EQ(detector.sniffEncodingFromNSData(detectorFixture(row.file), 0, row.file),
                   encodings::cocoaFromCF(row.cf))
             << row.file;
     }
     // With every row of the table on, each language still wins its own files.
-    DetectionSettings everyRow = factorySettings();
+    DetectionSettings everyRow = factoryDetectionSettings();
     everyRow.enabledSniffers = Vx5EncodingManager::allAvailableSniffers();
     const Vx5EncodingDetector detector(everyRow);
     const Row all[] = {{"big5.txt", Big5},          {"gb2312.txt", EUC_CN},
                        {"euckr.txt", EUC_KR},       {"long-eucjp.txt", EUC_JP},
                        {"ascii-eucjp.txt", EUC_JP}, {"long-cp932-crlf.txt", DOSJapanese}};
     for (const Row &row : all)
-        EXPECT_EQ(detector.sniffEncodingFromNSData(fixture(row.file), 0, row.file),
+        EXPECT_EQ(detector.sniffEncodingFromNSData(detectorFixture(row.file), 0, row.file),
                   encodings::cocoaFromCF(row.cf))
             << row.file << " with every row";
 }
@@ -157,13 +158,13 @@ TEST(EncodingDetector, ChineseAndKoreanWhenTheirRowsAreOn)
 TEST(EncodingDetector, EmptyAndAsciiNeedNoQuestion)
 {
     FakeQuestions questions;
-    const Vx5EncodingDetector detector(factorySettings(), &questions);
+    const Vx5EncodingDetector detector(factoryDetectionSettings(), &questions);
     EXPECT_EQ(detector.sniffEncodingFromNSData({}, SniffAllDialogs, "a.txt"),
               platform::StringEncodings::UTF8);
     // UTF-8 holds ASCII: where it is the default, pure ASCII is taken as UTF-8.
     EXPECT_EQ(detector.sniffEncodingFromNSData("ascii\n", SniffAllDialogs, "a.txt"),
               platform::StringEncodings::UTF8);
-    DetectionSettings shiftJISDefault = factorySettings();
+    DetectionSettings shiftJISDefault = factoryDetectionSettings();
     shiftJISDefault.defaultEncoding = platform::StringEncodings::ShiftJIS;
     const Vx5EncodingDetector other(shiftJISDefault, &questions);
     EXPECT_EQ(other.sniffEncodingFromNSData("ascii\n", SniffAllDialogs, "a.txt"),
@@ -173,8 +174,8 @@ TEST(EncodingDetector, EmptyAndAsciiNeedNoQuestion)
 
 TEST(EncodingDetector, AsciiPrefixDoesNotHideLaterJapanese)
 {
-    const QByteArray data = QByteArray(600000, 'a') + "\n" + shiftJISText;
-    const Vx5EncodingDetector detector(factorySettings());
+    const QByteArray data = QByteArray(600000, 'a') + "\n" + kDetectorShiftJISText;
+    const Vx5EncodingDetector detector(factoryDetectionSettings());
     EXPECT_EQ(detector.sniffEncodingFromNSData(data, 0, "long.txt"),
               platform::StringEncodings::ShiftJIS);
 }
@@ -183,13 +184,13 @@ TEST(EncodingDetector, DialogFlags)
 {
     FakeQuestions questions;
     questions.answer = 0x0920;
-    const Vx5EncodingDetector detector(factorySettings(), &questions);
+    const Vx5EncodingDetector detector(factoryDetectionSettings(), &questions);
 
     // One hit that is not the default: confirmed only with bit 2.
-    EXPECT_EQ(detector.sniffEncodingFromNSData(shiftJISText, 3, "s.txt"),
+    EXPECT_EQ(detector.sniffEncodingFromNSData(kDetectorShiftJISText, 3, "s.txt"),
               platform::StringEncodings::ShiftJIS);
     EXPECT_TRUE(questions.asked.isEmpty());
-    EXPECT_EQ(detector.sniffEncodingFromNSData(shiftJISText, 4, "s.txt"),
+    EXPECT_EQ(detector.sniffEncodingFromNSData(kDetectorShiftJISText, 4, "s.txt"),
               platform::StringEncodings::JapaneseEUC);
     EXPECT_EQ(questions.asked, QString("confirm:s.txt"));
     EXPECT_EQ(questions.offered, QList<quint32>{0x0420});
@@ -217,16 +218,16 @@ TEST(EncodingDetector, DialogFlags)
 TEST(EncodingDetector, DefaultEncodingIsNeverConfirmed)
 {
     FakeQuestions questions;
-    DetectionSettings settings = factorySettings();
+    DetectionSettings settings = factoryDetectionSettings();
     settings.defaultEncoding = platform::StringEncodings::ShiftJIS;
     const Vx5EncodingDetector detector(settings, &questions);
-    EXPECT_EQ(detector.sniffEncodingFromNSData(shiftJISText, SniffAllDialogs, "s.txt"),
+    EXPECT_EQ(detector.sniffEncodingFromNSData(kDetectorShiftJISText, SniffAllDialogs, "s.txt"),
               platform::StringEncodings::ShiftJIS);
     EXPECT_TRUE(questions.asked.isEmpty());
     settings.defaultEncoding = platform::StringEncodings::UTF8;
     settings.alertNonDefaultEncoding = false;
     const Vx5EncodingDetector quiet(settings, &questions);
-    EXPECT_EQ(quiet.sniffEncodingFromNSData(shiftJISText, SniffAllDialogs, "s.txt"),
+    EXPECT_EQ(quiet.sniffEncodingFromNSData(kDetectorShiftJISText, SniffAllDialogs, "s.txt"),
               platform::StringEncodings::ShiftJIS);
     EXPECT_TRUE(questions.asked.isEmpty());
 }
@@ -237,18 +238,18 @@ TEST(EncodingDetector, StoredSourcesComeFirst)
     const QString path = dir.path() + "/sjis.txt";
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(shiftJISText);
+    file.write(kDetectorShiftJISText);
     file.close();
 
-    Vx5EncodingDetector detector(factorySettings());
-    EXPECT_EQ(detector.sniffEncodingData(path, shiftJISText, 0),
+    Vx5EncodingDetector detector(factoryDetectionSettings());
+    EXPECT_EQ(detector.sniffEncodingData(path, kDetectorShiftJISText, 0),
               platform::StringEncodings::ShiftJIS);
     ASSERT_TRUE(setEncoding(platform::StringEncodings::JapaneseEUC, path, true));
-    EXPECT_EQ(detector.sniffEncodingData(path, shiftJISText, 0),
+    EXPECT_EQ(detector.sniffEncodingData(path, kDetectorShiftJISText, 0),
               platform::StringEncodings::JapaneseEUC);
     detector.setRecordedEncoding([](const QString &, const QByteArray &) {
         return std::optional(platform::StringEncodings::Unicode);
     });
-    EXPECT_EQ(detector.sniffEncodingData(path, shiftJISText, 0),
+    EXPECT_EQ(detector.sniffEncodingData(path, kDetectorShiftJISText, 0),
               platform::StringEncodings::Unicode);
 }

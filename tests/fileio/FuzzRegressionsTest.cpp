@@ -11,7 +11,7 @@
 
 namespace {
 
-QStringList keptInputs(std::string_view target, const QString &kind)
+QStringList keptInputsOf(std::string_view target, const QString &kind)
 {
     const QDir folder(QStringLiteral(VX_FUZZ_DIR "/%1/%2")
                           .arg(kind, QString::fromLatin1(target.data(), target.size())));
@@ -21,7 +21,7 @@ QStringList keptInputs(std::string_view target, const QString &kind)
     return paths;
 }
 
-QByteArray bytesOf(const QString &path)
+QByteArray regressionBytesOf(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -36,11 +36,11 @@ class FuzzRegressions : public ::testing::TestWithParam<vxfuzz::Target>
 TEST_P(FuzzRegressions, KeptInputsPassThroughTheEntryFunction)
 {
     const vxfuzz::Target target = GetParam();
-    const QStringList seeds = keptInputs(target.name, QStringLiteral("corpus"));
+    const QStringList seeds = keptInputsOf(target.name, QStringLiteral("corpus"));
     EXPECT_FALSE(seeds.isEmpty()) << "every target has seeds";
-    for (const QString &path : seeds + keptInputs(target.name, QStringLiteral("regressions"))) {
+    for (const QString &path : seeds + keptInputsOf(target.name, QStringLiteral("regressions"))) {
         SCOPED_TRACE(path.toStdString());
-        target.run(bytesOf(path));
+        target.run(regressionBytesOf(path));
     }
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-QString fromUtf8(const char *text)
+QString rtfText(const char *text)
 {
     return QString::fromUtf8(text);
 }
@@ -35,10 +35,10 @@ TEST(RtfWriter, EscapesTextByteExact)
         {"tab", QStringLiteral("a\tb"), "a\\tab b"},
         {"paragraphs", QStringLiteral("one\ntwo\n"), "one\\par\ntwo\\par\n"},
         {"page break", QStringLiteral("a\fb"), "a\\page\nb"},
-        {"Latin", fromUtf8("caf\u00e9"), "caf\\u233?"},
-        {"Japanese", fromUtf8("\u65e5\u672c"), "\\u26085?\\u26412?"},
+        {"Latin", rtfText("caf\u00e9"), "caf\\u233?"},
+        {"Japanese", rtfText("\u65e5\u672c"), "\\u26085?\\u26412?"},
         {"upper half is negative", QString(QChar(0xFF5E)), "\\u-162?"},
-        {"emoji as a surrogate pair", fromUtf8("\U0001F600"), "\\u-10179?\\u-8704?"},
+        {"emoji as a surrogate pair", rtfText("\U0001F600"), "\\u-10179?\\u-8704?"},
         {"control character", QString(QChar(0x01)), "\\u1?"},
     };
     for (const Case &c : cases) {
@@ -49,7 +49,7 @@ TEST(RtfWriter, EscapesTextByteExact)
 
 TEST(RtfWriter, DocumentCarriesFontAndSize)
 {
-    RtfWriter writer(QStringLiteral("a}"), fromUtf8("\u30d2\u30e9\u30ae\u30ce;Sans"), 13.5);
+    RtfWriter writer(QStringLiteral("a}"), rtfText("\u30d2\u30e9\u30ae\u30ce;Sans"), 13.5);
     EXPECT_EQ(
         writer.rtfDocument(),
         "{\\rtf1\\ansi\\ansicpg1252\\cocoartf1000\\deff0{\\fonttbl{\\f0 \\u12498?\\u12521?\\u12462?"
@@ -74,8 +74,8 @@ TEST(RtfReader, ReadsBackWhatTheWriterWrote)
         QString(),
         QStringLiteral("plain"),
         QStringLiteral("{braces} \\back\\slash\\ and\ttabs\n\nand paragraphs\n"),
-        fromUtf8("\u65e5\u672c\u8a9e\u306e\u6587\u7ae0\u3002\nsecond line \U0001F600 end"),
-        fromUtf8("  leading spaces, trailing spaces  \n\u00a0nbsp \u2029 separator"),
+        rtfText("\u65e5\u672c\u8a9e\u306e\u6587\u7ae0\u3002\nsecond line \U0001F600 end"),
+        rtfText("  leading spaces, trailing spaces  \n\u00a0nbsp \u2029 separator"),
         QStringLiteral("digits after escapes: \t1 \\2 {3}"),
     };
     for (const QString &text : texts) {
@@ -95,21 +95,21 @@ TEST(RtfReader, ExtractsTheText)
     };
     const Case cases[] = {
         {"cp1252 by default", "{\\rtf1\\ansi caf\\'e9 \\'80\\'93x\\'94}",
-         fromUtf8("caf\u00e9 \u20ac\u201cx\u201d")},
+         rtfText("caf\u00e9 \u20ac\u201cx\u201d")},
         {"cp932 double bytes", "{\\rtf1\\ansi\\ansicpg932 \\'93\\'fa\\'96\\'7b}",
-         fromUtf8("\u65e5\u672c")},
+         rtfText("\u65e5\u672c")},
         {"cp932 trail byte written as an escaped backslash", "{\\rtf1\\ansicpg932 \\'83\\\\}",
-         fromUtf8("\u30bd")},
-        {"unknown code page reads as cp1252", "{\\rtf1\\ansicpg99999 \\'e9}", fromUtf8("\u00e9")},
+         rtfText("\u30bd")},
+        {"unknown code page reads as cp1252", "{\\rtf1\\ansicpg99999 \\'e9}", rtfText("\u00e9")},
         {"\\u with \\uc1 skips the fallback", "{\\rtf1\\uc1 \\u26085?\\u26412 ?x}",
-         fromUtf8("\u65e5\u672cx")},
+         rtfText("\u65e5\u672cx")},
         {"\\u with \\uc2 skips two escaped bytes", "{\\rtf1\\ansicpg932\\uc2 \\u26085\\'93\\'fa!}",
-         fromUtf8("\u65e5!")},
+         rtfText("\u65e5!")},
         {"\\u with \\uc0 skips nothing", "{\\rtf1\\uc0 \\u26085\\u26412 x}",
-         fromUtf8("\u65e5\u672cx")},
+         rtfText("\u65e5\u672cx")},
         {"\\uc is scoped to its group", "{\\rtf1{\\uc0 \\u26085 a}\\u26412?b}",
-         fromUtf8("\u65e5a\u672cb")},
-        {"negative \\u", "{\\rtf1\\u-10179?\\u-8704?}", fromUtf8("\U0001F600")},
+         rtfText("\u65e5a\u672cb")},
+        {"negative \\u", "{\\rtf1\\u-10179?\\u-8704?}", rtfText("\U0001F600")},
         {"skipped destinations",
          "{\\rtf1{\\fonttbl{\\f0\\fswiss Helvetica;}}{\\colortbl;\\red255\\green0\\blue0;}"
          "{\\stylesheet{\\s0 Normal;}}{\\info{\\title T}{\\author A}}{\\*\\generator W;}"
@@ -122,7 +122,7 @@ TEST(RtfReader, ExtractsTheText)
          QStringLiteral("a\nb\nc\nd\fe")},
         {"source line breaks are not text", "{\\rtf1 a\r\nb\nc}", QStringLiteral("abc")},
         {"tabs and symbols", "{\\rtf1 a\\tab b\\~c\\-d\\_e\\emdash\\bullet}",
-         fromUtf8("a\tb\u00a0cd\u2011e\u2014\u2022")},
+         rtfText("a\tb\u00a0cd\u2011e\u2014\u2022")},
         {"nested groups", "{\\rtf1 a{\\b b{\\i c}d}e}", QStringLiteral("abcde")},
         {"control word parameters and delimiters", "{\\rtf1\\fs24 x\\f0  y\\li-360 z}",
          QStringLiteral("x yz")},
@@ -191,7 +191,7 @@ TEST(RtfReader, ReadersHandRtfToTheEngineAndLeaveOtherFormats)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString rtfPath = folder.filePath(QStringLiteral("letter.rtf"));
-    RtfWriter writer(fromUtf8("Dear \u4f50\u85e4,\n{ok}\n\fpage two\n"), QStringLiteral("Serif"),
+    RtfWriter writer(rtfText("Dear \u4f50\u85e4,\n{ok}\n\fpage two\n"), QStringLiteral("Serif"),
                      12);
     DocumentFileWriter fileWriter(&writer);
     SaveRequest request;
@@ -208,7 +208,7 @@ TEST(RtfReader, ReadersHandRtfToTheEngineAndLeaveOtherFormats)
     EXPECT_TRUE(loaded.format.isRichText);
     EXPECT_EQ(loaded.documentTypeCode, DocumentTypeRTF);
     EXPECT_EQ(loaded.fileType, DocumentFormat::RTF);
-    EXPECT_EQ(loaded.text, fromUtf8("Dear \u4f50\u85e4,\n{ok}\n\fpage two\n"));
+    EXPECT_EQ(loaded.text, rtfText("Dear \u4f50\u85e4,\n{ok}\n\fpage two\n"));
     EXPECT_EQ(engine.readFromPath(rtfPath, false, 0).text, loaded.text);
 
     const RichTextRead plain = readers.readRichText(QString(), "just text", -1);

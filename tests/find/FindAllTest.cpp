@@ -7,6 +7,7 @@
 #include "find/StopKeyPoll.h"
 #include "find/Vx5MarkListController.h"
 #include "platform/UserDefaults.h"
+#include "support/FindSounds.h"
 #include "support/MarkListProbe.h"
 #include "views/Vx5TextView.h"
 
@@ -16,7 +17,6 @@ using platform::Range;
 
 namespace {
 
-const QString kBeep = QStringLiteral("beep");
 const QString kText = QStringLiteral("one two one two one");
 
 QList<Range> markedRanges()
@@ -27,7 +27,7 @@ QList<Range> markedRanges()
     return ranges;
 }
 
-QVariantMap record(qsizetype loc, qsizetype len)
+QVariantMap findAllRecord(qsizetype loc, qsizetype len)
 {
     return {{QStringLiteral("loc"), loc}, {QStringLiteral("len"), len}};
 }
@@ -184,7 +184,7 @@ TEST_F(FindAll, ProgrammaticCallersGetRecords)
     Vx5Document *document = openDocument(QStringLiteral("abcabc"), {0, 6});
     setOptionWord(0x8 | 0x4); // the user's settings, left as they are
     const QVariantList records = finder().findAll(QStringLiteral("bc"), 0, false, false, document);
-    EXPECT_EQ(records, (QVariantList{record(2, 2), record(5, 2)}));
+    EXPECT_EQ(records, (QVariantList{findAllRecord(2, 2), findAllRecord(5, 2)}));
     EXPECT_TRUE(markListEntries().isEmpty()); // no results shown
     EXPECT_FALSE(markListShown());
     EXPECT_EQ(document->shortMessage(), QStringLiteral("2 Found."));
@@ -194,7 +194,7 @@ TEST_F(FindAll, ProgrammaticCallersGetRecords)
 
     // With results shown the places are marked too.
     const QVariantList shown = finder().findAll(QStringLiteral("abc"), 0x1, true, false, document);
-    EXPECT_EQ(shown, (QVariantList{record(1, 3), record(4, 3)}));
+    EXPECT_EQ(shown, (QVariantList{findAllRecord(1, 3), findAllRecord(4, 3)}));
     EXPECT_EQ(markedRanges(), (QList<Range>{{0, 3}, {3, 3}}));
     EXPECT_TRUE(markListShown());
 

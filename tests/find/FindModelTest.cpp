@@ -8,14 +8,10 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+using platform::defaults;
 using platform::Regex;
 
 namespace {
-
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
 
 class FindModel : public FindFixture
 {

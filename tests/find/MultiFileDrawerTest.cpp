@@ -45,12 +45,9 @@
 
 #include <algorithm>
 
-namespace {
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
+using platform::defaults;
 
+namespace {
 QStringList storedList(const QString &key)
 {
     return storedStringList(defaults(), key, Vx5ExtensionsDataSource::archiveClassName)

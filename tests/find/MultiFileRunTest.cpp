@@ -48,7 +48,7 @@ QColor grey()
     return QColor(Qt::lightGray);
 }
 
-QColor red()
+QColor runRed()
 {
     return QColor(Qt::red);
 }
@@ -305,7 +305,7 @@ TEST_F(MultiFileRun, AFailedWriteBackIsARedLineWithTheWritersReason)
     const QString expected = "Failed to save " + displayFileName(folder + "/a.txt") + "  ";
     EXPECT_TRUE(logLines().first().startsWith(expected)) << qPrintable(logLines().first());
     EXPECT_GT(logLines().first().size(), expected.size()); // the reason follows
-    EXPECT_EQ(logLineColor(0), red());
+    EXPECT_EQ(logLineColor(0), runRed());
     EXPECT_EQ(endings, QStringList{QStringLiteral("Not found.")});
 }
 
@@ -332,9 +332,9 @@ TEST_F(MultiFileRun, FailuresOfEachFileAreRedLinesAndTheRunGoesOn)
         const char *message;
         QColor color;
     } expected[] = {
-        {"big.txt", "File size exceeds 1MB ", red()}, // 1,048,576 bytes: skipped unread
-        {"small.txt", "1 Found in ", black()},        // one byte less: read
-        {"hard.txt", "Regular expression too complex for ", red()}, // the engine gave up
+        {"big.txt", "File size exceeds 1MB ", runRed()}, // 1,048,576 bytes: skipped unread
+        {"small.txt", "1 Found in ", black()},           // one byte less: read
+        {"hard.txt", "Regular expression too complex for ", runRed()}, // the engine gave up
     };
     for (const auto &row : expected) {
         const QString path = folder + u'/' + QLatin1String(row.name);
@@ -383,7 +383,7 @@ TEST_F(MultiFileRun, ADocumentClosedWhileTheRunHoldsItIsARedLine)
 
     ASSERT_EQ(logLines().size(), 2);
     EXPECT_EQ(logLines().at(1), "Failed to open " + secondName);
-    EXPECT_EQ(logLineColor(1), red());
+    EXPECT_EQ(logLineColor(1), runRed());
 }
 
 TEST_F(MultiFileRun, ADocumentClosedDuringItsPairStepsEndsThem)

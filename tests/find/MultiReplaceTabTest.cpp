@@ -41,7 +41,7 @@
 #include <QToolButton>
 
 using platform::Range;
-using Pairs = QList<Vx5MultiReplacePair>;
+using TabPairs = QList<Vx5MultiReplacePair>;
 
 namespace {
 constexpr int kFindMenuTag = menutag::find::findPanel;
@@ -119,7 +119,7 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
         settle();
     }
-    void typePairs(const Pairs &pairs)
+    void typePairs(const TabPairs &pairs)
     {
         for (int row = 0; row < pairs.size(); ++row) {
             if (!pairs.at(row).findString.isNull())
@@ -153,7 +153,7 @@ TEST_F(MultiReplaceTab, ReplaceRunsThePairsInTurnAsOneChange)
     struct Case
     {
         const char *name;
-        Pairs pairs;
+        TabPairs pairs;
         unsigned word;
         QString text;
         Range selection;
@@ -423,11 +423,11 @@ TEST_F(MultiReplacePairsFiles, LoadFillsTheRowsAndRecordsTheFile)
     // A line with two TABs splits at the last; a file that is gone changes nothing.
     const QString other = makeFile("other.txt", "a\tb\tc\n");
     EXPECT_TRUE(controller()->loadFromPath(other));
-    EXPECT_EQ(dataSource()->actualReplacePairs(), (Pairs{{"a\tb", "c"}}));
+    EXPECT_EQ(dataSource()->actualReplacePairs(), (TabPairs{{"a\tb", "c"}}));
     QFile::remove(path);
     loadItem("many.txt")->trigger();
     EXPECT_TRUE(alertTitles().last().startsWith(QStringLiteral("Failed to open ")));
-    EXPECT_EQ(dataSource()->actualReplacePairs(), (Pairs{{"a\tb", "c"}}));
+    EXPECT_EQ(dataSource()->actualReplacePairs(), (TabPairs{{"a\tb", "c"}}));
 }
 
 TEST_F(MultiReplacePairsFiles, SaveWritesTabSeparatedLinesThroughTheSafeReplace)

@@ -11,6 +11,7 @@
 #include "find/Vx5TextFinderPanel.h"
 #include "prefs/Vx6PrefController.h"
 #include "prefs/Vx6PrefsWindow.h"
+#include "support/DocumentControllerAccess.h"
 #include "support/OwnDisplay.h"
 #include "support/PrivateXServer.h"
 #include "views/Vx5TextView.h"
@@ -24,11 +25,6 @@
 
 namespace {
 constexpr uint32_t kKeyF = 'f', kKeyN = 'n', kKeyO = 'o', kKeyW = 'w', kComma = ',';
-
-Vx5DocumentController *controller()
-{
-    return Vx5DocumentController::sharedDocumentController();
-}
 
 bool ctrl(uint32_t keysym)
 {

@@ -14,7 +14,7 @@ using platform::Range;
 
 namespace {
 
-class RefusingView : public platform::TextViewBase
+class RefusingPassView : public platform::TextViewBase
 {
 public:
     bool refuse = false;
@@ -38,7 +38,7 @@ struct ViewOnText
     platform::TextContainer container;
     platform::LayoutManager layout;
     platform::UndoManager undo;
-    RefusingView view;
+    RefusingPassView view;
 };
 
 ReplaceAllPattern plain(const QString &find, const QString &replace)

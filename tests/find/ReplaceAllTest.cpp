@@ -10,6 +10,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextStorage.h"
+#include "support/FindSounds.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -22,8 +23,6 @@
 using platform::Range;
 
 namespace {
-
-const QString kBeep = QStringLiteral("beep");
 
 QVariant colourAt(Vx5Document *document, qsizetype index)
 {

@@ -11,15 +11,11 @@
 
 #include <QAction>
 
+using platform::defaults;
 using platform::Range;
 using platform::Regex;
 
 namespace {
-
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
 
 class RecordingHistory : public Vx5FindHistoryRecorder
 {

@@ -4,6 +4,7 @@
 
 #include "document/Vx5Document.h"
 #include "platform/UserDefaults.h"
+#include "support/FindSounds.h"
 #include "views/Vx5TextView.h"
 
 using platform::Range;
@@ -24,11 +25,10 @@ struct FindCase
 };
 
 const QString kWrapped = QStringLiteral("wrapRound");
-const QString kBeep = QStringLiteral("beep");
 const QString kAbc = QStringLiteral("abc abc");
 const QString kDigits = QStringLiteral("a1 b22 c333");
 
-const FindCase kCases[] = {
+const FindCase kFindCases[] = {
     {"plain forward", kAbc, {0, 0}, "abc", 0, true, {0, 3}, "", {}},
     {"plain forward to the next", kAbc, {0, 3}, "abc", 0, true, {4, 3}, "", {}},
     {"plain forward wraps", kAbc, {4, 3}, "abc", 0x2, true, {0, 3}, "Wrapped.", {kWrapped}},
@@ -186,7 +186,7 @@ TEST_P(SingleFind, SelectsTheMatchAndReports)
                                                     !status.contains("too complex"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SingleFind, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, SingleFind, ::testing::ValuesIn(kFindCases),
                          [](const ::testing::TestParamInfo<FindCase> &info) {
                              QString name = QString::fromUtf8(info.param.name);
                              name.replace(u' ', u'_').remove(u'\'').remove(u'-');

@@ -9,6 +9,7 @@
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorage.h"
 #include "platform/text/TextViewBase.h"
+#include "support/FindSounds.h"
 #include "views/Vx5TextView.h"
 
 using platform::Range;
@@ -28,12 +29,11 @@ struct ReplaceCase
     QStringList sounds;
 };
 
-const QString kBeep = QStringLiteral("beep");
 const char *const kNoMatch = "Selection doesn't match.";
 const char *const kRegexError = "Regular Expression Error!";
 const char *const kTooComplex = "Regular expression too complex for this text.";
 
-const ReplaceCase kCases[] = {
+const ReplaceCase kReplaceCases[] = {
     {"plain", "abc def", {0, 3}, "abc", "XYZ", 0, "XYZ def", "", {}},
     {"plain ignoring case", "ABC def", {0, 3}, "abc", "XYZ", 0x1, "XYZ def", "", {}},
     {"plain minding case", "ABC def", {0, 3}, "abc", "XYZ", 0, "ABC def", kNoMatch, {kBeep}},
@@ -121,7 +121,7 @@ TEST_P(SingleReplace, ReplacesTheSelectedMatch)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SingleReplace, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, SingleReplace, ::testing::ValuesIn(kReplaceCases),
                          [](const ::testing::TestParamInfo<ReplaceCase> &info) {
                              QString name = QString::fromUtf8(info.param.name);
                              name.replace(u' ', u'_');

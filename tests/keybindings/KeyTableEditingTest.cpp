@@ -11,7 +11,7 @@ using platform::Range;
 using views::KeyBindingDictionary;
 
 namespace {
-const QString kEnd = "moveToEndOfParagraph:";
+const QString kEditingEnd = "moveToEndOfParagraph:";
 const QString kTranspose = "transpose:";
 } // namespace
 
@@ -51,18 +51,19 @@ protected:
 
 TEST_F(KeyTableEditing, KeyColumnsEditByKeysetCount)
 {
-    ASSERT_TRUE(pane->addNewDic({{keyset(mod::control, u'e'), kEnd}}, "Mine"));
+    ASSERT_TRUE(pane->addNewDic({{keyset(mod::control, u'e'), kEditingEnd}}, "Mine"));
     EXPECT_FALSE(editCell(kTranspose, 0)) << "names never edit";
     EXPECT_FALSE(editCell(kTranspose, 2));
-    EXPECT_FALSE(editCell(kEnd, 3));
-    Vx5KeyFieldEditor *editor = editCell(kEnd, 2);
+    EXPECT_FALSE(editCell(kEditingEnd, 3));
+    Vx5KeyFieldEditor *editor = editCell(kEditingEnd, 2);
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->text(), "");
     press(Qt::Key_Escape);
     press(Qt::Key_Return);
     settle();
-    EXPECT_EQ(keysetsOf(kEnd), (QStringList{keyset(mod::control, u'e'), keyset(mod::none, 0x1B)}));
-    EXPECT_TRUE(editCell(kEnd, 3)) << "two keysets open the third column";
+    EXPECT_EQ(keysetsOf(kEditingEnd),
+              (QStringList{keyset(mod::control, u'e'), keyset(mod::none, 0x1B)}));
+    EXPECT_TRUE(editCell(kEditingEnd, 3)) << "two keysets open the third column";
 }
 
 TEST_F(KeyTableEditing, MetaXThenMetaSIsStoredLowerAndShownInCapitals)
@@ -94,24 +95,25 @@ TEST_F(KeyTableEditing, AThirdStrokeIsRefusedAndTheFirstTwoKept)
 
 TEST_F(KeyTableEditing, DeleteRemovesTheKeysetAndTheOthersMoveUp)
 {
-    ASSERT_TRUE(pane->addNewDic({{keyset(mod::control, u'a'), kEnd},
-                                 {keyset(mod::control, u'b'), kEnd},
-                                 {keyset(mod::control, u'c'), kEnd}},
+    ASSERT_TRUE(pane->addNewDic({{keyset(mod::control, u'a'), kEditingEnd},
+                                 {keyset(mod::control, u'b'), kEditingEnd},
+                                 {keyset(mod::control, u'c'), kEditingEnd}},
                                 "Mine"));
-    EXPECT_EQ(shown(kEnd, 1), QStringLiteral("Meta+A "));
-    ASSERT_TRUE(editCell(kEnd, 1));
+    EXPECT_EQ(shown(kEditingEnd, 1), QStringLiteral("Meta+A "));
+    ASSERT_TRUE(editCell(kEditingEnd, 1));
     press(Qt::Key_Backspace);
     settle();
-    EXPECT_EQ(shown(kEnd, 1), QStringLiteral("Meta+B "));
-    EXPECT_EQ(shown(kEnd, 2), QStringLiteral("Meta+C "));
-    EXPECT_EQ(shown(kEnd, 3), "");
+    EXPECT_EQ(shown(kEditingEnd, 1), QStringLiteral("Meta+B "));
+    EXPECT_EQ(shown(kEditingEnd, 2), QStringLiteral("Meta+C "));
+    EXPECT_EQ(shown(kEditingEnd, 3), "");
 }
 
 TEST_F(KeyTableEditing, AKeysetBoundAlreadyIsADuplicateAndTheBindingStays)
 {
     ASSERT_TRUE(pane->addNewDic(
-        {{keyset(mod::control, u'e'), kEnd}, {keyset(mod::command, u's'), "110600"}}, "Mine"));
-    ASSERT_TRUE(editCell(kEnd, 1));
+        {{keyset(mod::control, u'e'), kEditingEnd}, {keyset(mod::command, u's'), "110600"}},
+        "Mine"));
+    ASSERT_TRUE(editCell(kEditingEnd, 1));
     press(Qt::Key_E, Qt::MetaModifier);
     press(Qt::Key_Return);
     ASSERT_TRUE(editCell(kTranspose, 1));
@@ -122,7 +124,7 @@ TEST_F(KeyTableEditing, AKeysetBoundAlreadyIsADuplicateAndTheBindingStays)
               (QStringList{QString::fromUtf8("Meta+E is currentry bound to Function "
                                              "'moveToEndOfParagraph:'"),
                            QString::fromUtf8("Ctrl+S is currentry bound to Menu 'Save'")}));
-    EXPECT_EQ(keysetsOf(kEnd), QStringList{keyset(mod::control, u'e')});
+    EXPECT_EQ(keysetsOf(kEditingEnd), QStringList{keyset(mod::control, u'e')});
     EXPECT_TRUE(keysetsOf(kTranspose).isEmpty());
 }
 
@@ -142,11 +144,11 @@ TEST_F(KeyTableEditing, MetaABoundInTheTableChangesAnOpenDocumentAtOnce)
     showDocument();
     ASSERT_TRUE(pane->addNewDic({}, "Mine"));
     activatePane();
-    ASSERT_TRUE(editCell(kEnd, 1));
+    ASSERT_TRUE(editCell(kEditingEnd, 1));
     press(Qt::Key_A, Qt::MetaModifier);
     press(Qt::Key_Return);
     settle();
-    ASSERT_EQ(keysetsOf(kEnd), QStringList{keyset(mod::control, u'a')});
+    ASSERT_EQ(keysetsOf(kEditingEnd), QStringList{keyset(mod::control, u'a')});
 
     activate(window);
     view->setFocus();

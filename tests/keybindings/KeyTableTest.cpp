@@ -15,11 +15,11 @@
 
 using views::KeyBindingDictionary;
 using views::KeyStroke;
-using Outcome = Vx5KeyFieldEdit::Outcome;
+using TableOutcome = Vx5KeyFieldEdit::Outcome;
 namespace mod = views::modifierUnit;
 
 namespace {
-const QString kEnd = "moveToEndOfParagraph:";
+const QString kTableEnd = "moveToEndOfParagraph:";
 }
 
 class KeyTable : public ::testing::Test
@@ -32,13 +32,13 @@ protected:
         table = std::make_unique<Vx5CommandKeyDataSource>(*sets);
         ASSERT_TRUE(sets->addNewSet(
             {
-                {keyset(mod::control, u'e'), kEnd},
-                {keyset(mod::none, 0xF72B), kEnd},
-                {keyset(mod::control, u'z', mod::control, u'e'), kEnd},
+                {keyset(mod::control, u'e'), kTableEnd},
+                {keyset(mod::none, 0xF72B), kTableEnd},
+                {keyset(mod::control, u'z', mod::control, u'e'), kTableEnd},
                 {keyset(mod::control, u'p'), "moveUp:"},
             },
             "Mine"));
-        row = int(views::TextFunctions::names().indexOf(kEnd));
+        row = int(views::TextFunctions::names().indexOf(kTableEnd));
     }
 
     QTemporaryDir folder;
@@ -59,7 +59,7 @@ TEST_F(KeyTable, RowsAreTheSixtyEightFunctionsAndCellsListKeysetsSorted)
     EXPECT_EQ(table->keysetOfRow(row, 3), keyset(mod::none, 0xF72B));
     EXPECT_EQ(table->keysetOfRow(row, 0), "");
     EXPECT_EQ(table->displayText(row, 2), QStringLiteral("Meta+Z Meta+E "));
-    EXPECT_EQ(table->displayText(row, 0), kEnd);
+    EXPECT_EQ(table->displayText(row, 0), kTableEnd);
 }
 
 TEST_F(KeyTable, KeyColumnsEditByKeysetCount)
@@ -71,7 +71,7 @@ TEST_F(KeyTable, KeyColumnsEditByKeysetCount)
     } rows[] = {
         {"moveLeft:", {false, true, false, false}},
         {"moveUp:", {false, true, true, false}},
-        {kEnd, {false, true, true, true}},
+        {kTableEnd, {false, true, true, true}},
     };
     for (const Row &r : rows) {
         const int index = int(views::TextFunctions::names().indexOf(r.function));
@@ -84,7 +84,7 @@ TEST_F(KeyTable, KeyColumnsEditByKeysetCount)
 TEST_F(KeyTable, DeleteRemovesTheKeysetAndTheOthersMoveUp)
 {
     Vx5KeyFieldEdit edit(*table, row, 1);
-    EXPECT_EQ(edit.keyArrived({mod::none, 0x7F}), Outcome::Ended);
+    EXPECT_EQ(edit.keyArrived({mod::none, 0x7F}), TableOutcome::Ended);
     EXPECT_FALSE(edit.isEditing());
     EXPECT_EQ(table->keysetOfRow(row, 1), keyset(mod::control, u'z', mod::control, u'e'));
     EXPECT_EQ(table->keysetOfRow(row, 2), keyset(mod::none, 0xF72B));
@@ -95,8 +95,8 @@ TEST_F(KeyTable, TwoStrokesAreStoredLowerAndShownInCapitals)
 {
     const int moveLeft = int(views::TextFunctions::names().indexOf("moveLeft:"));
     Vx5KeyFieldEdit edit(*table, moveLeft, 1);
-    EXPECT_EQ(edit.keyArrived({mod::control, u'x'}), Outcome::Captured);
-    EXPECT_EQ(edit.keyArrived({mod::control, u's'}), Outcome::Captured);
+    EXPECT_EQ(edit.keyArrived({mod::control, u'x'}), TableOutcome::Captured);
+    EXPECT_EQ(edit.keyArrived({mod::control, u's'}), TableOutcome::Captured);
     EXPECT_EQ(edit.text(), QStringLiteral("Meta+X Meta+S "));
     const Vx5KeyFieldEdit::Commit commit = edit.endEditing();
     EXPECT_TRUE(commit.stored);
@@ -108,22 +108,22 @@ TEST_F(KeyTable, TwoStrokesAreStoredLowerAndShownInCapitals)
 TEST_F(KeyTable, AThirdStrokeIsRefusedAndTheFirstTwoKept)
 {
     Vx5KeyFieldEdit edit(*table, row, 1);
-    EXPECT_EQ(edit.keyArrived({mod::control, u'x'}), Outcome::Captured);
-    EXPECT_EQ(edit.keyArrived({mod::control, u's'}), Outcome::Captured);
-    EXPECT_EQ(edit.keyArrived({mod::control, u'd'}), Outcome::TooManyStrokes);
+    EXPECT_EQ(edit.keyArrived({mod::control, u'x'}), TableOutcome::Captured);
+    EXPECT_EQ(edit.keyArrived({mod::control, u's'}), TableOutcome::Captured);
+    EXPECT_EQ(edit.keyArrived({mod::control, u'd'}), TableOutcome::TooManyStrokes);
     EXPECT_FALSE(edit.isEditing());
-    EXPECT_EQ(sets->boundValue(keyset(0x0004, u'x', 0x0004, u's')), kEnd);
+    EXPECT_EQ(sets->boundValue(keyset(0x0004, u'x', 0x0004, u's')), kTableEnd);
     EXPECT_FALSE(sets->boundValue(keyset(mod::control, u'e'))) << "the cell's old keyset goes";
 }
 
 TEST_F(KeyTable, ReEnteringTheCellsOwnKeysetIsADuplicate)
 {
     Vx5KeyFieldEdit edit(*table, row, 1);
-    EXPECT_EQ(edit.keyArrived({mod::control, u'e'}), Outcome::Captured);
+    EXPECT_EQ(edit.keyArrived({mod::control, u'e'}), TableOutcome::Captured);
     const Vx5KeyFieldEdit::Commit commit = edit.endEditing();
     EXPECT_FALSE(commit.stored);
-    EXPECT_EQ(commit.duplicateValue, kEnd);
-    EXPECT_EQ(sets->boundValue(keyset(mod::control, u'e')), kEnd);
+    EXPECT_EQ(commit.duplicateValue, kTableEnd);
+    EXPECT_EQ(sets->boundValue(keyset(mod::control, u'e')), kTableEnd);
 }
 
 TEST_F(KeyTable, AKeysetBoundElsewhereIsADuplicateAndNothingChanges)
@@ -148,8 +148,8 @@ TEST_F(KeyTable, ReturnEndsAndDeleteOrReturnInAnEmptyCellAreCaptured)
 {
     const int moveLeft = int(views::TextFunctions::names().indexOf("moveLeft:"));
     Vx5KeyFieldEdit empty(*table, moveLeft, 1);
-    EXPECT_EQ(empty.keyArrived({mod::none, 0x7F}), Outcome::Captured);
-    EXPECT_EQ(empty.keyArrived({mod::none, 0x0D}), Outcome::Ended);
+    EXPECT_EQ(empty.keyArrived({mod::none, 0x7F}), TableOutcome::Captured);
+    EXPECT_EQ(empty.keyArrived({mod::none, 0x0D}), TableOutcome::Ended);
     EXPECT_EQ(sets->boundValue(keyset(mod::none, 0x7F)), "moveLeft:");
 }
 
@@ -158,7 +158,7 @@ TEST_F(KeyTable, SystemDefaultsCannotBeEdited)
     ASSERT_TRUE(sets->chooseSet(Vx5KeyBindingSets::systemDefaultsName));
     const KeyBindingDictionary before = sets->currentSet();
     Vx5KeyFieldEdit edit(*table, row, 1);
-    EXPECT_EQ(edit.keyArrived({mod::control, u'x'}), Outcome::SetIsBuiltIn);
+    EXPECT_EQ(edit.keyArrived({mod::control, u'x'}), TableOutcome::SetIsBuiltIn);
     edit.endEditing();
     EXPECT_EQ(sets->currentSet(), before);
 }

@@ -21,6 +21,8 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 
+using platform::defaults;
+
 namespace mod = views::modifierUnit;
 using platform::Range;
 using platform::UserDefaults;
@@ -28,12 +30,7 @@ using platform::UserDefaults;
 namespace {
 constexpr int kPreferencesTag = menutag::edit::preferences;
 constexpr int kPastePlainTag = menutag::edit::pasteAsPlainText;
-const QString kEnd = "moveToEndOfParagraph:";
-
-UserDefaults &defaults()
-{
-    return UserDefaults::standard();
-}
+const QString kRoadEnd = "moveToEndOfParagraph:";
 
 void clickBox(QCheckBox *box)
 {
@@ -136,8 +133,8 @@ TEST_F(PreferencesRoad, PanesWalkedSettingsStoredAndAKeyBindingSetEditedAndFollo
 
     // Meta+X Meta+S bound to the end of the paragraph in the key table.
     Vx5KeyTableView *table = pane->textKeyOutlineView();
-    const int row = int(views::TextFunctions::names().indexOf(kEnd));
-    const int column = int(pane->commandKeys().keysetsOfFunction(kEnd).size()) + 1;
+    const int row = int(views::TextFunctions::names().indexOf(kRoadEnd));
+    const int column = int(pane->commandKeys().keysetsOfFunction(kRoadEnd).size()) + 1;
     ASSERT_LE(column, 3);
     table->scrollTo(table->model()->index(row, column));
     const QPoint cell = table->cellRect(row, column).center();
@@ -150,7 +147,8 @@ TEST_F(PreferencesRoad, PanesWalkedSettingsStoredAndAKeyBindingSetEditedAndFollo
     QTest::keyClick(editor, Qt::Key_S, Qt::MetaModifier);
     QTest::keyClick(editor, Qt::Key_Return);
     settle();
-    EXPECT_EQ(Vx5KeyBindingSets().boundValue(keyset(mod::control, u'x', mod::control, u's')), kEnd);
+    EXPECT_EQ(Vx5KeyBindingSets().boundValue(keyset(mod::control, u'x', mod::control, u's')),
+              kRoadEnd);
 
     // The document follows: the menu item takes its new key, the view the two strokes.
     prefsWindow()->close();

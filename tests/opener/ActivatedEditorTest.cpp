@@ -20,7 +20,7 @@
 
 namespace {
 constexpr uint32_t kControl = 0xffe3; // Control_L
-const QString kEditorService = QStringLiteral("org.vellox.VelloxX");
+const QString kActivatedEditorService = QStringLiteral("org.vellox.VelloxX");
 
 template <typename T> using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
 
@@ -97,7 +97,7 @@ TEST(ActivatedEditor, OpenerTabsThenAClientHearsOfASaveAndTheClosing)
     environment.insert("QT_QPA_PLATFORM", "xcb");
     PrivateBus bus(environment);
     ASSERT_TRUE(bus.isRunning());
-    ASSERT_TRUE(bus.installService(kEditorService, QStringLiteral(VX_EDITOR_PATH)));
+    ASSERT_TRUE(bus.installService(kActivatedEditorService, QStringLiteral(VX_EDITOR_PATH)));
     for (const char *name : {"a.txt", "b.txt", "c.txt"}) {
         QFile file(home.path() + QLatin1Char('/') + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -105,7 +105,7 @@ TEST(ActivatedEditor, OpenerTabsThenAClientHearsOfASaveAndTheClosing)
     }
 
     const OpenerRun run = runOpenerOn(bus, {"-t", "a.txt", "b.txt"}, home.path());
-    const uint editor = bus.ownerProcessId(kEditorService);
+    const uint editor = bus.ownerProcessId(kActivatedEditorService);
     ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     ASSERT_NE(editor, 0u);
     // Both files opened, in one window: the second is the tab in front.
@@ -138,5 +138,5 @@ TEST(ActivatedEditor, OpenerTabsThenAClientHearsOfASaveAndTheClosing)
 
     kill(pid_t(editor), SIGTERM);
     // The editor's files go with the home folder: let it end first.
-    EXPECT_TRUE(waitFor([&] { return bus.ownerProcessId(kEditorService) == 0; }));
+    EXPECT_TRUE(waitFor([&] { return bus.ownerProcessId(kActivatedEditorService) == 0; }));
 }

@@ -12,6 +12,7 @@
 #include "app/Vx5MainMenu.h"
 #include "app/Vx5SingleInstance.h"
 #include "document/Vx5Document.h"
+#include "support/DocumentControllerAccess.h"
 #include "support/EditorFixture.h"
 #include "support/LocalHttpServer.h"
 #include "support/MenuDriving.h"
@@ -28,12 +29,7 @@
 #include <memory>
 
 namespace {
-constexpr int kSaveTag = menutag::file::save;
-
-Vx5DocumentController *controller()
-{
-    return Vx5DocumentController::sharedDocumentController();
-}
+constexpr int kEndToEndSaveTag = menutag::file::save;
 
 QMenuBar *frontMenuBar()
 {
@@ -103,7 +99,7 @@ TEST_F(EndToEnd, OpenerTabsAClientHearingOfASaveOpenRecentAndOpenLocation)
     view->setFocus();
     QTest::keyClicks(view, "edited ");
     ASSERT_TRUE(waitFor([&] { return document->isDocumentEdited(); }));
-    QAction *save = Vx5MainMenu::actionWithTag(document->window()->menuBar(), kSaveTag);
+    QAction *save = Vx5MainMenu::actionWithTag(document->window()->menuBar(), kEndToEndSaveTag);
     ASSERT_TRUE(save);
     save->trigger();
     ASSERT_TRUE(waitFor([&] { return client.notices().size() == 1; }));

@@ -12,6 +12,7 @@
 #include "app/Vx5SingleInstance.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5DocumentCallers.h"
+#include "support/DocumentControllerAccess.h"
 #include "support/EditorFixture.h"
 #include "support/FileTestHelpers.h"
 #include "support/MenuDriving.h"
@@ -29,13 +30,8 @@
 #include <optional>
 
 namespace {
-constexpr int kSaveTag = menutag::file::save;
-constexpr int kCloseTabTag = menutag::file::closeTab;
-
-Vx5DocumentController *controller()
-{
-    return Vx5DocumentController::sharedDocumentController();
-}
+constexpr int kExternalSaveTag = menutag::file::save;
+constexpr int kExternalCloseTabTag = menutag::file::closeTab;
 
 // The record of the client a document is from; empty when it is from none.
 Vx5ExternalEditorRecord recordOf(const Vx5Document *document)
@@ -118,15 +114,15 @@ TEST_F(ExternalEditor, TwoSavesTellTheClientTwiceWithItsTokenAndTheClosingOnce)
     EXPECT_EQ(recordOf(document).ftpURLString, QStringLiteral("ftp://host/dir/a.txt"));
 
     type(document, "one ");
-    choose(document, kSaveTag);
+    choose(document, kExternalSaveTag);
     type(document, "two ");
-    choose(document, kSaveTag);
+    choose(document, kExternalSaveTag);
     EXPECT_EQ(filetest::readBytes(path), "one two text\n");
     const ClientNotice modified{QStringLiteral("FileModified"), path, token};
     ASSERT_TRUE(waitFor([&] { return m_client->notices().size() == 2; }));
     EXPECT_EQ(m_client->notices(), (QList<ClientNotice>{modified, modified}));
 
-    choose(document, kCloseTabTag);
+    choose(document, kExternalCloseTabTag);
     ASSERT_TRUE(waitFor([&] { return m_client->notices().size() == 3; }));
     EXPECT_EQ(m_client->notices().last(),
               (ClientNotice{QStringLiteral("FileClosed"), path, token}));
@@ -150,11 +146,11 @@ TEST_F(ExternalEditor, AfterTheClientLeftASaveSaysItIsNotRunningAndClosingIsSile
     ASSERT_TRUE(waitFor([&] { return !probe.interface()->isServiceRegistered(clientName); }));
 
     type(document, "more ");
-    choose(document, kSaveTag);
+    choose(document, kExternalSaveTag);
     EXPECT_EQ(filetest::readBytes(path), "more text\n"); // the file stays saved
     EXPECT_EQ(alertTitles(), QStringList{ownProcessName() + QStringLiteral(" is not running.")});
 
-    choose(document, kCloseTabTag);
+    choose(document, kExternalCloseTabTag);
     EXPECT_EQ(alertTitles().size(), 1);
     EXPECT_FALSE(Vx5Document::documentForPath(path));
     EXPECT_TRUE(m_bystander->notices().isEmpty());

@@ -12,6 +12,7 @@
 #include "document/Vx5DocumentCallers.h"
 #include "platform/FinderInfo.h"
 #include "platform/UserDefaults.h"
+#include "support/DocumentControllerAccess.h"
 #include "support/EditorFixture.h"
 #include "support/EventLoopWaits.h"
 #include "support/FileTestHelpers.h"
@@ -39,11 +40,6 @@ constexpr int kCloseTabTag = menutag::file::closeTab;
 constexpr int kCloseWindowTag = menutag::file::closeWindow;
 const QString kTempPathKey = QStringLiteral("VRL_TempPath");
 const QString kWriteBackKey = QStringLiteral("VRL_WriteBack");
-
-Vx5DocumentController *controller()
-{
-    return Vx5DocumentController::sharedDocumentController();
-}
 
 QVariantMap vrlInfoOf(const Vx5Document *document)
 {
@@ -176,7 +172,8 @@ TEST_F(Relay, ItsFileOpensInANewWindowOutOfTheRecentItemsAndTakesItsDictionary)
     controller()->applicationOpenFiles({other});
     Vx5Document *document = openHandedOver("relay.txt", {{"VRL_Extra", 7}});
     ASSERT_TRUE(document);
-    EXPECT_EQ(controller()->docWindows().size(), 2); // not a tab, though tabs are preferred
+    EXPECT_EQ(controller()->docWindows().size(),
+              2); // not a tab, though tabs are preferred
     EXPECT_EQ(controller()->recentLocalUrls(),
               QList<QUrl>{QUrl::fromLocalFile(Vx5Document::cleanedUpPath(other))});
     const QVariantMap expected{{kTempPathKey, document->documentName()}, {"VRL_Extra", 7}};

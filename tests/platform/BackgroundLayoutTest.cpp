@@ -15,7 +15,7 @@ using namespace platform;
 
 namespace {
 
-QFont testFont()
+QFont backgroundTestFont()
 {
     QFont font(QStringLiteral("Noto Sans Mono CJK JP"));
     font.setPixelSize(14);
@@ -33,9 +33,9 @@ QString longJapaneseText()
     return text;
 }
 
-struct Fixture
+struct BackgroundFixture
 {
-    explicit Fixture(const QString &text, const QFont &font = testFont())
+    explicit BackgroundFixture(const QString &text, const QFont &font = backgroundTestFont())
         : storage(text), container(QSizeF(300, 1e7))
     {
         layout.setBackgroundLayoutEnabled(false);
@@ -65,7 +65,7 @@ struct Fixture
 
 TEST(BackgroundLayout, LaysOutAroundWhatIsShownAndStops)
 {
-    Fixture f(longJapaneseText());
+    BackgroundFixture f(longJapaneseText());
     f.show(0);
     f.runBackgroundLayout();
     EXPECT_FALSE(f.layout.isBackgroundLayoutPending());
@@ -78,7 +78,7 @@ TEST(BackgroundLayout, LaysOutAroundWhatIsShownAndStops)
 
 TEST(BackgroundLayout, FollowsTheViewWhenItScrolls)
 {
-    Fixture f(longJapaneseText());
+    BackgroundFixture f(longJapaneseText());
     f.show(0);
     f.runBackgroundLayout();
     const qreal middle = f.layout.usedRectForTextContainer().height() * 0.8;
@@ -97,12 +97,12 @@ TEST(BackgroundLayout, RefinedEstimateComesCloseToTheLaidOutHeight)
     const QString text = longJapaneseText();
     QFont latin(QStringLiteral("DejaVu Sans"));
     latin.setPixelSize(14);
-    Fixture full(text, latin);
+    BackgroundFixture full(text, latin);
     full.layout.ensureLayoutUpToCharacterIndex(text.size());
     ASSERT_TRUE(full.layout.isLayoutComplete());
     const qreal real = full.layout.usedRectForTextContainer().height();
 
-    Fixture f(text, latin);
+    BackgroundFixture f(text, latin);
     f.show(0);
     const qreal first = f.layout.usedRectForTextContainer().height();
     f.runBackgroundLayout();
@@ -113,7 +113,7 @@ TEST(BackgroundLayout, RefinedEstimateComesCloseToTheLaidOutHeight)
 
 TEST(BackgroundLayout, QueriesAgreeWithTheEstimatedHeight)
 {
-    Fixture f(longJapaneseText());
+    BackgroundFixture f(longJapaneseText());
     f.show(0);
     f.runBackgroundLayout();
     const qsizetype last = f.storage.length() - 1;
@@ -130,7 +130,7 @@ TEST(BackgroundLayout, ShortTextIsStillLaidOutToTheEnd)
     QString text;
     for (int i = 0; i < 3000; ++i)
         text += QStringLiteral("line %1 of a short text\n").arg(i);
-    Fixture f(text);
+    BackgroundFixture f(text);
     f.runBackgroundLayout();
     EXPECT_TRUE(f.layout.isLayoutComplete());
 }

@@ -12,7 +12,7 @@ using platform::PropertyListScan;
 
 namespace {
 
-void append32(QByteArray &out, quint32 value)
+void appendPlist32(QByteArray &out, quint32 value)
 {
     const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
     out.append(bytes, 4);
@@ -29,11 +29,11 @@ QByteArray binaryPlist(const QList<QByteArray> &objects, quint32 top = 0)
     }
     const quint32 table = quint32(out.size());
     for (quint32 offset : offsets)
-        append32(out, offset);
+        appendPlist32(out, offset);
     out.append(QByteArray(6, '\0')).append(char(4)).append(char(4));
     for (quint32 value : {quint32(objects.size()), top, table}) {
-        append32(out, 0);
-        append32(out, value);
+        appendPlist32(out, 0);
+        appendPlist32(out, value);
     }
     return out;
 }
@@ -52,7 +52,7 @@ QByteArray container(char marker, const QList<quint32> &references)
     const qsizetype count = marker == char(0xD0) ? references.size() / 2 : references.size();
     QByteArray out(1, char(marker | count));
     for (quint32 reference : references)
-        append32(out, reference);
+        appendPlist32(out, reference);
     return out;
 }
 

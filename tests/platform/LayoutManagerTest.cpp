@@ -11,7 +11,7 @@ using namespace platform;
 
 namespace {
 
-class RuledStorage : public TextStorage
+class LayoutRuledStorage : public TextStorage
 {
 public:
     using TextStorage::TextStorage;
@@ -27,9 +27,9 @@ QFont testFont()
 }
 
 // One storage, one layout manager, one container of a given width, no background layout.
-struct Fixture
+struct LayoutFixture
 {
-    explicit Fixture(const QString &text, qreal width = 200)
+    explicit LayoutFixture(const QString &text, qreal width = 200)
         : storage(text), container(QSizeF(width, 1e7))
     {
         layout.setBackgroundLayoutEnabled(false);
@@ -37,7 +37,7 @@ struct Fixture
         layout.setTextContainer(&container);
         storage.addLayoutManager(&layout);
     }
-    RuledStorage storage;
+    LayoutRuledStorage storage;
     TextContainer container;
     LayoutManager layout;
 };
@@ -54,7 +54,7 @@ std::vector<Range> linesOf(LayoutManager &layout)
 
 TEST(LayoutManager, WrapsParagraphsIntoStackedLineFragments)
 {
-    Fixture f(QStringLiteral("alpha beta gamma delta epsilon zeta eta theta\nshort"), 120);
+    LayoutFixture f(QStringLiteral("alpha beta gamma delta epsilon zeta eta theta\nshort"), 120);
     const std::vector<Range> lines = linesOf(f.layout);
     ASSERT_GT(lines.size(), 3u);
     qsizetype next = 0;
@@ -74,7 +74,7 @@ TEST(LayoutManager, WrapsParagraphsIntoStackedLineFragments)
 
 TEST(LayoutManager, LineSeparatorEndsALineInsideTheParagraph)
 {
-    Fixture f(QStringLiteral("one\u2028two\nthree"), 1000);
+    LayoutFixture f(QStringLiteral("one\u2028two\nthree"), 1000);
     const std::vector<Range> lines = linesOf(f.layout);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], (Range{0, 4}));
@@ -84,7 +84,8 @@ TEST(LayoutManager, LineSeparatorEndsALineInsideTheParagraph)
 
 TEST(LayoutManager, NoWrapContainerKeepsEachParagraphOnOneLine)
 {
-    Fixture f(QString(500, QLatin1Char('x')) + QStringLiteral("\nyy"), TextContainer::NoWrapWidth);
+    LayoutFixture f(QString(500, QLatin1Char('x')) + QStringLiteral("\nyy"),
+                    TextContainer::NoWrapWidth);
     EXPECT_EQ(linesOf(f.layout).size(), 2u);
     EXPECT_GT(f.layout.usedRectForTextContainer().width(), 500);
 }
@@ -94,7 +95,7 @@ TEST(LayoutManager, JapaneseRulesKeepPunctuationOffTheLineStart)
     QString text;
     for (int i = 0; i < 40; ++i)
         text += QStringLiteral("あいうえお。");
-    Fixture f(text);
+    LayoutFixture f(text);
     f.storage.rules.mode = LineBreakMode::JapaneseRules;
     f.storage.rules.hanging = CharacterSet(QStringLiteral("。"));
     const qreal cell = QFontMetricsF(testFont()).horizontalAdvance(QChar(0x3042));
@@ -115,7 +116,7 @@ TEST(LayoutManager, JapaneseRulesKeepPunctuationOffTheLineStart)
 
 TEST(LayoutManager, AnyCharacterModeBreaksInsideWords)
 {
-    Fixture f(QStringLiteral("abcdefghij klmnopqrstuvwxyz"));
+    LayoutFixture f(QStringLiteral("abcdefghij klmnopqrstuvwxyz"));
     f.storage.rules.mode = LineBreakMode::AnyCharacter;
     const qreal cell = QFontMetricsF(testFont()).horizontalAdvance(QLatin1Char('a'));
     f.container.setWidth(7 * cell + 2 * f.container.lineFragmentPadding() + 0.5);
@@ -125,7 +126,7 @@ TEST(LayoutManager, AnyCharacterModeBreaksInsideWords)
 
 TEST(LayoutManager, AContainerNarrowerThanOneCharacterStillAdvances)
 {
-    Fixture f(QStringLiteral("あいうえお"));
+    LayoutFixture f(QStringLiteral("あいうえお"));
     f.storage.rules.mode = LineBreakMode::JapaneseRules;
     f.container.setWidth(2 * f.container.lineFragmentPadding() + 1);
     f.storage.invalidateLineBreaking();
@@ -137,7 +138,7 @@ TEST(LayoutManager, NonContiguousLayoutLaysOutOnlyWhatIsAskedFor)
     QString text;
     for (int i = 0; i < 20000; ++i)
         text += QStringLiteral("paragraph %1\n").arg(i);
-    Fixture f(text);
+    LayoutFixture f(text);
     const qreal bottom = f.layout.usedRectForTextContainer().height();
     const Range visible = f.layout.glyphRangeForBoundingRect(QRectF(0, bottom - 100, 200, 100));
     EXPECT_EQ(visible.end(), f.storage.length());
@@ -151,7 +152,7 @@ TEST(LayoutManager, ContiguousLayoutLaysOutEverythingBeforeAQuery)
     QString text;
     for (int i = 0; i < 300; ++i)
         text += QStringLiteral("line %1\n").arg(i);
-    Fixture f(text);
+    LayoutFixture f(text);
     f.layout.setAllowsNonContiguousLayout(false);
     const qsizetype middle = text.size() / 2;
     f.layout.lineFragmentRectForGlyphAtIndex(middle);
@@ -166,7 +167,7 @@ TEST(LayoutManager, BackgroundLayoutReportsCompletionAtTheEnd)
     QString text;
     for (int i = 0; i < 2000; ++i)
         text += QStringLiteral("line %1\n").arg(i);
-    Fixture f(text);
+    LayoutFixture f(text);
     QSignalSpy completed(&f.layout, &LayoutManager::layoutCompleted);
     f.layout.setBackgroundLayoutEnabled(true);
     for (int i = 0; i < 2000 && !f.layout.isLayoutComplete(); ++i)
@@ -180,7 +181,7 @@ TEST(LayoutManager, BackgroundLayoutReportsCompletionAtTheEnd)
 
 TEST(LayoutManager, EditsRelayOutOnlyTheTouchedParagraphs)
 {
-    Fixture f(QStringLiteral("first\nsecond\nthird"));
+    LayoutFixture f(QStringLiteral("first\nsecond\nthird"));
     f.layout.ensureLayoutUpToCharacterIndex(f.storage.length());
     f.storage.replaceCharacters(Range{6, 0}, QStringLiteral("new\n"));
     EXPECT_EQ(f.layout.paragraphCount(), 4);
@@ -190,7 +191,7 @@ TEST(LayoutManager, EditsRelayOutOnlyTheTouchedParagraphs)
 
 TEST(LayoutManager, PointsAndCharactersMapBothWays)
 {
-    Fixture f(QStringLiteral("hello world\nsecond line"), 1000);
+    LayoutFixture f(QStringLiteral("hello world\nsecond line"), 1000);
     const QPointF location = f.layout.locationForGlyphAtIndex(4);
     const QRectF line = f.layout.lineFragmentRectForGlyphAtIndex(4);
     EXPECT_EQ(f.layout.glyphIndexForPoint(QPointF(location.x() + 1, line.center().y())), 4);
@@ -203,7 +204,7 @@ TEST(LayoutManager, PointsAndCharactersMapBothWays)
 
 TEST(LayoutManager, SelectionRectsReachTheRightEdgeAcrossLineEnds)
 {
-    Fixture f(QStringLiteral("abc\ndef"), 300);
+    LayoutFixture f(QStringLiteral("abc\ndef"), 300);
     const QVector<QRectF> rects = f.layout.rectsForCharacterRange(Range{1, 4});
     ASSERT_EQ(rects.size(), 2);
     EXPECT_DOUBLE_EQ(rects[0].right(), 300);
@@ -213,20 +214,20 @@ TEST(LayoutManager, SelectionRectsReachTheRightEdgeAcrossLineEnds)
 
 TEST(LayoutManager, ExtraLineFragmentFollowsAFinalLineFeed)
 {
-    Fixture f(QStringLiteral("abc\n"));
+    LayoutFixture f(QStringLiteral("abc\n"));
     f.layout.ensureLayoutUpToCharacterIndex(4);
     const QRectF extra = f.layout.extraLineFragmentRect();
     EXPECT_FALSE(extra.isEmpty());
     EXPECT_DOUBLE_EQ(extra.top(), f.layout.lineFragmentRectForGlyphAtIndex(0).bottom());
-    Fixture plain(QStringLiteral("abc"));
+    LayoutFixture plain(QStringLiteral("abc"));
     EXPECT_TRUE(plain.layout.extraLineFragmentRect().isEmpty());
-    Fixture empty{QString()};
+    LayoutFixture empty{QString()};
     EXPECT_FALSE(empty.layout.extraLineFragmentRect().isEmpty());
 }
 
 TEST(LayoutManager, TemporaryAttributesMoveWithEdits)
 {
-    Fixture f(QStringLiteral("abcdef"));
+    LayoutFixture f(QStringLiteral("abcdef"));
     f.layout.addTemporaryAttribute(ForegroundColorAttributeName, QColor(Qt::red), Range{3, 2});
     f.storage.replaceCharacters(Range{0, 0}, QStringLiteral("xx"));
     Range effective;
@@ -238,7 +239,7 @@ TEST(LayoutManager, TemporaryAttributesMoveWithEdits)
 
 TEST(LayoutManager, SeveralLayoutManagersShareOneStorage)
 {
-    Fixture f(QStringLiteral("alpha beta gamma delta epsilon zeta"), 100);
+    LayoutFixture f(QStringLiteral("alpha beta gamma delta epsilon zeta"), 100);
     TextContainer wide(QSizeF(2000, 1e7));
     LayoutManager other;
     other.setBackgroundLayoutEnabled(false);
@@ -256,9 +257,9 @@ TEST(LayoutManager, SeveralLayoutManagersShareOneStorage)
 
 TEST(LayoutManager, ControlCharactersCanBeShownWithoutChangingIndexes)
 {
-    Fixture f(QStringLiteral("a\x01"
-                             "b"),
-              1000);
+    LayoutFixture f(QStringLiteral("a\x01"
+                                   "b"),
+                    1000);
     const qreal hidden = f.layout.locationForGlyphAtIndex(2).x();
     f.layout.setShowsControlCharacters(true);
     EXPECT_GT(f.layout.locationForGlyphAtIndex(2).x(), hidden);

@@ -24,7 +24,7 @@ QString filler(qsizetype length)
     return text;
 }
 
-std::vector<SearchCase> cases()
+std::vector<SearchCase> searchCases()
 {
     const QString nearMisses = QStringLiteral("ZxxxaZyyya").repeated(5);
     return {
@@ -83,7 +83,7 @@ TEST_P(LiteralSearchTest, FindsWhatQtFinds)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LiteralSearchTest, testing::ValuesIn(cases()),
+INSTANTIATE_TEST_SUITE_P(Cases, LiteralSearchTest, testing::ValuesIn(searchCases()),
                          [](const testing::TestParamInfo<SearchCase> &info) {
                              return std::string(info.param.name);
                          });

@@ -23,19 +23,20 @@ public:
     LineBreakRules lineBreakRules() const override { return rules; }
 };
 
-QFont testFont()
+QFont longParagraphFont()
 {
     QFont font(QStringLiteral("Noto Sans Mono CJK JP"));
     font.setPixelSize(14);
     return font;
 }
 
-struct Fixture
+struct LongParagraphFixture
 {
-    Fixture(const QString &text, LineBreakMode mode) : storage(text), container(QSizeF(300, 1e7))
+    LongParagraphFixture(const QString &text, LineBreakMode mode)
+        : storage(text), container(QSizeF(300, 1e7))
     {
         layout.setBackgroundLayoutEnabled(false);
-        layout.setFont(testFont());
+        layout.setFont(longParagraphFont());
         layout.setTextContainer(&container);
         storage.rules.mode = mode;
         storage.rules.hanging = CharacterSet(QStringLiteral("。、"));
@@ -75,7 +76,7 @@ QString repeated(const QString &piece, qsizetype length)
 
 constexpr qsizetype longLength = 30000;
 
-std::vector<LongCase> cases()
+std::vector<LongCase> longCases()
 {
     const QString json = QStringLiteral("{\"id\":12,\"name\":\"item12\",\"tags\":[\"a\",\"b\"]},");
     const QString base64 =
@@ -101,7 +102,7 @@ class LongParagraph : public testing::TestWithParam<LongCase>
 
 TEST_P(LongParagraph, ShowsItsFirstScreenWithoutLayingOutTheRest)
 {
-    Fixture f(GetParam().line + QStringLiteral("\nlast"), GetParam().mode);
+    LongParagraphFixture f(GetParam().line + QStringLiteral("\nlast"), GetParam().mode);
     const Range shown = f.layout.glyphRangeForBoundingRect(QRectF(0, 0, 300, 400));
     EXPECT_EQ(shown.location, 0);
     EXPECT_GT(shown.length, 0);
@@ -118,8 +119,8 @@ TEST_P(LongParagraph, BreaksLinesWhereOneLayoutOfTheWholeParagraphDoes)
 {
     if (GetParam().mode != LineBreakMode::WordWrap)
         GTEST_SKIP() << "the rules' breaks are checked against a fresh layout after edits";
-    Fixture f(GetParam().line, GetParam().mode);
-    QTextLayout whole(GetParam().line, testFont());
+    LongParagraphFixture f(GetParam().line, GetParam().mode);
+    QTextLayout whole(GetParam().line, longParagraphFont());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     whole.setTextOption(option);
@@ -137,19 +138,19 @@ TEST_P(LongParagraph, BreaksLinesWhereOneLayoutOfTheWholeParagraphDoes)
 TEST_P(LongParagraph, TypingKeepsTheLinesAFreshLayoutOfTheNewTextHas)
 {
     const QString text = GetParam().line + QStringLiteral("\nlast");
-    Fixture f(text, GetParam().mode);
+    LongParagraphFixture f(text, GetParam().mode);
     f.layout.ensureLayoutForCharacterRange(Range{0, f.layout.numberOfGlyphs()});
     // At the end of the long line, then in its middle, then a deletion near its start.
     f.storage.replaceCharacters(Range{longLength, 0}, QStringLiteral("x"));
     f.storage.replaceCharacters(Range{longLength / 2, 0}, QStringLiteral("yz"));
     f.storage.replaceCharacters(Range{2500, 3}, QString());
-    Fixture fresh(f.storage.string(), GetParam().mode);
+    LongParagraphFixture fresh(f.storage.string(), GetParam().mode);
     EXPECT_EQ(lineStarts(f.layout), lineStarts(fresh.layout));
     const QRectF far = f.layout.insertionPointRectForCharacterIndex(longLength);
     EXPECT_EQ(far, fresh.layout.insertionPointRectForCharacterIndex(longLength));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, LongParagraph, testing::ValuesIn(cases()),
+INSTANTIATE_TEST_SUITE_P(Lines, LongParagraph, testing::ValuesIn(longCases()),
                          [](const testing::TestParamInfo<LongCase> &info) {
                              return std::string(info.param.name);
                          });

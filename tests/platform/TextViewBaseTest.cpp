@@ -21,9 +21,11 @@ using namespace platform;
 
 namespace {
 
-struct Editor : BareTextView
+struct BaseEditor : BareTextView
 {
-    explicit Editor(const QString &text = QString()) : BareTextView(text, 14, QSize(400, 300)) {}
+    explicit BaseEditor(const QString &text = QString()) : BareTextView(text, 14, QSize(400, 300))
+    {
+    }
     // Each call is one turn of the event loop, as a burst of typing is for the undo grouping.
     void type(const QString &text)
     {
@@ -39,7 +41,7 @@ struct Editor : BareTextView
 
 TEST(TextViewBase, TypingInsertsAtTheCaretAndUndoesAsOneStep)
 {
-    Editor e(QStringLiteral("abc"));
+    BaseEditor e(QStringLiteral("abc"));
     e.view.setSelectedRange(Range{1, 0});
     e.type(QStringLiteral("XYZ"));
     EXPECT_EQ(e.text(), QStringLiteral("aXYZbc"));
@@ -59,7 +61,7 @@ TEST(TextViewBase, TypingInsertsAtTheCaretAndUndoesAsOneStep)
 
 TEST(TextViewBase, MovingTheCaretStartsANewUndoStep)
 {
-    Editor e(QStringLiteral("abc"));
+    BaseEditor e(QStringLiteral("abc"));
     e.view.setSelectedRange(Range{3, 0});
     e.type(QStringLiteral("12"));
     e.key(Qt::Key_Home);
@@ -73,7 +75,7 @@ TEST(TextViewBase, MovingTheCaretStartsANewUndoStep)
 
 TEST(TextViewBase, TypingReplacesEverySelectedRange)
 {
-    Editor e(QStringLiteral("one two three"));
+    BaseEditor e(QStringLiteral("one two three"));
     e.view.setSelectedRanges({Range{0, 3}, Range{8, 5}});
     e.type(QStringLiteral("X"));
     EXPECT_EQ(e.text(), QStringLiteral("X two X"));
@@ -98,7 +100,7 @@ class TextViewCommands : public ::testing::TestWithParam<CommandCase>
 TEST_P(TextViewCommands, RunsByName)
 {
     const CommandCase &c = GetParam();
-    Editor e(QString::fromUtf8(c.text));
+    BaseEditor e(QString::fromUtf8(c.text));
     e.view.setSelectedRange(c.before);
     ASSERT_TRUE(e.view.doCommandBySelector(QString::fromLatin1(c.command)));
     EXPECT_EQ(e.text(), QString::fromUtf8(c.expectedText)) << c.command;
@@ -146,14 +148,14 @@ INSTANTIATE_TEST_SUITE_P(Table, TextViewCommands, ::testing::ValuesIn(commandCas
 
 TEST(TextViewBase, UnknownCommandsAreRefused)
 {
-    Editor e;
+    BaseEditor e;
     EXPECT_FALSE(e.view.doCommandBySelector(QStringLiteral("launchRockets")));
     EXPECT_TRUE(e.view.hasCommand(QStringLiteral("yank")));
 }
 
 TEST(TextViewBase, KilledTextIsYankedBack)
 {
-    Editor e(QStringLiteral("hello world"));
+    BaseEditor e(QStringLiteral("hello world"));
     e.view.setSelectedRange(Range{5, 0});
     e.view.doCommandBySelector(QStringLiteral("deleteToEndOfLine"));
     EXPECT_EQ(e.text(), QStringLiteral("hello"));
@@ -164,7 +166,7 @@ TEST(TextViewBase, KilledTextIsYankedBack)
 
 TEST(TextViewBase, AltWithALetterIsLeftToTheMenuBar)
 {
-    Editor e(QStringLiteral("abc"));
+    BaseEditor e(QStringLiteral("abc"));
     e.view.setSelectedRange(Range{3, 0});
     QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_F, Qt::AltModifier, QStringLiteral("f"));
     override.ignore(); // as the shortcut map sends it
@@ -178,7 +180,7 @@ TEST(TextViewBase, AltWithALetterIsLeftToTheMenuBar)
 
 TEST(TextViewBase, KeysRunTheirCommands)
 {
-    Editor e(QStringLiteral("abc\ndef"));
+    BaseEditor e(QStringLiteral("abc\ndef"));
     e.view.setSelectedRange(Range{0, 0});
     QTest::keyClick(&e.view, Qt::Key_End);
     EXPECT_EQ(e.view.selectedRange(), (Range{3, 0}));
@@ -194,7 +196,7 @@ TEST(TextViewBase, KeysRunTheirCommands)
 
 TEST(TextViewBase, InputMethodCompositionIsMarkedTextThenCommitted)
 {
-    Editor e(QStringLiteral("ab"));
+    BaseEditor e(QStringLiteral("ab"));
     e.view.setSelectedRange(Range{1, 0});
     QInputMethodEvent compose(QStringLiteral("にほ"), {});
     QCoreApplication::sendEvent(&e.view, &compose);
@@ -217,7 +219,7 @@ TEST(TextViewBase, InputMethodCompositionIsMarkedTextThenCommitted)
 
 TEST(TextViewBase, CandidateWindowIsPlacedAtTheCaret)
 {
-    Editor e(QStringLiteral("first line\nsecond"));
+    BaseEditor e(QStringLiteral("first line\nsecond"));
     e.view.setSelectedRange(Range{14, 0});
     const QRect cursor = e.view.inputMethodQuery(Qt::ImCursorRectangle).toRect();
     const QRectF caret = e.layout.insertionPointRectForCharacterIndex(14);
@@ -230,7 +232,7 @@ TEST(TextViewBase, CandidateWindowIsPlacedAtTheCaret)
 
 TEST(TextViewBase, EditsFromElsewhereMoveTheSelection)
 {
-    Editor e(QStringLiteral("abcdef"));
+    BaseEditor e(QStringLiteral("abcdef"));
     e.view.setSelectedRange(Range{4, 1});
     e.storage.replaceCharacters(Range{0, 2}, QStringLiteral("XYZ"));
     EXPECT_EQ(e.view.selectedRange(), (Range{5, 1}));
@@ -240,7 +242,7 @@ TEST(TextViewBase, EditsFromElsewhereMoveTheSelection)
 
 TEST(TextViewBase, CopyAndPasteGoThroughTheClipboard)
 {
-    Editor e(QStringLiteral("copy me"));
+    BaseEditor e(QStringLiteral("copy me"));
     e.view.setSelectedRange(Range{0, 4});
     e.view.copy();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("copy"));
@@ -254,7 +256,7 @@ TEST(TextViewBase, CopyAndPasteGoThroughTheClipboard)
 
 TEST(TextViewBase, ZoomScalesTheDocumentNotTheText)
 {
-    Editor e(QStringLiteral("zoom"));
+    BaseEditor e(QStringLiteral("zoom"));
     e.view.setScaleFactor(2);
     EXPECT_EQ(e.view.scaleFactor(), 2);
     // The container tracks the view: twice as many text points fit across.
@@ -265,7 +267,7 @@ TEST(TextViewBase, ZoomScalesTheDocumentNotTheText)
 
 TEST(TextViewBase, ClickingPlacesTheCaret)
 {
-    Editor e(QStringLiteral("abc\ndef"));
+    BaseEditor e(QStringLiteral("abc\ndef"));
     const QRectF target = e.layout.insertionPointRectForCharacterIndex(5);
     const QPoint at =
         e.view.geometry().containerToViewport(target.center()).toPoint() + QPoint(1, 0);
@@ -282,7 +284,7 @@ TEST(TextViewBase, ClickingPlacesTheCaret)
 
 TEST(TextViewBase, PaintsOffscreenWithoutAWindowSystem)
 {
-    Editor e(QStringLiteral("paint\nme"));
+    BaseEditor e(QStringLiteral("paint\nme"));
     QImage image(e.view.viewport()->size(), QImage::Format_RGB32);
     e.view.viewport()->render(&image);
     int dark = 0;
@@ -299,7 +301,7 @@ struct PrimarySelectionStandIn
     ~PrimarySelectionStandIn() { PrimarySelection::setStandInEnabled(false); }
 };
 
-QPoint pointBefore(Editor &e, qsizetype index)
+QPoint pointBefore(BaseEditor &e, qsizetype index)
 {
     const QRectF caret = e.layout.insertionPointRectForCharacterIndex(index);
     return e.view.geometry().containerToViewport(caret.center()).toPoint() + QPoint(1, 0);
@@ -310,12 +312,12 @@ TEST(TextViewBase, SelectingTextSetsThePrimarySelectionNotTheClipboard)
     struct Case
     {
         const char *how;
-        std::function<void(Editor &)> select;
+        std::function<void(BaseEditor &)> select;
         QString expected;
     };
     const Case cases[] = {
         {"drag",
-         [](Editor &e) {
+         [](BaseEditor &e) {
              QTest::mousePress(e.view.viewport(), Qt::LeftButton, {}, pointBefore(e, 0));
              QTest::mouseMove(e.view.viewport(), pointBefore(e, 3));
              QTest::mouseMove(e.view.viewport(), pointBefore(e, 5));
@@ -323,27 +325,27 @@ TEST(TextViewBase, SelectingTextSetsThePrimarySelectionNotTheClipboard)
          },
          "hello"},
         {"shift+arrows",
-         [](Editor &e) {
+         [](BaseEditor &e) {
              e.view.setSelectedRange(Range{6, 0});
              for (int i = 0; i < 3; ++i)
                  e.key(Qt::Key_Right, Qt::ShiftModifier);
          },
          "wor"},
-        {"select all", [](Editor &e) { e.key(Qt::Key_A, Qt::ControlModifier); }, "hello world"},
+        {"select all", [](BaseEditor &e) { e.key(Qt::Key_A, Qt::ControlModifier); }, "hello world"},
         {"double-click",
-         [](Editor &e) {
+         [](BaseEditor &e) {
              QTest::mouseDClick(e.view.viewport(), Qt::LeftButton, {}, pointBefore(e, 8));
          },
          "world"},
         {"several ranges",
-         [](Editor &e) {
+         [](BaseEditor &e) {
              e.view.setSelectedRanges({Range{0, 1}, Range{6, 1}});
          },
          "h\nw"},
     };
     PrimarySelectionStandIn standIn;
     for (const Case &c : cases) {
-        Editor e(QStringLiteral("hello world"));
+        BaseEditor e(QStringLiteral("hello world"));
         PrimarySelection::setText(QStringLiteral("before"));
         QGuiApplication::clipboard()->setText(QStringLiteral("clipboard"));
         c.select(e);
@@ -356,7 +358,7 @@ TEST(TextViewBase, SelectingTextSetsThePrimarySelectionNotTheClipboard)
 TEST(TextViewBase, ACaretAloneLeavesThePrimarySelection)
 {
     PrimarySelectionStandIn standIn;
-    Editor e(QStringLiteral("hello world"));
+    BaseEditor e(QStringLiteral("hello world"));
     PrimarySelection::setText(QStringLiteral("kept"));
     QTest::mouseClick(e.view.viewport(), Qt::LeftButton, {}, pointBefore(e, 4));
     e.key(Qt::Key_Right);
@@ -367,7 +369,7 @@ TEST(TextViewBase, ACaretAloneLeavesThePrimarySelection)
 TEST(TextViewBase, MiddleClickPastesThePrimarySelectionAtTheClickPoint)
 {
     PrimarySelectionStandIn standIn;
-    Editor e(QStringLiteral("one two"));
+    BaseEditor e(QStringLiteral("one two"));
     e.view.setSelectedRange(Range{0, 3});
     QCoreApplication::processEvents();
     PrimarySelection::setText(QStringLiteral("X"));
@@ -393,7 +395,7 @@ TEST(TextViewBase, MiddleClickChangesNothingWithoutTextOrEditing)
         bool editable;
     } cases[] = {{"", true}, {"X", false}};
     for (const Case &c : cases) {
-        Editor e(QStringLiteral("one two"));
+        BaseEditor e(QStringLiteral("one two"));
         e.view.setEditable(c.editable);
         PrimarySelection::setText(QString::fromUtf8(c.primary));
         QTest::mouseClick(e.view.viewport(), Qt::MiddleButton, {}, pointBefore(e, 4));

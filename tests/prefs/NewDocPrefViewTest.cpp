@@ -38,14 +38,10 @@
 #include <cmath>
 #include <memory>
 
+using platform::defaults;
 using platform::UserDefaults;
 
 namespace {
-
-UserDefaults &defaults()
-{
-    return UserDefaults::standard();
-}
 
 void type(QLineEdit *field, const QString &text)
 {
@@ -160,7 +156,8 @@ TEST_F(NewDocPane, FactorySettingsShowAsTheFactoryDocument)
     EXPECT_EQ(control<QTextEdit>("headerTextView")->toPlainText(), "%name");
     EXPECT_EQ(control<QTextEdit>("footerTextView")->toPlainText(), "- %page / %total -");
     EXPECT_TRUE(defaults().persistentDomain().isEmpty())
-        << defaults().persistentDomain().keys().join(",").toStdString(); // showing writes nothing
+        << defaults().persistentDomain().keys().join(",").toStdString(); // showing writes
+                                                                         // nothing
 }
 
 TEST_F(NewDocPane, InvisiblesStoreTheirMaskAndNoneRemovesTheKey)

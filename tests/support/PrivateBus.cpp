@@ -24,7 +24,7 @@ QString configuration(const QString &socket, const QString &services)
         .arg(socket, services);
 }
 
-bool writeFile(const QString &path, const QByteArray &contents)
+bool writeBusFile(const QString &path, const QByteArray &contents)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
@@ -38,7 +38,7 @@ PrivateBus::PrivateBus(const QProcessEnvironment &activatedEnvironment)
     const QString socket = m_folder.path() + QStringLiteral("/bus");
     const QString config = m_folder.path() + QStringLiteral("/bus.conf");
     QDir().mkpath(serviceFolder());
-    if (!writeFile(config, configuration(socket, serviceFolder()).toUtf8()))
+    if (!writeBusFile(config, configuration(socket, serviceFolder()).toUtf8()))
         return;
     QProcessEnvironment environment = activatedEnvironment;
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
@@ -73,8 +73,9 @@ bool PrivateBus::installService(const QString &serviceName, const QString &progr
 {
     const QString text =
         QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2\n").arg(serviceName, program);
-    return writeFile(serviceFolder() + QLatin1Char('/') + serviceName + QStringLiteral(".service"),
-                     text.toUtf8());
+    return writeBusFile(serviceFolder() + QLatin1Char('/') + serviceName +
+                            QStringLiteral(".service"),
+                        text.toUtf8());
 }
 
 uint PrivateBus::ownerProcessId(const QString &serviceName) const

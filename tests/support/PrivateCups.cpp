@@ -11,7 +11,7 @@ namespace {
 
 const QStringList kBinFolders{QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")};
 
-bool writeFile(const QString &path, const QString &text)
+bool writeCupsFile(const QString &path, const QString &text)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size();
@@ -64,17 +64,18 @@ bool PrivateCups::start()
         openToEveryone(root.filePath(QString::fromLatin1(sub)));
     const QString conf = root.filePath(QStringLiteral("cupsd.conf"));
     const QString files = root.filePath(QStringLiteral("cups-files.conf"));
-    writeFile(conf, QStringLiteral("Listen %1\nLogLevel warn\nWebInterface No\nBrowsing No\n"
-                                   "DefaultAuthType None\n<Location />\n  Order allow,deny\n"
-                                   "  Allow all\n</Location>\n<Policy default>\n  <Limit All>\n"
-                                   "    Order deny,allow\n  </Limit>\n</Policy>\n")
-                        .arg(socketPath()));
-    writeFile(files, QStringLiteral("ServerRoot %1\nRequestRoot %1/spool\nCacheDir %1/cache\n"
-                                    "StateDir %1/state\nTempDir %1/tmp\nErrorLog %1/log/error_log\n"
-                                    "AccessLog %1/log/access_log\nPageLog %1/log/page_log\n"
-                                    "ServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
-                                    "User lp\nGroup lp\nSystemGroup root\n")
-                         .arg(m_folder));
+    writeCupsFile(conf, QStringLiteral("Listen %1\nLogLevel warn\nWebInterface No\nBrowsing No\n"
+                                       "DefaultAuthType None\n<Location />\n  Order allow,deny\n"
+                                       "  Allow all\n</Location>\n<Policy default>\n  <Limit All>\n"
+                                       "    Order deny,allow\n  </Limit>\n</Policy>\n")
+                            .arg(socketPath()));
+    writeCupsFile(files,
+                  QStringLiteral("ServerRoot %1\nRequestRoot %1/spool\nCacheDir %1/cache\n"
+                                 "StateDir %1/state\nTempDir %1/tmp\nErrorLog %1/log/error_log\n"
+                                 "AccessLog %1/log/access_log\nPageLog %1/log/page_log\n"
+                                 "ServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
+                                 "User lp\nGroup lp\nSystemGroup root\n")
+                      .arg(m_folder));
     m_server.setProcessChannelMode(QProcess::MergedChannels);
     m_server.start(QStandardPaths::findExecutable(QStringLiteral("cupsd"), kBinFolders),
                    {QStringLiteral("-f"), QStringLiteral("-c"), conf, QStringLiteral("-s"), files});

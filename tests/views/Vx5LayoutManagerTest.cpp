@@ -57,7 +57,7 @@ TEST(Vx5LayoutManager, GlyphToCharacterQueriesStayInsideTheText)
     EXPECT_EQ(layout.characterIndexForGlyphAtIndex(-4), 3);
 }
 
-class Document : public Vx5TextStorageOwner
+class LayoutDocument : public Vx5TextStorageOwner
 {
 public:
     Range selection;
@@ -67,9 +67,9 @@ public:
     QColor insertPointColor() const override { return QColor(Qt::blue); }
 };
 
-struct Fixture
+struct LayoutFixture
 {
-    explicit Fixture(const QString &text, const QVariantMap &defaults = {})
+    explicit LayoutFixture(const QString &text, const QVariantMap &defaults = {})
         : settings(defaults), storage(*settings.defaults), layout(*settings.defaults),
           container(QSizeF(400, 1e7))
     {
@@ -88,7 +88,7 @@ struct Fixture
         return image;
     }
     TemporaryDefaults settings;
-    Document document;
+    LayoutDocument document;
     Vx5TextStorage storage;
     Vx5LayoutManager layout;
     platform::TextContainer container;
@@ -105,7 +105,7 @@ int pixelsOf(const QImage &image, QColor color)
 
 TEST(Vx5LayoutManager, DrawsMarksInTheMarkColour)
 {
-    Fixture f(QStringLiteral("a\tb\n"));
+    LayoutFixture f(QStringLiteral("a\tb\n"));
     f.layout.setInvisibleColor(QColor(255, 0, 0));
     EXPECT_EQ(pixelsOf(f.draw(), QColor(255, 0, 0)), 0);
     f.layout.setInvisibles(Vx5LayoutManager::ShowTab | Vx5LayoutManager::ShowLf);
@@ -114,7 +114,7 @@ TEST(Vx5LayoutManager, DrawsMarksInTheMarkColour)
 
 TEST(Vx5LayoutManager, CaretShapeThreeRuleLiesUnderTheEmptyLastLine)
 {
-    Fixture f(QStringLiteral("ab\n"), {{QStringLiteral("Vx5CursorShape"), 3}});
+    LayoutFixture f(QStringLiteral("ab\n"), {{QStringLiteral("Vx5CursorShape"), 3}});
     const auto rule = f.layout.insertionPointRule(Range{0, 3}, 3);
     ASSERT_TRUE(rule);
     const platform::LineFragment first = f.layout.lineFragmentForGlyphAtIndex(0);
@@ -127,7 +127,7 @@ TEST(Vx5LayoutManager, CaretShapeThreeRuleLiesUnderTheEmptyLastLine)
 
 TEST(Vx5LayoutManager, CaretShapeThreeRuleIsDrawnOnlyForAnEmptySelection)
 {
-    Fixture f(QStringLiteral("abc"), {{QStringLiteral("Vx5CursorShape"), 3}});
+    LayoutFixture f(QStringLiteral("abc"), {{QStringLiteral("Vx5CursorShape"), 3}});
     f.document.selection = Range{1, 0};
     EXPECT_GT(pixelsOf(f.draw(), QColor(Qt::blue)), 100); // the line spans the fragment
     f.document.selection = Range{1, 1};
@@ -136,7 +136,7 @@ TEST(Vx5LayoutManager, CaretShapeThreeRuleIsDrawnOnlyForAnEmptySelection)
 
 TEST(Vx5LayoutManager, BlackPrintModePrintsColouredTextInBlack)
 {
-    Fixture f(QStringLiteral("colour"), {{QStringLiteral("Vx5PrintColorMode"), 2}});
+    LayoutFixture f(QStringLiteral("colour"), {{QStringLiteral("Vx5PrintColorMode"), 2}});
     f.storage.addAttribute(Range{0, 6}, platform::ForegroundColorAttributeName, QColor(255, 0, 0));
     QPicture picture; // a device that is not the screen, like a printer
     {

@@ -27,15 +27,15 @@ public:
     QColor numberColor() const override { return Qt::black; }
 };
 
-Vx5SingleTextView *pane(SplitViewWindow &window, int index = 0)
+Vx5SingleTextView *stripPane(SplitViewWindow &window, int index = 0)
 {
     return window.splitView()->textViewArray().at(index);
 }
 
-QImage stripShot(Vx5SingleTextView *pane)
+QImage stripShot(Vx5SingleTextView *stripPane)
 {
-    pane->numberScrollView()->repaint();
-    return pane->numberScrollView()->grab().toImage();
+    stripPane->numberScrollView()->repaint();
+    return stripPane->numberScrollView()->grab().toImage();
 }
 
 // Runs of rows holding ink (the focus line column left out), top and bottom inclusive.
@@ -70,12 +70,12 @@ QVector<Band> inkBands(const QImage &image)
 }
 
 // Top and bottom of a character's line, in the strip's coordinates.
-std::pair<qreal, qreal> lineSpanInStrip(Vx5SingleTextView *pane, qsizetype character)
+std::pair<qreal, qreal> lineSpanInStrip(Vx5SingleTextView *stripPane, qsizetype character)
 {
-    Vx5TextView *view = pane->textView();
+    Vx5TextView *view = stripPane->textView();
     const QRectF line = view->layoutManager()->lineFragmentRectForGlyphAtIndex(character);
-    QWidget *window = pane->window();
-    const qreal offset = pane->numberScrollView()
+    QWidget *window = stripPane->window();
+    const qreal offset = stripPane->numberScrollView()
                              ->mapFrom(window, view->viewport()->mapTo(window, QPoint(0, 0)))
                              .y();
     const QPointF top = view->geometry().containerToViewport(line.topLeft());
@@ -83,15 +83,15 @@ std::pair<qreal, qreal> lineSpanInStrip(Vx5SingleTextView *pane, qsizetype chara
     return {top.y() + offset, bottom.y() + offset};
 }
 
-int textLeft(Vx5SingleTextView *pane)
+int textLeft(Vx5SingleTextView *stripPane)
 {
     QApplication::processEvents();
-    return pane->textView()->mapTo(pane, QPoint(0, 0)).x();
+    return stripPane->textView()->mapTo(stripPane, QPoint(0, 0)).x();
 }
 
-QPoint pointOnLine(Vx5SingleTextView *pane, qsizetype character)
+QPoint pointOnLine(Vx5SingleTextView *stripPane, qsizetype character)
 {
-    const auto [top, bottom] = lineSpanInStrip(pane, character);
+    const auto [top, bottom] = lineSpanInStrip(stripPane, character);
     return QPoint(20, int((top + bottom) / 2));
 }
 
@@ -99,18 +99,18 @@ TEST(Vx5NumberStrip, AnEmptyTextShowsNoNumbers)
 {
     StripDocument document;
     SplitViewWindow window("", &document);
-    EXPECT_TRUE(inkBands(stripShot(pane(window))).isEmpty());
+    EXPECT_TRUE(inkBands(stripShot(stripPane(window))).isEmpty());
 }
 
 TEST(Vx5NumberStrip, EachVisibleLineGetsItsNumberBesideIt)
 {
     StripDocument document;
     SplitViewWindow window("one\ntwo\nthree", &document);
-    const QVector<Band> bands = inkBands(stripShot(pane(window)));
+    const QVector<Band> bands = inkBands(stripShot(stripPane(window)));
     ASSERT_EQ(bands.size(), 3);
     const qsizetype starts[] = {0, 4, 8};
     for (int line = 0; line < 3; ++line) {
-        const auto [top, bottom] = lineSpanInStrip(pane(window), starts[line]);
+        const auto [top, bottom] = lineSpanInStrip(stripPane(window), starts[line]);
         EXPECT_GE(bands[line].middle(), top) << line;
         EXPECT_LE(bands[line].middle(), bottom) << line;
         EXPECT_NEAR(bands[line].right, 40 - 2 - 1, 2) << "right-aligned, two points in";
@@ -127,11 +127,11 @@ TEST(Vx5NumberStrip, OnlyTheLinesInSightAreNumbered)
     Vx5TextView *view = window.textView();
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
     window.settle();
-    const QVector<Band> bands = inkBands(stripShot(pane(window)));
+    const QVector<Band> bands = inkBands(stripShot(stripPane(window)));
     ASSERT_FALSE(bands.isEmpty());
     // The first band belongs to the first line in sight, not to line 1.
     const qsizetype shown = view->characterIndexForViewportPoint(QPointF(5, 5));
-    const auto [top, bottom] = lineSpanInStrip(pane(window), shown);
+    const auto [top, bottom] = lineSpanInStrip(stripPane(window), shown);
     EXPECT_LE(bands.first().top, bottom + 1);
     EXPECT_GT(bands.size(), 10);
 }
@@ -144,7 +144,7 @@ TEST(Vx5NumberStrip, ANumberTooWideForTheStripShowsStarsAtItsLeftEdge)
     for (int line = 1; line <= 12; ++line)
         text += QStringLiteral("l\n");
     SplitViewWindow window(text, &document);
-    const QVector<Band> bands = inkBands(stripShot(pane(window)));
+    const QVector<Band> bands = inkBands(stripShot(stripPane(window)));
     ASSERT_GE(bands.size(), 12);
     EXPECT_GE(bands[0].left, 5) << "\"1\" fits and is right-aligned";
     EXPECT_LE(bands[11].left, 6) << "\" ***\" starts at x 0";
@@ -197,7 +197,7 @@ TEST(Vx5NumberStrip, ParagraphModeNumbersTheFirstLineAndDotsTheRest)
                                &document);
         window.splitView()->setNumberMode(1);
         window.settle();
-        const QVector<Band> bands = inkBands(stripShot(pane(window)));
+        const QVector<Band> bands = inkBands(stripShot(stripPane(window)));
         ASSERT_GE(bands.size(), 5) << row.tag;
         // "1", "2", then dots for the wrapped lines of paragraph 2, then "3".
         const int digitHeight = bands[0].bottom - bands[0].top;
@@ -212,9 +212,9 @@ TEST(Vx5NumberStrip, ParagraphNumbersAreItalic)
 {
     StripDocument document;
     SplitViewWindow window("1\n", &document);
-    const QImage upright = stripShot(pane(window));
+    const QImage upright = stripShot(stripPane(window));
     window.splitView()->setNumberMode(1);
-    const QImage italic = stripShot(pane(window));
+    const QImage italic = stripShot(stripPane(window));
     EXPECT_TRUE(Vx5NumberView::labelFont(true).italic());
     EXPECT_FALSE(Vx5NumberView::labelFont(false).italic());
     EXPECT_NE(upright, italic);
@@ -224,7 +224,7 @@ TEST(Vx5NumberStrip, CollapsingMovesTheTextLeftByTheStripWidthLessItsEdge)
 {
     StripDocument document;
     SplitViewWindow window("one\ntwo\n", &document);
-    Vx5SingleTextView *first = pane(window);
+    Vx5SingleTextView *first = stripPane(window);
     EXPECT_EQ(textLeft(first), 40);
     QTest::mouseDClick(first->numberView(), Qt::LeftButton, {}, pointOnLine(first, 0));
     EXPECT_FALSE(document.numberVisible);
@@ -248,7 +248,7 @@ TEST(Vx5NumberStrip, AClickOnTheCollapsedEdgeOpensIt)
         StripDocument document;
         document.vertical = row.vertical;
         SplitViewWindow window("one\ntwo\n", &document);
-        Vx5SingleTextView *first = pane(window);
+        Vx5SingleTextView *first = stripPane(window);
         document.setNumberVisible(false);
         ASSERT_EQ(textLeft(first), 4) << row.tag;
         QTest::mouseClick(first->numberView(), Qt::LeftButton, {}, QPoint(2, 20));
@@ -264,7 +264,7 @@ TEST(Vx5NumberStrip, ADoubleClickOnTheCollapsedEdgeLeavesItOpen)
     document.setNumberVisible(false);
     // What the window system delivers for a double click: press, release, press and double
     // click at once, release.
-    QWidget *strip = pane(window)->numberView();
+    QWidget *strip = stripPane(window)->numberView();
     const QPoint at(2, 20);
     const QEvent::Type sequence[] = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
                                      QEvent::MouseButtonPress, QEvent::MouseButtonDblClick,
@@ -279,7 +279,7 @@ TEST(Vx5NumberStrip, ADoubleClickOnTheCollapsedEdgeLeavesItOpen)
         time += type == QEvent::MouseButtonRelease ? 50 : 0;
     }
     EXPECT_TRUE(document.numberVisible);
-    EXPECT_EQ(textLeft(pane(window)), 40);
+    EXPECT_EQ(textLeft(stripPane(window)), 40);
 }
 
 TEST(Vx5NumberStrip, APressAndDragSelectsWholeLines)
@@ -287,7 +287,7 @@ TEST(Vx5NumberStrip, APressAndDragSelectsWholeLines)
     StripDocument document;
     const QString text = QStringLiteral("alpha\nbravo\ncharlie\ndelta\necho\n");
     SplitViewWindow window(text, &document);
-    Vx5SingleTextView *first = pane(window);
+    Vx5SingleTextView *first = stripPane(window);
     QWidget *strip = first->numberView();
     const qsizetype bravo = text.indexOf("bravo");
     const qsizetype delta = text.indexOf("delta");
@@ -314,18 +314,19 @@ TEST(Vx5NumberStrip, TheFocusedPaneOfSeveralShowsTheFocusLine)
 {
     StripDocument document;
     SplitViewWindow window("one\ntwo\nthree\n", &document);
-    pane(window)->doSplit();
+    stripPane(window)->doSplit();
     window.settle();
     window.textView(1)->setFocus();
     window.settle();
-    const QColor mark = pane(window, 1)->numberScrollView()->palette().color(QPalette::Highlight);
-    const QImage lower = stripShot(pane(window, 1));
-    const QImage upper = stripShot(pane(window, 0));
+    const QColor mark =
+        stripPane(window, 1)->numberScrollView()->palette().color(QPalette::Highlight);
+    const QImage lower = stripShot(stripPane(window, 1));
+    const QImage upper = stripShot(stripPane(window, 0));
     EXPECT_EQ(QColor(lower.pixel(lower.width() - 1, lower.height() / 2)), mark);
     EXPECT_NE(QColor(upper.pixel(upper.width() - 1, upper.height() / 2)), mark);
     window.textView(0)->setFocus();
     window.settle();
-    const QImage upperNow = stripShot(pane(window, 0));
+    const QImage upperNow = stripShot(stripPane(window, 0));
     EXPECT_EQ(QColor(upperNow.pixel(upperNow.width() - 1, upperNow.height() / 2)), mark);
 }
 
@@ -351,13 +352,13 @@ TEST(Vx5NumberStrip, TheStripFollowsTheTextViewAtItsZoom)
     window.settle();
     Vx5TextView *view = window.textView();
     EXPECT_EQ(view->actualScaleFactor(), 0.5);
-    const QRectF frame = pane(window)->numberView()->numberFrame();
+    const QRectF frame = stripPane(window)->numberView()->numberFrame();
     EXPECT_EQ(frame.height(), view->geometry().bounds().height() / 0.5);
     // The labels grow apart with the lines.
-    const QVector<Band> bands = inkBands(stripShot(pane(window)));
+    const QVector<Band> bands = inkBands(stripShot(stripPane(window)));
     ASSERT_GE(bands.size(), 3);
-    const auto [top0, bottom0] = lineSpanInStrip(pane(window), 0);
-    const auto [top1, bottom1] = lineSpanInStrip(pane(window), text.indexOf("line 2"));
+    const auto [top0, bottom0] = lineSpanInStrip(stripPane(window), 0);
+    const auto [top1, bottom1] = lineSpanInStrip(stripPane(window), text.indexOf("line 2"));
     EXPECT_NEAR(bands[1].top - bands[0].top, top1 - top0, 1.0);
 }
 

@@ -37,7 +37,7 @@ bool dropOnOutline(FDOutlineView *outline, const QMimeData *data)
                                         Qt::CopyAction | Qt::LinkAction);
 }
 
-QModelIndex rowNamed(Vx6FileDrawerView *view, const QString &name)
+QModelIndex drawerRowNamed(Vx6FileDrawerView *view, const QString &name)
 {
     const FDDataSource *model = view->dataSource();
     for (int row = 0; row < model->rowCount(); ++row) {
@@ -51,7 +51,7 @@ QModelIndex rowNamed(Vx6FileDrawerView *view, const QString &name)
 QAction *menuItem(Vx6FileDrawerView *view, const QString &row, const char *name)
 {
     FDOutlineView *outline = view->outlineView();
-    const QRect rect = outline->visualRect(rowNamed(view, row));
+    const QRect rect = outline->visualRect(drawerRowNamed(view, row));
     QMenu *menu = outline->menuForEvent(rect.center());
     return menu ? menu->findChild<QAction *>(QString::fromLatin1(name)) : nullptr;
 }
@@ -78,11 +78,13 @@ TEST_F(FileDrawerOpening, DoubleClickOpensTheSelectionInTabsByTheDrawersPreferen
         controller->tabbedWindow()->makeKeyAndOrderFront();
         Vx6FileDrawerView *view = controller->fileDrawerView();
         FDOutlineView *outline = view->outlineView();
-        outline->selectionModel()->select(rowNamed(view, "b.txt"), QItemSelectionModel::Select);
-        outline->selectionModel()->select(rowNamed(view, "a.txt"), QItemSelectionModel::Select);
+        outline->selectionModel()->select(drawerRowNamed(view, "b.txt"),
+                                          QItemSelectionModel::Select);
+        outline->selectionModel()->select(drawerRowNamed(view, "a.txt"),
+                                          QItemSelectionModel::Select);
         const int windowsBefore = int(Vx6TabbedWindow::orderedWindows().size());
 
-        emit outline->doubleClicked(rowNamed(view, "a.txt"));
+        emit outline->doubleClicked(drawerRowNamed(view, "a.txt"));
         Vx5Document *a = Vx5Document::documentForPath(folder + "/a.txt");
         Vx5Document *b = Vx5Document::documentForPath(folder + "/b.txt");
         ASSERT_TRUE(a && b);
@@ -95,7 +97,7 @@ TEST_F(FileDrawerOpening, DoubleClickOpensTheSelectionInTabsByTheDrawersPreferen
             EXPECT_GT(int(Vx6TabbedWindow::orderedWindows().size()), windowsBefore);
         EXPECT_FALSE(defaults.boolForKey(QStringLiteral("Vx6AlwaysOpenWithTab")));
 
-        emit outline->doubleClicked(rowNamed(view, "c")); // a folder becomes the root
+        emit outline->doubleClicked(drawerRowNamed(view, "c")); // a folder becomes the root
         ASSERT_TRUE(waitListed(view));
         EXPECT_EQ(view->rootPath(), folder + "/c");
     }
@@ -130,8 +132,8 @@ TEST_F(FileDrawerOpening, ADragOutCarriesTheFilesAsAUriList)
 {
     const QString folder = makeFolder("drag out", {"one.txt", "two.txt"});
     Vx6FileDrawerView *view = windowWithDrawerOn(folder)->fileDrawerView();
-    const std::unique_ptr<QMimeData> data(
-        view->dataSource()->mimeData({rowNamed(view, "one.txt"), rowNamed(view, "two.txt")}));
+    const std::unique_ptr<QMimeData> data(view->dataSource()->mimeData(
+        {drawerRowNamed(view, "one.txt"), drawerRowNamed(view, "two.txt")}));
     ASSERT_TRUE(data);
     EXPECT_TRUE(data->hasFormat(QStringLiteral("text/uri-list")));
     EXPECT_EQ(data->urls(), (QList<QUrl>{QUrl::fromLocalFile(folder + "/one.txt"),

@@ -47,7 +47,7 @@ using platform::Range;
 
 namespace {
 
-constexpr int kCustomizeToolbar = menutag::toolbar::customizeToolbar;
+constexpr int kEndToEndCustomizeToolbar = menutag::toolbar::customizeToolbar;
 
 class ToolbarEndToEnd : public ToolbarFixture
 {
@@ -72,7 +72,7 @@ TEST_F(ToolbarEndToEnd, CustomiseFollowTheCaretAndSetAFont)
     Vx5Document *second = openDocument(false, QStringLiteral("second window\nline two\nthree"));
 
     // Customise in the first window: location and ruler gauge join the default set.
-    chooseMenuItem(first, kCustomizeToolbar);
+    chooseMenuItem(first, kEndToEndCustomizeToolbar);
     Vx6ToolbarCustomizeDialog *dialog = first->windowController()->customizeDialog();
     dialog->currentList()->setCurrentRow(dialog->currentList()->count() - 1);
     addThroughDialog(dialog, ids::Location);

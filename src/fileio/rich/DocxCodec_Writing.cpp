@@ -22,7 +22,7 @@ const char *const XmlDeclaration =
 const char *const RelationshipBase =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
-QByteArray utf8(const QString &xml)
+QByteArray docxPart(const QString &xml)
 {
     return QByteArray(XmlDeclaration) + xml.toUtf8();
 }
@@ -171,13 +171,14 @@ RichWriteOutcome DocxCodec::write(const RichDocument &document, const QVariantMa
         parts.relationships + QStringLiteral("</Relationships>");
 
     QList<ZipPackage::Entry> entries{
-        {QStringLiteral("[Content_Types].xml"), utf8(contentTypes(parts.pictures))},
-        {QStringLiteral("_rels/.rels"), utf8(packageRelationships())},
-        {QStringLiteral("word/document.xml"), utf8(documentXml)},
-        {QStringLiteral("word/_rels/document.xml.rels"), utf8(documentRelationships)},
-        {QStringLiteral("word/styles.xml"), utf8(styles())},
-        {QStringLiteral("docProps/core.xml"), utf8(coreProperties(document.documentAttributes))},
-        {QStringLiteral("docProps/app.xml"), utf8(appProperties(document.documentAttributes))},
+        {QStringLiteral("[Content_Types].xml"), docxPart(contentTypes(parts.pictures))},
+        {QStringLiteral("_rels/.rels"), docxPart(packageRelationships())},
+        {QStringLiteral("word/document.xml"), docxPart(documentXml)},
+        {QStringLiteral("word/_rels/document.xml.rels"), docxPart(documentRelationships)},
+        {QStringLiteral("word/styles.xml"), docxPart(styles())},
+        {QStringLiteral("docProps/core.xml"),
+         docxPart(coreProperties(document.documentAttributes))},
+        {QStringLiteral("docProps/app.xml"), docxPart(appProperties(document.documentAttributes))},
     };
     for (const OfficePictures::Picture &picture : parts.pictures.pictures())
         entries.append({QStringLiteral("word/media/") + picture.fileName, picture.contents, true});

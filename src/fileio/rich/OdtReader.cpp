@@ -15,7 +15,7 @@ namespace rich {
 using platform::TextAlignment;
 
 namespace {
-constexpr int MaximumStyleChain = 32;
+constexpr int MaximumOdtStyleChain = 32;
 
 std::optional<double> lengthOf(const pugi::xml_node &node, const char *name)
 {
@@ -40,7 +40,7 @@ std::optional<double> percent(const QString &text)
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
-TextAlignment alignmentOf(const QString &v)
+TextAlignment odtAlignmentOf(const QString &v)
 {
     if (v == QLatin1String("center"))
         return TextAlignment::Center;
@@ -51,7 +51,7 @@ TextAlignment alignmentOf(const QString &v)
     return TextAlignment::Left;
 }
 
-const office::InformationNames &metaNames()
+const office::InformationNames &readMetaNames()
 {
     static const office::InformationNames names{
         {"dc:title", "Title"},
@@ -101,7 +101,7 @@ RichReadOutcome OdtReader::read(const QByteArray &contents)
     const auto metaBytes = m_package->entry(QStringLiteral("meta.xml"), &ignored);
     if (const auto meta =
             metaBytes ? xml::parse(*metaBytes, QStringLiteral("meta.xml"), &ignored) : nullptr)
-        office::readInformation(xml::child(meta->document_element(), "meta"), metaNames(),
+        office::readInformation(xml::child(meta->document_element(), "meta"), readMetaNames(),
                                 m_document.documentAttributes);
     if (m_converted)
         m_document.documentAttributes.insert(QStringLiteral("Converted"), -1);
@@ -160,7 +160,7 @@ void OdtReader::applyStyle(const QString &family, const QString &name, Paragraph
                            RunFormat &run, int depth) const
 {
     const auto found = m_styles.find({family, name});
-    if (found == m_styles.end() || depth > MaximumStyleChain)
+    if (found == m_styles.end() || depth > MaximumOdtStyleChain)
         return;
     const pugi::xml_node style = found->second;
     const QString parent = xml::attributeText(style, "parent-style-name");
@@ -236,7 +236,7 @@ void OdtReader::applyParagraphProperties(const pugi::xml_node &properties,
     if (!properties)
         return;
     if (const QString align = xml::attributeText(properties, "text-align"); !align.isEmpty())
-        paragraph.alignment = alignmentOf(align);
+        paragraph.alignment = odtAlignmentOf(align);
     paragraph.left = lengthOf(properties, "margin-left").value_or(paragraph.left);
     paragraph.right = lengthOf(properties, "margin-right").value_or(paragraph.right);
     paragraph.firstLine = lengthOf(properties, "text-indent").value_or(paragraph.firstLine);

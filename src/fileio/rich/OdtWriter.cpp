@@ -29,12 +29,12 @@ const char *const Namespaces =
     " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\""
     " office:version=\"1.2\"";
 
-QByteArray utf8(const QString &xml)
+QByteArray odtPart(const QString &xml)
 {
     return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + xml.toUtf8();
 }
 
-const office::InformationNames &metaNames()
+const office::InformationNames &writtenMetaNames()
 {
     static const office::InformationNames names{
         {"dc:title", "Title"},           {"meta:initial-creator", "Author"},
@@ -62,7 +62,7 @@ QString alignmentName(TextAlignment alignment)
     return {};
 }
 
-QString paragraphProperties(const platform::ParagraphStyle &style, bool pageBreakBefore)
+QString odtParagraphProperties(const platform::ParagraphStyle &style, bool pageBreakBefore)
 {
     QString xml = QStringLiteral("<style:paragraph-properties");
     if (const QString align = alignmentName(style.alignment); !align.isEmpty())
@@ -177,7 +177,7 @@ QString OdtWriter::textStyleOfProperties(const QString &properties)
 QString OdtWriter::paragraphStyle(const OfficeParagraph &paragraph, bool pageBreakBefore)
 {
     const QString properties =
-        paragraphProperties(paragraph.style, pageBreakBefore) + textProperties(paragraph.mark);
+        odtParagraphProperties(paragraph.style, pageBreakBefore) + textProperties(paragraph.mark);
     const auto found = m_automaticStyles.find(properties);
     if (found != m_automaticStyles.end())
         return found->second;
@@ -334,10 +334,10 @@ RichWriteOutcome OdtWriter::write(const RichDocument &document)
                                           "<office:automatic-styles>%2</office:automatic-styles>%3"
                                           "</office:document-styles>")
                                .arg(QLatin1String(Namespaces), layout, master);
-    const QString meta =
-        QStringLiteral("<office:document-meta%1><office:meta>%2</office:meta>"
-                       "</office:document-meta>")
-            .arg(QLatin1String(Namespaces), office::informationElements(attributes, metaNames()));
+    const QString meta = QStringLiteral("<office:document-meta%1><office:meta>%2</office:meta>"
+                                        "</office:document-meta>")
+                             .arg(QLatin1String(Namespaces),
+                                  office::informationElements(attributes, writtenMetaNames()));
 
     QString manifest =
         QStringLiteral("<manifest:manifest "
@@ -357,10 +357,10 @@ RichWriteOutcome OdtWriter::write(const RichDocument &document)
 
     QList<ZipPackage::Entry> entries{
         {QStringLiteral("mimetype"), MimeType.toUtf8(), true},
-        {QStringLiteral("META-INF/manifest.xml"), utf8(manifest)},
-        {QStringLiteral("content.xml"), utf8(content)},
-        {QStringLiteral("styles.xml"), utf8(styles)},
-        {QStringLiteral("meta.xml"), utf8(meta)},
+        {QStringLiteral("META-INF/manifest.xml"), odtPart(manifest)},
+        {QStringLiteral("content.xml"), odtPart(content)},
+        {QStringLiteral("styles.xml"), odtPart(styles)},
+        {QStringLiteral("meta.xml"), odtPart(meta)},
     };
     for (const OfficePictures::Picture &picture : m_pictures.pictures())
         entries.append({QStringLiteral("Pictures/") + picture.fileName, picture.contents, true});

@@ -18,7 +18,7 @@ namespace rtf {
 
 namespace {
 
-constexpr char16_t lineSeparator = 0x2028;
+constexpr char16_t kReadLineSeparator = 0x2028;
 
 double points(qint64 twips)
 {
@@ -308,7 +308,7 @@ void RtfDocumentReader::controlWord(QByteArrayView word, std::optional<qint64> p
     if (characterWord(word, parameter) || paragraphWord(word, value) || tableWord(word, value))
         return;
     if (word == "line") {
-        characters(QString(QChar(lineSeparator)));
+        characters(QString(QChar(kReadLineSeparator)));
     } else if (const auto text = characterOfControlWord(word)) {
         characters(*text);
         if (*text == QLatin1String("\n") && destination == Destination::Body)

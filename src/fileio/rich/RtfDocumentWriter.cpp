@@ -19,7 +19,7 @@ namespace rtf {
 namespace {
 
 const QString defaultFontName = QStringLiteral("Helvetica");
-constexpr char16_t lineSeparator = 0x2028;
+constexpr char16_t kWrittenLineSeparator = 0x2028;
 
 QByteArray number(double value)
 {

@@ -57,7 +57,7 @@ private:
     QList<WebResource> m_resources;
 };
 
-TextAlignment alignmentOf(Qt::Alignment alignment)
+TextAlignment qtAlignmentOf(Qt::Alignment alignment)
 {
     if (alignment & Qt::AlignHCenter)
         return TextAlignment::Center;
@@ -74,7 +74,7 @@ QVariant paragraphStyleOf(const QTextBlockFormat &format)
 {
     platform::ParagraphStyle style;
     if (format.hasProperty(QTextFormat::BlockAlignment))
-        style.alignment = alignmentOf(format.alignment());
+        style.alignment = qtAlignmentOf(format.alignment());
     style.headIndent = format.leftMargin();
     style.firstLineHeadIndent = format.leftMargin() + format.textIndent();
     style.tailIndent = format.rightMargin() > 0 ? -format.rightMargin() : 0;

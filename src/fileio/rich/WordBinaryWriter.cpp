@@ -39,7 +39,7 @@ int twips(double points)
     return int(std::lround(points * 20));
 }
 
-QByteArray characterList(const platform::Attributes &attributes, QStringList *families)
+QByteArray writtenCharacterList(const platform::Attributes &attributes, QStringList *families)
 {
     PropertyLists p;
     const QFont font = attributes.value(platform::FontAttributeName).value<QFont>();
@@ -102,7 +102,7 @@ void addTabs(PropertyLists &p, const QList<platform::TabStop> &stops)
     }
 }
 
-QByteArray paragraphList(const platform::Attributes &attributes)
+QByteArray writtenParagraphList(const platform::Attributes &attributes)
 {
     PropertyLists p;
     const QVariant value = attributes.value(platform::ParagraphStyleAttributeName);
@@ -345,18 +345,18 @@ private:
         text.runs().enumerate(
             {0, length}, [&](platform::Range range, const platform::Attributes &attributes) {
                 addCharacters(fc(range.location), fc(range.location + range.length),
-                              characterList(attributes, &m_families));
+                              writtenCharacterList(attributes, &m_families));
                 last = attributes;
                 return true;
             });
         addCharacters(fc(length), TextOffset + 2 * word.word.size(),
-                      characterList(last, &m_families));
+                      writtenCharacterList(last, &m_families));
         qint64 start = 0;
         for (const auto &[first, end] : word.paragraphs) {
             const platform::Attributes attributes =
                 first < length ? text.attributesAt(first) : last;
             m_paragraphs.add(TextOffset + 2 * start, TextOffset + 2 * end,
-                             paragraphList(attributes));
+                             writtenParagraphList(attributes));
             start = end;
         }
         if (m_families.isEmpty())

@@ -5,7 +5,7 @@
 namespace rich::word {
 
 namespace {
-constexpr qint64 PageSize = 512;
+constexpr qint64 WrittenPageSize = 512;
 }
 
 void PropertyPageWriter::add(qint64 fcStart, qint64 fcEnd, const QByteArray &grpprl, int style)
@@ -27,7 +27,7 @@ void PropertyPageWriter::add(qint64 fcStart, qint64 fcEnd, const QByteArray &grp
 qsizetype PropertyPageWriter::runsFitting(qsizetype first) const
 {
     QMap<QByteArray, bool> distinct;
-    qint64 top = PageSize - 1;
+    qint64 top = WrittenPageSize - 1;
     qsizetype count = 0;
     for (qsizetype i = first; i < m_runs.size() && count < 255; ++i) {
         const QByteArray &property = m_runs[i].property;
@@ -45,13 +45,13 @@ qsizetype PropertyPageWriter::runsFitting(qsizetype first) const
 
 QByteArray PropertyPageWriter::pageOf(const QList<Run> &runs) const
 {
-    QByteArray page(PageSize, '\0');
+    QByteArray page(WrittenPageSize, '\0');
     ByteSink header;
     for (const Run &run : runs)
         header.u32(quint32(run.fcStart));
     header.u32(quint32(runs.last().fcEnd));
     QMap<QByteArray, qint64> placed;
-    qint64 top = PageSize - 1;
+    qint64 top = WrittenPageSize - 1;
     qint64 entry = header.bytes.size();
     page.replace(0, header.bytes.size(), header.bytes);
     for (const Run &run : runs) {
@@ -67,7 +67,7 @@ QByteArray PropertyPageWriter::pageOf(const QList<Run> &runs) const
         page[entry] = char(offset / 2);
         entry += entrySize();
     }
-    page[PageSize - 1] = char(runs.size());
+    page[WrittenPageSize - 1] = char(runs.size());
     return page;
 }
 
@@ -78,10 +78,10 @@ QByteArray PropertyPageWriter::writePages(QByteArray *wordDocument)
     while (first < m_runs.size()) {
         const qsizetype count = runsFitting(first);
         const QList<Run> runs = m_runs.mid(first, count);
-        wordDocument->append(
-            QByteArray((PageSize - wordDocument->size() % PageSize) % PageSize, '\0'));
+        wordDocument->append(QByteArray(
+            (WrittenPageSize - wordDocument->size() % WrittenPageSize) % WrittenPageSize, '\0'));
         fcs.u32(quint32(runs.first().fcStart));
-        pageNumbers.u32(quint32(wordDocument->size() / PageSize));
+        pageNumbers.u32(quint32(wordDocument->size() / WrittenPageSize));
         wordDocument->append(pageOf(runs));
         first += count;
     }

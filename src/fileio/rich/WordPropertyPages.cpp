@@ -5,16 +5,16 @@
 namespace rich::word {
 
 namespace {
-constexpr qint64 PageSize = 512;
+constexpr qint64 ReadPageSize = 512;
 
-QByteArray characterList(const ByteView &page, qint64 offset)
+QByteArray readCharacterList(const ByteView &page, qint64 offset)
 {
     if (offset == 0)
         return {};
     return page.slice(offset + 1, page.u8(offset)).toByteArray();
 }
 
-QByteArray paragraphList(const ByteView &page, qint64 offset, int *style)
+QByteArray readParagraphList(const ByteView &page, qint64 offset, int *style)
 {
     const qint64 cb = page.u8(offset);
     const qint64 size = cb != 0 ? 2 * cb - 1 : 2 * qint64(page.u8(offset + 1));
@@ -27,9 +27,9 @@ QByteArray paragraphList(const ByteView &page, qint64 offset, int *style)
 
 void readPage(const ByteView &page, PageKind kind, QList<PropertyRun> *runs)
 {
-    const int count = page.u8(PageSize - 1);
+    const int count = page.u8(ReadPageSize - 1);
     const qint64 entrySize = kind == PageKind::Character ? 1 : 13;
-    if (4 * qint64(count + 1) + entrySize * count > PageSize - 1)
+    if (4 * qint64(count + 1) + entrySize * count > ReadPageSize - 1)
         page.fail(QStringLiteral("a property page holds too many runs"));
     for (int i = 0; i < count; ++i) {
         PropertyRun run;
@@ -37,9 +37,9 @@ void readPage(const ByteView &page, PageKind kind, QList<PropertyRun> *runs)
         run.fcEnd = page.u32(4 * (i + 1));
         const qint64 offset = 2 * qint64(page.u8(4 * (count + 1) + entrySize * i));
         if (kind == PageKind::Character)
-            run.grpprl = characterList(page, offset);
+            run.grpprl = readCharacterList(page, offset);
         else if (offset != 0)
-            run.grpprl = paragraphList(page, offset, &run.style);
+            run.grpprl = readParagraphList(page, offset, &run.style);
         if (run.fcEnd > run.fcStart)
             runs->append(std::move(run));
     }
@@ -56,7 +56,7 @@ QList<PropertyRun> readPropertyRuns(const ByteView &table, FcLcb binTable,
     const qint64 count = (plc.size() - 4) / 8;
     for (qint64 i = 0; i < count; ++i) {
         const qint64 pageNumber = plc.u32(4 * (count + 1) + 4 * i) & 0x3FFFFF;
-        readPage(wordDocument.view(pageNumber * PageSize, PageSize), kind, &runs);
+        readPage(wordDocument.view(pageNumber * ReadPageSize, ReadPageSize), kind, &runs);
     }
     const auto byStart = [](const PropertyRun &a, const PropertyRun &b) {
         return a.fcStart < b.fcStart;

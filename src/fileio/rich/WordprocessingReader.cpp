@@ -14,7 +14,7 @@ using office::RunFormat;
 using platform::TextAlignment;
 
 namespace {
-constexpr int MaximumStyleChain = 32;
+constexpr int MaximumWordStyleChain = 32;
 constexpr double PointsPerTwip = 1.0 / 20;
 constexpr double PointsPerEmu = 1.0 / 12700;
 
@@ -30,7 +30,7 @@ bool toggle(const pugi::xml_node &node)
     return !(v == QLatin1String("0") || v == QLatin1String("false") || v == QLatin1String("off"));
 }
 
-double twips(const pugi::xml_node &node, const char *name, double fallback)
+double twipsAttribute(const pugi::xml_node &node, const char *name, double fallback)
 {
     const pugi::xml_attribute attribute = xml::attribute(node, name);
     return attribute ? office::number(QString::fromUtf8(attribute.value()), 0) * PointsPerTwip
@@ -48,7 +48,7 @@ int underlineOf(const QString &v)
     return platform::UnderlineStyleSingle;
 }
 
-TextAlignment alignmentOf(const QString &v)
+TextAlignment wordAlignmentOf(const QString &v)
 {
     if (v == QLatin1String("center"))
         return TextAlignment::Center;
@@ -112,7 +112,7 @@ void applyTabs(const pugi::xml_node &tabs, ParagraphFormat &paragraph)
     for (const pugi::xml_node &tab : tabs.children()) {
         if (!xml::is(tab, "tab"))
             continue;
-        const double location = twips(tab, "pos", 0);
+        const double location = twipsAttribute(tab, "pos", 0);
         paragraph.tabs.removeIf([location](const platform::TabStop &stop) {
             return qFuzzyCompare(stop.location + 1, location + 1);
         });
@@ -137,17 +137,17 @@ void applyParagraphProperties(const pugi::xml_node &properties, ParagraphFormat 
 {
     for (const pugi::xml_node &p : properties.children()) {
         if (xml::is(p, "jc")) {
-            paragraph.alignment = alignmentOf(value(p));
+            paragraph.alignment = wordAlignmentOf(value(p));
         } else if (xml::is(p, "ind")) {
-            paragraph.left = twips(p, "left", twips(p, "start", paragraph.left));
-            paragraph.right = twips(p, "right", twips(p, "end", paragraph.right));
+            paragraph.left = twipsAttribute(p, "left", twipsAttribute(p, "start", paragraph.left));
+            paragraph.right = twipsAttribute(p, "right", twipsAttribute(p, "end", paragraph.right));
             if (xml::attribute(p, "hanging"))
-                paragraph.firstLine = -twips(p, "hanging", 0);
+                paragraph.firstLine = -twipsAttribute(p, "hanging", 0);
             else
-                paragraph.firstLine = twips(p, "firstLine", paragraph.firstLine);
+                paragraph.firstLine = twipsAttribute(p, "firstLine", paragraph.firstLine);
         } else if (xml::is(p, "spacing")) {
-            paragraph.before = twips(p, "before", paragraph.before);
-            paragraph.after = twips(p, "after", paragraph.after);
+            paragraph.before = twipsAttribute(p, "before", paragraph.before);
+            paragraph.after = twipsAttribute(p, "after", paragraph.after);
             const QString rule = xml::attributeText(p, "lineRule");
             if (xml::attribute(p, "line") && (rule.isEmpty() || rule == QLatin1String("auto"))) {
                 const double line = office::number(xml::attributeText(p, "line"), 240) / 240;
@@ -310,7 +310,7 @@ void WordprocessingReader::applyStyle(const QString &id, ParagraphFormat *paragr
                                       int depth) const
 {
     const auto found = m_styles.find(id);
-    if (found == m_styles.end() || depth > MaximumStyleChain)
+    if (found == m_styles.end() || depth > MaximumWordStyleChain)
         return;
     const pugi::xml_node style = found->second;
     const QString base = value(xml::child(style, "basedOn"));
@@ -520,15 +520,15 @@ void WordprocessingReader::readSection(const pugi::xml_node &section)
 {
     QVariantMap &attributes = m_document->documentAttributes;
     if (const pugi::xml_node size = xml::child(section, "pgSz")) {
-        const double width = twips(size, "w", 0), height = twips(size, "h", 0);
+        const double width = twipsAttribute(size, "w", 0), height = twipsAttribute(size, "h", 0);
         if (width > 0 && height > 0)
             attributes.insert(QStringLiteral("PaperSize"), QSizeF(width, height));
     }
     if (const pugi::xml_node margins = xml::child(section, "pgMar")) {
-        attributes.insert(QStringLiteral("LeftMargin"), twips(margins, "left", 0));
-        attributes.insert(QStringLiteral("RightMargin"), twips(margins, "right", 0));
-        attributes.insert(QStringLiteral("TopMargin"), twips(margins, "top", 0));
-        attributes.insert(QStringLiteral("BottomMargin"), twips(margins, "bottom", 0));
+        attributes.insert(QStringLiteral("LeftMargin"), twipsAttribute(margins, "left", 0));
+        attributes.insert(QStringLiteral("RightMargin"), twipsAttribute(margins, "right", 0));
+        attributes.insert(QStringLiteral("TopMargin"), twipsAttribute(margins, "top", 0));
+        attributes.insert(QStringLiteral("BottomMargin"), twipsAttribute(margins, "bottom", 0));
     }
     for (const char *dropped : {"headerReference", "footerReference", "hdr", "ftr"})
         if (xml::child(section, dropped))

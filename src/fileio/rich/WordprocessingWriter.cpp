@@ -11,12 +11,13 @@
 namespace rich {
 
 namespace {
-QString twips(double points)
+QString twipsText(double points)
 {
     return QString::number(qRound64(points * 20));
 }
 
-QString paragraphProperties(const platform::ParagraphStyle &style, const QString &markProperties)
+QString wordParagraphProperties(const platform::ParagraphStyle &style,
+                                const QString &markProperties)
 {
     using platform::TextAlignment;
     QString xml;
@@ -27,7 +28,7 @@ QString paragraphProperties(const platform::ParagraphStyle &style, const QString
                                : stop.alignment == TextAlignment::Right ? "right"
                                                                         : "left";
             xml += QStringLiteral("<w:tab w:val=\"%1\" w:pos=\"%2\"/>")
-                       .arg(QLatin1String(kind), twips(stop.location));
+                       .arg(QLatin1String(kind), twipsText(stop.location));
         }
         xml += QLatin1String("</w:tabs>");
     }
@@ -36,7 +37,7 @@ QString paragraphProperties(const platform::ParagraphStyle &style, const QString
     if (style.paragraphSpacingBefore != 0 || style.paragraphSpacing != 0 ||
         style.lineHeightMultiple > 0) {
         xml += QStringLiteral("<w:spacing w:before=\"%1\" w:after=\"%2\"")
-                   .arg(twips(style.paragraphSpacingBefore), twips(style.paragraphSpacing));
+                   .arg(twipsText(style.paragraphSpacingBefore), twipsText(style.paragraphSpacing));
         if (style.lineHeightMultiple > 0)
             xml += QStringLiteral(" w:line=\"%1\" w:lineRule=\"auto\"")
                        .arg(qRound64(style.lineHeightMultiple * 240));
@@ -46,11 +47,11 @@ QString paragraphProperties(const platform::ParagraphStyle &style, const QString
     const double right = style.tailIndent < 0 ? -style.tailIndent : 0;
     if (style.headIndent != 0 || firstLine != 0 || right != 0) {
         xml += QStringLiteral("<w:ind w:left=\"%1\" w:right=\"%2\"")
-                   .arg(twips(style.headIndent), twips(right));
+                   .arg(twipsText(style.headIndent), twipsText(right));
         if (firstLine < 0)
-            xml += QStringLiteral(" w:hanging=\"%1\"").arg(twips(-firstLine));
+            xml += QStringLiteral(" w:hanging=\"%1\"").arg(twipsText(-firstLine));
         else if (firstLine > 0)
-            xml += QStringLiteral(" w:firstLine=\"%1\"").arg(twips(firstLine));
+            xml += QStringLiteral(" w:firstLine=\"%1\"").arg(twipsText(firstLine));
         xml += QLatin1String("/>");
     }
     switch (style.alignment) {
@@ -140,13 +141,13 @@ QString WordprocessingWriter::sectionProperties(const QVariantMap &attributes)
                    .arg(qRound64(paper.width() * 20))
                    .arg(qRound64(paper.height() * 20));
     if (attributes.contains(QStringLiteral("LeftMargin"))) {
-        const auto twips = [&attributes](const char *key) {
+        const auto twipsText = [&attributes](const char *key) {
             return QString::number(qRound64(attributes.value(QLatin1String(key)).toDouble() * 20));
         };
         xml += QStringLiteral("<w:pgMar w:top=\"%1\" w:right=\"%2\" w:bottom=\"%3\" w:left=\"%4\" "
                               "w:header=\"0\" w:footer=\"0\" w:gutter=\"0\"/>")
-                   .arg(twips("TopMargin"), twips("RightMargin"), twips("BottomMargin"),
-                        twips("LeftMargin"));
+                   .arg(twipsText("TopMargin"), twipsText("RightMargin"), twipsText("BottomMargin"),
+                        twipsText("LeftMargin"));
     }
     return QLatin1String("<w:sectPr>") + xml + QLatin1String("</w:sectPr>");
 }
@@ -206,7 +207,7 @@ QString WordprocessingWriter::paragraphs(const platform::AttributedString &text,
     const QString &string = text.string();
     forEachParagraph(text, [&](const OfficeParagraph &paragraph) {
         xml += QLatin1String("<w:p>");
-        xml += paragraphProperties(paragraph.style, runProperties(paragraph.mark));
+        xml += wordParagraphProperties(paragraph.style, runProperties(paragraph.mark));
         QUrl openLink;
         for (const OfficeRun &run : paragraph.runs) {
             const QUrl link = linkOf(run.attributes);

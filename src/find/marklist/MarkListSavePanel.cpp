@@ -10,7 +10,7 @@
 
 namespace {
 
-MarkListSavePanel::Responder &responder()
+MarkListSavePanel::Responder &markListResponder()
 {
     static MarkListSavePanel::Responder answer;
     return answer;
@@ -20,13 +20,13 @@ MarkListSavePanel::Responder &responder()
 
 void MarkListSavePanel::setResponder(Responder answer)
 {
-    responder() = std::move(answer);
+    markListResponder() = std::move(answer);
 }
 
 void MarkListSavePanel::begin(const MarkListSaveRequest &request, QWidget *window, DidEnd didEnd)
 {
-    if (responder()) {
-        didEnd(responder()(request));
+    if (markListResponder()) {
+        didEnd(markListResponder()(request));
         return;
     }
     auto *panel = new MarkListSavePanel(request, window);

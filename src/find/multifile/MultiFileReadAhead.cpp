@@ -108,8 +108,8 @@ namespace {
 using Taken = MultiFileReadAhead::Taken;
 using Outcome = MultiFileReadAhead::Outcome;
 
-Taken readFile(const ReadingSettings &settings, const QString &path,
-               const MultiFileReadAhead::Options &options)
+Taken readAheadFile(const ReadingSettings &settings, const QString &path,
+                    const MultiFileReadAhead::Options &options)
 {
     if (MultiFileGathering::isHugeFile(path, options.excludeHugeFiles, options.hugeFileLimit))
         return {Outcome::Huge, {}};
@@ -208,7 +208,7 @@ void MultiFileReadAhead::startReads()
                     return;
                 path = state->paths.at(index);
             }
-            Taken taken = readFile(state->settings, path, state->options);
+            Taken taken = readAheadFile(state->settings, path, state->options);
             const QMutexLocker lock(&state->mutex);
             if (state->stopped || index < state->taken)
                 return;

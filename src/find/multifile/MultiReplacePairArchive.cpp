@@ -7,12 +7,12 @@ namespace {
 const QString kPairClass = QStringLiteral("Vx5MultiReplacePair");
 const QString kPairArrayClass = QStringLiteral("Vx5MultiReplacePairArray");
 const QString kRowArrayClass = QStringLiteral("Vx5ReplacePairRows");
-constexpr int kVersion = 1;
+constexpr int kPairArchiveVersion = 1;
 
 std::optional<Vx5MultiReplacePair> readPair(const QVariant &value)
 {
     const platform::ArchiveResult record =
-        platform::ArchiveRecord::fromPropertyList(value, kPairClass, kVersion);
+        platform::ArchiveRecord::fromPropertyList(value, kPairClass, kPairArchiveVersion);
     if (!record || record.record->values().size() != 2)
         return std::nullopt;
     const std::optional<QString> find = unarchivedOptionalString(record.record->values().at(0));
@@ -27,9 +27,9 @@ namespace MultiReplacePairArchive {
 
 QByteArray archivePairs(const QList<Vx5MultiReplacePair> &rows)
 {
-    platform::ArchiveRecord root(kPairArrayClass, kVersion);
+    platform::ArchiveRecord root(kPairArrayClass, kPairArchiveVersion);
     for (const Vx5MultiReplacePair &pair : rows) {
-        platform::ArchiveRecord record(kPairClass, kVersion);
+        platform::ArchiveRecord record(kPairClass, kPairArchiveVersion);
         record.appendValue(archivedOptionalString(pair.findString));
         record.appendValue(archivedOptionalString(pair.replaceString));
         root.appendValue(record.toPropertyList());
@@ -39,7 +39,8 @@ QByteArray archivePairs(const QList<Vx5MultiReplacePair> &rows)
 
 std::optional<QList<Vx5MultiReplacePair>> unarchivePairs(const QByteArray &data)
 {
-    const platform::ArchiveResult root = platform::Archive::read(data, kPairArrayClass, kVersion);
+    const platform::ArchiveResult root =
+        platform::Archive::read(data, kPairArrayClass, kPairArchiveVersion);
     if (!root)
         return std::nullopt;
     QList<Vx5MultiReplacePair> rows;
@@ -54,7 +55,7 @@ std::optional<QList<Vx5MultiReplacePair>> unarchivePairs(const QByteArray &data)
 
 QByteArray archiveRowNumbers(const QList<qsizetype> &rows)
 {
-    platform::ArchiveRecord root(kRowArrayClass, kVersion);
+    platform::ArchiveRecord root(kRowArrayClass, kPairArchiveVersion);
     for (qsizetype row : rows)
         root.appendValue(QVariant::fromValue(qint64(row)));
     return platform::Archive::write(root);
@@ -62,7 +63,8 @@ QByteArray archiveRowNumbers(const QList<qsizetype> &rows)
 
 std::optional<QList<qsizetype>> unarchiveRowNumbers(const QByteArray &data)
 {
-    const platform::ArchiveResult root = platform::Archive::read(data, kRowArrayClass, kVersion);
+    const platform::ArchiveResult root =
+        platform::Archive::read(data, kRowArrayClass, kPairArchiveVersion);
     if (!root)
         return std::nullopt;
     QList<qsizetype> rows;

@@ -1,5 +1,6 @@
 #include "find/multifile/Vx5AddFileSetPanel.h"
 
+#include "find/FindPanelText.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 
@@ -14,10 +15,6 @@
 namespace {
 const char *const kSetNameProperty = "fileSetName";
 
-QString tr(const char *key)
-{
-    return platform::localizedString(QStringLiteral("FindPanel"), QString::fromUtf8(key));
-}
 } // namespace
 
 Vx5AddFileSetPanel::Vx5AddFileSetPanel(MultiFileSets sets, QMenu *fileSetsMenu,

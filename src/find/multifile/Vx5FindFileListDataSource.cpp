@@ -14,7 +14,7 @@
 namespace {
 const QString kUriListType = QStringLiteral("text/uri-list");
 
-QFileIconProvider &iconProvider()
+QFileIconProvider &fileListIconProvider()
 {
     static QFileIconProvider provider;
     return provider;
@@ -134,7 +134,7 @@ QVariant Vx5FindFileListDataSource::data(const QModelIndex &index, int role) con
         return {};
     const QString &path = targetFileNamesArray().at(index.row());
     if (index.column() == IconColumn && role == Qt::DecorationRole)
-        return iconProvider().icon(QFileInfo(path));
+        return fileListIconProvider().icon(QFileInfo(path));
     if (index.column() == NameColumn && role == Qt::DisplayRole)
         return displayFileName(path);
     if (role == Qt::ToolTipRole)

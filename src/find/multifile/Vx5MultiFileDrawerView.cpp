@@ -2,6 +2,7 @@
 
 #include "app/Vx5FactoryDefaults.h"
 #include "app/Vx5KeyState.h"
+#include "find/FindPanelText.h"
 #include "find/Vx5ExtensionsDataSource.h"
 #include "find/Vx5ExtensionsTableView.h"
 #include "find/multifile/MultiFileSets.h"
@@ -27,6 +28,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using platform::defaults;
+
 namespace {
 const QString kWithoutOpenKey = settingskey::replaceAllWithoutOpen;
 const QString kSaveBackupKey = settingskey::replaceSaveBackup;
@@ -34,16 +37,6 @@ const QString kCurrentDocumentsKey = settingskey::searchCurrentDocuments;
 const QString kExcludeHugeKey = settingskey::excludeHugeFiles;
 const QString kHugeSizeKey = settingskey::hugeFileSize;
 const int kHugeSizes[] = {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024};
-
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standard();
-}
-
-QString tr(const char *key)
-{
-    return platform::localizedString(QStringLiteral("FindPanel"), QString::fromUtf8(key));
-}
 
 QPushButton *button(const QString &title, const QString &name)
 {
@@ -55,7 +48,7 @@ QPushButton *button(const QString &title, const QString &name)
 
 QString sizeTitle(int megabytes)
 {
-    return tr("%d MB").replace(QLatin1String("%d"), QString::number(megabytes));
+    return findPanelText("%d MB").replace(QLatin1String("%d"), QString::number(megabytes));
 }
 } // namespace
 

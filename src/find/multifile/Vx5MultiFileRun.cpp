@@ -4,6 +4,7 @@
 #include "document/Vx5Document.h"
 #include "fileio/PathHelpers.h"
 #include "fileio/TextSearch.h"
+#include "find/FindPanelText.h"
 #include "find/StringListArchive.h"
 #include "find/Vx5ExtensionsDataSource.h"
 #include "find/Vx5FindPanelControls.h"
@@ -41,11 +42,6 @@ QStringList storedList(const platform::UserDefaults &defaults, const char *key)
     return storedStringList(defaults, QString::fromLatin1(key),
                             Vx5ExtensionsDataSource::archiveClassName)
         .value_or(QStringList());
-}
-
-QString findPanelText(const char *key)
-{
-    return platform::localizedString(QStringLiteral("FindPanel"), QString::fromUtf8(key));
 }
 
 QString countText(const char *format, int count)

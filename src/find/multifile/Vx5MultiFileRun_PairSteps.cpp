@@ -3,6 +3,7 @@
 #include "find/multifile/Vx5MultiFileRun.h"
 
 #include "document/Vx5Document.h"
+#include "find/FindPanelText.h"
 #include "find/StopKeyPoll.h"
 #include "find/UndoableReplacement.h"
 #include "find/Vx5ProgressSheet.h"
@@ -16,15 +17,6 @@
 #include <QTimer>
 
 using platform::Range;
-
-namespace {
-
-QString findPanelText(const char *key)
-{
-    return platform::localizedString(QStringLiteral("FindPanel"), QString::fromUtf8(key));
-}
-
-} // namespace
 
 void Vx5MultiFileRun::startPairSteps(Vx5Document *document, bool openedByRun)
 {

@@ -6,6 +6,7 @@
 #include "fileio/DocumentFileWriter.h"
 #include "fileio/PathHelpers.h"
 #include "find/ClosedFileWriteBack.h"
+#include "find/FindPanelText.h"
 #include "find/Vx5MarkListController.h"
 #include "find/Vx5ProgressSheet.h"
 #include "find/Vx5TextFinder.h"
@@ -30,11 +31,6 @@
 using platform::Range;
 
 namespace {
-
-QString findPanelText(const char *key)
-{
-    return platform::localizedString(QStringLiteral("FindPanel"), QString::fromUtf8(key));
-}
 
 std::optional<std::pair<dev_t, ino_t>> identityOf(const QString &path)
 {

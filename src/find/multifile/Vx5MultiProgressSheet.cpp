@@ -1,5 +1,6 @@
 #include "find/multifile/Vx5MultiProgressSheet.h"
 
+#include "find/FindPanelText.h"
 #include "find/Vx5ProgressSheet.h"
 #include "platform/Localization.h"
 
@@ -23,11 +24,6 @@
 namespace {
 
 constexpr int barSteps = 1000;
-
-QString findPanelText(const char *key)
-{
-    return platform::localizedString(QStringLiteral("FindPanel"), QString::fromUtf8(key));
-}
 
 QString filled(const char *format, int first)
 {

@@ -16,11 +16,11 @@ namespace platform {
 
 namespace {
 
-const QString kTextClass = QStringLiteral("AttributedText");
+const QString kAttributedTextClass = QStringLiteral("AttributedText");
 const QString kRunClass = QStringLiteral("AttributeRun");
 const QString kFontClass = QStringLiteral("Font");
 const QString kAttachmentClass = QStringLiteral("TextAttachment");
-constexpr int kVersion = 1;
+constexpr int kAttributedTextVersion = 1;
 constexpr double kMaximumPoints = 1e6;
 constexpr qint64 kMaximumStyleCode = 0xFFFF;
 constexpr qint64 kMaximumSuperscript = 64;
@@ -37,7 +37,7 @@ bool isPlaceable(double value, double low = -kMaximumPoints)
 
 ArchiveRecord fontRecord(const QFont &font)
 {
-    ArchiveRecord record(kFontClass, kVersion);
+    ArchiveRecord record(kFontClass, kAttributedTextVersion);
     record.setString("family", font.family());
     if (font.pointSizeF() > 0)
         record.setReal("size", font.pointSizeF());
@@ -48,7 +48,7 @@ ArchiveRecord fontRecord(const QFont &font)
 
 ArchiveRecord attachmentRecord(const TextAttachment &attachment)
 {
-    ArchiveRecord record(kAttachmentClass, kVersion);
+    ArchiveRecord record(kAttachmentClass, kAttributedTextVersion);
     record.setString("fileName", attachment.fileName());
     record.setData("contents", attachment.contents());
     record.setReal("shownWidth", attachment.shownSize().width());
@@ -65,7 +65,7 @@ void setInteger(ArchiveRecord &record, const Attributes &attributes, const QStri
 
 ArchiveRecord runRecord(qsizetype length, const Attributes &attributes)
 {
-    ArchiveRecord record(kRunClass, kVersion);
+    ArchiveRecord record(kRunClass, kAttributedTextVersion);
     record.setInteger("length", length);
     const QVariant font = attributes.value(FontAttributeName);
     if (font.typeId() == QMetaType::QFont)
@@ -104,7 +104,7 @@ Field readFont(const ArchiveRecord &run, Attributes &attributes)
 {
     if (!run.contains(FontAttributeName))
         return Field::Absent;
-    const ArchiveResult result = run.record(FontAttributeName, kFontClass, kVersion);
+    const ArchiveResult result = run.record(FontAttributeName, kFontClass, kAttributedTextVersion);
     if (!result)
         return Field::Damaged;
     const ArchiveRecord &record = *result.record;
@@ -195,7 +195,8 @@ Field readAttachment(const ArchiveRecord &run, Attributes &attributes)
 {
     if (!run.contains(AttachmentAttributeName))
         return Field::Absent;
-    const ArchiveResult result = run.record(AttachmentAttributeName, kAttachmentClass, kVersion);
+    const ArchiveResult result =
+        run.record(AttachmentAttributeName, kAttachmentClass, kAttributedTextVersion);
     if (!result)
         return Field::Damaged;
     const ArchiveRecord &record = *result.record;
@@ -258,7 +259,7 @@ std::optional<AttributedString> fail(QString *fault, const QString &message)
 
 QByteArray AttributedTextArchive::archive(const AttributedString &text)
 {
-    ArchiveRecord root(kTextClass, kVersion);
+    ArchiveRecord root(kAttributedTextClass, kAttributedTextVersion);
     root.setString("string", text.string());
     QList<ArchiveRecord> runs;
     text.runs().enumerate(Range{0, text.length()},
@@ -273,7 +274,7 @@ QByteArray AttributedTextArchive::archive(const AttributedString &text)
 std::optional<AttributedString> AttributedTextArchive::unarchive(const QByteArray &data,
                                                                  QString *fault)
 {
-    const ArchiveResult result = Archive::read(data, kTextClass, kVersion);
+    const ArchiveResult result = Archive::read(data, kAttributedTextClass, kAttributedTextVersion);
     if (!result)
         return fail(fault, result.message.isEmpty() ? QStringLiteral("not an archived text")
                                                     : result.message);
@@ -284,7 +285,7 @@ std::optional<AttributedString> AttributedTextArchive::unarchive(const QByteArra
     if (string->size() > MaximumLength)
         return fail(fault,
                     QStringLiteral("the text is longer than %1 characters").arg(MaximumLength));
-    const ArchiveListResult runs = root.records("runs", kRunClass, kVersion);
+    const ArchiveListResult runs = root.records("runs", kRunClass, kAttributedTextVersion);
     if (!runs)
         return fail(fault, QStringLiteral("the text's runs are damaged"));
     if (runs.records->size() > string->size())

@@ -686,7 +686,7 @@ qsizetype opportunityBefore(QTextBoundaryFinder &finder, qsizetype natural, qsiz
 }
 
 // The font a character of the layout is drawn in.
-QFont fontAt(const QTextLayout &layout, qsizetype index)
+QFont fontInLayoutAt(const QTextLayout &layout, qsizetype index)
 {
     for (const QTextLayout::FormatRange &range : layout.formats()) {
         if (index >= range.start && index < range.start + range.length &&
@@ -712,7 +712,7 @@ qsizetype firstCharacterPastWidth(const QTextLayout &layout, const QTextLine &li
         if (text[i] == QLatin1Char('\t'))
             x = (std::floor(x / tabStop) + 1) * tabStop;
         else
-            x += QFontMetricsF(fontAt(layout, i)).horizontalAdvance(text[i]);
+            x += QFontMetricsF(fontInLayoutAt(layout, i)).horizontalAdvance(text[i]);
         if (x > width)
             return std::max<qsizetype>(i, line.textStart() + 1);
     }

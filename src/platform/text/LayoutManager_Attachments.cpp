@@ -29,7 +29,7 @@ TextAttachment attachmentOf(const AttributedString &text, qsizetype index)
     return value.canConvert<TextAttachment>() ? value.value<TextAttachment>() : TextAttachment();
 }
 
-QFont fontAt(const AttributedString &text, qsizetype index, const QFont &fallback)
+QFont fontOfTextAt(const AttributedString &text, qsizetype index, const QFont &fallback)
 {
     const QVariant value = text.attributeAt(FontAttributeName, index);
     return value.canConvert<QFont>() ? value.value<QFont>() : fallback;
@@ -64,7 +64,7 @@ QSizeF LayoutManager::attachmentSizeAt(qsizetype index) const
     const QImage picture = attachment.picture();
     if (!picture.isNull())
         return picture.size();
-    const QFontMetricsF metrics(fontAt(m_storage->attributedString(), index, m_font));
+    const QFontMetricsF metrics(fontOfTextAt(m_storage->attributedString(), index, m_font));
     const QString name = QFileInfo(attachment.fileName()).fileName();
     return {IconWidth + IconGap + metrics.horizontalAdvance(name),
             std::max<qreal>(IconHeight, metrics.ascent())};
@@ -82,7 +82,7 @@ void LayoutManager::addAttachmentFormats(qsizetype start, QTextLayout &layout,
             continue;
         // Qt would lay U+FFFC out as an inline object that no spacing widens.
         text[at] = StandInCharacter;
-        const QFont font = fontAt(m_storage->attributedString(), start + at, m_font);
+        const QFont font = fontOfTextAt(m_storage->attributedString(), start + at, m_font);
         const qreal advance = QFontMetricsF(font).horizontalAdvance(QString(StandInCharacter));
         QTextCharFormat format;
         format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
@@ -130,7 +130,7 @@ void LayoutManager::drawAttachments(QPainter *painter, Range pieceText, QTextLay
             const QRectF icon(box.left(), box.bottom() - IconHeight, IconWidth, IconHeight);
             drawFileIcon(painter, icon);
             painter->setPen(m_overrideTextColor.isValid() ? m_overrideTextColor : m_textColor);
-            painter->setFont(fontAt(m_storage->attributedString(), index, m_font));
+            painter->setFont(fontOfTextAt(m_storage->attributedString(), index, m_font));
             painter->drawText(QPointF(icon.right() + IconGap, baseline),
                               QFileInfo(attachment.fileName()).fileName());
         }

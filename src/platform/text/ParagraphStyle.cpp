@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 
 const QString kStyleClass = QStringLiteral("ParagraphStyle");
-constexpr int kVersion = 1;
+constexpr int kParagraphStyleVersion = 1;
 constexpr double kMaxDistance = 1e6; // points
 
 double placeable(std::optional<double> value, double low = -kMaxDistance)
@@ -56,7 +56,7 @@ void ParagraphStyle::addTabStop(const TabStop &stop)
 
 QByteArray ParagraphStyle::archive(const ParagraphStyle &style)
 {
-    ArchiveRecord record(kStyleClass, kVersion);
+    ArchiveRecord record(kStyleClass, kParagraphStyleVersion);
     record.setInteger("alignment", qint64(style.alignment));
     record.setInteger("baseWritingDirection", qint64(style.baseWritingDirection));
     record.setReal("firstLineHeadIndent", style.firstLineHeadIndent);
@@ -73,7 +73,7 @@ QByteArray ParagraphStyle::archive(const ParagraphStyle &style)
 
 std::optional<ParagraphStyle> ParagraphStyle::unarchive(const QByteArray &data)
 {
-    const ArchiveResult result = Archive::read(data, kStyleClass, kVersion);
+    const ArchiveResult result = Archive::read(data, kStyleClass, kParagraphStyleVersion);
     if (!result)
         return std::nullopt;
     const ArchiveRecord &r = *result.record;

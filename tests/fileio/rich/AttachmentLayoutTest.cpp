@@ -34,7 +34,7 @@ QRect boxOf(const QImage &shot, const std::function<bool(QColor)> &matches)
     return box;
 }
 
-bool isRed(QColor c)
+bool isLayoutRed(QColor c)
 {
     return c.red() > 200 && c.green() < 60 && c.blue() < 60;
 }
@@ -62,7 +62,7 @@ TEST_F(AttachmentLayout, APictureTakesItsSizeInTheLineAndShowsWhereItsCharacterI
     EXPECT_GE(bare.layout.lineFragmentRectForGlyphAtIndex(7).top(), 30);
 
     const QImage shot = bare.view.viewport()->grab().toImage();
-    const QRect red = boxOf(shot, isRed);
+    const QRect red = boxOf(shot, isLayoutRed);
     EXPECT_NEAR(red.width(), 40, 1);
     EXPECT_NEAR(red.height(), 30, 1);
     const QRectF caret = bare.layout.insertionPointRectForCharacterIndex(2);
@@ -86,7 +86,7 @@ TEST_F(AttachmentLayout, TheShownSizeWinsOverThePicturesOwn)
         TextAttachment(QStringLiteral("red.png"), pngOf({40, 30}, Qt::red), QSizeF(20, 16)));
     eventloopwaits::queuedEventsHandled();
     EXPECT_NEAR(advanceAt(bare, 1), 20, 1);
-    const QRect red = boxOf(bare.view.viewport()->grab().toImage(), isRed);
+    const QRect red = boxOf(bare.view.viewport()->grab().toImage(), isLayoutRed);
     EXPECT_NEAR(red.width(), 20, 1);
     EXPECT_NEAR(red.height(), 16, 1);
 }

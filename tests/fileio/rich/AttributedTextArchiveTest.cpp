@@ -17,7 +17,8 @@ ArchiveRecord runOf(qint64 length)
     return run;
 }
 
-QByteArray archiveOf(const QString &string, const QList<ArchiveRecord> &runs, int version = 1)
+QByteArray attributedArchiveOf(const QString &string, const QList<ArchiveRecord> &runs,
+                               int version = 1)
 {
     ArchiveRecord root(QStringLiteral("AttributedText"), version);
     root.setString("string", string);
@@ -92,20 +93,21 @@ TEST(AttributedTextArchive, DamagedArchivesAreRefusedWithAReason)
     const QString object = QString(QChar(AttachmentCharacter));
     const DamagedCase cases[] = {
         {"not an archive", "plain words"},
-        {"newer version", archiveOf("abc", {runOf(3)}, 2)},
-        {"run past the end", archiveOf("abc", {runOf(2), runOf(2)})},
-        {"runs short of the end", archiveOf("abc", {runOf(2)})},
-        {"zero-length run", archiveOf("abc", {runOf(0), runOf(3)})},
-        {"negative run", archiveOf("abc", {runOf(-1), runOf(4)})},
-        {"more runs than characters", archiveOf("a", {runOf(1), runOf(0)})},
-        {"damaged colour", archiveOf("abc", {badColor})},
-        {"invalid link", archiveOf("abc", {badLink})},
-        {"superscript out of range", archiveOf("abc", {hugeSuperscript})},
-        {"baseline offset not a number", archiveOf("abc", {badOffset})},
-        {"field of the wrong type", archiveOf("abc", {wrongType})},
-        {"attachment on letters", archiveOf("abc", {attachmentRun(3, "a.png")})},
-        {"attachment named ..", archiveOf(object, {attachmentRun(1, "..")})},
-        {"attachment name with a slash", archiveOf(object, {attachmentRun(1, "../../x")})},
+        {"newer version", attributedArchiveOf("abc", {runOf(3)}, 2)},
+        {"run past the end", attributedArchiveOf("abc", {runOf(2), runOf(2)})},
+        {"runs short of the end", attributedArchiveOf("abc", {runOf(2)})},
+        {"zero-length run", attributedArchiveOf("abc", {runOf(0), runOf(3)})},
+        {"negative run", attributedArchiveOf("abc", {runOf(-1), runOf(4)})},
+        {"more runs than characters", attributedArchiveOf("a", {runOf(1), runOf(0)})},
+        {"damaged colour", attributedArchiveOf("abc", {badColor})},
+        {"invalid link", attributedArchiveOf("abc", {badLink})},
+        {"superscript out of range", attributedArchiveOf("abc", {hugeSuperscript})},
+        {"baseline offset not a number", attributedArchiveOf("abc", {badOffset})},
+        {"field of the wrong type", attributedArchiveOf("abc", {wrongType})},
+        {"attachment on letters", attributedArchiveOf("abc", {attachmentRun(3, "a.png")})},
+        {"attachment named ..", attributedArchiveOf(object, {attachmentRun(1, "..")})},
+        {"attachment name with a slash",
+         attributedArchiveOf(object, {attachmentRun(1, "../../x")})},
     };
     for (const DamagedCase &damaged : cases) {
         QString fault;
@@ -113,6 +115,7 @@ TEST(AttributedTextArchive, DamagedArchivesAreRefusedWithAReason)
             << damaged.what;
         EXPECT_FALSE(fault.isEmpty()) << damaged.what;
     }
-    EXPECT_TRUE(AttributedTextArchive::unarchive(archiveOf(object, {attachmentRun(1, "a.png")}))
-                    .has_value());
+    EXPECT_TRUE(
+        AttributedTextArchive::unarchive(attributedArchiveOf(object, {attachmentRun(1, "a.png")}))
+            .has_value());
 }

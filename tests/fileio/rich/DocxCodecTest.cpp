@@ -15,19 +15,19 @@
 using namespace platform;
 
 namespace {
-const rich::RichFormatCodec &docx()
+const rich::RichFormatCodec &docxCodec()
 {
     return *rich::codecForDocumentType(DocumentTypeOfficeOpenXML);
 }
 
 rich::RichDocument readFixture()
 {
-    const rich::RichReadOutcome outcome = docx().read(fixtures::officeFixture("docx"), {});
+    const rich::RichReadOutcome outcome = docxCodec().read(fixtures::officeFixture("docx"), {});
     EXPECT_TRUE(outcome.ok) << outcome.fault.toStdString();
     return outcome.document;
 }
 
-qsizetype indexOf(const AttributedString &text, const char *what)
+qsizetype docxIndexOf(const AttributedString &text, const char *what)
 {
     return text.string().indexOf(QString::fromUtf8(what));
 }
@@ -69,7 +69,7 @@ TEST(DocxCodec, HeadingTakesItsStyleChain)
 TEST(DocxCodec, BoldRedWordAndPlainNeighbours)
 {
     const rich::RichDocument document = readFixture();
-    const qsizetype urgent = indexOf(document.text, "urgent");
+    const qsizetype urgent = docxIndexOf(document.text, "urgent");
     const QFont font = document.text.attributeAt(FontAttributeName, urgent).value<QFont>();
     EXPECT_TRUE(font.bold());
     EXPECT_EQ(font.family(), QStringLiteral("Liberation Serif"));
@@ -83,25 +83,25 @@ TEST(DocxCodec, IndentPictureAndLink)
 {
     const rich::RichDocument document = readFixture();
     const ParagraphStyle indented =
-        paragraphStyleAt(document.text, indexOf(document.text, "This paragraph"));
+        paragraphStyleAt(document.text, docxIndexOf(document.text, "This paragraph"));
     EXPECT_EQ(indented.headIndent, 72);
     EXPECT_EQ(indented.firstLineHeadIndent, 72);
 
     const auto attachment =
-        document.text.attributeAt(AttachmentAttributeName, indexOf(document.text, "\uFFFC"))
+        document.text.attributeAt(AttachmentAttributeName, docxIndexOf(document.text, "\uFFFC"))
             .value<TextAttachment>();
     ASSERT_FALSE(attachment.isNull());
     EXPECT_EQ(attachment.fileName(), QStringLiteral("picture.png"));
     EXPECT_EQ(attachment.shownSize(), QSizeF(48, 48));
     EXPECT_EQ(attachment.picture().pixelColor(10, 10), QColor(Qt::blue));
 
-    const qsizetype link = indexOf(document.text, "full report");
+    const qsizetype link = docxIndexOf(document.text, "full report");
     EXPECT_EQ(document.text.attributeAt(LinkAttributeName, link).toUrl(),
               QUrl("https://example.com/report"));
     EXPECT_EQ(document.text.attributeAt(UnderlineStyleAttributeName, link).toInt(),
               UnderlineStyleSingle);
     EXPECT_FALSE(
-        document.text.attributeAt(LinkAttributeName, indexOf(document.text, "See")).isValid());
+        document.text.attributeAt(LinkAttributeName, docxIndexOf(document.text, "See")).isValid());
 }
 
 TEST(DocxCodec, InformationAndPage)

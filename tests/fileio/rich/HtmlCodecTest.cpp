@@ -27,7 +27,7 @@ using namespace filetest;
 
 namespace {
 
-const rich::RichFormatCodec &html()
+const rich::RichFormatCodec &htmlCodec()
 {
     const rich::RichFormatCodec *codec = rich::codecForDocumentType(DocumentTypeHTMLRich);
     EXPECT_NE(codec, nullptr);
@@ -164,7 +164,7 @@ std::string visible(const QString &text)
 
 rich::RichReadOutcome readBack(const QByteArray &bytes, const QString &path = {})
 {
-    return html().read(bytes, {path, -1});
+    return htmlCodec().read(bytes, {path, -1});
 }
 
 QVariantMap optionsFor(int documentType, int stylingType, bool spacing = true, quint32 encoding = 4)
@@ -271,7 +271,7 @@ TEST(HtmlCodec, ListsAndTablesAreFlattenedAndMarkTheReadLossy)
 TEST(HtmlCodec, RoundTripKeepsWhatHtmlHolds)
 {
     const AttributedString original = sampleText();
-    const rich::RichWriteOutcome written = html().write({original, {}}, optionsFor(0, 0));
+    const rich::RichWriteOutcome written = htmlCodec().write({original, {}}, optionsFor(0, 0));
     ASSERT_TRUE(written.ok);
     const rich::RichReadOutcome read = readBack(written.contents);
     ASSERT_TRUE(read.ok) << read.fault.toStdString();
@@ -297,8 +297,8 @@ TEST(HtmlCodec, EachDocumentAndStylingTypeHoldsNoExcludedElement)
                                                 << stylingType << ", spacing " << spacing);
                 const QStringList excluded =
                     HtmlExportOptions::excludedElements(documentType, stylingType, spacing);
-                const rich::RichWriteOutcome written =
-                    html().write({original, {}}, optionsFor(documentType, stylingType, spacing));
+                const rich::RichWriteOutcome written = htmlCodec().write(
+                    {original, {}}, optionsFor(documentType, stylingType, spacing));
                 ASSERT_TRUE(written.ok);
                 const QStringList used = elementsIn(written.contents);
                 for (const QString &element : excluded)
@@ -328,7 +328,7 @@ TEST(HtmlCodec, CharactersTheEncodingCannotHoldBecomeReferences)
 {
     AttributedString text(QStringLiteral("café 日本 \U0001F600"));
     const rich::RichWriteOutcome written =
-        html().write({text, {}}, optionsFor(0, 0, true, platform::StringEncodings::ISOLatin1));
+        htmlCodec().write({text, {}}, optionsFor(0, 0, true, platform::StringEncodings::ISOLatin1));
     ASSERT_TRUE(written.ok);
     EXPECT_TRUE(written.contents.contains("charset=ISO-8859-1"));
     EXPECT_TRUE(written.contents.contains("caf\xE9 &#26085;&#26412; &#128512;"));
@@ -372,7 +372,7 @@ TEST(HtmlCodec, EmptyParagraphsAndTheLastLineEndSurvive)
                                   QStringLiteral("one"), QStringLiteral("x\n\n")}) {
         for (const bool spacing : {true, false}) {
             const rich::RichWriteOutcome written =
-                html().write({AttributedString(string), {}}, optionsFor(0, 0, spacing));
+                htmlCodec().write({AttributedString(string), {}}, optionsFor(0, 0, spacing));
             EXPECT_EQ(visible(readBack(written.contents).document.text.string()), visible(string))
                 << written.contents.constData();
         }

@@ -129,7 +129,7 @@ protected:
     }
 };
 
-void expectSameRuns(const AttributedString &expected, const AttributedString &actual)
+void expectSameOfficeRuns(const AttributedString &expected, const AttributedString &actual)
 {
     ASSERT_EQ(actual.string(), expected.string());
     for (qsizetype i = 0; i < expected.length(); ++i) {
@@ -150,7 +150,7 @@ void expectSameRuns(const AttributedString &expected, const AttributedString &ac
 TEST_P(OfficeRoundTrip, TextAndAttributesSurvive)
 {
     const rich::RichDocument document = richSample();
-    expectSameRuns(document.text, roundTrip(document).text);
+    expectSameOfficeRuns(document.text, roundTrip(document).text);
 }
 
 TEST_P(OfficeRoundTrip, InformationAndPageSurvive)

@@ -29,7 +29,7 @@ namespace {
 const QByteArray nihongo("\x93\xFA\x96\x7B\x8C\xEA"); // 日本語 in Shift JIS
 constexpr quint16 osakaNumber = 16384;
 
-ReadingSettings factorySettings()
+ReadingSettings oldFormatReadingSettings()
 {
     ReadingSettings settings;
     settings.detection.enabledSniffers = Vx5EncodingManager::factoryEnabledSniffers();
@@ -40,7 +40,7 @@ ReadingSettings factorySettings()
     return settings;
 }
 
-struct Resource
+struct ForkResource
 {
     platform::FourCharCode type;
     std::int16_t id;
@@ -51,8 +51,9 @@ class OldFormat : public ::testing::Test
 {
 protected:
     // A file with the data, type and creator, and a fork of the resources (none: no fork).
-    QString write(const QString &name, const QByteArray &data, const std::vector<Resource> &fork,
-                  const char (&type)[5] = "TEXT", const char (&creator)[5] = "VLQ3")
+    QString write(const QString &name, const QByteArray &data,
+                  const std::vector<ForkResource> &fork, const char (&type)[5] = "TEXT",
+                  const char (&creator)[5] = "VLQ3")
     {
         const QString path = QDir(m_dir.path()).canonicalPath() + "/" + name;
         QFile file(path);
@@ -64,7 +65,7 @@ protected:
         info.setCreator(code(creator));
         EXPECT_FALSE(platform::FinderInfo::write(path, info).has_value());
         platform::ResourceFile resources;
-        for (const Resource &resource : fork)
+        for (const ForkResource &resource : fork)
             resources.setResource(resource.type, resource.id, resource.data);
         EXPECT_FALSE(platform::ResourceForkStore::write(path, resources).has_value());
         return path;
@@ -74,7 +75,7 @@ protected:
     Vx5ReadingEngine engine() { return Vx5ReadingEngine(m_settings, nullptr, &m_readers); }
 
     QTemporaryDir m_dir;
-    ReadingSettings m_settings = factorySettings();
+    ReadingSettings m_settings = oldFormatReadingSettings();
     Vx5RichTextReaders m_readers;
 };
 
@@ -84,12 +85,12 @@ QColor colourAt(const ReadResult &result, qsizetype index)
         .value<QColor>();
 }
 
-QFont fontAt(const ReadResult &result, qsizetype index)
+QFont oldFormatFontAt(const ReadResult &result, qsizetype index)
 {
     return result.attributedText.attributeAt(platform::FontAttributeName, index).value<QFont>();
 }
 
-std::vector<Resource> twoStyles(quint32 secondStart, quint16 secondFont = 20)
+std::vector<ForkResource> twoStyles(quint32 secondStart, quint16 secondFont = 20)
 {
     return {{code("styl"), 128,
              samples::styl(
@@ -153,8 +154,8 @@ TEST_F(OldFormat, StyleOffsetsCountMacJapaneseBytes)
     EXPECT_EQ(colourAt(result, 1), QColor(Qt::red));
     EXPECT_EQ(colourAt(result, 2), QColor(Qt::blue));
     EXPECT_EQ(colourAt(result, 5), QColor(Qt::blue));
-    EXPECT_EQ(fontAt(result, 0).family(), QStringLiteral("Osaka"));
-    EXPECT_EQ(fontAt(result, 4).family(), QStringLiteral("Times"));
+    EXPECT_EQ(oldFormatFontAt(result, 0).family(), QStringLiteral("Osaka"));
+    EXPECT_EQ(oldFormatFontAt(result, 4).family(), QStringLiteral("Times"));
 }
 
 TEST_F(OldFormat, FontsFacesAndUnlistedFamilies)
@@ -165,7 +166,7 @@ TEST_F(OldFormat, FontsFacesAndUnlistedFamilies)
                                                 {3, 999, 0, 10, Qt::black}})}});
     const ReadResult result = read(path);
     ASSERT_TRUE(result.hasAttributes);
-    const QFont osaka = fontAt(result, 0);
+    const QFont osaka = oldFormatFontAt(result, 0);
     EXPECT_EQ(osaka.family(), QStringLiteral("Osaka"));
     EXPECT_TRUE(osaka.bold());
     EXPECT_TRUE(osaka.italic());
@@ -173,7 +174,7 @@ TEST_F(OldFormat, FontsFacesAndUnlistedFamilies)
     EXPECT_EQ(result.attributedText.attributeAt(platform::UnderlineStyleAttributeName, 0).toInt(),
               int(platform::UnderlineStyleSingle));
     // A family number nobody knows takes the rich-text font at the element's size.
-    const QFont unlisted = fontAt(result, 4);
+    const QFont unlisted = oldFormatFontAt(result, 4);
     EXPECT_EQ(unlisted.family(), QStringLiteral("Noto Sans CJK JP"));
     EXPECT_EQ(unlisted.pointSizeF(), 10);
     EXPECT_FALSE(
@@ -233,7 +234,7 @@ TEST_F(OldFormat, TheDocumentFormIsRichOnlyWithParagraphsAndSeveralStyles)
     struct Row
     {
         const char *what;
-        std::vector<Resource> fork;
+        std::vector<ForkResource> fork;
         int documentType;
         bool rich;
     };
@@ -316,7 +317,7 @@ TEST_F(OldFormat, ClippingsPreferRtfThenUtf16ThenText)
     struct Row
     {
         const char *what;
-        std::vector<Resource> fork;
+        std::vector<ForkResource> fork;
         QString text;
         bool rich;
     };
@@ -347,8 +348,8 @@ TEST_F(OldFormat, ClippingsPreferRtfThenUtf16ThenText)
 
 TEST_F(OldFormat, ClippingsWithoutTextOrForkFailWithAReason)
 {
-    for (const std::vector<Resource> &fork :
-         {std::vector<Resource>{}, std::vector<Resource>{{code("ICON"), 1, "icon"}}}) {
+    for (const std::vector<ForkResource> &fork :
+         {std::vector<ForkResource>{}, std::vector<ForkResource>{{code("ICON"), 1, "icon"}}}) {
         const QString path = write(QStringLiteral("empty.textClipping"), {}, fork, "clpt", "MACS");
         const ReadResult result = load(path);
         EXPECT_FALSE(result.ok);

@@ -46,7 +46,7 @@ const QByteArray source = "Before picture\n"
                           "\n"
                           "> Quoted words\n";
 
-bool isRed(QColor c)
+bool isMostlyRed(QColor c)
 {
     return c.red() > 180 && c.green() < 90 && c.blue() < 90;
 }
@@ -56,7 +56,7 @@ QRect redBox(const QImage &shot)
     QRect box;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x)
-            if (isRed(shot.pixelColor(x, y)))
+            if (isMostlyRed(shot.pixelColor(x, y)))
                 box |= QRect(x, y, 1, 1);
     return box;
 }

@@ -24,7 +24,7 @@ QString fromUtf8(const char *text)
     return QString::fromUtf8(text);
 }
 
-QString fixture(const QString &name)
+QString rtfFixturePath(const QString &name)
 {
     return QStringLiteral(VX_TEST_DATA_DIR "/rich/rtf/") + name;
 }
@@ -270,7 +270,8 @@ TEST(RtfCodec, PicturesInRtfAndInPackages)
 
 TEST(RtfCodec, ReadsTheStyledFixture)
 {
-    const rich::RichReadOutcome read = readRtf(bytesOf(fixture(QStringLiteral("styled.rtf"))));
+    const rich::RichReadOutcome read =
+        readRtf(bytesOf(rtfFixturePath(QStringLiteral("styled.rtf"))));
     ASSERT_TRUE(read.ok) << qPrintable(read.fault);
     const platform::AttributedString &text = read.document.text;
     const QString string = text.string();
@@ -355,7 +356,8 @@ TEST(RtfCodec, CodePagesAndUnicode)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
-        const rich::RichReadOutcome read = readRtf(bytesOf(fixture(QString::fromLatin1(c.file))));
+        const rich::RichReadOutcome read =
+            readRtf(bytesOf(rtfFixturePath(QString::fromLatin1(c.file))));
         ASSERT_TRUE(read.ok);
         EXPECT_EQ(read.document.text.string(), c.text);
         EXPECT_EQ(
@@ -366,7 +368,8 @@ TEST(RtfCodec, CodePagesAndUnicode)
 
 TEST(RtfCodec, WhatTheTextCannotHoldMakesTheReadLossy)
 {
-    const rich::RichReadOutcome read = readRtf(bytesOf(fixture(QStringLiteral("lossy.rtf"))));
+    const rich::RichReadOutcome read =
+        readRtf(bytesOf(rtfFixturePath(QStringLiteral("lossy.rtf"))));
     ASSERT_TRUE(read.ok);
     EXPECT_EQ(read.document.text.string(),
               QStringLiteral("Text before the table.\none\ttwo\t\n7 pages.\n"));
@@ -453,7 +456,7 @@ TEST(RtfCodec, RefusesWhatIsNoRtfAndNestingTooDeep)
 TEST(RtfdCodec, TakesOnlyFilesInsideThePackage)
 {
     const rich::RichReadOutcome read =
-        codec(DocumentTypeRTFD).read({}, {fixture(QStringLiteral("Sample.rtfd")), -1});
+        codec(DocumentTypeRTFD).read({}, {rtfFixturePath(QStringLiteral("Sample.rtfd")), -1});
     ASSERT_TRUE(read.ok) << qPrintable(read.fault);
     const QString object = QString(QChar(platform::AttachmentCharacter));
     EXPECT_EQ(read.document.text.string(), QStringLiteral("Before ") + object +

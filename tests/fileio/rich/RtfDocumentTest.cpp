@@ -35,7 +35,7 @@ const QByteArray letter =
     "\\pard\\qc\\f0\\fs72 Dear {\\b\\cf1 Alarm} reader\\par\n"
     "\\pard\\fs24 plain words\\par}\n";
 
-bool isRed(QRgb pixel)
+bool isRedPixel(QRgb pixel)
 {
     return qRed(pixel) > 180 && qGreen(pixel) < 90 && qBlue(pixel) < 90;
 }
@@ -52,7 +52,7 @@ protected:
         QRect box;
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x)
-                if (isRed(shot.pixel(x, y)))
+                if (isRedPixel(shot.pixel(x, y)))
                     box = box.united(QRect(x, y, 1, 1));
         return box;
     }

@@ -40,14 +40,14 @@ QString writeFile(const QString &path, const QByteArray &bytes)
 // Each use of a picture at its own size, as documents show them: no two uses are one run.
 QByteArray images(const QString &name, int uses)
 {
-    QByteArray html;
+    QByteArray htmlWithPictures;
     for (int use = 1; use <= uses; ++use)
-        html += "<img src=\"" + name.toUtf8() + "\" width=\"" + QByteArray::number(use) +
-                "\" height=\"6\">";
-    return html;
+        htmlWithPictures += "<img src=\"" + name.toUtf8() + "\" width=\"" +
+                            QByteArray::number(use) + "\" height=\"6\">";
+    return htmlWithPictures;
 }
 
-QString docx(const QString &folder, const QList<Picture> &pictures, int uses)
+QString docxWithPictures(const QString &folder, const QList<Picture> &pictures, int uses)
 {
     QByteArray body, relationships;
     QList<Entry> entries;
@@ -141,31 +141,31 @@ QString rtfd(const QString &folder, const QList<Picture> &pictures, int uses)
     return package;
 }
 
-QString webArchive(const QString &folder, const QList<Picture> &pictures, int uses)
+QString webArchiveWithPictures(const QString &folder, const QList<Picture> &pictures, int uses)
 {
     BinaryPropertyListBuilder plist;
-    QByteArray html = "<html><body>";
+    QByteArray htmlWithPictures = "<html><body>";
     QList<BinaryPropertyListBuilder::Ref> resources;
     for (const Picture &picture : pictures) {
-        html += "<p>" + images(picture.name, uses) + "</p>";
+        htmlWithPictures += "<p>" + images(picture.name, uses) + "</p>";
         resources.append(plist.dictionary(
             {{plist.ascii("WebResourceData"), plist.data(picture.png)},
              {plist.ascii("WebResourceMIMEType"), plist.ascii("image/png")},
              {plist.ascii("WebResourceURL"), plist.ascii("file:///" + picture.name.toUtf8())}}));
     }
-    const auto top = plist.webArchive(html + "</body></html>", plist.ascii("UTF-8"),
+    const auto top = plist.webArchive(htmlWithPictures + "</body></html>", plist.ascii("UTF-8"),
                                       {{plist.ascii("WebSubresources"), plist.array(resources)}});
     return writeFile(folder + "/many.webarchive", plist.bytes(top));
 }
 
-QString html(const QString &folder, const QList<Picture> &pictures, int uses)
+QString htmlWithPictures(const QString &folder, const QList<Picture> &pictures, int uses)
 {
-    QByteArray html = "<html><body>";
+    QByteArray htmlWithPictures = "<html><body>";
     for (const Picture &picture : pictures) {
         writeFile(folder + u'/' + picture.name, picture.png);
-        html += "<p>" + images(picture.name, uses) + "</p>";
+        htmlWithPictures += "<p>" + images(picture.name, uses) + "</p>";
     }
-    return writeFile(folder + "/many.html", html + "</body></html>");
+    return writeFile(folder + "/many.html", htmlWithPictures + "</body></html>");
 }
 
 struct Format
@@ -263,7 +263,8 @@ TEST_P(SharedPictures, PicturesPastTheBoundsArePlaceholdersAndTheUserIsTold)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SharedPictures,
-                         ::testing::Values(Format{"Docx", docx}, Format{"Odt", odt},
-                                           Format{"Rtfd", rtfd}, Format{"WebArchive", webArchive},
-                                           Format{"Html", html}),
+                         ::testing::Values(Format{"Docx", docxWithPictures}, Format{"Odt", odt},
+                                           Format{"Rtfd", rtfd},
+                                           Format{"WebArchive", webArchiveWithPictures},
+                                           Format{"Html", htmlWithPictures}),
                          [](const auto &info) { return std::string(info.param.name); });

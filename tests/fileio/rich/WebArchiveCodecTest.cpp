@@ -26,7 +26,7 @@ const rich::RichFormatCodec &webArchive()
 }
 
 // An archive of the given HTML and (url, bytes) subresources.
-QByteArray archiveOf(const QByteArray &html, const QList<QPair<QString, QByteArray>> &resources)
+QByteArray webArchiveOf(const QByteArray &html, const QList<QPair<QString, QByteArray>> &resources)
 {
     plist_t root = plist_new_dict();
     plist_t main = plist_new_dict();
@@ -111,7 +111,8 @@ TEST(WebArchiveCodec, PicturesComeOnlyFromTheArchive)
                             "src=\"https://elsewhere.invalid/b.png\">C<img src=\"file:///etc/"
                             "hostname\"></p></body></html>";
     const rich::RichReadOutcome read = webArchive().read(
-        archiveOf(html, {{"https://example.com/page/pics/a.png", samples::pngBytes(Qt::red)}}), {});
+        webArchiveOf(html, {{"https://example.com/page/pics/a.png", samples::pngBytes(Qt::red)}}),
+        {});
     ASSERT_TRUE(read.ok) << read.fault.toStdString();
     EXPECT_EQ(read.document.text.string(), QStringLiteral("A\uFFFCBC"));
     const auto picture =
@@ -125,7 +126,7 @@ TEST(WebArchiveCodec, PicturesComeOnlyFromTheArchive)
 TEST(WebArchiveCodec, DamagedArchivesAreRefusedWithAReason)
 {
     const QByteArray good =
-        archiveOf("<p>x</p>", {{"https://example.com/page/a.png", samples::pngBytes(Qt::red)}});
+        webArchiveOf("<p>x</p>", {{"https://example.com/page/a.png", samples::pngBytes(Qt::red)}});
     for (qsizetype cut = 0; cut < good.size(); cut += 3) {
         const rich::RichReadOutcome read = webArchive().read(good.left(cut), {});
         EXPECT_TRUE(read.ok || !read.fault.isEmpty()) << cut;

@@ -17,7 +17,7 @@ using platform::AttributedString;
 using platform::Attributes;
 
 namespace {
-const rich::RichFormatCodec &word()
+const rich::RichFormatCodec &wordCodec()
 {
     return *rich::codecForDocumentType(DocumentTypeWord);
 }
@@ -94,15 +94,15 @@ AttributedString styledText()
 
 rich::RichDocument roundTrip(const rich::RichDocument &document)
 {
-    const rich::RichWriteOutcome written = word().write(document, {});
+    const rich::RichWriteOutcome written = wordCodec().write(document, {});
     EXPECT_TRUE(written.ok) << written.fault.toStdString();
     EXPECT_FALSE(written.isPackage);
-    const rich::RichReadOutcome read = word().read(written.contents, {});
+    const rich::RichReadOutcome read = wordCodec().read(written.contents, {});
     EXPECT_TRUE(read.ok) << read.fault.toStdString();
     return read.document;
 }
 
-void expectSameRuns(const AttributedString &expected, const AttributedString &actual)
+void expectSameWordRuns(const AttributedString &expected, const AttributedString &actual)
 {
     ASSERT_EQ(expected.string(), actual.string());
     for (qsizetype i = 0; i < expected.length(); ++i) {
@@ -122,7 +122,7 @@ TEST(WordCodec, WritesWhatItReadsBack)
 {
     rich::RichDocument document{styledText(), {}};
     const rich::RichDocument read = roundTrip(document);
-    expectSameRuns(document.text, read.text);
+    expectSameWordRuns(document.text, read.text);
     EXPECT_EQ(read.documentAttributes.value(QStringLiteral("DocumentType")).toString(),
               DocumentFormat::Word);
     EXPECT_FALSE(read.documentAttributes.contains(QStringLiteral("Converted")));
@@ -151,7 +151,7 @@ TEST(WordCodec, ManyRunsFillManyPropertyPages)
                              attributes));
     }
     rich::RichDocument document{text, {}};
-    expectSameRuns(text, roundTrip(document).text);
+    expectSameWordRuns(text, roundTrip(document).text);
 }
 
 TEST(WordCodec, InformationTravelsInTheSummary)
@@ -172,7 +172,7 @@ TEST(WordCodec, TextWithAttachmentsIsRefusedWithAReason)
     AttributedString text(QStringLiteral("a\uFFFCb"), plain());
     text.addAttribute({1, 1}, platform::AttachmentAttributeName,
                       QVariant::fromValue(platform::TextAttachment(QStringLiteral("a.txt"), "x")));
-    const rich::RichWriteOutcome written = word().write({text, {}}, {});
+    const rich::RichWriteOutcome written = wordCodec().write({text, {}}, {});
     EXPECT_FALSE(written.ok);
     EXPECT_FALSE(written.fault.isEmpty());
 }
@@ -187,7 +187,7 @@ TEST(WordCodec, OurFilesAreReadByAntiword)
     rich::RichDocument document{styledText(), {}};
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(word().write(document, {}).contents);
+    file.write(wordCodec().write(document, {}).contents);
     file.close();
     QProcess process;
     process.start(antiword, {QStringLiteral("-m"), QStringLiteral("UTF-8.txt"), path});
@@ -206,7 +206,7 @@ rich::RichDocument readFixture(const char *name)
 {
     QFile file(QStringLiteral(VX_TEST_DATA_DIR "/rich/word/") + QString::fromLatin1(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    const rich::RichReadOutcome read = word().read(file.readAll(), {});
+    const rich::RichReadOutcome read = wordCodec().read(file.readAll(), {});
     EXPECT_TRUE(read.ok) << read.fault.toStdString();
     return read.document;
 }
@@ -218,7 +218,7 @@ qsizetype at(const rich::RichDocument &document, const QString &words)
     return std::max<qsizetype>(index, 0);
 }
 
-QFont fontAt(const rich::RichDocument &document, const QString &words)
+QFont wordFontAt(const rich::RichDocument &document, const QString &words)
 {
     return document.text.attributeAt(platform::FontAttributeName, at(document, words))
         .value<QFont>();
@@ -239,15 +239,15 @@ TEST(WordCodec, ReadsAFileOfTwoKindsOfPiecesWithStylesAndInformation)
         QStringLiteral("Centred Heading\nPlain text with a bold word, a red word and a teal one, "
                        "marked and café €.\nAn indented paragraph in Courier\twith a tab.\n"
                        "日本語のテキスト and Unicode"));
-    const QFont heading = fontAt(document, QStringLiteral("Centred"));
+    const QFont heading = wordFontAt(document, QStringLiteral("Centred"));
     EXPECT_EQ(heading.family(), QStringLiteral("Arial"));
     EXPECT_EQ(heading.pointSizeF(), 16);
     EXPECT_TRUE(heading.bold());
     EXPECT_EQ(paragraphAt(document, QStringLiteral("Centred")).alignment,
               platform::TextAlignment::Center);
-    EXPECT_TRUE(fontAt(document, QStringLiteral("bold")).bold());
-    EXPECT_FALSE(fontAt(document, QStringLiteral("Plain")).bold());
-    EXPECT_EQ(fontAt(document, QStringLiteral("Plain")).pointSizeF(), 12);
+    EXPECT_TRUE(wordFontAt(document, QStringLiteral("bold")).bold());
+    EXPECT_FALSE(wordFontAt(document, QStringLiteral("Plain")).bold());
+    EXPECT_EQ(wordFontAt(document, QStringLiteral("Plain")).pointSizeF(), 12);
     EXPECT_EQ(document.text.attributeAt(platform::ForegroundColorAttributeName,
                                         at(document, QStringLiteral("red word"))),
               QVariant(QColor(255, 0, 0)));
@@ -257,8 +257,9 @@ TEST(WordCodec, ReadsAFileOfTwoKindsOfPiecesWithStylesAndInformation)
     EXPECT_EQ(document.text.attributeAt(platform::BackgroundColorAttributeName,
                                         at(document, QStringLiteral("marked"))),
               QVariant(QColor(255, 255, 0)));
-    EXPECT_EQ(fontAt(document, QStringLiteral("Courier")).family(), QStringLiteral("Courier New"));
-    EXPECT_EQ(fontAt(document, QStringLiteral("Courier")).pointSizeF(), 10);
+    EXPECT_EQ(wordFontAt(document, QStringLiteral("Courier")).family(),
+              QStringLiteral("Courier New"));
+    EXPECT_EQ(wordFontAt(document, QStringLiteral("Courier")).pointSizeF(), 10);
     const platform::ParagraphStyle indented = paragraphAt(document, QStringLiteral("indented"));
     EXPECT_EQ(indented.headIndent, 36);
     EXPECT_EQ(indented.firstLineHeadIndent, 54);

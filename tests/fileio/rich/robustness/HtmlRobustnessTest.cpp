@@ -9,7 +9,7 @@
 
 namespace {
 
-QByteArray fixture()
+QByteArray styledHtml()
 {
     QFile file(QStringLiteral(VX_TEST_DATA_DIR "/rich/html/styled.html"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -27,7 +27,7 @@ bool readHtml(const QByteArray &bytes, QString *fault)
 
 TEST(HtmlRobustness, CutAndFlippedCopiesAnswer)
 {
-    const QByteArray good = fixture();
+    const QByteArray good = styledHtml();
     ASSERT_FALSE(good.isEmpty());
     for (const torture::Tally &tally :
          {torture::cutAtEveryByte(good, readHtml), torture::flipBytes(good, readHtml)}) {

@@ -27,7 +27,7 @@ QByteArray pngHex()
 }
 
 // A file that reaches every part of the reader: tables, code pages, fields, pictures, info.
-QByteArray sample()
+QByteArray rtfSample()
 {
     return "{\\rtf1\\ansi\\ansicpg1252\\cocoartf1000\\deff0{\\fonttbl\\f0\\fswiss Helvetica;"
            "{\\f1\\fnil\\fcharset128 \\'96\\'be\\'92\\'a9;}}\n"
@@ -58,17 +58,17 @@ torture::Reader rtfReader()
 TEST(RtfRobustness, TheSampleReadsWhole)
 {
     const rich::RichReadOutcome outcome =
-        rich::codecForDocumentType(DocumentTypeRTF)->read(sample(), {});
+        rich::codecForDocumentType(DocumentTypeRTF)->read(rtfSample(), {});
     ASSERT_TRUE(outcome.ok) << qPrintable(outcome.fault);
     EXPECT_TRUE(outcome.document.text.string().endsWith(QStringLiteral("\fend\n")));
 }
 
 TEST(RtfRobustness, CutAndFlippedFilesAreReadOrRefusedWithAReason)
 {
-    const torture::Tally cuts = torture::cutAtEveryByte(sample(), rtfReader());
+    const torture::Tally cuts = torture::cutAtEveryByte(rtfSample(), rtfReader());
     EXPECT_EQ(cuts.refusedWithoutReason, 0);
     EXPECT_GT(cuts.readable, 0);
-    const torture::Tally flips = torture::flipBytes(sample(), rtfReader());
+    const torture::Tally flips = torture::flipBytes(rtfSample(), rtfReader());
     EXPECT_EQ(flips.refusedWithoutReason, 0);
     EXPECT_GT(flips.readable, 0);
 }

@@ -15,7 +15,7 @@ const rich::RichFormatCodec &word()
     return *rich::codecForDocumentType(DocumentTypeWord);
 }
 
-QByteArray fixture(const char *name)
+QByteArray wordFixture(const char *name)
 {
     QFile file(QStringLiteral(VX_TEST_DATA_DIR "/rich/word/") + QString::fromLatin1(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -51,7 +51,8 @@ QByteArray withU32(QByteArray bytes, qsizetype at, quint32 value)
 
 TEST(WordRobustness, DamagedCopiesAnswerWithAReason)
 {
-    for (const QByteArray &good : {fixture("styled.doc"), fixture("lossy.doc"), ourFile()}) {
+    for (const QByteArray &good :
+         {wordFixture("styled.doc"), wordFixture("lossy.doc"), ourFile()}) {
         ASSERT_FALSE(good.isEmpty());
         QString fault;
         ASSERT_TRUE(readWord(good, &fault)) << fault.toStdString();
@@ -85,8 +86,8 @@ TEST(WordRobustness, WrongFilesAreNamedForWhatTheyAre)
     QString fault;
     EXPECT_FALSE(readWord(QByteArray("plain words, not a compound file"), &fault));
     EXPECT_TRUE(fault.contains(QStringLiteral("not an OLE2"))) << fault.toStdString();
-    EXPECT_FALSE(readWord(fixture("word95.doc"), &fault));
+    EXPECT_FALSE(readWord(wordFixture("word95.doc"), &fault));
     EXPECT_TRUE(fault.contains(QStringLiteral("Word 95"))) << fault.toStdString();
-    EXPECT_FALSE(readWord(fixture("encrypted.doc"), &fault));
+    EXPECT_FALSE(readWord(wordFixture("encrypted.doc"), &fault));
     EXPECT_TRUE(fault.contains(QStringLiteral("encrypted"))) << fault.toStdString();
 }
