@@ -28,8 +28,10 @@ TEST(SharedPrintInfo, WithoutAPrinterThePaperFollowsTheLocale)
 TEST(SharedPrintInfo, PrintableAreaIsThePaperLessTheMargins)
 {
     Vx5SharedPrintInfo &info = Vx5SharedPrintInfo::shared();
+    const QMarginsF kept = info.margins();
     info.setMargins(QMarginsF(10, 20, 30, 40));
     const QSizeF paper = info.paperSize();
     EXPECT_FALSE(gShowWaitMessageForPrintInfo);
     EXPECT_EQ(info.printableArea(), QSizeF(paper.width() - 40, paper.height() - 60));
+    info.setMargins(kept); // the next test's documents take the factory margins
 }
