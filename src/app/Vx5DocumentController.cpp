@@ -11,6 +11,7 @@
 #include "platform/UserDefaults.h"
 #include "prefs/Vx6PrefController.h"
 #include "views/Vx5ColorPanel.h"
+#include "views/Vx5SplitView.h"
 #include "windows/Vx6TabView.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
@@ -19,6 +20,8 @@
 #include <QFontMetricsF>
 #include <QPointer>
 #include <QScreen>
+
+#include <algorithm>
 
 float gUnitConversionFactor[4] = {1.0f, 28.35f, 72.0f, 12.0f};
 QStringList gHTMLExtensions;
@@ -37,6 +40,18 @@ QString localized(const QString &key, const QString &table = QString())
 }
 
 // What the window system draws around a window's contents: its title bar and borders.
+// A window no lower than its toolbar, tab bar and the rest around the text need, with a few
+// lines of text: lower, it would not shrink and would cover the title bar of the tile below.
+int leastHeightShowingText(Vx5Document *document)
+{
+    const QWidget *window = document->window();
+    const QWidget *text = document->splitView();
+    if (!window || !text || !text->isVisible())
+        return 0;
+    const int around = window->height() - text->height();
+    return around + std::max(text->minimumSizeHint().height(), 4 * text->fontMetrics().height());
+}
+
 QMargins frameMargins(const QWidget *window)
 {
     const QRect frame = window->frameGeometry();
@@ -268,6 +283,7 @@ void Vx5DocumentController::tileDocWindow(int count, bool vertical)
         return;
     const QSize minimum = firstWindow->minimumSizeHint()
                               .expandedTo(firstWindow->minimumSize())
+                              .expandedTo(QSize(0, leastHeightShowingText(first)))
                               .grownBy(frameMargins(firstWindow));
     double minW = minimum.width(), minH = minimum.height();
     const QScreen *screen = firstWindow->screen();
