@@ -21,6 +21,7 @@ struct Arrangement
     int tag;    // the Window menu item; 0 for the cascade of new windows alone
     int placed; // how many windows the item places, the front ones first
     int windows = kWindows;
+    int tabs = 1; // documents in each window
 };
 
 void PrintTo(const Arrangement &arrangement, std::ostream *out)
@@ -36,6 +37,7 @@ const Arrangement arrangements[] = {
     {"tileAllVertically", menutag::window::tileAllWindowsVertically, kWindows},
     {"tileAllOfTenHorizontally", menutag::window::tileAllWindowsHorizontally, 10, 10},
     {"tileAllOfTenVertically", menutag::window::tileAllWindowsVertically, 10, 10},
+    {"tileAllOfFiveWindowsOfTwoTabs", menutag::window::tileAllWindowsHorizontally, 5, 5, 2},
 };
 
 QString describe(const QRect &rect)
@@ -57,6 +59,8 @@ TEST_P(WindowTiling, EveryTitleBarStaysOnTheScreen)
     for (int i = 0; i < GetParam().windows; ++i) {
         Vx5Document *document = Vx5Document::openUntitled(false, nullptr);
         ASSERT_TRUE(document);
+        for (int tab = 1; tab < GetParam().tabs; ++tab)
+            ASSERT_TRUE(Vx5Document::openUntitled(false, document->window()->windowController()));
         document->window()->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(document->window()));
     }
