@@ -44,7 +44,8 @@ bool PrintInfo::fitsLargestSheet(QSizeF paperSize)
 {
     static const QSizeF largest = [] {
         QSizeF size;
-        for (const QPageSize::PageSizeId id : {QPageSize::B0, QPageSize::AnsiE})
+        for (const QPageSize::PageSizeId id :
+             {QPageSize::B0, QPageSize::JisB0, QPageSize::AnsiE, QPageSize::ArchE})
             size = size.expandedTo(QPageSize(id).size(QPageSize::Point));
         return size;
     }();
