@@ -42,14 +42,19 @@ protected:
         PageViewFixture::TearDown();
     }
 
-    // The visual line at the top left of the text shown in the viewport.
+    // The visual line at the top left of the text shown in the viewport (the top right, where
+    // columns start, for vertical text).
     static quint32 firstVisibleLine(Vx5Document *document)
     {
         Vx5TextView *view = textView(document);
-        const QPointF corner = view->geometry().viewportToBounds(QPointF(0, 0));
         pageview::PageStrip *strip = document->pageStrip();
+        const bool vertical = strip->isVertical();
+        const QPointF corner =
+            view->geometry().viewportToBounds(QPointF(vertical ? view->viewport()->width() : 0, 0));
         const QRectF text = strip->documentRectForPageNumber(strip->pageAtPoint(corner));
-        const QPointF inText(text.left() + 4, std::max(corner.y(), text.top()) + 4);
+        const QPointF inText = vertical
+                                   ? QPointF(std::min(corner.x(), text.right()) - 4, text.top() + 4)
+                                   : QPointF(text.left() + 4, std::max(corner.y(), text.top()) + 4);
         const qsizetype index =
             view->characterIndexOfPoint(view->geometry().boundsToViewport(inText));
         return document->lineIndexOfCharacter(index);
@@ -109,6 +114,7 @@ struct ZoomCase
 {
     const char *name;
     int tag;
+    bool vertical = false;
 };
 
 class PageZoom : public PageTextCommands, public ::testing::WithParamInterface<ZoomCase>
@@ -119,11 +125,20 @@ TEST_P(PageZoom, KeepsTheLinesInView)
 {
     Vx5Document *document = openInPageView(lines(400).toUtf8());
     ASSERT_TRUE(document && document->pageStrip());
+    if (GetParam().vertical) {
+        ASSERT_TRUE(menudriving::choose(document, menutag::format::makeLayoutVerticalOrHorizontal));
+        eventloopwaits::queuedEventsHandled();
+        ASSERT_TRUE(document->pageStrip()->isVertical());
+    }
     Vx5TextView *view = textView(document);
     const qsizetype target = document->string().indexOf(QStringLiteral("line 108\n"));
     const QPointF place = document->pageStrip()->containerToBounds(
         view->layoutManager()->lineFragmentRectForGlyphAtIndex(target).topLeft());
-    view->verticalScrollBar()->setValue(int(place.y() / view->scaleFactor()));
+    if (GetParam().vertical) // the column's right edge at the viewport's right
+        view->horizontalScrollBar()->setValue(int(place.x() / view->scaleFactor()) -
+                                              view->viewport()->width() + 1);
+    else
+        view->verticalScrollBar()->setValue(int(place.y() / view->scaleFactor()));
     QApplication::processEvents();
     const quint32 before = firstVisibleLine(document);
     ASSERT_NEAR(before, 108, 1);
@@ -136,6 +151,8 @@ TEST_P(PageZoom, KeepsTheLinesInView)
 const ZoomCase zoomCases[] = {
     {"zoom in", menutag::view::zoomIn},
     {"zoom out", menutag::view::zoomOut},
+    {"zoom in on vertical pages", menutag::view::zoomIn, true},
+    {"zoom out on vertical pages", menutag::view::zoomOut, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, PageZoom, ::testing::ValuesIn(zoomCases), vxtest::RowNameField());
