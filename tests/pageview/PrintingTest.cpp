@@ -930,7 +930,6 @@ TEST_F(Printing, VerticalTextOnBoxesPrintsOneCharacterInEachBox)
         QRectF(right - 3 * pitch, margins.top() * perPoint - 4, 3 * pitch + 4, 6 * box + 12)
             .toAlignedRect();
     const QImage turned = ruledpaperink::rowsLeftToRight(page.copy(start), true);
-    turned.save(QStringLiteral("/tmp/pg/pdf-boxes.png"));
     const ruledpaperink::FirstRow row = ruledpaperink::firstRow(turned);
     ASSERT_GE(row.boxTop, 0) << "no row of boxes";
     ASSERT_GE(row.inkTop, 0) << "no text";

@@ -99,7 +99,6 @@ TEST_P(RuledPaperBoxes, HoldOneCharacterEachWithTheTextCentredInTheRow)
         vertical ? QRectF(text.right() - 3 * pitch, text.top() - 4, 3 * pitch + 4, 6 * box + 12)
                  : QRectF(text.left() - 4, text.top() - 4, 6 * box + 12, 3 * pitch + 4);
     const QImage turned = ruledpaperink::rowsLeftToRight(shotOf(document, start), vertical);
-    turned.save(QStringLiteral("/tmp/pg/boxes-%1.png").arg(vertical));
     const ruledpaperink::FirstRow row = ruledpaperink::firstRow(turned);
     ASSERT_GE(row.boxTop, 0) << "no row of boxes";
     ASSERT_GE(row.inkTop, 0) << "no text";
