@@ -11,6 +11,7 @@
 #include "platform/UserDefaults.h"
 #include "prefs/Vx6PrefController.h"
 #include "views/Vx5ColorPanel.h"
+#include "views/Vx5SplitView.h"
 #include "windows/Vx6TabView.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
@@ -19,6 +20,8 @@
 #include <QFontMetricsF>
 #include <QPointer>
 #include <QScreen>
+
+#include <algorithm>
 
 float gUnitConversionFactor[4] = {1.0f, 28.35f, 72.0f, 12.0f};
 QStringList gHTMLExtensions;
@@ -32,6 +35,27 @@ namespace {
 Vx5DocumentController *gDocController = nullptr;
 
 // What the window system draws around a window's contents: its title bar and borders.
+// A window no lower than its toolbar, tab bar and the rest around the text need, with a few
+// lines of text: lower, it would not shrink and would cover the title bar of the tile below.
+int leastHeightShowingText(Vx5Document *document)
+{
+    const QWidget *window = document->window();
+    const QWidget *text = document->splitView();
+    if (!window || !text || !text->isVisible())
+        return 0;
+    const int around = window->height() - text->height();
+    return around + std::max(text->minimumSizeHint().height(), 4 * text->fontMetrics().height());
+}
+
+// The windows showing a document: tabs share their window's tile.
+int countDocumentWindows()
+{
+    int count = 0;
+    for (Vx6TabbedWindow *window : Vx6TabbedWindow::orderedWindows())
+        count += Vx5Document::currentDocumentForWindow(window) ? 1 : 0;
+    return count;
+}
+
 QMargins frameMargins(const QWidget *window)
 {
     const QRect frame = window->frameGeometry();
@@ -241,6 +265,7 @@ bool Vx5DocumentController::validateMenuItemTag(int tag) const
     case menutag::window::tileTwoWindowsVertically:
     case menutag::window::tileAllWindowsHorizontally:
     case menutag::window::tileAllWindowsVertically:
+        return countDocumentWindows() > 1;
     case menutag::window::bringNextWindowToFront:
         return countDocuments() > 1;
     case menutag::edit::findAndSelect:
@@ -254,8 +279,8 @@ bool Vx5DocumentController::validateMenuItemTag(int tag) const
 // area, so that each window with its title bar lies inside its cell.
 void Vx5DocumentController::tileDocWindow(int count, bool vertical)
 {
-    const int documentCount = countDocuments();
-    if (documentCount < 2)
+    const int windowCount = countDocumentWindows();
+    if (windowCount < 2)
         return;
     Vx5Document *first = currentDocumentOfNthWindow(1);
     Vx6TabbedWindow *firstWindow = first ? first->window() : nullptr;
@@ -263,6 +288,7 @@ void Vx5DocumentController::tileDocWindow(int count, bool vertical)
         return;
     const QSize minimum = firstWindow->minimumSizeHint()
                               .expandedTo(firstWindow->minimumSize())
+                              .expandedTo(QSize(0, leastHeightShowingText(first)))
                               .grownBy(frameMargins(firstWindow));
     double minW = minimum.width(), minH = minimum.height();
     const QScreen *screen = firstWindow->screen();
@@ -274,8 +300,8 @@ void Vx5DocumentController::tileDocWindow(int count, bool vertical)
     if (vertical) {
         // As the rows below, mirrored: windows narrower than they can be would cover one
         // another's title bars and run off the screen's side.
-        const int placed = count == 0 ? documentCount : std::min(count, documentCount);
-        columns = count == 0 ? documentCount : count;
+        const int placed = count == 0 ? windowCount : std::min(count, windowCount);
+        columns = count == 0 ? windowCount : count;
         while (W / columns < minW && columns > 1) {
             ++rows;
             columns = (placed + rows - 1) / rows;
@@ -283,10 +309,10 @@ void Vx5DocumentController::tileDocWindow(int count, bool vertical)
                 minW = 0;
         }
     } else {
-        rows = count == 0 ? documentCount : count;
+        rows = count == 0 ? windowCount : count;
         while (H / rows < minH && rows > 1) {
             ++columns;
-            rows = (documentCount + columns - 1) / columns;
+            rows = (windowCount + columns - 1) / columns;
             if (W / columns < minW)
                 minH = 0;
         }
@@ -296,12 +322,12 @@ void Vx5DocumentController::tileDocWindow(int count, bool vertical)
     // Taken before any window moves: asking a document for its frame may ask the printer for
     // its paper, and the wait panel that shows meanwhile can change which window is in front.
     QList<QPointer<Vx5Document>> frontToBack;
-    for (int nth = 1; nth <= documentCount; ++nth)
+    for (int nth = 1; nth <= windowCount; ++nth)
         frontToBack.append(currentDocumentOfNthWindow(nth));
     int cell = 0;
     for (int row = 0; row < rows; ++row) { // top row first
         for (int column = 0; column < columns; ++column) {
-            if (++cell > documentCount)
+            if (++cell > windowCount)
                 return;
             Vx5Document *document = frontToBack.at(cell - 1).data();
             Vx6TabbedWindow *window = document ? document->window() : nullptr;

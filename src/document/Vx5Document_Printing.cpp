@@ -26,7 +26,8 @@ bool isSoundLength(const std::optional<double> &value)
 bool isSoundPaper(const std::optional<QSizeF> &paper)
 {
     return paper && std::isfinite(paper->width()) && std::isfinite(paper->height()) &&
-           paper->width() >= kSmallestPrintArea && paper->height() >= kSmallestPrintArea;
+           paper->width() >= kSmallestPrintArea && paper->height() >= kSmallestPrintArea &&
+           pageview::PrintInfo::fitsLargestSheet(*paper);
 }
 
 bool leavesRoom(QSizeF paper, QMarginsF margins)

@@ -47,9 +47,10 @@ void Vx5JumpSheet::setupWithDocument(Vx5Document *document)
     Vx5TextView *view = document->splitView() ? document->splitView()->firstTextView() : nullptr;
     const qsizetype location = document->selectedRange().location;
     qsizetype position = location;
+    // Lines as the document counts them: on pages, from the pages' own tables.
     if (view && view->lineTables() && m_mode == Line &&
-        !view->layoutManager()->allowsNonContiguousLayout())
-        position = view->lineTables()->lineIndexOfCharacter(location);
+        (document->pageStrip() || !view->layoutManager()->allowsNonContiguousLayout()))
+        position = document->lineIndexOfCharacter(location);
     else if (view && view->lineTables() && m_mode == Paragraph)
         position = view->layoutManager()->paragraphIndex().paragraphContaining(location).paragraph;
     m_fieldLineNumber->setText(QString::number(position + 1));
@@ -67,7 +68,8 @@ bool Vx5JumpSheet::goClicked()
         std::max<qsizetype>(m_fieldLineNumber->text().trimmed().toLongLong() - 1, 0);
     m_mode = m_popLineOrPara->currentIndex();
     platform::LayoutManager *layout = view->layoutManager();
-    if (m_mode == Line && layout->allowsNonContiguousLayout()) {
+    const bool pages = m_document->pageStrip() != nullptr;
+    if (m_mode == Line && !pages && layout->allowsNonContiguousLayout()) {
         // Visual lines are counted over the whole laid-out text.
         layout->setAllowsNonContiguousLayout(false);
         layout->ensureLayoutUpToCharacterIndex(length);
@@ -76,14 +78,14 @@ bool Vx5JumpSheet::goClicked()
     qsizetype lastParagraph = 0;
     const platform::ParagraphIndex &paragraphs = layout->paragraphIndex();
     if (length > 0 && m_mode == Line)
-        lastLine = view->lineTables()->lineIndexOfCharacter(length - 1);
+        lastLine = m_document->lineIndexOfCharacter(pages ? length : length - 1);
     if (length > 0)
         lastParagraph = paragraphs.paragraphContaining(length - 1).paragraph;
     Range range;
     if (m_mode == CharacterPosition && wanted <= length) {
         range = Range{wanted, wanted < length ? 1 : 0};
     } else if (m_mode == Line && wanted <= qsizetype(lastLine)) {
-        range = view->lineTables()->lineRangeAtLineIndex(quint32(wanted));
+        range = m_document->lineRangeAtLineIndex(quint32(wanted));
     } else if (m_mode == Paragraph && wanted <= lastParagraph) {
         const platform::ParagraphIndex::Position at = paragraphs.paragraphAt(wanted);
         range = Range{at.start, paragraphs.record(at).length};

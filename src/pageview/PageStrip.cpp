@@ -140,14 +140,24 @@ bool PageStrip::takesDoubleClickAt(QPointF point) const
             m_numberCycleRequest();
         return true;
     }
-    const QRectF paper = pageRectForPageNumber(index);
+    if (isInBand(point) && m_pageLayoutRequest)
+        m_pageLayoutRequest();
+    return true;
+}
+
+bool PageStrip::keepsCaretOnClickAt(QPointF point) const
+{
+    return isInBand(point);
+}
+
+bool PageStrip::isInBand(QPointF point) const
+{
+    const QRectF paper = pageRectForPageNumber(pageAtPoint(point));
     const qreal left = paper.left() + m_margins.left();
     const qreal width = m_paper.width() - m_margins.left() - m_margins.right();
     const QRectF header(left, paper.top(), width, m_margins.top());
     const QRectF footer(left, paper.bottom() - m_margins.bottom(), width, m_margins.bottom());
-    if ((header.contains(point) || footer.contains(point)) && m_pageLayoutRequest)
-        m_pageLayoutRequest();
-    return true;
+    return header.contains(point) || footer.contains(point);
 }
 
 void PageStrip::setPageLayoutRequest(std::function<void()> request)
@@ -289,7 +299,7 @@ void PageStrip::drawBehindText(QPainter *painter, const QRectF &rect) const
     const auto [first, last] = pagesInRect(rect);
     const bool numbers = drawsNumbers(painter);
     for (int index = first; index <= last; ++index) {
-        drawPage(painter, index, values);
+        drawPage(painter, index, values, rect);
         if (numbers)
             drawNumbers(painter, index);
     }
@@ -332,7 +342,8 @@ void PageStrip::drawNumbers(QPainter *painter, int page) const
     painter->restore();
 }
 
-void PageStrip::drawPage(QPainter *painter, int page, const HeaderFooterValues &values) const
+void PageStrip::drawPage(QPainter *painter, int page, const HeaderFooterValues &values,
+                         const QRectF &dirty) const
 {
     const QRectF paper = pageRectForPageNumber(page);
     const bool screen = platform::LayoutManager::isDrawingToScreen(painter);
@@ -347,22 +358,24 @@ void PageStrip::drawPage(QPainter *painter, int page, const HeaderFooterValues &
         drawBand(painter, header, m_header, page, values);
     if (screen || m_paperOptions.footer)
         drawBand(painter, footer, m_footer, page, values);
-    drawRuledPaper(painter, documentRectForPageNumber(page));
+    drawRuledPaper(painter, documentRectForPageNumber(page), dirty);
     if (screen)
         drawCornerMarks(painter, textBox);
 }
 
 // The paper's rows follow the lines: down the page for horizontal text; for vertical text the
 // paper is drawn turned a quarter clockwise, its first row the rightmost column.
-void PageStrip::drawRuledPaper(QPainter *painter, const QRectF &textRect) const
+void PageStrip::drawRuledPaper(QPainter *painter, const QRectF &textRect, const QRectF &dirty) const
 {
     if (!m_vertical) {
-        m_ruledPaper.drawDocumentRect(painter, textRect, false);
+        m_ruledPaper.drawDocumentRect(painter, textRect, false, dirty);
         return;
     }
+    const QTransform turn(0, 1, -1, 0, textRect.right(), textRect.top());
     painter->save();
-    painter->setTransform(QTransform(0, 1, -1, 0, textRect.right(), textRect.top()), true);
-    m_ruledPaper.drawDocumentRect(painter, QRectF(0, 0, textRect.height(), textRect.width()), true);
+    painter->setTransform(turn, true);
+    m_ruledPaper.drawDocumentRect(painter, QRectF(0, 0, textRect.height(), textRect.width()), true,
+                                  turn.inverted().mapRect(dirty));
     painter->restore();
 }
 

@@ -119,6 +119,7 @@ public:
     // A double click in a page's header or footer band (between the side margins) asks for
     // the page layout; elsewhere outside the text area it does nothing.
     bool takesDoubleClickAt(QPointF boundsPoint) const override;
+    bool keepsCaretOnClickAt(QPointF boundsPoint) const override;
     void setPageLayoutRequest(std::function<void()> request);
     // A double click in the number margin asks for the next numbering (lines, paragraphs, none).
     void setNumberCycleRequest(std::function<void()> request);
@@ -138,11 +139,15 @@ private:
     QPointF verticalBoundsToContainer(QPointF boundsPoint) const;
     // The pages a bounds rectangle touches.
     std::pair<int, int> pagesInRect(const QRectF &rect) const;
-    void drawPage(QPainter *painter, int page, const HeaderFooterValues &values) const;
+    // Draws what of the page lies in the dirty rectangle.
+    void drawPage(QPainter *painter, int page, const HeaderFooterValues &values,
+                  const QRectF &dirty) const;
     void drawBand(QPainter *painter, const QRectF &box, const Band &band, int page,
                   const HeaderFooterValues &values) const;
     void drawCornerMarks(QPainter *painter, const QRectF &textBox) const;
-    void drawRuledPaper(QPainter *painter, const QRectF &textRect) const;
+    // Whether a point lies in its page's header or footer band (between the side margins).
+    bool isInBand(QPointF point) const;
+    void drawRuledPaper(QPainter *painter, const QRectF &textRect, const QRectF &dirty) const;
     bool drawsNumbers(QPainter *painter) const;
     void drawNumbers(QPainter *painter, int page) const;
 

@@ -40,10 +40,24 @@ QSizeF PrintInfo::paperSize() const
     return m_layout.fullRect(QPageLayout::Point).size();
 }
 
+bool PrintInfo::fitsLargestSheet(QSizeF paperSize)
+{
+    static const QSizeF largest = [] {
+        QSizeF size;
+        for (const QPageSize::PageSizeId id :
+             {QPageSize::B0, QPageSize::JisB0, QPageSize::AnsiE, QPageSize::ArchE})
+            size = size.expandedTo(QPageSize(id).size(QPageSize::Point));
+        return size;
+    }();
+    const qreal shorter = std::min(paperSize.width(), paperSize.height());
+    const qreal longer = std::max(paperSize.width(), paperSize.height());
+    return shorter <= largest.width() && longer <= largest.height();
+}
+
 void PrintInfo::setPaperSize(QSizeF paperSize)
 {
     if (!paperSize.isValid() || !std::isfinite(paperSize.width()) ||
-        !std::isfinite(paperSize.height()))
+        !std::isfinite(paperSize.height()) || !fitsLargestSheet(paperSize))
         return;
     const bool landscape = paperSize.width() > paperSize.height();
     const QSizeF portrait = landscape ? paperSize.transposed() : paperSize;

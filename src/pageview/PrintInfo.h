@@ -28,7 +28,11 @@ public:
     qreal scalingFactor() const { return m_scale; }
     QPageLayout pageLayout() const { return m_layout; }
 
-    // An unnamed size becomes a custom paper; a known one keeps its name.
+    // Whether a paper (points, either orientation) is no larger than the largest ISO, JIS and ANSI
+    // sheets printers know; a file may ask for no more.
+    static bool fitsLargestSheet(QSizeF paperSize);
+    // An unnamed size becomes a custom paper; a known one keeps its name. A size past the
+    // largest sheet is ignored.
     void setPaperSize(QSizeF paperSize);
     void setPageSize(const QPageSize &size, QPageLayout::Orientation orientation);
     void setMargins(QMarginsF margins) { m_layout.setMargins(margins); }

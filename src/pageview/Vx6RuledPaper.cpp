@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using pageview::characterHeight;
 using pageview::characterSize;
@@ -110,11 +111,18 @@ int Vx6RuledPaper::fitting(double length, double extent)
     return count < std::numeric_limits<int>::max() ? int(count) : std::numeric_limits<int>::max();
 }
 
+double Vx6RuledPaper::rowPitchWithVerticalFlag(bool vertical) const
+{
+    const double minimum = minimumLineSpacingWithVerticalFlag(vertical);
+    return std::max(0.0, double(m_lineSpacing) - minimum) +
+           cellSizeWithVerticalFlag(vertical).height();
+}
+
+// Counted at the pitch the rows are drawn at (and the text's lines fall at), so that the rules
+// reach the bottom of the text area.
 int Vx6RuledPaper::maxRowsInPage(QSizeF size, bool vertical) const
 {
-    const double row =
-        vertical ? cellSizeWithVerticalFlag(true).height() : characterHeightWithVerticalFlag(false);
-    return fitting(size.height(), row + m_lineSpacing);
+    return fitting(size.height(), rowPitchWithVerticalFlag(vertical));
 }
 
 int Vx6RuledPaper::maxColumnsInPage(QSizeF size, bool vertical) const
@@ -136,48 +144,77 @@ int Vx6RuledPaper::maxColumnsInSheet(QSizeF size, bool vertical) const
 
 void Vx6RuledPaper::drawDocumentRect(QPainter *painter, const QRectF &rect, bool vertical) const
 {
+    drawDocumentRect(painter, rect, vertical, rect);
+}
+
+namespace {
+
+// The indexes from first to last (both included) of the steps of a run from origin that touch
+// [from, to], within [0, count].
+std::pair<int, int> stepsTouching(double origin, double step, int count, double from, double to)
+{
+    const double first = std::floor((from - origin) / step) - 1;
+    const double last = std::ceil((to - origin) / step) + 1;
+    return {int(std::clamp(first, 0.0, double(count))), int(std::clamp(last, 0.0, double(count)))};
+}
+
+} // namespace
+
+void Vx6RuledPaper::drawDocumentRect(QPainter *painter, const QRectF &rect, bool vertical,
+                                     const QRectF &dirty) const
+{
     if (!m_drawRuledPaper || !painter)
         return;
     const QSizeF cell = cellSizeWithVerticalFlag(vertical);
     const double characterHeight = characterHeightWithVerticalFlag(vertical);
-    const double minimum = minimumLineSpacingWithVerticalFlag(vertical);
-    const double pitch = std::max(0.0, double(m_lineSpacing) - minimum) + cell.height();
-    // Rules never run past the rectangle, whatever spacing was stored.
-    int rows = std::min(maxRowsInPage(rect.size(), vertical), fitting(rect.height(), pitch));
+    const double pitch = rowPitchWithVerticalFlag(vertical);
+    int rows = maxRowsInPage(rect.size(), vertical);
     int columns = cell.width() > 0 ? maxColumnsInPage(rect.size(), vertical) : 0;
     if (!m_fitToPage) {
         rows = std::min(rows, std::max(m_numOfRows, 0));
         columns = std::min(columns, std::max(m_numOfColumns, 0));
     }
-    if (rows <= 0 || (columns <= 0 && !(m_paperType == Lines && m_fitToPage)))
+    const QRectF area = dirty.intersected(
+        rect.adjusted(-m_lineThickness, -m_lineThickness, m_lineThickness, m_lineThickness));
+    if (rows <= 0 || (columns <= 0 && !(m_paperType == Lines && m_fitToPage)) || area.isEmpty())
         return;
     const double left = rect.x() + kRuledLinePadding;
     const double gridRight = left + columns * cell.width();
+    // Only what lies in the area painted: a large sheet holds millions of box sides.
+    const auto [firstRow, lastRow] =
+        stepsTouching(rect.y(), pitch, rows, area.top(), area.bottom());
+    const auto [firstColumn, lastColumn] =
+        cell.width() > 0 ? stepsTouching(left, cell.width(), columns, area.left(), area.right())
+                         : std::pair<int, int>{0, 0};
     QPainterPath path;
     const auto segment = [&path](double x1, double y1, double x2, double y2) {
         path.moveTo(x1, y1);
         path.lineTo(x2, y2);
     };
+    const double spanLeft = left + firstColumn * cell.width();
+    const double spanRight = left + lastColumn * cell.width();
     switch (m_paperType) {
     case Lines:
-        for (int i = 0; i < rows; ++i) {
+        for (int i = firstRow; i < std::min(lastRow + 1, rows); ++i) {
             const double y = rect.y() + characterHeight + i * pitch;
             segment(left, y, m_fitToPage ? rect.right() : gridRight, y);
         }
         break;
     case Grid:
-        for (int i = 0; i <= rows; ++i)
-            segment(left, rect.y() + i * pitch, gridRight, rect.y() + i * pitch);
-        for (int j = 0; j <= columns; ++j)
-            segment(left + j * cell.width(), rect.y(), left + j * cell.width(),
-                    rect.y() + rows * pitch);
+        for (int i = firstRow; i <= lastRow; ++i)
+            segment(spanLeft, rect.y() + i * pitch, spanRight, rect.y() + i * pitch);
+        for (int j = firstColumn; j <= lastColumn; ++j)
+            segment(left + j * cell.width(), rect.y() + firstRow * pitch, left + j * cell.width(),
+                    rect.y() + lastRow * pitch);
         break;
     case Boxes:
-        for (int i = 0; i < rows; ++i) {
-            const double top = rect.y() + i * pitch;
-            segment(left, top, gridRight, top);
-            segment(left, top + characterHeight, gridRight, top + characterHeight);
-            for (int j = 0; j <= columns; ++j)
+        // A row of boxes is centred across its line, where the text's characters stand; in
+        // vertical text a box is narrower than the column.
+        for (int i = firstRow; i < std::min(lastRow + 1, rows); ++i) {
+            const double top = rect.y() + i * pitch + (cell.height() - characterHeight) / 2;
+            segment(spanLeft, top, spanRight, top);
+            segment(spanLeft, top + characterHeight, spanRight, top + characterHeight);
+            for (int j = firstColumn; j <= lastColumn; ++j)
                 segment(left + j * cell.width(), top, left + j * cell.width(),
                         top + characterHeight);
         }

@@ -66,6 +66,8 @@ public:
     double characterWidthWithVerticalFlag(bool vertical) const;
     // The spacing below which rows would overlap the cells' line height.
     double minimumLineSpacingWithVerticalFlag(bool vertical) const;
+    // How far apart rows are drawn, and the text's lines set on the paper fall.
+    double rowPitchWithVerticalFlag(bool vertical) const;
     // What fits a page's text rectangle (the drawing) and a paper's text area (the settings);
     // a text area is never turned for vertical text.
     int maxRowsInPage(QSizeF size, bool vertical) const;
@@ -76,6 +78,9 @@ public:
     // The rules under (or, for vertical text, over) one page's text rectangle, in the
     // rectangle's own coordinates (y down); a vertical caller turns the painter first.
     void drawDocumentRect(QPainter *painter, const QRectF &rect, bool vertical) const;
+    // The same, drawing only the rules that touch the dirty rectangle (same coordinates).
+    void drawDocumentRect(QPainter *painter, const QRectF &rect, bool vertical,
+                          const QRectF &dirty) const;
 
     // Written in the non-keyed order; records of the keyed form are read too.
     QByteArray archive() const;

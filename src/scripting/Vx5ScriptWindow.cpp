@@ -4,6 +4,7 @@
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/SafeOpener.h"
+#include "platform/WindowPlacement.h"
 #include "scripting/Vx5ScriptMenus.h"
 #include "scripting/Vx5ScriptRunner.h"
 #include "scripting/Vx5ScriptsDataSource.h"
@@ -132,6 +133,8 @@ Vx5ScriptWindow *Vx5ScriptWindow::shared()
 void Vx5ScriptWindow::showScriptWindow()
 {
     Vx5ScriptWindow *window = shared();
+    if (!window->isVisible())
+        platform::windowplacement::centreInAvailableArea(window);
     window->show();
     window->raise();
     window->activateWindow();

@@ -260,13 +260,25 @@ void Vx5SplitView::setNumberMode(int mode)
 void Vx5SplitView::changeScale(float scale)
 {
     if (m_pagePlacement) { // the lines keep the page's width
-        Vx5TextView *view = firstTextView();
-        view->setScaleFactor(scale);
-        view->viewport()->update();
+        changePageScale(scale);
         return;
     }
     for (Vx5SingleTextView *pane : m_panes)
         pane->changeScale(scale);
+}
+
+// The place at the viewport's top left (top right for pages running leftwards) stays there.
+void Vx5SplitView::changePageScale(float scale)
+{
+    Vx5TextView *view = firstTextView();
+    const bool vertical = m_document && m_document->verticalLayoutFlag();
+    const QPointF anchor(vertical ? view->viewport()->width() : 0, 0);
+    const QPointF kept = view->geometry().viewportToBounds(anchor);
+    view->setScaleFactor(scale);
+    const QPointF moved = view->geometry().boundsToViewport(kept) - anchor;
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value() + qRound(moved.x()));
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + qRound(moved.y()));
+    view->viewport()->update();
 }
 
 void Vx5SplitView::selectScaleMenuItemOfScale(float scale)

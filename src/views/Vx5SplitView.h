@@ -95,6 +95,7 @@ protected:
     QSplitterHandle *createHandle() override;
 
 private:
+    void changePageScale(float scale);
     void updateCollapseButtons();
     void updatePaneMinimumHeights();
     QWidget *focusWidgetOfWindow() const;

@@ -198,7 +198,8 @@ void Vx5TextView::insertTab()
 
 void Vx5TextView::insertPageBreak()
 {
-    insertText(QStringLiteral("\f\n"));
+    // On pages the form feed stands alone; the window view ends its line too.
+    insertText(containerPlacement() ? QStringLiteral("\f") : QStringLiteral("\f\n"));
 }
 
 void Vx5TextView::insertControlCode()

@@ -67,6 +67,13 @@ QVariant Vx5TextView::linkAt(qsizetype index) const
 void Vx5TextView::mousePressEvent(QMouseEvent *event)
 {
     m_linkPressIndex = -1;
+    if (const platform::ContainerPlacement *placement = containerPlacement();
+        placement && event->button() == Qt::LeftButton &&
+        event->type() == QEvent::MouseButtonPress &&
+        placement->keepsCaretOnClickAt(geometry().viewportToBounds(event->position()))) {
+        setFocus(Qt::MouseFocusReason);
+        return;
+    }
     if (event->button() == Qt::LeftButton && textStorage()) {
         const Qt::KeyboardModifiers keys = event->modifiers() & paperDragKeys;
         if (keys == paperDragKeys) {

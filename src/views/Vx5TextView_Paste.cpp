@@ -207,13 +207,15 @@ void Vx5TextView::pasteStyleOnly(QAction *)
 // ---- box paste -------------------------------------------------------------------------------
 
 // The caret moves down as the Down key would move it, keeping its column, without showing each
-// stop: the selection is set once, by the paste.
+// stop: the selection is set once, by the paste. The window view makes one range more than
+// pieces (where the caret goes after the paste); on pages there are as many as pieces.
 QVector<Range> Vx5TextView::addSelecedRangeForMultiplePaste(qsizetype count)
 {
     QVector<Range> ranges = selectedRanges();
     qsizetype caret = ranges.last().location;
     setSelectedRange(Range{caret, 0});
-    while (ranges.size() <= count) {
+    const qsizetype wanted = containerPlacement() ? count : count + 1;
+    while (ranges.size() < wanted) {
         if (caret == textStorage()->length()) {
             if (!replaceCharacters(Range{caret, 0}, QStringLiteral("\n")))
                 break;

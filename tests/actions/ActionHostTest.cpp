@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -250,4 +251,12 @@ TEST_F(HostWindow, DroppedFilesAreListedOnceAndRunWithTheSavedParameters)
     // The stand-in never writes the file: the run names it.
     EXPECT_TRUE(message().contains("a.txt: the editor did not write the file"))
         << message().toStdString();
+}
+
+TEST_F(HostWindow, OpensWithItsFrameInsideTheScreensAvailableArea)
+{
+    const QRect available = m_window->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(m_window->frameGeometry()))
+        << m_window->frameGeometry().x() << "," << m_window->frameGeometry().y() << " "
+        << m_window->frameGeometry().width() << "x" << m_window->frameGeometry().height();
 }

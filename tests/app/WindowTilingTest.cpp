@@ -20,6 +20,8 @@ struct Arrangement
     const char *label;
     int tag;    // the Window menu item; 0 for the cascade of new windows alone
     int placed; // how many windows the item places, the front ones first
+    int windows = kWindows;
+    int tabs = 1; // documents in each window
 };
 
 void PrintTo(const Arrangement &arrangement, std::ostream *out)
@@ -33,6 +35,9 @@ const Arrangement arrangements[] = {
     {"tileTwoVertically", menutag::window::tileTwoWindowsVertically, 2},
     {"tileAllHorizontally", menutag::window::tileAllWindowsHorizontally, kWindows},
     {"tileAllVertically", menutag::window::tileAllWindowsVertically, kWindows},
+    {"tileAllOfTenHorizontally", menutag::window::tileAllWindowsHorizontally, 10, 10},
+    {"tileAllOfTenVertically", menutag::window::tileAllWindowsVertically, 10, 10},
+    {"tileAllOfFiveWindowsOfTwoTabs", menutag::window::tileAllWindowsHorizontally, 5, 5, 2},
 };
 
 QString describe(const QRect &rect)
@@ -51,14 +56,16 @@ class WindowTiling : public EditorFixture, public ::testing::WithParamInterface<
 
 TEST_P(WindowTiling, EveryTitleBarStaysOnTheScreen)
 {
-    for (int i = 0; i < kWindows; ++i) {
+    for (int i = 0; i < GetParam().windows; ++i) {
         Vx5Document *document = Vx5Document::openUntitled(false, nullptr);
         ASSERT_TRUE(document);
+        for (int tab = 1; tab < GetParam().tabs; ++tab)
+            ASSERT_TRUE(Vx5Document::openUntitled(false, document->window()->windowController()));
         document->window()->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(document->window()));
     }
     const QList<Vx6TabbedWindow *> windows = Vx6TabbedWindow::orderedWindows();
-    ASSERT_EQ(windows.size(), kWindows);
+    ASSERT_EQ(windows.size(), GetParam().windows);
     Vx6TabbedWindow *front = windows.first();
     ASSERT_NE(front->frameGeometry(), front->geometry()) << "the platform draws no frames";
     if (GetParam().tag != 0) {
@@ -90,6 +97,12 @@ TEST_P(WindowTiling, EveryTitleBarStaysOnTheScreen)
                 << i << " " << qPrintable(describe(frame)) << " and " << j << " "
                 << qPrintable(describe(other));
         }
+    }
+    if (GetParam().tag == menutag::window::tileAllWindowsHorizontally) {
+        int lowest = 0;
+        for (int i = 0; i < GetParam().placed; ++i)
+            lowest = std::max(lowest, windows[i]->frameGeometry().bottom());
+        EXPECT_GE(lowest, available.bottom() - 12) << "the tiles share the whole height";
     }
 }
 

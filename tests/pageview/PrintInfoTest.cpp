@@ -82,3 +82,29 @@ TEST(PrintInfo, AnUnsoundPaperIsIgnoredAndAKnownOneKeepsItsName)
 }
 
 } // namespace
+
+TEST(PrintInfo, APaperPastTheLargestSheetsPrintersKnowIsIgnored)
+{
+    const struct
+    {
+        const char *name;
+        QSizeF paper;
+        bool fits;
+    } rows[] = {
+        {"A4", QPageSize(QPageSize::A4).size(QPageSize::Point), true},
+        {"ISO B0", QPageSize(QPageSize::B0).size(QPageSize::Point), true},
+        {"JIS B0 landscape", QPageSize(QPageSize::JisB0).size(QPageSize::Point).transposed(), true},
+        {"ANSI E", QPageSize(QPageSize::AnsiE).size(QPageSize::Point), true},
+        {"a strip longer than any sheet", QSizeF(100, 5000), false},
+        {"100,000 points square", QSizeF(100000, 100000), false},
+    };
+    for (const auto &row : rows) {
+        EXPECT_EQ(pageview::PrintInfo::fitsLargestSheet(row.paper), row.fits) << row.name;
+        pageview::PrintInfo info;
+        info.setPaperSize(row.paper);
+        if (row.fits)
+            EXPECT_NEAR(info.paperSize().width(), row.paper.width(), 1) << row.name;
+        else
+            EXPECT_EQ(info, pageview::PrintInfo()) << row.name;
+    }
+}

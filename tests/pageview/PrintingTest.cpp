@@ -2,6 +2,7 @@
 // (answered here by a responder that points the printer at a PDF file), from the page view and
 // the window view, a selection, the pre-print sheet of a long text; the pages are read back
 // from the PDF with poppler's tools.
+#include "RuledPaperInk.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5PageLayoutSheet.h"
 #include "document/Vx5PageSetupSheet.h"
@@ -19,6 +20,7 @@
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
+#include "platform/text/PageFlow.h"
 #include "platform/text/TextContainer.h"
 #include "support/EditorFixture.h"
 #include "support/EventLoopWaits.h"
@@ -839,5 +841,108 @@ TEST_P(VerticalPrinting, ColumnsRunFromTheRightOfThePage)
 INSTANTIATE_TEST_SUITE_P(Views, VerticalPrinting, ::testing::Bool(), [](const auto &info) {
     return std::string(info.param ? "fromThePageView" : "fromTheWindow");
 });
+
+// A text whose last line feed ends the last line a page holds prints that page and no empty one
+// after it.
+TEST_F(Printing, ATextEndingInALineFeedAtAPagesBottomPrintsNoEmptyPage)
+{
+    Vx5Document *probe = open(numberedLines(200).toUtf8(), true);
+    ASSERT_TRUE(probe);
+    const int perPage = probe->pageStrip()->flow()->page(0).lineCount;
+    ASSERT_GT(perPage, 10);
+    Vx5Document *document = open(numberedLines(2 * perPage).toUtf8(), true);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->pageStrip()->numberOfPages(), 2);
+    ASSERT_TRUE(print(document));
+    EXPECT_EQ(pdfpages::pageCount(pdf), 2);
+}
+
+namespace {
+
+// Format ▸ Ruled Paper, the paper switched on with the type, Set.
+void answerRuledPaper(std::function<void(QDialog *)> &answer, int type)
+{
+    answer = [type](QDialog *dialog) {
+        if (auto *ruled = qobject_cast<Vx5RuledPaperSheet *>(dialog)) {
+            ruled->useCheckBox()->click();
+            ruled->paperTypePopup()->setCurrentIndex(type);
+            emit ruled->paperTypePopup()->activated(type);
+            ruled->setClicked();
+        }
+    };
+}
+
+QString squareFillingText(int lines)
+{
+    QString text;
+    for (int i = 0; i < lines; ++i)
+        text += QStringLiteral("原稿用紙の升目に字\n");
+    return text;
+}
+
+} // namespace
+
+TEST_F(Printing, FittedRulesReachTheBottomOfTheTextAreaOnPaper)
+{
+    Vx5Document *document = open(squareFillingText(80).toUtf8(), true);
+    ASSERT_TRUE(document);
+    answerRuledPaper(answerOtherSheet, Vx6RuledPaper::Lines);
+    ASSERT_TRUE(menudriving::choose(document, menutag::format::ruledPaper));
+    settle();
+    ASSERT_TRUE(document->ruledPaper().drawRuledPaper());
+    ASSERT_TRUE(print(document));
+    constexpr int dpi = 144;
+    const QImage page = pdfpages::image(pdf, 1, dpi);
+    const double perPoint = dpi / 72.0;
+    const QMarginsF margins = document->printInfo().margins();
+    const QSizeF paper = document->printInfo().paperSize();
+    const double textBottom = paper.height() - margins.bottom();
+    const double pitch = document->ruledPaper().rowPitchWithVerticalFlag(false) /
+                         pageview::PrintInfo::layoutUnitsPerPoint();
+    const QRect area = QRectF(QPointF(margins.left(), margins.top()) * perPoint,
+                              QPointF(paper.width() - margins.right(), textBottom) * perPoint)
+                           .toAlignedRect();
+    const QList<int> rules = ruledpaperink::rulesAcross(page.copy(area));
+    ASSERT_GT(rules.size(), 20);
+    EXPECT_GT((area.top() + rules.last()) / perPoint, textBottom - pitch - 1);
+}
+
+TEST_F(Printing, VerticalTextOnBoxesPrintsOneCharacterInEachBox)
+{
+    Vx5Document *document = open(squareFillingText(12).toUtf8(), true);
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(menudriving::choose(document, menutag::format::makeLayoutVerticalOrHorizontal));
+    settle();
+    answerRuledPaper(answerOtherSheet, Vx6RuledPaper::Boxes);
+    ASSERT_TRUE(menudriving::choose(document, menutag::format::ruledPaper));
+    settle();
+    ASSERT_TRUE(print(document));
+    constexpr int dpi = 288;
+    const QImage page = pdfpages::image(pdf, 1, dpi);
+    const double perPoint = dpi / 72.0;
+    const double perUnit = perPoint / pageview::PrintInfo::layoutUnitsPerPoint();
+    const Vx6RuledPaper paper = document->ruledPaper();
+    const double pitch = paper.rowPitchWithVerticalFlag(true) * perUnit;
+    const double box = paper.cellSizeWithVerticalFlag(true).width() * perUnit;
+    const QMarginsF margins = document->printInfo().margins();
+    const double right = (document->printInfo().paperSize().width() - margins.right()) * perPoint;
+    const QRect start =
+        QRectF(right - 3 * pitch, margins.top() * perPoint - 4, 3 * pitch + 4, 6 * box + 12)
+            .toAlignedRect();
+    const QImage turned = ruledpaperink::rowsLeftToRight(page.copy(start), true);
+    const ruledpaperink::FirstRow row = ruledpaperink::firstRow(turned);
+    ASSERT_GE(row.boxTop, 0) << "no row of boxes";
+    ASSERT_GE(row.inkTop, 0) << "no text";
+    const double boxHeight = row.boxBottom - row.boxTop;
+    EXPECT_GE(row.inkTop, row.boxTop - 2);
+    EXPECT_LE(row.inkBottom, row.boxBottom + 2);
+    EXPECT_NEAR((row.inkTop + row.inkBottom) / 2.0, (row.boxTop + row.boxBottom) / 2.0,
+                0.15 * boxHeight);
+    ASSERT_GE(row.sides.size(), 5);
+    for (int k = 0; k + 1 < row.sides.size(); ++k) {
+        const double centre = (row.sides.at(k) + row.sides.at(k + 1)) / 2.0;
+        EXPECT_NEAR(row.inkCentres.at(k), centre, 0.2 * box) << "box " << k;
+    }
+}
 
 } // namespace

@@ -141,13 +141,17 @@ TEST(RuledPaper, CellGeometryFollowsTheBaseFontAndCharacter)
 TEST(RuledPaper, RowsAndColumnsThatFitASheet)
 {
     Vx6RuledPaper paper;
-    paper.setLineSpacing(6);
-    const double rowExtent = paper.characterHeightWithVerticalFlag(false) + 6;
+    paper.setLineSpacing(float(paper.minimumLineSpacingWithVerticalFlag(false) + 6));
+    // Rows are counted at the pitch they are drawn at: the cell and the spacing above its
+    // minimum.
+    const double rowExtent = paper.cellSizeWithVerticalFlag(false).height() + 6;
+    EXPECT_NEAR(paper.rowPitchWithVerticalFlag(false), rowExtent, 1e-4);
     EXPECT_EQ(paper.maxRowsInSheet(kArea, false), int(kArea.height() / rowExtent));
     EXPECT_EQ(paper.maxColumnsInSheet(kArea, false),
               int((kArea.width() - 2 * kPadding) / paper.characterWidthWithVerticalFlag(false)));
     // Vertical text runs its rows across the sheet's width and its columns down its height.
-    const double column = paper.cellSizeWithVerticalFlag(true).height() + 6;
+    const double column = paper.cellSizeWithVerticalFlag(true).height() +
+                          paper.minimumLineSpacingWithVerticalFlag(false) + 6;
     EXPECT_EQ(paper.maxRowsInSheet(kArea, true), int(kArea.width() / column));
     EXPECT_EQ(paper.maxColumnsInSheet(kArea, true),
               int((kArea.height() - 2 * kPadding) / paper.characterHeightWithVerticalFlag(true)));
@@ -450,7 +454,8 @@ ExpectedRules expectedFor(const Vx6RuledPaper &paper, QSizeF size)
     const double pitch =
         std::max(0.0, paper.lineSpacing() - paper.minimumLineSpacingWithVerticalFlag(false)) +
         cell.height();
-    int rows = std::min(paper.maxRowsInPage(size, false), int(size.height() / pitch));
+    int rows = int(size.height() / pitch);
+    EXPECT_EQ(paper.maxRowsInPage(size, false), rows);
     int columns = paper.maxColumnsInPage(size, false);
     if (!paper.fitToPage()) {
         rows = std::min(rows, paper.numOfRows());
@@ -594,9 +599,14 @@ const DrawingCase drawingCases[] = {
      [](const QImage &image, const ExpectedRules &, QSizeF) { EXPECT_FALSE(hasInk(image)); }},
     {"type 3 draws nothing", [](Vx6RuledPaper &p) { p.setPaperType(3); }, QSizeF(300, 200),
      [](const QImage &image, const ExpectedRules &, QSizeF) { EXPECT_FALSE(hasInk(image)); }},
-    {"a spacing that leaves no row height draws nothing",
+    {"a spacing far below the minimum draws at the cell height",
      [](Vx6RuledPaper &p) { p.setLineSpacing(-1000); }, QSizeF(300, 200),
-     [](const QImage &image, const ExpectedRules &, QSizeF) { EXPECT_FALSE(hasInk(image)); }},
+     [](const QImage &image, const ExpectedRules &e, QSizeF) {
+         const QList<double> runs = inkRunsDown(image, int(e.left) + 2);
+         ASSERT_GE(runs.size(), 2);
+         EXPECT_NEAR(runs.at(1) - runs.at(0), drawnPaper().cellSizeWithVerticalFlag(false).height(),
+                     1.0);
+     }},
     {"a base character of no width draws no grid",
      [](Vx6RuledPaper &p) {
          p.setPaperType(Vx6RuledPaper::Grid);
@@ -610,3 +620,23 @@ INSTANTIATE_TEST_SUITE_P(Table, RuledPaperDrawing, ::testing::ValuesIn(drawingCa
                          vxtest::RowNameField());
 
 } // namespace
+
+TEST(RuledPaperDrawing, AHugeSheetDrawsOnlyThePaintedPartAndTheRulesLandAsOnASmallOne)
+{
+    Vx6RuledPaper paper = drawnPaper();
+    paper.setPaperType(Vx6RuledPaper::Boxes);
+    const QRectF painted(0, 0, 300, 200);
+    const auto drawn = [&paper, &painted](QSizeF sheet) {
+        QImage image(painted.size().toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paper.drawDocumentRect(&painter, QRectF(kRectOrigin, sheet), false, painted);
+        painter.end();
+        return image;
+    };
+    // 100,000 points square: millions of boxes, of which a few dozen are painted.
+    const QImage huge = drawn(QSizeF(100000, 100000));
+    const QImage small = drawn(painted.size() * 2);
+    EXPECT_TRUE(hasInk(huge));
+    EXPECT_EQ(huge, small);
+}

@@ -116,4 +116,14 @@ TEST(PageFlow, ATallerPageTakesMoreLines)
     EXPECT_EQ(p.flow->pageCount(), 1);
 }
 
+TEST(PageFlow, AFinalLineFeedAtAPagesBottomAddsNoPage)
+{
+    Pages p(lines(4)); // four lines filling the page, and the empty line after them
+    EXPECT_EQ(p.flow->pageCount(), 1);
+    EXPECT_EQ(p.flow->pageForCharacterIndex(p.storage.length()), 0);
+    // A character typed on that line makes it a line of its own page.
+    p.storage.replaceCharacters(Range{p.storage.length(), 0}, QStringLiteral("x"));
+    EXPECT_EQ(p.flow->pageCount(), 2);
+}
+
 } // namespace

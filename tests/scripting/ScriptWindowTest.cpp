@@ -2,8 +2,10 @@
 // Macro menu; a shortcut another item has is refused; deleting keeps a script another entry
 // still names; entries are dragged, script files dropped and fetched, separators and groups
 // inserted, grouped and ungrouped, each change written and the Macro menu rebuilt.
+#include "app/Vx5MainMenu.h"
 #include "app/Vx5SupportFolder.h"
 #include "document/Vx5Document.h"
+#include "names/Vx5MenuTags.h"
 #include "platform/PropertyList.h"
 #include "scripting/Vx5ScriptMenus.h"
 #include "scripting/Vx5ScriptWindow.h"
@@ -20,7 +22,9 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeView>
 #include <QUrl>
 
@@ -449,3 +453,21 @@ TEST_F(ScriptWindow, SeparatorsAndGroupsAreInsertedGroupedAndUngrouped)
     EXPECT_TRUE(view->isExpanded(model->index(0, 0, model->index(4, 0))));
 }
 } // namespace
+
+TEST_F(ScriptWindow, ShowScriptWindowOpensItInsideTheScreensAvailableArea)
+{
+    Vx5Document *document = Vx5Document::openUntitled(false, nullptr);
+    ASSERT_TRUE(document);
+    document->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(document->window()));
+    QAction *item =
+        Vx5MainMenu::actionWithTag(document->window()->menuBar(), menutag::macro::showScriptWindow);
+    ASSERT_TRUE(item);
+    item->trigger();
+    Vx5ScriptWindow *window = Vx5ScriptWindow::shared();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QRect available = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    EXPECT_TRUE(available.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+}

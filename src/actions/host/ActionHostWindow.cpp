@@ -2,6 +2,7 @@
 
 #include "actions/host/ActionLoader.h"
 #include "actions/host/ActionParameterStore.h"
+#include "platform/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -16,8 +17,11 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace actions {
 
@@ -174,6 +178,13 @@ void ActionHostWindow::showMessage(const QString &text, bool failure)
 {
     m_message->setText(text);
     m_message->setStyleSheet(failure ? QStringLiteral("color: #b00020;") : QString());
+}
+
+void ActionHostWindow::showEvent(QShowEvent *event)
+{
+    if (!std::exchange(m_placed, true))
+        platform::windowplacement::centreInAvailableArea(this);
+    QWidget::showEvent(event);
 }
 
 void ActionHostWindow::dragEnterEvent(QDragEnterEvent *event)

@@ -35,6 +35,8 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // The first show opens the window inside the screen's available area.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildActions();
@@ -51,6 +53,7 @@ private:
     QListWidget *m_files = nullptr;
     QPushButton *m_runButton = nullptr;
     QLabel *m_message = nullptr;
+    bool m_placed = false;
 };
 
 } // namespace actions

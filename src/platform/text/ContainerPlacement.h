@@ -40,6 +40,9 @@ public:
     // Whether a double click at a bounds point falls outside the text (then the placement acts
     // on it, or nothing happens); a double click in the text selects a word as usual.
     virtual bool takesDoubleClickAt(QPointF boundsPoint) const = 0;
+    // Whether a single click at a bounds point is left to the placement (a page's header or
+    // footer band): it neither moves the caret nor scrolls, so a double click there stays put.
+    virtual bool keepsCaretOnClickAt(QPointF boundsPoint) const = 0;
 };
 
 } // namespace platform

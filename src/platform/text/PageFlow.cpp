@@ -74,9 +74,9 @@ void PageFlow::rebuild() const
     const qsizetype length = storage ? storage->length() : 0;
     Page current;
     qsizetype lineIndex = 0;
-    auto takeLine = [&](const QRectF &rect, Range characters) {
+    auto takeLine = [&](const QRectF &rect, Range characters, bool opensPage) {
         // A page that holds a line keeps it; only a page with lines can overflow.
-        if (current.lineCount > 0 && rect.bottom() - current.top > m_pageTextHeight) {
+        if (opensPage && current.lineCount > 0 && rect.bottom() - current.top > m_pageTextHeight) {
             current.bottom = rect.top();
             m_pages.append(current);
             current = Page{rect.top(), 0, Range{characters.location, 0}, lineIndex, 0};
@@ -90,14 +90,15 @@ void PageFlow::rebuild() const
     if (length > 0) {
         m_layoutManager->ensureLayoutUpToCharacterIndex(length);
         m_layoutManager->enumerateLineFragments(Range{0, length}, [&](const LineFragment &line) {
-            takeLine(line.rect, line.characterRange);
+            takeLine(line.rect, line.characterRange, true);
             return true;
         });
     }
+    // The empty line after a final line feed holds no character: it never adds a page.
     const QRectF extra = m_layoutManager->extraLineFragmentRect();
     if (!extra.isEmpty() || length == 0)
         takeLine(extra.isEmpty() ? QRectF(0, 0, 1, m_layoutManager->defaultLineHeight()) : extra,
-                 Range{length, 0});
+                 Range{length, 0}, length == 0);
     current.bottom = current.top + m_pageTextHeight;
     m_pages.append(current);
     if (m_pages.size() != m_announcedCount) {
