@@ -265,7 +265,6 @@ bool Vx5DocumentController::validateMenuItemTag(int tag) const
     case menutag::window::tileTwoWindowsVertically:
     case menutag::window::tileAllWindowsHorizontally:
     case menutag::window::tileAllWindowsVertically:
-        return countDocumentWindows() > 1;
     case menutag::window::bringNextWindowToFront:
         return countDocuments() > 1;
     case menutag::edit::findAndSelect:
