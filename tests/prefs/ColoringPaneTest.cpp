@@ -236,6 +236,41 @@ TEST_F(ColoringPane, TheColourChoiceGoesToItsRuleAndIsDroppedOnceTheRuleIsGone)
     gColorPanel->close();
 }
 
+// The colour cell clicked, the pop-up switched to another set, then a colour picked: the rule
+// the panel was opened for takes it, and the set shown keeps its own.
+TEST_F(ColoringPane, AColourPickedAfterSwitchingSetsGoesToTheRuleItWasOpenedFor)
+{
+    store().setSyntaxSet("Other", QVariantMap{{languageset::targetFiles, "\\.other$"},
+                                              {languageset::ruleArray,
+                                               QVariantList{namedRule("o1"), namedRule("o2")}}});
+    showSet("Other");
+    showSet("Mine");
+    Vx5ColorPanel::createShared();
+    QTableView *table = pane().ruleTable();
+    const QRect cell =
+        table->visualRect(pane().dataSource()->index(2, Vx5ColoringDataSource::Color)); // r3
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(gColorPanel->isVisible());
+    showSet("Other");
+    const QVariantList otherRules = store().ruleArray("Other");
+    gColorPanel->setCurrentColor(QColor(10, 200, 30));
+
+    const QVariant chosen = store().ruleArray("Mine").at(2).toMap().value(languageset::color);
+    EXPECT_EQ(platform::ArchivedColor::unarchive(chosen.toByteArray()), QColor(10, 200, 30));
+    EXPECT_EQ(savedSets()
+                  .value("Mine")
+                  .toMap()
+                  .value(languageset::ruleArray)
+                  .toList()
+                  .at(2)
+                  .toMap()
+                  .value(languageset::color),
+              chosen);
+    EXPECT_EQ(store().ruleArray("Other"), otherRules);
+    EXPECT_EQ(pane().shownSetName(), "Other");
+    gColorPanel->close();
+}
+
 TEST_F(ColoringPane, AnExportedSetReimportsAndFindsItsWayBackAfterARestart)
 {
     QString proposed;
