@@ -65,7 +65,6 @@ bool clipboardOffers(bool rtf)
            data->hasFormat(QStringLiteral("application/rtf"));
 }
 
-constexpr int kHtmlSourceType = -4;
 } // namespace
 
 bool Vx5Document::validateMenuItem(QAction *item) const
@@ -228,7 +227,7 @@ bool Vx5Document::validateMenuItem(QAction *item) const
         return isRichText();
     case html::previewInBrowser:
     case html::previewInAllBrowsers:
-        return revertDocumentType() == kHtmlSourceType;
+        return isHTMLSource();
     default:
         break;
     }
@@ -237,7 +236,7 @@ bool Vx5Document::validateMenuItem(QAction *item) const
         return !isRichText();
     }
     if (tag >= view::firstBrowser && tag <= view::lastBrowseItem)
-        return revertDocumentType() == kHtmlSourceType;
+        return isHTMLSource();
     return true; // other tags, and the plug-in ranges while no plug-in is loaded
 }
 
