@@ -214,7 +214,7 @@ void Vx5Document::applyHTMLRule()
 
 bool Vx5Document::isHTMLSource() const
 {
-    return !isRichText() && m_revertDocumentType == DocumentTypeHTMLSource;
+    return !isRichText() && m_openFileDocumentType == DocumentTypeHTMLSource;
 }
 
 void Vx5Document::doRecoloring(QAction *)
