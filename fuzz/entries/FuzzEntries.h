@@ -13,6 +13,11 @@
 #include "fileio/Vx5ReadingEngine.h"
 #include "fileio/rich/OldFormatReader.h"
 #include "fileio/rich/RichFormatCodec.h"
+#include "keybindings/Vx5KeyBindingSets.h"
+#include "keybindings/Vx5KeysetConversion.h"
+#include "pageview/PrintInfo.h"
+#include "pageview/Vx5RuledPaper.h"
+#include "pageview/Vx6RuledPaper.h"
 #include "platform/AppleDouble.h"
 #include "platform/Archive.h"
 #include "platform/ArchivedParagraphText.h"
@@ -20,12 +25,18 @@
 #include "platform/Regex.h"
 #include "platform/ResourceFile.h"
 #include "platform/text/RichTextAttributes.h"
+#include "tools/Vx5ColoringPass.h"
+#include "tools/Vx5ColoringRule.h"
+#include "tools/Vx5ColoringSetEditing.h"
+#include "tools/Vx5SyntaxColoringStore.h"
+#include "views/KeyBindingFile.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -239,6 +250,81 @@ inline void media(const QByteArray &input)
         require(size->width() > 0 && size->height() > 0);
 }
 
+// A language-set file (the bytes before the first zero byte) imported into the store, then
+// every rule of every set it holds run over the text after that byte, as a colouring pass does.
+inline void languageSet(const QByteArray &input)
+{
+    const qsizetype split = input.indexOf('\0');
+    const QString path = QDir(scratchFolder(QStringLiteral("languagesets")))
+                             .filePath(QStringLiteral("ImportedColoring.plist"));
+    writeFile(path, split < 0 ? input : input.left(split));
+    const QString text = split < 0 ? QString() : QString::fromUtf8(input.mid(split + 1));
+    const Vx5ColoringSetEditing::ImportedSets imported = Vx5ColoringSetEditing::readSetsFile(path);
+    if (!imported.error.isEmpty())
+        return;
+    Vx5SyntaxColoringStore &store = Vx5SyntaxColoringStore::sharedInstance();
+    store.setColoringDictionary(imported.root);
+    for (const QString &name : store.setNames()) {
+        store.coloringSyntaxNameFor(QStringLiteral("/tmp/fuzz.c"));
+        QStringList problems;
+        QList<Vx5ColoringRule> rules;
+        for (const QVariant &rule : store.ruleArray(name))
+            rules.append(Vx5ColoringRule::fromDictionary(rule.toMap(), &problems));
+        Vx5ColoringPass pass(text, platform::Range{0, text.size()}, nullptr);
+        pass.apply(rules, &problems);
+        const platform::Range covered = pass.covered();
+        require(covered.location == 0 && covered.end() <= text.size());
+    }
+}
+
+// A ruled-paper record in either form, its rows and columns for a page of the paper a print
+// record names (the input read as a document record), and its rules drawn on an A4 page.
+inline void ruledPaper(const QByteArray &input)
+{
+    std::optional<Vx6RuledPaper> paper = Vx6RuledPaper::unarchive(input);
+    if (!paper) {
+        if (const auto older = Vx5RuledPaper::unarchive(input))
+            paper = Vx6RuledPaper(*older);
+    }
+    pageview::PrintInfo print;
+    if (const auto record = DocumentAttributeRecord::fromArchive(input)) {
+        const QMarginsF margins(record->leftMargin.value_or(0), record->topMargin.value_or(0),
+                                record->rightMargin.value_or(0), record->bottomMargin.value_or(0));
+        print = pageview::PrintInfo(record->paperSize.value_or(QSizeF(595, 842)), margins);
+    }
+    if (!paper)
+        return;
+    require(Vx6RuledPaper::unarchive(paper->archive()).has_value());
+    for (bool vertical : {false, true}) {
+        const QSizeF sheet = print.sheetSize();
+        paper->maxRowsInPage(sheet, vertical);
+        paper->maxColumnsInPage(sheet, vertical);
+        paper->maxRowsInSheet(sheet, vertical);
+        paper->maxColumnsInSheet(sheet, vertical);
+        QImage page(120, 170, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&page);
+        painter.scale(0.2, 0.2);
+        paper->drawDocumentRect(&painter, QRectF(0, 0, 515, 762), vertical);
+    }
+}
+
+// A key-binding set file as Import reads it, and the same bytes as the text key-binding file;
+// every key kept goes to a menu shortcut and into the stored hex form and back.
+inline void keyBindingSet(const QByteArray &input)
+{
+    const QString path = QDir(scratchFolder(QStringLiteral("keybindings")))
+                             .filePath(QStringLiteral("keybindings(fuzz).plist"));
+    writeFile(path, input);
+    const Vx5KeyBindingSets::LoadResult loaded = Vx5KeyBindingSets::loadSetFile(path);
+    require(loaded.error.isEmpty() || loaded.set.isEmpty());
+    for (auto it = loaded.set.cbegin(); it != loaded.set.cend(); ++it) {
+        require(Vx5KeyBindingSets::isBindableValue(it.value()));
+        Vx5KeysetConversion::keysetOfShortcut(Vx5KeysetConversion::shortcutOfKeyset(it.key()));
+        require(Vx5KeysetConversion::fromHex(Vx5KeysetConversion::toHex(it.key())) == it.key());
+    }
+    views::KeyBindingFile::bindingsFromData(input);
+}
+
 struct Target
 {
     std::string_view name;
@@ -262,6 +348,9 @@ inline constexpr Target kTargets[] = {
     {"web_archive", webArchive},
     {"old_format", oldFormat},
     {"media", media},
+    {"language_set", languageSet},
+    {"ruled_paper", ruledPaper},
+    {"key_binding_set", keyBindingSet},
 };
 
 } // namespace vxfuzz

@@ -158,6 +158,9 @@ public:
     quint32 revertEncoding() const { return m_fileFormat.encodingNumber(); }
     quint32 revertLineEndings() const { return quint32(m_fileFormat.lineEndings); }
     int revertDocumentType() const override { return m_revertDocumentType; }
+    // Plain text read or saved as HTML, or given an HTML colouring set: the one answer for the
+    // menus, the preview, the bracket pairs and scripting.
+    bool isHTMLSource() const;
 
     // What the document reaches beyond itself: the window controller that placed it, or the
     // application's host while it is in no window.
@@ -471,6 +474,9 @@ public:
     // The found places of the mark list become bookmarks, shown in the drawer's outline.
     Q_INVOKABLE void importFromFindResults(QAction *sender);
     bool canImportFromFindResults() const;
+    // Every match of the auto index's rows becomes an anchored bookmark named by its row, in
+    // the selected node's list; a declined anchor ends the import.
+    void importFromSmartIndex();
     Q_INVOKABLE void showProperties(QAction *sender);
 
     // --- the plug-ins' commands (Vx5Document_Vetrix.cpp): each goes to the loaded plug-in and
@@ -1247,6 +1253,7 @@ private:
     void changeColorAttribute(const QString &name, const QColor &color);
     void setColorAttributeUndoably(Vx5TextView *view, platform::Range range, const QString &name,
                                    const QColor &color);
+    void colorFoundCharacterUndoably(Vx5TextView *view, platform::Range range, const QColor &color);
     void
     setAttributeRunsUndoably(const QVector<std::pair<platform::Range, platform::Attributes>> &runs);
     // Font changes of the toolbar and menus: each run's font mapped by fontFor.

@@ -6,6 +6,7 @@
 #include "document/DocumentHost.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
+#include "tools/Vx6AutoIndex.h"
 #include "views/Vx5DocDrawerView.h"
 #include "views/Vx5TextStorage.h"
 
@@ -80,6 +81,46 @@ std::optional<Vx5Anchor> Vx5Document::createAnchorForRange(Range range)
         return std::nullopt;
     m_textStorage->addAttribute(range, Vx5Anchor::attributeName(), anchor.toVariant());
     return anchor;
+}
+
+void Vx5Document::importFromSmartIndex()
+{
+    const QList<Vx6AutoIndex::Row> rows =
+        Vx6AutoIndex::rowsFrom(autoIndexTableArray().value_or(QVariantList()));
+    if (rows.isEmpty()) {
+        platform::Alert::beep();
+        return;
+    }
+    const QString text = m_textStorage->string();
+    std::vector<std::unique_ptr<Vx5BookMark>> collected;
+    bool declined = false;
+    for (const Vx6AutoIndex::Row &row : rows) {
+        for (const Vx6AutoIndex::Item &item : Vx6AutoIndex::items(text, {row})) {
+            if (item.separator)
+                continue;
+            const std::optional<Vx5Anchor> anchor = createAnchorForRange(item.range);
+            if (!anchor) {
+                declined = true;
+                break;
+            }
+            collected.push_back(
+                std::make_unique<Vx5BookMark>(anchor->identifier, item.title, item.range));
+        }
+        if (declined)
+            break;
+    }
+    std::stable_sort(collected.begin(), collected.end(), [](const auto &a, const auto &b) {
+        return a->range().location < b->range().location;
+    });
+    Vx5DocDrawerView *drawer = docDrawerView();
+    Vx5BookMark *selected =
+        drawer && drawer->currentDocument() == this ? drawer->selectedBookMark() : nullptr;
+    Vx5BookMark *parent =
+        selected && selected->parentBookMark() ? selected->parentBookMark() : m_rootBookMark.get();
+    for (std::unique_ptr<Vx5BookMark> &node : collected)
+        parent->addChildBookMark(std::move(node));
+    if (drawer && drawer->currentDocument() == this)
+        drawer->reloadBookMark();
 }
 
 void Vx5Document::bookMarkSelection()

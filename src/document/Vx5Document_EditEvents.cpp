@@ -208,8 +208,13 @@ void Vx5Document::applyHTMLRule()
 {
     if (!m_syntaxColoringName.contains(QLatin1String("HTML"), Qt::CaseInsensitive) || isRichText())
         return;
-    if (m_openFileDocumentType != DocumentTypeHTMLSource)
-        m_openFileDocumentType = DocumentTypeHTMLSource;
+    // Both types: the document is HTML source to whoever asks, as if read from an HTML file.
+    m_openFileDocumentType = m_revertDocumentType = DocumentTypeHTMLSource;
+}
+
+bool Vx5Document::isHTMLSource() const
+{
+    return !isRichText() && m_openFileDocumentType == DocumentTypeHTMLSource;
 }
 
 void Vx5Document::doRecoloring(QAction *)

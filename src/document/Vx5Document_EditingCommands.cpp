@@ -33,6 +33,16 @@ int commandTag(QAction *sender)
 {
     return sender ? sender->data().toInt() : 0;
 }
+
+// A style that formats to nothing inserts nothing: the selection and the edited state stay.
+void insertStampInto(Vx5Document &document, const std::function<QString()> &stamp)
+{
+    if (!stamp)
+        return;
+    const QString text = stamp();
+    if (!text.isEmpty())
+        document.insertText(text);
+}
 } // namespace
 
 // --- insertions
@@ -55,14 +65,12 @@ bool Vx5Document::canStampDateAndTime() const
 
 void Vx5Document::stampDate(QAction *)
 {
-    if (auto &stamp = Vx5DocumentHooks::shared().dateStamp)
-        insertText(stamp());
+    insertStampInto(*this, Vx5DocumentHooks::shared().dateStamp);
 }
 
 void Vx5Document::stampTime(QAction *)
 {
-    if (auto &stamp = Vx5DocumentHooks::shared().timeStamp)
-        insertText(stamp());
+    insertStampInto(*this, Vx5DocumentHooks::shared().timeStamp);
 }
 
 // --- shifting paragraphs
@@ -147,7 +155,7 @@ void Vx5Document::balanceParentheses(QAction *)
     const qsizetype length = m_textStorage->length();
     if (length < 2)
         return;
-    const bool htmlSource = m_openFileDocumentType == DocumentTypeHTMLSource;
+    const bool htmlSource = isHTMLSource();
     const std::optional<Range> group = balancedBracketRange(
         m_textStorage->view(Range{0, length}), selectedRange().location, bracketPairs(htmlSource));
     if (!group) {

@@ -82,11 +82,14 @@ void Vx5Document::doFixEncodingForRange(Range range, quint32 wrongEncoding, quin
         run = run.intersection(range);
         if (run.isEmpty())
             run = Range{index, 1};
-        if (attachment.isValid()) {
-            appendRedecoded(result, text, Range{stretchStart, run.location - stretchStart},
-                            wrongEncoding, rightEncoding);
-            result.replaceCharacters(Range{result.length(), 0}, text.substring(run));
-            stretchStart = run.end();
+        // Only the attachment characters of the run are pictures; the rest is text to mend.
+        for (qsizetype at = run.location; attachment.isValid() && at < run.end(); ++at) {
+            if (text.characterAt(at) != QChar(platform::AttachmentCharacter))
+                continue;
+            appendRedecoded(result, text, Range{stretchStart, at - stretchStart}, wrongEncoding,
+                            rightEncoding);
+            result.replaceCharacters(Range{result.length(), 0}, text.substring(Range{at, 1}));
+            stretchStart = at + 1;
         }
         index = run.end();
     }

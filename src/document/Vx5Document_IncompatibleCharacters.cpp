@@ -4,10 +4,25 @@
 
 #include "fileio/EncodingFitness.h"
 #include "platform/text/LayoutManager.h"
+#include "tools/Vx5ColoringEngine.h"
 #include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 using platform::Range;
+
+// Coloured as Set Character Color does, and marked so that the colouring leaves the colour be.
+void Vx5Document::colorFoundCharacterUndoably(Vx5TextView *view, Range range, const QColor &color)
+{
+    if (!view->shouldChangeTextInRange(range, m_textStorage->mid(range.location, range.length)))
+        return;
+    QVector<std::pair<Range, platform::Attributes>> runs = attributeRunsOver(range);
+    for (auto &run : runs) {
+        run.second.insert(platform::ForegroundColorAttributeName, color);
+        run.second.insert(FoundCharacterAttributeName, true);
+    }
+    setAttributeRunsUndoably(runs);
+    view->didChangeText();
+}
 
 QVector<Range> Vx5Document::doEncodingCompatibilityCheck(quint32 encoding, Range range,
                                                          const QColor &color, bool replace)
@@ -31,10 +46,12 @@ QVector<Range> Vx5Document::doEncodingCompatibilityCheck(quint32 encoding, Range
             occurrence.length = 1;
         }
         if (color.isValid())
-            setColorAttributeUndoably(view, occurrence, platform::ForegroundColorAttributeName,
-                                      color);
+            colorFoundCharacterUndoably(view, occurrence, color);
         found.append(occurrence);
         searchRange = Range{occurrence.end(), searchRange.end() - occurrence.end()};
     }
+    // The found characters' colour shows above the language set's.
+    if (color.isValid() && !found.isEmpty())
+        doRecoloring();
     return found;
 }

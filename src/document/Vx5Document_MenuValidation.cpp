@@ -60,7 +60,6 @@ bool clipboardOffers(bool rtf)
            data->hasFormat(QStringLiteral("application/rtf"));
 }
 
-constexpr int kHtmlSourceType = -4;
 } // namespace
 
 bool Vx5Document::validateMenuItem(QAction *item) const
@@ -223,7 +222,7 @@ bool Vx5Document::validateMenuItem(QAction *item) const
         return isRichText();
     case html::previewInBrowser:
     case html::previewInAllBrowsers:
-        return revertDocumentType() == kHtmlSourceType;
+        return isHTMLSource();
     default:
         break;
     }
@@ -232,7 +231,7 @@ bool Vx5Document::validateMenuItem(QAction *item) const
         return !isRichText();
     }
     if (tag >= view::firstBrowser && tag <= view::lastBrowseItem)
-        return revertDocumentType() == kHtmlSourceType;
+        return isHTMLSource();
     return true; // other tags, and the plug-in ranges while no plug-in is loaded
 }
 

@@ -34,7 +34,7 @@ bool Vx5Document::isXHTML() const
 
 bool Vx5Document::isTagDocument() const
 {
-    return revertDocumentType() == DocumentTypeHTMLSource || isCSS();
+    return isHTMLSource() || isCSS();
 }
 
 bool Vx5Document::balanceBracketAt(qsizetype index)
@@ -42,7 +42,7 @@ bool Vx5Document::balanceBracketAt(qsizetype index)
     if (index < 0 || index >= m_textStorage->length())
         return false;
     const QChar character = m_textStorage->characterAt(index);
-    const bool htmlSource = m_openFileDocumentType == DocumentTypeHTMLSource;
+    const bool htmlSource = isHTMLSource();
     bool bracket = false;
     for (const BracketPair &pair : bracketPairs(htmlSource))
         bracket = bracket || pair.open == character || pair.close == character;

@@ -5,7 +5,6 @@
 #include "document/Vx5DocumentPlugins.h"
 
 namespace {
-constexpr int kHtmlSourceDocumentType = -4;
 
 void sendHTMLPluginAction(Vx5Document *document, const char *command)
 {
@@ -53,8 +52,7 @@ void Vx5Document::openComparePanel(QAction *)
 bool Vx5Document::pluginTookClickAtIndex(qsizetype index)
 {
     Vx5DocumentPlugins *plugins = Vx5DocumentPlugins::installed();
-    return plugins && !isRichText() && revertDocumentType() == kHtmlSourceDocumentType &&
-           plugins->relativeURLJumpForIndex(this, index);
+    return plugins && isHTMLSource() && plugins->relativeURLJumpForIndex(this, index);
 }
 
 bool Vx5Document::pluginTookStyleSheetAddress(const QString &address)

@@ -14,6 +14,11 @@ bool Vx5ToolEditSink::replaceSpan(platform::Range span, const platform::Attribut
     if (!m_storage)
         return false;
     span = span.intersection(platform::Range{0, m_storage->length()});
+    // A tool that found nothing to change makes no edit: no undo step, no edited mark.
+    if (m_storage->attributedString().substring(span) == contents) {
+        noteReplaced(span, contents.length());
+        return true;
+    }
     if (m_silent) {
         m_storage->beginEditing();
         m_storage->replaceCharacters(span, contents);

@@ -49,6 +49,38 @@ int utf8SequenceLength(unsigned char lead, unsigned char &secondMin, unsigned ch
     return 0;
 }
 
+enum class Utf8CutEnd { Accepted, Refused };
+enum class Utf8ScanResult { Invalid, OnlyASCII, MultiByte };
+
+Utf8ScanResult scanUtf8Bytes(const char *bytes, qsizetype length, Utf8CutEnd cutEnd)
+{
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes);
+    bool multiByte = false;
+    qsizetype i = 0;
+    while (i < length) {
+        const unsigned char lead = data[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        unsigned char secondMin, secondMax;
+        const int sequenceLength = utf8SequenceLength(lead, secondMin, secondMax);
+        if (sequenceLength == 0)
+            return Utf8ScanResult::Invalid;
+        for (int k = 1; k < sequenceLength; ++k) {
+            if (i + k >= length)
+                return cutEnd == Utf8CutEnd::Accepted ? Utf8ScanResult::MultiByte
+                                                      : Utf8ScanResult::Invalid;
+            const unsigned char byte = data[i + k];
+            if (k == 1 ? (byte < secondMin || byte > secondMax) : !isContinuation(byte))
+                return Utf8ScanResult::Invalid;
+        }
+        multiByte = true;
+        i += sequenceLength;
+    }
+    return multiByte ? Utf8ScanResult::MultiByte : Utf8ScanResult::OnlyASCII;
+}
+
 bool isLineBreakByte(unsigned char byte)
 {
     return byte == '\n' || byte == '\r';
@@ -73,28 +105,12 @@ bool hasUnpairedSurrogate(const unsigned char *bytes, qsizetype length, bool lit
 
 bool isPossibleUTF8(const char *bytes, qsizetype length)
 {
-    const auto *data = reinterpret_cast<const unsigned char *>(bytes);
-    qsizetype i = 0;
-    while (i < length) {
-        const unsigned char lead = data[i];
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        unsigned char secondMin, secondMax;
-        const int sequenceLength = utf8SequenceLength(lead, secondMin, secondMax);
-        if (sequenceLength == 0)
-            return false;
-        for (int k = 1; k < sequenceLength; ++k) {
-            if (i + k >= length)
-                return true;
-            const unsigned char byte = data[i + k];
-            if (k == 1 ? (byte < secondMin || byte > secondMax) : !isContinuation(byte))
-                return false;
-        }
-        i += sequenceLength;
-    }
-    return true;
+    return scanUtf8Bytes(bytes, length, Utf8CutEnd::Accepted) != Utf8ScanResult::Invalid;
+}
+
+bool isMultiByteUTF8(const char *bytes, qsizetype length)
+{
+    return scanUtf8Bytes(bytes, length, Utf8CutEnd::Refused) == Utf8ScanResult::MultiByte;
 }
 
 Utf16ByteOrder possibleUTF16ByteOrder(const char *bytes, qsizetype length)

@@ -8,6 +8,9 @@ enum class Utf16ByteOrder { None, LittleEndian, BigEndian };
 // Well-formed UTF-8 (RFC 3629: no overlong forms, no surrogates, at most U+10FFFF). A sequence cut
 // off by the end of the bytes is accepted, since callers may pass a prefix of a longer file.
 bool isPossibleUTF8(const char *bytes, qsizetype length);
+// The whole bytes are well-formed UTF-8, the last sequence complete, and hold at least one
+// multi-byte sequence.
+bool isMultiByteUTF8(const char *bytes, qsizetype length);
 
 // UTF-16 without a byte-order mark, judged on the first 2000 bytes by where the NUL bytes stand
 // (line ends and ASCII have a zero high byte) and by the pairing of surrogates.

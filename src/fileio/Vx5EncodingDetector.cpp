@@ -1,5 +1,6 @@
 #include "fileio/Vx5EncodingDetector.h"
 
+#include "fileio/ByteTests.h"
 #include "fileio/EncodingAdapter.h"
 #include "fileio/EncodingSniffer.h"
 #include "fileio/LineEndings.h"
@@ -89,6 +90,11 @@ Vx5EncodingDetector::sniffEncodingFromNSData(const QByteArray &data, int flags,
 {
     if (data.isEmpty())
         return m_settings.defaultEncoding;
+    // Every legacy trial also fits strictly valid UTF-8 now and then; the default fitting the
+    // whole file settles it.
+    if (m_settings.defaultEncoding == platform::StringEncodings::UTF8 &&
+        isMultiByteUTF8(data.constData(), data.size()))
+        return platform::StringEncodings::UTF8;
     EncodingSniffer sniffer;
     sniffer.enableRows(m_settings.enabledSniffers);
     const qsizetype length = analysedPrefixLength(data, 0, analysedLength);

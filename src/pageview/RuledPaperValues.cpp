@@ -52,6 +52,11 @@ double finiteOr(double value, double fallback, const char *field)
     return fallback;
 }
 
+bool isSoundFontSize(double points)
+{
+    return points >= 1 && points < 1000;
+}
+
 int clampedCount(qint64 value)
 {
     return int(std::clamp<qint64>(value, 0, std::numeric_limits<int>::max()));

@@ -28,5 +28,8 @@ PackedFlags packedFlags(qint64 first, qint64 second);
 // The value when finite, else the fallback (the field's name goes to the log).
 double finiteOr(double value, double fallback, const char *field);
 int clampedCount(qint64 value);
+// A base font size a record may set, in points: a font far below a point has no glyphs to
+// measure.
+bool isSoundFontSize(double points);
 
 } // namespace pageview::ruledpapervalues

@@ -30,7 +30,7 @@ Vx5RuledPaper::Vx5RuledPaper(const Vx6RuledPaper &paper)
 
 void Vx5RuledPaper::takeFont(const QString &family, double size)
 {
-    if (QFontDatabase::hasFamily(family) && size > 0 && size < 1000) {
+    if (QFontDatabase::hasFamily(family) && pageview::ruledpapervalues::isSoundFontSize(size)) {
         m_baseFont = QFont(family);
         m_baseFont.setPointSizeF(size);
     } else {

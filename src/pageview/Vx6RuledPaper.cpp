@@ -262,7 +262,7 @@ std::optional<Vx6RuledPaper> Vx6RuledPaper::unarchive(const QByteArray &data)
 void Vx6RuledPaper::takeFont(const QString &name, double size)
 {
     m_baseFontName = name;
-    m_baseFontSize = size > 0 && size < 1000 ? size : kFactoryFontSize;
+    m_baseFontSize = pageview::ruledpapervalues::isSoundFontSize(size) ? size : kFactoryFontSize;
     useInstalledFont();
 }
 

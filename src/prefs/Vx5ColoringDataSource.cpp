@@ -45,11 +45,16 @@ Vx5ColoringDataSource::Vx5ColoringDataSource(QObject *parent) : QAbstractTableMo
 void Vx5ColoringDataSource::setSetName(const QString &name)
 {
     beginResetModel();
+    if (!m_setName.isEmpty())
+        m_identitiesOfHiddenSets.insert(m_setName, m_identities);
     m_setName = name;
     m_rules = Vx5SyntaxColoringStore::sharedInstance().ruleArray(name);
-    m_identities.clear();
-    for (qsizetype i = 0; i < m_rules.size(); ++i)
-        m_identities.append(newIdentity());
+    m_identities = m_identitiesOfHiddenSets.take(name);
+    if (m_identities.size() != m_rules.size()) {
+        m_identities.clear();
+        for (qsizetype i = 0; i < m_rules.size(); ++i)
+            m_identities.append(newIdentity());
+    }
     endResetModel();
 }
 
@@ -74,6 +79,23 @@ std::optional<int> Vx5ColoringDataSource::rowOfIdentity(quint64 identity) const
 {
     const qsizetype row = m_identities.indexOf(identity);
     return row < 0 ? std::nullopt : std::optional<int>(int(row));
+}
+
+std::optional<Vx5ColoringDataSource::RulePlace>
+Vx5ColoringDataSource::placeOfIdentity(quint64 identity) const
+{
+    if (const std::optional<int> row = rowOfIdentity(identity))
+        return RulePlace{m_setName, *row};
+    for (auto set = m_identitiesOfHiddenSets.cbegin(); set != m_identitiesOfHiddenSets.cend();
+         ++set) {
+        const qsizetype row = set->indexOf(identity);
+        // A set whose rules were added or taken away meanwhile no longer knows its rows.
+        const qsizetype rules =
+            Vx5SyntaxColoringStore::sharedInstance().ruleArray(set.key()).size();
+        if (row >= 0 && rules == set->size())
+            return RulePlace{set.key(), int(row)};
+    }
+    return std::nullopt;
 }
 
 int Vx5ColoringDataSource::insertNewRule(int selectedRow)

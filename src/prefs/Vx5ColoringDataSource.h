@@ -1,10 +1,12 @@
 // The rules table of the Coloring pane: the rules of the set shown, one row each, edited in
-// place. Each row keeps an identity of its own while the pane shows the set, so a colour
-// chosen for a rule reaches that rule even after rows moved, and nothing once it is gone.
+// place. Each row keeps an identity of its own, kept while other sets are shown, so a colour
+// chosen for a rule reaches that rule even after rows moved or the pane showed another set,
+// and nothing once it is gone.
 // Rules are dragged as their row numbers ("Vx5ColoringRulePboardType"); a copy drop copies.
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -28,7 +30,8 @@ public:
 
     explicit Vx5ColoringDataSource(QObject *parent = nullptr);
 
-    // Shows the rules of the set (none for an empty name); every row gets a new identity.
+    // Shows the rules of the set (none for an empty name). Its rows take back the identities
+    // they had when the set was last shown, unless its number of rules changed meanwhile.
     void setSetName(const QString &name);
     QString setName() const { return m_setName; }
     // Reads the rules again after the store changed them elsewhere, keeping identities when
@@ -37,6 +40,13 @@ public:
 
     quint64 identityOfRow(int row) const;
     std::optional<int> rowOfIdentity(quint64 identity) const;
+    // Where the rule of an identity is, in the shown set or in one shown before.
+    struct RulePlace
+    {
+        QString setName;
+        int row = -1;
+    };
+    std::optional<RulePlace> placeOfIdentity(quint64 identity) const;
 
     // The pane's commands on rows; each saves.
     int insertNewRule(int selectedRow);
@@ -73,5 +83,6 @@ private:
     QString m_setName;
     QVariantList m_rules;
     QList<quint64> m_identities;
+    QHash<QString, QList<quint64>> m_identitiesOfHiddenSets;
     quint64 m_lastIdentity = 0;
 };

@@ -356,10 +356,9 @@ void Vx5ColoringPrefView::colorClick(int row)
 {
     if (!gColorPanel || row < 0 || row >= m_dataSource->rowCount())
         return;
-    // The choice belongs to this rule: after it moved, it still reaches it; once it is gone
-    // (deleted, or another set shown), the choice is dropped.
+    // The choice belongs to this rule: after it moved, or while another set is shown, it still
+    // reaches it; once the rule is gone, the choice is dropped.
     const quint64 rule = m_dataSource->identityOfRow(row);
-    const QString setName = m_shownSet;
     gColorPanel->setWindowTitle(localized("Color"));
     gColorPanel->setOption(QColorDialog::ShowAlphaChannel);
     gColorPanel->setBackColorFlag(true);
@@ -369,11 +368,11 @@ void Vx5ColoringPrefView::colorClick(int row)
         gColorPanel->setTarget(this, [](const QColor &) {}); // showing it is no choice
         gColorPanel->setCurrentColor(current.value<QColor>());
     }
-    gColorPanel->setTarget(this, [this, rule, setName](const QColor &color) {
-        const std::optional<int> at = m_dataSource->rowOfIdentity(rule);
-        if (!at || setName != m_shownSet)
+    gColorPanel->setTarget(this, [this, rule](const QColor &color) {
+        const auto place = m_dataSource->placeOfIdentity(rule);
+        if (!place)
             return;
-        editing::setRuleValue(setName, *at, QLatin1String(languageset::color),
+        editing::setRuleValue(place->setName, place->row, QLatin1String(languageset::color),
                               platform::ArchivedColor::archive(color));
         m_dataSource->reload();
     });

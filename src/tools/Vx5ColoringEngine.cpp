@@ -79,8 +79,9 @@ Range Vx5ColoringEngine::doColoring(Range range, const QVariantList &ruleArray,
     Vx5ColoringPass pass(text, Range{0, span.length},
                          [this, base](qsizetype index) { return exclusiveAt(base + index); });
     pass.apply(rules, problems);
-    const platform::AttributeRuns runs = runsOfColoringPass(pass, nextColoringPassNumber(), rules);
+    platform::AttributeRuns runs = runsOfColoringPass(pass, nextColoringPassNumber(), rules);
     const Range covered{base + pass.covered().location, pass.covered().length};
+    uncolorFoundCharacters(covered, runs);
     // A keystroke mostly leaves the colours as they were: then the marks (and the passes that
     // made them) stay, and no pane's runs are touched.
     if (hasSameMarks(covered, runs))
@@ -88,6 +89,17 @@ Range Vx5ColoringEngine::doColoring(Range range, const QVariantList &ruleArray,
     for (platform::LayoutManager *layoutManager : m_layoutManagers)
         replaceMarks(layoutManager, covered, runs);
     return covered;
+}
+
+void Vx5ColoringEngine::uncolorFoundCharacters(Range span, platform::AttributeRuns &runs) const
+{
+    m_storage.attributedString().runs().enumerate(
+        span, [&](Range run, const platform::Attributes &attributes) {
+            if (attributes.contains(FoundCharacterAttributeName))
+                runs.removeAttribute(Range{run.location - span.location, run.length},
+                                     platform::ForegroundColorAttributeName);
+            return true;
+        });
 }
 
 bool Vx5ColoringEngine::hasSameMarks(Range span, const platform::AttributeRuns &runs) const

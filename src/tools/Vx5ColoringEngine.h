@@ -24,6 +24,8 @@ class TextStorage;
 inline const QString ColoringMarkAttributeName = QStringLiteral("coloringMark");
 // Protects a match from later rules; a flag, never painted.
 inline const QString ExclusiveDataAttributeName = QStringLiteral("exclusiveData");
+// In the text: a character the encoding check found, whose colour shows above the colouring.
+inline const QString FoundCharacterAttributeName = QStringLiteral("foundCharacter");
 
 class Vx5ColoringEngine
 {
@@ -62,6 +64,8 @@ public:
 private:
     // Whether the first layout manager shows these runs over the span already (passes aside).
     bool hasSameMarks(platform::Range span, const platform::AttributeRuns &runs) const;
+    // The runs of a span keep no colour over characters the encoding check found.
+    void uncolorFoundCharacters(platform::Range span, platform::AttributeRuns &runs) const;
     static void replaceMarks(platform::LayoutManager *layoutManager, platform::Range span,
                              const platform::AttributeRuns &runs);
     bool exclusiveAt(qsizetype index) const;

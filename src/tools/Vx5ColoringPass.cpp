@@ -42,13 +42,21 @@ void Vx5ColoringPass::applyRule(int index, const Vx5ColoringRule &rule, QStringL
         }
         if (!match)
             return;
-        if (isBlocked(*match)) {
-            // Just after the blocked match's start: a real opener may lie inside it.
-            from = stepPast(match->location);
-            continue;
+        const bool blocked = isBlocked(*match);
+        // Just after a blocked match's start: a real opener may lie inside it.
+        const qsizetype next =
+            blocked || match->length == 0 ? stepPast(match->location) : match->end();
+        if (next <= from) {
+            // A group outside the matched stretch (one inside a look-behind) can lie before
+            // where the search began: searching on from there would find it again forever.
+            problems->append(QStringLiteral("%1 : the rule does not move on through the text; "
+                                            "the rest of this pass goes without it")
+                                 .arg(rule.start.pattern()));
+            return;
         }
-        paint(*match, mark);
-        from = match->length > 0 ? match->end() : stepPast(match->location);
+        if (!blocked)
+            paint(*match, mark);
+        from = next;
     }
 }
 

@@ -93,8 +93,9 @@ QMenu *Vx5BookMarkOutlineView::makeActionMenu(QWidget *parent)
     QAction *findResults = menu->addAction(localized("Import from Find Results"), this,
                                            &Vx5BookMarkOutlineView::importFromFindResults);
     findResults->setObjectName(QStringLiteral("importFromFindResults"));
-    // Filled by the auto-index once it exists.
-    menu->addAction(localized("Import from Auto Index"))->setEnabled(false);
+    QAction *autoIndex = menu->addAction(localized("Import from Auto Index"), this,
+                                         &Vx5BookMarkOutlineView::importFromSmartIndex);
+    autoIndex->setObjectName(QStringLiteral("importFromSmartIndex"));
     connect(menu, &QMenu::aboutToShow, this, [this, findResults] {
         const Vx5Document *current = document();
         findResults->setEnabled(current && current->canImportFromFindResults());
@@ -305,6 +306,12 @@ void Vx5BookMarkOutlineView::importFromFindResults()
 {
     if (Vx5Document *current = document())
         current->importFromFindResults(nullptr);
+}
+
+void Vx5BookMarkOutlineView::importFromSmartIndex()
+{
+    if (Vx5Document *current = document())
+        current->importFromSmartIndex();
 }
 
 void Vx5BookMarkOutlineView::sortByName()

@@ -40,6 +40,7 @@ public:
     void sortByLocation();
     // The mark list's found places of the document become bookmarks.
     void importFromFindResults();
+    void importFromSmartIndex();
 
 protected:
     void startDrag(Qt::DropActions supportedActions) override;

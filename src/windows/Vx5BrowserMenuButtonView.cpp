@@ -1,7 +1,6 @@
 #include "windows/Vx5BrowserMenuButtonView.h"
 
 #include "document/Vx5Document.h"
-#include "fileio/DocumentTypes.h"
 #include "names/Vx5MenuTags.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/BrowserLaunch.h"
@@ -51,7 +50,7 @@ Vx5BrowserMenuButtonView::Vx5BrowserMenuButtonView(Vx6WindowController *windowCo
 bool Vx5BrowserMenuButtonView::showsHTMLSource() const
 {
     Vx5Document *document = m_windowController ? m_windowController->currentDocument() : nullptr;
-    return document && document->revertDocumentType() == DocumentTypeHTMLSource;
+    return document && document->isHTMLSource();
 }
 
 void Vx5BrowserMenuButtonView::buttonClicked()

@@ -9,12 +9,46 @@
 #include "support/EventLoopWaits.h"
 
 #include <QComboBox>
+#include <QFile>
 
 namespace E = platform::StringEncodings;
 
 namespace {
 const QString kJapanese = QString::fromUtf8("日本語のテキストです。漢字とかなを含みます。\n");
+
+// About 5 MB of C with eleven characters beyond ASCII in its comments.
+QString largeCSource()
+{
+    const QStringList accents = QString::fromUtf8("é ü → ° … — ñ ç ß å ø").split(QLatin1Char(' '));
+    QString text;
+    text.reserve(5'300'000);
+    for (int line = 0; text.size() < 5'000'000; ++line) {
+        text += QStringLiteral("static int value%1 = %1; /* plain ASCII line */\n").arg(line);
+        if (line % 9000 == 4500 && line / 9000 < accents.size())
+            text += QStringLiteral("/* note %1 */\n").arg(accents.at(line / 9000));
+    }
+    return text;
 }
+
+QString newMacroTemplate()
+{
+    QFile file(QStringLiteral(":/newscript.js"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+struct StrictUtf8File
+{
+    const char *name;
+    std::function<QString()> text;
+};
+
+const StrictUtf8File kStrictUtf8Files[] = {
+    {"large.c", largeCSource},
+    {"macro.js", newMacroTemplate},
+    {"kanji.txt", [] { return QString::fromUtf8("一二三四五六七八九十\n百千万\n"); }},
+    {"kanji-one-line.txt", [] { return QString::fromUtf8("漢字"); }},
+};
+} // namespace
 
 class DetectionDialogs : public EncodingDialogFixture
 {
@@ -171,4 +205,29 @@ TEST_F(DetectionDialogs, ContinueInTheSelectionAnswersItsEncoding)
             QStringLiteral("x.txt"), {E::ShiftJIS, E::JapaneseEUC}, QByteArray("abc"));
     EXPECT_EQ(answer, qint64(numberOf(platform::Encodings::cfEncoding(E::JapaneseEUC))));
     EXPECT_EQ(shown.size(), 1);
+}
+
+// With UTF-8 the default encoding, a file that is strictly UTF-8 (and beyond ASCII) opens as
+// UTF-8 at once, however well another encoding also fits it.
+TEST_F(DetectionDialogs, StrictlyValidUtf8OpensWithoutAQuestion)
+{
+    ASSERT_EQ(defaults().unsignedIntegerForKey(QStringLiteral("Vx5DefaultEncodingValue")), E::UTF8);
+    for (const StrictUtf8File &file : kStrictUtf8Files) {
+        const QString text = file.text();
+        Vx5Document *document = open(makeFile(QString::fromLatin1(file.name), text.toUtf8()));
+        EXPECT_TRUE(shown.isEmpty()) << file.name << ": " << shown.join(' ').toStdString();
+        ASSERT_TRUE(document) << file.name;
+        EXPECT_TRUE(document->string() == text) << file.name;
+        EXPECT_EQ(document->openNSEncoding(), E::UTF8) << file.name;
+        shown.clear();
+    }
+}
+
+// With another default, detection asks as before (here: confirming UTF-8, the one fit).
+TEST_F(DetectionDialogs, WithAnotherDefaultStrictUtf8StillAsks)
+{
+    defaults().setUnsignedInteger(QStringLiteral("Vx5DefaultEncodingValue"), E::ShiftJIS);
+    const QString text = QString::fromUtf8("一二三四五六七八九十\n百千万\n");
+    EXPECT_FALSE(open(makeFile(QStringLiteral("kanji.txt"), text.toUtf8())));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("SniffConfirmAlert")});
 }

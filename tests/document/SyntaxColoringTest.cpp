@@ -340,6 +340,38 @@ TEST_F(SyntaxColoring, TheFactoryHtmlSetMakesAPlainDocumentHtmlSource)
               'b');
 }
 
+// An HTML set chosen from View > Coloring on a text file makes it HTML source for every
+// question: the Browse and HTML preview items, the document's type and Shift-Return's <br>.
+TEST_F(SyntaxColoring, AnHtmlSetChosenFromTheMenuMakesTheDocumentHtmlSourceEverywhere)
+{
+    const QString path = makeFile("notes.txt", "<p>hi</p>\n");
+    Vx5Document *notes = Vx5Document::openDocumentWithPath(path, nullptr);
+    ASSERT_TRUE(notes);
+    ASSERT_TRUE(waitUntilOpened({notes}));
+    const QList<int> htmlItems{menutag::view::lastBrowseItem, menutag::html::previewInBrowser,
+                               menutag::html::previewInAllBrowsers};
+    for (int tag : htmlItems)
+        ASSERT_FALSE(menudriving::isEnabled(notes, tag)) << tag;
+
+    QMenuBar *bar = notes->window()->menuBar();
+    int htmlTag = 0;
+    for (int tag = menutag::view::firstColoringSet; tag <= menutag::view::lastColoringSet; ++tag) {
+        if (QAction *item = menudriving::shownItem(bar, tag); item && item->text() == "HTML")
+            htmlTag = tag;
+    }
+    ASSERT_NE(htmlTag, 0);
+    ASSERT_TRUE(menudriving::choose(notes, htmlTag));
+    EXPECT_EQ(notes->syntaxColoringName(), "HTML");
+    for (int tag : htmlItems)
+        EXPECT_TRUE(menudriving::isEnabled(notes, tag)) << tag;
+    EXPECT_TRUE(notes->isHTMLSource());
+    EXPECT_EQ(notes->revertDocumentType(), -4); // "HTML Document" to scripts and the info pane
+    Vx5TextView *notesView = notes->splitView()->firstTextView();
+    notesView->setSelectedRange(Range{0, 0});
+    QTest::keyClick(notesView, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_TRUE(notes->string().startsWith("<br>")) << notes->string().toStdString();
+}
+
 TEST_F(SyntaxColoring, TheMenuListsTheSetsInOrderAndChoosingTheSetInUseTurnsItOff)
 {
     const QVariantMap rules{{languageset::ruleArray, QVariantList{keywordRule}}};

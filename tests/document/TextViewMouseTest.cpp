@@ -180,7 +180,8 @@ TEST_F(TextViewMouse, DoubleClickOnABracketSelectsTheGroup)
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, pointOf(4));
     EXPECT_EQ(view->selectedRange(), (Range{1, 4}));
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, pointOf(8));
-    EXPECT_NE(view->selectedRange(), (Range{8, 3})); // "<" is no bracket in plain text
+    EXPECT_NE(view->selectedRange(), (Range{8, 3})); // "<" is no bracket outside HTML source
+    document->setRichText(false);                    // HTML source is plain text
     document->setOpenFileDocumentType(-4);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, pointOf(8));
     EXPECT_EQ(view->selectedRange(), (Range{8, 3}));

@@ -31,6 +31,29 @@ TEST(ByteTests, Utf8ValidationChecksEverySequence)
     EXPECT_FALSE(utf8("\x93\xFA\x96\x7B"));        // Shift_JIS 日本
 }
 
+TEST(ByteTests, MultiByteUtf8IsWholeAndBeyondAscii)
+{
+    struct Row
+    {
+        QByteArray bytes;
+        bool expected;
+    };
+    const Row rows[] = {
+        {"\xE6\x97\xA5\xE6\x9C\xAC", true}, // 日本
+        {"x = 1; // \xE2\x80\xA6\n", true}, // one ellipsis
+        {"\xF0\xA0\xAE\xB7", true},         // four bytes
+        {"plain ascii", false},
+        {"\x1B$B$\\\x1B(B", false},  // ISO-2022-JP: seven bits only
+        {"\xE6\x97", false},         // cut off at the end
+        {"\xC0\xAF", false},         // overlong
+        {"\xED\xA0\x80", false},     // surrogate
+        {"\x93\xFA\x96\x7B", false}, // Shift_JIS 日本
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(isMultiByteUTF8(row.bytes.constData(), row.bytes.size()), row.expected)
+            << row.bytes.toHex().toStdString();
+}
+
 TEST(ByteTests, Utf16WithoutMarkFindsByteOrder)
 {
     EXPECT_EQ(utf16(QByteArray("a\0b\0\n\0", 6)), Utf16ByteOrder::LittleEndian);

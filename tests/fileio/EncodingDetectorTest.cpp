@@ -195,11 +195,15 @@ TEST(EncodingDetector, DialogFlags)
     EXPECT_EQ(questions.asked, QString("confirm:s.txt"));
     EXPECT_EQ(questions.offered, QList<quint32>{0x0420});
 
-    // Several hits: the selection lists them in table order, UTF-8 first.
+    // Several hits (with a default the bytes do not settle): the selection lists them in table
+    // order, UTF-8 first.
     questions.asked.clear();
+    DetectionSettings shiftJISDefault = factorySettings();
+    shiftJISDefault.defaultEncoding = platform::StringEncodings::ShiftJIS;
+    const Vx5EncodingDetector asking(shiftJISDefault, &questions);
     const QByteArray both("\xE3\x81\x82\xE3\x81\x82\n");
-    EXPECT_EQ(detector.sniffEncodingFromNSData(both, 0, "b.txt"), platform::StringEncodings::UTF8);
-    EXPECT_EQ(detector.sniffEncodingFromNSData(both, 2, "b.txt"),
+    EXPECT_EQ(asking.sniffEncodingFromNSData(both, 0, "b.txt"), platform::StringEncodings::UTF8);
+    EXPECT_EQ(asking.sniffEncodingFromNSData(both, 2, "b.txt"),
               platform::StringEncodings::JapaneseEUC);
     EXPECT_EQ(questions.asked, QString("select:b.txt"));
     ASSERT_GE(questions.offered.size(), 2);
@@ -252,4 +256,37 @@ TEST(EncodingDetector, StoredSourcesComeFirst)
     });
     EXPECT_EQ(detector.sniffEncodingData(path, kDetectorShiftJISText, 0),
               platform::StringEncodings::Unicode);
+}
+
+// Strictly valid UTF-8 beyond ASCII is the UTF-8 default fitting: no question, whatever else fits.
+TEST(EncodingDetector, StrictUtf8TakesTheUtf8DefaultWithoutAQuestion)
+{
+    QByteArray largeC;
+    for (int line = 0; largeC.size() < 5'000'000; ++line) {
+        largeC += "int value" + QByteArray::number(line) + " = 0; /* ASCII */\n";
+        if (line % 9000 == 10 && line / 9000 < 11)
+            largeC += "/* \xE2\x80\xA6 */\n";
+    }
+    QFile macroTemplate(":/newscript.js");
+    ASSERT_TRUE(macroTemplate.open(QIODevice::ReadOnly));
+    struct Row
+    {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Row rows[] = {
+        {"large.c", largeC},
+        {"newscript.js", macroTemplate.readAll()},
+        {"kanji.txt", "\xE4\xB8\x80\xE4\xBA\x8C\xE4\xB8\x89\n\xE5\x9B\x9B\xE4\xBA\x94\n"},
+        {"kanji-bare.txt", "\xE6\xBC\xA2\xE5\xAD\x97"},
+    };
+    FakeQuestions questions;
+    const Vx5EncodingDetector detector(factorySettings(), &questions);
+    for (const Row &row : rows) {
+        EXPECT_EQ(detector.sniffEncodingFromNSData(row.bytes, SniffAllDialogs, row.name),
+                  platform::StringEncodings::UTF8)
+            << row.name;
+        EXPECT_TRUE(questions.asked.isEmpty()) << row.name << ": " << questions.asked.toStdString();
+        questions.asked.clear();
+    }
 }

@@ -3,16 +3,24 @@
 // brought back, and the print box. Each change is in the store and in the user's file at once.
 #include "PrefsFixture.h"
 
+#include "app/Vx5DocumentController.h"
+#include "document/Vx5Document.h"
 #include "platform/ArchivedColor.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
+#include "platform/text/LayoutManager.h"
+#include "platform/text/RichTextAttributes.h"
 #include "prefs/Vx5ColoringDataSource.h"
 #include "prefs/Vx5ColoringPrefView.h"
 #include "prefs/Vx5KeyBindFilePanel.h"
 #include "support/DragDriving.h"
+#include "support/MessageLog.h"
 #include "tools/Vx5LanguageSetKeys.h"
 #include "tools/Vx5SyntaxColoringStore.h"
 #include "views/Vx5ColorPanel.h"
+#include "views/Vx5SingleTextView.h"
+#include "views/Vx5SplitView.h"
+#include "views/Vx5TextView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -228,6 +236,41 @@ TEST_F(ColoringPane, TheColourChoiceGoesToItsRuleAndIsDroppedOnceTheRuleIsGone)
     gColorPanel->close();
 }
 
+// The colour cell clicked, the pop-up switched to another set, then a colour picked: the rule
+// the panel was opened for takes it, and the set shown keeps its own.
+TEST_F(ColoringPane, AColourPickedAfterSwitchingSetsGoesToTheRuleItWasOpenedFor)
+{
+    store().setSyntaxSet("Other", QVariantMap{{languageset::targetFiles, "\\.other$"},
+                                              {languageset::ruleArray,
+                                               QVariantList{namedRule("o1"), namedRule("o2")}}});
+    showSet("Other");
+    showSet("Mine");
+    Vx5ColorPanel::createShared();
+    QTableView *table = pane().ruleTable();
+    const QRect cell =
+        table->visualRect(pane().dataSource()->index(2, Vx5ColoringDataSource::Color)); // r3
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(gColorPanel->isVisible());
+    showSet("Other");
+    const QVariantList otherRules = store().ruleArray("Other");
+    gColorPanel->setCurrentColor(QColor(10, 200, 30));
+
+    const QVariant chosen = store().ruleArray("Mine").at(2).toMap().value(languageset::color);
+    EXPECT_EQ(platform::ArchivedColor::unarchive(chosen.toByteArray()), QColor(10, 200, 30));
+    EXPECT_EQ(savedSets()
+                  .value("Mine")
+                  .toMap()
+                  .value(languageset::ruleArray)
+                  .toList()
+                  .at(2)
+                  .toMap()
+                  .value(languageset::color),
+              chosen);
+    EXPECT_EQ(store().ruleArray("Other"), otherRules);
+    EXPECT_EQ(pane().shownSetName(), "Other");
+    gColorPanel->close();
+}
+
 TEST_F(ColoringPane, AnExportedSetReimportsAndFindsItsWayBackAfterARestart)
 {
     QString proposed;
@@ -259,6 +302,37 @@ TEST_F(ColoringPane, AnExportedSetReimportsAndFindsItsWayBackAfterARestart)
     store().reload(); // the next launch
     EXPECT_EQ(ruleNames("Mine").size(), 6);
     EXPECT_EQ(store().coloringSyntaxNameFor("a.mine"), QString("Mine"));
+}
+
+// The group the rule colours lies in the start's look-behind, before where each search begins:
+// the file the set applies to opens, the rule is dropped with a log line after its first match.
+TEST_F(ColoringPane, AnImportedRuleThatCannotMoveOnIsDroppedAndItsFilesOpen)
+{
+    const QVariantMap rule{{languageset::startString, "(?<=(?<only>a))b"},
+                           {languageset::endString, "\\1"},
+                           {languageset::color, "redColor"}};
+    const QString setFile = temporaryFolder() + "/Hostile.plist";
+    ASSERT_TRUE(platform::PropertyList::writeFile(
+        setFile,
+        QVariantMap{{"Hostile", QVariantMap{{languageset::targetFiles, "\\.hostile$"},
+                                            {languageset::ruleArray, QVariantList{rule}}}}},
+        platform::PropertyListFormat::Xml));
+    Vx5KeyBindFilePanel::setResponder([&](const Vx5KeyBindFileRequest &) { return setFile; });
+    click(pane().findChild<QPushButton *>("import"));
+    ASSERT_EQ(store().coloringSyntaxNameFor("x.hostile"), QString("Hostile"));
+    ASSERT_TRUE(savedSets().contains("Hostile"));
+
+    vxtest::MessageLog log;
+    const QString path = makeFile("x.hostile", "ab\n");
+    Vx5DocumentController::sharedDocumentController()->applicationOpenFiles({path});
+    ASSERT_TRUE(eventually([&] { return Vx5Document::documentForPath(path) != nullptr; }));
+    Vx5Document *opened = Vx5Document::documentForPath(path);
+    EXPECT_TRUE(eventually([&] { return log.contains("does not move on"); }));
+    EXPECT_EQ(opened->string(), QString("ab\n"));
+    platform::LayoutManager *layout =
+        opened->splitView()->textViewArray().first()->textView()->layoutManager();
+    EXPECT_EQ(layout->temporaryAttributesAt(0).value(platform::ForegroundColorAttributeName),
+              QVariant(QColor(255, 0, 0)));
 }
 
 TEST_F(ColoringPane, AFailedExportIsReportedAndWhatWasThereStaysWhole)

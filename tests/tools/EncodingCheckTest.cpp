@@ -9,9 +9,14 @@
 #include "document/Vx5DocumentHooks.h"
 #include "document/Vx5EncodingCompatibilityPanel.h"
 #include "find/Vx5MarkListController.h"
+#include "names/Vx5SettingsKeys.h"
+#include "platform/ArchivedColor.h"
 #include "platform/Encodings.h"
 #include "platform/text/LayoutManager.h"
 #include "support/MarkListProbe.h"
+#include "support/TextViewInk.h"
+#include "tools/Vx5LanguageSetKeys.h"
+#include "tools/Vx5SyntaxColoringStore.h"
 
 #include <QCheckBox>
 
@@ -31,6 +36,7 @@ protected:
     void TearDown() override
     {
         resetMarkList();
+        Vx5SyntaxColoringStore::sharedInstance().reload();
         Vx5DocumentHooks::shared() = {};
         Vx5ServiceTextTools::shared() = {};
         ToolsFixture::TearDown();
@@ -101,4 +107,28 @@ TEST_F(EncodingCheck, SeveralRangesGiveOneAlertWithTheTotal)
     checkWith(document, encodings::ISOLatin1, false);
     ASSERT_EQ(alertTitles().size(), 1);
     EXPECT_EQ(alertTitles().first(), QStringLiteral("Total 2 incompatible characters were found."));
+}
+
+// A language set colours the whole text green; the characters the check finds show in the
+// check's red above it, on screen, and keep it when the text is coloured again.
+TEST_F(EncodingCheck, TheFoundCharactersShowTheirColourAboveTheLanguageSetsColours)
+{
+    Vx5SyntaxColoringStore::sharedInstance().setColoringDictionary(QVariantMap{
+        {"Green", QVariantMap{{languageset::targetFiles, "\\.green$"},
+                              {languageset::ruleArray,
+                               QVariantList{QVariantMap{{languageset::startString, "\\S+"},
+                                                        {languageset::color, "greenColor"}}}}}}});
+    defaults().setData(settingskey::incompatibleEncodingColor,
+                       platform::ArchivedColor::archive(QColor(255, 0, 0)));
+    Vx5Document *document = openDocument(QStringLiteral("abc \u0159\u0159\u0159\u0159 def"));
+    QAction greenSet(QStringLiteral("Green"));
+    document->setSyntaxColoring(&greenSet);
+    platform::TextViewBase *view = textView(document);
+    ASSERT_EQ(textviewink::redPixels(textviewink::shotWithoutCaret(view)), 0);
+
+    select(document, {Range{0, 12}});
+    checkWith(document, encodings::ISOLatin1, false);
+    EXPECT_GT(textviewink::redPixels(textviewink::shotWithoutCaret(view)), 20);
+    document->doRecoloring();
+    EXPECT_GT(textviewink::redPixels(textviewink::shotWithoutCaret(view)), 20);
 }

@@ -318,8 +318,19 @@ QString HtmlWriter::run(const platform::AttributedString &text, Range range)
             image += QStringLiteral(" width=\"%1\" height=\"%2\"")
                          .arg(qRound(attachment.shownSize().width()))
                          .arg(qRound(attachment.shownSize().height()));
-        for (qsizetype i = 0; i < range.length; ++i)
-            inner += voidElement(image);
+        // Only attachment characters are pictures; text beside one that took its attributes
+        // stays text.
+        const QStringView characters = text.view(range);
+        qsizetype from = 0;
+        for (qsizetype i = 0; i <= characters.size(); ++i) {
+            if (i < characters.size() && characters[i] != QChar(platform::AttachmentCharacter))
+                continue;
+            if (i > from)
+                inner += runText(characters.mid(from, i - from));
+            if (i < characters.size())
+                inner += voidElement(image);
+            from = i + 1;
+        }
     } else {
         inner = runText(text.view(range));
     }

@@ -1,5 +1,7 @@
 #include "platform/text/AttributedString.h"
 
+#include "platform/text/RichTextAttributes.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -10,6 +12,24 @@ namespace {
 // a small share of a huge text.
 constexpr qsizetype MinimumGap = 4096;
 constexpr qsizetype MaximumGap = 1 << 20;
+
+// Characters put in beside a picture take its attributes, but the picture itself only ever
+// sits on an attachment character.
+void keepAttachmentsOnTheirCharacters(const AttributedString &text, AttributeRuns &runs,
+                                      Range inserted)
+{
+    if (inserted.isEmpty() ||
+        !runs.attributesAt(inserted.location).contains(AttachmentAttributeName))
+        return;
+    qsizetype from = inserted.location;
+    for (qsizetype at = inserted.location; at <= inserted.end(); ++at) {
+        if (at < inserted.end() && text.characterAt(at) != QChar(AttachmentCharacter))
+            continue;
+        if (at > from)
+            runs.removeAttribute(Range{from, at - from}, AttachmentAttributeName);
+        from = at + 1;
+    }
+}
 } // namespace
 
 AttributedString::AttributedString(const QString &string, const Attributes &attributes)
@@ -113,6 +133,7 @@ void AttributedString::replaceCharacters(Range range, const QString &string)
     range = clamped(range);
     m_runs.replace(range, string.size());
     replaceInBuffer(range, string);
+    keepAttachmentsOnTheirCharacters(*this, m_runs, Range{range.location, string.size()});
 }
 
 void AttributedString::replaceCharacters(Range range, const AttributedString &string)

@@ -255,6 +255,29 @@ std::optional<AttributedString> fail(QString *fault, const QString &message)
     return std::nullopt;
 }
 
+// A run's records: its attachment only on the attachment characters, which is all a reader
+// accepts.
+void appendRunRecords(QList<ArchiveRecord> &runs, QStringView characters,
+                      const Attributes &attributes)
+{
+    if (!attributes.contains(AttachmentAttributeName)) {
+        runs.append(runRecord(characters.size(), attributes));
+        return;
+    }
+    Attributes besidePicture = attributes;
+    besidePicture.remove(AttachmentAttributeName);
+    const auto isPicture = [&](qsizetype at) {
+        return characters[at] == QChar(AttachmentCharacter);
+    };
+    qsizetype from = 0;
+    for (qsizetype at = 1; at <= characters.size(); ++at) {
+        if (at < characters.size() && isPicture(at) == isPicture(from))
+            continue;
+        runs.append(runRecord(at - from, isPicture(from) ? attributes : besidePicture));
+        from = at;
+    }
+}
+
 } // namespace
 
 QByteArray AttributedTextArchive::archive(const AttributedString &text)
@@ -262,11 +285,10 @@ QByteArray AttributedTextArchive::archive(const AttributedString &text)
     ArchiveRecord root(kAttributedTextClass, kAttributedTextVersion);
     root.setString("string", text.string());
     QList<ArchiveRecord> runs;
-    text.runs().enumerate(Range{0, text.length()},
-                          [&runs](Range range, const Attributes &attributes) {
-                              runs.append(runRecord(range.length, attributes));
-                              return true;
-                          });
+    text.runs().enumerate(Range{0, text.length()}, [&](Range range, const Attributes &attributes) {
+        appendRunRecords(runs, text.view(range), attributes);
+        return true;
+    });
     root.setRecords("runs", runs);
     return Archive::write(root);
 }

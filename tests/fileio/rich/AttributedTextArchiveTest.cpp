@@ -119,3 +119,32 @@ TEST(AttributedTextArchive, DamagedArchivesAreRefusedWithAReason)
         AttributedTextArchive::unarchive(attributedArchiveOf(object, {attachmentRun(1, "a.png")}))
             .has_value());
 }
+
+// Copying text that took a picture's attachment attribute: the copy reads back, with the picture
+// on its own character and the text beside it plain.
+TEST(AttributedTextArchive, TextCarryingAPicturesAttachmentArchivesAsText)
+{
+    AttributedString text(QStringLiteral("x\uFFFCabc"));
+    text.addAttribute(Range{1, 4}, AttachmentAttributeName,
+                      QVariant::fromValue(TextAttachment(QStringLiteral("a.png"), "bytes")));
+    QString fault;
+    const auto read =
+        AttributedTextArchive::unarchive(AttributedTextArchive::archive(text), &fault);
+    ASSERT_TRUE(read.has_value()) << fault.toStdString();
+    EXPECT_EQ(read->string(), text.string());
+    EXPECT_TRUE(read->attributesAt(1).contains(AttachmentAttributeName));
+    for (qsizetype at : {0, 2, 3, 4})
+        EXPECT_FALSE(read->attributesAt(at).contains(AttachmentAttributeName)) << at;
+}
+
+// Characters put in right after a picture take its attributes but not the picture.
+TEST(AttributedTextArchive, CharactersInsertedBesideAPictureDoNotTakeIt)
+{
+    AttributedString text(QStringLiteral("\uFFFC"));
+    text.addAttribute(Range{0, 1}, AttachmentAttributeName,
+                      QVariant::fromValue(TextAttachment(QStringLiteral("a.png"), "bytes")));
+    text.replaceCharacters(Range{1, 0}, QStringLiteral("ab\uFFFCc"));
+    EXPECT_TRUE(text.attributesAt(0).contains(AttachmentAttributeName));
+    for (qsizetype at : {1, 2, 4})
+        EXPECT_FALSE(text.attributesAt(at).contains(AttachmentAttributeName)) << at;
+}

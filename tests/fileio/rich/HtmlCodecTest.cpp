@@ -378,3 +378,18 @@ TEST(HtmlCodec, EmptyParagraphsAndTheLastLineEndSurvive)
         }
     }
 }
+
+// Text that took a picture's attachment attribute (typed beside it in an older session) is
+// written as text, and the picture once.
+TEST(HtmlCodec, TextCarryingAPicturesAttachmentIsWrittenAsText)
+{
+    AttributedString text(QStringLiteral("\uFFFCabc\n"));
+    text.addAttribute(Range{0, 4}, platform::AttachmentAttributeName,
+                      QVariant::fromValue(platform::TextAttachment(
+                          QStringLiteral("dot.png"), pngBytes(QSize(4, 2), Qt::blue))));
+    const rich::RichWriteOutcome written = html().write({text, {}}, optionsFor(0, 0));
+    ASSERT_TRUE(written.ok);
+    const QString source = QString::fromUtf8(written.contents);
+    EXPECT_EQ(source.count(QStringLiteral("<img")), 1) << source.toStdString();
+    EXPECT_TRUE(source.contains(QStringLiteral("abc"))) << source.toStdString();
+}
