@@ -198,7 +198,7 @@ TEST(EncodingDetector, DialogFlags)
     // Several hits (with a default the bytes do not settle): the selection lists them in table
     // order, UTF-8 first.
     questions.asked.clear();
-    DetectionSettings shiftJISDefault = factorySettings();
+    DetectionSettings shiftJISDefault = factoryDetectionSettings();
     shiftJISDefault.defaultEncoding = platform::StringEncodings::ShiftJIS;
     const Vx5EncodingDetector asking(shiftJISDefault, &questions);
     const QByteArray both("\xE3\x81\x82\xE3\x81\x82\n");
@@ -281,7 +281,7 @@ TEST(EncodingDetector, StrictUtf8TakesTheUtf8DefaultWithoutAQuestion)
         {"kanji-bare.txt", "\xE6\xBC\xA2\xE5\xAD\x97"},
     };
     FakeQuestions questions;
-    const Vx5EncodingDetector detector(factorySettings(), &questions);
+    const Vx5EncodingDetector detector(factoryDetectionSettings(), &questions);
     for (const Row &row : rows) {
         EXPECT_EQ(detector.sniffEncodingFromNSData(row.bytes, SniffAllDialogs, row.name),
                   platform::StringEncodings::UTF8)

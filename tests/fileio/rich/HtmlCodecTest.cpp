@@ -387,7 +387,7 @@ TEST(HtmlCodec, TextCarryingAPicturesAttachmentIsWrittenAsText)
     text.addAttribute(Range{0, 4}, platform::AttachmentAttributeName,
                       QVariant::fromValue(platform::TextAttachment(
                           QStringLiteral("dot.png"), pngBytes(QSize(4, 2), Qt::blue))));
-    const rich::RichWriteOutcome written = html().write({text, {}}, optionsFor(0, 0));
+    const rich::RichWriteOutcome written = htmlCodec().write({text, {}}, optionsFor(0, 0));
     ASSERT_TRUE(written.ok);
     const QString source = QString::fromUtf8(written.contents);
     EXPECT_EQ(source.count(QStringLiteral("<img")), 1) << source.toStdString();
