@@ -51,8 +51,11 @@ ArchiveRecord attachmentRecord(const TextAttachment &attachment)
     ArchiveRecord record(kAttachmentClass, kAttributedTextVersion);
     record.setString("fileName", attachment.fileName());
     record.setData("contents", attachment.contents());
-    record.setReal("shownWidth", attachment.shownSize().width());
-    record.setReal("shownHeight", attachment.shownSize().height());
+    // A picture shown at its own size has no shown size (-1 by -1), which a reader refuses.
+    if (attachment.shownSize().isValid()) {
+        record.setReal("shownWidth", attachment.shownSize().width());
+        record.setReal("shownHeight", attachment.shownSize().height());
+    }
     return record;
 }
 
