@@ -1,5 +1,7 @@
 #include "app/Vx5HandOverQueue.h"
 
+#include "app/Vx5DocumentController.h"
+
 #include <QApplication>
 #include <QList>
 #include <QTimer>
@@ -18,7 +20,8 @@ bool gRetryPending = false;
 
 bool mustWait()
 {
-    return gHandOverRunning || QApplication::activeModalWidget() != nullptr;
+    return gHandOverRunning || QApplication::activeModalWidget() != nullptr ||
+           Vx5DocumentController::sharedDocumentController()->isOpenBusy();
 }
 
 void runWaitingRequests()
