@@ -77,8 +77,7 @@ Vx5Document *documentForText(Vx6WindowController *(*chooseWindow)())
 // document closes nothing the user sees.
 Vx5Document *unshownDocument()
 {
-    Vx5Document *transient =
-        Vx5Document::doesExistTransientDocument() ? Vx5Document::transientDocument() : nullptr;
+    Vx5Document *transient = Vx5Document::transientDocument();
     Vx5Document *document = Vx5Document::makeScriptedDocument();
     Vx5Document::setTransientDocument(transient);
     return document;
@@ -99,16 +98,25 @@ bool readText(Vx5Document *document, const QString &text)
     return true;
 }
 
+// Closing a tab ends the transient role; the user's untitled document keeps it all the same.
+void closeUnshownDocument(Vx5Document *document)
+{
+    const QPointer<Vx5Document> transient = Vx5Document::transientDocument();
+    document->close();
+    if (transient)
+        Vx5Document::setTransientDocument(transient);
+}
+
 void closeDocument(Vx5Document *document, bool later)
 {
     if (!later) {
-        document->close();
+        closeUnshownDocument(document);
         return;
     }
     QPointer<Vx5Document> guarded = document;
     QTimer::singleShot(100, [guarded] {
         if (guarded)
-            guarded->close();
+            closeUnshownDocument(guarded);
     });
 }
 

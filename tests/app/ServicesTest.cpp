@@ -431,8 +431,11 @@ TEST_F(ServicesOfTheProgram, EveryTextServiceAnswersAndTheEditorRunsOnWithItsWin
     const ProgramServiceCase cases[] = {
         {"UnifyFullHalfChars", "ｶﾞｯｺｳ", "ガッコウ"},
         {"AddPrefixesWithHardWrapping", "one two", "> one two"},
-        {"RemoveLFandPrefixes", "> one\n> two", "one two"},
-        {"HardwrapLines", "one two", "one two"},
+        {"RemoveLFandPrefixes", "> one\n> two", "onetwo"},
+        {"HardwrapLines",
+         "first line of some text that is quite long and keeps going on and on past the width",
+         "first line of some text that is quite \nlong and keeps going on and on past \nthe "
+         "width"},
     };
     for (const ProgramServiceCase &each : cases) {
         SCOPED_TRACE(each.method);
