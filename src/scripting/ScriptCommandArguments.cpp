@@ -30,36 +30,38 @@ const std::map<QString, Names> &commandArguments()
         add("Close", names({"File", "saving"}));
         add("Print", names({"PrintSettings", "ShowPrintDialog"}));
         add("DoMenu", names({"item"}));
-        for (const char *none : {"Activate", "Bookmark", "ClearFindResults", "ClearBookMarks",
-                                 "KatakanaToHiragana", "HiraganaToKatakana", "KanjiToYomi",
-                                 "Capitalize", "ToLower", "ToUpper", "UnifyCharWidth",
-                                 "FullWidthSpacesToSingle", "RemovePrecedingSpaces",
-                                 "RemoveTailingSpaces", "TabToSpace", "SpaceToTab", "Reverse",
-                                 "RemoveLF", "IsXHTML", "GetHTMLDoctype", "SelectElement",
-                                 "SelectTag", "GetTagName", "GetAttributes", "MinimizeHTML",
-                                 "BeautifyHTML", "GetVetrixVersion", "ClearErrorResults"})
+        for (const char *none :
+             {"Activate", "Bookmark", "ClearFindResults", "ClearBookMarks", "IsXHTML",
+              "GetHTMLDoctype", "SelectElement", "SelectTag", "GetTagName", "GetAttributes",
+              "MinimizeHTML", "BeautifyHTML", "GetVetrixVersion", "ClearErrorResults"})
             add(none, {});
+        // The text tools run on the selection, or on the whole text with "selectAll".
+        const Names selectAll = names({"selectAll"});
+        for (const char *tool :
+             {"KatakanaToHiragana", "HiraganaToKatakana", "KanjiToYomi", "Capitalize", "ToLower",
+              "ToUpper", "UnifyCharWidth", "FullWidthSpacesToSingle", "RemovePrecedingSpaces",
+              "RemoveTailingSpaces", "TabToSpace", "SpaceToTab", "Reverse", "RemoveLF"})
+            add(tool, selectAll);
         add("AddFindResult", names({"targetRange", "activate"}));
         add("DisplayShortMsg", names({"message"}));
         add("Jump", names({"targetRange"}));
         add("StackUndo", names({"targetRange"}));
-        add("Find", findOptions + names({"findString", "reverseSearch", "wrapAround",
-                                         "startAtTop", "record"}));
+        add("Find", findOptions + names({"findString", "reverseSearch", "wrapAround", "startAtTop",
+                                         "record"}));
         add("Replace", names({"findString", "replacedString", "caseSensitive", "grep", "record"}));
         add("ReplaceAll",
             findOptions + names({"findString", "replacedString", "selectAll", "record"}));
         add("FindAll", findOptions + names({"findString", "selectAll", "showResults", "record"}));
-        add("MultiReplace",
-            findOptions + names({"findStrings", "replacedStrings", "selectAll"}));
-        add("ToHalfWidth", names({"convFlag"}));
-        add("ToFullWidth", names({"convFlag"}));
-        add("Uniq", names({"counter"}));
-        add("Sort", names({"unit", "position", "delimiter", "asNumber", "descending",
-                           "ignoreCase", "ignoreWidth", "yomiOrder"}));
-        add("AddPrefix", names({"afterIndent", "prefixString", "withHardWrapping"}));
-        add("RemovePrefixes", names({"afterIndent", "prefixString"}));
-        add("HardWrap", names({"wrappingWidth", "removeLF", "addPrefix"}));
-        add("NormalizeUnicode", names({"decompose"}));
+        add("MultiReplace", findOptions + names({"findStrings", "replacedStrings", "selectAll"}));
+        add("ToHalfWidth", selectAll + names({"convFlag"}));
+        add("ToFullWidth", selectAll + names({"convFlag"}));
+        add("Uniq", selectAll + names({"counter"}));
+        add("Sort", selectAll + names({"unit", "position", "delimiter", "asNumber", "descending",
+                                       "ignoreCase", "ignoreWidth", "yomiOrder"}));
+        add("AddPrefix", selectAll + names({"afterIndent", "prefixString", "withHardWrapping"}));
+        add("RemovePrefixes", selectAll + names({"afterIndent", "prefixString"}));
+        add("HardWrap", selectAll + names({"wrappingWidth", "removeLF", "addPrefix"}));
+        add("NormalizeUnicode", selectAll + names({"decompose"}));
         add("SelectAttribute", names({"atrbName", "valueOnly"}));
         add("SetAttribute", names({"atrbName", "atrbValue"}));
         add("ValidateHTML", names({"linkCheck", "sound"}));

@@ -121,8 +121,10 @@ TEST_F(OpenerHandOver, TwoAskingFilesHandedOverDuringAQuestionBothOpenEachAsking
     EXPECT_EQ(m_first.exitCode(), 0) << m_first.readAllStandardError().constData();
     EXPECT_EQ(m_second.exitCode(), 0) << m_second.readAllStandardError().constData();
     ASSERT_EQ(questions.size(), 2);
-    EXPECT_TRUE(questions.at(0).file.contains(QStringLiteral("big2.c"))) << questions.at(0).file.toStdString();
-    EXPECT_TRUE(questions.at(1).file.contains(QStringLiteral("big3.c"))) << questions.at(1).file.toStdString();
+    EXPECT_TRUE(questions.at(0).file.contains(QStringLiteral("big2.c")))
+        << questions.at(0).file.toStdString();
+    EXPECT_TRUE(questions.at(1).file.contains(QStringLiteral("big3.c")))
+        << questions.at(1).file.toStdString();
     EXPECT_TRUE(questions.at(0).visibleWhenAnswered) << "big2.c's question was hidden";
     EXPECT_TRUE(questions.at(1).visibleWhenAnswered);
     const QString japanese = QStringLiteral("東京の天気は晴れです。\n");

@@ -30,6 +30,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <unistd.h>
@@ -577,32 +578,44 @@ TEST_F(BusObjectModel, ASaveThatAsksAnswersWithTheOutcomeOfTheQuestion)
             set(path, QStringLiteral("textStorage"), QStringLiteral("価格は100€です。")).type(),
             QDBusMessage::ReplyMessage);
 
+        Vx5Document *edited = documentAt(path);
+        ASSERT_TRUE(edited);
+        // The user answers the sheet while the editor waits in it.
+        bool answeredBeforeTheQuestion = false;
+        bool clicked = false;
+        std::unique_ptr<QDBusPendingCallWatcher> saving;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto *sheet =
+                edited->window()->findChild<QWidget *>(QStringLiteral("unsupportedCharSheet"));
+            if (clicked || !sheet || !sheet->isVisible())
+                return;
+            auto *button = sheet->findChild<QPushButton *>(QString::fromLatin1(each.button));
+            if (!button)
+                return;
+            clicked = true;
+            answeredBeforeTheQuestion = saving->isFinished();
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
         QDBusMessage message =
             QDBusMessage::createMethodCall(m_name, path, kDocument, QStringLiteral("Save"));
         message.setArguments({QVariantMap()});
-        QDBusPendingCallWatcher saving(m_client->asyncCall(message, 20000));
-        Vx5Document *edited = documentAt(path);
-        ASSERT_TRUE(edited);
-        QWidget *sheet = nullptr;
-        ASSERT_TRUE(eventually([&] {
-            sheet = edited->window()->findChild<QWidget *>(QStringLiteral("unsupportedCharSheet"));
-            return sheet && sheet->isVisible();
-        }));
-        EXPECT_FALSE(saving.isFinished()) << "the save answered before the question";
-        auto *button = sheet->findChild<QPushButton *>(QString::fromLatin1(each.button));
-        ASSERT_TRUE(button);
-        QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_TRUE(eventually([&] { return saving.isFinished(); }));
+        saving = std::make_unique<QDBusPendingCallWatcher>(m_client->asyncCall(message, 20000));
+        user.start(20);
+        ASSERT_TRUE(eventually([&] { return saving->isFinished(); }));
+        user.stop();
+        EXPECT_TRUE(clicked) << "no question was asked";
+        EXPECT_FALSE(answeredBeforeTheQuestion) << "the save answered before the question";
 
         QFile written(file);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         if (each.written) {
-            EXPECT_FALSE(saving.isError()) << qPrintable(saving.error().message());
+            EXPECT_FALSE(saving->isError()) << qPrintable(saving->error().message());
             EXPECT_EQ(written.readAll(), otherprograms::convertedWithIconv(
                                              QStringLiteral("価格は100?です。"), "SHIFT_JIS"));
         } else {
-            EXPECT_TRUE(saving.isError());
-            EXPECT_EQ(saving.error().name(), QStringLiteral("org.vellox.VelloxX.Error.Failed"));
+            EXPECT_TRUE(saving->isError());
+            EXPECT_EQ(saving->error().name(), QStringLiteral("org.vellox.VelloxX.Error.Failed"));
             EXPECT_EQ(written.readAll(), QByteArray("old\n"));
         }
         edited->setDocumentEdited(false);

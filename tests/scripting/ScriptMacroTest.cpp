@@ -446,7 +446,10 @@ TEST_F(ScriptMacros, DoMenuChoosesAScriptItem)
         ASSERT_FALSE(watcher.isError()) << qPrintable(watcher.error().message());
         const QVariantList answer = qdbus_cast<QVariantList>(watcher.reply().arguments().value(0));
         ASSERT_EQ(answer.size(), 1);
-        EXPECT_EQ(answer.first().value<QDBusVariant>().variant(), QVariant(true));
+        QVariant chosen = answer.first();
+        if (chosen.userType() == qMetaTypeId<QDBusVariant>())
+            chosen = chosen.value<QDBusVariant>().variant();
+        EXPECT_EQ(chosen, QVariant(true));
         EXPECT_EQ(storedProperties(QString::fromUtf8(script)).value(QStringLiteral("runs")).toInt(),
                   1);
     }
