@@ -1,6 +1,7 @@
 #include "app/Vx5Application.h"
 
 #include "app/Vx5DocumentController.h"
+#include "app/Vx5HandOverQueue.h"
 #include "app/Vx5ServicesAdaptor.h"
 #include "app/Vx5SingleInstance.h"
 #include "document/Vx5Document.h"
@@ -64,32 +65,14 @@ int Vx5Application::run()
     return exec();
 }
 
-namespace {
-// Files handed over while a question is up wait until it has been answered: opened inside the
-// question's own event loop they would start a second open in the middle of the first.
-void openWhenNoQuestionIsUp(const QStringList &paths)
-{
-    static QList<QStringList> waiting;
-    waiting.append(paths);
-    if (waiting.size() > 1)
-        return; // the first batch's timer takes these along
-    static const std::function<void()> openWaiting = [] {
-        if (QApplication::activeModalWidget()) {
-            QTimer::singleShot(100, qApp, openWaiting);
-            return;
-        }
-        while (!waiting.isEmpty())
-            Vx5DocumentController::sharedDocumentController()->applicationOpenFiles(
-                waiting.takeFirst());
-    };
-    openWaiting();
-}
-} // namespace
-
 void Vx5Application::answerOtherStarts(Vx5SingleInstance *singleInstance)
 {
     connect(singleInstance, &Vx5SingleInstance::openRequested, singleInstance,
-            &openWhenNoQuestionIsUp);
+            [](const QStringList &paths) {
+                Vx5HandOverQueue::whenNoQuestionIsUp([paths] {
+                    Vx5DocumentController::sharedDocumentController()->applicationOpenFiles(paths);
+                });
+            });
     connect(singleInstance, &Vx5SingleInstance::activateRequested, singleInstance, [] {
         if (auto *document = Vx5DocumentController::sharedDocumentController()->currentDocument())
             document->showWindow();

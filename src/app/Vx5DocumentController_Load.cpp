@@ -10,36 +10,48 @@
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 const QString kSaveWindowAttributes = settingskey::saveWindowAttributes;
 const int kRestoreSelectionBit = 4;
 
 // A file named on a command line opens at its start: the stored selection and scroll position
-// stay out of it for the duration, and the setting is put back whatever happens.
+// stay out of it. The load's own opens read the setting without its bit from the transient
+// layer; the user's value and the defaults file are never touched.
 class RestoreSelectionSuspended
 {
 public:
     RestoreSelectionSuspended()
-        : m_saved(platform::UserDefaults::standard().integerForKey(kSaveWindowAttributes))
     {
-        platform::UserDefaults::standard().setInteger(kSaveWindowAttributes,
-                                                      m_saved & ~kRestoreSelectionBit);
+        auto &defaults = platform::UserDefaults::standard();
+        if (defaults.hasTransientValue(kSaveWindowAttributes))
+            m_outer = defaults.object(kSaveWindowAttributes);
+        defaults.setTransientObject(kSaveWindowAttributes,
+                                    defaults.integerForKey(kSaveWindowAttributes) &
+                                        ~kRestoreSelectionBit);
     }
     ~RestoreSelectionSuspended()
     {
-        platform::UserDefaults::standard().setInteger(kSaveWindowAttributes, m_saved);
+        auto &defaults = platform::UserDefaults::standard();
+        if (m_outer.isValid())
+            defaults.setTransientObject(kSaveWindowAttributes, m_outer);
+        else
+            defaults.removeTransientObject(kSaveWindowAttributes);
     }
     RestoreSelectionSuspended(const RestoreSelectionSuspended &) = delete;
     RestoreSelectionSuspended &operator=(const RestoreSelectionSuspended &) = delete;
 
 private:
-    qint64 m_saved;
+    QVariant m_outer; // a value of an enclosing run, put back afterwards
 };
 } // namespace
 
 Vx5Document *Vx5DocumentController::handleLoad(const QString &path, bool useTab, QString *failure)
 {
     RestoreSelectionSuspended suspended;
+    // Files that other roads hand over meanwhile wait behind this one.
+    const QScopedValueRollback<bool> busy(m_openBusy, true);
     initPropertiesFromDefaults();
     if (const Vx5LoadCommandOptions *options = Vx5LoadCommandOptions::current())
         options->applyTo(m_openOptions);

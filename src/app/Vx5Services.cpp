@@ -72,6 +72,17 @@ Vx5Document *documentForText(Vx6WindowController *(*chooseWindow)())
     return Vx5Document::openUntitled(false, chooseWindow());
 }
 
+// The text is worked on out of sight, in a document of its own that no window shows: the
+// user's windows, the untitled one of launch included, stay as they were, and closing this
+// document closes nothing the user sees.
+Vx5Document *unshownDocument()
+{
+    Vx5Document *transient = Vx5Document::transientDocument();
+    Vx5Document *document = Vx5Document::makeScriptedDocument();
+    Vx5Document::setTransientDocument(transient);
+    return document;
+}
+
 // The text replaces the selection as plain text, with its line endings made LF.
 bool readText(Vx5Document *document, const QString &text)
 {
@@ -87,16 +98,25 @@ bool readText(Vx5Document *document, const QString &text)
     return true;
 }
 
+// Closing a tab ends the transient role; the user's untitled document keeps it all the same.
+void closeUnshownDocument(Vx5Document *document)
+{
+    const QPointer<Vx5Document> transient = Vx5Document::transientDocument();
+    document->close();
+    if (transient)
+        Vx5Document::setTransientDocument(transient);
+}
+
 void closeDocument(Vx5Document *document, bool later)
 {
     if (!later) {
-        document->close();
+        closeUnshownDocument(document);
         return;
     }
     QPointer<Vx5Document> guarded = document;
     QTimer::singleShot(100, [guarded] {
         if (guarded)
-            guarded->close();
+            closeUnshownDocument(guarded);
     });
 }
 
@@ -155,7 +175,7 @@ Vx5ServiceReply Vx5Services::runTextService(TextService service, const QString &
                       localized(row.failureLog) + QLatin1Char(' ') +
                           localized("The text tools are not available yet."));
     }
-    Vx5Document *document = documentForText(&newWindowController);
+    Vx5Document *document = unshownDocument();
     if (!document)
         return refuse(Vx5ServiceReply::kFailed, localized(row.failureLog));
     document->setIndentWrappedLineFlag(false, document->wrappedLineIndentValue());

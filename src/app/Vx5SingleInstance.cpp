@@ -1,6 +1,7 @@
 #include "app/Vx5SingleInstance.h"
 
 #include "app/Vx5ExternalEditorAdaptor.h"
+#include "app/Vx5HandOverQueue.h"
 #include "app/Vx5RelayAdaptor.h"
 #include "document/Vx5CallerNotices.h"
 
@@ -13,10 +14,12 @@
 #include <QDBusReply>
 #include <QDBusVariant>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
 #include <limits>
+#include <optional>
 
 #include <unistd.h>
 
@@ -103,16 +106,30 @@ public:
 
 public slots:
     // Every command answers a list: empty for nothing, else the one value.
+    // A load that comes while a question is up waits for it, and its caller waits for the
+    // outcome: the call has no time limit on the opener's side.
     QVariantList Load(const QVariantMap &arguments)
     {
         const QDBusContext &call = *m_owner;
-        if (call.calledFromDBus() && !callerIsSameUser(call.connection(), call.message())) {
+        if (!call.calledFromDBus()) {
+            loadFiles(arguments);
+            return {};
+        }
+        if (!callerIsSameUser(call.connection(), call.message())) {
             refuse(QDBusError::AccessDenied, QStringLiteral("Caller is another user."));
             return {};
         }
-        if (m_owner->m_scriptCallHandler && call.calledFromDBus())
-            return script();
-        loadFiles(arguments);
+        call.setDelayedReply(true);
+        Vx5HandOverQueue::whenNoQuestionIsUp(
+            [owner = QPointer<Vx5SingleInstance>(m_owner), adaptor = QPointer<Vx5LoadAdaptor>(this),
+             message = call.message(), bus = call.connection(), arguments]() mutable {
+                if (!owner || !adaptor) {
+                    bus.send(message.createErrorReply(QDBusError::Disconnected,
+                                                      QStringLiteral("Vellox X is quitting.")));
+                    return;
+                }
+                bus.send(adaptor->answerLoad(message, arguments));
+            });
         return {};
     }
 
@@ -152,7 +169,17 @@ private:
         return {};
     }
 
-    void loadFiles(const QVariantMap &arguments)
+    QDBusMessage answerLoad(const QDBusMessage &message, const QVariantMap &arguments)
+    {
+        if (m_owner->m_scriptCallHandler)
+            return m_owner->m_scriptCallHandler(message);
+        if (const std::optional<QDBusError> refusal = loadFiles(arguments))
+            return message.createErrorReply(*refusal);
+        return message.createReply(QVariant::fromValue(QVariantList()));
+    }
+
+    // Why the load was refused or failed, or nothing.
+    std::optional<QDBusError> loadFiles(const QVariantMap &arguments)
     {
         const QVariant path = arguments.value(QStringLiteral("path"));
         QStringList paths;
@@ -161,11 +188,11 @@ private:
         else if (path.typeId() == QMetaType::QStringList)
             paths = path.toStringList();
         else
-            return refuse(QDBusError::InvalidArgs, QStringLiteral("\"path\" is missing."));
+            return QDBusError(QDBusError::InvalidArgs, QStringLiteral("\"path\" is missing."));
         for (const QString &each : std::as_const(paths)) {
             if (!isLocalAbsolutePath(each))
-                return refuse(QDBusError::InvalidArgs,
-                              QStringLiteral("Not an absolute local path: %1").arg(each));
+                return QDBusError(QDBusError::InvalidArgs,
+                                  QStringLiteral("Not an absolute local path: %1").arg(each));
         }
         const bool useTab = arguments.value(QStringLiteral("usetab")).toBool();
         QStringList failures;
@@ -174,9 +201,10 @@ private:
             if (!failure.isEmpty())
                 failures.append(failure);
         }
-        if (!failures.isEmpty())
-            refuse(QStringLiteral("org.vellox.VelloxX.Error.Failed"),
-                   failures.join(QLatin1Char('\n')));
+        if (failures.isEmpty())
+            return std::nullopt;
+        return QDBusError(QDBusMessage::createError(
+            QStringLiteral("org.vellox.VelloxX.Error.Failed"), failures.join(QLatin1Char('\n'))));
     }
 
 private:

@@ -15,8 +15,8 @@ public:
     QString load(const QString &path, bool useTab) const;
 
 private:
-    QString call(const QString &interface, const QString &method,
-                 const QVariantMap &arguments) const;
+    QString call(const QString &interface, const QString &method, const QVariantMap &arguments,
+                 int timeoutMs) const;
 
     QDBusConnection m_bus;
 };

@@ -135,6 +135,21 @@ const EncodingAlias aliases[] = {
     {"big5hkscs", "Big5-HKSCS"},
     {"iso-8859-8", "ISO-8859-8-I"},
     {"koi8r", "KOI8-R"},
+    // The names glibc's nl_langinfo(CODESET) gives where they differ from the ones above.
+    {"ANSI_X3.4-1968", "US-ASCII"},
+    {"ANSI_X3.4-1986", "US-ASCII"},
+    {"ISO646-US", "US-ASCII"},
+    {"ISO_646.IRV:1991", "US-ASCII"},
+    {"CP1250", "windows-1250"},
+    {"CP1251", "windows-1251"},
+    {"CP1253", "windows-1253"},
+    {"CP1254", "windows-1254"},
+    {"CP1255", "windows-1255"},
+    {"CP1256", "windows-1256"},
+    {"CP1257", "windows-1257"},
+    {"CP1258", "windows-1258"},
+    {"TIS-620", "ISO-8859-11"},
+    {"UHC", "cp949"},
 };
 
 } // namespace

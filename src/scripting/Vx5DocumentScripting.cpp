@@ -447,20 +447,32 @@ void Vx5DocumentScripting::replaceAllText(const QString &text)
 
 // --- basic commands
 
+// The save may ask the user first (the encoding cannot hold a character, the format changes):
+// the answer waits for the end of the save, whatever the user chose.
 bool Vx5DocumentScripting::saveInPlace(const QString &path)
 {
     if (!path.isEmpty())
         m_document.setDocumentName(path);
+    QPointer<Vx5Document> document(&m_document);
     auto saved = std::make_shared<std::optional<bool>>();
-    m_document.saveDocument(false, true, false, [saved](bool ok) { *saved = ok; });
-    return saved->value_or(false) && !m_document.isDocumentEdited();
+    QEventLoop waiting;
+    QPointer<QEventLoop> waitingLoop(&waiting);
+    m_document.saveDocument(false, true, false, [saved, waitingLoop](bool ok) {
+        *saved = ok;
+        if (waitingLoop)
+            waitingLoop->quit();
+    });
+    if (!saved->has_value()) {
+        QObject::connect(document, &QObject::destroyed, &waiting, &QEventLoop::quit);
+        waiting.exec();
+    }
+    return saved->value_or(false) && document && !document->isDocumentEdited();
 }
 
 namespace {
-ScriptError notSavedError(const Vx5Document &document)
+ScriptError notSavedError(const QString &name)
 {
-    return sc::error(ScriptErrorKind::Failed,
-                     QStringLiteral("%1 could not be saved.").arg(document.displayName()));
+    return sc::error(ScriptErrorKind::Failed, QStringLiteral("%1 could not be saved.").arg(name));
 }
 } // namespace
 
@@ -472,8 +484,10 @@ ScriptAnswer Vx5DocumentScripting::handleSaveScriptCommand(const QVariantMap &ar
         m_document.saveDocumentAs(); // the save panel decides
         return {};
     }
+    const QString name = m_document.displayName();
+    QPointer<Vx5Document> document(&m_document);
     if (!saveInPlace(path))
-        return notSavedError(m_document);
+        return notSavedError(document ? document->displayName() : name);
     return {};
 }
 
@@ -490,9 +504,12 @@ ScriptAnswer Vx5DocumentScripting::handleCloseScriptCommand(const QVariantMap &a
     }
     if (file.isValid() || (yes && !m_document.isUntitled())) {
         // Closing after a save that failed would lose the edits: the document stays open.
+        const QString name = m_document.displayName();
+        QPointer<Vx5Document> document(&m_document);
         if (!saveInPlace(file.toString()))
-            return notSavedError(m_document);
-        m_document.close();
+            return notSavedError(document ? document->displayName() : name);
+        if (document)
+            document->close();
         return {};
     }
     if (m_document.canCloseDocument())

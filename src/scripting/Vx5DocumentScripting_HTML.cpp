@@ -176,11 +176,13 @@ ScriptAnswer Vx5DocumentScripting::handleIsEmptyElementScriptCommand(const QVari
 ScriptAnswer
 Vx5DocumentScripting::handleConvertToRelativeURLScriptCommand(const QVariantMap &arguments)
 {
-    QString path = htmlTextArgument(arguments, "absPath");
-    if (!m_document.isUntitled())
-        path = relativePathForBasePath(path, QFileInfo(m_document.documentFilePath()).path());
+    const QString path = htmlTextArgument(arguments, "absPath");
+    // Without a folder to be relative to, the answer is the file's own URL.
+    if (m_document.isUntitled())
+        return QVariant(QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded()));
     QUrl url;
-    url.setPath(path, QUrl::DecodedMode);
+    url.setPath(relativePathForBasePath(path, QFileInfo(m_document.documentFilePath()).path()),
+                QUrl::DecodedMode);
     return QVariant(QString::fromUtf8(url.toEncoded()));
 }
 

@@ -14,7 +14,7 @@
 namespace {
 enum class MenuSearchOutcome { NotFound, Ran, Refused };
 
-MenuSearchOutcome runMenuItem(QMenu *menu, QAction *item, Vx6WindowController *windowController,
+MenuSearchOutcome runMenuItem(QAction *item, Vx6WindowController *windowController,
                               Vx5Document *document)
 {
     const QByteArray selector = Vx5CommandForwarding::selectorOf(item);
@@ -24,7 +24,10 @@ MenuSearchOutcome runMenuItem(QMenu *menu, QAction *item, Vx6WindowController *w
         return Vx5CommandForwarding::invoke(document, selector, item) ? MenuSearchOutcome::Ran
                                                                       : MenuSearchOutcome::Refused;
     }
-    Vx5MainMenu::validateMenu(menu, windowController); // items are validated when shown
+    // Items without a selector (scripts, windows, recent files) act by themselves and keep
+    // their own enabled state; the others are validated as when their menu is shown.
+    if (!selector.isEmpty())
+        Vx5MainMenu::validateItem(item, windowController);
     if (!item->isEnabled())
         return MenuSearchOutcome::Refused;
     item->trigger();
@@ -43,7 +46,7 @@ MenuSearchOutcome searchMenu(QMenu *menu, const QString &title,
             continue;
         }
         if (scriptconventions::titleWithoutMnemonic(item->text()) == title)
-            return runMenuItem(menu, item, windowController, document);
+            return runMenuItem(item, windowController, document);
     }
     return MenuSearchOutcome::NotFound;
 }

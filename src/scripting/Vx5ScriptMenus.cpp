@@ -48,9 +48,10 @@ void moveAside(const QString &path)
 void runChosenItem(QAction *item);
 
 // A user's copy that a newer factory script is about to replace goes to the Trash first, so
-// edits made to it are never lost.
-void trashOlderCopies(const QString &factoryFolder, const QString &userFolder)
+// edits made to it are never lost. Answers the relative paths of the copies trashed.
+QStringList trashOlderCopies(const QString &factoryFolder, const QString &userFolder)
 {
+    QStringList trashed;
     QDirIterator it(factoryFolder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
@@ -58,10 +59,13 @@ void trashOlderCopies(const QString &factoryFolder, const QString &userFolder)
         const QFileInfo user(QDir(userFolder).filePath(relative));
         if (!user.isFile() || !(it.fileInfo().lastModified() > user.lastModified()))
             continue;
-        if (!QFile::moveToTrash(user.filePath()))
+        if (QFile::moveToTrash(user.filePath()))
+            trashed.append(relative);
+        else
             qWarning("%s could not be moved to the Trash before its update",
                      qPrintable(user.filePath()));
     }
+    return trashed;
 }
 
 QMenu *macroMenuOf(QMenuBar *menuBar)
@@ -132,8 +136,13 @@ void initScriptMenus()
     if (info.exists() && !info.isDir())
         moveAside(scripts);
     QDir().mkpath(scripts);
-    trashOlderCopies(factoryPath(QStringLiteral("scripts")), scripts);
+    const QStringList trashed = trashOlderCopies(factoryPath(QStringLiteral("scripts")), scripts);
     UpdateDirectoryContents(factoryPath(QStringLiteral("scripts")), scripts);
+    // The update took the trashed copies for missing ones; they were updated all the same.
+    for (const QString &relative : trashed) {
+        if (QFileInfo(QDir(scripts).filePath(relative)).isFile())
+            qInfo("%s is updated...", qPrintable(relative));
+    }
 }
 
 QString scriptPathFor(const QString &name)

@@ -174,6 +174,7 @@ ScriptRunOutput runOnThisThread(const ScriptRunInput &input)
     if (value.isError()) {
         output.result.outcome = ScriptRunResult::Failed;
         output.result.message = value.property(QStringLiteral("message")).toString();
+        output.result.brief = value.toString();
         const QJSValue number = value.property(QStringLiteral("number"));
         output.result.number = number.isNumber() ? number.toInt() : 1;
         output.result.line = value.property(QStringLiteral("lineNumber")).toInt();
@@ -207,6 +208,7 @@ ScriptRunResult runFile(const QString &path)
         result.outcome = ScriptRunResult::Failed;
         result.number = 1;
         result.message = QStringLiteral("The script %1 could not be read.").arg(path);
+        result.brief = result.message;
         return result;
     }
     ScriptRunInput input;
@@ -246,8 +248,8 @@ void showScriptError(const QString &scriptName, const ScriptRunResult &result)
         return;
     platform::AlertSpec spec;
     spec.title = platform::localizedString(QStringLiteral("%@ (Err No. %d)"))
-                     .replace(QStringLiteral("%@"), scriptName)
-                     .replace(QStringLiteral("%d"), QString::number(result.number));
+                     .replace(QStringLiteral("%d"), QString::number(result.number))
+                     .replace(QStringLiteral("%@"), result.brief);
     spec.message =
         platform::localizedString(QStringLiteral("%@\nApplication:%@  location:%d length:%d"));
     for (const QString &value : {result.message, scriptName}) {
@@ -295,6 +297,7 @@ ScriptRunResult runExecutable(const QString &path)
         result.outcome = ScriptRunResult::Failed;
         result.number = 1;
         result.message = process.errorString();
+        result.brief = result.message;
         return result;
     }
     const int status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -303,6 +306,7 @@ ScriptRunResult runExecutable(const QString &path)
         result.number = status;
         result.message =
             QString::fromLocal8Bit(process.readAllStandardError()).section(QLatin1Char('\n'), 0, 0);
+        result.brief = result.message;
     }
     return result;
 }

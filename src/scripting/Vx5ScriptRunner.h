@@ -11,6 +11,7 @@ struct ScriptRunResult
     enum Outcome { Succeeded, Failed, Cancelled };
     Outcome outcome = Succeeded;
     QString message; // the error's message
+    QString brief;   // the error's brief message ("Error: boom"), the alert's title
     int number = 0;  // the thrown value's "number", else 1; −128 when cancelled
     int line = 0;    // the line of the script where it failed
     bool propertiesStored = false;

@@ -2,6 +2,7 @@
 
 #include "app/Vx5SingleInstance.h"
 #include "document/Vx5Document.h"
+#include "scripting/ScriptCommandArguments.h"
 #include "scripting/Vx5ApplicationScripting.h"
 #include "scripting/Vx5DocumentScripting.h"
 #include "scripting/Vx5ScriptRunner.h"
@@ -11,6 +12,8 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+
+#include <algorithm>
 
 namespace sc = scriptconventions;
 
@@ -94,9 +97,20 @@ QVariant fromBusArgument(const QDBusArgument &argument)
     }
 }
 
+// Serials count up from 1, so every path the bus has handed out is at or below this one.
+quint64 gHighestSerialHandedOut = 0;
+
 QString documentPath(const QString &documentsPath, quint64 serial)
 {
+    gHighestSerialHandedOut = std::max(gHighestSerialHandedOut, serial);
     return documentsPath + QLatin1Char('/') + QString::number(serial);
+}
+
+QString noDocumentMessage(const QString &path, bool numbered, quint64 serial)
+{
+    if (!numbered || serial == 0 || serial > gHighestSerialHandedOut)
+        return QStringLiteral("No document at %1: it does not exist.").arg(path);
+    return QStringLiteral("No open document at %1 (it was closed).").arg(path);
 }
 
 QVariantList answerList(const ScriptAnswer &answer, const QString &documentsPath)
@@ -104,6 +118,13 @@ QVariantList answerList(const ScriptAnswer &answer, const QString &documentsPath
     if (!answer.value.isValid())
         return {};
     return {toBus(answer.value, documentsPath)};
+}
+
+QDBusMessage unknownArgumentReply(const QDBusMessage &call, const QString &argument)
+{
+    return call.createErrorReply(
+        QDBusError::InvalidArgs,
+        QStringLiteral("%1 takes no argument \"%2\".").arg(call.member(), argument));
 }
 
 // The document object of each open document, one subtree under the editor's object.
@@ -157,9 +178,8 @@ private:
                                    : 0;
         Vx5Document *document = ok ? Vx5Document::documentForSerial(serial) : nullptr;
         if (!document)
-            return message.createErrorReply(
-                QDBusError::UnknownObject,
-                QStringLiteral("No open document at %1 (it was closed).").arg(message.path()));
+            return message.createErrorReply(QDBusError::UnknownObject,
+                                            noDocumentMessage(message.path(), ok, serial));
         Vx5DocumentScripting scripting(*document);
         const QVariantList arguments = message.arguments();
         const QString member = message.member();
@@ -176,6 +196,9 @@ private:
                                             QStringLiteral("No command %1.").arg(member));
         const QVariantMap record =
             arguments.isEmpty() ? QVariantMap() : fromBus(arguments.first()).toMap();
+        if (const QString unknown = ScriptCommandArguments::unknownArgument(member, record);
+            !unknown.isEmpty())
+            return unknownArgumentReply(message, unknown);
         return reply(message, scripting.perform(member, record), m_documentsPath);
     }
 
@@ -215,6 +238,9 @@ QDBusMessage answerApplicationCall(const QDBusMessage &call, const QString &docu
                      documentsPath);
     const QVariantMap record =
         arguments.isEmpty() ? QVariantMap() : fromBus(arguments.first()).toMap();
+    if (const QString unknown = ScriptCommandArguments::unknownArgument(member, record);
+        !unknown.isEmpty())
+        return unknownArgumentReply(call, unknown);
     return reply(call, Vx5ApplicationScripting::perform(member, record), documentsPath);
 }
 } // namespace

@@ -17,7 +17,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <memory>
+#include <string>
 
 using namespace transcoda;
 
@@ -102,6 +104,18 @@ TEST_F(TranscodaEncodings, FactoryListLeavesOutWhatThePlatformCannotConvert)
     for (quint32 encoding : factory)
         EXPECT_TRUE(platform::Encodings::isAvailable(encoding)) << encoding;
     EXPECT_EQ(QSet<quint32>(factory.begin(), factory.end()).size(), factory.size());
+}
+
+// Run under LC_ALL=C, the list offers the locale's encoding by glibc's name for it.
+TEST_F(TranscodaEncodings, FactoryListHoldsTheEncodingOfTheCLocale)
+{
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    ASSERT_TRUE(std::setlocale(LC_ALL, "C"));
+    const QList<quint32> factory = EncodingManager::factoryEncodings();
+    std::setlocale(LC_ALL, before.c_str());
+    EXPECT_TRUE(
+        factory.contains(platform::Encodings::encodingForIanaName(QStringLiteral("US-ASCII"))))
+        << namesOf(factory).join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(TranscodaEncodings, NoSavedListOffersTheFactoryEncodingsSeparatorAndCustomize)

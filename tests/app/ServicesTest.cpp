@@ -9,14 +9,20 @@
 #include "support/DocumentControllerAccess.h"
 #include "support/EditorFixture.h"
 #include "support/LocalHttpServer.h"
+#include "support/PrivateBus.h"
 #include "windows/Vx6WindowController.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -123,7 +129,7 @@ struct ToolCase
     bool fromServicesMenu;
 };
 
-TEST_F(Services, ATextServiceRunsItsToolOverTheTransientDocumentAndAnswersTheResult)
+TEST_F(Services, ATextServiceRunsItsToolOutOfSightAndLeavesTheUsersWindowsAsTheyWere)
 {
     const ToolCase cases[] = {
         {"AddPrefixesWithHardWrapping", &Vx5ServiceTextTools::doAddPrefixWithWrapping, true},
@@ -131,15 +137,17 @@ TEST_F(Services, ATextServiceRunsItsToolOverTheTransientDocumentAndAnswersTheRes
         {"UnifyFullHalfChars", &Vx5ServiceTextTools::doUnifyCharWidth, false},
         {"HardwrapLines", &Vx5ServiceTextTools::doHardWrapLines, true},
     };
+    Vx5Document *transient = transientUntitled();
     for (const ToolCase &each : cases) {
         SCOPED_TRACE(each.method);
-        Vx5Document *transient = transientUntitled();
         Vx5Document *seenDocument = nullptr;
+        bool seenShown = true;
         QString seenText;
         bool seenFromServices = false;
         Vx5ServiceTextTools::shared().*
             each.tool = [&](Vx5Document *document, platform::Range range, bool fromServices) {
             seenDocument = document;
+            seenShown = document->windowWidget() && document->windowWidget()->isVisible();
             seenText = document->string();
             seenFromServices = fromServices;
             document->firstTextView()->replaceCharacters(range, seenText.toUpper());
@@ -148,11 +156,16 @@ TEST_F(Services, ATextServiceRunsItsToolOverTheTransientDocumentAndAnswersTheRes
             call(QString::fromUtf8(each.method), {QStringLiteral("one\r\ntwo\rthree")});
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << qPrintable(reply.errorMessage());
         EXPECT_EQ(reply.arguments().value(0).toString(), QStringLiteral("ONE\nTWO\nTHREE"));
-        EXPECT_EQ(seenDocument, transient);
+        EXPECT_NE(seenDocument, transient) << "the user's untitled document was taken";
+        EXPECT_FALSE(seenShown) << "the service's document was shown";
         EXPECT_EQ(seenText, QStringLiteral("one\ntwo\nthree"));
         EXPECT_EQ(seenFromServices, each.fromServicesMenu);
-        EXPECT_TRUE(eventually([&] { return controller()->documents().isEmpty(); }))
-            << "the document closes after the answer";
+        EXPECT_TRUE(eventually([&] {
+            return controller()->documents() == QList<Vx5Document *>{transient};
+        })) << "the service's document closes after the answer";
+        EXPECT_TRUE(transient->isTransientDocument());
+        EXPECT_TRUE(transient->string().isEmpty());
+        EXPECT_TRUE(transient->windowWidget()->isVisible());
         Vx5ServiceTextTools::shared() = {};
     }
 }
@@ -309,3 +322,127 @@ TEST(DesktopEntry, OffersTheEditorForItsFormatsOverDBus)
         EXPECT_TRUE(types.contains(QString::fromUtf8(type))) << type;
 }
 } // namespace
+
+// The real editor, started with no file, its untitled window up: every text service answers,
+// and the editor runs on with the user's window as it was.
+class ServicesOfTheProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        m_bus = std::make_unique<PrivateBus>();
+        if (!m_bus->isRunning())
+            GTEST_SKIP() << "no dbus-daemon";
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus->address());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("HOME"), m_home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path() + "/.config");
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path() + "/.local/share");
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.path() + "/.cache");
+        m_editor.setProcessEnvironment(environment);
+        m_editor.start(QStringLiteral(VX_EDITOR_PATH), {});
+        ASSERT_TRUE(m_editor.waitForStarted());
+        m_client = m_bus->connect(kConnection);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return orderedDocuments().size() == 1; }, 60000))
+            << "the editor did not come up with its untitled window";
+        m_untitled = orderedDocuments().first();
+    }
+
+    void TearDown() override
+    {
+        if (m_editor.state() != QProcess::NotRunning) {
+            m_editor.kill();
+            m_editor.waitForFinished();
+        }
+        QDBusConnection::disconnectFromBus(kConnection);
+        m_bus.reset();
+    }
+
+    QDBusMessage call(const QString &path, const QString &interface, const QString &method,
+                      const QVariantList &arguments)
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            Vx5SingleInstance::defaultServiceName(), path, interface, method);
+        message.setArguments(arguments);
+        return m_client.call(message, QDBus::Block, 20000);
+    }
+    QDBusMessage service(const QString &method, const QString &text)
+    {
+        return call(kObject, QStringLiteral("org.vellox.VelloxX.Services"), method, {text});
+    }
+    // The object paths of the documents the editor's windows show.
+    QStringList orderedDocuments()
+    {
+        const QDBusMessage reply = call(kObject, QStringLiteral("org.vellox.VelloxX.Application"),
+                                        QStringLiteral("OrderedDocuments"), {});
+        QStringList paths;
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return paths;
+        const QDBusArgument list = reply.arguments().first().value<QDBusArgument>();
+        list.beginArray();
+        while (!list.atEnd()) {
+            const QVariant each = list.asVariant().value<QDBusVariant>().variant();
+            const QDBusArgument objects = each.value<QDBusArgument>();
+            objects.beginArray();
+            while (!objects.atEnd()) {
+                QDBusObjectPath path;
+                objects >> path;
+                paths.append(path.path());
+            }
+            objects.endArray();
+        }
+        list.endArray();
+        return paths;
+    }
+    QVariant documentValue(const QString &key)
+    {
+        const QDBusMessage reply = call(m_untitled, QStringLiteral("org.vellox.VelloxX.Document"),
+                                        QStringLiteral("Get"), {key});
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return {};
+        const QVariantList values = qdbus_cast<QVariantList>(reply.arguments().first());
+        return values.isEmpty() ? QVariant() : values.first();
+    }
+
+    static constexpr const char *kConnection = "services-program-client";
+    const QString kObject = QStringLiteral("/org/vellox/VelloxX");
+    QTemporaryDir m_home;
+    std::unique_ptr<PrivateBus> m_bus;
+    QProcess m_editor;
+    QDBusConnection m_client{QString()};
+    QString m_untitled;
+};
+
+struct ProgramServiceCase
+{
+    const char *method;
+    const char *given;
+    const char *answered;
+};
+
+TEST_F(ServicesOfTheProgram, EveryTextServiceAnswersAndTheEditorRunsOnWithItsWindow)
+{
+    const ProgramServiceCase cases[] = {
+        {"UnifyFullHalfChars", "ｶﾞｯｺｳ", "ガッコウ"},
+        {"AddPrefixesWithHardWrapping", "one two", "> one two"},
+        {"RemoveLFandPrefixes", "> one\n> two", "onetwo"},
+        {"HardwrapLines",
+         "first line of some text that is quite long and keeps going on and on past the width",
+         "first line of some text that is quite \nlong and keeps going on and on past \nthe "
+         "width"},
+    };
+    for (const ProgramServiceCase &each : cases) {
+        SCOPED_TRACE(each.method);
+        const QDBusMessage reply =
+            service(QString::fromUtf8(each.method), QString::fromUtf8(each.given));
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << qPrintable(reply.errorMessage());
+        EXPECT_EQ(reply.arguments().value(0).toString(), QString::fromUtf8(each.answered));
+        // The service's own document is gone once it has closed; the user's window stays.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] { return orderedDocuments() == QStringList{m_untitled}; }, 20000));
+        ASSERT_EQ(m_editor.state(), QProcess::Running) << "the editor quit";
+        EXPECT_EQ(documentValue(QStringLiteral("length")).toLongLong(), 0);
+    }
+}

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace platform;
 
 namespace {
@@ -122,6 +124,29 @@ TEST(Encodings, NamesAndLookups)
                   entry.encoding)
             << entry.ianaName;
         EXPECT_EQ(Encodings::infoForName(QString::fromLatin1(entry.name)), &entry);
+    }
+}
+
+// The names glibc gives a locale's encoding (nl_langinfo(CODESET)) find the same encoding as
+// the usual ones.
+TEST(Encodings, GlibcCodesetNamesAreKnown)
+{
+    const std::pair<const char *, const char *> rows[] = {
+        {"ANSI_X3.4-1968", "US-ASCII"}, {"UTF-8", "UTF-8"},
+        {"ISO-8859-1", "ISO-8859-1"},   {"ISO-8859-15", "ISO-8859-15"},
+        {"EUC-JP", "EUC-JP"},           {"SHIFT_JIS", "Shift_JIS"},
+        {"EUC-KR", "EUC-KR"},           {"EUC-TW", "EUC-TW"},
+        {"GB2312", "GB2312"},           {"GBK", "GBK"},
+        {"GB18030", "GB18030"},         {"BIG5", "Big5"},
+        {"BIG5-HKSCS", "Big5-HKSCS"},   {"KOI8-R", "KOI8-R"},
+        {"KOI8-U", "KOI8-U"},           {"CP1251", "windows-1251"},
+        {"CP1255", "windows-1255"},     {"ISO-8859-8", "ISO-8859-8-I"},
+        {"TIS-620", "ISO-8859-11"},
+    };
+    for (const auto &[glibc, usual] : rows) {
+        const StringEncoding expected = Encodings::encodingForIanaName(QString::fromLatin1(usual));
+        ASSERT_NE(expected, NoEncoding) << usual;
+        EXPECT_EQ(Encodings::encodingForIanaName(QString::fromLatin1(glibc)), expected) << glibc;
     }
 }
 

@@ -132,8 +132,8 @@ TEST_F(PluginScripting, IsXHTMLAndRelativeURLsNeedNoPlugin)
     EXPECT_FALSE(scripting.perform("IsXHTML", {}).isError());
     const QVariantMap absolute{{"absPath", "/a/b/c/x y.html"}};
     EXPECT_EQ(scripting.perform("ConvertToRelativeURL", absolute).value.toString(),
-              "/a/b/c/x%20y.html")
-        << "absolute for an untitled document";
+              "file:///a/b/c/x%20y.html")
+        << "the file's URL for an untitled document";
     untitled->setDocumentName(QStringLiteral("/a/b/d/doc.html"));
     EXPECT_EQ(
         scripting.perform("ConvertToRelativeURL", {{"absPath", "/a/b/c/x.html"}}).value.toString(),

@@ -4,6 +4,7 @@
 #include "document/Vx5Document.h"
 #include "document/Vx5PrintJob.h"
 #include "names/Vx5SettingsKeys.h"
+#include "platform/ModalDialog.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/TextStorage.h"
@@ -22,10 +23,14 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QDialog>
 #include <QEventLoop>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <unistd.h>
@@ -329,8 +334,18 @@ TEST_F(BusObjectModel, AClosedDocumentsPathAndAMissingFileAnswerErrors)
     const QVariantMap saveNo{{QStringLiteral("saving"), QStringLiteral("no")}};
     EXPECT_EQ(document(path, QStringLiteral("Close"), {saveNo}).type(), QDBusMessage::ReplyMessage);
     settle();
-    EXPECT_EQ(document(path, QStringLiteral("Get"), {QStringLiteral("length")}).errorName(),
-              QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"));
+    const QDBusMessage closed = document(path, QStringLiteral("Get"), {QStringLiteral("length")});
+    EXPECT_EQ(closed.errorName(), QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"));
+    EXPECT_TRUE(closed.errorMessage().contains(QStringLiteral("it was closed")))
+        << qPrintable(closed.errorMessage());
+    for (const QString &never : {m_editor->objectPath() + QStringLiteral("/documents/987654321"),
+                                 m_editor->objectPath() + QStringLiteral("/documents/x")}) {
+        const QDBusMessage answer =
+            document(never, QStringLiteral("Get"), {QStringLiteral("length")});
+        EXPECT_EQ(answer.errorName(), QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"));
+        EXPECT_EQ(answer.errorMessage(),
+                  QStringLiteral("No document at %1: it does not exist.").arg(never));
+    }
 
     const QDBusMessage missing = application(
         QStringLiteral("Load"),
@@ -539,5 +554,146 @@ TEST_F(BusObjectModel, TextToolsRunOnTheSelectionWithOptionsForThatRunOnly)
                            {QVariantMap{{QStringLiteral("saving"), QStringLiteral("no")}}})
                       .type(),
                   QDBusMessage::ReplyMessage);
+    }
+}
+
+// The save asks first (the encoding cannot hold "€"): the answer comes once the user has
+// answered and the save is over, and says what happened.
+TEST_F(BusObjectModel, ASaveThatAsksAnswersWithTheOutcomeOfTheQuestion)
+{
+    struct Case
+    {
+        const char *button;
+        bool written;
+    };
+    const Case cases[] = {{"forceToSaveButton", true}, {"cancelButton", false}};
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.button);
+        const QString file = makeFile(QStringLiteral("price.txt"), "old\n");
+        const QString path =
+            loadedPath({{QStringLiteral("path"), file},
+                        {QStringLiteral("encoding"), QStringLiteral("Shift_JIS")}});
+        ASSERT_FALSE(path.isEmpty());
+        ASSERT_EQ(
+            set(path, QStringLiteral("textStorage"), QStringLiteral("価格は100€です。")).type(),
+            QDBusMessage::ReplyMessage);
+
+        Vx5Document *edited = documentAt(path);
+        ASSERT_TRUE(edited);
+        // The user answers the sheet while the editor waits in it.
+        bool answeredBeforeTheQuestion = false;
+        bool clicked = false;
+        std::unique_ptr<QDBusPendingCallWatcher> saving;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto *sheet =
+                edited->window()->findChild<QWidget *>(QStringLiteral("unsupportedCharSheet"));
+            if (clicked || !sheet || !sheet->isVisible())
+                return;
+            auto *button = sheet->findChild<QPushButton *>(QString::fromLatin1(each.button));
+            if (!button)
+                return;
+            clicked = true;
+            answeredBeforeTheQuestion = saving->isFinished();
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+        QDBusMessage message =
+            QDBusMessage::createMethodCall(m_name, path, kDocument, QStringLiteral("Save"));
+        message.setArguments({QVariantMap()});
+        saving = std::make_unique<QDBusPendingCallWatcher>(m_client->asyncCall(message, 20000));
+        user.start(20);
+        ASSERT_TRUE(eventually([&] { return saving->isFinished(); }));
+        user.stop();
+        EXPECT_TRUE(clicked) << "no question was asked";
+        EXPECT_FALSE(answeredBeforeTheQuestion) << "the save answered before the question";
+
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        if (each.written) {
+            EXPECT_FALSE(saving->isError()) << qPrintable(saving->error().message());
+            EXPECT_EQ(written.readAll(), otherprograms::convertedWithIconv(
+                                             QStringLiteral("価格は100?です。"), "SHIFT_JIS"));
+        } else {
+            EXPECT_TRUE(saving->isError());
+            EXPECT_EQ(saving->error().name(), QStringLiteral("org.vellox.VelloxX.Error.Failed"));
+            EXPECT_EQ(written.readAll(), QByteArray("old\n"));
+        }
+        edited->setDocumentEdited(false);
+        edited->close();
+        settle();
+    }
+}
+
+// Asked of an untitled document, the relative URL of a path is the file's own URL; of a named
+// one, the path from its folder.
+TEST_F(BusObjectModel, ConvertToRelativeURLAnswersAFileURLForAnUntitledDocument)
+{
+    const QString untitled = value(application(QStringLiteral("MakeDocument"), {0})).toString();
+    ASSERT_FALSE(untitled.isEmpty());
+    const QVariantMap absolute{{QStringLiteral("absPath"), QStringLiteral("/a b/c d/x y.html")}};
+    EXPECT_EQ(value(document(untitled, QStringLiteral("ConvertToRelativeURL"), {absolute})),
+              QVariant(QStringLiteral("file:///a%20b/c%20d/x%20y.html")));
+
+    const QString named =
+        loadedPath({{QStringLiteral("path"), makeFile(QStringLiteral("doc.html"))}});
+    ASSERT_FALSE(named.isEmpty());
+    const QVariantMap inFolder{
+        {QStringLiteral("absPath"), temporaryFolder() + QStringLiteral("/sub/x y.html")}};
+    EXPECT_EQ(value(document(named, QStringLiteral("ConvertToRelativeURL"), {inFolder})),
+              QVariant(QStringLiteral("sub/x%20y.html")));
+}
+
+// An argument name the command does not take is answered as an invalid argument naming it.
+TEST_F(BusObjectModel, AnUnknownArgumentNameIsAnsweredAsInvalid)
+{
+    const QString path = loadedPath({{QStringLiteral("path"), makeFile(QStringLiteral("a.txt"))}});
+    ASSERT_FALSE(path.isEmpty());
+    const QDBusMessage find =
+        document(path, QStringLiteral("Find"), {QVariantMap{{QStringLiteral("for"), "text"}}});
+    EXPECT_EQ(find.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+    EXPECT_EQ(find.errorMessage(), QStringLiteral("Find takes no argument \"for\"."));
+    const QDBusMessage load = application(QStringLiteral("Load"),
+                                          {QVariantMap{{QStringLiteral("path"), makeFile("b.txt")},
+                                                       {QStringLiteral("useTab"), true}}});
+    EXPECT_EQ(load.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+    EXPECT_EQ(load.errorMessage(), QStringLiteral("Load takes no argument \"useTab\"."));
+    EXPECT_EQ(value(document(path, QStringLiteral("Find"),
+                             {QVariantMap{{QStringLiteral("findString"), "text"}}})),
+              QVariant(true));
+}
+
+// A Shift_JIS file loaded without an encoding asks which one, whether a window is open or not;
+// the user's restore setting stays as it was while the question is up and afterwards.
+TEST_F(BusObjectModel, ALoadAsksWithOrWithoutAWindowAndLeavesTheUsersSettingAlone)
+{
+    auto &defaults = platform::UserDefaults::standard();
+    for (const bool withWindow : {false, true}) {
+        SCOPED_TRACE(withWindow ? "with a window" : "without a window");
+        defaults.setInteger(settingskey::saveWindowAttributes, 15);
+        if (withWindow)
+            ASSERT_TRUE(openInActiveWindow());
+        const QString file = makeFile(
+            withWindow ? QStringLiteral("tokyo1.txt") : QStringLiteral("tokyo2.txt"),
+            otherprograms::convertedWithIconv(QStringLiteral("東京は晴れ\n"), "SHIFT_JIS"));
+        QStringList questions;
+        qint64 settingDuringQuestion = -1;
+        platform::ModalDialog::setResponder([&](QDialog *dialog) {
+            questions.append(dialog->objectName());
+            settingDuringQuestion = platform::UserDefaults::standard()
+                                        .persistentDomain()
+                                        .value(settingskey::saveWindowAttributes)
+                                        .toLongLong();
+            dialog->findChild<QPushButton *>(QStringLiteral("continueButton"))->click();
+        });
+        const QDBusMessage reply =
+            application(QStringLiteral("Load"), {QVariantMap{{QStringLiteral("path"), file}}});
+        platform::ModalDialog::setResponder(nullptr);
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << qPrintable(reply.errorMessage());
+        EXPECT_EQ(questions, QStringList{QStringLiteral("SniffConfirmAlert")});
+        EXPECT_EQ(settingDuringQuestion, 15);
+        EXPECT_EQ(defaults.integerForKey(settingskey::saveWindowAttributes), 15);
+        const QString path = value(reply).toString();
+        EXPECT_EQ(get(path, QStringLiteral("textStorage")).toMap().value(QStringLiteral("text")),
+                  QStringLiteral("東京は晴れ\n"));
     }
 }

@@ -12,6 +12,7 @@
 #include "scripting/Vx5ScriptingBus.h"
 #include "support/EditorFixture.h"
 #include "support/MenuDriving.h"
+#include "support/MessageLog.h"
 #include "support/OtherPrograms.h"
 #include "support/RowNames.h"
 #include "views/Vx5ContextMenuScripts.h"
@@ -19,7 +20,12 @@
 #include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -33,6 +39,7 @@
 #include <QTimer>
 
 #include <unistd.h>
+#include <utility>
 
 namespace {
 QVariantList entry(const QString &title, const QVariant &script, const QString &key = {},
@@ -192,7 +199,7 @@ TEST_F(ScriptMacros, AnErrorShowsItsNumberMessageAndLine)
                     entry(QStringLiteral("Compare"), QStringLiteral("Compare.js"))});
     ASSERT_TRUE(choose(front, {QStringLiteral("Fail")}));
     ASSERT_EQ(alertTitles().size(), 1);
-    EXPECT_EQ(alertTitles().at(0), QStringLiteral("Fail.js (Err No. 42)"));
+    EXPECT_EQ(alertTitles().at(0), QStringLiteral("Error: boom (Err No. 42)"));
     EXPECT_EQ(alertMessages().at(0),
               QStringLiteral("boom\nApplication:Fail.js  location:2 length:0"));
     EXPECT_TRUE(
@@ -200,7 +207,9 @@ TEST_F(ScriptMacros, AnErrorShowsItsNumberMessageAndLine)
 
     ASSERT_TRUE(choose(front, {QStringLiteral("Compare")}));
     ASSERT_EQ(alertTitles().size(), 2);
-    EXPECT_EQ(alertTitles().at(1), QStringLiteral("Compare.js (Err No. 1)"));
+    EXPECT_EQ(alertTitles().at(1),
+              QStringLiteral("Error: VelloxX:AppleScript Error:Comparo X has not been installed. "
+                             "(Err No. 1)"));
     EXPECT_TRUE(alertMessages().at(1).startsWith(
         QStringLiteral("VelloxX:AppleScript Error:Comparo X has not been installed.")));
 }
@@ -290,7 +299,7 @@ TEST_F(ScriptMacros, AnExecutableRunsWithoutAShellAndMayCallTheEditorBack)
 
     ASSERT_TRUE(choose(front, {QStringLiteral("Fail")}));
     ASSERT_EQ(alertTitles().size(), 1);
-    EXPECT_EQ(alertTitles().at(0), QStringLiteral("fail.sh (Err No. 3)"));
+    EXPECT_EQ(alertTitles().at(0), QStringLiteral("no such thing (Err No. 3)"));
     EXPECT_EQ(alertMessages().at(0),
               QStringLiteral("no such thing\nApplication:fail.sh  location:0 length:0"));
 }
@@ -389,7 +398,11 @@ TEST_F(ScriptMacros, SeedingTrashesAnOlderCopyBeforeReplacingItAndKeepsANewerOne
                                   QFileDevice::FileModificationTime));
     newer.close();
 
+    const vxtest::MessageLog log;
     Vx5ScriptMenus::initScriptMenus();
+    EXPECT_TRUE(log.contains(QStringLiteral("Count Runs.js is updated...")))
+        << qPrintable(log.messages().join(QLatin1Char('\n')));
+    EXPECT_FALSE(log.contains(QStringLiteral("Word Count.js is updated...")));
     QFile replaced(script);
     ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
     EXPECT_TRUE(replaced.readAll().contains("properties.runs"));
@@ -401,5 +414,45 @@ TEST_F(ScriptMacros, SeedingTrashesAnOlderCopyBeforeReplacingItAndKeepsANewerOne
     QFile kept(edited);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("// edited by the user since\n"));
+}
+// A script's item of the Macro menu is chosen by DoMenu as by a click, whatever its title.
+TEST_F(ScriptMacros, DoMenuChoosesAScriptItem)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus";
+    const QString name = QStringLiteral("org.vellox.VelloxXDoMenuTest%1").arg(getpid());
+    Vx5SingleInstance editor(name);
+    ASSERT_TRUE(editor.becomePrimary());
+    Vx5ScriptingBus::install(&editor);
+    Vx5Document *front = openInActiveWindow();
+    ASSERT_TRUE(front);
+    writeScript(QStringLiteral("Tom.js"), "properties.runs = (properties.runs || 0) + 1;\n");
+    writeScript(QStringLiteral("Count.js"), "properties.runs = (properties.runs || 0) + 1;\n");
+    writeMacroList({QVariant(entry(QStringLiteral("Tom & Jerry"), QStringLiteral("Tom.js"))),
+                    QVariant(entry(QStringLiteral("Count Runs"), QStringLiteral("Count.js")))});
+    ASSERT_TRUE(macroMenu(front));
+
+    QDBusConnection client =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("domenu-client"));
+    for (const auto &[title, script] :
+         {std::pair{"Tom & Jerry", "Tom.js"}, std::pair{"Count Runs", "Count.js"}}) {
+        SCOPED_TRACE(title);
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            name, editor.objectPath(), QStringLiteral("org.vellox.VelloxX.Application"),
+            QStringLiteral("DoMenu"));
+        call << QVariantMap{{QStringLiteral("item"), QString::fromUtf8(title)}};
+        QDBusPendingCallWatcher watcher(client.asyncCall(call, 20000));
+        ASSERT_TRUE(eventually([&] { return watcher.isFinished(); }));
+        ASSERT_FALSE(watcher.isError()) << qPrintable(watcher.error().message());
+        const QVariantList answer = qdbus_cast<QVariantList>(watcher.reply().arguments().value(0));
+        ASSERT_EQ(answer.size(), 1);
+        QVariant chosen = answer.first();
+        if (chosen.userType() == qMetaTypeId<QDBusVariant>())
+            chosen = chosen.value<QDBusVariant>().variant();
+        EXPECT_EQ(chosen, QVariant(true));
+        EXPECT_EQ(storedProperties(QString::fromUtf8(script)).value(QStringLiteral("runs")).toInt(),
+                  1);
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("domenu-client"));
 }
 } // namespace
