@@ -1,5 +1,7 @@
 #include "tools/Vx5HardWrapper.h"
 
+#include <algorithm>
+
 namespace hardwrap {
 
 using platform::Range;
@@ -38,6 +40,39 @@ qsizetype paragraphEnd(QStringView text, qsizetype from, qsizetype limit)
     return from < limit ? from + 1 : limit;
 }
 
+// A line is laid out from a window of the text after it rather than the whole rest of its
+// paragraph, which made a long paragraph cost the square of its length. The layout's break
+// depends only on the characters near it: a line that ends this far before the window's end is
+// the line the whole rest would give; one that does not is laid out again from a wider window.
+constexpr qsizetype kWindowMargin = 64;
+
+class LineWindow
+{
+public:
+    explicit LineWindow(const FirstLineLength &firstLineLength) : m_firstLineLength(firstLineLength)
+    {
+    }
+
+    // How many characters of lead + rest the first laid-out line holds.
+    qsizetype laidLength(const QString &lead, QStringView rest)
+    {
+        for (;;) {
+            const qsizetype taken = std::min(m_size, rest.size());
+            const QString line = lead + rest.first(taken).toString();
+            const qsizetype laid = std::min(m_firstLineLength(line), line.size());
+            if (taken == rest.size() || laid + kWindowMargin < line.size()) {
+                m_size = std::max(2 * laid, qsizetype(128)) + kWindowMargin;
+                return laid;
+            }
+            m_size *= 2;
+        }
+    }
+
+private:
+    const FirstLineLength &m_firstLineLength;
+    qsizetype m_size = 256;
+};
+
 } // namespace
 
 QString indentAt(QStringView text, qsizetype start, const QString &prefix)
@@ -60,14 +95,16 @@ WrapOutcome hardWrap(QStringView text, Range block, const WrapSettings &settings
     const Leads leads = leadsFor(indent, settings);
     qsizetype position = block.location;
     bool firstLine = true;
+    LineWindow window(firstLineLength);
+    qsizetype end = block.location;
     while (position < block.end()) {
-        const qsizetype end = paragraphEnd(text, position, block.end());
+        if (position >= end) // a paragraph's end is looked for once, not for every line
+            end = paragraphEnd(text, position, block.end());
         // The first line's indent gives way to its lead; later lines keep what they hold.
         const qsizetype replaced = firstLine ? indent.size() : 0;
         const QString &lead = firstLine ? leads.first : leads.continuation;
-        const QString line =
-            lead + text.sliced(position + replaced, end - position - replaced).toString();
-        const qsizetype laid = std::min(firstLineLength(line), line.size());
+        const qsizetype laid =
+            window.laidLength(lead, text.sliced(position + replaced, end - position - replaced));
         if (laid <= lead.size()) {
             outcome.failed = true;
             return outcome;

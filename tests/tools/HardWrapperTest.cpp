@@ -61,6 +61,57 @@ TEST(HardWrapper, PrefixAfterTheIndent)
     EXPECT_EQ(wrapped(QStringLiteral("  abcdef"), settings, 7), QStringLiteral("  > abc\n  > def"));
 }
 
+// Lines of at most `width` characters that end after their last space, as word wrap lays them
+// out; each call's characters are counted.
+FirstLineLength wordWidth(qsizetype width, qsizetype *charactersLaidOut)
+{
+    return [width, charactersLaidOut](const QString &line) {
+        *charactersLaidOut += line.size();
+        const qsizetype lineFeed = line.indexOf(u'\n');
+        if (lineFeed >= 0 && lineFeed < width)
+            return lineFeed + 1;
+        if (line.size() <= width)
+            return line.size();
+        const qsizetype space = line.lastIndexOf(u' ', width - 1);
+        return space > 0 ? space + 1 : width;
+    };
+}
+
+// A paragraph of 256 K characters, with and without break opportunities: every line is the one the
+// layout gives, and the layout is handed each part of the text a few times, not the whole rest
+// of the paragraph for every line.
+TEST(HardWrapper, ALongParagraphIsLaidOutInLinearWork)
+{
+    const struct
+    {
+        const char *name;
+        QString paragraph;
+    } rows[] = {
+        {"no break opportunity", QString(1 << 18, u'x')},
+        {"words", QStringLiteral("lorem ipsum dolor sit amet ").repeated((1 << 18) / 27)},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        qsizetype laidOut = 0;
+        const FirstLineLength layout = wordWidth(72, &laidOut);
+        const WrapOutcome outcome =
+            hardWrap(row.paragraph, Range{0, row.paragraph.size()}, WrapSettings(), layout);
+        ASSERT_FALSE(outcome.failed);
+        EXPECT_LT(laidOut, 8 * row.paragraph.size());
+        const QString result = applyReplacements(row.paragraph, outcome.replacements);
+        QString expected;
+        for (qsizetype at = 0; at < row.paragraph.size();) {
+            // This layout looks at no more than a line's width.
+            const qsizetype line = layout(row.paragraph.mid(at, 73));
+            expected += row.paragraph.mid(at, line);
+            at += line;
+            if (at < row.paragraph.size())
+                expected += u'\n';
+        }
+        EXPECT_TRUE(result == expected);
+    }
+}
+
 TEST(HardWrapper, TooNarrowKeepsWhatWasWrapped)
 {
     WrapSettings settings;
