@@ -558,15 +558,17 @@ TEST_F(BusObjectModel, TextToolsRunOnTheSelectionWithOptionsForThatRunOnly)
 }
 
 // The save asks first (the encoding cannot hold "€"): the answer comes once the user has
-// answered and the save is over, and says what happened.
+// answered and the save is over, and says what happened: written, or cancelled by the user.
 TEST_F(BusObjectModel, ASaveThatAsksAnswersWithTheOutcomeOfTheQuestion)
 {
     struct Case
     {
         const char *button;
         bool written;
+        const char *message; // of the error answered when not written
     };
-    const Case cases[] = {{"forceToSaveButton", true}, {"cancelButton", false}};
+    const Case cases[] = {{"forceToSaveButton", true, ""},
+                          {"cancelButton", false, "Saving price.txt was cancelled by the user."}};
     for (const Case &each : cases) {
         SCOPED_TRACE(each.button);
         const QString file = makeFile(QStringLiteral("price.txt"), "old\n");
@@ -616,6 +618,8 @@ TEST_F(BusObjectModel, ASaveThatAsksAnswersWithTheOutcomeOfTheQuestion)
         } else {
             EXPECT_TRUE(saving->isError());
             EXPECT_EQ(saving->error().name(), QStringLiteral("org.vellox.VelloxX.Error.Failed"));
+            EXPECT_TRUE(saving->error().message().endsWith(QString::fromUtf8(each.message)))
+                << qPrintable(saving->error().message());
             EXPECT_EQ(written.readAll(), QByteArray("old\n"));
         }
         edited->setDocumentEdited(false);
