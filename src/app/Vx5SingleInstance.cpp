@@ -134,6 +134,7 @@ public slots:
     }
 
     QVariantList OrderedDocuments() { return script(); }
+    QVariantList Documents() { return script(); }
     QVariantList DocumentByName(const QString &) { return script(); }
     QVariantList MakeDocument(int) { return script(); }
     QVariantList Get(const QString &) { return script(); }

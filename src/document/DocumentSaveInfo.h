@@ -10,6 +10,9 @@
 #include <functional>
 #include <optional>
 
+// How a save ended: a script is told a user's "Cancel" apart from a write that failed.
+enum class SaveOutcome { Saved, Cancelled, Failed };
+
 struct DocumentSaveInfo
 {
     // The accessory the save panel shows, decided by the kind of document being saved.
@@ -32,11 +35,11 @@ struct DocumentSaveInfo
     bool hasUnsupportedCharacters = false; // the encoding cannot hold the text: the panel is shown
     bool allowLossyConversion = false;     // the user chose to save in it anyway
     int accessoryKind = AccessoryNotChosen;
-    bool rememberName = true;           // the document takes the saved file as its own
-    bool shouldClose = false;           // the document closes after a successful save
-    bool askForName = false;            // the save panel is always shown (Save As, Save To)
-    bool attachResource = true;         // write the per-file records of plain text
-    std::function<void(bool)> whenDone; // true after a successful save, false otherwise
+    bool rememberName = true;   // the document takes the saved file as its own
+    bool shouldClose = false;   // the document closes after a successful save
+    bool askForName = false;    // the save panel is always shown (Save As, Save To)
+    bool attachResource = true; // write the per-file records of plain text
+    std::function<void(SaveOutcome)> whenDone;
     int hideExtension = HideExtensionKeep;
     bool convertToRTFD = false; // the RTFD question may save under the name with "rtfd"
     QString replacedFileName;   // the previous file when the target became the "rtfd" name

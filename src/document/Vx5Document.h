@@ -309,6 +309,9 @@ public:
     // a chain of saves ends instead of waiting for ever.
     void saveDocument(bool askForName, bool rememberName, bool shouldClose,
                       Vx5Continuation whenDone = nullptr);
+    // The same, told how the save ended (a question cancelled by the user is not a failure).
+    void saveDocumentWithOutcome(bool askForName, bool rememberName, bool shouldClose,
+                                 std::function<void(SaveOutcome)> whenDone);
     // Steps of the save road, also used by the autosave copy and by chains of saves: the name
     // (the save panel when needed), then the writer and its alerts. For a copy give
     // rememberName false: the document's identity and edited state stay as they are.

@@ -61,10 +61,10 @@ Vx5Document::SavePanelResponder &savePanelResponder()
 }
 
 // Ends the road: whenDone is called once, whatever calls this afterwards.
-void finishSave(const Info &info, bool saved)
+void finishSave(const Info &info, SaveOutcome outcome)
 {
     if (auto whenDone = std::exchange(info->whenDone, nullptr))
-        whenDone(saved);
+        whenDone(outcome);
 }
 
 } // namespace
@@ -79,10 +79,20 @@ void Vx5Document::setSavePanelResponder(SavePanelResponder responder)
 void Vx5Document::saveDocument(bool askForName, bool rememberName, bool shouldClose,
                                Vx5Continuation whenDone)
 {
+    saveDocumentWithOutcome(askForName, rememberName, shouldClose,
+                            [whenDone = std::move(whenDone)](SaveOutcome outcome) {
+                                if (whenDone)
+                                    whenDone(outcome == SaveOutcome::Saved);
+                            });
+}
+
+void Vx5Document::saveDocumentWithOutcome(bool askForName, bool rememberName, bool shouldClose,
+                                          std::function<void(SaveOutcome)> whenDone)
+{
     if (hasSheet()) {
         // One save at a time. The caller hears of it, or a chain of saves would wait for ever.
         if (whenDone)
-            whenDone(false);
+            whenDone(SaveOutcome::Failed);
         return;
     }
     auto info = std::make_shared<DocumentSaveInfo>();
@@ -263,7 +273,7 @@ void Vx5Document::didEndFormatWarningSheet(const Info &info, int answer)
         getDocumentNameAndSave(info);
         break;
     default: // Cancel
-        finishSave(info, false);
+        finishSave(info, SaveOutcome::Cancelled);
         break;
     }
 }
@@ -288,7 +298,7 @@ void Vx5Document::showUnsupportedCharSheet(const Info &info)
     QPointer<Vx5Document> self = this;
     sheet->begin([self, info](Vx5UnsupportedCharSheet::Action action) {
         if (!self) {
-            finishSave(info, false);
+            finishSave(info, SaveOutcome::Failed);
             return;
         }
         self->m_hasSheet = false;
@@ -310,11 +320,11 @@ void Vx5Document::showUnsupportedCharSheet(const Info &info)
                     self->m_splitView->clearSelectionChangeRequest();
                 view->setSelectedRange({0, self->string().size()});
             }
-            finishSave(info, false);
+            finishSave(info, SaveOutcome::Cancelled);
             self->showEncodingCompatibilitySheet(nullptr);
             break;
         default:
-            finishSave(info, false);
+            finishSave(info, SaveOutcome::Cancelled);
             break;
         }
     });
@@ -336,7 +346,7 @@ void Vx5Document::getDocumentNameAndSave(Info info)
     QPointer<Vx5Document> self = this;
     auto didEnd = [self, info](const SavePanelResult &result) {
         if (!self) {
-            finishSave(info, false);
+            finishSave(info, SaveOutcome::Failed);
             return;
         }
         self->m_hasSheet = false;
@@ -359,7 +369,7 @@ void Vx5Document::getDocumentNameAndSave(Info info)
 void Vx5Document::didEndSaveSheet(const Info &info, const SavePanelResult &result)
 {
     if (!result.accepted || result.path.isEmpty()) {
-        finishSave(info, false);
+        finishSave(info, SaveOutcome::Cancelled);
         return;
     }
     m_potentialSaveDirectory.clear();
@@ -406,7 +416,7 @@ bool Vx5Document::applyFormatChoice(const Info &info, int formatTag)
         localized("Converting will lose fonts, colors, and other text styles in the document.");
     spec.buttons = {localized("OK"), localized("Cancel")};
     if (platform::Alert::runModal(spec) != 0) {
-        finishSave(info, false);
+        finishSave(info, SaveOutcome::Cancelled);
         return false;
     }
     setRichText(false);
@@ -539,11 +549,13 @@ void Vx5Document::showSaveErrorAlert(const Info &info, int code, bool overwriteO
             spec.message += QStringLiteral("\n\n") + reason; // what went wrong, for the user
         spec.buttons = {localized("OK")};
     }
-    beginSaveAlert(info, spec, [this, info](int answer) {
+    // Declining an offer to overwrite is the user's choice; a plain "OK" closes a failure.
+    const bool offered = spec.buttons.size() > 1;
+    beginSaveAlert(info, spec, [this, info, offered](int answer) {
         if (answer == 1) // "Overwrite" or "Save": again, overwriting allowed
             doSaveWithName(info, true);
-        else
-            finishSave(info, false); // the document stays edited, its file as it was
+        else // the document stays edited, its file as it was
+            finishSave(info, offered ? SaveOutcome::Cancelled : SaveOutcome::Failed);
     });
 }
 
@@ -590,7 +602,7 @@ void Vx5Document::didSave(const Info &info, const SaveResult &result)
     if (auto &markList = Vx5DocumentHooks::shared().markListDocumentDidSave)
         markList(this);
     QPointer<Vx5Document> self = this;
-    finishSave(info, true);
+    finishSave(info, SaveOutcome::Saved);
     if (self && info->shouldClose)
         self->close();
 }
@@ -604,7 +616,7 @@ void Vx5Document::beginSaveAlert(const Info &info, const platform::AlertSpec &sp
     QPointer<Vx5Document> self = this;
     platform::Alert::beginSheet(spec, [self, info, didEnd](int answer) {
         if (!self) {
-            finishSave(info, false);
+            finishSave(info, SaveOutcome::Failed);
             return;
         }
         self->m_hasSheet = false;

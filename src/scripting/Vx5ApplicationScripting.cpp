@@ -99,6 +99,15 @@ QVariant documentValue(Vx5Document *document)
     return document ? QVariant::fromValue(ScriptDocumentRef{document->serial()}) : QVariant();
 }
 
+ScriptAnswer everyDocument()
+{
+    QVariantList list;
+    for (Vx5Document *document :
+         Vx5DocumentController::sharedDocumentController()->documentsFrontToBack())
+        list.append(documentValue(document));
+    return QVariant(list);
+}
+
 ScriptAnswer valueForKey(const QString &key)
 {
     if (key == QLatin1String("orderedDocuments")) {

@@ -23,6 +23,9 @@ namespace Vx5ApplicationScripting {
 QList<Vx5Document *> orderedDocuments();
 Vx5Document *documentByName(const QString &name);
 QVariant documentValue(Vx5Document *document);
+// Every document in a window, tabs behind the front one included (front window first): what a
+// caller needs to tell a document it opened from one the user had open.
+ScriptAnswer everyDocument();
 
 ScriptAnswer valueForKey(const QString &key);
 ScriptAnswer setValueForKey(const QString &key, const QVariant &value);

@@ -449,30 +449,41 @@ void Vx5DocumentScripting::replaceAllText(const QString &text)
 
 // The save may ask the user first (the encoding cannot hold a character, the format changes):
 // the answer waits for the end of the save, whatever the user chose.
-bool Vx5DocumentScripting::saveInPlace(const QString &path)
+SaveOutcome Vx5DocumentScripting::saveInPlace(const QString &path)
 {
     if (!path.isEmpty())
         m_document.setDocumentName(path);
     QPointer<Vx5Document> document(&m_document);
-    auto saved = std::make_shared<std::optional<bool>>();
+    auto outcome = std::make_shared<std::optional<SaveOutcome>>();
     QEventLoop waiting;
     QPointer<QEventLoop> waitingLoop(&waiting);
-    m_document.saveDocument(false, true, false, [saved, waitingLoop](bool ok) {
-        *saved = ok;
-        if (waitingLoop)
-            waitingLoop->quit();
-    });
-    if (!saved->has_value()) {
+    m_document.saveDocumentWithOutcome(false, true, false,
+                                       [outcome, waitingLoop](SaveOutcome ended) {
+                                           *outcome = ended;
+                                           if (waitingLoop)
+                                               waitingLoop->quit();
+                                       });
+    if (!outcome->has_value()) {
         QObject::connect(document, &QObject::destroyed, &waiting, &QEventLoop::quit);
         waiting.exec();
     }
-    return saved->value_or(false) && document && !document->isDocumentEdited();
+    const SaveOutcome ended = outcome->value_or(SaveOutcome::Failed);
+    if (ended == SaveOutcome::Saved && (!document || document->isDocumentEdited()))
+        return SaveOutcome::Failed;
+    return ended;
 }
 
 namespace {
-ScriptError notSavedError(const QString &name)
+// Nothing when the save wrote the file; otherwise the error naming the document.
+ScriptAnswer saveAnswer(SaveOutcome outcome, const QString &name)
 {
-    return sc::error(ScriptErrorKind::Failed, QStringLiteral("%1 could not be saved.").arg(name));
+    if (outcome == SaveOutcome::Cancelled)
+        return sc::error(ScriptErrorKind::Failed,
+                         QStringLiteral("Saving %1 was cancelled by the user.").arg(name));
+    if (outcome == SaveOutcome::Failed)
+        return sc::error(ScriptErrorKind::Failed,
+                         QStringLiteral("%1 could not be saved.").arg(name));
+    return {};
 }
 } // namespace
 
@@ -486,9 +497,8 @@ ScriptAnswer Vx5DocumentScripting::handleSaveScriptCommand(const QVariantMap &ar
     }
     const QString name = m_document.displayName();
     QPointer<Vx5Document> document(&m_document);
-    if (!saveInPlace(path))
-        return notSavedError(document ? document->displayName() : name);
-    return {};
+    const SaveOutcome outcome = saveInPlace(path);
+    return saveAnswer(outcome, document ? document->displayName() : name);
 }
 
 ScriptAnswer Vx5DocumentScripting::handleCloseScriptCommand(const QVariantMap &arguments)
@@ -506,8 +516,8 @@ ScriptAnswer Vx5DocumentScripting::handleCloseScriptCommand(const QVariantMap &a
         // Closing after a save that failed would lose the edits: the document stays open.
         const QString name = m_document.displayName();
         QPointer<Vx5Document> document(&m_document);
-        if (!saveInPlace(file.toString()))
-            return notSavedError(document ? document->displayName() : name);
+        if (const SaveOutcome outcome = saveInPlace(file.toString()); outcome != SaveOutcome::Saved)
+            return saveAnswer(outcome, document ? document->displayName() : name);
         if (document)
             document->close();
         return {};

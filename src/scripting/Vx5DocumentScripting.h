@@ -3,6 +3,7 @@
 // ScriptError. D-Bus and the script engine call these same handlers.
 #pragma once
 
+#include "document/DocumentSaveInfo.h"
 #include "scripting/ScriptConventions.h"
 
 #include <QString>
@@ -89,8 +90,8 @@ private:
     void replaceAllText(const QString &text);
     void rename(const QString &name);
     ScriptAnswer setEncoding(const QVariant &value);
-    // Saves in place; false when the save did not leave the document saved.
-    bool saveInPlace(const QString &path);
+    // Saves in place; Saved only when the save left the document saved.
+    SaveOutcome saveInPlace(const QString &path);
     QVariantMap defaultAttributes() const;
 
     Vx5Document &m_document;

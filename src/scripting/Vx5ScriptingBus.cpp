@@ -216,6 +216,8 @@ QDBusMessage answerApplicationCall(const QDBusMessage &call, const QString &docu
     if (member == QLatin1String("OrderedDocuments"))
         return reply(call, Vx5ApplicationScripting::valueForKey(QStringLiteral("orderedDocuments")),
                      documentsPath);
+    if (member == QLatin1String("Documents"))
+        return reply(call, Vx5ApplicationScripting::everyDocument(), documentsPath);
     if (member == QLatin1String("DocumentByName")) {
         Vx5Document *document = Vx5ApplicationScripting::documentByName(firstText());
         if (!document)

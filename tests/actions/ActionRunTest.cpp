@@ -71,9 +71,9 @@ TEST_F(ActionRun, TranscodaLoadsSetsSavesAndClosesEachFileOnceTheNextIsOpen)
     EXPECT_TRUE(result.done) << result.message.toStdString();
     EXPECT_EQ(result.message, QStringLiteral("Converted 2 of 2 files."));
     EXPECT_EQ(m_editor->callSummary(),
-              (QStringList{"OrderedDocuments app", "Load app", "Get 1", "Set 1", "Get 1", "Save 1",
-                           "OrderedDocuments app", "Get 1", "Load app", "Close 1", "Get 2", "Set 2",
-                           "Get 2", "Save 2", "OrderedDocuments app"}));
+              (QStringList{"Documents app", "Load app", "Get 1", "Set 1", "Get 1", "Save 1",
+                           "Documents app", "Get 1", "Load app", "Close 1", "Get 2", "Set 2",
+                           "Get 2", "Save 2", "Documents app"}));
     const QList<RecordedCall> &calls = m_editor->calls();
     EXPECT_EQ(calls.at(1).arguments.value(0).toMap(),
               (QVariantMap{{"path", m_a}, {"usetab", true}}));
@@ -101,9 +101,19 @@ TEST_F(ActionRun, TheLastDocumentStaysWhenItIsTheEditorsOnlyOne)
 {
     const actions::ActionResult result = runTranscoda({m_a});
     EXPECT_TRUE(result.done) << result.message.toStdString();
-    EXPECT_EQ(m_editor->callSummary(),
-              (QStringList{"OrderedDocuments app", "Load app", "Get 1", "Set 1", "Get 1", "Save 1",
-                           "OrderedDocuments app"}));
+    EXPECT_EQ(m_editor->callSummary(), (QStringList{"Documents app", "Load app", "Get 1", "Set 1",
+                                                    "Get 1", "Save 1", "Documents app"}));
+}
+
+// The editor lists only front tabs in its order: the run's document in front of the user's
+// window is not the editor's only one while the user's document waits in a tab behind.
+TEST_F(ActionRun, TheRunsDocumentClosesWhileTheUserHasADocumentInATabBehind)
+{
+    m_editor->openDocument(m_b, false, true);
+    const actions::ActionResult result = runTranscoda({m_a});
+    EXPECT_TRUE(result.done) << result.message.toStdString();
+    EXPECT_TRUE(m_editor->callSummary().contains("Close 2"));
+    EXPECT_FALSE(m_editor->callSummary().contains("Close 1"));
 }
 
 TEST_F(ActionRun, AFileWithUnsavedEditsInATabBehindIsSkippedToo)
@@ -114,17 +124,23 @@ TEST_F(ActionRun, AFileWithUnsavedEditsInATabBehindIsSkippedToo)
     EXPECT_TRUE(result.message.contains(m_a + ": open in the editor with unsaved changes"))
         << result.message.toStdString();
     EXPECT_EQ(m_editor->callSummary(),
-              (QStringList{"OrderedDocuments app", "Load app", "Get " + open}));
+              (QStringList{"Documents app", "Get " + open, "Get " + open}));
 }
 
-TEST_F(ActionRun, AFileOpenWithoutEditsIsConvertedAndStaysOpen)
+TEST_F(ActionRun, AFileOpenWithoutEditsIsConvertedAndStaysOpenInFrontOrBehind)
 {
-    const QString open = m_editor->openDocument(m_a, false);
-    const actions::ActionResult result = runTranscoda({m_a});
-    EXPECT_TRUE(result.done) << result.message.toStdString();
-    EXPECT_TRUE(m_editor->callSummary().contains("Save " + open));
-    EXPECT_FALSE(m_editor->callSummary().contains("Close " + open));
-    EXPECT_FALSE(m_editor->callSummary().contains("Load app"));
+    for (const bool behind : {false, true}) {
+        SCOPED_TRACE(behind ? "behind" : "in front");
+        m_busEditor.reset();
+        m_editor.reset(); // gives up the editor's name for the next one
+        SetUp();
+        const QString open = m_editor->openDocument(m_a, false, behind);
+        const actions::ActionResult result = runTranscoda({m_a});
+        EXPECT_TRUE(result.done) << result.message.toStdString();
+        EXPECT_TRUE(m_editor->callSummary().contains("Save " + open));
+        EXPECT_FALSE(m_editor->callSummary().contains("Close " + open));
+        EXPECT_FALSE(m_editor->callSummary().contains("Load app"));
+    }
 }
 
 TEST_F(ActionRun, AFileTheEditorCouldNotSaveIsNamedNotCountedAndLeftOpen)
@@ -193,9 +209,8 @@ TEST_F(ActionRun, ZenfoldSendsTheFieldsFlagWithSelectAllAndSaves)
     QTest::keyClicks(field, QStringLiteral("6000000000000000"));
     const actions::ActionResult result = action.run({m_a}, *m_busEditor);
     EXPECT_TRUE(result.done) << result.message.toStdString();
-    EXPECT_EQ(m_editor->callSummary(),
-              (QStringList{"OrderedDocuments app", "Load app", "Get 1", "ToHalfWidth 1", "Save 1",
-                           "OrderedDocuments app"}));
+    EXPECT_EQ(m_editor->callSummary(), (QStringList{"Documents app", "Load app", "Get 1",
+                                                    "ToHalfWidth 1", "Save 1", "Documents app"}));
     EXPECT_EQ(m_editor->calls().at(3).arguments.value(0).toMap(),
               (QVariantMap{{"convFlag", "6000000000000000"}, {"selectAll", true}}));
 }

@@ -1,6 +1,8 @@
 // The action host from the command line against the real editor, started by D-Bus activation
 // on a private bus: Shift_JIS files made by iconv become UTF-8 on disk, and full-width letters
 // and digits become half width.
+#include "actions/host/BusEditor.h"
+#include "actions/kit/EditorDocuments.h"
 #include "support/FileTestHelpers.h"
 #include "support/OtherPrograms.h"
 #include "support/PrivateBus.h"
@@ -65,6 +67,37 @@ protected:
         }
     }
 
+    // The editor as the test sees it over the bus, beside the host.
+    actions::BusEditor &editor()
+    {
+        // Named connections outlive a test's bus: each test names its own.
+        static int test = 0;
+        if (!m_editor)
+            m_editor = std::make_unique<actions::BusEditor>(
+                m_bus->connect(QStringLiteral("end-to-end-test-%1").arg(++test)));
+        return *m_editor;
+    }
+
+    QString load(const QString &path)
+    {
+        const actions::EditorReply reply =
+            editor().callApplication("Load", {QVariantMap{{"path", path}, {"usetab", true}}});
+        EXPECT_TRUE(reply.ok()) << reply.error.toStdString();
+        return reply.first().toString();
+    }
+
+    // The file of every open document, by document.
+    QMap<QString, QString> openFiles()
+    {
+        actions::EditorDocuments documents(editor());
+        QString error;
+        QMap<QString, QString> files;
+        for (const QString &document : documents.everyDocument(&error))
+            files.insert(document, documents.get(document, "fileName").first().toString());
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        return files;
+    }
+
     QString actionsFolder() const { return m_home.path() + "/.config/Vellox X/Actions"; }
 
     HostRun runHost(const QStringList &arguments)
@@ -82,6 +115,7 @@ protected:
     QTemporaryDir m_home;
     QProcessEnvironment m_environment;
     std::unique_ptr<PrivateBus> m_bus;
+    std::unique_ptr<actions::BusEditor> m_editor;
 };
 
 TEST_F(ActionEndToEnd, TranscodaTurnsShiftJISFilesIntoUTF8ThroughTheEditor)
@@ -135,4 +169,58 @@ TEST_F(ActionEndToEnd, AnUnknownActionIsAnError)
     const HostRun run = runHost({"--run", "Nothing"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.standardError.contains("no action named Nothing"));
+}
+
+TEST_F(ActionEndToEnd, TwoRunsOnAFileLeaveNoTabOfItAndTheUsersDocumentOpen)
+{
+    const QByteArray shiftJIS =
+        otherprograms::convertedWithIconv("価格は百円です。\n", "SHIFT_JIS");
+    if (shiftJIS.isEmpty())
+        GTEST_SKIP() << "no iconv";
+    writeBytes(m_home.filePath("mine.txt"), "mine\n");
+    writeBytes(m_home.filePath("old.txt"), shiftJIS);
+    writeBytes(actionsFolder() + "/Transcoda.json", R"({"encoding": "UTF-8"})");
+    const QString mine = load(m_home.filePath("mine.txt"));
+
+    for (int run = 1; run <= 2; ++run) {
+        const HostRun host = runHost({"--run", "Transcoda", "old.txt"});
+        EXPECT_EQ(host.exitCode, 0) << run << ": " << host.standardError.toStdString();
+    }
+
+    EXPECT_EQ(readBytes(m_home.filePath("old.txt")), QString("価格は百円です。\n").toUtf8());
+    const QMap<QString, QString> open = openFiles();
+    EXPECT_EQ(open.value(mine), m_home.filePath("mine.txt"));
+    EXPECT_FALSE(open.values().contains(m_home.filePath("old.txt"))) << open.size();
+}
+
+TEST_F(ActionEndToEnd, AFileOpenInATabBehindStaysOpenAndTheOtherTabsKeepTheirEdits)
+{
+    const QByteArray shiftJIS = otherprograms::convertedWithIconv("かな漢字\n", "SHIFT_JIS");
+    if (shiftJIS.isEmpty())
+        GTEST_SKIP() << "no iconv";
+    writeBytes(m_home.filePath("behind.txt"), shiftJIS);
+    writeBytes(m_home.filePath("front.txt"), "front\n");
+    writeBytes(actionsFolder() + "/Transcoda.json", R"({"encoding": "UTF-8"})");
+    const QString behind = load(m_home.filePath("behind.txt"));
+    const QString front = load(m_home.filePath("front.txt"));
+    ASSERT_TRUE(editor().callDocument(front, "Set", {"textStorage", "edited\n"}).ok());
+    ASSERT_TRUE(editor().callDocument(front, "Activate", {QVariantMap()}).ok());
+    // Another window in front of the one holding both tabs.
+    const QString other = editor().callApplication("MakeDocument", {0}).first().toString();
+    const QMap<QString, QString> before = openFiles();
+    ASSERT_EQ(editor().callApplication("OrderedDocuments", {}).first().toStringList(),
+              (QStringList{other, front}))
+        << "the file is not in a tab behind";
+
+    const HostRun host = runHost({"--run", "Transcoda", "behind.txt"});
+    EXPECT_EQ(host.exitCode, 0) << host.standardError.toStdString();
+
+    EXPECT_EQ(readBytes(m_home.filePath("behind.txt")), QString("かな漢字\n").toUtf8());
+    EXPECT_EQ(openFiles(), before);
+    EXPECT_EQ(openFiles().value(behind), m_home.filePath("behind.txt"));
+    actions::EditorDocuments documents(editor());
+    EXPECT_TRUE(documents.get(front, "modified").first().toBool());
+    EXPECT_EQ(documents.get(front, "textStorage").first().toMap().value("text").toString(),
+              "edited\n");
+    EXPECT_EQ(readBytes(m_home.filePath("front.txt")), QByteArray("front\n"));
 }

@@ -86,6 +86,16 @@ QDBusMessage RecordingEditor::answer(const QDBusMessage &message, const QString 
                 paths.append(QDBusObjectPath(documentsPrefix + number));
             return replyWith(message, {QVariant::fromValue(paths)});
         }
+        if (method == QLatin1String("Documents")) {
+            QList<QDBusObjectPath> paths;
+            for (const QString &number : std::as_const(m_order))
+                paths.append(QDBusObjectPath(documentsPrefix + number));
+            for (auto it = m_files.cbegin(); it != m_files.cend(); ++it) {
+                if (!m_order.contains(it.key()))
+                    paths.append(QDBusObjectPath(documentsPrefix + it.key()));
+            }
+            return replyWith(message, {QVariant::fromValue(paths)});
+        }
         if (method == QLatin1String("Load")) {
             const QString path = arguments.value(0).toMap().value("path").toString();
             for (auto it = m_files.cbegin(); it != m_files.cend(); ++it) {

@@ -24,7 +24,7 @@ public:
 
     bool isRegistered() const { return m_registered; }
     // A document already open on the file; modified: with unsaved edits; behind: in a tab
-    // behind the front one, which the editor's document list leaves out.
+    // behind the front one, which the editor's ordered list leaves out and its full list holds.
     QString openDocument(const QString &path, bool modified, bool behind = false);
     void failSavesOf(const QString &path) { m_failingSaves.insert(path); }
     // Encoding names the documents ignore, as the editor ignores names it does not know.

@@ -4,6 +4,7 @@
 #include "document/Vx5Document.h"
 #include "document/Vx5PrintJob.h"
 #include "names/Vx5SettingsKeys.h"
+#include "platform/Alert.h"
 #include "platform/ModalDialog.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
@@ -26,6 +27,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -558,15 +560,17 @@ TEST_F(BusObjectModel, TextToolsRunOnTheSelectionWithOptionsForThatRunOnly)
 }
 
 // The save asks first (the encoding cannot hold "€"): the answer comes once the user has
-// answered and the save is over, and says what happened.
+// answered and the save is over, and says what happened: written, or cancelled by the user.
 TEST_F(BusObjectModel, ASaveThatAsksAnswersWithTheOutcomeOfTheQuestion)
 {
     struct Case
     {
         const char *button;
         bool written;
+        const char *message; // of the error answered when not written
     };
-    const Case cases[] = {{"forceToSaveButton", true}, {"cancelButton", false}};
+    const Case cases[] = {{"forceToSaveButton", true, ""},
+                          {"cancelButton", false, "Saving price.txt was cancelled by the user."}};
     for (const Case &each : cases) {
         SCOPED_TRACE(each.button);
         const QString file = makeFile(QStringLiteral("price.txt"), "old\n");
@@ -616,12 +620,46 @@ TEST_F(BusObjectModel, ASaveThatAsksAnswersWithTheOutcomeOfTheQuestion)
         } else {
             EXPECT_TRUE(saving->isError());
             EXPECT_EQ(saving->error().name(), QStringLiteral("org.vellox.VelloxX.Error.Failed"));
+            EXPECT_TRUE(saving->error().message().endsWith(QString::fromUtf8(each.message)))
+                << qPrintable(saving->error().message());
             EXPECT_EQ(written.readAll(), QByteArray("old\n"));
         }
         edited->setDocumentEdited(false);
         edited->close();
         settle();
     }
+}
+
+// A save whose file cannot be written (its folder is gone) still says so, once the user has
+// closed the alert.
+TEST_F(BusObjectModel, ASaveThatCannotWriteAnswersThatItCouldNotBeSaved)
+{
+    const QString file = makeFile(QStringLiteral("lost.txt"), "old\n");
+    const QString path = loadedPath({{QStringLiteral("path"), file}});
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_EQ(set(path, QStringLiteral("textStorage"), QStringLiteral("new\n")).type(),
+              QDBusMessage::ReplyMessage);
+    QStringList alerts;
+    platform::Alert::setResponder([&alerts](const platform::AlertSpec &spec) {
+        alerts.append(spec.title);
+        return 0; // "OK"
+    });
+    const QString gone = QFileInfo(file).absolutePath() + QStringLiteral("/gone/lost.txt");
+    const QDBusMessage reply =
+        document(path, QStringLiteral("Save"), {QVariantMap{{QStringLiteral("File"), gone}}});
+    platform::Alert::setResponder(nullptr);
+
+    EXPECT_FALSE(alerts.isEmpty()) << "no alert told the user";
+    ASSERT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(reply.errorName(), QStringLiteral("org.vellox.VelloxX.Error.Failed"));
+    EXPECT_TRUE(reply.errorMessage().endsWith(QStringLiteral("could not be saved.")))
+        << qPrintable(reply.errorMessage());
+    EXPECT_FALSE(QFile::exists(gone));
+    if (Vx5Document *edited = documentAt(path)) {
+        edited->setDocumentEdited(false);
+        edited->close();
+    }
+    settle();
 }
 
 // Asked of an untitled document, the relative URL of a path is the file's own URL; of a named

@@ -28,9 +28,9 @@ std::optional<QString> EditorDocuments::load(const QString &path, QString *error
     return document;
 }
 
-QStringList EditorDocuments::orderedDocuments(QString *error)
+QStringList EditorDocuments::documentList(const QString &method, QString *error)
 {
-    const EditorReply reply = m_editor.callApplication(QStringLiteral("OrderedDocuments"), {});
+    const EditorReply reply = m_editor.callApplication(method, {});
     if (!reply.ok()) {
         *error = reply.error;
         return {};
@@ -46,12 +46,15 @@ QStringList EditorDocuments::orderedDocuments(QString *error)
     return documents;
 }
 
-std::optional<QString> EditorDocuments::documentOfFile(const QString &path, QString *error)
+QStringList EditorDocuments::everyDocument(QString *error)
+{
+    return documentList(QStringLiteral("Documents"), error);
+}
+
+std::optional<QString> EditorDocuments::documentOfFile(const QString &path,
+                                                       const QStringList &documents)
 {
     const QString wanted = QFileInfo(path).canonicalFilePath();
-    const QStringList documents = orderedDocuments(error);
-    if (!error->isEmpty())
-        return std::nullopt;
     for (const QString &document : documents) {
         const EditorReply name = get(document, QStringLiteral("fileName"));
         if (!name.ok() || name.first().toString().isEmpty())
@@ -64,12 +67,12 @@ std::optional<QString> EditorDocuments::documentOfFile(const QString &path, QStr
 
 bool EditorDocuments::isOnlyDocument(const QString &document, QString *error)
 {
-    return orderedDocuments(error) == QStringList{document};
+    return everyDocument(error) == QStringList{document};
 }
 
 std::optional<QString> EditorDocuments::frontDocument(QString *error)
 {
-    const QStringList documents = orderedDocuments(error);
+    const QStringList documents = documentList(QStringLiteral("OrderedDocuments"), error);
     if (documents.isEmpty())
         return std::nullopt;
     return documents.first();

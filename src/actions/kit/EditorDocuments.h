@@ -19,9 +19,12 @@ public:
 
     // The document of the file; error set when the editor refused or could not be reached.
     std::optional<QString> load(const QString &path, QString *error);
-    // The open document showing the file, if any.
-    std::optional<QString> documentOfFile(const QString &path, QString *error);
-    // Whether the editor lists no other document.
+    // Every document open in the editor, tabs behind the front one included; error set when
+    // the editor could not be asked.
+    QStringList everyDocument(QString *error);
+    // The document among these showing the file, if any.
+    std::optional<QString> documentOfFile(const QString &path, const QStringList &documents);
+    // Whether the editor has no other document open.
     bool isOnlyDocument(const QString &document, QString *error);
     // The document in front; nullopt with an empty error when none is open.
     std::optional<QString> frontDocument(QString *error);
@@ -32,7 +35,7 @@ public:
                         const QVariantMap &arguments = {});
 
 private:
-    QStringList orderedDocuments(QString *error);
+    QStringList documentList(const QString &method, QString *error);
 
     IEditor &m_editor;
 };

@@ -57,17 +57,18 @@ FileOutcome FileRun::runOnFile(const QString &path)
     if (!QFileInfo(path).isFile())
         return {false, fileNotice(path, QStringLiteral("no such file")), {}};
     QString error;
-    const std::optional<QString> open = m_documents.documentOfFile(path, &error);
+    // Known before the load: a load of a file the user has open answers the user's document.
+    const QStringList before = m_documents.everyDocument(&error);
     if (!error.isEmpty())
         return {false, {}, error};
-    const std::optional<FileStamp> before = FileStamp::of(path);
+    const std::optional<QString> open = m_documents.documentOfFile(path, before);
+    const std::optional<FileStamp> stampBefore = FileStamp::of(path);
     const std::optional<QString> document = open ? open : m_documents.load(path, &error);
     if (!document)
         return {false, fileNotice(path, error), {}};
     if (document != m_pendingClose)
         closePending();
-    // A file just opened has no edits; one open in a tab behind the front one (the editor lists
-    // only front tabs) answers the load with its document, edits and all.
+    const bool openedByRun = !before.contains(*document) || document == m_pendingClose;
     if (m_documents.get(*document, QStringLiteral("modified")).first().toBool())
         return {false, unsavedEditsNotice(path), {}};
     if (const EditorReply reply = m_step(m_documents, *document); !reply.ok())
@@ -75,9 +76,9 @@ FileOutcome FileRun::runOnFile(const QString &path)
     if (const EditorReply saved = m_documents.command(*document, QStringLiteral("Save"));
         !saved.ok())
         return {false, fileNotice(path, saved.error), {}};
-    if (!wasWritten(before, FileStamp::of(path)))
+    if (!wasWritten(stampBefore, FileStamp::of(path)))
         return {false, fileNotice(path, QStringLiteral("the editor did not write the file")), {}};
-    if (!open)
+    if (openedByRun)
         m_pendingClose = document;
     return {true, {}, {}};
 }
