@@ -930,19 +930,7 @@ TEST_F(Printing, VerticalTextOnBoxesPrintsOneCharacterInEachBox)
         QRectF(right - 3 * pitch, margins.top() * perPoint - 4, 3 * pitch + 4, 6 * box + 12)
             .toAlignedRect();
     const QImage turned = ruledpaperink::rowsLeftToRight(page.copy(start), true);
-    const ruledpaperink::FirstRow row = ruledpaperink::firstRow(turned);
-    ASSERT_GE(row.boxTop, 0) << "no row of boxes";
-    ASSERT_GE(row.inkTop, 0) << "no text";
-    const double boxHeight = row.boxBottom - row.boxTop;
-    EXPECT_GE(row.inkTop, row.boxTop - 2);
-    EXPECT_LE(row.inkBottom, row.boxBottom + 2);
-    EXPECT_NEAR((row.inkTop + row.inkBottom) / 2.0, (row.boxTop + row.boxBottom) / 2.0,
-                0.15 * boxHeight);
-    ASSERT_GE(row.sides.size(), 5);
-    for (int k = 0; k + 1 < row.sides.size(); ++k) {
-        const double centre = (row.sides.at(k) + row.sides.at(k + 1)) / 2.0;
-        EXPECT_NEAR(row.inkCentres.at(k), centre, 0.2 * box) << "box " << k;
-    }
+    ruledpaperink::expectOneCharacterInEachBox(turned, box, 2);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QTransform>
+#include <gtest/gtest.h>
 
 namespace ruledpaperink {
 
@@ -96,6 +97,23 @@ FirstRow firstRow(const QImage &image)
         row.inkCentres.append(count ? sum / count : -1);
     }
     return row;
+}
+
+void expectOneCharacterInEachBox(const QImage &turned, double box, int slack)
+{
+    const FirstRow row = firstRow(turned);
+    ASSERT_GE(row.boxTop, 0) << "no row of boxes";
+    ASSERT_GE(row.inkTop, 0) << "no text";
+    const double boxHeight = row.boxBottom - row.boxTop;
+    EXPECT_GE(row.inkTop, row.boxTop - slack);
+    EXPECT_LE(row.inkBottom, row.boxBottom + slack);
+    EXPECT_NEAR((row.inkTop + row.inkBottom) / 2.0, (row.boxTop + row.boxBottom) / 2.0,
+                0.15 * boxHeight);
+    ASSERT_GE(row.sides.size(), 5);
+    for (int k = 0; k + 1 < row.sides.size(); ++k) {
+        const double centre = (row.sides.at(k) + row.sides.at(k + 1)) / 2.0;
+        EXPECT_NEAR(row.inkCentres.at(k), centre, 0.2 * box) << "box " << k;
+    }
 }
 
 } // namespace ruledpaperink

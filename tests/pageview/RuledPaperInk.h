@@ -29,4 +29,9 @@ struct FirstRow
 };
 FirstRow firstRow(const QImage &turned);
 
+// Checks, in a picture from rowsLeftToRight, that the first row holds one character in each box
+// of width `box`, its ink inside the row's rules (give or take `slack` pixels) and centred in
+// the row and in each box.
+void expectOneCharacterInEachBox(const QImage &turned, double box, int slack);
+
 } // namespace ruledpaperink

@@ -99,19 +99,7 @@ TEST_P(RuledPaperBoxes, HoldOneCharacterEachWithTheTextCentredInTheRow)
         vertical ? QRectF(text.right() - 3 * pitch, text.top() - 4, 3 * pitch + 4, 6 * box + 12)
                  : QRectF(text.left() - 4, text.top() - 4, 6 * box + 12, 3 * pitch + 4);
     const QImage turned = ruledpaperink::rowsLeftToRight(shotOf(document, start), vertical);
-    const ruledpaperink::FirstRow row = ruledpaperink::firstRow(turned);
-    ASSERT_GE(row.boxTop, 0) << "no row of boxes";
-    ASSERT_GE(row.inkTop, 0) << "no text";
-    const double boxHeight = row.boxBottom - row.boxTop;
-    EXPECT_GE(row.inkTop, row.boxTop - 1);
-    EXPECT_LE(row.inkBottom, row.boxBottom + 1);
-    EXPECT_NEAR((row.inkTop + row.inkBottom) / 2.0, (row.boxTop + row.boxBottom) / 2.0,
-                0.15 * boxHeight);
-    ASSERT_GE(row.sides.size(), 5);
-    for (int k = 0; k + 1 < row.sides.size(); ++k) {
-        const double centre = (row.sides.at(k) + row.sides.at(k + 1)) / 2.0;
-        EXPECT_NEAR(row.inkCentres.at(k), centre, 0.2 * box) << "box " << k;
-    }
+    ruledpaperink::expectOneCharacterInEachBox(turned, box, 1);
 }
 
 const BoxesCase boxesCases[] = {
