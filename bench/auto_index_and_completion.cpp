@@ -3,9 +3,9 @@
 // grep in scripts/bench-auto-index), with the factory C set's rows and key pattern.
 #include "BenchSupport.h"
 
+#include "coloring/Vx5SyntaxColoringStore.h"
 #include "find/Vx5FindFieldCompletion.h"
 #include "platform/UserDefaults.h"
-#include "tools/Vx5SyntaxColoringStore.h"
 #include "tools/Vx6AutoIndex.h"
 #include "tools/Vx6CompletionWords.h"
 

@@ -5,8 +5,8 @@
 // inside a 2000-line comment; and a text with 10,000 openers that never close.
 #include "BenchSupport.h"
 
-#include "tools/Vx5ColoringEngine.h"
-#include "tools/Vx5SyntaxColoringStore.h"
+#include "coloring/Vx5ColoringEngine.h"
+#include "coloring/Vx5SyntaxColoringStore.h"
 
 #include <QFile>
 

@@ -3,6 +3,10 @@
 // these, so a kept input goes through exactly the road that once failed on it.
 #pragma once
 
+#include "coloring/Vx5ColoringPass.h"
+#include "coloring/Vx5ColoringRule.h"
+#include "coloring/Vx5ColoringSetEditing.h"
+#include "coloring/Vx5SyntaxColoringStore.h"
 #include "fileio/DocumentAttributeRecord.h"
 #include "fileio/DocumentTypes.h"
 #include "fileio/MediaDimensions.h"
@@ -25,10 +29,6 @@
 #include "platform/Regex.h"
 #include "platform/ResourceFile.h"
 #include "platform/text/RichTextAttributes.h"
-#include "tools/Vx5ColoringPass.h"
-#include "tools/Vx5ColoringRule.h"
-#include "tools/Vx5ColoringSetEditing.h"
-#include "tools/Vx5SyntaxColoringStore.h"
 #include "views/KeyBindingFile.h"
 
 #include <QBuffer>

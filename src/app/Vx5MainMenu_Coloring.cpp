@@ -2,8 +2,8 @@
 
 #include "app/Vx5CommandForwarding.h"
 #include "app/Vx5MainMenu.h"
+#include "coloring/Vx5SyntaxColoringStore.h"
 #include "names/Vx5MenuTags.h"
-#include "tools/Vx5SyntaxColoringStore.h"
 #include "windows/Vx6WindowController.h"
 
 #include <QAction>

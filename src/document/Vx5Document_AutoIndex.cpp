@@ -2,12 +2,12 @@
 // set) and the previous and next index place.
 #include "document/Vx5Document.h"
 
+#include "coloring/Vx6LanguageSetData.h"
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/UserDefaults.h"
 #include "tools/Vx6AutoIndex.h"
-#include "tools/Vx6LanguageSetData.h"
-#include "views/Vx5TextStorage.h"
 
 std::optional<QVariantList> Vx5Document::autoIndexTableArray() const
 {

@@ -3,7 +3,9 @@
 // partial word and the learned words written back when the document is saved.
 #include "document/Vx5Document.h"
 
+#include "coloring/Vx6LanguageSetData.h"
 #include "document/DocumentHost.h"
+#include "document/Vx5TextStorage.h"
 #include "fileio/TextSearch.h"
 #include "find/Vx5FindFieldCompletion.h"
 #include "names/Vx5SettingsKeys.h"
@@ -11,8 +13,6 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "tools/Vx6CompletionWords.h"
-#include "tools/Vx6LanguageSetData.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <QAction>

@@ -2,10 +2,10 @@
 // found in text order, coloured and, in an editable document, replaced by "?".
 #include "document/Vx5Document.h"
 
+#include "coloring/Vx5ColoringEngine.h"
+#include "document/Vx5TextStorage.h"
 #include "fileio/EncodingFitness.h"
 #include "platform/text/LayoutManager.h"
-#include "tools/Vx5ColoringEngine.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 using platform::Range;

@@ -1,11 +1,11 @@
 #include "document/Vx5SyntaxColoring.h"
 
+#include "coloring/Vx5ColoringEngine.h"
+#include "coloring/Vx5SyntaxColoringStore.h"
 #include "document/Vx5Document.h"
-#include "tools/Vx5ColoringEngine.h"
-#include "tools/Vx5SyntaxColoringStore.h"
+#include "document/Vx5TextStorage.h"
 #include "views/Vx5SingleTextView.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 namespace {

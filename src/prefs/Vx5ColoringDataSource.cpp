@@ -1,10 +1,10 @@
 #include "prefs/Vx5ColoringDataSource.h"
 
+#include "coloring/Vx5ColoringSetEditing.h"
+#include "coloring/Vx5LanguageSetKeys.h"
+#include "coloring/Vx5SyntaxColoringStore.h"
 #include "platform/ArchivedColor.h"
 #include "platform/Localization.h"
-#include "tools/Vx5ColoringSetEditing.h"
-#include "tools/Vx5LanguageSetKeys.h"
-#include "tools/Vx5SyntaxColoringStore.h"
 
 #include <QDataStream>
 #include <QIODevice>

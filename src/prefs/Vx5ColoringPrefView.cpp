@@ -1,5 +1,8 @@
 #include "prefs/Vx5ColoringPrefView.h"
 
+#include "coloring/Vx5ColoringSetEditing.h"
+#include "coloring/Vx5LanguageSetKeys.h"
+#include "coloring/Vx5SyntaxColoringStore.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/ArchivedColor.h"
@@ -8,9 +11,6 @@
 #include "prefs/Vx5ColoringDataSource.h"
 #include "prefs/Vx5KeyBindFilePanel.h"
 #include "prefs/Vx6PrefPaneRegistry.h"
-#include "tools/Vx5ColoringSetEditing.h"
-#include "tools/Vx5LanguageSetKeys.h"
-#include "tools/Vx5SyntaxColoringStore.h"
 #include "views/Vx5ColorPanel.h"
 
 #include <QCheckBox>

@@ -1,5 +1,6 @@
 #include "prefs/Vx6AutoIndexPrefView.h"
 
+#include "coloring/Vx6LanguageSetData.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -7,7 +8,6 @@
 #include "prefs/Vx6PrefPaneRegistry.h"
 #include "prefs/Vx6SampleFilesMenu.h"
 #include "prefs/Vx6TextListFilePanel.h"
-#include "tools/Vx6LanguageSetData.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

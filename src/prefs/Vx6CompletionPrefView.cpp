@@ -1,5 +1,6 @@
 #include "prefs/Vx6CompletionPrefView.h"
 
+#include "coloring/Vx6LanguageSetData.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
@@ -7,7 +8,6 @@
 #include "prefs/Vx6CompletionEditor.h"
 #include "prefs/Vx6PrefPaneRegistry.h"
 #include "tools/Vx6CompletionWords.h"
-#include "tools/Vx6LanguageSetData.h"
 
 #include <QCheckBox>
 #include <QComboBox>

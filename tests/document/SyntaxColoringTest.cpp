@@ -1,7 +1,10 @@
 // Colouring by language sets as the user sees it: a set chosen from the menu or by the file's
 // name, its rules applied to the text of a document split in two panes, every pane checked.
 // Each character's colour is written as a letter: r red, b blue, g grey, . the text colour.
+#include "coloring/Vx5LanguageSetKeys.h"
+#include "coloring/Vx5SyntaxColoringStore.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5MenuTags.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
@@ -11,11 +14,8 @@
 #include "support/MessageLog.h"
 #include "support/PlainDocumentFixture.h"
 #include "support/RowNames.h"
-#include "tools/Vx5LanguageSetKeys.h"
-#include "tools/Vx5SyntaxColoringStore.h"
 #include "views/Vx5SingleTextView.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
 

@@ -1,13 +1,13 @@
 // Word completion as a user meets it in a document window: a pause after typing offers the
 // words of the dictionary in use, keys accept or leave the list, the key pattern learns the
 // document's words and a save keeps them in the dictionary.
+#include "coloring/Vx5SyntaxColoringStore.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
 #include "support/MessageLog.h"
-#include "tools/Vx5SyntaxColoringStore.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <QAction>

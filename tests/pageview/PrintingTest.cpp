@@ -3,6 +3,8 @@
 // the window view, a selection, the pre-print sheet of a long text; the pages are read back
 // from the PDF with poppler's tools.
 #include "RuledPaperInk.h"
+#include "coloring/Vx5LanguageSetKeys.h"
+#include "coloring/Vx5SyntaxColoringStore.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5PageLayoutSheet.h"
 #include "document/Vx5PageSetupSheet.h"
@@ -11,6 +13,7 @@
 #include "document/Vx5PrintJob.h"
 #include "document/Vx5RuledPaperSheet.h"
 #include "document/Vx5SheetController.h"
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5MenuTags.h"
 #include "names/Vx5SettingsKeys.h"
 #include "pageview/PageStrip.h"
@@ -27,10 +30,7 @@
 #include "support/MenuDriving.h"
 #include "support/PdfPages.h"
 #include "support/PrivateCups.h"
-#include "tools/Vx5LanguageSetKeys.h"
-#include "tools/Vx5SyntaxColoringStore.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
 

@@ -4,6 +4,8 @@
 #include "PrefsFixture.h"
 
 #include "app/Vx5DocumentController.h"
+#include "coloring/Vx5LanguageSetKeys.h"
+#include "coloring/Vx5SyntaxColoringStore.h"
 #include "document/Vx5Document.h"
 #include "platform/ArchivedColor.h"
 #include "platform/PropertyList.h"
@@ -15,8 +17,6 @@
 #include "prefs/Vx5KeyBindFilePanel.h"
 #include "support/DragDriving.h"
 #include "support/MessageLog.h"
-#include "tools/Vx5LanguageSetKeys.h"
-#include "tools/Vx5SyntaxColoringStore.h"
 #include "views/Vx5ColorPanel.h"
 #include "views/Vx5SingleTextView.h"
 #include "views/Vx5SplitView.h"

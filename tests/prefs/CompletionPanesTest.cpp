@@ -3,6 +3,7 @@
 // rows exported and imported as text files, and a file that is not UTF-8 refused.
 #include "PrefsFixture.h"
 
+#include "coloring/Vx5SyntaxColoringStore.h"
 #include "document/Vx5Document.h"
 #include "platform/UserDefaults.h"
 #include "prefs/Vx6AutoIndexPrefView.h"
@@ -10,7 +11,6 @@
 #include "prefs/Vx6CompletionPrefView.h"
 #include "prefs/Vx6PrefPane.h"
 #include "prefs/Vx6TextListFilePanel.h"
-#include "tools/Vx5SyntaxColoringStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>

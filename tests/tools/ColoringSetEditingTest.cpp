@@ -1,8 +1,8 @@
 // The Coloring pane's changes to the sets, without the pane: rules dropped, imports merged.
+#include "coloring/Vx5ColoringSetEditing.h"
+#include "coloring/Vx5LanguageSetKeys.h"
+#include "coloring/Vx5SyntaxColoringStore.h"
 #include "support/RowNames.h"
-#include "tools/Vx5ColoringSetEditing.h"
-#include "tools/Vx5LanguageSetKeys.h"
-#include "tools/Vx5SyntaxColoringStore.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

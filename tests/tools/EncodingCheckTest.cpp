@@ -5,6 +5,8 @@
 
 #include "app/Vx5ServiceTextTools.h"
 #include "app/Vx5TextToolHooks.h"
+#include "coloring/Vx5LanguageSetKeys.h"
+#include "coloring/Vx5SyntaxColoringStore.h"
 #include "document/EncodingPopUpButton.h"
 #include "document/Vx5DocumentHooks.h"
 #include "document/Vx5EncodingCompatibilityPanel.h"
@@ -15,8 +17,6 @@
 #include "platform/text/LayoutManager.h"
 #include "support/MarkListProbe.h"
 #include "support/TextViewInk.h"
-#include "tools/Vx5LanguageSetKeys.h"
-#include "tools/Vx5SyntaxColoringStore.h"
 
 #include <QCheckBox>
 

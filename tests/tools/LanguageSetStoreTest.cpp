@@ -1,10 +1,10 @@
 // The language-set store: which set a file name chooses, the menu order, the user's file
 // against the factory sets, and the fixed shape of what is read.
+#include "coloring/Vx5LanguageSetKeys.h"
+#include "coloring/Vx5SyntaxColoringStore.h"
 #include "platform/PropertyList.h"
 #include "support/MessageLog.h"
 #include "support/RowNames.h"
-#include "tools/Vx5LanguageSetKeys.h"
-#include "tools/Vx5SyntaxColoringStore.h"
 
 #include <QDir>
 #include <QFile>

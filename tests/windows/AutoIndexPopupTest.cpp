@@ -2,11 +2,11 @@
 // the pop-up lists the places the rows find, choosing one selects it, edits and changed rows
 // show in the next opening, and nothing found rings and offers the preferences.
 #include "ToolbarFixture.h"
+#include "coloring/Vx5SyntaxColoringStore.h"
 #include "document/Vx5Document.h"
 #include "names/Vx5MenuTags.h"
 #include "platform/Alert.h"
 #include "platform/UserDefaults.h"
-#include "tools/Vx5SyntaxColoringStore.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6AutoIndexPopupButton.h"
 #include "windows/Vx6TabbedWindow.h"

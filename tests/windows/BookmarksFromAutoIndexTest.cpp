@@ -1,6 +1,7 @@
 // The bookmark drawer's Import from Auto Index: every match of the auto index's rows becomes an
 // anchored bookmark named by its row, sorted by place, in the list of the selected bookmark;
 // "separator" rows give none, and an anchor the user declines ends the import.
+#include "coloring/Vx5LanguageSetKeys.h"
 #include "document/Vx5BookMark.h"
 #include "document/Vx5Document.h"
 #include "names/Vx5MenuTags.h"
@@ -8,12 +9,11 @@
 #include "platform/UserDefaults.h"
 #include "support/MenuDriving.h"
 #include "support/PlainDocumentFixture.h"
-#include "tools/Vx5LanguageSetKeys.h"
-#include "views/Vx5BookMarkDataSource.h"
-#include "views/Vx5BookMarkOutlineView.h"
-#include "views/Vx5DocDrawerView.h"
-#include "views/Vx5InfoDrawer.h"
 #include "views/Vx5TextView.h"
+#include "windows/Vx5BookMarkDataSource.h"
+#include "windows/Vx5BookMarkOutlineView.h"
+#include "windows/Vx5DocDrawerView.h"
+#include "windows/Vx5InfoDrawer.h"
 #include "windows/Vx6WindowController.h"
 
 #include <QMenu>

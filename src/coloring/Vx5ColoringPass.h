@@ -5,8 +5,8 @@
 // runs once at the end.
 #pragma once
 
+#include "coloring/Vx5ColoringRule.h"
 #include "platform/Range.h"
-#include "tools/Vx5ColoringRule.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "tools/Vx6LanguageSetData.h"
+#include "coloring/Vx6LanguageSetData.h"
 
-#include "tools/Vx5SyntaxColoringStore.h"
+#include "coloring/Vx5SyntaxColoringStore.h"
 #include "tools/Vx6CompletionWords.h"
 
 namespace Vx6LanguageSetData {

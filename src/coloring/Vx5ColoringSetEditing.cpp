@@ -1,9 +1,9 @@
-#include "tools/Vx5ColoringSetEditing.h"
+#include "coloring/Vx5ColoringSetEditing.h"
 
+#include "coloring/Vx5LanguageSetKeys.h"
+#include "coloring/Vx5SyntaxColoringStore.h"
 #include "platform/ArchivedColor.h"
 #include "platform/PropertyList.h"
-#include "tools/Vx5LanguageSetKeys.h"
-#include "tools/Vx5SyntaxColoringStore.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "tools/Vx5ColoringRule.h"
+#include "coloring/Vx5ColoringRule.h"
 
+#include "coloring/Vx5LanguageSetKeys.h"
+#include "coloring/Vx5SyntaxColoringStore.h"
 #include "platform/ArchivedColor.h"
-#include "tools/Vx5LanguageSetKeys.h"
-#include "tools/Vx5SyntaxColoringStore.h"
 
 namespace {
 std::optional<QColor> colorOfRuleValue(const QVariant &value)

@@ -1,10 +1,10 @@
-#include "tools/Vx5SyntaxColoringStore.h"
+#include "coloring/Vx5SyntaxColoringStore.h"
 
+#include "coloring/Vx5LanguageSetKeys.h"
+#include "coloring/Vx5LanguageSetSchema.h"
 #include "platform/MoveAside.h"
 #include "platform/PropertyList.h"
 #include "platform/Regex.h"
-#include "tools/Vx5LanguageSetKeys.h"
-#include "tools/Vx5LanguageSetSchema.h"
 
 #include <QDir>
 #include <QFile>

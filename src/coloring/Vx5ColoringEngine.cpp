@@ -1,11 +1,11 @@
-#include "tools/Vx5ColoringEngine.h"
+#include "coloring/Vx5ColoringEngine.h"
 
+#include "coloring/Vx5ColoringPass.h"
+#include "coloring/Vx5ColoringRule.h"
 #include "platform/text/AttributeRuns.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/RichTextAttributes.h"
 #include "platform/text/TextStorage.h"
-#include "tools/Vx5ColoringPass.h"
-#include "tools/Vx5ColoringRule.h"
 
 #include <algorithm>
 

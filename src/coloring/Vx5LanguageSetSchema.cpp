@@ -1,6 +1,6 @@
-#include "tools/Vx5LanguageSetSchema.h"
+#include "coloring/Vx5LanguageSetSchema.h"
 
-#include "tools/Vx5LanguageSetKeys.h"
+#include "coloring/Vx5LanguageSetKeys.h"
 
 #include <QCollator>
 

@@ -1,4 +1,4 @@
-#include "tools/Vx5ColoringPass.h"
+#include "coloring/Vx5ColoringPass.h"
 
 #include <algorithm>
 
