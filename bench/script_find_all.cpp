@@ -4,11 +4,11 @@
 #include "BenchSupport.h"
 
 #include "app/Vx5SingleInstance.h"
+#include "document/Vx5TextStorage.h"
 #include "find/Vx5FindOptions.h"
 #include "find/Vx5TextFinder.h"
 #include "scripting/Vx5ScriptRunner.h"
 #include "scripting/Vx5ScriptingBus.h"
-#include "views/Vx5TextStorage.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -4,12 +4,12 @@
 // table (non-contiguous layout); line numbers use the visual-line table.
 #include "BenchSupport.h"
 
+#include "document/Vx5TextStorage.h"
 #include "support/PlainEditingDocument.h"
 #include "views/Vx5NumberScrollView.h"
 #include "views/Vx5RulerView.h"
 #include "views/Vx5SingleTextView.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <QScrollBar>

@@ -3,6 +3,7 @@
 #include "app/Vx5ServiceTextTools.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5DocumentHooks.h"
+#include "document/Vx5TextStorage.h"
 #include "find/Vx5MarkListController.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
@@ -12,7 +13,6 @@
 #include "platform/UserDefaults.h"
 #include "platform/text/TextViewBase.h"
 #include "tools/Vx5CalendarDate.h"
-#include "views/Vx5TextStorage.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -5,6 +5,7 @@
 #include "document/Vx5DocumentHooks.h"
 #include "document/Vx5DocumentPlugins.h"
 #include "document/Vx5SheetController.h"
+#include "document/Vx5TextStorage.h"
 #include "fileio/PathHelpers.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
@@ -13,7 +14,6 @@
 #include "platform/UserDefaults.h"
 #include "platform/text/TextViewBase.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <QDir>

@@ -4,6 +4,7 @@
 
 #include "document/DocumentHost.h"
 #include "document/Vx5Anchor.h"
+#include "document/Vx5TextStorage.h"
 #include "fileio/DocumentFileWriter.h"
 #include "fileio/ResourceForkAttributes.h"
 #include "fileio/Vx5ReadingEngine.h"
@@ -13,7 +14,6 @@
 #include "platform/Alert.h"
 #include "platform/UserDefaults.h"
 #include "views/ScaleFactorTable.h"
-#include "views/Vx5TextStorage.h"
 
 #include <QRegularExpression>
 #include <QWidget>

@@ -4,11 +4,11 @@
 #include "document/Vx5Document.h"
 
 #include "document/DocumentHost.h"
+#include "document/Vx5TextStorage.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "tools/Vx6AutoIndex.h"
-#include "views/Vx5DocDrawerView.h"
-#include "views/Vx5TextStorage.h"
+#include "windows/Vx5DocDrawerView.h"
 
 #include <algorithm>
 

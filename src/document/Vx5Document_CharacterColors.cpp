@@ -4,10 +4,10 @@
 // attributes, so the whole text takes the colour.
 #include "document/Vx5Document.h"
 
+#include "document/Vx5TextStorage.h"
 #include "platform/UndoManager.h"
 #include "platform/text/LayoutManager.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <algorithm>

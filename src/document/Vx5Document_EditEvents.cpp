@@ -7,11 +7,11 @@
 #include "document/Vx5DocumentHooks.h"
 #include "document/Vx5DocumentPlugins.h"
 #include "document/Vx5SyntaxColoring.h"
+#include "document/Vx5TextStorage.h"
 #include "platform/UndoManager.h"
 #include "platform/text/LayoutManager.h"
 #include "views/Vx5SingleTextView.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <QAction>

@@ -6,6 +6,7 @@
 #include "document/DocumentHost.h"
 #include "document/Vx5BracketMatcher.h"
 #include "document/Vx5DocumentHooks.h"
+#include "document/Vx5TextStorage.h"
 #include "fileio/RtfWriter.h"
 #include "fileio/Vx5OpenOptions.h"
 #include "fileio/Vx5ReadingEngine.h"
@@ -16,7 +17,6 @@
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <QAction>

@@ -5,12 +5,12 @@
 
 #include "document/Vx5FixGrabledSheet.h"
 #include "document/Vx5SheetController.h"
+#include "document/Vx5TextStorage.h"
 #include "platform/UndoManager.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/RichTextAttributes.h"
 #include "platform/text/TextViewBase.h"
 #include "tools/Vx5GarbledRepair.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 using platform::Range;

@@ -5,6 +5,7 @@
 #include "document/Vx5Document.h"
 
 #include "document/Vx5DocumentHooks.h"
+#include "document/Vx5TextStorage.h"
 #include "fileio/MediaDimensions.h"
 #include "fileio/RemoteHeaderRead.h"
 #include "names/Vx5SettingsKeys.h"
@@ -13,7 +14,6 @@
 #include "platform/text/RichTextAttributes.h"
 #include "platform/text/TextContainer.h"
 #include "tools/HTMLTagText.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <QBuffer>

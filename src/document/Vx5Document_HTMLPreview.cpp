@@ -5,6 +5,7 @@
 
 #include "document/DocumentHost.h"
 #include "document/DocumentSaveInfo.h"
+#include "document/Vx5TextStorage.h"
 #include "fileio/DocumentTypes.h"
 #include "fileio/rich/HtmlExportOptions.h"
 #include "fileio/rich/RichDocumentWriter.h"
@@ -18,7 +19,6 @@
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "tools/Vx5HTMLBrowserList.h"
-#include "views/Vx5TextStorage.h"
 
 #include <QAction>
 #include <QFile>

@@ -2,11 +2,11 @@
 #include "document/Vx5Document.h"
 
 #include "document/ContiguousLayoutLimit.h"
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
-#include "views/Vx5TextStorage.h"
 
 using platform::localized;
 

@@ -4,6 +4,7 @@
 
 #include "document/DocumentHost.h"
 #include "document/MenuItemTag.h"
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5MenuTags.h"
 #include "names/Vx5SettingsKeys.h"
 #include "pageview/PageStrip.h"
@@ -22,7 +23,6 @@
 #include "views/Vx5SingleTextView.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextScrollView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 #include "views/ZoomFrame.h"
 

@@ -8,11 +8,11 @@
 #include "document/Vx5AliasRecord.h"
 #include "document/Vx5LinkSheet.h"
 #include "document/Vx5SheetController.h"
+#include "document/Vx5TextStorage.h"
 #include "platform/SafeOpener.h"
 #include "platform/UndoManager.h"
 #include "platform/text/AttributeRuns.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <QDir>

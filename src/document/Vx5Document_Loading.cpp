@@ -2,6 +2,7 @@
 #include "document/Vx5Document.h"
 
 #include "document/DocumentHost.h"
+#include "document/Vx5TextStorage.h"
 #include "fileio/Vx5OpenOptions.h"
 #include "fileio/Vx5ReadingEngine.h"
 #include "fileio/Vx5RichTextReaders.h"
@@ -11,7 +12,6 @@
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/AttributedString.h"
-#include "views/Vx5TextStorage.h"
 
 #include <utility>
 

@@ -4,6 +4,7 @@
 
 #include "document/DocumentHost.h"
 #include "document/Vx5DocumentPlugins.h"
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5MenuTags.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
@@ -11,7 +12,6 @@
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorage.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -5,6 +5,7 @@
 #include "document/Vx5PageLayoutSheet.h"
 #include "document/Vx5RuledPaperSheet.h"
 #include "document/Vx5SheetController.h"
+#include "document/Vx5TextStorage.h"
 #include "pageview/PageStrip.h"
 #include "pageview/Vx6RuledPaper.h"
 #include "platform/ArchivedParagraphText.h"
@@ -13,7 +14,6 @@
 #include "platform/text/TextContainer.h"
 #include "views/Vx5SingleTextView.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 // defaults the prefix and trim sheets edit.
 #include "document/Vx5Document.h"
 
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
@@ -13,7 +14,6 @@
 #include "platform/text/TextContainer.h"
 #include "tools/Vx5HardWrapper.h"
 #include "tools/Vx5PrefixTools.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <cmath>

@@ -2,8 +2,8 @@
 #include "document/Vx5Document.h"
 
 #include "document/DocumentHost.h"
+#include "document/Vx5TextStorage.h"
 #include "platform/UndoManager.h"
-#include "views/Vx5TextStorage.h"
 
 void Vx5Document::setRemoteText(const QUrl &url, const QString &text, quint32 encoding,
                                 quint32 lineEndings)

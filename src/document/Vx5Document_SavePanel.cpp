@@ -5,6 +5,7 @@
 #include "document/DocumentHost.h"
 #include "document/SaveFormatTags.h"
 #include "document/Vx5SavePanel.h"
+#include "document/Vx5TextStorage.h"
 #include "fileio/DocumentFileWriter.h"
 #include "fileio/EncodingFitness.h"
 #include "fileio/PathHelpers.h"
@@ -17,7 +18,6 @@
 #include "platform/FileFlags.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
-#include "views/Vx5TextStorage.h"
 
 #include <QDir>
 #include <QFileInfo>

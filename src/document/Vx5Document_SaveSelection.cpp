@@ -2,6 +2,7 @@
 // in the document's format and with its per-file records, the document left as it is.
 #include "document/Vx5Document.h"
 
+#include "document/Vx5TextStorage.h"
 #include "fileio/DocumentFileWriter.h"
 #include "fileio/DocumentTypes.h"
 #include "fileio/RtfWriter.h"
@@ -10,7 +11,6 @@
 #include "platform/Encodings.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
-#include "views/Vx5TextStorage.h"
 
 #include <QFileInfo>
 

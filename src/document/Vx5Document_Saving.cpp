@@ -7,6 +7,7 @@
 #include "document/Vx5DocumentCallers.h"
 #include "document/Vx5DocumentHooks.h"
 #include "document/Vx5SavePanel.h"
+#include "document/Vx5TextStorage.h"
 #include "document/Vx5UnsupportedCharSheet.h"
 #include "fileio/DocumentFileWriter.h"
 #include "fileio/EncodingFitness.h"
@@ -26,7 +27,6 @@
 #include "platform/text/TextViewBase.h"
 #include "views/Vx5SingleTextView.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <QDialog>

@@ -3,6 +3,7 @@
 
 #include "document/DocumentHost.h"
 #include "document/Vx5DocumentPlugins.h"
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5MenuTags.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
@@ -11,7 +12,6 @@
 #include "views/ScaleFactorTable.h"
 #include "views/Vx5LayoutManager.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <QFont>

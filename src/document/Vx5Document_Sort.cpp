@@ -3,6 +3,7 @@
 
 #include "document/Vx5SheetController.h"
 #include "document/Vx5SortSheet.h"
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
@@ -11,7 +12,6 @@
 #include "platform/text/AttributedString.h"
 #include "platform/text/TextViewBase.h"
 #include "tools/Vx5LineSorter.h"
-#include "views/Vx5TextStorage.h"
 
 using platform::Range;
 

@@ -3,13 +3,13 @@
 #include "document/Vx5Document.h"
 
 #include "document/Vx5DocumentHooks.h"
+#include "document/Vx5TextStorage.h"
 #include "fileio/TextHelpers.h"
 #include "pageview/PageLineTables.h"
 #include "pageview/PageStrip.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <algorithm>

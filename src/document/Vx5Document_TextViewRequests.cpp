@@ -6,12 +6,12 @@
 #include "document/Vx5BookmarkPasteboard.h"
 #include "document/Vx5BracketMatcher.h"
 #include "document/Vx5LinkBookMark.h"
+#include "document/Vx5TextStorage.h"
 #include "fileio/DocumentTypes.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UndoManager.h"
 #include "views/LinkDescription.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <QFileInfo>

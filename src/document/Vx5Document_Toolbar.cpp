@@ -4,8 +4,8 @@
 #include "document/Vx5Document.h"
 
 #include "document/DocumentHost.h"
+#include "document/Vx5TextStorage.h"
 #include "platform/text/LayoutManager.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <algorithm>

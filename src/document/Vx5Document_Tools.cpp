@@ -3,6 +3,7 @@
 // several, the pattern replacement and the tab-stop test behind many tools.
 #include "document/Vx5Document.h"
 
+#include "document/Vx5TextStorage.h"
 #include "document/Vx5ToolEditSink.h"
 #include "find/RangeArrays.h"
 #include "platform/Alert.h"
@@ -15,7 +16,6 @@
 #include "tools/TabStopHit.h"
 #include "views/AutoIndent.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <QFontMetricsF>

@@ -1,8 +1,8 @@
 // Hiragana and katakana, and kanji to their readings, as tool commands.
 #include "document/Vx5Document.h"
 
+#include "document/Vx5TextStorage.h"
 #include "tools/KanaConversion.h"
-#include "views/Vx5TextStorage.h"
 
 using platform::Range;
 

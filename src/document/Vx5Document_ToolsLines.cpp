@@ -2,10 +2,10 @@
 // Unicode normalisation. The work is done by the workers of tools/LineTools.
 #include "document/Vx5Document.h"
 
+#include "document/Vx5TextStorage.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "tools/LineTools.h"
-#include "views/Vx5TextStorage.h"
 
 #include <QTextOption>
 

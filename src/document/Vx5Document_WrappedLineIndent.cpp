@@ -3,10 +3,10 @@
 // edit of the user's: it leaves the edited state as it found it.
 #include "document/Vx5Document.h"
 
+#include "document/Vx5TextStorage.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/ParagraphStyle.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 using platform::Range;

@@ -3,9 +3,9 @@
 #include "document/EncodingPopUpButton.h"
 #include "document/SheetFields.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "platform/Localization.h"
 #include "tools/Vx5GarbledRepair.h"
-#include "views/Vx5TextStorage.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -2,13 +2,13 @@
 
 #include "document/SheetFields.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "tools/WidthConversion.h"
 #include "tools/WidthTables.h"
-#include "views/Vx5TextStorage.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

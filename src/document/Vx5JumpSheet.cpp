@@ -2,11 +2,11 @@
 
 #include "document/SheetFields.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/text/LayoutManager.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <QComboBox>

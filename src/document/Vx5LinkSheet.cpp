@@ -3,10 +3,10 @@
 #include "document/SheetFields.h"
 #include "document/Vx5BookmarkPasteboard.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UndoManager.h"
-#include "views/Vx5TextStorage.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

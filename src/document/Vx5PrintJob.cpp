@@ -4,6 +4,7 @@
 #include "document/Vx5PrePrintSheet.h"
 #include "document/Vx5PrintAccessoryView.h"
 #include "document/Vx5SheetController.h"
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5SettingsKeys.h"
 #include "pageview/PageStrip.h"
 #include "pageview/StripPrinter.h"
@@ -14,7 +15,6 @@
 #include "platform/text/TextContainer.h"
 #include "views/Vx5LayoutManager.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <QPrintDialog>

@@ -2,11 +2,11 @@
 
 #include "document/SheetFields.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "tools/Vx5LineSorter.h"
-#include "views/Vx5TextStorage.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,6 +5,7 @@
 #include "document/Vx5BookmarkPasteboard.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5DocumentHooks.h"
+#include "document/Vx5TextStorage.h"
 #include "find/FindPanelText.h"
 #include "find/Vx5TextFinder.h"
 #include "find/marklist/MarkListReplacer.h"
@@ -18,8 +19,7 @@
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
-#include "views/Vx5DocDrawerView.h"
-#include "views/Vx5TextStorage.h"
+#include "windows/Vx5DocDrawerView.h"
 #include "windows/Vx6WindowController.h"
 
 #include <QFileInfo>

@@ -4,6 +4,7 @@
 #include "document/Vx5BookMark.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5PrintJob.h"
+#include "document/Vx5TextStorage.h"
 #include "fileio/DocumentTypes.h"
 #include "fileio/RtfWriter.h"
 #include "find/Vx5FindOptions.h"
@@ -16,7 +17,6 @@
 #include "platform/text/TextStorage.h"
 #include "platform/text/TextViewBase.h"
 #include "scripting/Vx5MenuCommandRunner.h"
-#include "views/Vx5TextStorage.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -5,7 +5,6 @@
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorage.h"
 #include "views/Vx5InvisibleMark.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextStorageOwner.h"
 
 #include <QPainter>
@@ -86,7 +85,7 @@ qsizetype Vx5LayoutManager::characterIndexForGlyphAtIndex(qsizetype glyphIndex) 
 
 Vx5TextStorageOwner *Vx5LayoutManager::owner() const
 {
-    const auto *storage = qobject_cast<const Vx5TextStorage *>(textStorage());
+    const auto *storage = dynamic_cast<const Vx5OwnedTextStorage *>(textStorage());
     return storage ? storage->document() : nullptr;
 }
 

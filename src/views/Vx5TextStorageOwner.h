@@ -22,3 +22,12 @@ public:
     // An invalid colour means none was chosen.
     virtual QColor insertPointColor() const = 0;
 };
+
+// A text storage that belongs to a document: the layout managers find the document through it.
+class Vx5OwnedTextStorage
+{
+public:
+    virtual ~Vx5OwnedTextStorage() = default;
+
+    virtual Vx5TextStorageOwner *document() const = 0;
+};

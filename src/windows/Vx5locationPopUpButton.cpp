@@ -1,8 +1,8 @@
 #include "windows/Vx5locationPopUpButton.h"
 
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "platform/Sound.h"
-#include "views/Vx5TextStorage.h"
 #include "windows/Vx6ToolbarImages.h"
 #include "windows/Vx6WindowController.h"
 

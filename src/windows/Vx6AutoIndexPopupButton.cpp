@@ -1,12 +1,12 @@
 #include "windows/Vx6AutoIndexPopupButton.h"
 
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "find/Vx5PreferencesLink.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/text/TextStorage.h"
 #include "tools/Vx6AutoIndex.h"
-#include "views/Vx5TextStorage.h"
 #include "windows/Vx6WindowController.h"
 
 #include <QApplication>

@@ -5,6 +5,7 @@
 #include "app/Vx5MainMenu.h"
 #include "app/Vx5UpdateCheck.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5MenuTags.h"
 #include "platform/Alert.h"
 #include "platform/Range.h"
@@ -12,7 +13,6 @@
 #include "platform/text/TextViewBase.h"
 #include "support/DocumentControllerAccess.h"
 #include "support/EditorFixture.h"
-#include "views/Vx5TextStorage.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
 

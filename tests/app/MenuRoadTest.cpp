@@ -7,6 +7,7 @@
 #include "document/Vx5JumpSheet.h"
 #include "document/Vx5SheetController.h"
 #include "document/Vx5TabWidthSheet.h"
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
@@ -16,7 +17,6 @@
 #include "views/ScalePopUpButton.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextScrollView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
 

@@ -8,10 +8,10 @@
 #include "document/Vx5JumpSheet.h"
 #include "document/Vx5LineSpacingSheet.h"
 #include "document/Vx5TabWidthSheet.h"
+#include "document/Vx5TextStorage.h"
 #include "document/Vx5WrappedLineSheet.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
-#include "views/Vx5TextStorage.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

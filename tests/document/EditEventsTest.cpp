@@ -3,13 +3,13 @@
 // Japanese/Latin spacing the idle tick inserts.
 #include "document/Vx5Document.h"
 #include "document/Vx5SyntaxColoring.h"
+#include "document/Vx5TextStorage.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/ParagraphStyle.h"
 #include "support/EventLoopWaits.h"
 #include "support/PlainDocumentFixture.h"
 #include "support/RowNames.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <QAction>

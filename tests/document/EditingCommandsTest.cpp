@@ -5,6 +5,7 @@
 #include "document/Vx5AttachmentPath.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5SyntaxColoring.h"
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5MenuTags.h"
 #include "platform/Alert.h"
 #include "platform/UndoManager.h"
@@ -15,7 +16,6 @@
 #include "support/RowNames.h"
 #include "support/TextViewInk.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <QAction>

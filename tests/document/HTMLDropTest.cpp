@@ -3,6 +3,7 @@
 // become attachments, scaled down to the text width when the user wants that.
 #include "document/Vx5Document.h"
 #include "document/Vx5DocumentHooks.h"
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5MenuTags.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/UndoManager.h"
@@ -16,7 +17,6 @@
 #include "support/RowNames.h"
 #include "support/TextViewPointer.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <QApplication>

@@ -6,11 +6,11 @@
 #include "document/Vx5JumpSheet.h"
 #include "document/Vx5LineSpacingSheet.h"
 #include "document/Vx5TabWidthSheet.h"
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5MenuTags.h"
 #include "platform/text/LayoutManager.h"
 #include "support/MenuDriving.h"
 #include "views/VelloxCursor.h"
-#include "views/Vx5TextStorage.h"
 #include "windows/Vx5RulerGaugeView.h"
 #include "windows/Vx6WindowController.h"
 

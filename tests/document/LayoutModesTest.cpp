@@ -4,6 +4,7 @@
 #include "LayoutFixture.h"
 
 #include "app/Vx5DocumentController.h"
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5MenuTags.h"
 #include "pageview/PrintInfo.h"
 #include "platform/EncodingNumbers.h"
@@ -13,7 +14,6 @@
 #include "views/ScalePopUpButton.h"
 #include "views/Vx5SingleTextView.h"
 #include "views/Vx5TextScrollView.h"
-#include "views/Vx5TextStorage.h"
 #include "windows/Vx6TabViewItem.h"
 
 #include <QAction>

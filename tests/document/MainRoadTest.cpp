@@ -1,11 +1,11 @@
 // The main road end to end: a new document, typing, saving, opening again.
 #include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/TextViewBase.h"
 #include "support/EditorFixture.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6WindowController.h"
 

@@ -3,12 +3,12 @@
 // traits, colour and underline (the characters stay), drawn so, and Undo takes it back.
 #include "LayoutFixture.h"
 
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5MenuTags.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/RichTextAttributes.h"
 #include "support/EventLoopWaits.h"
 #include "support/MenuDriving.h"
-#include "views/Vx5TextStorage.h"
 
 #include <QApplication>
 #include <QClipboard>

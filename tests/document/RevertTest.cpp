@@ -5,6 +5,7 @@
 #include "document/Vx5Anchor.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5RevertSheet.h"
+#include "document/Vx5TextStorage.h"
 #include "fileio/PathHelpers.h"
 #include "fileio/ResourceForkAttributes.h"
 #include "names/Vx5MenuTags.h"
@@ -13,7 +14,6 @@
 #include "support/FileTestHelpers.h"
 #include "support/PlainDocumentFixture.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
 

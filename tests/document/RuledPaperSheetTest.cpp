@@ -4,6 +4,7 @@
 #include "LayoutFixture.h"
 
 #include "document/Vx5RuledPaperSheet.h"
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5MenuTags.h"
 #include "pageview/PageStrip.h"
 #include "pageview/Vx6RuledPaper.h"
@@ -11,7 +12,6 @@
 #include "platform/text/LayoutManager.h"
 #include "platform/text/ParagraphStyle.h"
 #include "support/MenuDriving.h"
-#include "views/Vx5TextStorage.h"
 
 #include <QCheckBox>
 #include <QComboBox>

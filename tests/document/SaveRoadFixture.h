@@ -4,12 +4,12 @@
 
 #include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "platform/Alert.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
 #include "support/FileTestHelpers.h"
 #include "support/MenuDriving.h"
-#include "views/Vx5TextStorage.h"
 #include "windows/Vx6TabbedWindow.h"
 
 #include <QAction>

@@ -2,13 +2,13 @@
 // ranges, paragraphs at the edges of the text, clamped selections and attribute runs.
 #include "document/Vx5Document.h"
 #include "document/Vx5TextStatistics.h"
+#include "document/Vx5TextStorage.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
 #include "support/EventLoopWaits.h"
 #include "support/PlainDocumentFixture.h"
 #include "support/RowNames.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <QTest>

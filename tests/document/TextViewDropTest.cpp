@@ -3,6 +3,7 @@
 #include "document/Vx5BookmarkPasteboard.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5LinkBookMark.h"
+#include "document/Vx5TextStorage.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
@@ -11,7 +12,6 @@
 #include "support/TextViewPointer.h"
 #include "views/LinkDescription.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <QDropEvent>

@@ -4,6 +4,7 @@
 // drawn; the context menu.
 #include "document/Vx5Document.h"
 #include "document/Vx5LinkBookMark.h"
+#include "document/Vx5TextStorage.h"
 #include "platform/SafeOpener.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
@@ -11,7 +12,6 @@
 #include "support/TextViewPointer.h"
 #include "views/LinkDescription.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <QHelpEvent>

@@ -2,6 +2,7 @@
 // Ctrl+V): a multiple selection written beside its pieces, the paste-method sheet, box paste,
 // paste as plain text and paste style only, each checked in the text and its undo steps.
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
@@ -9,7 +10,6 @@
 #include "views/MultipleSelectionPasteboard.h"
 #include "views/Vx5MultiPasteAlertController.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <QApplication>

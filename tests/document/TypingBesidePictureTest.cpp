@@ -2,13 +2,13 @@
 // picture. (What copying and the rich writers make of text that took a picture's attribute
 // earlier is tested with the archive and the HTML writer.)
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/RichTextAttributes.h"
 #include "support/EditorFixture.h"
 #include "support/MenuDriving.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <QApplication>

@@ -3,11 +3,11 @@
 // forms, Latin turned), the caret's keys and clicks, and the orientation kept by the file.
 #include "LayoutFixture.h"
 
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5MenuTags.h"
 #include "platform/text/RichTextAttributes.h"
 #include "support/MenuDriving.h"
 #include "views/Vx5RulerView.h"
-#include "views/Vx5TextStorage.h"
 
 #include <QAction>
 #include <QInputMethodEvent>

@@ -1,11 +1,11 @@
 #include "FindTestSupport.h"
 
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "platform/Sound.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/TextStorage.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 void FindFixture::SetUp()

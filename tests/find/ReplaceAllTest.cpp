@@ -4,6 +4,7 @@
 #include "FindTestSupport.h"
 
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "find/StopKeyPoll.h"
 #include "find/Vx5ProgressSheet.h"
 #include "platform/UndoManager.h"
@@ -11,7 +12,6 @@
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextStorage.h"
 #include "support/FindSounds.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
 

@@ -4,6 +4,7 @@
 #include "FontscoutFixture.h"
 
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
@@ -11,7 +12,6 @@
 #include "support/MenuDriving.h"
 #include "support/OtherPrograms.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <QApplication>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
@@ -10,7 +11,6 @@
 #include "support/MenuDriving.h"
 #include "support/TextViewInk.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
 

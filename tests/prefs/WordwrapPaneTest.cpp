@@ -3,10 +3,10 @@
 #include "PrefsFixture.h"
 
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/UserDefaults.h"
 #include "prefs/Vx5WordwrapPrefView.h"
-#include "views/Vx5TextStorage.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,6 +3,7 @@
 #include "app/Vx5SingleInstance.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5PrintJob.h"
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/ModalDialog.h"
@@ -14,7 +15,6 @@
 #include "support/OtherPrograms.h"
 #include "support/PdfPages.h"
 #include "support/RowNames.h"
-#include "views/Vx5TextStorage.h"
 #include "windows/Vx6TabbedWindow.h"
 
 #include <QDBusArgument>

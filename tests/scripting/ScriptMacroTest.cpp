@@ -5,6 +5,7 @@
 #include "app/Vx5SingleInstance.h"
 #include "app/Vx5SupportFolder.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "platform/PropertyList.h"
 #include "platform/text/TextStorage.h"
 #include "scripting/Vx5ScriptMenus.h"
@@ -16,7 +17,6 @@
 #include "support/OtherPrograms.h"
 #include "support/RowNames.h"
 #include "views/Vx5ContextMenuScripts.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
 

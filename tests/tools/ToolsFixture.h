@@ -3,10 +3,10 @@
 #pragma once
 
 #include "document/LayoutFixture.h"
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5MenuTags.h"
 #include "platform/UndoManager.h"
 #include "support/MenuDriving.h"
-#include "views/Vx5TextStorage.h"
 
 class ToolsFixture : public LayoutFixture
 {

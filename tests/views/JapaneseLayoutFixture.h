@@ -3,9 +3,9 @@
 #pragma once
 
 #include "ViewsTestSupport.h"
+#include "document/Vx5TextStorage.h"
 #include "platform/text/TextContainer.h"
 #include "views/Vx5LayoutManager.h"
-#include "views/Vx5TextStorage.h"
 
 #include <QFont>
 #include <QStringList>

@@ -1,10 +1,10 @@
 // A document stand-in and a shown window with a split view, for the editing-view tests.
 #pragma once
 
+#include "document/Vx5TextStorage.h"
 #include "platform/UndoManager.h"
 #include "support/PlainEditingDocument.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <QVBoxLayout>

@@ -1,8 +1,8 @@
 #include "views/Vx5LayoutManager.h"
 
 #include "ViewsTestSupport.h"
+#include "document/Vx5TextStorage.h"
 #include "platform/text/TextContainer.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextStorageOwner.h"
 
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "views/Vx5TextStorage.h"
+#include "document/Vx5TextStorage.h"
 
 #include "ViewsTestSupport.h"
 #include "platform/UndoManager.h"

@@ -5,12 +5,12 @@
 
 #include "app/Vx5MainMenu.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/RichTextAttributes.h"
 #include "support/MenuDriving.h"
 #include "support/TextViewInk.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx5ThreeButtonsView.h"
 #include "windows/Vx5TwoButtonsView.h"

@@ -5,6 +5,7 @@
 
 #include "document/EncodingPopUpButton.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "find/Vx5SearchField.h"
 #include "find/Vx5TextFinder.h"
 #include "names/Vx5MenuTags.h"
@@ -13,7 +14,6 @@
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
 #include "support/RowNames.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx5FontPopUpButton.h"
 #include "windows/Vx5TwoButtonsView.h"

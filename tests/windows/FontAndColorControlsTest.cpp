@@ -5,11 +5,11 @@
 
 #include "app/Vx5SupportFolder.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
 #include "support/RowNames.h"
 #include "views/Vx5ColorPanel.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx5ColorPopUpButton.h"
 #include "windows/Vx5FontCollections.h"

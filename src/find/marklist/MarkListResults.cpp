@@ -1,6 +1,7 @@
 #include "find/marklist/MarkListResults.h"
 
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "fileio/EditorFileStamp.h"
 #include "fileio/RtfWriter.h"
 #include "fileio/TextHelpers.h"
@@ -10,7 +11,6 @@
 #include "platform/Localization.h"
 #include "platform/SafeFileReplace.h"
 #include "platform/text/LayoutManager.h"
-#include "views/Vx5TextStorage.h"
 
 #include <QColor>
 #include <QDateTime>

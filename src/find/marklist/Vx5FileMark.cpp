@@ -1,7 +1,7 @@
 #include "find/marklist/Vx5FileMark.h"
 
 #include "document/Vx5Document.h"
-#include "views/Vx5TextStorage.h"
+#include "document/Vx5TextStorage.h"
 
 #include <QTimer>
 

@@ -1,9 +1,9 @@
 #include "find/marklist/Vx5MarkListModel.h"
 
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "fileio/PathHelpers.h"
 #include "find/marklist/LineFeedCount.h"
-#include "views/Vx5TextStorage.h"
 
 #include <QFileIconProvider>
 #include <QFileInfo>

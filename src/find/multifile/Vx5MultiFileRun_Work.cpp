@@ -3,6 +3,7 @@
 #include "find/multifile/Vx5MultiFileRun.h"
 
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "fileio/DocumentFileWriter.h"
 #include "fileio/PathHelpers.h"
 #include "find/ClosedFileWriteBack.h"
@@ -18,7 +19,6 @@
 #include "find/multifile/Vx5MultiProgressSheet.h"
 #include "platform/Localization.h"
 #include "platform/text/TextStorage.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6TabView.h"
 #include "windows/Vx6TabbedWindow.h"

@@ -1,6 +1,7 @@
 // An older-format file opened the way the user opens it: the document is rich, its red word is
 // red on screen and its picture shows where the picture's character is.
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "fileio/DocumentTypes.h"
 #include "fileio/rich/OldFormatReader.h"
 #include "fileio/rich/robustness/OldFormatSamples.h"
@@ -12,7 +13,6 @@
 #include "platform/text/TextViewBase.h"
 #include "support/EditorFixture.h"
 #include "support/EventLoopWaits.h"
-#include "views/Vx5TextStorage.h"
 #include "windows/Vx6WindowController.h"
 
 #include <QFile>

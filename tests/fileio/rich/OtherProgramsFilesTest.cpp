@@ -6,6 +6,7 @@
 
 #include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "fileio/DocumentTypes.h"
 #include "fileio/rich/RichFormatCodec.h"
 #include "platform/UserDefaults.h"
@@ -17,7 +18,6 @@
 #include "support/EditorFixture.h"
 #include "support/EventLoopWaits.h"
 #include "support/OtherPrograms.h"
-#include "views/Vx5TextStorage.h"
 #include "windows/Vx6TabbedWindow.h"
 
 #include <QDir>

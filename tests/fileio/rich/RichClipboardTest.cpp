@@ -2,6 +2,7 @@
 // drop): styles and pictures arrive, a plain document gets plain text, undo takes the paste
 // away in one step, and a damaged flavour falls back to the plain text.
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "fileio/DocumentTypes.h"
 #include "fileio/rich/RichFormatCodec.h"
 #include "fileio/rich/robustness/SampleAttributedText.h"
@@ -16,7 +17,6 @@
 #include "support/TextViewInk.h"
 #include "views/RichTextPasteboard.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 // saved through the Save command is in the file, and the page-break rule holds on rich text.
 #include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "fileio/DocumentTypes.h"
 #include "fileio/Vx5ReadingEngine.h"
 #include "fileio/Vx5RichTextReaders.h"
@@ -16,7 +17,6 @@
 #include "support/MenuDriving.h"
 #include "support/TextViewInk.h"
 #include "views/Vx5SplitView.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
 
 #include <QDir>

@@ -3,6 +3,7 @@
 // document's pictures, the rest open as placeholders, the read is lossy and the user is told.
 #include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "fileio/rich/DocumentPictures.h"
 #include "fileio/rich/ZipPackage.h"
 #include "platform/UserDefaults.h"
@@ -10,7 +11,6 @@
 #include "support/BinaryPropertyListBuilder.h"
 #include "support/EditorFixture.h"
 #include "support/FileTestHelpers.h"
-#include "views/Vx5TextStorage.h"
 
 #include <QDir>
 #include <QSet>

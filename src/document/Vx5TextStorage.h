@@ -5,15 +5,14 @@
 #pragma once
 
 #include "platform/text/TextStorage.h"
+#include "views/Vx5TextStorageOwner.h"
 
 #include <functional>
 
 namespace platform {
 class UserDefaults;
 }
-class Vx5TextStorageOwner;
-
-class Vx5TextStorage : public platform::TextStorage
+class Vx5TextStorage : public platform::TextStorage, public Vx5OwnedTextStorage
 {
     Q_OBJECT
 public:
@@ -49,7 +48,7 @@ public:
     int wrappingMode() const { return m_wrappingMode; }
     void setWrappingMode(int mode);
 
-    Vx5TextStorageOwner *document() const { return m_document; }
+    Vx5TextStorageOwner *document() const override { return m_document; }
     void setDocument(Vx5TextStorageOwner *document) { m_document = document; }
 
     // Scripted edits: each runs as one undo step through the document's first text view.
