@@ -11,8 +11,8 @@
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextStorage.h"
 #include "platform/text/TextViewBase.h"
-#include "views/Vx5DocDrawerView.h"
-#include "views/Vx5DocInfoView.h"
+#include "windows/Vx5DocDrawerView.h"
+#include "windows/Vx5DocInfoView.h"
 #include "windows/Vx6TabbedWindow.h"
 
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "document/DocumentHost.h"
 #include "document/Vx5DocumentHooks.h"
 #include "platform/Alert.h"
-#include "views/Vx5DocDrawerView.h"
-#include "views/Vx5InfoDrawer.h"
+#include "windows/Vx5DocDrawerView.h"
+#include "windows/Vx5InfoDrawer.h"
 
 #include <QFileInfo>
 

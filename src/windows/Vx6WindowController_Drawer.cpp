@@ -1,7 +1,7 @@
 // The window's document drawer, made when first asked for and owned by the window.
 #include "windows/Vx6WindowController.h"
 
-#include "views/Vx5InfoDrawer.h"
+#include "windows/Vx5InfoDrawer.h"
 
 Vx5InfoDrawer *Vx6WindowController::drawer(bool create)
 {

@@ -11,11 +11,11 @@
 #include "support/MarkListProbe.h"
 #include "support/MenuDriving.h"
 #include "support/PlainDocumentFixture.h"
-#include "views/Vx5BookMarkDataSource.h"
-#include "views/Vx5BookMarkOutlineView.h"
-#include "views/Vx5DocDrawerView.h"
-#include "views/Vx5InfoDrawer.h"
 #include "views/Vx5TextView.h"
+#include "windows/Vx5BookMarkDataSource.h"
+#include "windows/Vx5BookMarkOutlineView.h"
+#include "windows/Vx5DocDrawerView.h"
+#include "windows/Vx5InfoDrawer.h"
 #include "windows/Vx6WindowController.h"
 
 #include <QMenu>

@@ -1,9 +1,9 @@
-#include "views/Vx5DocDrawerView.h"
+#include "windows/Vx5DocDrawerView.h"
 
 #include "document/Vx5Document.h"
 #include "platform/Localization.h"
-#include "views/Vx5BookMarkOutlineView.h"
-#include "views/Vx5DocInfoView.h"
+#include "windows/Vx5BookMarkOutlineView.h"
+#include "windows/Vx5DocInfoView.h"
 #include "windows/Vx6TabView.h"
 #include "windows/Vx6WindowController.h"
 

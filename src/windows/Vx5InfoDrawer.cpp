@@ -1,7 +1,7 @@
-#include "views/Vx5InfoDrawer.h"
+#include "windows/Vx5InfoDrawer.h"
 
 #include "app/Vx5DocumentController.h"
-#include "views/Vx5DocDrawerView.h"
+#include "windows/Vx5DocDrawerView.h"
 
 Vx5InfoDrawer::Vx5InfoDrawer(Vx6WindowController *windowController, QMainWindow *window)
     : DrawerDock(window, area()), m_view(new Vx5DocDrawerView(windowController, this))

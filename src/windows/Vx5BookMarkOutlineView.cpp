@@ -1,12 +1,12 @@
-#include "views/Vx5BookMarkOutlineView.h"
+#include "windows/Vx5BookMarkOutlineView.h"
 
 #include "document/Vx5BookMark.h"
 #include "document/Vx5BookMarkShifts.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "platform/Localization.h"
-#include "views/Vx5BookMarkDataSource.h"
-#include "views/Vx5TextStorage.h"
 #include "views/Vx5TextView.h"
+#include "windows/Vx5BookMarkDataSource.h"
 
 #include <QDrag>
 #include <QDropEvent>

@@ -1,4 +1,4 @@
-#include "views/Vx5BookMarkDataSource.h"
+#include "windows/Vx5BookMarkDataSource.h"
 
 #include "document/Vx5BookMark.h"
 #include "document/Vx5BookmarkPasteboard.h"

@@ -1,12 +1,12 @@
-#include "views/Vx5DocInfoView.h"
+#include "windows/Vx5DocInfoView.h"
 
 #include "document/EncodingPopUpButton.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5TextStorage.h"
 #include "fileio/Vx5EncodingManager.h"
 #include "platform/LargeBuffer.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
-#include "views/Vx5TextStorage.h"
 
 #include <QComboBox>
 #include <QFormLayout>
