@@ -2,13 +2,13 @@
 // to it, and the host of a document that is in no window, which has no tab, toolbar or drawer.
 #include "app/Vx5DocumentController.h"
 
-#include "app/Vx5KeyState.h"
 #include "app/Vx5MainMenuItems.h"
-#include "app/Vx5SupportFolder.h"
 #include "app/Vx5WaitMessage.h"
 #include "document/Vx5Document.h"
 #include "find/Vx5TextFinder.h"
 #include "pageview/Vx5SharedPrintInfo.h"
+#include "platform/Vx5KeyState.h"
+#include "platform/Vx5SupportFolder.h"
 #include "windows/Vx6TabViewItem.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6ToolbarFieldMenus.h"

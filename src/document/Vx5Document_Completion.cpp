@@ -7,11 +7,11 @@
 #include "document/DocumentHost.h"
 #include "document/Vx5TextStorage.h"
 #include "fileio/TextSearch.h"
-#include "find/Vx5FindFieldCompletion.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "tools/Vx5FindFieldCompletion.h"
 #include "tools/Vx6CompletionWords.h"
 #include "views/Vx5TextView.h"
 

@@ -1,7 +1,6 @@
 #include "find/Vx5FindAndSelectController.h"
 
 #include "app/Vx5DocumentController.h"
-#include "app/Vx5KeyState.h"
 #include "document/Vx5Document.h"
 #include "fileio/TextHelpers.h"
 #include "find/FindPanelText.h"
@@ -17,6 +16,7 @@
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
+#include "platform/Vx5KeyState.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
 

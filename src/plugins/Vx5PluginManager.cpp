@@ -1,11 +1,11 @@
 #include "plugins/Vx5PluginManager.h"
 
 #include "app/Vx5DocumentController.h"
-#include "app/Vx5SupportFolder.h"
 #include "document/Vx5DocumentHooks.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/SafeOpener.h"
+#include "platform/Vx5SupportFolder.h"
 #include "plugins/Vx5ComparoPlugin.h"
 #include "plugins/Vx5KnownPlugins.h"
 #include "plugins/Vx5PluginBundle.h"

@@ -1,9 +1,9 @@
 #include "scripting/Vx5ApplicationScripting.h"
 
 #include "app/Vx5DocumentController.h"
-#include "app/Vx5LoadCommandOptions.h"
 #include "document/Vx5Document.h"
 #include "fileio/EncodingFitness.h"
+#include "fileio/Vx5LoadCommandOptions.h"
 #include "find/Vx5MarkListController.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Encodings.h"
