@@ -110,6 +110,7 @@ inline int run(int argc, char **argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication application(argc, argv);
+    Vx5DocumentController::registerAsEditorServices();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -132,6 +133,7 @@ inline std::unique_ptr<LaunchedEditor> launchEditor(int &argc, char **argv)
     auto editor = std::make_unique<LaunchedEditor>();
     setenv("XDG_CONFIG_HOME", editor->settings.path().toLocal8Bit().constData(), 1);
     editor->application.emplace(argc, argv);
+    Vx5DocumentController::registerAsEditorServices();
     Vx5DocumentController::sharedDocumentController()->applicationWillFinishLaunching();
     platform::Alert::setResponder([](const platform::AlertSpec &) { return 0; });
     return editor;

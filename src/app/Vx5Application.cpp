@@ -24,6 +24,7 @@ Vx5Application::Vx5Application(int &argc, char **argv) : QApplication(argc, argv
     setApplicationName(QStringLiteral("Vellox X"));
     setApplicationDisplayName(QStringLiteral("Vellox X"));
     setDesktopFileName(QStringLiteral("org.vellox.VelloxX"));
+    Vx5DocumentController::registerAsEditorServices();
 }
 
 Vx5Application::~Vx5Application()

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "app/Vx5RecentList.h"
-#include "document/DocumentHost.h"
 #include "document/Vx5BackupInfo.h"
 #include "document/Vx5CharacterSets.h"
 #include "fileio/Vx5OpenOptions.h"
+#include "host/EditorServices.h"
 #include "names/Vx5SettingsKeys.h"
 
 #include <QAction>
@@ -42,7 +42,7 @@ bool isExcludeFile(const QString &path);
 // The name the file manager shows for a path.
 QString displayName(const QString &path);
 
-class Vx5DocumentController : public QObject, public DocumentHost
+class Vx5DocumentController : public QObject, public EditorServices
 {
     Q_OBJECT
 public:
@@ -235,47 +235,17 @@ public:
     QString tabToolTipMsg1() const { return m_tabToolTipMsg1; }
     QString tabToolTipMsg2() const { return m_tabToolTipMsg2; }
 
-    // --- host of the documents in no window, and the application's part of every host
-    // (Vx5DocumentController_DocumentHost.cpp)
-    QObject *hostObject() override;
-    Vx6WindowController *hostWindowController() override;
-    Vx6TabbedWindow *hostTabbedWindow() override;
-    QWidget *hostWindow() override;
-    void showHostWindow() override;
-    bool isSelectedDocument(const Vx5Document *document) override;
-    int numberOfTabs() override;
-    bool holdsTabOf(const Vx5Document *document) override;
-    void prepareTabFor(Vx5Document *document, bool transientDocumentShown) override;
-    void showTabOf(Vx5Document *document, QWidget *editingView, bool suppressTabBar) override;
-    void discardTabOf(Vx5Document *document) override;
-    void removeTabOf(Vx5Document *document) override;
-    void selectTabOf(Vx5Document *document) override;
-    void closeTabOf(Vx5Document *document) override;
-    void setTabLabel(Vx5Document *document, const QString &label) override;
-    void setTabToolTip(Vx5Document *document, const QString &toolTip) override;
-    void applyTitleOf(Vx5Document *document) override;
-    void setEditedMarkOf(Vx5Document *document, bool edited) override;
-    void refreshToolbar(Vx5Document *document, int toolbarParts) override;
-    bool toolbarFollowsSelection() override;
-    void refreshToolbarForSelection(Vx5Document *document, platform::Range range) override;
-    std::optional<quint32> toolbarLineEndingsChoice() override;
-    std::optional<quint32> toolbarEncodingChoice() override;
-    int toolbarDocWidthChoice() override;
-    QString toolbarCharSizeText() override;
-    bool showsToolbarFindField() override;
-    void selectAllToolbarSearchText() override;
-    void focusToolbarSearchField() override;
-    void searchUsingToolbarFields(Vx5Document *document) override;
-    void replaceUsingToolbarFields(Vx5Document *document) override;
-    Vx5InfoDrawer *infoDrawer(bool create) override;
-    void openFileDrawerAt(const QString &folder) override;
+    // --- the application's services (Vx5DocumentController_EditorServices.cpp)
+    // Registers the controller, made on first use, as editorServices(); the application does
+    // it at start, and so do the tests.
+    static void registerAsEditorServices();
     QList<Vx5Document *> openDocuments() override;
     QList<Vx5Document *> documentsFrontToBack() override;
-    QList<Vx5Document *> documentsInWindow(Vx6TabbedWindow *window) override;
+    QList<Vx5Document *> documentsInWindow(QWidget *window) override;
     Vx5Document *currentDocumentInWindow(QWidget *window) override;
     Vx5Document *frontDocument() override;
-    DocumentHost *newWindowHost() override;
-    DocumentHost *windowHostForOpening() override;
+    DocumentWindow *newWindow() override;
+    DocumentWindow *windowForOpening() override;
     void openRemoteURL(const QString &url,
                        const std::function<void(Vx5Document *)> &opened) override;
     Vx5OpenOptions currentOpenOptions() override;

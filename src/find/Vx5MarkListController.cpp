@@ -15,11 +15,11 @@
 #include "find/marklist/Vx5MarkListModel.h"
 #include "find/marklist/Vx5MarkListOutlineView.h"
 #include "find/marklist/Vx6MarkListReplacePanel.h"
+#include "host/DocumentWindow.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
-#include "windows/Vx5DocDrawerView.h"
 #include "windows/Vx6WindowController.h"
 
 #include <QFileInfo>
@@ -246,21 +246,21 @@ void Vx5MarkListController::exportMarksAsBookMarks(Vx5Document *document)
     const Vx5FileMark *file = m_model->fileMarkForDocument(document);
     if (!file || !document->rootBookMark())
         return;
-    Vx5DocDrawerView *drawer = document->docDrawerView();
+    DocumentWindow *drawer = document->documentWindow();
     for (qsizetype i = 0; i < file->markCount(); ++i) {
         const Range range = file->markRange(i);
         // The document may ask before an anchor overlaps another; a refusal ends the export.
         const std::optional<Vx5Anchor> anchor = document->createAnchorForRange(range);
         if (!anchor)
             break;
-        Vx5BookMark *selected = drawer ? drawer->selectedBookMark() : nullptr;
+        Vx5BookMark *selected = drawer ? drawer->selectedBookmark() : nullptr;
         Vx5BookMark *parent = selected && selected->parentBookMark() ? selected->parentBookMark()
                                                                      : document->rootBookMark();
         parent->addChildBookMark(
             std::make_unique<Vx5BookMark>(anchor->identifier, anchor->displayName, range));
     }
     if (drawer)
-        drawer->reloadBookMark();
+        drawer->reloadBookmarks();
 }
 
 bool Vx5MarkListController::addMarkFromDroppedRecord(const QByteArray &bytes)

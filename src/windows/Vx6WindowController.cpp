@@ -415,7 +415,7 @@ void Vx6WindowController::tabViewDidChangeNumberOfTabViewItems()
 {
     for (Vx5Document *document : documents()) {
         if (document->windowController() != this)
-            document->setHost(this);
+            document->setDocumentWindow(this);
     }
 }
 
