@@ -1,16 +1,23 @@
 // The document controller as the application's services to the documents and the floors above.
 #include "app/Vx5DocumentController.h"
 
+#include "app/Vx5Application.h"
+#include "app/Vx5CommandForwarding.h"
+#include "app/Vx5MainMenu.h"
 #include "app/Vx5MainMenuItems.h"
 #include "app/Vx5WaitMessage.h"
 #include "document/Vx5Document.h"
 #include "pageview/Vx5SharedPrintInfo.h"
 #include "platform/Vx5KeyState.h"
 #include "platform/Vx5SupportFolder.h"
+#include "plugins/Vx5PluginManager.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QMenuBar>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -29,6 +36,8 @@ void Vx5DocumentController::registerAsEditorServices()
     setEditorServicesProvider([] {
         return static_cast<EditorServices *>(Vx5DocumentController::sharedDocumentController());
     });
+    Vx5PluginManager::setDocumentControllerProvider(
+        &Vx5DocumentController::sharedDocumentController);
 }
 
 QList<Vx5Document *> Vx5DocumentController::openDocuments()
@@ -169,4 +178,96 @@ float Vx5DocumentController::unitConversionFactor(int unit)
 QColor Vx5DocumentController::menuColorForTag(int tag)
 {
     return Vx5MainMenuItems::menuColorForTag(tag);
+}
+
+QString Vx5DocumentController::menuColorNameForTag(int tag)
+{
+    return Vx5MainMenuItems::menuColorNameForTag(tag);
+}
+
+// --- opening by the user's roads
+
+namespace {
+Vx6WindowController *windowControllerOf(DocumentWindow *window)
+{
+    return dynamic_cast<Vx6WindowController *>(window);
+}
+} // namespace
+
+Vx5Document *Vx5DocumentController::openFileInWindow(const QString &path, DocumentWindow *window)
+{
+    return openFile(path, windowControllerOf(window));
+}
+
+void Vx5DocumentController::openFilesInWindow(const QStringList &paths, DocumentWindow *window)
+{
+    openFiles(paths, windowControllerOf(window));
+}
+
+void Vx5DocumentController::openURLInWindow(const QString &url, DocumentWindow *window)
+{
+    openURL(url, windowControllerOf(window));
+}
+
+QStringList Vx5DocumentController::excludedExtensions()
+{
+    return gExcludeExtensionsArray;
+}
+
+bool Vx5DocumentController::showsFileDrawerAtRight()
+{
+    return gShowFileDrawerAtRight;
+}
+
+void Vx5DocumentController::setYenAndBackSlashInput(bool on)
+{
+    if (qobject_cast<Vx5Application *>(QCoreApplication::instance()))
+        Vx5Application::setYenAndBackSlashInput(on);
+}
+
+void Vx5DocumentController::quitAfterReview()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (applicationShouldTerminate() == TerminateNow)
+            emit terminateNow();
+    });
+}
+
+// --- the windows' menus
+
+void Vx5DocumentController::installMainMenu(DocumentWindow *window)
+{
+    Vx6WindowController *controller = windowControllerOf(window);
+    Vx5MainMenu::installInWindow(controller->tabbedWindow(), controller);
+}
+
+QList<QMenuBar *> Vx5DocumentController::documentWindowMenuBars()
+{
+    QList<QMenuBar *> menuBars;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<Vx6TabbedWindow *>(widget))
+            menuBars.append(window->menuBar());
+    }
+    return menuBars;
+}
+
+void Vx5DocumentController::fillDetachedMenuBar(QMenuBar *menuBar)
+{
+    Vx5MainMenu::fillDetachedMenuBar(menuBar);
+}
+
+bool Vx5DocumentController::validateMenuItemInWindow(QAction *item, DocumentWindow *window)
+{
+    return Vx5MainMenu::validateItem(item, windowControllerOf(window));
+}
+
+bool Vx5DocumentController::answersCommand(const QByteArray &selector, DocumentWindow *window)
+{
+    return Vx5CommandForwarding(windowControllerOf(window)).targetForAction(selector) != nullptr;
+}
+
+bool Vx5DocumentController::sendCommand(const QByteArray &selector, QAction *sender,
+                                        DocumentWindow *window)
+{
+    return Vx5CommandForwarding(windowControllerOf(window)).send(selector, sender);
 }

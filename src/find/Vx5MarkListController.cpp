@@ -16,11 +16,11 @@
 #include "find/marklist/Vx5MarkListOutlineView.h"
 #include "find/marklist/Vx6MarkListReplacePanel.h"
 #include "host/DocumentWindow.h"
+#include "host/EditorServices.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
-#include "windows/Vx6WindowController.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -302,8 +302,8 @@ void Vx5MarkListController::jumpWithRow(const QModelIndex &index)
     const Range range = markRow ? file->markRange(index.row()) : Range{};
     Vx5Document *document = file->document();
     if (!document) {
-        document =
-            Vx5Document::openDocumentWithPath(file->pathName(), windowControllerForOpening());
+        document = Vx5Document::openDocumentWithPath(file->pathName(),
+                                                     editorServices().windowForOpening());
         if (!document)
             return; // a file that will not open changes nothing
         // Opening may have linked the node already; a path spelled otherwise is linked here.

@@ -22,7 +22,6 @@
 #include "platform/text/TextStorage.h"
 #include "tools/RangeArrays.h"
 #include "views/Vx5TextView.h"
-#include "windows/Vx6TabbedWindow.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

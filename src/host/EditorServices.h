@@ -1,17 +1,21 @@
 // What the application does for the documents and for the floors above them: the open
 // documents, opening, recent items, backups, open options, key state, the support folder, unit
-// factors and menu colours. The application implements it and registers it at start (tests
+// factors, the menus and quitting. The application implements it and registers it at start (tests
 // do the same); editorServices() stops the program when nothing was registered.
 #pragma once
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 
 class DocumentWindow;
+class QAction;
+class QByteArray;
 class QColor;
+class QMenuBar;
 class QUrl;
 class QWidget;
 class Vx5BackupInfo;
@@ -30,6 +34,8 @@ public:
     virtual Vx5Document *currentDocumentInWindow(QWidget *window) = 0;
     // The selected document of the main window.
     virtual Vx5Document *frontDocument() = 0;
+    // The selected document of the nth window with one, front to back (1: the front one).
+    virtual Vx5Document *currentDocumentOfNthWindow(int n) const = 0;
 
     // --- opening
     virtual DocumentWindow *newWindow() = 0;
@@ -44,6 +50,21 @@ public:
     virtual void noteOpenCanceled() = 0;
     virtual void noteOpenFailure(const QString &reason) = 0;
     virtual void addToRecentDocuments(const QUrl &url) = 0;
+    // Opening by the user's roads: a file in a window (nullptr: the usual choice of window),
+    // files handed to the application, a URL in a window, the load command.
+    virtual Vx5Document *openFileInWindow(const QString &path, DocumentWindow *window) = 0;
+    virtual void openFilesInWindow(const QStringList &paths, DocumentWindow *window) = 0;
+    virtual bool applicationOpenFile(const QString &path, bool forceTabs) = 0;
+    virtual void applicationOpenFiles(const QStringList &paths) = 0;
+    virtual void openURLInWindow(const QString &url, DocumentWindow *window) = 0;
+    virtual Vx5Document *handleLoad(const QString &path, bool useTab, QString *failure) = 0;
+    virtual Vx5Document *createNewTab() = 0;
+    virtual void openWithEncodingAccessory(bool withAccessory, bool withTab) = 0;
+    // The writer's question: an encoding that holds the text, or -1 when cancelled.
+    virtual qint64 chooseEncodingAlert(const QString &fileName, const QString &text,
+                                       quint32 encoding) = 0;
+    // The extensions of files that are never opened as text.
+    virtual QStringList excludedExtensions() = 0;
 
     // --- crash recovery
     virtual bool keepsBackupList() = 0;
@@ -61,6 +82,27 @@ public:
     // Points per ruler unit (points, centimetres, inches, characters).
     virtual float unitConversionFactor(int unit) = 0;
     virtual QColor menuColorForTag(int tag) = 0;
+    virtual QString menuColorNameForTag(int tag) = 0;
+    virtual bool showsFileDrawerAtRight() = 0;
+    virtual void setYenAndBackSlashInput(bool on) = 0;
+    virtual void inValidateAllSpendTimeTimer() = 0;
+    // Quits after the review of edited documents, unless the user cancels.
+    virtual void quitAfterReview() = 0;
+
+    // --- the windows' texts and menus
+    virtual QString tabToolTipMsg1() const = 0;
+    virtual QString tabToolTipMsg2() const = 0;
+    virtual void installMainMenu(DocumentWindow *window) = 0;
+    // The menu bars of the document windows.
+    virtual QList<QMenuBar *> documentWindowMenuBars() = 0;
+    // The items of a window's menus in a bar of no window; choosing them does nothing.
+    virtual void fillDetachedMenuBar(QMenuBar *menuBar) = 0;
+    // Sets the item enabled or not as its menu would; true when enabled.
+    virtual bool validateMenuItemInWindow(QAction *item, DocumentWindow *window) = 0;
+    // A command sent by name along the window's chain of responders.
+    virtual bool answersCommand(const QByteArray &selector, DocumentWindow *window) = 0;
+    virtual bool sendCommand(const QByteArray &selector, QAction *sender,
+                             DocumentWindow *window) = 0;
 
 protected:
     ~EditorServices() = default;
