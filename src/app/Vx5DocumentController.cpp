@@ -23,7 +23,6 @@
 
 #include <algorithm>
 
-float gUnitConversionFactor[4] = {1.0f, 28.35f, 72.0f, 12.0f};
 QStringList gHTMLExtensions;
 QStringList gPlainTextExtensions;
 QStringList gExcludeExtensionsArray;
