@@ -157,6 +157,14 @@ void Vx5Document::awakeFromNib()
     recolorWholeText();
 }
 
+void Vx5Document::finishOpeningNow()
+{
+    if (!m_didOpenTimer.isActive())
+        return;
+    m_didOpenTimer.stop();
+    didDocumentOpened();
+}
+
 void Vx5Document::didDocumentOpened()
 {
     // Applying the editable flag marks the document edited; that mark is part of opening, not

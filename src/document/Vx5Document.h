@@ -195,6 +195,9 @@ public:
     bool isDocumentAwaken() const { return m_isDocumentAwaken; }
     // Opened, its did-open step still to come (autosave copies wait for it).
     bool isFinishingOpening() const { return m_didOpenTimer.isActive(); }
+    // Runs the did-open step now rather than after its delay, so that a script that loads a
+    // file sees it opened (its window brought forward) before it goes on.
+    void finishOpeningNow();
 
     // --- short status message in the editing view
     void displayShortMessage(const QString &message, const QColor &color, float eraseAfter);

@@ -206,9 +206,10 @@ ScriptAnswer handleLoadScriptCommand(const QVariantMap &arguments)
     QStringList failures;
     for (const QString &each : std::as_const(paths)) {
         QString failure;
-        if (Vx5Document *document = loadOne(each, useTab, &failure))
+        if (Vx5Document *document = loadOne(each, useTab, &failure)) {
+            document->finishOpeningNow();
             opened.append(documentValue(document));
-        else
+        } else
             failures.append(failure);
     }
     if (opened.isEmpty())
