@@ -110,16 +110,16 @@ void registerBenchmarks(const QDir &corpus)
     for (const char *kind : {"nobreak", "words"}) {
         const QString path = corpus.filePath(QString::fromLatin1(kind) + QStringLiteral(".txt"));
         const std::string name = kind;
-        benchmark::RegisterBenchmark(("command/" + name).c_str(), command, path,
-                                     corpus.filePath(QStringLiteral("ours/command-%1.txt")
-                                                         .arg(QString::fromLatin1(kind))))
+        benchmark::RegisterBenchmark(
+            ("command/" + name).c_str(), command, path,
+            corpus.filePath(QStringLiteral("ours/command-%1.txt").arg(QString::fromLatin1(kind))))
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)
             ->Repetitions(3)
             ->UseRealTime();
-        benchmark::RegisterBenchmark(("service/" + name).c_str(), service, path,
-                                     corpus.filePath(QStringLiteral("ours/service-%1.txt")
-                                                         .arg(QString::fromLatin1(kind))))
+        benchmark::RegisterBenchmark(
+            ("service/" + name).c_str(), service, path,
+            corpus.filePath(QStringLiteral("ours/service-%1.txt").arg(QString::fromLatin1(kind))))
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)
             ->Repetitions(3)
