@@ -1,6 +1,7 @@
 // The auto index, the learning scan and one candidate look-up on real C: the headers under
 // /usr/include concatenated to 10 MB (written to VX_AUTO_INDEX_CORPUS for the comparison with
-// grep in scripts/bench-auto-index), with the factory C set's rows and key pattern.
+// grep in scripts/bench-auto-index), with the factory C set's rows and key pattern. cpu_ms is the
+// process's CPU time a run, the searching threads included.
 #include "BenchSupport.h"
 
 #include "coloring/Vx5SyntaxColoringStore.h"
@@ -12,9 +13,19 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <ctime>
+
 namespace {
 
 constexpr qsizetype corpusBytes = 10 * 1024 * 1024;
+
+// The process's CPU time: the searches run on threads of their own.
+double cpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
+}
 
 const QString &cHeaders()
 {
@@ -56,8 +67,10 @@ void autoIndexOfTenMegabytes(benchmark::State &state)
         factoryCSet().value(QStringLiteral("Vx6AutoIndexArrayKey")).toList());
     const QString &text = cHeaders();
     qsizetype items = 0;
+    const double cpuBefore = cpuMilliseconds();
     for (auto _ : state)
         items = Vx6AutoIndex::items(text, rows).size();
+    state.counters["cpu_ms"] = (cpuMilliseconds() - cpuBefore) / double(state.iterations());
     state.counters["items"] = double(items);
 }
 
@@ -70,8 +83,10 @@ void learningScanOfTenMegabytes(benchmark::State &state)
                                 .toString();
     const QString &text = cHeaders();
     qsizetype words = 0;
+    const double cpuBefore = cpuMilliseconds();
     for (auto _ : state)
         words = Vx6CompletionWords::learnWords(text, pattern, {}).words.size();
+    state.counters["cpu_ms"] = (cpuMilliseconds() - cpuBefore) / double(state.iterations());
     state.counters["words"] = double(words);
 }
 

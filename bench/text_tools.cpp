@@ -1,14 +1,18 @@
 // The text tools over a generated Japanese text (kanji words, kana, full-width letters and
 // digits, half-width katakana, three tab-separated fields a line; fixed seed; VX_TEXT_TOOLS_MB
-// megabytes of UTF-8, 10 by default): width conversion, readings, sorting the lines and the
+// megabytes of UTF-8, 11 by default): width conversion, readings, sorting the lines and the
 // Shift_JIS check of a text with 100,000 characters that do not fit. Ours runs from the text in
-// memory until the new text is in place. scripts/bench-text-tools writes the same bytes to
-// VX_TEXT_TOOLS_CORPUS and times the outside tools beside these (uconv, nkf, sort, mecab,
-// iconv); with VX_TEXT_TOOLS_OUT set, each result is written there to be compared.
+// memory until the new text is in place. The user's path (BM_User*) opens the same text as a file,
+// lets its background layout finish, runs the command as the menu and the object model do on all of
+// it (the scripting command with selectAll) and ends when the changed text is painted.
+// scripts/bench-text-tools writes the same bytes to VX_TEXT_TOOLS_CORPUS and times the outside
+// tools beside these (uconv, nkf, sort, mecab, iconv); with VX_TEXT_TOOLS_OUT set, each result is
+// written there to be compared.
 #include "BenchSupport.h"
 
 #include "fileio/EncodingFitness.h"
 #include "platform/EncodingNumbers.h"
+#include "scripting/Vx5DocumentScripting.h"
 #include "tools/KanaConversion.h"
 #include "tools/LineTools.h"
 #include "tools/Vx5LineSorter.h"
@@ -16,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <random>
 
@@ -28,7 +33,7 @@ const QString &sampleText()
 {
     static const QString text = [] {
         const char *size = std::getenv("VX_TEXT_TOOLS_MB");
-        const qsizetype bytes = qsizetype(size ? std::atoi(size) : 10) * 1024 * 1024;
+        const qsizetype bytes = qsizetype(size ? std::atoi(size) : 11) * 1024 * 1024;
         const QStringList pieces = {
             QStringLiteral("東京"),  QStringLiteral("日本語"), QStringLiteral("文章"),
             QStringLiteral("規則"),  QStringLiteral("新聞"),   QStringLiteral("学校"),
@@ -263,9 +268,86 @@ void BM_ShiftJisCheck(benchmark::State &state)
 }
 BENCHMARK(BM_ShiftJisCheck)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The sample as a file on disk, written once.
+const QString &sampleFile()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString file = folder.filePath(QStringLiteral("sample.txt"));
+        QFile out(file);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(sampleText().toUtf8());
+        return file;
+    }();
+    return path;
+}
+
+void paintView(platform::TextViewBase *view)
+{
+    static QImage screen;
+    QWidget *viewport = view->viewport();
+    if (screen.size() != viewport->size())
+        screen = QImage(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    viewport->render(&screen);
+}
+
+// The command on the whole opened sample as the user runs it, until the changed text is painted.
+void onUserPath(benchmark::State &state, const QString &command, QVariantMap arguments,
+                const char *output)
+{
+    arguments.insert(QStringLiteral("selectAll"), true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Vx5Document *document =
+            Vx5DocumentController::sharedDocumentController()->openFile(sampleFile(), nullptr);
+        if (!document || !document->firstTextView()) {
+            state.SkipWithError("the sample did not open");
+            break;
+        }
+        paintView(document->firstTextView());
+        // The user has had the file open a while: its layout is complete.
+        platform::LayoutManager *layout = document->firstTextView()->layoutManager();
+        while (layout && layout->isBackgroundLayoutPending())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        Vx5DocumentScripting(*document).handleToolScriptCommand(command, arguments);
+        paintView(document->firstTextView());
+        state.PauseTiming();
+        keepOutput(output, document->string());
+        vxbench::closeEverything();
+        state.ResumeTiming();
+    }
+}
+
+void BM_UserToHalf(benchmark::State &state)
+{
+    onUserPath(state, QStringLiteral("ToHalfWidth"), {}, "user-half.txt");
+}
+BENCHMARK(BM_UserToHalf)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_UserReadings(benchmark::State &state)
+{
+    onUserPath(state, QStringLiteral("KanjiToYomi"), {}, "user-readings.txt");
+}
+BENCHMARK(BM_UserReadings)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_UserSortLiteral(benchmark::State &state)
+{
+    onUserPath(state, QStringLiteral("Sort"),
+               {{QStringLiteral("asNumber"), false},
+                {QStringLiteral("descending"), false},
+                {QStringLiteral("ignoreCase"), false},
+                {QStringLiteral("ignoreWidth"), false},
+                {QStringLiteral("yomiOrder"), false}},
+               "user-sort-literal.txt");
+}
+BENCHMARK(BM_UserSortLiteral)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return vxbench::run(argc, argv);
+    return vxbench::runEditor(
+        argc, argv, [] {}, vxbench::closeEverything);
 }

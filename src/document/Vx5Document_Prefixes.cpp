@@ -75,11 +75,11 @@ void showHardWrapFailure()
     platform::Alert::runModal(alert);
 }
 
-hardwrap::FirstLineLength wrapLayout(Vx5TextView *view, int mode, double width)
+hardwrap::LineLengths wrapLayout(Vx5TextView *view, int mode, double width)
 {
     const QFont font = view ? view->layoutManager()->font() : QFont();
     const qreal tabStops = view ? view->layoutManager()->tabStopDistance() : 0;
-    return [font, tabStops, mode, width](const QString &line) -> qsizetype {
+    return [font, tabStops, mode, width](const QString &line) {
         // Laid out as a window that wide lays it out, by the document's line-breaking rules.
         Vx5TextStorage storage;
         storage.setWrappingMode(mode);
@@ -92,13 +92,13 @@ hardwrap::FirstLineLength wrapLayout(Vx5TextView *view, int mode, double width)
         if (tabStops > 0)
             layout.setTabStopDistance(tabStops);
         storage.addLayoutManager(&layout);
-        qsizetype firstLine = line.size();
+        QList<qsizetype> lines;
         layout.enumerateLineFragments(Range{0, line.size()}, [&](const platform::LineFragment &f) {
-            firstLine = f.characterRange.length;
-            return false;
+            lines.append(f.characterRange.length);
+            return true;
         });
         storage.removeLayoutManager(&layout);
-        return firstLine;
+        return lines;
     };
 }
 

@@ -3,6 +3,19 @@
 #include "platform/text/TextStorage.h"
 #include "platform/text/TextViewBase.h"
 
+namespace {
+// The characters are compared in place first: a span that changes (nearly always) costs no copy
+// of the text.
+bool changesNothing(const platform::TextStorage &storage, platform::Range span,
+                    const platform::AttributedString &contents)
+{
+    if (span.length != contents.length() ||
+        QStringView(storage.string()).sliced(span.location, span.length) != contents.string())
+        return false;
+    return storage.attributedString().substring(span) == contents;
+}
+} // namespace
+
 Vx5ToolEditSink::Vx5ToolEditSink(platform::TextStorage *storage, platform::TextViewBase *view,
                                  bool silent)
     : m_storage(storage), m_view(view), m_silent(silent || !view)
@@ -15,7 +28,7 @@ bool Vx5ToolEditSink::replaceSpan(platform::Range span, const platform::Attribut
         return false;
     span = span.intersection(platform::Range{0, m_storage->length()});
     // A tool that found nothing to change makes no edit: no undo step, no edited mark.
-    if (m_storage->attributedString().substring(span) == contents) {
+    if (changesNothing(*m_storage, span, contents)) {
         noteReplaced(span, contents.length());
         return true;
     }

@@ -420,6 +420,10 @@ QList<Item> Regex::matchesAtOnce(QStringView text, Range range, Item (*keep)(con
             return inOneWalk(); // ends where one walk gives up, with what it found before
     }
 
+    size_t total = 0;
+    for (const Found &piece : found)
+        total += piece.matches.size();
+    result.reserve(qsizetype(total));
     qsizetype resume = range.location;
     for (size_t i = 0; i < pieces; ++i) {
         const auto &matches = found[i].matches;

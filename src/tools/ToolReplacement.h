@@ -15,6 +15,8 @@ struct ToolReplacement
 
     bool operator==(const ToolReplacement &) const = default;
 };
+// A hard wrap of a megabyte asks for tens of thousands: the list grows by moving bytes.
+Q_DECLARE_TYPEINFO(ToolReplacement, Q_RELOCATABLE_TYPE);
 
 // The text with the replacements applied (tests, and detached copies).
 QString applyReplacements(QString text, const QList<ToolReplacement> &replacements);

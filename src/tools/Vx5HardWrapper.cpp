@@ -45,23 +45,37 @@ qsizetype paragraphEnd(QStringView text, qsizetype from, qsizetype limit)
 // depends only on the characters near it: a line that ends this far before the window's end is
 // the line the whole rest would give; one that does not is laid out again from a wider window.
 constexpr qsizetype kWindowMargin = 64;
+// Without a lead in front of the lines after the first, the window holds this many lines: each
+// line of it is the one a layout from its own start gives, so they are taken in turn. A line
+// without a break opportunity is laid out through the rest of its window before it is broken
+// anywhere, so a wider window costs such text more than it saves.
+constexpr qsizetype kLinesAWindow = 8;
 
 class LineWindow
 {
 public:
-    explicit LineWindow(const FirstLineLength &firstLineLength) : m_firstLineLength(firstLineLength)
+    LineWindow(const LineLengths &lineLengths, bool plainContinuations)
+        : m_lineLengths(lineLengths), m_linesAWindow(plainContinuations ? kLinesAWindow : 2)
     {
     }
 
     // How many characters of lead + rest the first laid-out line holds.
     qsizetype laidLength(const QString &lead, QStringView rest)
     {
+        if (lead.isEmpty() && m_next < m_ahead.size() && rest.data() == m_aheadStart)
+            return takeLineAhead();
+        m_ahead.clear();
+        m_next = 0;
         for (;;) {
             const qsizetype taken = std::min(m_size, rest.size());
             const QString line = lead + rest.first(taken).toString();
-            const qsizetype laid = std::min(m_firstLineLength(line), line.size());
-            if (taken == rest.size() || laid + kWindowMargin < line.size()) {
-                m_size = std::max(2 * laid, qsizetype(128)) + kWindowMargin;
+            const QList<qsizetype> lengths = m_lineLengths(line);
+            const qsizetype laid = std::min(lengths.value(0, line.size()), line.size());
+            const bool whole = taken == rest.size();
+            if (whole || laid + kWindowMargin < line.size()) {
+                keepLinesAhead(lengths, whole ? line.size() : line.size() - kWindowMargin);
+                m_aheadStart = rest.data() + laid - lead.size();
+                m_size = std::max(m_linesAWindow * laid, qsizetype(128)) + kWindowMargin;
                 return laid;
             }
             m_size *= 2;
@@ -69,8 +83,30 @@ public:
     }
 
 private:
-    const FirstLineLength &m_firstLineLength;
+    // The lines after the first that end by `before`, to be taken by the next calls.
+    void keepLinesAhead(const QList<qsizetype> &lengths, qsizetype before)
+    {
+        qsizetype end = lengths.value(0);
+        for (qsizetype i = 1;
+             i < lengths.size() && lengths.at(i) > 0 && end + lengths.at(i) <= before; ++i) {
+            end += lengths.at(i);
+            m_ahead.append(lengths.at(i));
+        }
+    }
+
+    qsizetype takeLineAhead()
+    {
+        const qsizetype laid = m_ahead.at(m_next++);
+        m_aheadStart += laid;
+        return laid;
+    }
+
+    const LineLengths &m_lineLengths;
+    const qsizetype m_linesAWindow;
     qsizetype m_size = 256;
+    QList<qsizetype> m_ahead;
+    qsizetype m_next = 0;
+    const QChar *m_aheadStart = nullptr;
 };
 
 } // namespace
@@ -86,7 +122,7 @@ QString indentAt(QStringView text, qsizetype start, const QString &prefix)
 }
 
 WrapOutcome hardWrap(QStringView text, Range block, const WrapSettings &settings,
-                     const FirstLineLength &firstLineLength)
+                     const LineLengths &lineLengths)
 {
     WrapOutcome outcome;
     if (block.isEmpty())
@@ -95,7 +131,7 @@ WrapOutcome hardWrap(QStringView text, Range block, const WrapSettings &settings
     const Leads leads = leadsFor(indent, settings);
     qsizetype position = block.location;
     bool firstLine = true;
-    LineWindow window(firstLineLength);
+    LineWindow window(lineLengths, leads.continuation.isEmpty());
     qsizetype end = block.location;
     while (position < block.end()) {
         if (position >= end) // a paragraph's end is looked for once, not for every line

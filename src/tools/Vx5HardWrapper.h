@@ -17,8 +17,8 @@ struct WrapSettings
     bool autoIndent = true; // wrapped lines repeat the first line's indent
 };
 
-// How many characters of line the first laid-out line holds (its line feed included).
-using FirstLineLength = std::function<qsizetype(const QString &line)>;
+// How many characters each laid-out line of text holds (line feeds included), in order.
+using LineLengths = std::function<QList<qsizetype>(const QString &text)>;
 
 struct WrapOutcome
 {
@@ -30,7 +30,7 @@ struct WrapOutcome
 
 // Wraps the paragraphs `block` of text.
 WrapOutcome hardWrap(QStringView text, platform::Range block, const WrapSettings &settings,
-                     const FirstLineLength &firstLineLength);
+                     const LineLengths &lineLengths);
 
 // The blanks at the start of block, up to a blank that begins the prefix.
 QString indentAt(QStringView text, qsizetype start, const QString &prefix);
