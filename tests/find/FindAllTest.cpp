@@ -154,15 +154,24 @@ TEST_F(FindAll, RegularExpressionsAndIgnoreCase)
 
 TEST_F(FindAll, TheStopKeyKeepsThePlacesFoundSoFar)
 {
+    // The plain string and a regular expression (whose matches are found before they are taken)
+    // alike.
+    const std::pair<QString, unsigned> cases[] = {{QStringLiteral("one"), 0},
+                                                  {QStringLiteral("o.e"), 0x8}};
     Vx5Document *document = openDocument(kText, {0, 0});
-    int polls = 0;
-    StopKeyPoll::setStandIn([&polls] { return ++polls == 3; });
-    setOptionWord(0);
-    finder().setFindString(QStringLiteral("one"));
-    finder().findeAll(nullptr);
-    EXPECT_EQ(markedRanges(), (QList<Range>{{0, 3}, {8, 3}}));
-    EXPECT_EQ(sounds, QStringList{kBeep});
-    EXPECT_EQ(document->shortMessage(), QStringLiteral("2 Found."));
+    for (const auto &[findString, optionWord] : cases) {
+        SCOPED_TRACE(findString.toStdString());
+        resetMarkList();
+        sounds.clear();
+        int polls = 0;
+        StopKeyPoll::setStandIn([&polls] { return ++polls == 3; });
+        setOptionWord(optionWord);
+        finder().setFindString(findString);
+        finder().findeAll(nullptr);
+        EXPECT_EQ(markedRanges(), (QList<Range>{{0, 3}, {8, 3}}));
+        EXPECT_EQ(sounds, QStringList{kBeep});
+        EXPECT_EQ(document->shortMessage(), QStringLiteral("2 Found."));
+    }
 }
 
 TEST_F(FindAll, InSelectionWithoutASelectionSearchesTheDocument)
