@@ -147,6 +147,38 @@ void findAll(benchmark::State &state, unsigned option, const QString &findString
     vxbench::closeEverything();
 }
 
+// A regular expression that matches about a thousand times in the 100 MB text (line numbers
+// ending in 000), found all as result records: the engine's walk over the text is the work.
+const QString sparsePattern = QStringLiteral("[0-9]+000 The");
+
+void findAllSparse(benchmark::State &state)
+{
+    Vx5Document *document = openCorpusFile("one-match.txt");
+    if (!document)
+        return state.SkipWithError("the file did not open");
+    platform::TextViewBase *view = document->firstTextView();
+    view->setSelectedRange(Range{0, view->textStorage()->length()});
+    Vx5TextFinder *finder = Vx5TextFinder::sharedInstance();
+    qsizetype found = 0;
+    for (auto _ : state)
+        found = finder->findAll(sparsePattern, kRegularExpression, false, false, document).size();
+    state.counters["found"] = double(found);
+    vxbench::closeEverything();
+}
+
+// The engine alone on the same text: one walk, and the walks in pieces at once.
+void sparseEngine(benchmark::State &state, bool atOnce)
+{
+    const QString &text = oneMatchText();
+    const platform::Regex regex(sparsePattern, platform::Regex::NegateSingleLine);
+    const Range whole{0, text.size()};
+    qsizetype found = 0;
+    for (auto _ : state)
+        found = atOnce ? regex.matchRangesAtOnce(text, whole).size()
+                       : regex.allMatches(text, whole).size();
+    state.counters["found"] = double(found);
+}
+
 // Find all with a regular expression in Japanese text, as result records.
 void findAllJapanese(benchmark::State &state)
 {
@@ -325,6 +357,9 @@ void registerBenchmarks()
     benchmark::RegisterBenchmark("find_all/regex", findAll, kRegularExpression, regexPattern)
         ->Unit(ms);
     benchmark::RegisterBenchmark("find_all/regex_japanese", findAllJapanese)->Unit(ms);
+    benchmark::RegisterBenchmark("find_all/regex_sparse", findAllSparse)->Unit(ms);
+    benchmark::RegisterBenchmark("engine/regex_sparse_one_walk", sparseEngine, false)->Unit(ms);
+    benchmark::RegisterBenchmark("engine/regex_sparse_at_once", sparseEngine, true)->Unit(ms);
     benchmark::RegisterBenchmark("replace_all/plain", replaceAll, 0u, planted, gnu)->Unit(ms);
     benchmark::RegisterBenchmark("replace_all/regex", replaceAll, kRegularExpression,
                                  QStringLiteral("Ze([a-c])ra"), QStringLiteral("G\\1nu"))

@@ -1,18 +1,23 @@
 // Find far down: in an opened 100 MB text (written as UTF-8 into VX_FIND_FAR_CORPUS, once), with
 // the factory find options (ignoring case), the Find Next menu item from the top to the only
 // "Zebra", 0.4 MB before the end, and the Find Previous item from the end to the only "Quagga", 0.4
-// MB after the start; each timed until the match is selected and the view, scrolled to it, has
+// MB after the start; and Return pressed in the find panel's find field, the panel active, from
+// the top to "Zebra". Each timed until the match is selected and the view, scrolled to it, has
 // repainted.
 #include "BenchSupport.h"
 
 #include "app/Vx5MainMenu.h"
 #include "document/Vx5Document.h"
+#include "find/Vx5FindPanelController.h"
+#include "find/Vx5FindTextView.h"
 #include "find/Vx5TextFinder.h"
+#include "find/Vx5TextFinderPanel.h"
 #include "windows/Vx6TabbedWindow.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPointer>
 
@@ -55,6 +60,19 @@ void settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
+bool isPlantedMatchSelected(benchmark::State &state, platform::TextViewBase *view,
+                            qsizetype expected)
+{
+    if (view->selectedRange().location == expected)
+        return true;
+    static std::string message;
+    message =
+        "the planted match was not selected: " + std::to_string(view->selectedRange().location) +
+        " for " + std::to_string(expected);
+    state.SkipWithError(message.c_str());
+    return false;
+}
+
 void findFarDown(benchmark::State &state, int tag, const QString &word, bool fromEnd)
 {
     Vx5Document *document =
@@ -87,15 +105,49 @@ void findFarDown(benchmark::State &state, int tag, const QString &word, bool fro
             finder->findPrevious(item);
         while (!watcher.painted)
             QCoreApplication::processEvents();
-        if (view->selectedRange().location != expected) {
-            static std::string message;
-            message = "the planted match was not selected: " +
-                      std::to_string(view->selectedRange().location) + " for " +
-                      std::to_string(expected);
-            state.SkipWithError(message.c_str());
+        if (!isPlantedMatchSelected(state, view, expected))
             break;
-        }
     }
+    vxbench::closeEverything();
+}
+
+// The find panel in front with the word typed, Return pressed in its find field: the field
+// passes the key on to the panel, which clicks its default button, Find Next.
+void findFromPanel(benchmark::State &state)
+{
+    Vx5Document *document =
+        Vx5DocumentController::sharedDocumentController()->openFile(corpusPath(), nullptr);
+    platform::TextViewBase *view = document ? document->firstTextView() : nullptr;
+    if (!view)
+        return state.SkipWithError("the file did not open");
+    view->setFocus();
+    Vx5TextFinder *finder = Vx5TextFinder::sharedInstance();
+    Vx5FindPanelController::installPanelLoader();
+    Vx5TextFinderPanel *panel = Vx5FindPanelController::findPanel(finder);
+    if (!panel)
+        return state.SkipWithError("no find panel");
+    const qsizetype expected = view->textStorage()->length() - distanceFromEdge;
+    vxbench::PaintWatcher watcher(view->viewport());
+    for (auto _ : state) {
+        state.PauseTiming();
+        view->setSelectedRange(platform::Range{0, 0});
+        view->scrollRangeToVisible(platform::Range{0, 0});
+        Vx5FindPanelController::orderFrontFindPanel(finder);
+        panel->findTextField()->setString(QStringLiteral("Zebra"));
+        panel->findTextField()->setFocus();
+        settle();
+        watcher.painted = false;
+        state.ResumeTiming();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(panel->findTextField(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(panel->findTextField(), &release);
+        while (!watcher.painted)
+            QCoreApplication::processEvents();
+        if (!isPlantedMatchSelected(state, view, expected))
+            break;
+    }
+    panel->hide();
     vxbench::closeEverything();
 }
 
@@ -109,6 +161,11 @@ void registerBenchmarks()
                                  QStringLiteral("Quagga"), true)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
+    // Each repetition opens the file afresh: the first Return after opening, as the user has it.
+    benchmark::RegisterBenchmark("find_far_down/panel_return", findFromPanel)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(3);
 }
 
 } // namespace

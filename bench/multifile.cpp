@@ -7,16 +7,22 @@
 
 #include "fileio/Vx5ReadingEngine.h"
 #include "fileio/Vx5RichTextReaders.h"
+#include "find/Vx5FindPanelController.h"
+#include "find/Vx5FindTextView.h"
 #include "find/Vx5MarkListController.h"
 #include "find/Vx5TextFinder.h"
+#include "find/Vx5TextFinderPanel.h"
+#include "find/marklist/Vx5MarkListModel.h"
 #include "find/multifile/MultiFileGathering.h"
 #include "find/multifile/Vx5MultiFileRun.h"
 #include "find/multifile/Vx5MultiProgressSheet.h"
 #include "platform/UserDefaults.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace {
@@ -69,6 +75,49 @@ void findRun(benchmark::State &state)
         finishRun(run);
     }
     state.counters["found"] = run->multiFileFoundCount();
+}
+
+void pressReturn(QWidget *widget)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+// The run as the user starts it: the find panel in front with its multi-file box on and the tree
+// as the drawer's target, "Zebra" typed and Return pressed in the find field (Find All is the
+// default button then); timed until the run has ended with its marks listed.
+void findFromPanel(benchmark::State &state)
+{
+    Vx5TextFinder *shared = Vx5TextFinder::sharedInstance();
+    Vx5FindPanelController::installPanelLoader();
+    Vx5TextFinderPanel *panel = Vx5FindPanelController::findPanel(shared);
+    if (!panel)
+        return state.SkipWithError("no find panel");
+    Vx5FindPanelController::orderFrontFindPanel(shared);
+    if (!panel->multiFileChkBox()->isChecked())
+        panel->multiFileChkBox()->click();
+    // The drawer's target list, as if the tree had been dropped on it.
+    Vx5MultiFileRun::setRequestProvider([] { return requestFor("tree", false); });
+    Vx5MultiFileRun *run = Vx5MultiFileRun::of(*shared);
+    Vx5MarkListModel *marks = Vx5MarkListController::sharedInstance()->model();
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearMarks();
+        panel->findTextField()->setString(QStringLiteral("Zebra"));
+        panel->findTextField()->setFocus();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        pressReturn(panel->findTextField());
+        finishRun(run);
+        if (marks->totalMarkCount() == 0)
+            state.SkipWithError("nothing was listed");
+    }
+    state.counters["found"] = run->multiFileFoundCount();
+    clearMarks();
+    panel->multiFileChkBox()->click();
+    panel->hide();
 }
 
 // The work of each file of a find run (list, size test, read, find all into the mark list),
@@ -184,6 +233,9 @@ int main(int argc, char **argv)
 {
     return vxbench::runEditor(argc, argv, [] {
         benchmark::RegisterBenchmark("multifile/find_run", findRun)->Unit(ms)->Iterations(3);
+        benchmark::RegisterBenchmark("multifile/find_from_panel", findFromPanel)
+            ->Unit(ms)
+            ->Iterations(3);
         benchmark::RegisterBenchmark("multifile/find_frameless", findFrameless)
             ->Unit(ms)
             ->Iterations(3);

@@ -42,3 +42,17 @@ MatchingEnd enumerateRegexMatches(QStringView text, const platform::Regex &regex
     return end == platform::Regex::SearchEnd::TooComplex ? MatchingEnd::Failed
                                                          : MatchingEnd::Completed;
 }
+
+MatchingEnd enumerateRegexMatchRanges(QStringView text, const platform::Regex &regex, Range range,
+                                      StopKeyPoll &stop, const std::function<bool(Range)> &visit)
+{
+    bool engineFailed = false;
+    const QList<Range> matches = regex.matchRangesAtOnce(text, range, &engineFailed);
+    for (const Range &match : matches) {
+        if (stop.stopRequested())
+            return MatchingEnd::Stopped;
+        if (!visit(match))
+            return MatchingEnd::Completed;
+    }
+    return engineFailed ? MatchingEnd::Failed : MatchingEnd::Completed;
+}

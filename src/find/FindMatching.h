@@ -26,3 +26,9 @@ MatchingEnd enumerateRegexMatches(QStringView text, const platform::Regex &regex
                                   platform::Range range, platform::Regex::Options searchOptions,
                                   StopKeyPoll &stop,
                                   const std::function<bool(const platform::RegexMatch &)> &visit);
+
+// The ranges of enumerateRegexMatches without search options, a large text searched in pieces on
+// threads at once (Regex::matchRangesAtOnce); the stop key is asked before each match is visited.
+MatchingEnd enumerateRegexMatchRanges(QStringView text, const platform::Regex &regex,
+                                      platform::Range range, StopKeyPoll &stop,
+                                      const std::function<bool(platform::Range)> &visit);

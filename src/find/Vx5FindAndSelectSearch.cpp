@@ -43,12 +43,12 @@ bool Vx5FindAndSelectSearch::search(Vx5TextFinder &finder, Vx5Document &document
     const QString text = view->string();
     for (const Range range :
          rangesToSearch(view->selectedRanges(), text.size(), settings.findOptions)) {
-        const QVariantList records =
-            finder.findAll(settings.findString, range, settings.findOptions, settings.regExpOptions,
-                           settings.regExpSyntax, settings.regEscapeChar, false, &document);
+        const RangeArray matches = finder.findAllRanges(
+            settings.findString, range, settings.findOptions, settings.regExpOptions,
+            settings.regExpSyntax, settings.regEscapeChar, false, &document);
         if (finder.lastSearchWasTooComplex())
             return false;
-        found += rangesForType(settings.selectionType, convertRangeArray(records), range, text);
+        found += rangesForType(settings.selectionType, matches, range, text);
     }
     return true;
 }

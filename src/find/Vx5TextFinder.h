@@ -194,11 +194,18 @@ public:
     // Programmatic entries; the user's settings are left as they were.
     int replaceAll(const QString &findString, const QString &replaceString, unsigned option,
                    bool record, Vx5Document *document, bool gui);
+    // The matches as records {"loc": location + 1, "len": length}.
     QVariantList findAll(const QString &findString, unsigned option, bool showResults, bool record,
                          Vx5Document *document);
     QVariantList findAll(const QString &findString, platform::Range range, unsigned findOption,
                          platform::Regex::Options regExpOption, qint64 regExpSyntax,
                          quint32 regEscapeChar, bool showResults, Vx5Document *document);
+    // The same matches as ranges: callers that pass a million on spare a record each.
+    RangeArray findAllRanges(const QString &findString, unsigned option, bool showResults,
+                             bool record, Vx5Document *document);
+    RangeArray findAllRanges(const QString &findString, platform::Range range, unsigned findOption,
+                             platform::Regex::Options regExpOption, qint64 regExpSyntax,
+                             quint32 regEscapeChar, bool showResults, Vx5Document *document);
     // Matches found or replaced by the current operation, over all its ranges.
     int multiFileFoundCount() const { return m_multiFileFoundCount; }
     // A multi-file run keeps one total across the files it hands to the operations above.
@@ -207,8 +214,6 @@ public:
     // Whether the last find all over one range ended because the pattern was too complex.
     bool lastSearchWasTooComplex() const { return m_lastSearchWasTooComplex; }
     Vx5ProgressSheet *replaceProgressSheet() const;
-    // Records {"loc": location + 1, "len": length} of the last programmatic find all.
-    const QVariantList &findAllResultsArray() const { return m_findAllResultsArray; }
     // The ranges of the last replace all, counted from the end of the text.
     const RangeArray &resultReplacedRanges() const { return m_resultReplacedRanges; }
 
@@ -302,7 +307,7 @@ private:
     int m_multiFileFoundCount = 0;
     int m_replacedCount = 0;
     QPointer<Vx5ProgressSheet> m_replaceProgressSheet;
-    QVariantList m_findAllResultsArray;
+    RangeArray m_findAllResults; // of a programmatic find all
     bool m_showResultsForScriptCommand = false;
     bool m_lastSearchWasTooComplex = false;
     RangeArray m_resultReplacedRanges;

@@ -21,6 +21,8 @@
 
 #include <QVariantMap>
 
+#include <utility>
+
 using platform::Range;
 
 namespace {
@@ -40,6 +42,16 @@ int wordModeOf(unsigned word)
 bool hasSelectionToFindIn(const platform::TextViewBase &view)
 {
     return !nonEmptyRanges(view.selectedRanges()).isEmpty();
+}
+
+QVariantList findAllRecords(const RangeArray &ranges)
+{
+    QVariantList records;
+    records.reserve(ranges.size());
+    for (const Range &range : ranges)
+        records.append(QVariantMap{{QStringLiteral("loc"), range.location + 1},
+                                   {QStringLiteral("len"), range.length}});
+    return records;
 }
 
 } // namespace
@@ -170,9 +182,7 @@ bool Vx5TextFinder::findAllMatchesInRange(Range range, const QString &text, Vx5D
     };
     const MatchingEnd end =
         regularExpression
-            ? enumerateRegexMatches(
-                  text, regex, range, 0, stop,
-                  [&](const platform::RegexMatch &m) { return record(m.range()); })
+            ? enumerateRegexMatchRanges(text, regex, range, stop, record)
             : enumeratePlainMatches(text, m_findString, range,
                                     word & FindOption::IgnoreCase ? unsigned(CaseInsensitiveSearch)
                                                                   : 0u,
@@ -202,8 +212,7 @@ void Vx5TextFinder::recordFoundMatch(Range match, const QString &text, Vx5Docume
     if (m_multiFileFoundCount == 0 && (findConditions() & FindCondition::ClearMarkListOnFindAll))
         markList->clearButtonClicked(nullptr);
     if (m_documentForScriptCommand) {
-        m_findAllResultsArray.append(QVariantMap{{QStringLiteral("loc"), match.location + 1},
-                                                 {QStringLiteral("len"), match.length}});
+        m_findAllResults.append(match);
         if (m_showResultsForScriptCommand)
             markList->addMarkWithDocument(document, match, path, text);
     } else {
@@ -217,29 +226,44 @@ void Vx5TextFinder::recordFoundMatch(Range match, const QString &text, Vx5Docume
 QVariantList Vx5TextFinder::findAll(const QString &findString, unsigned option, bool showResults,
                                     bool record, Vx5Document *document)
 {
-    const UnrecordedStrings strings(*this, record);
-    m_recordHistory = record;
-    Vx5TextView *view =
-        document && document->splitView() ? document->splitView()->focusTextView() : nullptr;
-    const Range selected = view ? view->selectedRange() : Range{};
-    const QVariantList records = findAll(
-        findString, selected, option,
-        platform::Regex::NegateSingleLine |
-            (option & FindOption::IgnoreCase ? platform::Regex::Options(platform::Regex::IgnoreCase)
-                                             : 0u),
-        0, '\\', showResults, document);
-    m_recordHistory = true;
-    return records;
+    return findAllRecords(findAllRanges(findString, option, showResults, record, document));
 }
 
 QVariantList Vx5TextFinder::findAll(const QString &findString, Range range, unsigned findOption,
                                     platform::Regex::Options regExpOption, qint64 regExpSyntax,
                                     quint32 regEscapeChar, bool showResults, Vx5Document *document)
 {
-    m_findAllResultsArray.clear();
+    return findAllRecords(findAllRanges(findString, range, findOption, regExpOption, regExpSyntax,
+                                        regEscapeChar, showResults, document));
+}
+
+RangeArray Vx5TextFinder::findAllRanges(const QString &findString, unsigned option,
+                                        bool showResults, bool record, Vx5Document *document)
+{
+    const UnrecordedStrings strings(*this, record);
+    m_recordHistory = record;
+    Vx5TextView *view =
+        document && document->splitView() ? document->splitView()->focusTextView() : nullptr;
+    const Range selected = view ? view->selectedRange() : Range{};
+    RangeArray ranges = findAllRanges(
+        findString, selected, option,
+        platform::Regex::NegateSingleLine |
+            (option & FindOption::IgnoreCase ? platform::Regex::Options(platform::Regex::IgnoreCase)
+                                             : 0u),
+        0, '\\', showResults, document);
+    m_recordHistory = true;
+    return ranges;
+}
+
+RangeArray Vx5TextFinder::findAllRanges(const QString &findString, Range range, unsigned findOption,
+                                        platform::Regex::Options regExpOption, qint64 regExpSyntax,
+                                        quint32 regEscapeChar, bool showResults,
+                                        Vx5Document *document)
+{
+    m_findAllResults.clear();
     platform::TextViewBase *view = document ? document->firstTextView() : nullptr;
     if (!view || !view->textStorage())
-        return m_findAllResultsArray;
+        return {};
     const ScriptScope scope(*this, document, findOption, regExpOption, regExpSyntax, regEscapeChar,
                             std::nullopt);
     m_showResultsForScriptCommand = showResults;
@@ -261,5 +285,5 @@ QVariantList Vx5TextFinder::findAll(const QString &findString, Range range, unsi
         showStatusMessage(findPanelText("Not found."), document);
     }
     m_showResultsForScriptCommand = false;
-    return m_findAllResultsArray;
+    return std::exchange(m_findAllResults, {});
 }

@@ -129,6 +129,19 @@ std::optional<QList<qlonglong>> rangeRecordPairs(const QVariantList &list)
     return pairs;
 }
 
+QVariant rangeRecordsAnswer(const QList<platform::Range> &ranges)
+{
+    if (ranges.isEmpty())
+        return QVariantList();
+    RangeRecordPairs records;
+    records.pairs.reserve(ranges.size() * 2);
+    for (const platform::Range &range : ranges) {
+        records.pairs.append(range.location + 1);
+        records.pairs.append(range.length);
+    }
+    return QVariant::fromValue(records);
+}
+
 bool flag(const QVariantMap &arguments, const QString &key, bool absent)
 {
     const QVariant value = arguments.value(key);

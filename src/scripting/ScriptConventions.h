@@ -85,6 +85,14 @@ QVariantMap recordOf(qint64 loc, qint64 len);
 // numbers): location and length by turns, for answers too long to hand over record by record;
 // nullopt for any other list.
 std::optional<QList<qlonglong>> rangeRecordPairs(const QVariantList &list);
+// Find all's answer kept as those numbers: the bus and the script bridge hand it on without a
+// map per match.
+struct RangeRecordPairs
+{
+    QList<qlonglong> pairs;
+};
+// The answer of a find all: its pairs, or an empty list when nothing was found.
+QVariant rangeRecordsAnswer(const QList<platform::Range> &ranges);
 
 // A boolean argument: absent is the given default.
 bool flag(const QVariantMap &arguments, const QString &key, bool absent = false);
@@ -96,3 +104,5 @@ using platform::ConvertHexadecimalStringToUInt64;
 QString titleWithoutMnemonic(const QString &title);
 
 } // namespace scriptconventions
+
+Q_DECLARE_METATYPE(scriptconventions::RangeRecordPairs)

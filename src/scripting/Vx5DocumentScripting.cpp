@@ -697,9 +697,10 @@ ScriptAnswer Vx5DocumentScripting::handleFindAllScriptCommand(const QVariantMap 
     applySelectAll(arguments);
     Vx5TextFinder *finder = Vx5TextFinder::sharedInstance();
     finder->loadUI();
-    return QVariant(finder->findAll(findString, scriptFindOptions(arguments, true),
-                                    sc::flag(arguments, QStringLiteral("showResults")),
-                                    sc::flag(arguments, QStringLiteral("record")), &m_document));
+    return sc::rangeRecordsAnswer(
+        finder->findAllRanges(findString, scriptFindOptions(arguments, true),
+                              sc::flag(arguments, QStringLiteral("showResults")),
+                              sc::flag(arguments, QStringLiteral("record")), &m_document));
 }
 
 ScriptAnswer Vx5DocumentScripting::handleMultiReplaceScriptCommand(const QVariantMap &arguments)

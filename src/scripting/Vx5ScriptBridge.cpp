@@ -112,6 +112,8 @@ QJSValue Vx5ScriptBridge::invoke(double serial, const QString &kind, const QStri
     }
     if (!result.value.isValid())
         return QJSValue();
+    if (result.value.userType() == qMetaTypeId<sc::RangeRecordPairs>())
+        return packedRangePairs(result.value.value<sc::RangeRecordPairs>().pairs);
     if (result.value.typeId() == QMetaType::QVariantList) {
         const QJSValue records = rangeRecords(result.value.toList());
         if (!records.isUndefined())
@@ -125,10 +127,17 @@ QJSValue Vx5ScriptBridge::rangeRecords(const QVariantList &records)
     const std::optional<QList<qlonglong>> pairs = sc::rangeRecordPairs(records);
     if (!pairs)
         return QJSValue();
-    QVariantList numbers;
-    numbers.reserve(pairs->size());
-    for (const qlonglong number : *pairs)
-        numbers.append(number);
+    return packedRangePairs(*pairs);
+}
+
+// The numbers go over as the bytes of doubles (an ArrayBuffer), which the script side reads
+// through a Float64Array: a script's numbers are doubles anyway.
+QJSValue Vx5ScriptBridge::packedRangePairs(const QList<qlonglong> &pairs)
+{
+    QByteArray numbers(pairs.size() * qsizetype(sizeof(double)), Qt::Uninitialized);
+    double *number = reinterpret_cast<double *>(numbers.data());
+    for (const qlonglong each : pairs)
+        *number++ = double(each);
     QJSValue packed = m_engine->newObject();
     packed.setProperty(QStringLiteral("__vxRangePairs"), m_engine->toScriptValue(numbers));
     return packed;

@@ -25,6 +25,7 @@ private:
     // numbers, which the script side unpacks: converted and wrapped one by one, a million
     // records took most of a minute.
     QJSValue rangeRecords(const QVariantList &records);
+    QJSValue packedRangePairs(const QList<qlonglong> &pairs);
 
     QJSEngine *m_engine;
 };

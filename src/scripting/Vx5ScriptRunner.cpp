@@ -28,7 +28,7 @@ const char kScriptPrelude[] = R"JS(
 (function (bridge) {
     function wrap(value) {
         if (value !== null && typeof value === 'object' && value.__vxRangePairs !== undefined) {
-            var pairs = value.__vxRangePairs;
+            var pairs = new Float64Array(value.__vxRangePairs);
             var records = [];
             for (var i = 0; i < pairs.length; i += 2)
                 records.push({ loc: pairs[i], len: pairs[i + 1] });

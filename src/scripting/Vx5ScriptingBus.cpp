@@ -273,6 +273,8 @@ QVariant fromBus(const QVariant &value)
 
 QVariant toBus(const QVariant &value, const QString &documentsPath)
 {
+    if (value.userType() == qMetaTypeId<sc::RangeRecordPairs>())
+        return QVariant::fromValue(RangeRecordList{value.value<sc::RangeRecordPairs>().pairs});
     if (value.userType() == qMetaTypeId<ScriptDocumentRef>())
         return QVariant::fromValue(
             QDBusObjectPath(documentPath(documentsPath, value.value<ScriptDocumentRef>().serial)));

@@ -6,6 +6,7 @@
 #include "document/Vx5Document.h"
 #include "find/StopKeyPoll.h"
 #include "find/Vx5MarkListController.h"
+#include "platform/Regex.h"
 #include "platform/UserDefaults.h"
 #include "support/FindSounds.h"
 #include "support/MarkListProbe.h"
@@ -153,15 +154,24 @@ TEST_F(FindAll, RegularExpressionsAndIgnoreCase)
 
 TEST_F(FindAll, TheStopKeyKeepsThePlacesFoundSoFar)
 {
+    // The plain string and a regular expression (whose matches are found before they are taken)
+    // alike.
+    const std::pair<QString, unsigned> cases[] = {{QStringLiteral("one"), 0},
+                                                  {QStringLiteral("o.e"), 0x8}};
     Vx5Document *document = openDocument(kText, {0, 0});
-    int polls = 0;
-    StopKeyPoll::setStandIn([&polls] { return ++polls == 3; });
-    setOptionWord(0);
-    finder().setFindString(QStringLiteral("one"));
-    finder().findeAll(nullptr);
-    EXPECT_EQ(markedRanges(), (QList<Range>{{0, 3}, {8, 3}}));
-    EXPECT_EQ(sounds, QStringList{kBeep});
-    EXPECT_EQ(document->shortMessage(), QStringLiteral("2 Found."));
+    for (const auto &[findString, optionWord] : cases) {
+        SCOPED_TRACE(findString.toStdString());
+        resetMarkList();
+        sounds.clear();
+        int polls = 0;
+        StopKeyPoll::setStandIn([&polls] { return ++polls == 3; });
+        setOptionWord(optionWord);
+        finder().setFindString(findString);
+        finder().findeAll(nullptr);
+        EXPECT_EQ(markedRanges(), (QList<Range>{{0, 3}, {8, 3}}));
+        EXPECT_EQ(sounds, QStringList{kBeep});
+        EXPECT_EQ(document->shortMessage(), QStringLiteral("2 Found."));
+    }
 }
 
 TEST_F(FindAll, InSelectionWithoutASelectionSearchesTheDocument)
@@ -203,4 +213,31 @@ TEST_F(FindAll, ProgrammaticCallersGetRecords)
     EXPECT_TRUE(finder().findAll(QStringLiteral("zz"), 0, false, false, document).isEmpty());
     EXPECT_EQ(document->shortMessage(), QStringLiteral("Not found."));
     EXPECT_TRUE(sounds.isEmpty());
+}
+
+// A large text is searched in pieces at once; the places listed are those of one walk, also for
+// matches that run over a line start and anchors at the pieces' cuts.
+TEST_F(FindAll, ARegularExpressionInALargeTextMarksThePlacesOfOneWalk)
+{
+    QString text;
+    for (int line = 0; line < 40000; ++line)
+        text += QStringLiteral("%1 lorem ipsum\n").arg(line);
+    ASSERT_GT(text.size(), 600000);
+    Vx5Document *document = openDocument(text);
+    const QStringList patterns = {QStringLiteral("^\\d*000 "), QStringLiteral("m\\n\\d*5 l"),
+                                  QStringLiteral("9 lorem ipsum\\s+\\d+0 lo"),
+                                  QStringLiteral("(?<=\\n)1\\d{3} ")};
+    for (const QString &pattern : patterns) {
+        SCOPED_TRACE(pattern.toStdString());
+        resetMarkList();
+        setOptionWord(0x8 | 0x40); // regular expression, whole text
+        finder().setFindString(pattern);
+        finder().findeAll(nullptr);
+        QList<Range> oneWalk;
+        for (const platform::RegexMatch &match : platform::Regex(pattern).allMatches(text))
+            oneWalk.append(match.range());
+        ASSERT_FALSE(oneWalk.isEmpty());
+        EXPECT_EQ(markedRanges(), oneWalk);
+    }
+    EXPECT_EQ(viewOf(document)->selectedRange(), (Range{0, 0}));
 }

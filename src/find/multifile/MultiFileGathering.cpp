@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 #include <sys/stat.h>
 
@@ -33,6 +34,26 @@ bool isBackupName(const QString &name)
 }
 } // namespace
 
+namespace {
+bool namesATypeCode(const QStringList &entries)
+{
+    return std::any_of(entries.begin(), entries.end(),
+                       [](const QString &entry) { return ConvertToOSType(entry) != 0; });
+}
+} // namespace
+
+void MultiFileGathering::setTargetExtensions(const QStringList &entries)
+{
+    m_targetExtensions = entries;
+    m_listsNameTypes = namesATypeCode(m_targetExtensions) || namesATypeCode(m_excludeExtensions);
+}
+
+void MultiFileGathering::setExcludeExtensions(const QStringList &entries)
+{
+    m_excludeExtensions = entries;
+    m_listsNameTypes = namesATypeCode(m_targetExtensions) || namesATypeCode(m_excludeExtensions);
+}
+
 void MultiFileGathering::setHugeFileLimit(bool exclude, int megabytes)
 {
     m_excludeHuge = exclude;
@@ -46,10 +67,11 @@ MultiFileList MultiFileGathering::filesToSearchArray(const QStringList &targets)
     m_takenPaths.clear();
     m_openFolders.clear();
     for (const QString &target : targets) {
-        if (isWalkedFolder(target, statFollowingLinks(target)))
+        const Status status = statFollowingLinks(target);
+        if (isWalkedFolder(target, status))
             appendContentsAtPath(target);
-        else if (!alreadyTaken(target))
-            take(target); // named directly: no filters
+        else if (!alreadyTaken(target, status))
+            take(target, status); // named directly: no filters
     }
     return std::exchange(m_list, {});
 }
@@ -69,21 +91,27 @@ void MultiFileGathering::appendContentsAtPath(const QString &folder)
         if (name == QLatin1String(".DS_Store") || (m_excludeBackupFile && isBackupName(name)))
             continue;
         const QString path = folder + QLatin1Char('/') + name;
-        if (isWalkedFolder(path, statFollowingLinks(path)))
+        const Status status = statFollowingLinks(path);
+        if (isWalkedFolder(path, status))
             appendContentsAtPath(path);
-        else if (!alreadyTaken(path) && isTargetFile(path))
-            take(path);
+        else if (!alreadyTaken(path, status) && isTargetFile(path, status))
+            take(path, status);
     }
     m_openFolders.remove(identity);
 }
 
 bool MultiFileGathering::isTargetFile(const QString &path) const
 {
-    const std::optional<struct stat> status = statFollowingLinks(path);
+    return isTargetFile(path, statFollowingLinks(path));
+}
+
+bool MultiFileGathering::isTargetFile(const QString &path, const Status &status) const
+{
     if (isWalkedFolder(path, status))
         return true;
     const QString extension = QFileInfo(path).suffix();
-    const platform::FourCharCode type = status ? hfsTypeOfFile(path) : 0;
+    // The type counts only against an entry that names one.
+    const platform::FourCharCode type = status && m_listsNameTypes ? hfsTypeOfFile(path) : 0;
     if (!m_targetExtensions.isEmpty() && !matchesExtensionList(m_targetExtensions, extension, type))
         return false;
     return !matchesExtensionList(m_excludeExtensions, extension, type);
@@ -94,17 +122,15 @@ bool MultiFileGathering::isTargetFile(const QString &path, const QStringList &ta
     return !taken.contains(path) && isTargetFile(path);
 }
 
-bool MultiFileGathering::alreadyTaken(const QString &path) const
+bool MultiFileGathering::alreadyTaken(const QString &path, const Status &status) const
 {
-    const std::optional<struct stat> status = statFollowingLinks(path);
     if (!status)
         return m_takenPaths.contains(path);
     return m_takenFiles.contains({status->st_dev, status->st_ino});
 }
 
-void MultiFileGathering::take(const QString &path)
+void MultiFileGathering::take(const QString &path, const Status &status)
 {
-    const std::optional<struct stat> status = statFollowingLinks(path);
     if (status)
         m_takenFiles.insert({status->st_dev, status->st_ino});
     else

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <optional>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <utility>
 
@@ -27,8 +29,8 @@ struct MultiFileList
 class MultiFileGathering
 {
 public:
-    void setTargetExtensions(const QStringList &entries) { m_targetExtensions = entries; }
-    void setExcludeExtensions(const QStringList &entries) { m_excludeExtensions = entries; }
+    void setTargetExtensions(const QStringList &entries);
+    void setExcludeExtensions(const QStringList &entries);
     void setExcludeBackupFile(bool exclude) { m_excludeBackupFile = exclude; }
     // Limit in MB (2^20 bytes); files of at least the limit are skipped while excluding is on.
     void setHugeFileLimit(bool exclude, int megabytes);
@@ -45,12 +47,18 @@ public:
 private:
     using Identity = std::pair<dev_t, ino_t>;
 
+    // Each path is looked up once (status: where it leads, links followed) and the answer
+    // handed on: a folder of thousands of files took five lookups a file.
+    using Status = std::optional<struct stat>;
+
     void appendContentsAtPath(const QString &folder);
-    void take(const QString &path);
-    bool alreadyTaken(const QString &path) const;
+    bool isTargetFile(const QString &path, const Status &status) const;
+    void take(const QString &path, const Status &status);
+    bool alreadyTaken(const QString &path, const Status &status) const;
 
     QStringList m_targetExtensions;
     QStringList m_excludeExtensions;
+    bool m_listsNameTypes = false; // an entry is a file type ('TEXT'): the file's type is read
     bool m_excludeBackupFile = false;
     bool m_excludeHuge = false;
     int m_hugeLimit = 64;
