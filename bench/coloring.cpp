@@ -7,6 +7,7 @@
 
 #include "coloring/Vx5ColoringEngine.h"
 #include "coloring/Vx5SyntaxColoringStore.h"
+#include "document/Vx5LayoutColoringSink.h"
 
 #include <QFile>
 
@@ -24,7 +25,8 @@ struct TwoPanes
     platform::Range color(platform::Range range)
     {
         QStringList problems;
-        Vx5ColoringEngine engine(storage);
+        Vx5LayoutColoringSink sink(storage);
+        Vx5ColoringEngine engine(sink);
         return engine.doColoring(
             range, Vx5SyntaxColoringStore::sharedInstance().ruleArray(QStringLiteral("C")),
             &problems);

@@ -3,6 +3,7 @@
 #include "coloring/Vx5ColoringEngine.h"
 #include "coloring/Vx5SyntaxColoringStore.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5LayoutColoringSink.h"
 #include "document/Vx5TextStorage.h"
 #include "views/Vx5SingleTextView.h"
 #include "views/Vx5SplitView.h"
@@ -41,8 +42,8 @@ void Vx5SyntaxColoring::doColoring(Vx5Document *document, platform::Range range,
     const Vx5SyntaxColoringStore &store = Vx5SyntaxColoringStore::sharedInstance();
     if (!document || document->isRichText() || !store.hasSet(syntaxName))
         return;
-    Vx5TextStorage *storage = document->textStorage();
-    Vx5ColoringEngine engine(*storage);
+    Vx5LayoutColoringSink sink(*document->textStorage());
+    Vx5ColoringEngine engine(sink);
     QStringList problems;
     const platform::Range written =
         engine.doColoring(range, store.ruleArray(syntaxName), &problems);
@@ -56,8 +57,8 @@ void Vx5SyntaxColoring::clearColoring(Vx5Document *document)
 {
     if (!document)
         return;
-    Vx5TextStorage *storage = document->textStorage();
-    Vx5ColoringEngine(*storage).clearColoring(platform::Range{0, storage->length()});
+    Vx5LayoutColoringSink sink(*document->textStorage());
+    Vx5ColoringEngine(sink).clearColoring(platform::Range{0, sink.length()});
     redisplayColoredPanes(document);
 }
 
