@@ -5,6 +5,8 @@
 #include "platform/text/AttributeRuns.h"
 #include "platform/text/RichTextAttributes.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 using platform::Range;
@@ -18,14 +20,15 @@ qint64 nextColoringPassNumber()
 }
 
 platform::Attributes attributesOfColoringMark(quint32 mark, qint64 pass,
-                                              const QList<Vx5ColoringRule> &rules)
+                                              const QList<Vx5ColoringRule> &rules,
+                                              const QString &colorName)
 {
     const quint32 rule = mark & Vx5ColoringPass::RuleMask;
     if (rule == 0)
         return {};
     platform::Attributes attributes{{ColoringMarkAttributeName, (pass << 16) | rule}};
     if (const std::optional<QColor> &color = rules.at(int(rule) - 1).color)
-        attributes.insert(platform::ForegroundColorAttributeName, *color);
+        attributes.insert(colorName, *color);
     if (mark & Vx5ColoringPass::UnderlineFlag)
         attributes.insert(platform::UnderlineStyleAttributeName,
                           int(platform::UnderlineStyleSingle));
@@ -34,18 +37,25 @@ platform::Attributes attributesOfColoringMark(quint32 mark, qint64 pass,
     return attributes;
 }
 
-// The pass's marks as runs, built in text order (each run appended, no search).
+// The pass's marks as runs, built in text order (each run appended, no search). The runs of
+// one mark share one attribute map: a coloured HTML file has a run every few characters.
 platform::AttributeRuns runsOfColoringPass(const Vx5ColoringPass &pass, qint64 passNumber,
-                                           const QList<Vx5ColoringRule> &rules)
+                                           const QList<Vx5ColoringRule> &rules,
+                                           const QString &colorName)
 {
     const Range covered = pass.covered();
     platform::AttributeRuns runs(covered.length);
+    QHash<quint32, platform::Attributes> attributesOfMark;
     qsizetype runStart = covered.location;
     for (qsizetype i = covered.location + 1; i <= covered.end(); ++i) {
         if (i < covered.end() && pass.markAt(i) == pass.markAt(runStart))
             continue;
-        const platform::Attributes attributes =
-            attributesOfColoringMark(pass.markAt(runStart), passNumber, rules);
+        const quint32 mark = pass.markAt(runStart);
+        auto shared = attributesOfMark.find(mark);
+        if (shared == attributesOfMark.end())
+            shared = attributesOfMark.insert(
+                mark, attributesOfColoringMark(mark, passNumber, rules, colorName));
+        const platform::Attributes &attributes = *shared;
         if (!attributes.isEmpty())
             runs.setAttributes(Range{runStart - covered.location, i - runStart}, attributes);
         runStart = i;
@@ -74,7 +84,8 @@ Range Vx5ColoringEngine::doColoring(Range range, const QVariantList &ruleArray,
     Vx5ColoringPass pass(text, Range{0, span.length},
                          [this, base](qsizetype index) { return exclusiveAt(base + index); });
     pass.apply(rules, problems);
-    platform::AttributeRuns runs = runsOfColoringPass(pass, nextColoringPassNumber(), rules);
+    platform::AttributeRuns runs =
+        runsOfColoringPass(pass, nextColoringPassNumber(), rules, m_sink.colorAttributeName());
     const Range covered{base + pass.covered().location, pass.covered().length};
     uncolorFoundCharacters(covered, runs);
     // A keystroke mostly leaves the colours as they were: then the marks (and the passes that
@@ -90,7 +101,7 @@ void Vx5ColoringEngine::uncolorFoundCharacters(Range span, platform::AttributeRu
     m_sink.enumerateTextAttributes(span, [&](Range run, const platform::Attributes &attributes) {
         if (attributes.contains(FoundCharacterAttributeName))
             runs.removeAttribute(Range{run.location - span.location, run.length},
-                                 platform::ForegroundColorAttributeName);
+                                 m_sink.colorAttributeName());
         return true;
     });
 }
@@ -144,7 +155,7 @@ std::optional<QColor> Vx5ColoringEngine::colorAtIndex(qsizetype index, const QCo
         return std::nullopt;
     if (run)
         *run = mark->run;
-    const QVariant color = m_sink.shownAt(index).value(platform::ForegroundColorAttributeName);
+    const QVariant color = m_sink.shownAt(index).value(m_sink.colorAttributeName());
     return color.isValid() ? color.value<QColor>() : textColor;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/text/AttributeRuns.h"
 
 #include <QChar>
+#include <QString>
 #include <QStringView>
 
 #include <functional>
@@ -21,6 +22,8 @@ public:
 
     // Whether anything shows the colours; the engine colours nothing without.
     virtual bool isShown() const = 0;
+    // The attribute that holds a run's colour where the sink shows it.
+    virtual QString colorAttributeName() const = 0;
     virtual qsizetype length() const = 0;
     virtual QChar characterAt(qsizetype index) const = 0;
     // The text from location to its end, in one piece.

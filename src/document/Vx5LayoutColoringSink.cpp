@@ -15,6 +15,11 @@ bool Vx5LayoutColoringSink::isShown() const
     return !m_layoutManagers.empty();
 }
 
+QString Vx5LayoutColoringSink::colorAttributeName() const
+{
+    return platform::ForegroundColorAttributeName;
+}
+
 qsizetype Vx5LayoutColoringSink::length() const
 {
     return m_storage.length();

@@ -17,6 +17,7 @@ public:
     explicit Vx5LayoutColoringSink(const platform::TextStorage &storage);
 
     bool isShown() const override;
+    QString colorAttributeName() const override;
     qsizetype length() const override;
     QChar characterAt(qsizetype index) const override;
     QStringView textFrom(qsizetype location) const override;
