@@ -59,6 +59,7 @@ class QAction;
 class QWidget;
 class DocumentHost;
 class Vx5SingleTextView;
+class Vx5SlicedColoring;
 class Vx5SplitView;
 class Vx5TextView;
 class Vx5TextStorage;
@@ -719,6 +720,8 @@ public:
     Q_INVOKABLE void doRecoloring(QAction *sender);
     void doRecoloring() override;
     Q_INVOKABLE void toggleAutoColoring(QAction *sender);
+    // Whether a whole-text colouring still has slices to colour.
+    bool isWholeColoringPending() const;
     void clearTemporaryAttributesForRange(platform::Range range);
     void copyTemporaryAttributesToRealForRange(platform::Range range);
     void setDefaultForeColorForRange(platform::Range range);
@@ -1247,6 +1250,8 @@ private:
     void textStorageDidProcessEditing(const platform::TextEdit &edit);
     void doLazyUpdate();
     void recolorWholeText();
+    void colorRequestedRange();
+    void colorRangeInSlices(platform::Range range);
     void applyHTMLRule();
     void insertSpaceKeepingSelection(Vx5TextView *view, qsizetype at,
                                      QVector<platform::Range> &selection);
@@ -1269,6 +1274,7 @@ private:
     platform::Range m_requestSyntaxColoringRange;
     QString m_syntaxColoringName;
     bool m_continousColoringCheck = false;
+    std::unique_ptr<Vx5SlicedColoring> m_slicedColoring;
     platform::Range m_previousSelection;
     QPointF m_previousScrollPosition;
     QPointer<QObject> m_prevTextView; // a Vx5TextView

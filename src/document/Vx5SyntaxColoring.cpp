@@ -36,12 +36,12 @@ bool Vx5SyntaxColoring::isContinous(const QString &syntaxName) const
     return Vx5SyntaxColoringStore::sharedInstance().isContinous(syntaxName);
 }
 
-void Vx5SyntaxColoring::doColoring(Vx5Document *document, platform::Range range,
-                                   const QString &syntaxName)
+platform::Range Vx5SyntaxColoring::doColoring(Vx5Document *document, platform::Range range,
+                                              const QString &syntaxName)
 {
     const Vx5SyntaxColoringStore &store = Vx5SyntaxColoringStore::sharedInstance();
     if (!document || document->isRichText() || !store.hasSet(syntaxName))
-        return;
+        return {};
     Vx5LayoutColoringSink sink(*document->textStorage());
     Vx5ColoringEngine engine(sink);
     QStringList problems;
@@ -51,6 +51,7 @@ void Vx5SyntaxColoring::doColoring(Vx5Document *document, platform::Range range,
         qWarning("%s", qUtf8Printable(problem));
     if (!written.isEmpty())
         redisplayColoredPanes(document);
+    return written;
 }
 
 void Vx5SyntaxColoring::clearColoring(Vx5Document *document)
