@@ -231,17 +231,25 @@ Range Vx5ColoringEngine::widenedSpan(Range range) const
     const qsizetype before = range.location == 0 ? 0 : range.location - 1;
     Range lastRun{range.end(), 0};
     const std::optional<Mark> mark = markAt(before);
+    bool lastRunColored = !mark || mark->value != 0;
+    qsizetype coloredReach = range.end();
     if (mark)
         lastRun = mark->run;
-    if (!mark || mark->value != 0) {
+    if (lastRunColored) {
         // Forward over coloured runs that reach past the edit.
         for (qsizetype end = range.end(); end < length; end = lastRun.end()) {
             const std::optional<Mark> next = markAt(end);
             lastRun = next->run;
-            if (next->value == 0)
+            lastRunColored = next->value != 0;
+            if (!lastRunColored)
                 break;
+            coloredReach = lastRun.end();
         }
     }
+    // Nothing coloured from there to the text end (a text coloured a slice at a time from its
+    // start, or a plain tail): the coloured runs reached and the range's lines are all.
+    if (!lastRunColored && lastRun.end() >= length)
+        lastRun = Range{coloredReach, 0};
     const qsizetype end = std::max(lineFeedAtOrAfter(lastRun.end()), range.end());
     return Range{start, end - start};
 }
