@@ -3,9 +3,9 @@
 #include "coloring/Vx5ColoringPass.h"
 #include "coloring/Vx5ColoringRule.h"
 #include "platform/text/AttributeRuns.h"
-#include "platform/text/LayoutManager.h"
 #include "platform/text/RichTextAttributes.h"
-#include "platform/text/TextStorage.h"
+
+#include <QHash>
 
 #include <algorithm>
 
@@ -20,14 +20,15 @@ qint64 nextColoringPassNumber()
 }
 
 platform::Attributes attributesOfColoringMark(quint32 mark, qint64 pass,
-                                              const QList<Vx5ColoringRule> &rules)
+                                              const QList<Vx5ColoringRule> &rules,
+                                              const QString &colorName)
 {
     const quint32 rule = mark & Vx5ColoringPass::RuleMask;
     if (rule == 0)
         return {};
     platform::Attributes attributes{{ColoringMarkAttributeName, (pass << 16) | rule}};
     if (const std::optional<QColor> &color = rules.at(int(rule) - 1).color)
-        attributes.insert(platform::ForegroundColorAttributeName, *color);
+        attributes.insert(colorName, *color);
     if (mark & Vx5ColoringPass::UnderlineFlag)
         attributes.insert(platform::UnderlineStyleAttributeName,
                           int(platform::UnderlineStyleSingle));
@@ -36,18 +37,25 @@ platform::Attributes attributesOfColoringMark(quint32 mark, qint64 pass,
     return attributes;
 }
 
-// The pass's marks as runs, built in text order (each run appended, no search).
+// The pass's marks as runs, built in text order (each run appended, no search). The runs of
+// one mark share one attribute map: a coloured HTML file has a run every few characters.
 platform::AttributeRuns runsOfColoringPass(const Vx5ColoringPass &pass, qint64 passNumber,
-                                           const QList<Vx5ColoringRule> &rules)
+                                           const QList<Vx5ColoringRule> &rules,
+                                           const QString &colorName)
 {
     const Range covered = pass.covered();
     platform::AttributeRuns runs(covered.length);
+    QHash<quint32, platform::Attributes> attributesOfMark;
     qsizetype runStart = covered.location;
     for (qsizetype i = covered.location + 1; i <= covered.end(); ++i) {
         if (i < covered.end() && pass.markAt(i) == pass.markAt(runStart))
             continue;
-        const platform::Attributes attributes =
-            attributesOfColoringMark(pass.markAt(runStart), passNumber, rules);
+        const quint32 mark = pass.markAt(runStart);
+        auto shared = attributesOfMark.find(mark);
+        if (shared == attributesOfMark.end())
+            shared = attributesOfMark.insert(
+                mark, attributesOfColoringMark(mark, passNumber, rules, colorName));
+        const platform::Attributes &attributes = *shared;
         if (!attributes.isEmpty())
             runs.setAttributes(Range{runStart - covered.location, i - runStart}, attributes);
         runStart = i;
@@ -56,15 +64,12 @@ platform::AttributeRuns runsOfColoringPass(const Vx5ColoringPass &pass, qint64 p
 }
 } // namespace
 
-Vx5ColoringEngine::Vx5ColoringEngine(const platform::TextStorage &storage)
-    : m_storage(storage), m_layoutManagers(storage.layoutManagers())
-{
-}
+Vx5ColoringEngine::Vx5ColoringEngine(Vx5ColoringSink &sink) : m_sink(sink) {}
 
 Range Vx5ColoringEngine::doColoring(Range range, const QVariantList &ruleArray,
                                     QStringList *problems)
 {
-    if (m_storage.length() == 0 || m_layoutManagers.empty())
+    if (m_sink.length() == 0 || !m_sink.isShown())
         return {};
     const Range span = widenedSpan(range);
     if (span.isEmpty())
@@ -75,31 +80,30 @@ Range Vx5ColoringEngine::doColoring(Range range, const QVariantList &ruleArray,
     // The text from the span on, in one piece: after an edit inside the span only the few
     // characters between the span's start and the edit move, never the whole text.
     const qsizetype base = span.location;
-    const QStringView text = m_storage.view(Range{base, m_storage.length() - base});
+    const QStringView text = m_sink.textFrom(base);
     Vx5ColoringPass pass(text, Range{0, span.length},
                          [this, base](qsizetype index) { return exclusiveAt(base + index); });
     pass.apply(rules, problems);
-    platform::AttributeRuns runs = runsOfColoringPass(pass, nextColoringPassNumber(), rules);
+    platform::AttributeRuns runs =
+        runsOfColoringPass(pass, nextColoringPassNumber(), rules, m_sink.colorAttributeName());
     const Range covered{base + pass.covered().location, pass.covered().length};
     uncolorFoundCharacters(covered, runs);
     // A keystroke mostly leaves the colours as they were: then the marks (and the passes that
     // made them) stay, and no pane's runs are touched.
     if (hasSameMarks(covered, runs))
         return covered;
-    for (platform::LayoutManager *layoutManager : m_layoutManagers)
-        replaceMarks(layoutManager, covered, runs);
+    m_sink.replaceSpan(covered, runs);
     return covered;
 }
 
 void Vx5ColoringEngine::uncolorFoundCharacters(Range span, platform::AttributeRuns &runs) const
 {
-    m_storage.attributedString().runs().enumerate(
-        span, [&](Range run, const platform::Attributes &attributes) {
-            if (attributes.contains(FoundCharacterAttributeName))
-                runs.removeAttribute(Range{run.location - span.location, run.length},
-                                     platform::ForegroundColorAttributeName);
-            return true;
-        });
+    m_sink.enumerateTextAttributes(span, [&](Range run, const platform::Attributes &attributes) {
+        if (attributes.contains(FoundCharacterAttributeName))
+            runs.removeAttribute(Range{run.location - span.location, run.length},
+                                 m_sink.colorAttributeName());
+        return true;
+    });
 }
 
 bool Vx5ColoringEngine::hasSameMarks(Range span, const platform::AttributeRuns &runs) const
@@ -111,12 +115,11 @@ bool Vx5ColoringEngine::hasSameMarks(Range span, const platform::AttributeRuns &
         return attributes;
     };
     std::vector<std::pair<Range, platform::Attributes>> shown;
-    m_layoutManagers.front()->temporaryAttributes().enumerate(
-        span, [&](Range run, const platform::Attributes &attributes) {
-            shown.emplace_back(Range{run.location - span.location, run.length},
-                               withoutPass(attributes));
-            return true;
-        });
+    m_sink.enumerateShown(span, [&](Range run, const platform::Attributes &attributes) {
+        shown.emplace_back(Range{run.location - span.location, run.length},
+                           withoutPass(attributes));
+        return true;
+    });
     size_t index = 0;
     bool same = true;
     runs.enumerate(Range{0, span.length}, [&](Range run, const platform::Attributes &attributes) {
@@ -128,26 +131,17 @@ bool Vx5ColoringEngine::hasSameMarks(Range span, const platform::AttributeRuns &
     return same && index == shown.size();
 }
 
-// The span's marks are replaced in one step, however many runs the pass made.
-void Vx5ColoringEngine::replaceMarks(platform::LayoutManager *layoutManager, Range span,
-                                     const platform::AttributeRuns &runs)
-{
-    layoutManager->setTemporaryAttributeRuns(span, runs);
-}
-
 void Vx5ColoringEngine::clearColoring(Range range)
 {
-    for (platform::LayoutManager *layoutManager : m_layoutManagers)
-        layoutManager->setTemporaryAttributes(range, {});
+    m_sink.clearSpan(range);
 }
 
 std::optional<Vx5ColoringEngine::Mark> Vx5ColoringEngine::markAt(qsizetype index) const
 {
-    if (index < 0 || index >= m_storage.length() || m_layoutManagers.empty())
+    if (index < 0 || index >= m_sink.length() || !m_sink.isShown())
         return std::nullopt;
     Mark mark;
-    const platform::Attributes attributes =
-        m_layoutManagers.front()->temporaryAttributesAt(index, &mark.run);
+    const platform::Attributes attributes = m_sink.shownAt(index, &mark.run);
     if (!attributes.isEmpty())
         mark.value = attributes.value(ColoringMarkAttributeName, qint64(-1)).toLongLong();
     return mark;
@@ -161,21 +155,19 @@ std::optional<QColor> Vx5ColoringEngine::colorAtIndex(qsizetype index, const QCo
         return std::nullopt;
     if (run)
         *run = mark->run;
-    const QVariant color = m_layoutManagers.front()->temporaryAttributesAt(index).value(
-        platform::ForegroundColorAttributeName);
+    const QVariant color = m_sink.shownAt(index).value(m_sink.colorAttributeName());
     return color.isValid() ? color.value<QColor>() : textColor;
 }
 
 bool Vx5ColoringEngine::exclusiveAt(qsizetype index) const
 {
-    return index >= 0 && index < m_storage.length() && !m_layoutManagers.empty() &&
-           m_layoutManagers.front()->temporaryAttributesAt(index).contains(
-               ExclusiveDataAttributeName);
+    return index >= 0 && index < m_sink.length() && m_sink.isShown() &&
+           m_sink.shownAt(index).contains(ExclusiveDataAttributeName);
 }
 
 bool Vx5ColoringEngine::isExclusiveDataExistInRange(Range range) const
 {
-    if (range.location >= m_storage.length())
+    if (range.location >= m_sink.length())
         return false;
     if (range.length == 0)
         return exclusiveAt(range.location);
@@ -184,15 +176,15 @@ bool Vx5ColoringEngine::isExclusiveDataExistInRange(Range range) const
 
 qsizetype Vx5ColoringEngine::lineStart(qsizetype index) const
 {
-    while (index > 0 && m_storage.characterAt(index - 1) != u'\n')
+    while (index > 0 && m_sink.characterAt(index - 1) != u'\n')
         --index;
     return index;
 }
 
 qsizetype Vx5ColoringEngine::lineFeedAtOrAfter(qsizetype index) const
 {
-    const qsizetype length = m_storage.length();
-    while (index < length && m_storage.characterAt(index) != u'\n')
+    const qsizetype length = m_sink.length();
+    while (index < length && m_sink.characterAt(index) != u'\n')
         ++index;
     return std::min(index, length);
 }
@@ -226,7 +218,7 @@ qsizetype Vx5ColoringEngine::searchStartIndex(qsizetype n) const
 
 Range Vx5ColoringEngine::widenedSpan(Range range) const
 {
-    const qsizetype length = m_storage.length();
+    const qsizetype length = m_sink.length();
     range.location = std::clamp<qsizetype>(range.location, 0, length);
     range.length = std::clamp<qsizetype>(range.length, 0, length - range.location);
 
@@ -239,17 +231,25 @@ Range Vx5ColoringEngine::widenedSpan(Range range) const
     const qsizetype before = range.location == 0 ? 0 : range.location - 1;
     Range lastRun{range.end(), 0};
     const std::optional<Mark> mark = markAt(before);
+    bool lastRunColored = !mark || mark->value != 0;
+    qsizetype coloredReach = range.end();
     if (mark)
         lastRun = mark->run;
-    if (!mark || mark->value != 0) {
+    if (lastRunColored) {
         // Forward over coloured runs that reach past the edit.
         for (qsizetype end = range.end(); end < length; end = lastRun.end()) {
             const std::optional<Mark> next = markAt(end);
             lastRun = next->run;
-            if (next->value == 0)
+            lastRunColored = next->value != 0;
+            if (!lastRunColored)
                 break;
+            coloredReach = lastRun.end();
         }
     }
+    // Nothing coloured from there to the text end (a text coloured a slice at a time from its
+    // start, or a plain tail): the coloured runs reached and the range's lines are all.
+    if (!lastRunColored && lastRun.end() >= length)
+        lastRun = Range{coloredReach, 0};
     const qsizetype end = std::max(lineFeedAtOrAfter(lastRun.end()), range.end());
     return Range{start, end - start};
 }

@@ -1,9 +1,10 @@
-// Colours a span of a plain text with a language set's rules as temporary attributes of every
-// layout manager that shows it: never in the text, its undo or its file. The colouring is read
-// from the first layout manager only. Each character's mark says which rule of which pass
+// Colours a span of a plain text with a language set's rules, reporting the coloured spans to
+// a sink (the document's shows them as temporary attributes of every layout manager: never in
+// the text, its undo or its file). Each character's mark says which rule of which pass
 // coloured it; text no rule matched carries no mark and shows in the text colour.
 #pragma once
 
+#include "coloring/Vx5ColoringSink.h"
 #include "platform/Range.h"
 
 #include <QColor>
@@ -13,12 +14,6 @@
 
 #include <optional>
 #include <vector>
-
-namespace platform {
-class AttributeRuns;
-class LayoutManager;
-class TextStorage;
-} // namespace platform
 
 // The temporary attributes of a colour mark, beside the foreground colour and underline style.
 inline const QString ColoringMarkAttributeName = QStringLiteral("coloringMark");
@@ -30,8 +25,8 @@ inline const QString FoundCharacterAttributeName = QStringLiteral("foundCharacte
 class Vx5ColoringEngine
 {
 public:
-    // The text and the layout managers that show it.
-    explicit Vx5ColoringEngine(const platform::TextStorage &storage);
+    // The text, its marks and where the colouring goes.
+    explicit Vx5ColoringEngine(Vx5ColoringSink &sink);
 
     // Colours the widened span of range with the rules (a set's "RuleArray"). Answers the
     // characters whose marks were written (empty when nothing was); log lines of bad patterns
@@ -47,7 +42,7 @@ public:
     // An index at or before n from which recolouring starts.
     qsizetype searchStartIndex(qsizetype n) const;
 
-    // The mark at an index of the first layout manager with its run: 0 for the text colour,
+    // The mark shown at an index with its run: 0 for the text colour,
     // -1 for a colour that is not ours, else the rule and pass that made it. Nothing outside
     // the text.
     struct Mark
@@ -62,16 +57,13 @@ public:
     bool isExclusiveDataExistInRange(platform::Range range) const;
 
 private:
-    // Whether the first layout manager shows these runs over the span already (passes aside).
+    // Whether the sink shows these runs over the span already (passes aside).
     bool hasSameMarks(platform::Range span, const platform::AttributeRuns &runs) const;
     // The runs of a span keep no colour over characters the encoding check found.
     void uncolorFoundCharacters(platform::Range span, platform::AttributeRuns &runs) const;
-    static void replaceMarks(platform::LayoutManager *layoutManager, platform::Range span,
-                             const platform::AttributeRuns &runs);
     bool exclusiveAt(qsizetype index) const;
     qsizetype lineStart(qsizetype index) const;
     qsizetype lineFeedAtOrAfter(qsizetype index) const;
 
-    const platform::TextStorage &m_storage;
-    std::vector<platform::LayoutManager *> m_layoutManagers;
+    Vx5ColoringSink &m_sink;
 };

@@ -2,7 +2,18 @@
 
 #include <algorithm>
 
+#include <time.h>
+
 using platform::Range;
+
+namespace {
+qint64 threadProcessorNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+} // namespace
 
 Vx5ColoringPass::Vx5ColoringPass(QStringView text, Range span, OutsideExclusive outsideExclusive)
     : m_text(text), m_span(span), m_outsideExclusive(std::move(outsideExclusive)),
@@ -30,13 +41,23 @@ void Vx5ColoringPass::applyRule(int index, const Vx5ColoringRule &rule, QStringL
         return;
     const quint32 mark = quint32(index + 1) | (rule.underline ? UnderlineFlag : 0) |
                          (rule.exclusive ? ExclusiveFlag : 0);
+    m_retriesLeft = PassRetryFloor + PassRetriesPerCharacter * quint64(m_span.length);
+    m_deadline = threadProcessorNanoseconds() + PassNanosecondsFloor +
+                 PassNanosecondsPerCharacter * qint64(m_span.length);
     EndMemo memo;
     qsizetype from = m_span.location;
     while (from <= m_span.end()) {
         std::optional<Range> match;
-        if (!nextMatch(rule, from, memo, &match)) {
+        const Outcome outcome = nextMatch(rule, from, memo, &match);
+        if (outcome == Outcome::OverSearchLimit) {
             problems->append(QStringLiteral("%1 : the search went over its work limit; the "
                                             "rest of this pass goes without it")
+                                 .arg(rule.start.pattern()));
+            return;
+        }
+        if (outcome == Outcome::OverPassLimit) {
+            problems->append(QStringLiteral("%1 : the rule went over its work limit for the "
+                                            "pass; the rest of this pass goes without it")
                                  .arg(rule.start.pattern()));
             return;
         }
@@ -60,54 +81,88 @@ void Vx5ColoringPass::applyRule(int index, const Vx5ColoringRule &rule, QStringL
     }
 }
 
-bool Vx5ColoringPass::nextMatch(const Vx5ColoringRule &rule, qsizetype from, EndMemo &memo,
-                                std::optional<Range> *match) const
+Vx5ColoringPass::Outcome Vx5ColoringPass::nextMatch(const Vx5ColoringRule &rule, qsizetype from,
+                                                    EndMemo &memo, std::optional<Range> *match)
 {
-    bool failed = false;
+    std::optional<platform::RegexMatch> found;
     if (rule.kind == Vx5ColoringRule::Kind::Combined) {
-        const auto found =
-            rule.combined.firstMatchFrom(m_text, m_span, from, platform::Regex::NoOptions, &failed);
+        const Outcome outcome = search(rule.combined, m_span, from, &found);
         if (found) {
             const bool lone = found->group(rule.onlyGroup).location != platform::NotFound;
             *match = lone ? found->group(rule.onlyGroup) : found->range();
         }
-        return !failed;
+        return outcome;
     }
-    const auto start =
-        rule.start.firstMatchFrom(m_text, m_span, from, platform::Regex::NoOptions, &failed);
-    if (failed || !start)
-        return !failed;
-    const Range opener = start->range();
+    const Outcome outcome = search(rule.start, m_span, from, &found);
+    if (outcome != Outcome::Searched || !found)
+        return outcome;
+    const Range opener = found->range();
     if (rule.kind == Vx5ColoringRule::Kind::StartOnly) {
         *match = opener;
-        return true;
+        return outcome;
     }
-    const std::optional<Range> closer = endAfter(rule, opener.end(), memo, &failed);
-    if (failed)
-        return false;
+    std::optional<Range> closer;
+    const Outcome endOutcome = endAfter(rule, opener.end(), memo, &closer);
+    if (endOutcome != Outcome::Searched)
+        return endOutcome;
     const qsizetype end = closer ? closer->end() : m_text.size();
     *match = Range{opener.location, end - opener.location};
-    return true;
+    return endOutcome;
 }
 
 // The end pattern's first match at or after `from`, up to the text end. What one search found
 // (or that there is none) answers the later openers of the pass too, so many openers without
 // an end cost one search, not one each.
-std::optional<Range> Vx5ColoringPass::endAfter(const Vx5ColoringRule &rule, qsizetype from,
-                                               EndMemo &memo, bool *failed) const
+Vx5ColoringPass::Outcome Vx5ColoringPass::endAfter(const Vx5ColoringRule &rule, qsizetype from,
+                                                   EndMemo &memo, std::optional<Range> *end)
 {
     const bool memoHolds =
         memo.from >= 0 && from >= memo.from && (!memo.found || from <= memo.found->location);
-    if (memoHolds)
-        return memo.found;
-    const Range rest{m_span.location, m_text.size() - m_span.location};
-    const auto found =
-        rule.end.firstMatchFrom(m_text, rest, from, platform::Regex::NoOptions, failed);
-    if (*failed)
-        return std::nullopt;
+    if (memoHolds) {
+        *end = memo.found;
+        return Outcome::Searched;
+    }
+    std::optional<platform::RegexMatch> found;
+    const Outcome outcome =
+        search(rule.end, Range{m_span.location, m_text.size() - m_span.location}, from, &found);
+    if (outcome != Outcome::Searched)
+        return outcome;
     memo.from = from;
     memo.found = found ? std::optional<Range>(found->range()) : std::nullopt;
-    return memo.found;
+    *end = memo.found;
+    return outcome;
+}
+
+// The engine cannot say how many retries a search took, only that it took more than a limit:
+// a search first gets FreeRetries, then four times as many each time it goes over, and is
+// counted as the last limit it went over (it took at least that). So a search costs at most a
+// third more than alone, and the count never goes above what the rule really took.
+Vx5ColoringPass::Outcome Vx5ColoringPass::search(const platform::Regex &regex, Range subject,
+                                                 qsizetype from,
+                                                 std::optional<platform::RegexMatch> *found)
+{
+    using platform::Regex;
+    const quint64 searchBudget = Regex::retryBudget(subject.end() - from);
+    quint64 limit = FreeRetries;
+    quint64 taken = 0;
+    for (;;) {
+        const bool lastTry = limit >= searchBudget;
+        bool overLimit = false;
+        *found = regex.firstMatchFrom(m_text, subject, from, Regex::NoOptions, &overLimit,
+                                      lastTry ? Regex::UsualRetryLimit : limit);
+        if (!overLimit) {
+            m_retriesLeft -= std::min(m_retriesLeft, taken);
+            // The clock is read every few searches: reading it costs about as much as one.
+            const bool late = ++m_searches % 16 == 0 && threadProcessorNanoseconds() > m_deadline;
+            return late ? Outcome::OverPassLimit : Outcome::Searched;
+        }
+        if (lastTry)
+            return Outcome::OverSearchLimit;
+        taken = limit;
+        if (taken >= m_retriesLeft)
+            return Outcome::OverPassLimit;
+        limit *= 4;
+    }
 }
 
 bool Vx5ColoringPass::isBlocked(Range match) const

@@ -3,6 +3,12 @@
 // character carries the exclusive mark). The marks are kept one per character, so testing for
 // exclusive data and writing a match cost no search among runs; the caller turns them into
 // runs once at the end.
+// Each rule has a work limit for the pass: a rule whose every match searches on to the text end
+// (a look-ahead or an end that refers to the start's groups) stops there, logged, and the
+// later rules still run. The limit counts the regex engine's retries, a few per character of
+// the span; a search that only reads on (a look-ahead that finds its end at the text end)
+// takes no retries, so the rule's processor time is bounded too, far above what any sound rule
+// takes.
 #pragma once
 
 #include "coloring/Vx5ColoringRule.h"
@@ -22,6 +28,14 @@ public:
     static constexpr quint32 RuleMask = 0xffff;
     static constexpr quint32 UnderlineFlag = 1u << 16;
     static constexpr quint32 ExclusiveFlag = 1u << 17;
+
+    // A rule's retries in one pass: the floor plus so many per character of the span. A search
+    // that takes no more than FreeRetries is not counted.
+    static constexpr quint64 PassRetryFloor = 100000;
+    static constexpr quint64 PassRetriesPerCharacter = 16;
+    static constexpr quint64 FreeRetries = 4096;
+    static constexpr qint64 PassNanosecondsFloor = 50'000'000;
+    static constexpr qint64 PassNanosecondsPerCharacter = 100;
 
     // Whether a character outside the span (reached by a match running past it) carries the
     // exclusive mark from an earlier pass.
@@ -44,13 +58,18 @@ private:
         std::optional<platform::Range> found;
     };
 
+    enum class Outcome { Searched, OverSearchLimit, OverPassLimit };
+
     void applyRule(int index, const Vx5ColoringRule &rule, QStringList *problems);
-    // The stretch a rule colours for a match found at `from` or later; false when the search
-    // gave up (over the work limit).
-    bool nextMatch(const Vx5ColoringRule &rule, qsizetype from, EndMemo &memo,
-                   std::optional<platform::Range> *match) const;
-    std::optional<platform::Range> endAfter(const Vx5ColoringRule &rule, qsizetype from,
-                                            EndMemo &memo, bool *failed) const;
+    // The stretch a rule colours for a match found at `from` or later.
+    Outcome nextMatch(const Vx5ColoringRule &rule, qsizetype from, EndMemo &memo,
+                      std::optional<platform::Range> *match);
+    Outcome endAfter(const Vx5ColoringRule &rule, qsizetype from, EndMemo &memo,
+                     std::optional<platform::Range> *end);
+    // The first match of regex in subject from `from` on, its retries taken from the rule's
+    // work left for the pass.
+    Outcome search(const platform::Regex &regex, platform::Range subject, qsizetype from,
+                   std::optional<platform::RegexMatch> *found);
     bool isBlocked(platform::Range match) const;
     bool isExclusive(qsizetype index) const;
     void paint(platform::Range match, quint32 mark);
@@ -60,4 +79,7 @@ private:
     platform::Range m_span;
     OutsideExclusive m_outsideExclusive;
     std::vector<quint32> m_marks; // from m_span.location on
+    quint64 m_retriesLeft = 0;    // of the rule being applied
+    qint64 m_deadline = 0;        // of the rule being applied, in this thread's processor time
+    quint64 m_searches = 0;
 };

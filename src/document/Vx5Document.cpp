@@ -4,6 +4,7 @@
 #include "document/Vx5DocumentHooks.h"
 #include "document/Vx5DocumentPlugins.h"
 #include "document/Vx5SheetController.h"
+#include "document/Vx5SlicedColoring.h"
 #include "document/Vx5TextStorage.h"
 #include "fileio/PathHelpers.h"
 #include "host/DocumentWindow.h"

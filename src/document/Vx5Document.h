@@ -61,6 +61,7 @@ class DocumentWindow;
 class Vx6TabbedWindow;
 class Vx6WindowController;
 class Vx5SingleTextView;
+class Vx5SlicedColoring;
 class Vx5SplitView;
 class Vx5TextView;
 class Vx5TextStorage;
@@ -722,6 +723,8 @@ public:
     Q_INVOKABLE void doRecoloring(QAction *sender);
     void doRecoloring() override;
     Q_INVOKABLE void toggleAutoColoring(QAction *sender);
+    // Whether a whole-text colouring still has slices to colour.
+    bool isWholeColoringPending() const;
     void clearTemporaryAttributesForRange(platform::Range range);
     void copyTemporaryAttributesToRealForRange(platform::Range range);
     void setDefaultForeColorForRange(platform::Range range);
@@ -1250,6 +1253,8 @@ private:
     void textStorageDidProcessEditing(const platform::TextEdit &edit);
     void doLazyUpdate();
     void recolorWholeText();
+    void colorRequestedRange();
+    void colorRangeInSlices(platform::Range range);
     void applyHTMLRule();
     void insertSpaceKeepingSelection(Vx5TextView *view, qsizetype at,
                                      QVector<platform::Range> &selection);
@@ -1272,6 +1277,7 @@ private:
     platform::Range m_requestSyntaxColoringRange;
     QString m_syntaxColoringName;
     bool m_continousColoringCheck = false;
+    std::unique_ptr<Vx5SlicedColoring> m_slicedColoring;
     platform::Range m_previousSelection;
     QPointF m_previousScrollPosition;
     QPointer<QObject> m_prevTextView; // a Vx5TextView

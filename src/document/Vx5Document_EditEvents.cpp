@@ -6,6 +6,7 @@
 #include "document/Vx5CharacterSets.h"
 #include "document/Vx5DocumentHooks.h"
 #include "document/Vx5DocumentPlugins.h"
+#include "document/Vx5SlicedColoring.h"
 #include "document/Vx5SyntaxColoring.h"
 #include "document/Vx5TextStorage.h"
 #include "platform/UndoManager.h"
@@ -76,6 +77,8 @@ void Vx5Document::textStorageDidProcessEditing(const platform::TextEdit &edit)
         plugins->documentDidEdit(this, range, delta);
     if (m_settings.smartSeparateJpAndEngFlag && first && !first->hasMarkedText() && delta >= 0)
         requestToSeparateJapaneseAndEnglish(range);
+    if (m_slicedColoring)
+        m_slicedColoring->textDidChange(range, delta);
     if (!m_syntaxColoringName.isEmpty() && m_continousColoringCheck)
         requestColoringRange(range);
     if (!isRichText() && m_settings.wrappedLineIndentFlag && range.end() <= m_textStorage->length())
@@ -141,11 +144,14 @@ void Vx5Document::stopLazyUpdate()
 {
     m_lazyUpdateTimer.stop();
     m_lazyUpdateRequestFlag = -1;
+    if (m_slicedColoring)
+        m_slicedColoring->stop();
 }
 
 void Vx5Document::requestColoringRange(Range range)
 {
-    const bool pending = m_lazyUpdateRequestFlag != 0 && m_lazyUpdateRequestFlag != -1;
+    const bool pending =
+        m_lazyUpdateRequestFlag != -1 && (m_lazyUpdateRequestFlag & LazyUpdateColoring);
     m_requestSyntaxColoringRange = pending ? m_requestSyntaxColoringRange.united(range) : range;
     requestLazyUpdateFor(LazyUpdateColoring);
 }
@@ -160,8 +166,7 @@ void Vx5Document::doLazyUpdate()
         return;
     // Data detection (bit 16) has no library here.
     if ((m_lazyUpdateRequestFlag & LazyUpdateColoring) && !m_syntaxColoringName.isEmpty())
-        Vx5SyntaxColoring::shared().doColoring(this, m_requestSyntaxColoringRange,
-                                               m_syntaxColoringName);
+        colorRequestedRange();
     if (m_lazyUpdateRequestFlag & LazyUpdateDrawer)
         updateDrawerInformation();
     if (m_lazyUpdateRequestFlag & LazyUpdateToolbarLocation)
@@ -177,6 +182,8 @@ void Vx5Document::setSyntaxColoring(QAction *sender)
     const QString title = sender ? sender->text() : QString();
     if (!m_syntaxColoringName.isEmpty() && m_syntaxColoringName == title) {
         m_syntaxColoringName.clear();
+        if (m_slicedColoring)
+            m_slicedColoring->stop();
         // No recolouring comes without a set: the colours go now.
         Vx5SyntaxColoring::shared().clearColoring(this);
         return;
@@ -237,9 +244,40 @@ void Vx5Document::toggleAutoColoring(QAction *)
 
 void Vx5Document::recolorWholeText()
 {
-    if (!m_syntaxColoringName.isEmpty())
-        Vx5SyntaxColoring::shared().doColoring(this, Range{0, m_textStorage->length()},
+    if (m_syntaxColoringName.isEmpty())
+        return;
+    // What was waiting to be coloured (the text read in, say) is part of the whole.
+    if (m_lazyUpdateRequestFlag != -1)
+        m_lazyUpdateRequestFlag &= ~LazyUpdateColoring;
+    colorRangeInSlices(Range{0, m_textStorage->length()});
+}
+
+// A keystroke's range at once; a long one (a paste, a replace-all) in slices.
+void Vx5Document::colorRequestedRange()
+{
+    if (m_requestSyntaxColoringRange.length <= Vx5SlicedColoring::SliceLength)
+        Vx5SyntaxColoring::shared().doColoring(this, m_requestSyntaxColoringRange,
                                                m_syntaxColoringName);
+    else
+        colorRangeInSlices(m_requestSyntaxColoringRange);
+}
+
+// The first slice (what the document shows first) is coloured at once, the rest after it.
+void Vx5Document::colorRangeInSlices(Range range)
+{
+    if (!m_slicedColoring) {
+        m_slicedColoring = std::make_unique<Vx5SlicedColoring>([this](Range slice) {
+            if (m_syntaxColoringName.isEmpty() || m_lazyUpdateRequestFlag == -1)
+                return Range{};
+            return Vx5SyntaxColoring::shared().doColoring(this, slice, m_syntaxColoringName);
+        });
+    }
+    m_slicedColoring->start(range);
+}
+
+bool Vx5Document::isWholeColoringPending() const
+{
+    return m_slicedColoring && m_slicedColoring->isPending();
 }
 
 void Vx5Document::clearTemporaryAttributesForRange(Range range)

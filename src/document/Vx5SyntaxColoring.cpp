@@ -3,6 +3,7 @@
 #include "coloring/Vx5ColoringEngine.h"
 #include "coloring/Vx5SyntaxColoringStore.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5LayoutColoringSink.h"
 #include "document/Vx5TextStorage.h"
 #include "views/Vx5SingleTextView.h"
 #include "views/Vx5SplitView.h"
@@ -35,14 +36,14 @@ bool Vx5SyntaxColoring::isContinous(const QString &syntaxName) const
     return Vx5SyntaxColoringStore::sharedInstance().isContinous(syntaxName);
 }
 
-void Vx5SyntaxColoring::doColoring(Vx5Document *document, platform::Range range,
-                                   const QString &syntaxName)
+platform::Range Vx5SyntaxColoring::doColoring(Vx5Document *document, platform::Range range,
+                                              const QString &syntaxName)
 {
     const Vx5SyntaxColoringStore &store = Vx5SyntaxColoringStore::sharedInstance();
     if (!document || document->isRichText() || !store.hasSet(syntaxName))
-        return;
-    Vx5TextStorage *storage = document->textStorage();
-    Vx5ColoringEngine engine(*storage);
+        return {};
+    Vx5LayoutColoringSink sink(*document->textStorage());
+    Vx5ColoringEngine engine(sink);
     QStringList problems;
     const platform::Range written =
         engine.doColoring(range, store.ruleArray(syntaxName), &problems);
@@ -50,14 +51,15 @@ void Vx5SyntaxColoring::doColoring(Vx5Document *document, platform::Range range,
         qWarning("%s", qUtf8Printable(problem));
     if (!written.isEmpty())
         redisplayColoredPanes(document);
+    return written;
 }
 
 void Vx5SyntaxColoring::clearColoring(Vx5Document *document)
 {
     if (!document)
         return;
-    Vx5TextStorage *storage = document->textStorage();
-    Vx5ColoringEngine(*storage).clearColoring(platform::Range{0, storage->length()});
+    Vx5LayoutColoringSink sink(*document->textStorage());
+    Vx5ColoringEngine(sink).clearColoring(platform::Range{0, sink.length()});
     redisplayColoredPanes(document);
 }
 

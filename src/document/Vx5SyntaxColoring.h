@@ -23,9 +23,10 @@ public:
     // Whether the set colours while the user types; false for an unknown set.
     virtual bool isContinous(const QString &syntaxName) const;
     // Colours the range of the document's text (temporary attributes) with the set; an
-    // unknown set, a rich or an empty text changes nothing.
-    virtual void doColoring(Vx5Document *document, platform::Range range,
-                            const QString &syntaxName);
+    // unknown set, a rich or an empty text changes nothing. Answers the characters coloured,
+    // which reach past the range when a start without an end colours on.
+    virtual platform::Range doColoring(Vx5Document *document, platform::Range range,
+                                       const QString &syntaxName);
     // Removes the colours of every pane (colouring switched off).
     virtual void clearColoring(Vx5Document *document);
 

@@ -4,6 +4,7 @@
 
 #include <oniguruma.h>
 
+#include <algorithm>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -89,13 +90,12 @@ struct MatchParamDeleter
 };
 using MatchParamPtr = std::unique_ptr<OnigMatchParam, MatchParamDeleter>;
 
-// The retries one engine call may take over `length` characters. The engine's own default
-// (no limit in a search, ten million at one position) lets a pattern such as a*a*[^a]a run
-// for minutes over a few thousand characters.
-unsigned long retryBudget(qsizetype length)
+// The retries one engine call may take over `length` characters, or fewer when the caller
+// asks. The engine's own default (no limit in a search, ten million at one position) lets a
+// pattern such as a*a*[^a]a run for minutes over a few thousand characters.
+unsigned long retryLimitOf(qsizetype length, quint64 callerLimit)
 {
-    return static_cast<unsigned long>(Regex::RetryFloor +
-                                      Regex::RetriesPerCharacter * quint64(length));
+    return static_cast<unsigned long>(std::min(Regex::retryBudget(length), callerLimit));
 }
 
 Range clamped(Range range, qsizetype textLength)
@@ -242,7 +242,8 @@ Regex::SearchEnd Regex::search(QStringView text, Range range,
 
 Regex::SearchEnd Regex::searchFrom(QStringView text, Range range, qsizetype from,
                                    const std::function<bool(const RegexMatch &)> &visit,
-                                   Options searchOptions, const StopCheck &stopRequested) const
+                                   Options searchOptions, const StopCheck &stopRequested,
+                                   quint64 retryLimit) const
 {
     if (!isValid())
         return SearchEnd::Completed;
@@ -260,8 +261,8 @@ Regex::SearchEnd Regex::searchFrom(QStringView text, Range range, qsizetype from
     while (position <= range.length) {
         if (position > firstPosition && stopRequested && stopRequested())
             return SearchEnd::Stopped;
-        onig_set_retry_limit_in_search_of_match_param(limits.get(),
-                                                      retryBudget(range.length - position));
+        onig_set_retry_limit_in_search_of_match_param(
+            limits.get(), retryLimitOf(range.length - position, retryLimit));
         onig_region_clear(region.get());
         const int found =
             onig_search_with_param(m_compiled->regex, start, end, bytesOf(subject + position), end,
@@ -314,15 +315,17 @@ std::optional<RegexMatch> Regex::firstMatch(QStringView text) const
 }
 
 std::optional<RegexMatch> Regex::firstMatchFrom(QStringView text, Range range, qsizetype from,
-                                                Options searchOptions, bool *engineFailed) const
+                                                Options searchOptions, bool *engineFailed,
+                                                quint64 retryLimit) const
 {
     std::optional<RegexMatch> first;
-    const SearchEnd end = searchFrom(text, range, from,
-                                     [&first](const RegexMatch &match) {
-                                         first = match;
-                                         return false;
-                                     },
-                                     searchOptions, {});
+    const SearchEnd end = searchFrom(
+        text, range, from,
+        [&first](const RegexMatch &match) {
+            first = match;
+            return false;
+        },
+        searchOptions, {}, retryLimit);
     if (engineFailed)
         *engineFailed = end == SearchEnd::TooComplex;
     return first;

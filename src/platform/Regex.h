@@ -90,6 +90,13 @@ public:
     using StopCheck = std::function<bool()>;
     static constexpr quint64 RetryFloor = 20000;
     static constexpr quint64 RetriesPerCharacter = 4;
+    // No limit of the caller's: the usual budget.
+    static constexpr quint64 UsualRetryLimit = ~quint64(0);
+    // The retries one engine call may take over `length` characters.
+    static quint64 retryBudget(qsizetype length)
+    {
+        return RetryFloor + RetriesPerCharacter * quint64(length);
+    }
 
     // Every match inside `range` in text order; `visit` returns false to end the walk (which
     // still counts as completed). stopRequested, when given, is asked before each engine call
@@ -107,9 +114,12 @@ public:
     std::optional<RegexMatch> firstMatch(QStringView text) const;
     // The first match that starts at or after `from` inside `range`; the part of the range
     // before `from` still counts for look-behind and anchors.
+    // A retryLimit below the usual budget makes the engine give up (too complex) sooner: a
+    // caller that shares one budget among many searches measures them so.
     std::optional<RegexMatch> firstMatchFrom(QStringView text, Range range, qsizetype from,
                                              Options searchOptions = NoOptions,
-                                             bool *engineFailed = nullptr) const;
+                                             bool *engineFailed = nullptr,
+                                             quint64 retryLimit = UsualRetryLimit) const;
     // search() without a stop check: false when the engine gave up before the end.
     bool enumerateMatches(QStringView text, Range range,
                           const std::function<bool(const RegexMatch &)> &visit,
@@ -149,7 +159,8 @@ private:
                               bool *engineFailed) const;
     SearchEnd searchFrom(QStringView text, Range range, qsizetype from,
                          const std::function<bool(const RegexMatch &)> &visit,
-                         Options searchOptions, const StopCheck &stopRequested) const;
+                         Options searchOptions, const StopCheck &stopRequested,
+                         quint64 retryLimit = UsualRetryLimit) const;
 
     struct Compiled;
     std::shared_ptr<const Compiled> m_compiled;

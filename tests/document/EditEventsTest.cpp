@@ -36,9 +36,10 @@ public:
         return std::nullopt;
     }
     bool isContinous(const QString &) const override { return true; }
-    void doColoring(Vx5Document *, Range range, const QString &) override
+    Range doColoring(Vx5Document *, Range range, const QString &) override
     {
         gColoredRanges.push_back(range);
+        return range;
     }
 };
 

@@ -36,10 +36,11 @@ class RedHeadColoring : public Vx5SyntaxColoring
 {
 public:
     bool isContinous(const QString &) const override { return false; }
-    void doColoring(Vx5Document *document, Range, const QString &) override
+    Range doColoring(Vx5Document *document, Range, const QString &) override
     {
         document->splitView()->firstTextView()->layoutManager()->addTemporaryAttribute(
             platform::ForegroundColorAttributeName, QColor(Qt::red), Range{0, 3});
+        return Range{0, 3};
     }
 };
 

@@ -209,6 +209,81 @@ TEST_F(SyntaxColoring, ABadPatternIsLogged)
     EXPECT_TRUE(log.contains("( : Regular Expression Error..."));
 }
 
+struct CostlyRuleRow
+{
+    const char *name;
+    const char *start;
+    const char *end;
+    int xs;
+    const char *tail;
+};
+
+class CostlyRules : public SyntaxColoring, public ::testing::WithParamInterface<CostlyRuleRow>
+{
+};
+
+// A rule that searches to the text end for each of its matches would take minutes over the
+// text: it stops for the pass, logged, after its first matches, and the later rule colours on.
+TEST_P(CostlyRules, StopForThePassAndLaterRulesColourTheRest)
+{
+    const CostlyRuleRow &row = GetParam();
+    useSet({coloringRule(row.start, row.end, "redColor"), coloringRule("b", "", "blueColor")});
+    putText(QString(row.xs, QLatin1Char('x')) + QString::fromUtf8(row.tail));
+    vxtest::MessageLog log;
+    chooseSet("Test");
+    ASSERT_TRUE(eventually([&] { return !document->isWholeColoringPending(); }));
+    EXPECT_TRUE(log.contains("work limit for the pass"));
+    platform::LayoutManager *pane = view->layoutManager();
+    EXPECT_EQ(colorLetterOf(pane->temporaryAttributesAt(0)), 'r');
+    EXPECT_EQ(colorLetterOf(pane->temporaryAttributesAt(row.xs - 1)), '.');
+    EXPECT_EQ(colorLetterOf(pane->temporaryAttributesAt(document->textStorage()->length() - 1)),
+              'b');
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, CostlyRules,
+                         ::testing::Values(CostlyRuleRow{"an end that refers to the start's groups",
+                                                         "(x)", "\\1Q", 20000, " b"},
+                                           CostlyRuleRow{
+                                               "a look-ahead that finds its end at the text end",
+                                               "x(?=[\\s\\S]*y)", "", 200000, " yb"}),
+                         vxtest::RowNameField());
+
+// A long text's first screen is coloured as the set is chosen, the rest a slice at a time;
+// a key typed meanwhile is taken, and the colours come out as one pass over the text gives
+// them, a comment across the slices' seams included.
+TEST_F(SyntaxColoring, ALongTextIsColouredFromItsStartAndKeysAreTakenMeanwhile)
+{
+    useSet({keywordRule, commentRule});
+    QString text;
+    std::string letters;
+    for (const qsizetype seam : {qsizetype(1) << 17, qsizetype(2) << 17}) {
+        while (text.size() < seam - 3000) {
+            text += QStringLiteral("int a;\n");
+            letters += "bbb....";
+        }
+        const QString comment = "/*" + QStringLiteral(" int\n").repeated(2000) + "*/\n";
+        text += comment;
+        letters += std::string(size_t(comment.size()) - 1, 'g') + ".";
+    }
+    for (int line = 0; line < 10000; ++line) {
+        text += QStringLiteral("int a;\n");
+        letters += "bbb....";
+    }
+    putText(text);
+    view->setSelectedRange(Range{0, 0});
+    chooseSet("Test");
+    ASSERT_TRUE(document->isWholeColoringPending());
+    platform::LayoutManager *pane = view->layoutManager();
+    EXPECT_EQ(colorLetterOf(pane->temporaryAttributesAt(0)), 'b');
+    EXPECT_EQ(colorLetterOf(pane->temporaryAttributesAt(text.size() - 7)), '.');
+
+    QTest::keyClicks(view, "int ");
+    ASSERT_TRUE(eventually([&] { return !document->isWholeColoringPending(); }));
+    ASSERT_TRUE(eventually([&] { return !document->isLazyUpdatePending(); }));
+    EXPECT_TRUE(document->string().startsWith(QStringLiteral("int int a;")));
+    EXPECT_EQ(colours(), "bbb." + letters);
+}
+
 TEST_F(SyntaxColoring, APatternOverItsWorkLimitEndsForThePassAndLaterRulesRun)
 {
     useSet({coloringRule("(a|aa)*[^ab]", "", "redColor"), coloringRule("b", "", "blueColor")});

@@ -1,0 +1,54 @@
+#include "document/Vx5SlicedColoring.h"
+
+#include <algorithm>
+
+using platform::Range;
+
+Vx5SlicedColoring::Vx5SlicedColoring(ColorRange colorRange) : m_colorRange(std::move(colorRange))
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(0);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { colorNextSlice(SliceLength); });
+}
+
+void Vx5SlicedColoring::start(Range range)
+{
+    if (isPending()) {
+        m_next = std::min(m_next, range.location);
+        m_end = std::max(m_end, range.end());
+    } else {
+        m_next = range.location;
+        m_end = range.end();
+    }
+    m_timer.stop();
+    colorNextSlice(FirstSliceLength);
+}
+
+void Vx5SlicedColoring::stop()
+{
+    m_timer.stop();
+}
+
+namespace {
+// Where an index after an edit's start goes: along with the text, never into what it removed.
+qsizetype shiftedBySlicedEdit(qsizetype index, Range edited, qsizetype delta)
+{
+    return index > edited.location ? std::max(index + delta, edited.location) : index;
+}
+} // namespace
+
+void Vx5SlicedColoring::textDidChange(Range range, qsizetype delta)
+{
+    m_next = shiftedBySlicedEdit(m_next, range, delta);
+    m_end = shiftedBySlicedEdit(m_end, range, delta);
+}
+
+void Vx5SlicedColoring::colorNextSlice(qsizetype length)
+{
+    const Range slice{m_next, std::clamp<qsizetype>(m_end - m_next, 0, length)};
+    const Range written = m_colorRange(slice);
+    // A start without an end colours on past the slice: that part is done too.
+    m_next = std::max(slice.end(), written.end());
+    if (m_next < m_end)
+        m_timer.start();
+}

@@ -1,0 +1,39 @@
+// The colouring of a long range a slice at a time: the first slice (what a document shows when
+// it opens) at once, the rest from the event loop, so that keys, menus and D-Bus calls are
+// handled between slices. Edits before the slice to come move it along with the text.
+#pragma once
+
+#include "platform/Range.h"
+
+#include <QTimer>
+
+#include <functional>
+
+class Vx5SlicedColoring
+{
+public:
+    // Colours a range; answers the characters it wrote, which may reach past the range.
+    using ColorRange = std::function<platform::Range(platform::Range range)>;
+
+    // The first slice holds more than a screen shows and takes a few milliseconds; the later
+    // ones take some ten milliseconds each.
+    static constexpr qsizetype FirstSliceLength = qsizetype(1) << 15;
+    static constexpr qsizetype SliceLength = qsizetype(1) << 17;
+
+    explicit Vx5SlicedColoring(ColorRange colorRange);
+
+    // Colours the first slice of the range now, the rest later; joins a colouring under way.
+    void start(platform::Range range);
+    void stop();
+    bool isPending() const { return m_timer.isActive(); }
+    // The text's characters in range were replaced, changing its length by delta.
+    void textDidChange(platform::Range range, qsizetype delta);
+
+private:
+    void colorNextSlice(qsizetype length);
+
+    ColorRange m_colorRange;
+    QTimer m_timer;
+    qsizetype m_next = 0;
+    qsizetype m_end = 0;
+};
