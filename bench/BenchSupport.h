@@ -5,6 +5,7 @@
 #include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
 #include "platform/Alert.h"
+#include "platform/ModalDialog.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorage.h"
@@ -110,6 +111,7 @@ inline int run(int argc, char **argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication application(argc, argv);
+    Vx5DocumentController::registerAsEditorServices();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -124,7 +126,8 @@ struct LaunchedEditor
 };
 
 // Launches the editor as the user's is: offscreen, its settings in a folder of their own, alerts
-// answered with their default button. `argc` must outlive the editor.
+// answered with their default button, dialogs accepted as they stand. `argc` must outlive the
+// editor.
 inline std::unique_ptr<LaunchedEditor> launchEditor(int &argc, char **argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
@@ -132,8 +135,11 @@ inline std::unique_ptr<LaunchedEditor> launchEditor(int &argc, char **argv)
     auto editor = std::make_unique<LaunchedEditor>();
     setenv("XDG_CONFIG_HOME", editor->settings.path().toLocal8Bit().constData(), 1);
     editor->application.emplace(argc, argv);
+    Vx5DocumentController::registerAsEditorServices();
     Vx5DocumentController::sharedDocumentController()->applicationWillFinishLaunching();
     platform::Alert::setResponder([](const platform::AlertSpec &) { return 0; });
+    // Questions such as which encoding a file is in take the detected answer.
+    platform::ModalDialog::setResponder([](QDialog *dialog) { dialog->accept(); });
     return editor;
 }
 

@@ -4,8 +4,8 @@
 #include "BenchSupport.h"
 
 #include "coloring/Vx5SyntaxColoringStore.h"
-#include "find/Vx5FindFieldCompletion.h"
 #include "platform/UserDefaults.h"
+#include "tools/Vx5FindFieldCompletion.h"
 #include "tools/Vx6AutoIndex.h"
 #include "tools/Vx6CompletionWords.h"
 

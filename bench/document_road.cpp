@@ -13,7 +13,9 @@
 #include "platform/text/TextViewBase.h"
 #include "windows/Vx5DocDrawerView.h"
 #include "windows/Vx5DocInfoView.h"
+#include "windows/Vx5InfoDrawer.h"
 #include "windows/Vx6TabbedWindow.h"
+#include "windows/Vx6WindowController.h"
 
 #include <QApplication>
 #include <QDir>
@@ -191,7 +193,7 @@ void keystrokeWhileCounting(benchmark::State &state, const QString &path, double
         return;
     Vx5Document *document = Vx5Document::currentDocumentForWindow(view->window());
     document->showDocumentInfo(nullptr);
-    Vx5DocInfoView *info = document->docDrawerView()->infoView();
+    Vx5DocInfoView *info = document->windowController()->drawer()->drawerView()->infoView();
     sendKey(view, QStringLiteral("w"));
     paint(view);
     QElapsedTimer timer;

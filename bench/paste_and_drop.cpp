@@ -136,6 +136,7 @@ int main(int argc, char **argv)
     setenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit().constData(), 1);
     setenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit().constData(), 1);
     QApplication application(argc, argv);
+    Vx5DocumentController::registerAsEditorServices();
     Vx5DocumentController::sharedDocumentController()->applicationWillFinishLaunching();
     platform::Alert::setResponder([](const platform::AlertSpec &) { return 0; });
     benchmark::Initialize(&argc, argv);

@@ -4,6 +4,7 @@
 #include "app/Vx5HandOverQueue.h"
 #include "app/Vx5ServicesAdaptor.h"
 #include "app/Vx5SingleInstance.h"
+#include "app/Vx5UpdateCheck.h"
 #include "document/Vx5Document.h"
 #include "keybindings/Vx5KeyCapture.h"
 #include "names/Vx5SettingsKeys.h"
@@ -24,6 +25,7 @@ Vx5Application::Vx5Application(int &argc, char **argv) : QApplication(argc, argv
     setApplicationName(QStringLiteral("Vellox X"));
     setApplicationDisplayName(QStringLiteral("Vellox X"));
     setDesktopFileName(QStringLiteral("org.vellox.VelloxX"));
+    Vx5DocumentController::registerAsEditorServices();
 }
 
 Vx5Application::~Vx5Application()
@@ -88,6 +90,7 @@ void Vx5Application::launch(const QStringList &paths)
         platform::UserDefaults::standard().boolForKey(settingskey::swapYenAndBackSlash));
     // Plug-ins are found once, before the first window builds its menus.
     Vx5PluginManager::sharedPluginManager()->awakeFromNib();
+    Vx5UpdateCheck::pluginNotifier() = &Vx5PluginManager::notifyOfVersionCheck;
     controller->applicationWillFinishLaunching();
     Vx5ScriptMenus::initScriptMenus();
     Vx5ScriptMenus::installContextMenuScripts();

@@ -2,6 +2,7 @@
 
 #include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
+#include "platform/MenuCommand.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -10,29 +11,9 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenuBar>
-#include <QMetaMethod>
 #include <QWidget>
 
 namespace {
-// Only our own classes answer commands: Qt's slots (close, hide, update...) are no commands.
-bool isOwnMethod(const QMetaObject *meta, int index)
-{
-    if (index < 0)
-        return false;
-    const QMetaMethod method = meta->method(index);
-    if (method.methodType() != QMetaMethod::Method && method.methodType() != QMetaMethod::Slot)
-        return false;
-    if (method.access() != QMetaMethod::Public)
-        return false;
-    return method.enclosingMetaObject()->className()[0] != 'Q';
-}
-
-int commandIndex(const QMetaObject *meta, const QByteArray &selector, bool withSender)
-{
-    const QByteArray signature = selector + (withSender ? "(QAction*)" : "()");
-    const int index = meta->indexOfMethod(signature.constData());
-    return isOwnMethod(meta, index) ? index : -1;
-}
 // The window's focused widget; while the menu bar holds the keyboard (Alt and the arrows), the
 // text view the user was in.
 QWidget *focusedWidget(Vx6WindowController *windowController)
@@ -74,20 +55,17 @@ QList<QObject *> Vx5CommandForwarding::responderChain() const
 
 QByteArray Vx5CommandForwarding::selectorOf(const QAction *item)
 {
-    return item ? item->property("vxSelector").toByteArray() : QByteArray();
+    return platform::menucommand::selectorOf(item);
 }
 
 void Vx5CommandForwarding::setSelector(QAction *item, const QByteArray &selector)
 {
-    item->setProperty("vxSelector", selector);
+    platform::menucommand::setSelector(item, selector);
 }
 
 bool Vx5CommandForwarding::answers(const QObject *receiver, const QByteArray &selector)
 {
-    if (!receiver || selector.isEmpty())
-        return false;
-    const QMetaObject *meta = receiver->metaObject();
-    return commandIndex(meta, selector, true) >= 0 || commandIndex(meta, selector, false) >= 0;
+    return platform::menucommand::answers(receiver, selector);
 }
 
 QObject *Vx5CommandForwarding::targetForAction(const QByteArray &selector) const
@@ -101,24 +79,12 @@ QObject *Vx5CommandForwarding::targetForAction(const QByteArray &selector) const
 
 bool Vx5CommandForwarding::validateWith(QObject *receiver, QAction *item)
 {
-    const QMetaObject *meta = receiver->metaObject();
-    const int index = meta->indexOfMethod("validateMenuItem(QAction*)");
-    if (!item || index < 0)
-        return true;
-    bool enabled = true;
-    meta->method(index).invoke(receiver, Qt::DirectConnection, Q_RETURN_ARG(bool, enabled),
-                               Q_ARG(QAction *, item));
-    return enabled;
+    return platform::menucommand::validateWith(receiver, item);
 }
 
 bool Vx5CommandForwarding::invoke(QObject *receiver, const QByteArray &selector, QAction *sender)
 {
-    const QMetaObject *meta = receiver->metaObject();
-    if (const int index = commandIndex(meta, selector, true); index >= 0)
-        return meta->method(index).invoke(receiver, Qt::DirectConnection, Q_ARG(QAction *, sender));
-    if (const int index = commandIndex(meta, selector, false); index >= 0)
-        return meta->method(index).invoke(receiver, Qt::DirectConnection);
-    return false;
+    return platform::menucommand::invoke(receiver, selector, sender);
 }
 
 bool Vx5CommandForwarding::validate(const QByteArray &selector, QAction *item) const

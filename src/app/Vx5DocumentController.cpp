@@ -1,14 +1,14 @@
 #include "app/Vx5DocumentController.h"
 
-#include "app/Vx5FactoryDefaults.h"
-#include "app/Vx5SupportFolder.h"
 #include "app/Vx5UpdateCheck.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5FactoryDefaults.h"
 #include "names/Vx5MenuTags.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
+#include "platform/Vx5SupportFolder.h"
 #include "prefs/Vx6PrefController.h"
 #include "views/Vx5ColorPanel.h"
 #include "views/Vx5SplitView.h"
@@ -23,7 +23,6 @@
 
 #include <algorithm>
 
-float gUnitConversionFactor[4] = {1.0f, 28.35f, 72.0f, 12.0f};
 QStringList gHTMLExtensions;
 QStringList gPlainTextExtensions;
 QStringList gExcludeExtensionsArray;

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "app/Vx5RecentList.h"
-#include "document/DocumentHost.h"
 #include "document/Vx5BackupInfo.h"
 #include "document/Vx5CharacterSets.h"
 #include "fileio/Vx5OpenOptions.h"
+#include "host/EditorServices.h"
 #include "names/Vx5SettingsKeys.h"
 
 #include <QAction>
@@ -42,7 +42,7 @@ bool isExcludeFile(const QString &path);
 // The name the file manager shows for a path.
 QString displayName(const QString &path);
 
-class Vx5DocumentController : public QObject, public DocumentHost
+class Vx5DocumentController : public QObject, public EditorServices
 {
     Q_OBJECT
 public:
@@ -64,23 +64,23 @@ public:
     QList<Vx6TabbedWindow *> docWindows() const;
     int countDocuments() const { return int(documents().size()); }
     Vx5Document *currentDocument() const;
-    Vx5Document *currentDocumentOfNthWindow(int n) const;
+    Vx5Document *currentDocumentOfNthWindow(int n) const override;
     // Every open document builds its completion word list anew (after a dictionary changed).
     void resetCompletionDictionaries();
     // The find fields complete from the front document's words; a dictionary saved by the
     // completion editor resets every document's words.
     static void installFindFieldCompletion();
-    void inValidateAllSpendTimeTimer();
+    void inValidateAllSpendTimeTimer() override;
 
     // --- menu commands
     Vx5Document *createNewWindow();
-    Vx5Document *createNewTab();
+    Vx5Document *createNewTab() override;
     void saveAll();
     void closeAll();
     void nextWindowToFront();
     void tileDocWindow(int count, bool vertical);
     bool validateMenuItemTag(int tag) const;
-    void openWithEncodingAccessory(bool withAccessory, bool withTab);
+    void openWithEncodingAccessory(bool withAccessory, bool withTab) override;
     // The same as menu commands by name (Vx5DocumentController_MenuCommands.cpp).
     Q_INVOKABLE void createNewWindow(QAction *) { createNewWindow(); }
     Q_INVOKABLE void createNewTab(QAction *) { createNewTab(); }
@@ -124,8 +124,8 @@ public:
     void setNoteRecentFlag(bool on) { m_noteRecentFlag = on; }
     // The open-documents request: files from the command line, another start, a drop. While
     // another request runs, the paths wait and are retried every 0.1 s.
-    void applicationOpenFiles(const QStringList &paths);
-    bool applicationOpenFile(const QString &path, bool forceTabs = false);
+    void applicationOpenFiles(const QStringList &paths) override;
+    bool applicationOpenFile(const QString &path, bool forceTabs = false) override;
     void openFiles(const QStringList &paths, Vx6WindowController *windowController);
     Vx5Document *openFile(const QString &path, Vx6WindowController *windowController);
     bool isOpenBusy() const { return m_openBusy; }
@@ -143,12 +143,13 @@ public:
     // (Vx5DocumentController_EncodingDialogs.cpp).
     Vx5EncodingQuestions *encodingQuestions();
     // The writer's question: a Cocoa encoding that holds the text, or -1 when cancelled.
-    qint64 chooseEncodingAlert(const QString &fileName, const QString &text, quint32 encoding);
+    qint64 chooseEncodingAlert(const QString &fileName, const QString &text,
+                               quint32 encoding) override;
 
     // --- the load command of the command-line opener (Vx5DocumentController_Load.cpp)
     // Opens a file as a tab of the front window (useTab) or in a new window, without restoring
     // a stored selection; the document, or nullptr with why it failed in failure.
-    Vx5Document *handleLoad(const QString &path, bool useTab, QString *failure = nullptr);
+    Vx5Document *handleLoad(const QString &path, bool useTab, QString *failure = nullptr) override;
 
     // --- recent items (Vx5DocumentController_Recent.cpp)
     // Loads both lists and builds the Open Recent menus.
@@ -232,50 +233,20 @@ public:
     void replyToApplicationShouldTerminate(bool shouldTerminate);
     bool isTerminationPending() const { return m_terminationPending; }
 
-    QString tabToolTipMsg1() const { return m_tabToolTipMsg1; }
-    QString tabToolTipMsg2() const { return m_tabToolTipMsg2; }
+    QString tabToolTipMsg1() const override { return m_tabToolTipMsg1; }
+    QString tabToolTipMsg2() const override { return m_tabToolTipMsg2; }
 
-    // --- host of the documents in no window, and the application's part of every host
-    // (Vx5DocumentController_DocumentHost.cpp)
-    QObject *hostObject() override;
-    Vx6WindowController *hostWindowController() override;
-    Vx6TabbedWindow *hostTabbedWindow() override;
-    QWidget *hostWindow() override;
-    void showHostWindow() override;
-    bool isSelectedDocument(const Vx5Document *document) override;
-    int numberOfTabs() override;
-    bool holdsTabOf(const Vx5Document *document) override;
-    void prepareTabFor(Vx5Document *document, bool transientDocumentShown) override;
-    void showTabOf(Vx5Document *document, QWidget *editingView, bool suppressTabBar) override;
-    void discardTabOf(Vx5Document *document) override;
-    void removeTabOf(Vx5Document *document) override;
-    void selectTabOf(Vx5Document *document) override;
-    void closeTabOf(Vx5Document *document) override;
-    void setTabLabel(Vx5Document *document, const QString &label) override;
-    void setTabToolTip(Vx5Document *document, const QString &toolTip) override;
-    void applyTitleOf(Vx5Document *document) override;
-    void setEditedMarkOf(Vx5Document *document, bool edited) override;
-    void refreshToolbar(Vx5Document *document, int toolbarParts) override;
-    bool toolbarFollowsSelection() override;
-    void refreshToolbarForSelection(Vx5Document *document, platform::Range range) override;
-    std::optional<quint32> toolbarLineEndingsChoice() override;
-    std::optional<quint32> toolbarEncodingChoice() override;
-    int toolbarDocWidthChoice() override;
-    QString toolbarCharSizeText() override;
-    bool showsToolbarFindField() override;
-    void selectAllToolbarSearchText() override;
-    void focusToolbarSearchField() override;
-    void searchUsingToolbarFields(Vx5Document *document) override;
-    void replaceUsingToolbarFields(Vx5Document *document) override;
-    Vx5InfoDrawer *infoDrawer(bool create) override;
-    void openFileDrawerAt(const QString &folder) override;
+    // --- the application's services (Vx5DocumentController_EditorServices.cpp)
+    // Registers the controller, made on first use, as editorServices() and as the plug-ins'
+    // document controller; the application does it at start, and so do the tests.
+    static void registerAsEditorServices();
     QList<Vx5Document *> openDocuments() override;
     QList<Vx5Document *> documentsFrontToBack() override;
-    QList<Vx5Document *> documentsInWindow(Vx6TabbedWindow *window) override;
+    QList<Vx5Document *> documentsInWindow(QWidget *window) override;
     Vx5Document *currentDocumentInWindow(QWidget *window) override;
     Vx5Document *frontDocument() override;
-    DocumentHost *newWindowHost() override;
-    DocumentHost *windowHostForOpening() override;
+    DocumentWindow *newWindow() override;
+    DocumentWindow *windowForOpening() override;
     void openRemoteURL(const QString &url,
                        const std::function<void(Vx5Document *)> &opened) override;
     Vx5OpenOptions currentOpenOptions() override;
@@ -296,6 +267,20 @@ public:
     QString supportFolderPathFor(const QString &name) override;
     float unitConversionFactor(int unit) override;
     QColor menuColorForTag(int tag) override;
+    Vx5Document *openFileInWindow(const QString &path, DocumentWindow *window) override;
+    void openFilesInWindow(const QStringList &paths, DocumentWindow *window) override;
+    void openURLInWindow(const QString &url, DocumentWindow *window) override;
+    QStringList excludedExtensions() override;
+    QString menuColorNameForTag(int tag) override;
+    bool showsFileDrawerAtRight() override;
+    void setYenAndBackSlashInput(bool on) override;
+    void quitAfterReview() override;
+    void installMainMenu(DocumentWindow *window) override;
+    QList<QMenuBar *> documentWindowMenuBars() override;
+    void fillDetachedMenuBar(QMenuBar *menuBar) override;
+    bool validateMenuItemInWindow(QAction *item, DocumentWindow *window) override;
+    bool answersCommand(const QByteArray &selector, DocumentWindow *window) override;
+    bool sendCommand(const QByteArray &selector, QAction *sender, DocumentWindow *window) override;
 
 signals:
     // Sent when the application should quit now.

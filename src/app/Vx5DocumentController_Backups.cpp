@@ -4,10 +4,10 @@
 // open loses anything: such records stay listed and are offered again at the next launch.
 #include "app/Vx5DocumentController.h"
 
-#include "app/Vx5SupportFolder.h"
 #include "document/Vx5Document.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
+#include "platform/Vx5SupportFolder.h"
 #include "windows/Vx6WindowController.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "app/Vx5DocumentController.h"
 
 #include "document/Vx5Document.h"
-#include "find/Vx5FindFieldCompletion.h"
 #include "platform/NotificationCenter.h"
+#include "tools/Vx5FindFieldCompletion.h"
 
 void Vx5DocumentController::resetCompletionDictionaries()
 {

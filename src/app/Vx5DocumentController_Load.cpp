@@ -1,8 +1,8 @@
 // The load command: one file from the command-line opener, into the front window or a new one.
 #include "app/Vx5DocumentController.h"
 
-#include "app/Vx5LoadCommandOptions.h"
 #include "document/Vx5Document.h"
+#include "fileio/Vx5LoadCommandOptions.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"

@@ -4,11 +4,11 @@
 
 #include "app/Vx5OpenAccessoryView.h"
 #include "app/Vx5OpenPanel.h"
-#include "app/Vx5PluginInstall.h"
 #include "document/Vx5Document.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
+#include "plugins/Vx5PluginInstall.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
 

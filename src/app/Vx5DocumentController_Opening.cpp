@@ -3,13 +3,13 @@
 #include "app/Vx5DocumentController.h"
 
 #include "app/Vx5ExternalEditorRequests.h"
-#include "app/Vx5PluginInstall.h"
 #include "document/Vx5Document.h"
 #include "find/FileMatching.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
+#include "plugins/Vx5PluginInstall.h"
 #include "windows/Vx6WindowController.h"
 
 #include <QFileInfo>

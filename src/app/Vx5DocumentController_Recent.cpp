@@ -2,11 +2,11 @@
 // in the Open Recent submenu of every window's File menu.
 #include "app/Vx5DocumentController.h"
 
-#include "app/Vx5KeyState.h"
 #include "document/Vx5Document.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
+#include "platform/Vx5KeyState.h"
 #include "windows/Vx6WindowController.h"
 
 #include <QAction>

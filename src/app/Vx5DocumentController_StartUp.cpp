@@ -3,11 +3,11 @@
 // Asking the desktop to start the editor again at login has no counterpart here and is left out.
 #include "app/Vx5DocumentController.h"
 
-#include "app/Vx5SupportFolder.h"
 #include "document/Vx5Document.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
+#include "platform/Vx5SupportFolder.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
 

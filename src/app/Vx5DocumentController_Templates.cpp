@@ -3,10 +3,10 @@
 #include "app/Vx5DocumentController.h"
 
 #include "app/Vx5CommandForwarding.h"
-#include "app/Vx5SupportFolder.h"
 #include "document/Vx5Document.h"
 #include "fileio/UpdateDirectoryContents.h"
 #include "platform/Localization.h"
+#include "platform/Vx5SupportFolder.h"
 #include "windows/Vx6WindowController.h"
 
 #include <QAction>

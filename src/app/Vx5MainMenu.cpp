@@ -11,6 +11,7 @@
 #include "app/Vx5MenuKeyEquivalents.h"
 #include "keybindings/Vx5MenuShortcuts.h"
 #include "platform/Localization.h"
+#include "platform/MenuItems.h"
 #include "plugins/Vx5PluginManager.h"
 #include "scripting/Vx5ScriptMenus.h"
 #include "windows/Vx6TabbedWindow.h"
@@ -106,16 +107,6 @@ StandardMenus addStandardMenus(QMenuBar *bar, Vx6WindowController *controller)
     return menus;
 }
 
-void collectItems(QMenu *menu, QList<QAction *> &items)
-{
-    for (QAction *action : menu->actions()) {
-        if (action->isSeparator())
-            continue;
-        items.append(action);
-        if (action->menu())
-            collectItems(action->menu(), items);
-    }
-}
 } // namespace
 
 namespace Vx5MainMenu {
@@ -144,21 +135,12 @@ void fillDetachedMenuBar(QMenuBar *menuBar)
 
 QList<QAction *> allItems(QMenuBar *menuBar)
 {
-    QList<QAction *> items;
-    for (QAction *menuAction : menuBar->actions()) {
-        if (QMenu *menu = menuAction->menu())
-            collectItems(menu, items);
-    }
-    return items;
+    return platform::menuitems::allItems(menuBar);
 }
 
 QAction *actionWithTag(QMenuBar *menuBar, int tag)
 {
-    for (QAction *action : allItems(menuBar)) {
-        if (!action->menu() && action->data().isValid() && action->data().toInt() == tag)
-            return action;
-    }
-    return nullptr;
+    return platform::menuitems::itemWithTag(menuBar, tag);
 }
 
 bool validateItem(QAction *item, Vx6WindowController *controller)

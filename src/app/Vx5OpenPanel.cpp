@@ -1,8 +1,8 @@
 #include "app/Vx5OpenPanel.h"
 
 #include "app/Vx5OpenAccessoryView.h"
-#include "app/Vx5PluginInstall.h"
 #include "platform/Localization.h"
+#include "plugins/Vx5PluginInstall.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,6 +4,7 @@
 #include "app/Vx5HandOverQueue.h"
 #include "app/Vx5RelayAdaptor.h"
 #include "document/Vx5CallerNotices.h"
+#include "platform/BusCaller.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
@@ -35,8 +36,7 @@ bool callerIsSameUser(const QDBusConnection &connection, const QDBusMessage &mes
 bool Vx5SingleInstance::isCallerSameUser(const QDBusConnection &connection,
                                          const QDBusMessage &message)
 {
-    const QDBusReply<uint> uid = connection.interface()->serviceUid(message.service());
-    return uid.isValid() && uid.value() == uint(getuid());
+    return platform::isBusCallerSameUser(connection, message);
 }
 
 // org.freedesktop.Application, answered only for callers of this user.

@@ -2,6 +2,8 @@
 // offers org.freedesktop.Application there; a later start hands its files over and exits.
 #pragma once
 
+#include "scripting/Vx5ScriptCallEndpoint.h"
+
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
@@ -11,7 +13,7 @@
 #include <functional>
 
 // The bus sets the context of a call answered by an adaptor on the adaptor's parent: here.
-class Vx5SingleInstance : public QObject, protected QDBusContext
+class Vx5SingleInstance : public QObject, protected QDBusContext, public Vx5ScriptCallEndpoint
 {
     Q_OBJECT
 public:
@@ -38,17 +40,17 @@ public:
     // The scripting object model's side of org.vellox.VelloxX.Application: Load with all its
     // arguments, and every other command. It answers the call (a reply or an error message);
     // while none is set, Load opens through the load handler and the rest fail.
-    using ScriptCallHandler = std::function<QDBusMessage(const QDBusMessage &call)>;
-    void setScriptCallHandler(ScriptCallHandler handler)
+    void setScriptCallHandler(ScriptCallHandler handler) override
     {
         m_scriptCallHandler = std::move(handler);
     }
-    QDBusConnection connection() const { return m_bus; }
+    QDBusConnection connection() const override { return m_bus; }
+    QObject *endpointObject() override { return this; }
 
-    QString serviceName() const { return m_serviceName; }
+    QString serviceName() const override { return m_serviceName; }
     // Whether a call on the bus comes from a program of this user.
     static bool isCallerSameUser(const QDBusConnection &connection, const QDBusMessage &message);
-    QString objectPath() const;
+    QString objectPath() const override;
 
 signals:
     void openRequested(const QStringList &paths);

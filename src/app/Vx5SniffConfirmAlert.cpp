@@ -1,7 +1,7 @@
 #include "app/Vx5SniffConfirmAlert.h"
 
-#include "app/Vx5FactoryDefaults.h"
 #include "document/EncodingPopUpButton.h"
+#include "document/Vx5FactoryDefaults.h"
 #include "find/Vx5PreferencesLink.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Encodings.h"

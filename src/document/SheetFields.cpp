@@ -1,7 +1,8 @@
 #include "document/SheetFields.h"
 
-#include "document/DocumentHost.h"
 #include "document/Vx5Document.h"
+#include "host/DocumentWindow.h"
+#include "host/EditorServices.h"
 #include "platform/Localization.h"
 
 #include <QComboBox>
@@ -40,7 +41,7 @@ double decimalValue(float factor)
 
 double pointsPerUnit(int unit)
 {
-    const float factor = Vx5Document::applicationHost().unitConversionFactor(unit);
+    const float factor = editorServices().unitConversionFactor(unit);
     return factor > 0 ? decimalValue(factor) : 1;
 }
 

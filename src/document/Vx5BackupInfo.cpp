@@ -1,7 +1,8 @@
 #include "document/Vx5BackupInfo.h"
 
-#include "document/DocumentHost.h"
 #include "document/Vx5Document.h"
+#include "host/DocumentWindow.h"
+#include "host/EditorServices.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -55,7 +56,7 @@ Vx5BackupInfo::Vx5BackupInfo(Vx5Document *document)
 
 QString Vx5BackupInfo::backupsFolderPath()
 {
-    return Vx5Document::applicationHost().supportFolderPathFor(QStringLiteral("backups"));
+    return editorServices().supportFolderPathFor(QStringLiteral("backups"));
 }
 
 qint64 Vx5BackupInfo::secondsSinceReferenceDate(const QDateTime &when)

@@ -1,12 +1,13 @@
 #include "document/Vx5Document.h"
 
-#include "document/DocumentHost.h"
 #include "document/Vx5DocumentCallers.h"
 #include "document/Vx5DocumentHooks.h"
 #include "document/Vx5DocumentPlugins.h"
 #include "document/Vx5SheetController.h"
 #include "document/Vx5TextStorage.h"
 #include "fileio/PathHelpers.h"
+#include "host/DocumentWindow.h"
+#include "host/EditorServices.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/EncodingNumbers.h"
@@ -22,7 +23,6 @@
 namespace {
 QPointer<Vx5Document> gTransientDocument;
 QSize gTransientWindowSize;
-DocumentHost *(*gApplicationHostProvider)() = nullptr;
 } // namespace
 
 // --- making documents
@@ -69,7 +69,7 @@ Vx5Document::~Vx5Document()
     clearBackup();
 }
 
-Vx5Document *Vx5Document::createAttached(const QString &path, DocumentHost *windowController,
+Vx5Document *Vx5Document::createAttached(const QString &path, DocumentWindow *window,
                                          std::optional<bool> plainText)
 {
     auto *document = new Vx5Document(plainText);
@@ -78,14 +78,14 @@ Vx5Document *Vx5Document::createAttached(const QString &path, DocumentHost *wind
     // The file goes into the untouched untitled document's window and takes its place once it
     // has been read; a file that cannot be read leaves the untitled document where it was.
     if (transient)
-        windowController = transient->m_hostObject ? transient->m_host : nullptr;
-    if (!windowController)
-        windowController = applicationHost().newWindowHost();
+        window = transient->documentWindow();
+    if (!window)
+        window = editorServices().newWindow();
 
-    windowController->prepareTabFor(document, gTransientDocument != nullptr);
-    if (!document->initWithPath2(path, windowController->hostWindow(), transient)) {
+    window->prepareTabFor(document, gTransientDocument != nullptr);
+    if (!document->initWithPath2(path, window->windowWidget(), transient)) {
         document->stopLazyUpdate();
-        windowController->discardTabOf(document);
+        window->discardTabOf(document);
         return nullptr;
     }
     return document;
@@ -98,7 +98,8 @@ void Vx5Document::releaseTransientDocument(const QPointer<Vx5Document> &transien
         !doesExistTransientDocument())
         return;
     gTransientDocument = nullptr;
-    transient->host().removeTabOf(transient.data());
+    if (DocumentWindow *shownIn = transient->documentWindow())
+        shownIn->removeTabOf(transient.data());
 }
 
 bool Vx5Document::initWithPath2(const QString &path, QWidget *window,
@@ -135,9 +136,11 @@ void Vx5Document::awakeFromNib()
     m_splitView = new Vx5SplitView(m_textStorage.get(), this);
     m_splitView->setObjectName(QStringLiteral("editingView"));
     applySettingsToEditingView();
-    host().showTabOf(this, m_splitView,
-                     doesExistTransientDocument() && !platform::UserDefaults::standard().boolForKey(
-                                                         settingskey::alwaysShowTabBar));
+    if (DocumentWindow *shownIn = documentWindow())
+        shownIn->showTabOf(
+            this, m_splitView,
+            doesExistTransientDocument() &&
+                !platform::UserDefaults::standard().boolForKey(settingskey::alwaysShowTabBar));
     if (m_settings.docWindowType == 1) { // the file's records or the defaults ask for pages
         m_settings.docWindowType = 0;
         wrapToPage();
@@ -187,9 +190,9 @@ void Vx5Document::observeUndoManager()
             &Vx5Document::undoManagerChangeDone);
 }
 
-Vx5Document *Vx5Document::openUntitled(bool transient, DocumentHost *windowController)
+Vx5Document *Vx5Document::openUntitled(bool transient, DocumentWindow *window)
 {
-    Vx5Document *document = createAttached(QString(), windowController);
+    Vx5Document *document = createAttached(QString(), window);
     if (!document)
         return nullptr;
     gTransientDocument = nullptr;
@@ -204,7 +207,7 @@ Vx5Document *Vx5Document::openUntitled(bool transient, DocumentHost *windowContr
     return document;
 }
 
-Vx5Document *Vx5Document::openDocumentWithPath(const QString &path, DocumentHost *windowController)
+Vx5Document *Vx5Document::openDocumentWithPath(const QString &path, DocumentWindow *window)
 {
     Vx5Document *document = documentForPath(path);
     const bool alreadyOpen = document != nullptr;
@@ -230,22 +233,22 @@ Vx5Document *Vx5Document::openDocumentWithPath(const QString &path, DocumentHost
         document->doRevert();
     }
     if (!document)
-        document = createAttached(path, windowController);
+        document = createAttached(path, window);
     if (!document)
         return nullptr;
     if (!alreadyOpen)
         document->setInitialState();
     document->showWindow();
-    if (alreadyOpen)
-        document->host().selectTabOf(document);
+    if (DocumentWindow *shownIn = document->documentWindow(); alreadyOpen && shownIn)
+        shownIn->selectTabOf(document);
     if (alreadyOpen) // opened again: it moves to the top of the recent items
         document->noteNewRecentDocumentURL(QUrl::fromLocalFile(document->documentName()));
     return document;
 }
 
-Vx5Document *Vx5Document::openUntitledPlainText(DocumentHost *windowController)
+Vx5Document *Vx5Document::openUntitledPlainText(DocumentWindow *window)
 {
-    Vx5Document *document = createAttached(QString(), windowController, true);
+    Vx5Document *document = createAttached(QString(), window, true);
     if (!document)
         return nullptr;
     gTransientDocument = nullptr;
@@ -259,14 +262,14 @@ void Vx5Document::noteNewRecentDocumentURL(const QUrl &url)
 {
     if (Vx5DocumentCallers::isFromOutsideCaller(this))
         return; // a file of another program's, not one the user chose
-    host().addToRecentDocuments(url);
+    editorServices().addToRecentDocuments(url);
 }
 
 Vx5Document *Vx5Document::makeScriptedDocument()
 {
-    DocumentHost *windowController = applicationHost().newWindowHost();
-    applicationHost().initOpenPropertiesFromDefaults();
-    Vx5Document *document = createAttached(QString(), windowController);
+    DocumentWindow *window = editorServices().newWindow();
+    editorServices().initOpenPropertiesFromDefaults();
+    Vx5Document *document = createAttached(QString(), window);
     if (!document)
         return nullptr;
     gTransientDocument = nullptr;
@@ -281,7 +284,7 @@ void Vx5Document::setInitialState()
     const qint64 saveAttributes =
         platform::UserDefaults::standard().integerForKey(settingskey::saveWindowAttributes);
     QWidget *window = windowWidget();
-    if ((saveAttributes & 2) && window && host().numberOfTabs() == 1) {
+    if ((saveAttributes & 2) && window && documentWindow()->numberOfTabs() == 1) {
         if (m_initialWindowFrame.x() != 10000000 && m_initialWindowFrame.y() != 10000000)
             window->move(m_initialWindowFrame.topLeft());
     }
@@ -299,7 +302,7 @@ QString Vx5Document::cleanedUpPath(const QString &path)
 Vx5Document *Vx5Document::documentForPath(const QString &path)
 {
     const QString wanted = cleanedUpPath(path);
-    for (Vx5Document *document : applicationHost().documentsFrontToBack()) {
+    for (Vx5Document *document : editorServices().documentsFrontToBack()) {
         if (!document->isUntitled() && cleanedUpPath(document->documentName()) == wanted)
             return document;
     }
@@ -308,26 +311,26 @@ Vx5Document *Vx5Document::documentForPath(const QString &path)
 
 Vx5Document *Vx5Document::documentForRemoteURL(const QUrl &url)
 {
-    for (Vx5Document *document : applicationHost().openDocuments()) {
+    for (Vx5Document *document : editorServices().openDocuments()) {
         if (document->remoteURL().isValid() && document->remoteURL().toString() == url.toString())
             return document;
     }
     return nullptr;
 }
 
-QList<Vx5Document *> Vx5Document::documentsForWindow(Vx6TabbedWindow *window)
+QList<Vx5Document *> Vx5Document::documentsForWindow(QWidget *window)
 {
-    return applicationHost().documentsInWindow(window);
+    return editorServices().documentsInWindow(window);
 }
 
 Vx5Document *Vx5Document::currentDocumentForWindow(QWidget *window)
 {
-    return applicationHost().currentDocumentInWindow(window);
+    return editorServices().currentDocumentInWindow(window);
 }
 
 QString Vx5Document::directoryOfMainWindow()
 {
-    Vx5Document *document = applicationHost().frontDocument();
+    Vx5Document *document = editorServices().frontDocument();
     if (!document || document->isUntitled())
         return QString();
     return QFileInfo(document->documentName()).absolutePath();
@@ -360,45 +363,21 @@ bool Vx5Document::isTransientDocument() const
 
 // --- window and tab
 
-void Vx5Document::setApplicationHostProvider(DocumentHost *(*provider)())
+void Vx5Document::setDocumentWindow(DocumentWindow *window)
 {
-    gApplicationHostProvider = provider;
+    m_window = window;
+    m_windowObject = window ? window->windowObject() : nullptr;
 }
 
-DocumentHost &Vx5Document::applicationHost()
+DocumentWindow *Vx5Document::documentWindow() const
 {
-    if (!gApplicationHostProvider)
-        qFatal("A document needs the application's host, and none was registered");
-    return *gApplicationHostProvider();
-}
-
-void Vx5Document::setHost(DocumentHost *host)
-{
-    m_host = host;
-    m_hostObject = host ? host->hostObject() : nullptr;
-}
-
-DocumentHost &Vx5Document::host() const
-{
-    return m_hostObject ? *m_host : applicationHost();
-}
-
-Vx6WindowController *Vx5Document::windowController() const
-{
-    return host().hostWindowController();
-}
-
-Vx6TabbedWindow *Vx5Document::window() const
-{
-    Vx6TabbedWindow *window = host().hostTabbedWindow();
-    if (!window)
-        qWarning("** Bad windowController for Vx5Document ***");
-    return window;
+    return m_windowObject ? m_window : nullptr;
 }
 
 QWidget *Vx5Document::windowWidget() const
 {
-    return host().hostWindow();
+    DocumentWindow *shownIn = documentWindow();
+    return shownIn ? shownIn->windowWidget() : nullptr;
 }
 
 Vx5SplitView *Vx5Document::splitView() const
@@ -408,14 +387,16 @@ Vx5SplitView *Vx5Document::splitView() const
 
 void Vx5Document::showWindow()
 {
-    host().showHostWindow();
+    if (DocumentWindow *shownIn = documentWindow())
+        shownIn->showWindow();
 }
 
 void Vx5Document::makeFirstResponder()
 {
-    if (!m_hostObject || !m_tabViewItem)
+    DocumentWindow *shownIn = documentWindow();
+    if (!shownIn || !m_tabViewItem)
         return;
-    host().selectTabOf(this);
+    shownIn->selectTabOf(this);
     showWindow();
     if (m_splitView && m_splitView->firstTextView())
         m_splitView->firstTextView()->setFocus();
@@ -444,7 +425,8 @@ platform::Range Vx5Document::selectedRange() const
 
 void Vx5Document::applyTitleToWindow()
 {
-    host().applyTitleOf(this);
+    if (DocumentWindow *shownIn = documentWindow())
+        shownIn->applyTitleOf(this);
 }
 
 // --- edited state
@@ -453,7 +435,8 @@ void Vx5Document::setDocumentEdited(bool edited)
 {
     if (edited != m_isDocumentEdited) {
         m_isDocumentEdited = edited;
-        host().setEditedMarkOf(this, edited);
+        if (DocumentWindow *shownIn = documentWindow())
+            shownIn->setEditedMarkOf(this, edited);
         if (gTransientDocument == this)
             gTransientDocument = nullptr;
         emit editedStateChanged(edited);

@@ -57,7 +57,9 @@ struct ParagraphText;
 } // namespace platform
 class QAction;
 class QWidget;
-class DocumentHost;
+class DocumentWindow;
+class Vx6TabbedWindow;
+class Vx6WindowController;
 class Vx5SingleTextView;
 class Vx5SplitView;
 class Vx5TextView;
@@ -65,9 +67,7 @@ class Vx5TextStorage;
 class Vx5PrintJob;
 struct ReadResult;
 struct SaveResult;
-class Vx6TabbedWindow;
 class Vx6TabViewItem;
-class Vx6WindowController;
 class Vx5RevertSheet;
 struct SaveRequest;
 class RichTextWriter;
@@ -97,9 +97,9 @@ class Vx5Document : public QObject, public EditingViewDocument, public Vx5TextSt
     Q_OBJECT
 public:
     // --- making, finding and naming documents
-    // The host is the window to place the document in; nullptr makes a new window.
-    static Vx5Document *openUntitled(bool transient, DocumentHost *windowController);
-    static Vx5Document *openDocumentWithPath(const QString &path, DocumentHost *windowController);
+    // The window to place the document in; nullptr makes a new window.
+    static Vx5Document *openUntitled(bool transient, DocumentWindow *window);
+    static Vx5Document *openDocumentWithPath(const QString &path, DocumentWindow *window);
     static Vx5Document *documentForPath(const QString &path);
     static Vx5Document *documentForRemoteURL(const QUrl &url);
     static QString cleanedUpPath(const QString &path);
@@ -107,13 +107,13 @@ public:
     static void setTransientDocument(Vx5Document *document);
     static bool doesExistTransientDocument();
     static QString directoryOfMainWindow();
-    static QList<Vx5Document *> documentsForWindow(Vx6TabbedWindow *window);
+    static QList<Vx5Document *> documentsForWindow(QWidget *window);
     static Vx5Document *currentDocumentForWindow(QWidget *window);
     // Made by the scripting road: a new window, not shown yet (the caller places it), no
     // did-open step.
     static Vx5Document *makeScriptedDocument();
     // An untitled plain-text document whatever Vx5PlainText says (a text fetched from a URL).
-    static Vx5Document *openUntitledPlainText(DocumentHost *windowController);
+    static Vx5Document *openUntitledPlainText(DocumentWindow *window);
 
     ~Vx5Document() override;
 
@@ -162,17 +162,16 @@ public:
     // menus, the preview, the bracket pairs and scripting.
     bool isHTMLSource() const;
 
-    // What the document reaches beyond itself: the window controller that placed it, or the
-    // application's host while it is in no window.
-    DocumentHost &host() const;
-    void setHost(DocumentHost *host);
-    static DocumentHost &applicationHost();
-    // The application registers how its host is found (made on first use).
-    static void setApplicationHostProvider(DocumentHost *(*provider)());
+    // The window that placed the document, or nullptr while it is in none (or its window is
+    // gone). The application's part is editorServices().
+    DocumentWindow *documentWindow() const;
+    void setDocumentWindow(DocumentWindow *window);
+    // The same as the window's own types, nullptr outside a window; defined with the window
+    // (windows/Vx6WindowController_DocumentWindow.cpp), the floor that knows them.
     Vx6WindowController *windowController() const;
+    Vx6TabbedWindow *window() const;
     Vx6TabViewItem *tabViewItem() const { return m_tabViewItem; }
     void setTabViewItem(Vx6TabViewItem *item) { m_tabViewItem = item; }
-    Vx6TabbedWindow *window() const;
     // The window as a widget, for sheets and alerts; nullptr outside a window.
     QWidget *windowWidget() const;
     QWidget *editingView() const;
@@ -470,7 +469,6 @@ public:
     Q_INVOKABLE void showLinkSheet(QAction *sender);
 
     // --- the document drawer (Vx5Document_Drawer.cpp)
-    class Vx5DocDrawerView *docDrawerView() const;
     Q_INVOKABLE void showDrawer(QAction *sender);
     Q_INVOKABLE void showDocumentInfo(QAction *sender);
     Q_INVOKABLE void showBookmarks(QAction *sender);
@@ -515,6 +513,8 @@ public:
     void setDocumentProperty(QString Vx5DocumentSettings::*field, const QString &value);
     // The drawer's information follows edits and caret moves.
     void updateDrawerInformation();
+    // The window, when its document drawer shows this document.
+    DocumentWindow *drawerWindowShowingThis() const;
 
     // --- selection and scrolling (Vx5Document_TextQueries.cpp)
     // Selects the range and scrolls to the point (x = Vx5TextView::noScrollPosition: the
@@ -1086,7 +1086,7 @@ signals:
 private:
     // The first stage: text storage, undo manager, settings; plainText overrides Vx5PlainText.
     explicit Vx5Document(std::optional<bool> plainText = std::nullopt);
-    static Vx5Document *createAttached(const QString &path, DocumentHost *windowController,
+    static Vx5Document *createAttached(const QString &path, DocumentWindow *window,
                                        std::optional<bool> plainText = std::nullopt);
     // transient: the untitled document the file replaces once it has been read, or nullptr.
     bool initWithPath2(const QString &path, QWidget *window,
@@ -1151,8 +1151,8 @@ private:
     void releaseTabItem();
     void noteEditForBackup();
 
-    DocumentHost *m_host = nullptr;
-    QPointer<QObject> m_hostObject; // the host's own object: a closed window's host is gone
+    DocumentWindow *m_window = nullptr;
+    QPointer<QObject> m_windowObject; // the window's own object: a closed window is gone
     Vx6TabViewItem *m_tabViewItem = nullptr;
     QString m_tabLabel;
     std::unique_ptr<platform::UndoManager> m_undoManager;

@@ -2,12 +2,13 @@
 // against the file, applied to the new document, and built again for the next save.
 #include "document/Vx5Document.h"
 
-#include "document/DocumentHost.h"
 #include "document/Vx5Anchor.h"
 #include "document/Vx5TextStorage.h"
 #include "fileio/DocumentFileWriter.h"
 #include "fileio/ResourceForkAttributes.h"
 #include "fileio/Vx5ReadingEngine.h"
+#include "host/DocumentWindow.h"
+#include "host/EditorServices.h"
 #include "names/Vx5SettingsKeys.h"
 #include "pageview/Vx5RuledPaper.h"
 #include "pageview/Vx6RuledPaper.h"
@@ -192,7 +193,8 @@ void Vx5Document::applyWindowSize(const std::optional<QSizeF> &storedSize)
     QWidget *window = windowWidget();
     if (!window)
         return;
-    const int tabsBefore = host().numberOfTabs() - (host().holdsTabOf(this) ? 1 : 0);
+    DocumentWindow *shownIn = documentWindow();
+    const int tabsBefore = shownIn->numberOfTabs() - (shownIn->holdsTabOf(this) ? 1 : 0);
     if (tabsBefore > 0)
         return;
     QSizeF size(defaults().doubleForKey(settingskey::windowWidth),

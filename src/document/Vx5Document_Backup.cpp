@@ -3,8 +3,9 @@
 // backup list so that a crashed run's work can be recovered at the next launch.
 #include "document/Vx5Document.h"
 
-#include "document/DocumentHost.h"
 #include "fileio/PathHelpers.h"
+#include "host/DocumentWindow.h"
+#include "host/EditorServices.h"
 #include "platform/EncodingNumbers.h"
 
 #include <QDir>
@@ -68,7 +69,7 @@ void Vx5Document::saveBackup()
     if (hasSheet() && !m_closing)
         return;
     m_keyStrokesAfterBackup = 0;
-    DocumentHost &application = host();
+    EditorServices &application = editorServices();
     // Nothing while opening, nor once closing has discarded the changes.
     if (m_didOpenTimer.isActive() || m_closing || !application.keepsBackupList())
         return;
@@ -127,8 +128,8 @@ void Vx5Document::clearBackup()
     const std::shared_ptr<Vx5BackupInfo> info = std::move(m_backupInfo);
     m_backupInfo.reset();
     removeCopy(info->backupName());
-    host().removeFromBackupList(info);
-    host().saveBackupList();
+    editorServices().removeFromBackupList(info);
+    editorServices().saveBackupList();
 }
 
 void Vx5Document::adoptBackupInfo(const std::shared_ptr<Vx5BackupInfo> &info)

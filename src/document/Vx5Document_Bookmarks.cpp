@@ -3,12 +3,12 @@
 // anchors, and rebuilding the tree from the text.
 #include "document/Vx5Document.h"
 
-#include "document/DocumentHost.h"
 #include "document/Vx5TextStorage.h"
+#include "host/DocumentWindow.h"
+#include "host/EditorServices.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "tools/Vx6AutoIndex.h"
-#include "windows/Vx5DocDrawerView.h"
 
 #include <algorithm>
 
@@ -62,7 +62,7 @@ quint64 Vx5Document::takeNextSerial()
 
 Vx5Document *Vx5Document::documentForSerial(quint64 serial)
 {
-    for (Vx5Document *document : applicationHost().openDocuments()) {
+    for (Vx5Document *document : editorServices().openDocuments()) {
         if (document->serial() == serial)
             return document;
     }
@@ -112,15 +112,14 @@ void Vx5Document::importFromSmartIndex()
     std::stable_sort(collected.begin(), collected.end(), [](const auto &a, const auto &b) {
         return a->range().location < b->range().location;
     });
-    Vx5DocDrawerView *drawer = docDrawerView();
-    Vx5BookMark *selected =
-        drawer && drawer->currentDocument() == this ? drawer->selectedBookMark() : nullptr;
+    DocumentWindow *drawer = drawerWindowShowingThis();
+    Vx5BookMark *selected = drawer ? drawer->selectedBookmark() : nullptr;
     Vx5BookMark *parent =
         selected && selected->parentBookMark() ? selected->parentBookMark() : m_rootBookMark.get();
     for (std::unique_ptr<Vx5BookMark> &node : collected)
         parent->addChildBookMark(std::move(node));
-    if (drawer && drawer->currentDocument() == this)
-        drawer->reloadBookMark();
+    if (drawer)
+        drawer->reloadBookmarks();
 }
 
 void Vx5Document::bookMarkSelection()
@@ -130,15 +129,14 @@ void Vx5Document::bookMarkSelection()
     if (!anchor)
         return;
     auto node = std::make_unique<Vx5BookMark>(anchor->identifier, anchor->displayName, selected);
-    Vx5DocDrawerView *drawer = docDrawerView();
-    Vx5BookMark *after =
-        drawer && drawer->currentDocument() == this ? drawer->selectedBookMark() : nullptr;
+    DocumentWindow *drawer = drawerWindowShowingThis();
+    Vx5BookMark *after = drawer ? drawer->selectedBookmark() : nullptr;
     Vx5BookMark *added = after && after->parentBookMark()
                              ? after->parentBookMark()->insertChildBookMark(std::move(node), after)
                              : m_rootBookMark->addChildBookMark(std::move(node));
-    if (drawer && drawer->currentDocument() == this) {
-        drawer->reloadBookMark();
-        drawer->editBookMark(added);
+    if (drawer) {
+        drawer->reloadBookmarks();
+        drawer->editBookmark(added);
     }
 }
 
@@ -193,6 +191,6 @@ void Vx5Document::rebuildBookMarks()
         m_rootBookMark->addChildBookMark(std::make_unique<Vx5BookMark>(
             run.anchor.identifier, run.anchor.displayName, run.range));
     }
-    if (Vx5DocDrawerView *drawer = docDrawerView(); drawer && drawer->currentDocument() == this)
-        drawer->reloadBookMark();
+    if (DocumentWindow *drawer = drawerWindowShowingThis())
+        drawer->reloadBookmarks();
 }

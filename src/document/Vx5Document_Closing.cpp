@@ -2,10 +2,11 @@
 // closing, and the enumerations that review every document.
 #include "document/Vx5Document.h"
 
-#include "document/DocumentHost.h"
 #include "document/Vx5DocumentCallers.h"
 #include "document/Vx5DocumentHooks.h"
 #include "document/Vx5DocumentPlugins.h"
+#include "host/DocumentWindow.h"
+#include "host/EditorServices.h"
 #include "platform/Alert.h"
 
 #include <QFileInfo>
@@ -13,7 +14,7 @@
 namespace {
 QList<Vx5Document *> openDocuments()
 {
-    return Vx5Document::applicationHost().openDocuments();
+    return editorServices().openDocuments();
 }
 
 // The last open document, from the end of the list, that answers the test.
@@ -72,7 +73,10 @@ void Vx5Document::close()
     if (m_closing)
         return;
     m_closing = true;
-    host().closeTabOf(this);
+    if (DocumentWindow *shownIn = documentWindow())
+        shownIn->closeTabOf(this);
+    else
+        deleteLater(); // no window, no tab to close: the document simply goes
 }
 
 bool Vx5Document::canCloseDocument()
@@ -165,7 +169,7 @@ void Vx5Document::saveAllEnumeration(bool goOn)
 
 void Vx5Document::reviewChangesAndQuitEnumeration(bool goOn)
 {
-    DocumentHost &application = applicationHost();
+    EditorServices &application = editorServices();
     if (!goOn) {
         application.replyToQuitRequest(false);
         return;

@@ -4,14 +4,15 @@
 #include "document/Vx5Document.h"
 
 #include "coloring/Vx6LanguageSetData.h"
-#include "document/DocumentHost.h"
 #include "document/Vx5TextStorage.h"
 #include "fileio/TextSearch.h"
-#include "find/Vx5FindFieldCompletion.h"
+#include "host/DocumentWindow.h"
+#include "host/EditorServices.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "tools/Vx5FindFieldCompletion.h"
 #include "tools/Vx6CompletionWords.h"
 #include "views/Vx5TextView.h"
 
@@ -132,8 +133,8 @@ QStringList Vx5Document::learnedCompletionWords(const QStringList &known)
     const QString &text = m_textStorage ? m_textStorage->string() : QString();
     std::shared_ptr<void> wait;
     if (text.size() > learningWaitPanelLength)
-        wait = host().showWaitMessage(localized("Wait for a while"),
-                                      localized("Updating Completion Dictionary..."));
+        wait = editorServices().showWaitMessage(localized("Wait for a while"),
+                                                localized("Updating Completion Dictionary..."));
     const Vx6CompletionWords::Learned learned =
         Vx6CompletionWords::learnWords(text, m_completionKeyPattern, known);
     if (!learned.patternError.isEmpty())

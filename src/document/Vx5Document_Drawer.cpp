@@ -1,12 +1,10 @@
 // The document's commands that open, switch and close its window's drawer, and what the
-// drawer carries between the file's records and the window. The host gives the drawers.
+// drawer carries between the file's records and the window. The window gives the drawers.
 #include "document/Vx5Document.h"
 
-#include "document/DocumentHost.h"
 #include "document/Vx5DocumentHooks.h"
+#include "host/DocumentWindow.h"
 #include "platform/Alert.h"
-#include "windows/Vx5DocDrawerView.h"
-#include "windows/Vx5InfoDrawer.h"
 
 #include <QFileInfo>
 
@@ -14,11 +12,7 @@ namespace {
 
 constexpr QSize kDrawerSize(260, 200);
 constexpr QSize kNarrowDrawerSize(236, 200);
-
-Vx5InfoDrawer *drawerOf(const Vx5Document *document, bool create)
-{
-    return document->host().infoDrawer(create);
-}
+constexpr int kDrawerClosed = -1;
 
 // A folder stored with the file opens the window's file drawer on it.
 void applyFileDrawerRequest(Vx5Document *document)
@@ -26,49 +20,38 @@ void applyFileDrawerRequest(Vx5Document *document)
     const QString folder = document->requestToFileDrawer();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
-    document->host().openFileDrawerAt(folder);
-}
-
-void selectTab(Vx5InfoDrawer *drawer, int index)
-{
-    drawer->drawerView()->selectTabViewItemAtIndex(index);
-    if (index == 0)
-        drawer->drawerView()->updateDocInfo();
+    if (DocumentWindow *window = document->documentWindow())
+        window->openFileDrawerAt(folder);
 }
 
 // Opens the drawer on the tab; on that tab already, closes it; on another, switches.
 void toggleDrawerTab(Vx5Document *document, int index, QSize size)
 {
-    Vx5InfoDrawer *drawer = drawerOf(document, true);
-    if (!drawer)
+    DocumentWindow *window = document->documentWindow();
+    if (!window)
         return;
-    if (drawer->state() == Vx5InfoDrawer::Closed) {
-        selectTab(drawer, index);
-        drawer->openWithContentSize(size);
-    } else if (drawer->drawerView()->selectedTabViewIndex() == index) {
-        drawer->closeDrawer();
+    const int state = window->drawerState();
+    if (state == kDrawerClosed) {
+        window->selectDrawerTab(index);
+        window->openDrawer(size);
+    } else if (state == index) {
+        window->closeDrawer();
     } else {
-        selectTab(drawer, index);
+        window->selectDrawerTab(index);
     }
 }
 
 } // namespace
 
-Vx5DocDrawerView *Vx5Document::docDrawerView() const
-{
-    Vx5InfoDrawer *drawer = drawerOf(this, false);
-    return drawer ? drawer->drawerView() : nullptr;
-}
-
 void Vx5Document::showDrawer(QAction *)
 {
-    Vx5InfoDrawer *drawer = drawerOf(this, true);
-    if (!drawer)
+    DocumentWindow *window = documentWindow();
+    if (!window)
         return;
-    if (drawer->state() == Vx5InfoDrawer::Closed)
-        drawer->openWithContentSize(kDrawerSize);
+    if (window->drawerState() == kDrawerClosed)
+        window->openDrawer(kDrawerSize);
     else
-        drawer->closeDrawer();
+        window->closeDrawer();
 }
 
 void Vx5Document::showDocumentInfo(QAction *)
@@ -95,10 +78,11 @@ void Vx5Document::importFromFindResults(QAction *)
         return;
     }
     // The new bookmarks are shown where they land.
-    if (Vx5InfoDrawer *drawer = drawerOf(this, true)) {
-        selectTab(drawer, 1);
-        if (drawer->state() == Vx5InfoDrawer::Closed)
-            drawer->openWithContentSize(kDrawerSize);
+    if (DocumentWindow *window = documentWindow()) {
+        const bool closed = window->drawerState() == kDrawerClosed;
+        window->selectDrawerTab(1);
+        if (closed)
+            window->openDrawer(kDrawerSize);
     }
     Vx5DocumentHooks::shared().markListExportMarksAsBookMarks(this);
 }
@@ -115,12 +99,13 @@ void Vx5Document::showDrawerNthTabView(int index)
 
 void Vx5Document::addToMarkList(QAction *)
 {
-    if (Vx5InfoDrawer *drawer = drawerOf(this, true)) {
-        if (drawer->state() == Vx5InfoDrawer::Closed) {
-            selectTab(drawer, 1);
-            drawer->openWithContentSize(kNarrowDrawerSize);
-        } else if (drawer->drawerView()->selectedTabViewIndex() == 0) {
-            selectTab(drawer, 1);
+    if (DocumentWindow *window = documentWindow()) {
+        const int state = window->drawerState();
+        if (state == kDrawerClosed) {
+            window->selectDrawerTab(1);
+            window->openDrawer(kNarrowDrawerSize);
+        } else if (state == 0) {
+            window->selectDrawerTab(1);
         }
     }
     bookMarkSelection();
@@ -128,10 +113,8 @@ void Vx5Document::addToMarkList(QAction *)
 
 int Vx5Document::drawerStateForSave() const
 {
-    const Vx5InfoDrawer *drawer = drawerOf(this, false);
-    if (!drawer || drawer->state() == Vx5InfoDrawer::Closed)
-        return -1;
-    return drawer->drawerView()->selectedTabViewIndex();
+    DocumentWindow *window = documentWindow();
+    return window ? window->drawerState() : kDrawerClosed;
 }
 
 void Vx5Document::applyDrawerRequests()
@@ -142,11 +125,11 @@ void Vx5Document::applyDrawerRequests()
         tab = 1;
     if (tab < 0 || tab > 2)
         return;
-    Vx5InfoDrawer *drawer = drawerOf(this, true);
-    if (!drawer)
+    DocumentWindow *window = documentWindow();
+    if (!window)
         return;
-    selectTab(drawer, tab);
-    drawer->openWithContentSize(tab == 2 ? kNarrowDrawerSize : kDrawerSize);
+    window->selectDrawerTab(tab);
+    window->openDrawer(tab == 2 ? kNarrowDrawerSize : kDrawerSize);
 }
 
 void Vx5Document::setDocumentProperty(QString Vx5DocumentSettings::*field, const QString &value)
@@ -157,9 +140,15 @@ void Vx5Document::setDocumentProperty(QString Vx5DocumentSettings::*field, const
     setDocumentEdited(true);
 }
 
+DocumentWindow *Vx5Document::drawerWindowShowingThis() const
+{
+    DocumentWindow *window = documentWindow();
+    return window && window->drawerDocument() == this ? window : nullptr;
+}
+
 void Vx5Document::updateDrawerInformation()
 {
-    Vx5DocDrawerView *view = docDrawerView();
-    if (view && view->currentDocument() == this)
-        view->updateDocInfo();
+    DocumentWindow *window = drawerWindowShowingThis();
+    if (window)
+        window->updateDrawerInformation();
 }

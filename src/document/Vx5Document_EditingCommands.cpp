@@ -3,7 +3,6 @@
 // selection as plain or rich text.
 #include "document/Vx5Document.h"
 
-#include "document/DocumentHost.h"
 #include "document/Vx5BracketMatcher.h"
 #include "document/Vx5DocumentHooks.h"
 #include "document/Vx5TextStorage.h"
@@ -11,6 +10,8 @@
 #include "fileio/Vx5OpenOptions.h"
 #include "fileio/Vx5ReadingEngine.h"
 #include "fileio/Vx5RichTextReaders.h"
+#include "host/DocumentWindow.h"
+#include "host/EditorServices.h"
 #include "names/Vx5MenuTags.h"
 #include "platform/Alert.h"
 #include "platform/UndoManager.h"
@@ -136,7 +137,7 @@ void Vx5Document::setCharColorFromMenu(QAction *sender)
 {
     const int tag = commandTag(sender);
     if (tag >= menutag::format::firstTextColor && tag <= menutag::format::lastTextColor)
-        changeCharColorFromToolbar(host().menuColorForTag(tag));
+        changeCharColorFromToolbar(editorServices().menuColorForTag(tag));
 }
 
 void Vx5Document::setMarkerColorFromMenu(QAction *sender)
@@ -145,7 +146,7 @@ void Vx5Document::setMarkerColorFromMenu(QAction *sender)
     if (tag == menutag::format::clearMarker)
         changeMarkerColorFromToolbar(QColor());
     else if (tag >= menutag::format::firstMarkerColor && tag < menutag::format::clearMarker)
-        changeMarkerColorFromToolbar(host().menuColorForTag(tag));
+        changeMarkerColorFromToolbar(editorServices().menuColorForTag(tag));
 }
 
 // --- brackets
@@ -172,7 +173,7 @@ bool Vx5Document::insertContentOfFile(const QString &path, qsizetype index)
     const qsizetype oldLength = m_textStorage->length();
     index = std::clamp<qsizetype>(index, 0, oldLength);
     const ReadingSettings settings = ReadingSettings::fromUserDefaults(
-        platform::UserDefaults::standard(), host().currentOpenOptions());
+        platform::UserDefaults::standard(), editorServices().currentOpenOptions());
     Vx5RichTextReaders readers;
     const ReadResult read =
         Vx5ReadingEngine(settings, nullptr, &readers).readFromPath(path, false, 7);

@@ -3,12 +3,13 @@
 // every listed browser. An untitled document is saved through the save panel first.
 #include "document/Vx5Document.h"
 
-#include "document/DocumentHost.h"
 #include "document/DocumentSaveInfo.h"
 #include "document/Vx5TextStorage.h"
 #include "fileio/DocumentTypes.h"
 #include "fileio/rich/HtmlExportOptions.h"
 #include "fileio/rich/RichDocumentWriter.h"
+#include "host/DocumentWindow.h"
+#include "host/EditorServices.h"
 #include "names/Vx5MenuTags.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
@@ -231,7 +232,7 @@ void Vx5Document::viewHTMLSource(QAction *)
     const platform::DecodeResult decoded = platform::Encodings::decode(*bytes, encoding);
     if (!decoded.ok)
         return;
-    Vx5Document *source = openUntitledPlainText(host().windowHostForOpening());
+    Vx5Document *source = openUntitledPlainText(editorServices().windowForOpening());
     if (source)
         source->showExportedSource(decoded.text, encoding);
 }

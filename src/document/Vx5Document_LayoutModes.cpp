@@ -2,9 +2,10 @@
 // width, line spacing, wrapping, the default paragraph style and the window's zoom frame.
 #include "document/Vx5Document.h"
 
-#include "document/DocumentHost.h"
 #include "document/MenuItemTag.h"
 #include "document/Vx5TextStorage.h"
+#include "host/DocumentWindow.h"
+#include "host/EditorServices.h"
 #include "names/Vx5MenuTags.h"
 #include "names/Vx5SettingsKeys.h"
 #include "pageview/PageStrip.h"
@@ -40,10 +41,10 @@ using platform::Range;
 
 namespace {
 
-std::shared_ptr<void> layoutWaitMessage(DocumentHost &host)
+std::shared_ptr<void> layoutWaitMessage(EditorServices &services)
 {
-    return host.showWaitMessage(localized("Wait for a while"),
-                                localized("Re-calculating the layout..."));
+    return services.showWaitMessage(localized("Wait for a while"),
+                                    localized("Re-calculating the layout..."));
 }
 
 // The value of a typing attribute at a character, or the default's when the text has none.
@@ -265,7 +266,7 @@ QSizeF Vx5Document::paperSize() const
 
 void Vx5Document::changeDocumentWidth(float width, int syncFlag)
 {
-    const auto wait = layoutWaitMessage(host());
+    const auto wait = layoutWaitMessage(editorServices());
     if (m_splitView)
         m_splitView->changeDocumentWidth(width, syncFlag);
     m_settings.docWidthSyncFlag = syncFlag;

@@ -4,11 +4,12 @@
 // opener only.
 #include "document/Vx5Document.h"
 
-#include "document/DocumentHost.h"
 #include "document/Vx5AliasRecord.h"
 #include "document/Vx5LinkSheet.h"
 #include "document/Vx5SheetController.h"
 #include "document/Vx5TextStorage.h"
+#include "host/DocumentWindow.h"
+#include "host/EditorServices.h"
 #include "platform/SafeOpener.h"
 #include "platform/UndoManager.h"
 #include "platform/text/AttributeRuns.h"
@@ -68,7 +69,7 @@ void followLinkBookMark(Vx5Document *document, const Vx5LinkBookMark &link)
         return;
     }
     Vx5Document *opened =
-        Vx5Document::openDocumentWithPath(*path, document->host().windowHostForOpening());
+        Vx5Document::openDocumentWithPath(*path, editorServices().windowForOpening());
     if (!opened)
         return;
     if (link.identifier != 0)
@@ -221,7 +222,7 @@ void Vx5Document::jumpToAnotherDocumentOf(const QVariant &pathOrUrl, Range range
         if (Vx5Document *open = documentForPath(path)) {
             open->setSelectedRange(range, true);
         } else if (Vx5Document *opened =
-                       openDocumentWithPath(path, host().windowHostForOpening())) {
+                       openDocumentWithPath(path, editorServices().windowForOpening())) {
             opened->jumpToCharRange(range, true);
         }
     } else if (pathOrUrl.metaType() == QMetaType::fromType<QUrl>()) {
@@ -230,10 +231,11 @@ void Vx5Document::jumpToAnotherDocumentOf(const QVariant &pathOrUrl, Range range
             open->setSelectedRange(range, true);
             return;
         }
-        host().openRemoteURL(url.toString(QUrl::FullyEncoded), [range](Vx5Document *opened) {
-            if (opened)
-                opened->jumpToCharRange(range, true);
-        });
+        editorServices().openRemoteURL(url.toString(QUrl::FullyEncoded),
+                                       [range](Vx5Document *opened) {
+                                           if (opened)
+                                               opened->jumpToCharRange(range, true);
+                                       });
     }
 }
 

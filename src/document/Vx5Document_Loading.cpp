@@ -1,12 +1,13 @@
 // Reading a document's file into its text storage, with the records kept beside it.
 #include "document/Vx5Document.h"
 
-#include "document/DocumentHost.h"
 #include "document/Vx5TextStorage.h"
 #include "fileio/Vx5OpenOptions.h"
 #include "fileio/Vx5ReadingEngine.h"
 #include "fileio/Vx5RichTextReaders.h"
 #include "fileio/rich/OldFormatReader.h"
+#include "host/DocumentWindow.h"
+#include "host/EditorServices.h"
 #include "platform/Alert.h"
 #include "platform/EncodingNumbers.h"
 #include "platform/Localization.h"
@@ -16,14 +17,15 @@
 #include <utility>
 
 namespace {
-ReadResult readDocumentFile(const QString &path, const Vx5OpenOptions &options, DocumentHost &host)
+ReadResult readDocumentFile(const QString &path, const Vx5OpenOptions &options,
+                            EditorServices &services)
 {
     const ReadingSettings settings =
         ReadingSettings::fromUserDefaults(platform::UserDefaults::standard(), options);
     Vx5RichTextReaders readers;
-    Vx5ReadingEngine engine(settings, host.encodingQuestionsForReading(), &readers);
+    Vx5ReadingEngine engine(settings, services.encodingQuestionsForReading(), &readers);
     engine.setExcludeTest(
-        [](const QString &file) { return Vx5Document::applicationHost().isExcludedFile(file); });
+        [](const QString &file) { return editorServices().isExcludedFile(file); });
     return engine.loadFromPath(path);
 }
 
@@ -42,19 +44,19 @@ QString failureReason(const ReadError &error)
 bool Vx5Document::loadFromPath(const QString &path)
 {
     ReadResult result;
-    return loadFromPath(path, host().currentOpenOptions(), result);
+    return loadFromPath(path, editorServices().currentOpenOptions(), result);
 }
 
 // The reading engine has set the digest and the file date before the records are tested.
 bool Vx5Document::loadFromPath(const QString &path, const Vx5OpenOptions &options,
                                ReadResult &result)
 {
-    result = readDocumentFile(path, options, host());
+    result = readDocumentFile(path, options, editorServices());
     if (!result.ok) {
         if (result.cancelled)
-            host().noteOpenCanceled();
+            editorServices().noteOpenCanceled();
         else
-            host().noteOpenFailure(failureReason(result.error));
+            editorServices().noteOpenFailure(failureReason(result.error));
         return false;
     }
     applyReadResult(result);

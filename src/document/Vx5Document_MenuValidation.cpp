@@ -2,9 +2,10 @@
 // title. The item's tag chooses the rule; a tag without a rule is enabled.
 #include "document/Vx5Document.h"
 
-#include "document/DocumentHost.h"
 #include "document/Vx5DocumentPlugins.h"
 #include "document/Vx5TextStorage.h"
+#include "host/DocumentWindow.h"
+#include "host/EditorServices.h"
 #include "names/Vx5MenuTags.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
@@ -239,7 +240,7 @@ QString Vx5Document::fixedWidthTitle() const
 {
     const int unit = std::clamp(rulerUnit(), 0, 3);
     const double padding = platform::TextContainer::DefaultLineFragmentPadding;
-    double width = (docWidth() - 2 * padding) / host().unitConversionFactor(unit);
+    double width = (docWidth() - 2 * padding) / editorServices().unitConversionFactor(unit);
     if (unit == 3 && wordWrappingMode() == 1)
         width -= 1;
     return platform::localized("Fixed Width (%3.2f %@)")

@@ -1,8 +1,9 @@
 // Names of documents: renaming, display names and the numbering of untitled documents.
 #include "document/Vx5Document.h"
 
-#include "document/DocumentHost.h"
 #include "document/Vx5DocumentPlugins.h"
+#include "host/DocumentWindow.h"
+#include "host/EditorServices.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -58,11 +59,12 @@ void Vx5Document::setDocumentName(const QString &path, bool updateIcon)
     }
     const bool samePath = path == m_documentName;
     m_documentName = m_revertFileName = cleanedUpPath(path);
-    if (window && samePath && updateIcon && host().isSelectedDocument(this))
+    if (window && samePath && updateIcon && documentWindow()->isSelectedDocument(this))
         window->setWindowFilePath(QString()); // forces the title icon to be drawn again
     if (m_tabViewItem) {
         setTabLabel(displayName());
-        host().setTabToolTip(this, m_documentName);
+        if (DocumentWindow *shownIn = documentWindow())
+            shownIn->setTabToolTip(this, m_documentName);
     }
     applyTitleToWindow();
     applySyntaxColorinByName(m_documentName, !samePath);
@@ -73,8 +75,8 @@ void Vx5Document::setDocumentName(const QString &path, bool updateIcon)
 void Vx5Document::setTabLabel(const QString &label)
 {
     m_tabLabel = label;
-    if (m_tabViewItem)
-        host().setTabLabel(this, label);
+    if (DocumentWindow *shownIn = documentWindow(); shownIn && m_tabViewItem)
+        shownIn->setTabLabel(this, label);
 }
 
 QString Vx5Document::displayName() const
@@ -90,7 +92,7 @@ QString Vx5Document::uniqueDisplayName() const
     const QString name = displayName();
     if (isUntitled())
         return name;
-    for (Vx5Document *other : host().openDocuments()) {
+    for (Vx5Document *other : editorServices().openDocuments()) {
         if (other != this && other->displayName() == name) {
             // The form used wherever a file is listed: name, two blanks, an em dash, the folder.
             const QFileInfo info(m_documentName);

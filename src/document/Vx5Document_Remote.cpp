@@ -1,8 +1,9 @@
 // A document made from a text fetched from a URL: untitled, plain, named after the URL.
 #include "document/Vx5Document.h"
 
-#include "document/DocumentHost.h"
 #include "document/Vx5TextStorage.h"
+#include "host/DocumentWindow.h"
+#include "host/EditorServices.h"
 #include "platform/UndoManager.h"
 
 void Vx5Document::setRemoteText(const QUrl &url, const QString &text, quint32 encoding,
@@ -18,7 +19,8 @@ void Vx5Document::setRemoteText(const QUrl &url, const QString &text, quint32 en
         label = url.host();
     if (m_tabViewItem) {
         setTabLabel(label);
-        host().setTabToolTip(this, url.toString());
+        if (DocumentWindow *shownIn = documentWindow())
+            shownIn->setTabToolTip(this, url.toString());
     }
     m_saveEncoding = encoding;
     m_saveLineEndings = lineEndings;

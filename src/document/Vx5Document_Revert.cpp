@@ -1,11 +1,12 @@
 // Reverting a document to its file: at once, or through the revert sheet.
 #include "document/Vx5Document.h"
 
-#include "document/DocumentHost.h"
 #include "document/Vx5RevertSheet.h"
 #include "fileio/DocumentTypes.h"
 #include "fileio/Vx5OpenOptions.h"
 #include "fileio/Vx5ReadingEngine.h"
+#include "host/DocumentWindow.h"
+#include "host/EditorServices.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/UndoManager.h"
@@ -46,7 +47,7 @@ void Vx5Document::revertDocumentToSaved()
 
 bool Vx5Document::doRevert()
 {
-    Vx5OpenOptions options = host().currentOpenOptions();
+    Vx5OpenOptions options = editorServices().currentOpenOptions();
     options.sniffOrNot = false;
     options.nsEncodingForPlainText = revertEncoding();
     return revertWithOptions(options);

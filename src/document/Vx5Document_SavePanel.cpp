@@ -2,7 +2,6 @@
 // panels start in, the name proposed for a document and whether it can be saved silently.
 #include "document/Vx5Document.h"
 
-#include "document/DocumentHost.h"
 #include "document/SaveFormatTags.h"
 #include "document/Vx5SavePanel.h"
 #include "document/Vx5TextStorage.h"
@@ -12,6 +11,8 @@
 #include "fileio/TextHelpers.h"
 #include "fileio/Vx5EncodingManager.h"
 #include "fileio/rich/RichFormatCapacity.h"
+#include "host/DocumentWindow.h"
+#include "host/EditorServices.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/EncodingNumbers.h"
@@ -37,7 +38,7 @@ QString Vx5Document::openSavePanelDirectory()
 {
     QString candidate;
     const bool followsMainWindow = defaults().boolForKey(settingskey::openPanelFollowsMainWindow);
-    Vx5Document *mainDocument = followsMainWindow ? applicationHost().frontDocument() : nullptr;
+    Vx5Document *mainDocument = followsMainWindow ? editorServices().frontDocument() : nullptr;
     if (mainDocument && !mainDocument->isUntitled())
         candidate = QFileInfo(mainDocument->documentName()).absolutePath();
     else if (!followsMainWindow || mainDocument)

@@ -1,9 +1,10 @@
 // The per-document settings that act on the views when they change, and their menu toggles.
 #include "document/Vx5Document.h"
 
-#include "document/DocumentHost.h"
 #include "document/Vx5DocumentPlugins.h"
 #include "document/Vx5TextStorage.h"
+#include "host/DocumentWindow.h"
+#include "host/EditorServices.h"
 #include "names/Vx5MenuTags.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
@@ -169,7 +170,7 @@ void Vx5Document::setLineNumberMode(int mode)
     const auto &managers = m_textStorage->layoutManagers();
     std::shared_ptr<void> wait;
     if (mode == 0 && allowsNonContiguousLayout() && !managers.empty()) {
-        wait = host().showWaitMessage(
+        wait = editorServices().showWaitMessage(
             localizedString(QStringLiteral("Wait for a while"), true),
             localizedString(QStringLiteral("Re-calculating the layout..."), true));
         for (platform::LayoutManager *manager : managers) {

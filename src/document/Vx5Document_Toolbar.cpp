@@ -3,8 +3,9 @@
 // Selection changes only request the lazy update, so a burst of moves costs one refresh.
 #include "document/Vx5Document.h"
 
-#include "document/DocumentHost.h"
 #include "document/Vx5TextStorage.h"
+#include "host/DocumentWindow.h"
+#include "host/EditorServices.h"
 #include "platform/text/LayoutManager.h"
 #include "views/Vx5TextView.h"
 
@@ -40,13 +41,14 @@ int senderTag(const QAction *sender)
 
 void Vx5Document::updateToolbarForNewSelection(Range)
 {
-    if (m_hostObject && host().toolbarFollowsSelection())
+    if (DocumentWindow *shownIn = documentWindow(); shownIn && shownIn->toolbarFollowsSelection())
         requestLazyUpdateFor(LazyUpdateToolbarLocation);
 }
 
 void Vx5Document::updateToolbarLocationFieldForRange(Range range)
 {
-    host().refreshToolbarForSelection(this, range);
+    if (DocumentWindow *shownIn = documentWindow())
+        shownIn->refreshToolbarForSelection(this, range);
 }
 
 QFont Vx5Document::fontForRange(Range range) const
@@ -69,13 +71,14 @@ QFont Vx5Document::fontForRange(Range range) const
 void Vx5Document::upBaseLineClicked(QAction *sender)
 {
     if (Vx5TextView *view = prevTextView(); view && isRichText())
-        host().isOptionKeyDown() ? view->superscript(sender) : view->raiseBaseline(sender);
+        editorServices().isOptionKeyDown() ? view->superscript(sender)
+                                           : view->raiseBaseline(sender);
 }
 
 void Vx5Document::downBaseLineClicked(QAction *sender)
 {
     if (Vx5TextView *view = prevTextView(); view && isRichText())
-        host().isOptionKeyDown() ? view->subscript(sender) : view->lowerBaseline(sender);
+        editorServices().isOptionKeyDown() ? view->subscript(sender) : view->lowerBaseline(sender);
 }
 
 void Vx5Document::changeLineEndingFromToolbar(quint32 lineEndings)
@@ -84,13 +87,16 @@ void Vx5Document::changeLineEndingFromToolbar(quint32 lineEndings)
         return;
     setOpenLineEndings(lineEndings);
     updateDrawerInformation();
-    host().refreshToolbar(this, DocumentHost::ToolbarLineEndings);
+    if (DocumentWindow *shownIn = documentWindow())
+        shownIn->refreshToolbar(this, DocumentWindow::ToolbarLineEndings);
     setDocumentEdited(true);
 }
 
 void Vx5Document::changeLineEndingFromToolbar(QAction *)
 {
-    if (const std::optional<quint32> lineEndings = host().toolbarLineEndingsChoice())
+    DocumentWindow *shownIn = documentWindow();
+    if (const std::optional<quint32> lineEndings =
+            shownIn ? shownIn->toolbarLineEndingsChoice() : std::nullopt)
         changeLineEndingFromToolbar(*lineEndings);
 }
 
@@ -101,12 +107,15 @@ void Vx5Document::changeEncodingFromToolbar(quint32 encoding)
     setOpenNSEncoding(encoding);
     setDocumentEdited(true);
     updateDrawerInformation();
-    host().refreshToolbar(this, DocumentHost::ToolbarEncodings);
+    if (DocumentWindow *shownIn = documentWindow())
+        shownIn->refreshToolbar(this, DocumentWindow::ToolbarEncodings);
 }
 
 void Vx5Document::changeEncodingFromToolbar(QAction *)
 {
-    if (const std::optional<quint32> encoding = host().toolbarEncodingChoice())
+    DocumentWindow *shownIn = documentWindow();
+    if (const std::optional<quint32> encoding =
+            shownIn ? shownIn->toolbarEncodingChoice() : std::nullopt)
         changeEncodingFromToolbar(*encoding);
 }
 
@@ -132,12 +141,17 @@ void Vx5Document::docWidthMenuSelectedFromToolbar(int tag)
     default:
         return;
     }
-    host().refreshToolbar(this, DocumentHost::ToolbarDocWidth);
+    if (DocumentWindow *shownIn = documentWindow())
+        shownIn->refreshToolbar(this, DocumentWindow::ToolbarDocWidth);
 }
 
 void Vx5Document::docWidthMenuSelectedFromToolbar(QAction *sender)
 {
-    docWidthMenuSelectedFromToolbar(sender ? senderTag(sender) : host().toolbarDocWidthChoice());
+    DocumentWindow *shownIn = documentWindow();
+    const int noChoice = -1;
+    docWidthMenuSelectedFromToolbar(sender    ? senderTag(sender)
+                                    : shownIn ? shownIn->toolbarDocWidthChoice()
+                                              : noChoice);
 }
 
 // --- fonts and sizes
@@ -172,7 +186,8 @@ void Vx5Document::changeCharSizeFromToolbar(double size)
 void Vx5Document::changeCharSizeFromToolbar(QAction *)
 {
     bool ok = false;
-    const double size = host().toolbarCharSizeText().toDouble(&ok);
+    DocumentWindow *shownIn = documentWindow();
+    const double size = shownIn ? shownIn->toolbarCharSizeText().toDouble(&ok) : 0;
     if (ok)
         changeCharSizeFromToolbar(size);
 }
@@ -244,13 +259,14 @@ void Vx5Document::changeFontAttribute(const std::function<QFont(const QFont &)> 
 
 bool Vx5Document::isToolbarFindFieldAvailable() const
 {
-    return m_hostObject && host().showsToolbarFindField();
+    DocumentWindow *shownIn = documentWindow();
+    return shownIn && shownIn->showsToolbarFindField();
 }
 
 void Vx5Document::selectAllToolbarSearchField()
 {
     if (isToolbarFindFieldAvailable())
-        host().selectAllToolbarSearchText();
+        documentWindow()->selectAllToolbarSearchText();
 }
 
 void Vx5Document::selectToolbarFindField(QAction *)
@@ -259,25 +275,29 @@ void Vx5Document::selectToolbarFindField(QAction *)
         return;
     Vx5TextView *focused = focusTextView();
     if (focused && focused->hasFocus())
-        host().focusToolbarSearchField();
+        documentWindow()->focusToolbarSearchField();
     else if (Vx5TextView *view = prevTextView())
         view->setFocus(Qt::OtherFocusReason);
 }
 
 void Vx5Document::searchUsingToolbarTextField(QAction *)
 {
-    host().searchUsingToolbarFields(this);
+    if (DocumentWindow *shownIn = documentWindow())
+        shownIn->searchUsingToolbarFields(this);
 }
 
 void Vx5Document::replaceUsingToolbarTextField(QAction *)
 {
-    host().replaceUsingToolbarFields(this);
+    if (DocumentWindow *shownIn = documentWindow())
+        shownIn->replaceUsingToolbarFields(this);
 }
 
 void Vx5Document::updateToolbarControls()
 {
     updateToolbarForNewSelection(selectedRange());
-    host().refreshToolbar(this, DocumentHost::ToolbarViewMode | DocumentHost::ToolbarInvisibles |
-                                    DocumentHost::ToolbarDocWidth | DocumentHost::ToolbarEncodings |
-                                    DocumentHost::ToolbarLineEndings);
+    if (DocumentWindow *shownIn = documentWindow())
+        shownIn->refreshToolbar(
+            this, DocumentWindow::ToolbarViewMode | DocumentWindow::ToolbarInvisibles |
+                      DocumentWindow::ToolbarDocWidth | DocumentWindow::ToolbarEncodings |
+                      DocumentWindow::ToolbarLineEndings);
 }

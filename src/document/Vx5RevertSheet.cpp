@@ -1,6 +1,5 @@
 #include "document/Vx5RevertSheet.h"
 
-#include "document/DocumentHost.h"
 #include "document/EncodingPopUpButton.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5RevertPreview.h"
@@ -8,6 +7,8 @@
 #include "fileio/Vx5OpenOptions.h"
 #include "fileio/Vx5ReadingEngine.h"
 #include "fileio/Vx5RichTextReaders.h"
+#include "host/DocumentWindow.h"
+#include "host/EditorServices.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Encodings.h"
 #include "platform/Localization.h"
@@ -111,7 +112,7 @@ void Vx5RevertSheet::setupWithDocument(Vx5Document *document)
 
 Vx5OpenOptions Vx5RevertSheet::chosenOptions() const
 {
-    Vx5OpenOptions options = Vx5Document::applicationHost().currentOpenOptions();
+    Vx5OpenOptions options = editorServices().currentOpenOptions();
     options.sniffOrNot = false;
     options.nsEncodingForPlainText = selectedEncoding();
     options.ignoreRichTextCommand = m_ignoreRich->isChecked();

@@ -1,8 +1,8 @@
 #include "find/ClosedFileWriteBack.h"
 
-#include "app/Vx5DocumentController.h"
 #include "fileio/JapaneseFixUps.h"
 #include "fileio/ResourceForkAttributes.h"
+#include "host/EditorServices.h"
 #include "platform/UserDefaults.h"
 
 SaveResult writeClosedFileBack(const QString &path, const ReadResult &read, QString text,
@@ -27,8 +27,7 @@ SaveResult writeClosedFileBack(const QString &path, const ReadResult &read, QStr
     request.documentAttributes = records.document;
     request.otherAttributes = records.other;
     request.chooseEncoding = [](const QString &name, const QString &string, quint32 encoding) {
-        return Vx5DocumentController::sharedDocumentController()->chooseEncodingAlert(name, string,
-                                                                                      encoding);
+        return editorServices().chooseEncodingAlert(name, string, encoding);
     };
     return DocumentFileWriter().saveToPath(request);
 }

@@ -1,6 +1,6 @@
 #include "find/StopKeyPoll.h"
 
-#include "app/Vx5KeyState.h"
+#include "platform/Vx5KeyState.h"
 
 namespace {
 StopKeyPoll::Check &standIn()

@@ -1,7 +1,5 @@
 #include "find/Vx5FindAndSelectController.h"
 
-#include "app/Vx5DocumentController.h"
-#include "app/Vx5KeyState.h"
 #include "document/Vx5Document.h"
 #include "fileio/TextHelpers.h"
 #include "find/FindPanelText.h"
@@ -13,12 +11,13 @@
 #include "find/Vx5PreferencesLink.h"
 #include "find/Vx5RegExpDefaults.h"
 #include "find/Vx5TextFinder.h"
+#include "host/EditorServices.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
+#include "platform/Vx5KeyState.h"
 #include "views/Vx5TextView.h"
-#include "windows/Vx6TabbedWindow.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -240,8 +239,7 @@ void Vx5FindAndSelectController::setFindItemValuesToFindPanel(const Vx5FindItem 
 
 void Vx5FindAndSelectController::findAndSelectClicked()
 {
-    Vx5Document *document =
-        Vx5DocumentController::sharedDocumentController()->currentDocumentOfNthWindow(1);
+    Vx5Document *document = editorServices().currentDocumentOfNthWindow(1);
     const QString string = findAndSelectPanel()->findTextField()->string();
     if (!document || string.isEmpty())
         return;
@@ -274,8 +272,7 @@ void Vx5FindAndSelectController::selectRanges(Vx5Document *document, const Range
     showStatusMessage(
         findPanelText("%d Selected.").replace(QStringLiteral("%d"), QString::number(ranges.size())),
         document);
-    if (Vx6TabbedWindow *window = document->window())
-        window->makeKeyAndOrderFront();
+    document->showWindow();
     if (Vx5TextView *view = document->focusTextView())
         view->setFocus();
 }

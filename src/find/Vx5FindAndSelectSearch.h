@@ -3,8 +3,8 @@
 // that hold them or the other paragraphs of the range. No widget is involved.
 #pragma once
 
-#include "find/RangeArrays.h"
 #include "platform/Regex.h"
+#include "tools/RangeArrays.h"
 
 #include <QString>
 #include <QVector>

@@ -1,6 +1,5 @@
 #include "find/Vx5FindPanelMenus.h"
 
-#include "app/Vx5KeyState.h"
 #include "fileio/TextHelpers.h"
 #include "find/FindPanelText.h"
 #include "find/Vx5AddPatternPanel.h"
@@ -12,6 +11,7 @@
 #include "platform/Localization.h"
 #include "platform/Regex.h"
 #include "platform/UserDefaults.h"
+#include "platform/Vx5KeyState.h"
 
 #include <QComboBox>
 #include <QMenu>

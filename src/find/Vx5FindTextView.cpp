@@ -1,7 +1,6 @@
 #include "find/Vx5FindTextView.h"
 
 #include "fileio/TextSearch.h"
-#include "find/Vx5FindFieldCompletion.h"
 #include "find/Vx5FindNotifications.h"
 #include "find/Vx5RegExpTint.h"
 #include "names/Vx5SettingsKeys.h"
@@ -10,6 +9,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorage.h"
+#include "tools/Vx5FindFieldCompletion.h"
 #include "views/KeyBindingSource.h"
 #include "views/Vx5LayoutManager.h"
 

@@ -15,12 +15,12 @@
 #include "find/marklist/Vx5MarkListModel.h"
 #include "find/marklist/Vx5MarkListOutlineView.h"
 #include "find/marklist/Vx6MarkListReplacePanel.h"
+#include "host/DocumentWindow.h"
+#include "host/EditorServices.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
-#include "windows/Vx5DocDrawerView.h"
-#include "windows/Vx6WindowController.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -246,21 +246,21 @@ void Vx5MarkListController::exportMarksAsBookMarks(Vx5Document *document)
     const Vx5FileMark *file = m_model->fileMarkForDocument(document);
     if (!file || !document->rootBookMark())
         return;
-    Vx5DocDrawerView *drawer = document->docDrawerView();
+    DocumentWindow *drawer = document->documentWindow();
     for (qsizetype i = 0; i < file->markCount(); ++i) {
         const Range range = file->markRange(i);
         // The document may ask before an anchor overlaps another; a refusal ends the export.
         const std::optional<Vx5Anchor> anchor = document->createAnchorForRange(range);
         if (!anchor)
             break;
-        Vx5BookMark *selected = drawer ? drawer->selectedBookMark() : nullptr;
+        Vx5BookMark *selected = drawer ? drawer->selectedBookmark() : nullptr;
         Vx5BookMark *parent = selected && selected->parentBookMark() ? selected->parentBookMark()
                                                                      : document->rootBookMark();
         parent->addChildBookMark(
             std::make_unique<Vx5BookMark>(anchor->identifier, anchor->displayName, range));
     }
     if (drawer)
-        drawer->reloadBookMark();
+        drawer->reloadBookmarks();
 }
 
 bool Vx5MarkListController::addMarkFromDroppedRecord(const QByteArray &bytes)
@@ -302,8 +302,8 @@ void Vx5MarkListController::jumpWithRow(const QModelIndex &index)
     const Range range = markRow ? file->markRange(index.row()) : Range{};
     Vx5Document *document = file->document();
     if (!document) {
-        document =
-            Vx5Document::openDocumentWithPath(file->pathName(), windowControllerForOpening());
+        document = Vx5Document::openDocumentWithPath(file->pathName(),
+                                                     editorServices().windowForOpening());
         if (!document)
             return; // a file that will not open changes nothing
         // Opening may have linked the node already; a path spelled otherwise is linked here.

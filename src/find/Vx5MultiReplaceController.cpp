@@ -1,10 +1,8 @@
 #include "find/Vx5MultiReplaceController.h"
 
-#include "app/Vx5KeyState.h"
 #include "document/Vx5Document.h"
 #include "fileio/PathHelpers.h"
 #include "find/FindPanelText.h"
-#include "find/RangeArrays.h"
 #include "find/Vx5FindHistory.h"
 #include "find/Vx5FindOptions.h"
 #include "find/Vx5MultiReplaceRun.h"
@@ -20,9 +18,10 @@
 #include "platform/Localization.h"
 #include "platform/ModalDialog.h"
 #include "platform/UserDefaults.h"
+#include "platform/Vx5KeyState.h"
 #include "platform/text/TextStorage.h"
+#include "tools/RangeArrays.h"
 #include "views/Vx5TextView.h"
-#include "windows/Vx6TabbedWindow.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

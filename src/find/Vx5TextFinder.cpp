@@ -2,13 +2,13 @@
 // status line and the target document.
 #include "find/Vx5TextFinder.h"
 
-#include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5DocumentPlugins.h"
 #include "find/FindPanelText.h"
 #include "find/Vx5FindHistoryRecorder.h"
 #include "find/Vx5FindPanelControls.h"
 #include "find/Vx5RegExpDefaults.h"
+#include "host/EditorServices.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/FindStore.h"
@@ -321,7 +321,7 @@ Vx5Document *Vx5TextFinder::documentObjectToSearchIn() const
 {
     if (m_documentForScriptCommand)
         return m_documentForScriptCommand;
-    return Vx5DocumentController::sharedDocumentController()->currentDocumentOfNthWindow(1);
+    return editorServices().currentDocumentOfNthWindow(1);
 }
 
 Vx5TextView *Vx5TextFinder::textObjectToSearchIn() const

@@ -4,11 +4,11 @@
 // on the focused text view of the front document.
 #pragma once
 
-#include "find/RangeArrays.h"
 #include "find/Vx5FindOptions.h"
 #include "find/multifile/MultiReplaceApplier.h"
 #include "platform/Range.h"
 #include "platform/Regex.h"
+#include "tools/RangeArrays.h"
 
 #include <QObject>
 #include <QPointer>

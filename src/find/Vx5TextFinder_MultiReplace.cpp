@@ -12,7 +12,6 @@
 #include "platform/text/TextStorage.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
-#include "windows/Vx6TabbedWindow.h"
 
 using platform::Range;
 using platform::Regex;
@@ -66,7 +65,7 @@ int Vx5TextFinder::multiReplace(const QStringList &findStrings, const QStringLis
         lengthBefore = length;
         endProgressSheet();
         m_replaceProgressSheet = new Vx5ProgressSheet(
-            document->window(),
+            document->windowWidget(),
             platform::localizedString(QStringLiteral("FindPanel"), QStringLiteral("Multi-Replace")),
             document->firstTextView());
         m_replacedCount = 0;

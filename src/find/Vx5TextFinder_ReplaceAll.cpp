@@ -17,7 +17,6 @@
 #include "platform/text/TextStorage.h"
 #include "views/Vx5SplitView.h"
 #include "views/Vx5TextView.h"
-#include "windows/Vx6TabbedWindow.h"
 
 using platform::Range;
 using platform::Regex;
@@ -307,7 +306,7 @@ int Vx5TextFinder::replaceAll(const QString &findString, const QString &replaceS
         endProgressSheet();
         if (gui) {
             m_replaceProgressSheet = new Vx5ProgressSheet(
-                document->window(), findPanelText("Replace All"), document->firstTextView());
+                document->windowWidget(), findPanelText("Replace All"), document->firstTextView());
             m_replaceProgressSheet->setMultiReplaceTotal(1);
             m_replaceProgressSheet->setMultiReplaceIndex(0);
         }

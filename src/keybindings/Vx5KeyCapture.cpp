@@ -1,6 +1,6 @@
 #include "keybindings/Vx5KeyCapture.h"
 
-#include "app/Vx5JisKeyboard.h"
+#include "platform/Vx5JisKeyboard.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
 #include "keybindings/Vx5MenuShortcuts.h"
 
-#include "app/Vx5MainMenu.h"
+#include "host/EditorServices.h"
 #include "keybindings/Vx5KeyBindingSets.h"
 #include "keybindings/Vx5KeysetConversion.h"
+#include "platform/MenuItems.h"
 #include "platform/NotificationCenter.h"
-#include "windows/Vx6TabbedWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,7 +27,7 @@ int tagOf(const QAction *item)
 QList<QAction *> taggedItems(QMenuBar *menuBar)
 {
     QList<QAction *> items;
-    for (QAction *item : Vx5MainMenu::allItems(menuBar)) {
+    for (QAction *item : platform::menuitems::allItems(menuBar)) {
         if (!item->menu() && tagOf(item) != 0)
             items.append(item);
     }
@@ -63,10 +63,8 @@ QList<QKeySequence> orderedShortcuts(QAction *item, QStringList keysets)
 void applyToEveryWindow()
 {
     const views::KeyBindingDictionary set = Vx5KeyBindingSets().currentSet();
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *window = qobject_cast<Vx6TabbedWindow *>(widget))
-            assignKeybind(window->menuBar(), set);
-    }
+    for (QMenuBar *menuBar : editorServices().documentWindowMenuBars())
+        assignKeybind(menuBar, set);
 }
 
 void observeSetChanges()
@@ -110,7 +108,7 @@ void assignKeybind(QMenuBar *menuBar, const views::KeyBindingDictionary &set)
 
 QString titleForMenuTag(QMenuBar *menuBar, int tag)
 {
-    for (QAction *item : Vx5MainMenu::allItems(menuBar)) {
+    for (QAction *item : platform::menuitems::allItems(menuBar)) {
         if (!item->menu() && tagOf(item) == tag)
             return item->text();
     }

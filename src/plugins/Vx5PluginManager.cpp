@@ -1,11 +1,10 @@
 #include "plugins/Vx5PluginManager.h"
 
-#include "app/Vx5DocumentController.h"
-#include "app/Vx5SupportFolder.h"
 #include "document/Vx5DocumentHooks.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/SafeOpener.h"
+#include "platform/Vx5SupportFolder.h"
 #include "plugins/Vx5ComparoPlugin.h"
 #include "plugins/Vx5KnownPlugins.h"
 #include "plugins/Vx5PluginBundle.h"
@@ -27,6 +26,8 @@ const float requriedMinimumVetrixRevision = 2.02f;
 const float requriedMinimumComparoRevision = 0.0f;
 
 namespace {
+Vx5DocumentController *(*gDocumentControllerProvider)() = nullptr;
+
 bool isPluginLoaded(Vx5PluginManager::Kind kind)
 {
     return kind == Vx5PluginManager::Kind::Vetrix ? gVetrix != nullptr : gComparo != nullptr;
@@ -37,6 +38,11 @@ QString filledWithName(const char *format, const QString &value)
     return platform::filledIn(localized(format), {value});
 }
 } // namespace
+
+void Vx5PluginManager::setDocumentControllerProvider(Vx5DocumentController *(*provider)())
+{
+    gDocumentControllerProvider = provider;
+}
 
 Vx5PluginManager *Vx5PluginManager::sharedPluginManager()
 {
@@ -135,7 +141,9 @@ void Vx5PluginManager::loadBundle(const Vx5PluginBundle &bundle, Kind kind)
     QObject *root = bundle.interfaceIdentifier() == QLatin1String(known.interfaceIdentifier)
                         ? loader->instance()
                         : nullptr;
-    Vx5DocumentController *controller = Vx5DocumentController::sharedDocumentController();
+    if (!gDocumentControllerProvider)
+        qFatal("Plug-ins load only once the application registered its document controller");
+    Vx5DocumentController *controller = gDocumentControllerProvider();
     bool loaded = false;
     if (kind == Kind::Vetrix) {
         if ((gVetrix = qobject_cast<Vx5VetrixPlugin *>(root))) {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -30,6 +31,11 @@ public:
     enum class Kind { Vetrix, Comparo };
 
     static Vx5PluginManager *sharedPluginManager();
+    // The application's document controller the plug-ins are given when they load; the
+    // application registers where it is found at start.
+    static void setDocumentControllerProvider(Vx5DocumentController *(*provider)());
+    // Tells the plug-ins of a version check that read the version list.
+    static void notifyOfVersionCheck(bool notify, const QVariantMap &versions);
     ~Vx5PluginManager() override;
 
     // At start-up: discovers the plug-ins and lets documents, menus and the install step

@@ -2,15 +2,14 @@
 // the "About Plugins" submenu of each window's Help menu.
 #include "plugins/Vx5PluginManager.h"
 
-#include "app/Vx5CommandForwarding.h"
-#include "app/Vx5DocumentController.h"
-#include "app/Vx5PluginInstall.h"
-#include "app/Vx5UpdateCheck.h"
+#include "host/EditorServices.h"
 #include "names/Vx5MenuTags.h"
 #include "platform/Localization.h"
+#include "platform/MenuCommand.h"
 #include "plugins/Vx5ComparoPlugin.h"
 #include "plugins/Vx5KnownPlugins.h"
 #include "plugins/Vx5PluginDocumentLink.h"
+#include "plugins/Vx5PluginInstall.h"
 #include "plugins/Vx5VetrixPlugin.h"
 #include "prefs/Vx6PrefController.h"
 #include "windows/Vx6ToolbarConfiguration.h"
@@ -33,13 +32,8 @@ void Vx5PluginManager::installLinks()
     static bool connected = false;
     if (std::exchange(connected, true))
         return;
-    connect(this, &Vx5PluginManager::terminateRequested, this, [] {
-        Vx5DocumentController *controller = Vx5DocumentController::sharedDocumentController();
-        QTimer::singleShot(0, controller, [controller] {
-            if (controller->applicationShouldTerminate() == Vx5DocumentController::TerminateNow)
-                emit controller->terminateNow();
-        });
-    });
+    connect(this, &Vx5PluginManager::terminateRequested, this,
+            [] { editorServices().quitAfterReview(); });
 }
 
 void Vx5PluginManager::setupPluginsMenu(QMenu *helpMenu)
@@ -50,7 +44,7 @@ void Vx5PluginManager::setupPluginsMenu(QMenu *helpMenu)
     if (gVetrix) {
         QAction *item =
             plugins->addAction(QString::fromUtf8(Vx5KnownPlugin::of(Kind::Vetrix).menuTitle));
-        Vx5CommandForwarding::setSelector(item, "showAboutVetrix");
+        platform::menucommand::setSelector(item, "showAboutVetrix");
         connect(item, &QAction::triggered, item, [item] {
             if (gVetrix)
                 gVetrix->showAboutVetrix(item);
@@ -59,7 +53,7 @@ void Vx5PluginManager::setupPluginsMenu(QMenu *helpMenu)
     if (gComparo) {
         QAction *item =
             plugins->addAction(QString::fromUtf8(Vx5KnownPlugin::of(Kind::Comparo).menuTitle));
-        Vx5CommandForwarding::setSelector(item, "showAboutComparo");
+        platform::menucommand::setSelector(item, "showAboutComparo");
         connect(item, &QAction::triggered, item, [item] {
             if (gComparo)
                 gComparo->showAboutComparo(item);
@@ -99,10 +93,12 @@ void Vx5PluginManager::installPreferencesAndUpdateLinks()
         if (gVetrix)
             gVetrix->setupDocumentToolbarItemsToDictionary(items);
     };
-    Vx5UpdateCheck::pluginNotifier() = [](bool notify, const QVariantMap &versions) {
-        if (gVetrix && gVetrix->capabilities() & Vx5PluginCapability::CheckForUpdates)
-            gVetrix->checkForUpdatesAndNotifyIfUnsuccessful(notify, versions);
-        if (gComparo && gComparo->capabilities() & Vx5PluginCapability::CheckForUpdates)
-            gComparo->checkForUpdatesAndNotifyIfUnsuccessful(notify, versions);
-    };
+}
+
+void Vx5PluginManager::notifyOfVersionCheck(bool notify, const QVariantMap &versions)
+{
+    if (gVetrix && gVetrix->capabilities() & Vx5PluginCapability::CheckForUpdates)
+        gVetrix->checkForUpdatesAndNotifyIfUnsuccessful(notify, versions);
+    if (gComparo && gComparo->capabilities() & Vx5PluginCapability::CheckForUpdates)
+        gComparo->checkForUpdatesAndNotifyIfUnsuccessful(notify, versions);
 }

@@ -1,6 +1,6 @@
 #include "prefs/Vx5FindPrefView.h"
 
-#include "app/Vx5FactoryDefaults.h"
+#include "document/Vx5FactoryDefaults.h"
 #include "find/Vx5MarkListController.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"

@@ -1,6 +1,6 @@
 #include "prefs/Vx5GeneralPrefView.h"
 
-#include "app/Vx5Application.h"
+#include "host/EditorServices.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
@@ -66,8 +66,7 @@ Vx6PrefPaneView *makeGeneralPrefView(Vx6PrefController *prefController)
 std::function<void(bool)> &Vx5GeneralPrefView::yenSwapApplier()
 {
     static std::function<void(bool)> applier = [](bool on) {
-        if (auto *application = qobject_cast<Vx5Application *>(QCoreApplication::instance()))
-            application->setYenAndBackSlashInput(on);
+        editorServices().setYenAndBackSlashInput(on);
     };
     return applier;
 }

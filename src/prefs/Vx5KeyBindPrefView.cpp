@@ -1,6 +1,6 @@
 #include "prefs/Vx5KeyBindPrefView.h"
 
-#include "app/Vx5MainMenu.h"
+#include "host/EditorServices.h"
 #include "keybindings/Vx5MenuKeyCapture.h"
 #include "keybindings/Vx5MenuShortcuts.h"
 #include "names/Vx5SettingsKeys.h"
@@ -48,7 +48,7 @@ Vx5KeyBindPrefView::Vx5KeyBindPrefView(Vx6PrefController *prefController, QWidge
     : Vx6PrefPaneView(prefController, parent), m_menuBar(std::make_unique<QMenuBar>())
 {
     setObjectName(QStringLiteral("keyBindPrefView"));
-    Vx5MainMenu::fillDetachedMenuBar(m_menuBar.get());
+    editorServices().fillDetachedMenuBar(m_menuBar.get());
     // Also gives the built-in set its menu part when no window has yet.
     Vx5MenuShortcuts::installInMenuBar(m_menuBar.get());
     buildControls();

@@ -1,8 +1,8 @@
 #include "prefs/Vx5KeyOutlineView.h"
 
-#include "app/Vx5MainMenu.h"
 #include "keybindings/Vx5MenuKeyCapture.h"
 #include "platform/Alert.h"
+#include "platform/MenuItems.h"
 #include "prefs/Vx5KeyBindPrefView.h"
 #include "prefs/Vx5ShortcutKeyDataSource.h"
 #include "views/KeyStroke.h"
@@ -65,7 +65,7 @@ Vx5KeyOutlineView::~Vx5KeyOutlineView()
 bool Vx5KeyOutlineView::selectItemWithTag(int tag)
 {
     QAction *found = nullptr;
-    for (QAction *item : Vx5MainMenu::allItems(m_pane->menuBar())) {
+    for (QAction *item : platform::menuitems::allItems(m_pane->menuBar())) {
         if (!item->menu() && item->data().toInt() == tag &&
             Vx5ShortcutKeyDataSource::isShortcutItem(item)) {
             found = item;

@@ -1,7 +1,7 @@
 // The header and footer texts, the fonts and the colours of the New Document pane.
 #include "prefs/Vx5NewDocPrefView.h"
 
-#include "app/Vx5FactoryDefaults.h"
+#include "document/Vx5FactoryDefaults.h"
 #include "names/Vx5SettingsKeys.h"
 #include "pageview/HeaderFooterEditing.h"
 #include "pageview/HeaderVariables.h"

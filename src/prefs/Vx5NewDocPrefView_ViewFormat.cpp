@@ -1,9 +1,9 @@
 // The view and format settings of the New Document pane.
 #include "prefs/Vx5NewDocPrefView.h"
 
-#include "app/Vx5DocumentController.h"
 #include "document/SheetFields.h"
 #include "document/Vx5Document.h"
+#include "host/EditorServices.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/UserDefaults.h"
@@ -226,9 +226,8 @@ void Vx5NewDocPrefView::changeTabUnit()
 
 void Vx5NewDocPrefView::copyWindowSize()
 {
-    Vx5DocumentController *controller = Vx5DocumentController::sharedDocumentController();
-    Vx5Document *document = controller ? controller->currentDocumentOfNthWindow(1) : nullptr;
-    QWidget *window = document ? static_cast<QWidget *>(document->window()) : nullptr;
+    Vx5Document *document = editorServices().currentDocumentOfNthWindow(1);
+    QWidget *window = document ? document->windowWidget() : nullptr;
     if (!window) {
         platform::Alert::beep();
         return;

@@ -1,6 +1,6 @@
 #include "prefs/Vx6PrefPaneView.h"
 
-#include "app/Vx5FactoryDefaults.h"
+#include "document/Vx5FactoryDefaults.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "prefs/Vx6PrefController.h"

@@ -1,10 +1,10 @@
 #include "scripting/Vx5ApplicationScripting.h"
 
-#include "app/Vx5DocumentController.h"
-#include "app/Vx5LoadCommandOptions.h"
 #include "document/Vx5Document.h"
 #include "fileio/EncodingFitness.h"
+#include "fileio/Vx5LoadCommandOptions.h"
 #include "find/Vx5MarkListController.h"
+#include "host/EditorServices.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Encodings.h"
 #include "platform/Localization.h"
@@ -45,7 +45,7 @@ bool isLocalAbsolutePath(const QString &path)
 
 Vx5Document *loadOne(const QString &path, bool useTab, QString *failure)
 {
-    return Vx5DocumentController::sharedDocumentController()->handleLoad(path, useTab, failure);
+    return editorServices().handleLoad(path, useTab, failure);
 }
 
 using Handler = ScriptAnswer (*)(const QVariantMap &);
@@ -102,8 +102,7 @@ QVariant documentValue(Vx5Document *document)
 ScriptAnswer everyDocument()
 {
     QVariantList list;
-    for (Vx5Document *document :
-         Vx5DocumentController::sharedDocumentController()->documentsFrontToBack())
+    for (Vx5Document *document : editorServices().documentsFrontToBack())
         list.append(documentValue(document));
     return QVariant(list);
 }
@@ -122,8 +121,7 @@ ScriptAnswer valueForKey(const QString &key)
         return QVariant(
             platform::UserDefaults::standard().boolForKey(settingskey::alwaysOpenWithTab));
     if (key == QLatin1String("selectedtext")) {
-        Vx5Document *front =
-            Vx5DocumentController::sharedDocumentController()->currentDocumentOfNthWindow(1);
+        Vx5Document *front = editorServices().currentDocumentOfNthWindow(1);
         if (!front)
             return {};
         return Vx5DocumentScripting(*front).valueForKey(key);
@@ -141,8 +139,7 @@ ScriptAnswer setValueForKey(const QString &key, const QVariant &value)
         return {};
     }
     if (key == QLatin1String("selectedtext")) {
-        Vx5Document *front =
-            Vx5DocumentController::sharedDocumentController()->currentDocumentOfNthWindow(1);
+        Vx5Document *front = editorServices().currentDocumentOfNthWindow(1);
         if (!front || !value.isValid())
             return {};
         return Vx5DocumentScripting(*front).setValueForKey(key, value);
@@ -169,8 +166,7 @@ ScriptAnswer perform(const QString &command, const QVariantMap &arguments)
 
 ScriptAnswer handleActivateScriptCommand(const QVariantMap &)
 {
-    if (Vx5Document *front =
-            Vx5DocumentController::sharedDocumentController()->currentDocumentOfNthWindow(1))
+    if (Vx5Document *front = editorServices().currentDocumentOfNthWindow(1))
         front->showWindow();
     return {};
 }
@@ -230,8 +226,7 @@ Vx5Document *compareSide(const QVariant &value)
         return Vx5Document::documentForSerial(value.value<ScriptDocumentRef>().serial);
     if (value.userType() != QMetaType::QString)
         return nullptr;
-    auto *controller = Vx5DocumentController::sharedDocumentController();
-    return controller->openFile(value.toString(), newWindowController());
+    return editorServices().openFileInWindow(value.toString(), newWindowController());
 }
 } // namespace
 

@@ -1,6 +1,5 @@
 #include "scripting/Vx5DocumentScripting.h"
 
-#include "document/DocumentHost.h"
 #include "document/Vx5BookMark.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5PrintJob.h"
@@ -10,6 +9,7 @@
 #include "find/Vx5FindOptions.h"
 #include "find/Vx5MarkListController.h"
 #include "find/Vx5TextFinder.h"
+#include "host/DocumentWindow.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Encodings.h"
 #include "platform/UserDefaults.h"
@@ -389,9 +389,11 @@ void Vx5DocumentScripting::rename(const QString &name)
     if (name.isEmpty())
         return;
     if (m_document.isUntitled()) {
-        m_document.host().setTabLabel(&m_document, name);
-        if (QWidget *window = m_document.host().hostWindow())
-            window->setWindowTitle(name);
+        if (DocumentWindow *window = m_document.documentWindow()) {
+            window->setTabLabel(&m_document, name);
+            if (QWidget *widget = window->windowWidget())
+                widget->setWindowTitle(name);
+        }
         return;
     }
     m_document.setDocumentName(QFileInfo(m_document.documentName()).dir().filePath(name));

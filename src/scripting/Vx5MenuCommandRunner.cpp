@@ -1,8 +1,8 @@
 #include "scripting/Vx5MenuCommandRunner.h"
 
-#include "app/Vx5CommandForwarding.h"
-#include "app/Vx5MainMenu.h"
 #include "document/Vx5Document.h"
+#include "host/EditorServices.h"
+#include "platform/MenuCommand.h"
 #include "scripting/ScriptConventions.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
@@ -17,17 +17,18 @@ enum class MenuSearchOutcome { NotFound, Ran, Refused };
 MenuSearchOutcome runMenuItem(QAction *item, Vx6WindowController *windowController,
                               Vx5Document *document)
 {
-    const QByteArray selector = Vx5CommandForwarding::selectorOf(item);
-    if (document && Vx5CommandForwarding::answers(document, selector)) {
-        if (!Vx5CommandForwarding::validateWith(document, item))
+    namespace command = platform::menucommand;
+    const QByteArray selector = command::selectorOf(item);
+    if (document && command::answers(document, selector)) {
+        if (!command::validateWith(document, item))
             return MenuSearchOutcome::Refused;
-        return Vx5CommandForwarding::invoke(document, selector, item) ? MenuSearchOutcome::Ran
-                                                                      : MenuSearchOutcome::Refused;
+        return command::invoke(document, selector, item) ? MenuSearchOutcome::Ran
+                                                         : MenuSearchOutcome::Refused;
     }
     // Items without a selector (scripts, windows, recent files) act by themselves and keep
     // their own enabled state; the others are validated as when their menu is shown.
     if (!selector.isEmpty())
-        Vx5MainMenu::validateItem(item, windowController);
+        editorServices().validateMenuItemInWindow(item, windowController);
     if (!item->isEnabled())
         return MenuSearchOutcome::Refused;
     item->trigger();

@@ -1,9 +1,9 @@
 #include "scripting/Vx5ScriptMenus.h"
 
-#include "app/Vx5SupportFolder.h"
 #include "fileio/UpdateDirectoryContents.h"
 #include "platform/Localization.h"
 #include "platform/PropertyList.h"
+#include "platform/Vx5SupportFolder.h"
 #include "scripting/Vx5ScriptRunner.h"
 #include "scripting/Vx5ScriptWindow.h"
 #include "views/Vx5ContextMenuScripts.h"

@@ -1,6 +1,6 @@
 #include "scripting/Vx5ScriptWindow.h"
 
-#include "app/Vx5DocumentController.h"
+#include "host/EditorServices.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/SafeOpener.h"
@@ -51,7 +51,7 @@ Vx5ScriptWindow::FilesPrompter &fetchPrompter()
 std::function<void(const QString &)> &scriptOpener()
 {
     static std::function<void(const QString &)> opener = [](const QString &path) {
-        Vx5DocumentController::sharedDocumentController()->applicationOpenFile(path);
+        editorServices().applicationOpenFile(path, false);
     };
     return opener;
 }

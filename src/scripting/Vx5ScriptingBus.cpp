@@ -1,10 +1,11 @@
 #include "scripting/Vx5ScriptingBus.h"
 
-#include "app/Vx5SingleInstance.h"
 #include "document/Vx5Document.h"
+#include "platform/BusCaller.h"
 #include "scripting/ScriptCommandArguments.h"
 #include "scripting/Vx5ApplicationScripting.h"
 #include "scripting/Vx5DocumentScripting.h"
+#include "scripting/Vx5ScriptCallEndpoint.h"
 #include "scripting/Vx5ScriptRunner.h"
 
 #include <QDBusArgument>
@@ -159,7 +160,7 @@ public:
         if (!message.interface().isEmpty() && message.interface() != kDocumentInterface)
             return false;
         QDBusConnection bus = connection;
-        if (!Vx5SingleInstance::isCallerSameUser(connection, message)) {
+        if (!platform::isBusCallerSameUser(connection, message)) {
             bus.send(message.createErrorReply(QDBusError::AccessDenied,
                                               QStringLiteral("Caller is another user.")));
             return true;
@@ -337,21 +338,22 @@ QDBusMessage reply(const QDBusMessage &call, const ScriptAnswer &answer,
     return call.createReply(QVariant::fromValue(answerList(answer, documentsPath)));
 }
 
-void install(Vx5SingleInstance *instance)
+void install(Vx5ScriptCallEndpoint *endpoint)
 {
     qDBusRegisterMetaType<QList<QVariantMap>>();
     qDBusRegisterMetaType<RangeRecordList>();
     qDBusRegisterMetaType<QList<QDBusObjectPath>>();
-    const QString documentsPath = instance->objectPath() + QStringLiteral("/documents");
-    Vx5ScriptRunner::setServiceName(instance->serviceName());
-    instance->setScriptCallHandler([documentsPath](const QDBusMessage &call) {
+    const QString documentsPath = endpoint->objectPath() + QStringLiteral("/documents");
+    Vx5ScriptRunner::setServiceName(endpoint->serviceName());
+    endpoint->setScriptCallHandler([documentsPath](const QDBusMessage &call) {
         return answerApplicationCall(call, documentsPath);
     });
-    QDBusConnection bus = instance->connection();
+    QDBusConnection bus = endpoint->connection();
+    QObject *owner = endpoint->endpointObject();
     auto *documents = new DocumentsObject(documentsPath);
-    documents->setParent(instance); // the subtree lives as long as the editor's object
+    documents->setParent(owner); // the subtree lives as long as the editor's object
     bus.registerVirtualObject(documentsPath, documents, QDBusConnection::SubPath);
-    QObject::connect(instance, &QObject::destroyed, [bus, documentsPath]() mutable {
+    QObject::connect(owner, &QObject::destroyed, [bus, documentsPath]() mutable {
         bus.unregisterObject(documentsPath, QDBusConnection::UnregisterTree);
     });
 }

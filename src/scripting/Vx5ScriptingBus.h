@@ -12,12 +12,12 @@
 #include <QString>
 #include <QVariant>
 
-class Vx5SingleInstance;
+class Vx5ScriptCallEndpoint;
 
 namespace Vx5ScriptingBus {
 
-// Offers the object model on the single-instance object's connection.
-void install(Vx5SingleInstance *instance);
+// Offers the object model on the endpoint's connection (the single-instance object's).
+void install(Vx5ScriptCallEndpoint *endpoint);
 
 // What a value from the bus means to a handler (variants and nested records unwrapped), and
 // what a handler's value becomes on the bus (documents as object paths).

@@ -10,8 +10,10 @@
 
 #include <cmath>
 
-// Points per ruler unit; the character width is measured at launch.
-extern float gUnitConversionFactor[4];
+// Points per ruler unit: points, centimetres, inches, characters. The ruler is their lowest
+// user; the application measures the character width at launch (declared for it in
+// app/Vx5DocumentController.h).
+float gUnitConversionFactor[4] = {1.0f, 28.35f, 72.0f, 12.0f};
 
 namespace {
 constexpr int hashBaseline = 1; // the line along the text edge

@@ -1,7 +1,7 @@
 #include "windows/Vx5ColorPopUpButton.h"
 
-#include "app/Vx5MainMenuItems.h"
 #include "document/Vx5Document.h"
+#include "host/EditorServices.h"
 #include "names/Vx5MenuTags.h"
 #include "platform/Localization.h"
 #include "views/Vx5TextView.h"
@@ -25,12 +25,12 @@ Vx5ColorPopUpButton::Vx5ColorPopUpButton(Vx6WindowController *windowController, 
 
 QColor Vx5ColorPopUpButton::nthColor(int index)
 {
-    return Vx5MainMenuItems::menuColorForTag(menutag::format::firstTextColor + index);
+    return editorServices().menuColorForTag(menutag::format::firstTextColor + index);
 }
 
 QString Vx5ColorPopUpButton::nthColorName(int index)
 {
-    return Vx5MainMenuItems::menuColorNameForTag(menutag::format::firstTextColor + index);
+    return editorServices().menuColorNameForTag(menutag::format::firstTextColor + index);
 }
 
 QIcon Vx5ColorPopUpButton::swatch(const QColor &color)

@@ -1,10 +1,10 @@
 #include "windows/Vx5FontPopUpButton.h"
 
-#include "app/Vx5SupportFolder.h"
 #include "document/Vx5Document.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
+#include "platform/Vx5SupportFolder.h"
 #include "windows/Vx5FontCollections.h"
 #include "windows/Vx5FontNameCache.h"
 #include "windows/Vx6TabbedWindow.h"

@@ -1,6 +1,6 @@
 #include "windows/Vx5InfoDrawer.h"
 
-#include "app/Vx5DocumentController.h"
+#include "host/EditorServices.h"
 #include "windows/Vx5DocDrawerView.h"
 
 Vx5InfoDrawer::Vx5InfoDrawer(Vx6WindowController *windowController, QMainWindow *window)
@@ -12,5 +12,6 @@ Vx5InfoDrawer::Vx5InfoDrawer(Vx6WindowController *windowController, QMainWindow 
 
 Qt::DockWidgetArea Vx5InfoDrawer::area()
 {
-    return gShowFileDrawerAtRight ? Qt::LeftDockWidgetArea : Qt::RightDockWidgetArea;
+    return editorServices().showsFileDrawerAtRight() ? Qt::LeftDockWidgetArea
+                                                     : Qt::RightDockWidgetArea;
 }

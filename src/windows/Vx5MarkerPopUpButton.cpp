@@ -1,7 +1,7 @@
 #include "windows/Vx5MarkerPopUpButton.h"
 
-#include "app/Vx5MainMenuItems.h"
 #include "document/Vx5Document.h"
+#include "host/EditorServices.h"
 #include "names/Vx5MenuTags.h"
 #include "windows/Vx5ColorPopUpButton.h"
 #include "windows/Vx6ToolbarImages.h"
@@ -21,12 +21,12 @@ Vx5MarkerPopUpButton::Vx5MarkerPopUpButton(Vx6WindowController *windowController
 
 QColor Vx5MarkerPopUpButton::nthColor(int index)
 {
-    return Vx5MainMenuItems::menuColorForTag(menutag::format::firstMarkerColor + index);
+    return editorServices().menuColorForTag(menutag::format::firstMarkerColor + index);
 }
 
 QString Vx5MarkerPopUpButton::nthColorName(int index)
 {
-    return Vx5MainMenuItems::menuColorNameForTag(menutag::format::firstMarkerColor + index);
+    return editorServices().menuColorNameForTag(menutag::format::firstMarkerColor + index);
 }
 
 void Vx5MarkerPopUpButton::setupMenuItems()

@@ -1,8 +1,8 @@
 #include "windows/Vx5RulerGaugeView.h"
 
-#include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5TextStorage.h"
+#include "host/EditorServices.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
 #include "views/Vx5SplitView.h"
@@ -50,7 +50,8 @@ void Vx5RulerGaugeView::updateLocation(qsizetype index)
         length > 0 ? layout->locationForGlyphAtIndex(std::clamp<qsizetype>(index, 0, length)).x()
                    : padding;
     const int unit = std::clamp(document->rulerUnit(), 0, 3);
-    m_valueField->setText(views::RulerGauge::valueText(x, padding, gUnitConversionFactor[unit]));
+    m_valueField->setText(
+        views::RulerGauge::valueText(x, padding, editorServices().unitConversionFactor(unit)));
     if (const std::optional<QString> label =
             m_gauge.unitLabelFor(unit, document->rulerUnitName())) {
         m_unitField->setText(*label);

@@ -1,6 +1,6 @@
 #include "windows/Vx6FileDrawer.h"
 
-#include "app/Vx5DocumentController.h"
+#include "host/EditorServices.h"
 #include "windows/Vx6FileDrawerView.h"
 
 Vx6FileDrawer::Vx6FileDrawer(QMainWindow *window) : DrawerDock(window, area())
@@ -12,5 +12,6 @@ Vx6FileDrawer::Vx6FileDrawer(QMainWindow *window) : DrawerDock(window, area())
 
 Qt::DockWidgetArea Vx6FileDrawer::area()
 {
-    return gShowFileDrawerAtRight ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea;
+    return editorServices().showsFileDrawerAtRight() ? Qt::RightDockWidgetArea
+                                                     : Qt::LeftDockWidgetArea;
 }

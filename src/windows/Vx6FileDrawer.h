@@ -1,4 +1,4 @@
-// The file drawer of a window: a drawer on the right when gShowFileDrawerAtRight is set, else
+// The file drawer of a window: a drawer on the right when the settings put it there, else
 // on the left, opposite the document drawer.
 #pragma once
 

@@ -4,9 +4,9 @@
 // dropped folder becomes the root.
 #include "windows/Vx6FileDrawerView.h"
 
-#include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
 #include "find/FileMatching.h"
+#include "host/EditorServices.h"
 #include "platform/FileManagerLink.h"
 #include "platform/Localization.h"
 #include "platform/SafeOpener.h"
@@ -85,12 +85,12 @@ void Vx6FileDrawerView::doubleClicked(const QModelIndex &index)
         paths.append(path);
     // With the drawer's choice of tabs each file goes to the front window; without it, the
     // usual open road decides. The tab preference itself is left alone.
-    auto *controller = Vx5DocumentController::sharedDocumentController();
+    EditorServices &services = editorServices();
     if (platform::UserDefaults::standard().boolForKey(openWithTabKey)) {
         for (const QString &file : paths)
-            controller->applicationOpenFile(file, true);
+            services.applicationOpenFile(file, true);
     } else {
-        controller->applicationOpenFiles(paths);
+        services.applicationOpenFiles(paths);
     }
 }
 
@@ -164,7 +164,7 @@ bool Vx6FileDrawerView::acceptDroppedFiles(const QStringList &paths)
             return true;
         }
         setRootDirectory(info.absolutePath());
-        Vx5DocumentController::sharedDocumentController()->openFile(path, activeWindowController());
+        editorServices().openFileInWindow(path, activeWindowController());
         return true;
     }
     return false;

@@ -1,7 +1,7 @@
 #include "windows/Vx6TabBar.h"
 
-#include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
+#include "host/EditorServices.h"
 #include "platform/Localization.h"
 #include "platform/TickClock.h"
 #include "windows/DropAnswer.h"
@@ -37,7 +37,7 @@ Vx6TabBar::Vx6TabBar(Vx6TabView *tabView, QWidget *parent) : QTabBar(parent), m_
 {
     setObjectName(QStringLiteral("tabBar"));
     setAcceptDrops(true);
-    setToolTip(Vx5DocumentController::sharedDocumentController()->tabToolTipMsg2());
+    setToolTip(editorServices().tabToolTipMsg2());
     m_springTimer.setSingleShot(true);
     m_springTimer.setInterval(springLoadingDelay);
     connect(&m_springTimer, &QTimer::timeout, this, [this] {

@@ -1,10 +1,9 @@
 #include "windows/Vx6TabView.h"
 
+#include "host/EditorServices.h"
 #include "windows/Vx6TabBar.h"
 #include "windows/Vx6TabViewItem.h"
 #include "windows/Vx6WindowController.h"
-
-#include "app/Vx5DocumentController.h"
 
 #include <QHBoxLayout>
 #include <QStackedWidget>
@@ -24,7 +23,7 @@ Vx6TabView::Vx6TabView(QWidget *parent) : QWidget(parent)
     m_addButton = new QToolButton(m_barRow);
     m_addButton->setText(QStringLiteral("+"));
     m_addButton->setAutoRaise(true);
-    m_addButton->setToolTip(Vx5DocumentController::sharedDocumentController()->tabToolTipMsg1());
+    m_addButton->setToolTip(editorServices().tabToolTipMsg1());
 
     auto *barLayout = new QHBoxLayout(m_barRow);
     barLayout->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,5 @@
 #include "windows/Vx6ToolbarFieldMenus.h"
 
-#include "app/Vx5MainMenu.h"
 #include "document/Vx5Document.h"
 #include "find/FindPanelText.h"
 #include "find/Vx5FindHistory.h"
@@ -11,6 +10,7 @@
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
+#include "platform/MenuItems.h"
 #include "platform/UserDefaults.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
@@ -72,7 +72,7 @@ Vx6ToolbarFieldMenus::Vx6ToolbarFieldMenus(Vx6WindowController *controller,
 QString Vx6ToolbarFieldMenus::mainMenuTitle(int tag) const
 {
     Vx6TabbedWindow *window = m_controller ? m_controller->tabbedWindow() : nullptr;
-    QAction *item = window ? Vx5MainMenu::actionWithTag(window->menuBar(), tag) : nullptr;
+    QAction *item = window ? platform::menuitems::itemWithTag(window->menuBar(), tag) : nullptr;
     return item ? item->text() : QString();
 }
 

@@ -1,9 +1,8 @@
 #include "windows/Vx6WindowController.h"
 
-#include "app/Vx5DocumentController.h"
-#include "app/Vx5MainMenu.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5DocumentCallers.h"
+#include "host/EditorServices.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
@@ -38,7 +37,7 @@ Vx6WindowController::Vx6WindowController()
     connect(tabView(), &Vx6TabView::emptyBarDoubleClicked, this, [this] { addNewTab(false); });
     connect(tabView(), &Vx6TabView::tabViewItemDoubleClicked, this,
             &Vx6WindowController::tabViewItemDoubleClicked);
-    Vx5MainMenu::installInWindow(m_window, this);
+    editorServices().installMainMenu(this);
     setupToolbar();
 
     m_closingTimer.setObjectName(QStringLiteral("closingTimer"));
@@ -105,11 +104,11 @@ QList<Vx5Document *> Vx6WindowController::documents() const
 
 void Vx6WindowController::addNewTab(bool fromAddButton)
 {
-    auto *controller = Vx5DocumentController::sharedDocumentController();
+    EditorServices &services = editorServices();
     if (fromAddButton)
-        controller->openWithEncodingAccessory(true, true);
+        services.openWithEncodingAccessory(true, true);
     else
-        controller->createNewTab();
+        services.createNewTab();
 }
 
 void Vx6WindowController::performCloseTab()
@@ -304,7 +303,7 @@ void Vx6WindowController::windowDidResignMain()
     const bool otherApplicationActive =
         QGuiApplication::applicationState() != Qt::ApplicationActive;
     if (otherApplicationActive && defaults.boolForKey(settingskey::energySave) && isBatteryDriven())
-        Vx5DocumentController::sharedDocumentController()->inValidateAllSpendTimeTimer();
+        editorServices().inValidateAllSpendTimeTimer();
 }
 
 QSizeF Vx6WindowController::windowWillUseFullScreenContentSize(const QSizeF &proposed) const
@@ -415,7 +414,7 @@ void Vx6WindowController::tabViewDidChangeNumberOfTabViewItems()
 {
     for (Vx5Document *document : documents()) {
         if (document->windowController() != this)
-            document->setHost(this);
+            document->setDocumentWindow(this);
     }
 }
 

@@ -2,7 +2,7 @@
 // the close roads and the window's delegate duties. The window owns its controller.
 #pragma once
 
-#include "document/DocumentHost.h"
+#include "host/DocumentWindow.h"
 #include "windows/Vx6TabView.h"
 
 #include <QObject>
@@ -16,7 +16,7 @@
 class Vx5Document;
 #include "windows/Vx6TabbedWindow.h"
 
-class Vx6WindowController : public QObject, public Vx6TabViewDelegate, public DocumentHost
+class Vx6WindowController : public QObject, public Vx6TabViewDelegate, public DocumentWindow
 {
     Q_OBJECT
 public:
@@ -88,13 +88,10 @@ public:
     // Opens the drawer on the selected saved document's folder, or toggles it as it is.
     Q_INVOKABLE void toggleFileDrawer(QAction *sender);
 
-    // --- host of the window's documents (Vx6WindowController_DocumentHost.cpp); the
-    // application's part goes on to the document controller
-    QObject *hostObject() override;
-    Vx6WindowController *hostWindowController() override;
-    Vx6TabbedWindow *hostTabbedWindow() override;
-    QWidget *hostWindow() override;
-    void showHostWindow() override;
+    // --- the window as its documents see it (Vx6WindowController_DocumentWindow.cpp)
+    QObject *windowObject() override;
+    QWidget *windowWidget() override;
+    void showWindow() override;
     bool isSelectedDocument(const Vx5Document *document) override;
     int numberOfTabs() override;
     bool holdsTabOf(const Vx5Document *document) override;
@@ -108,33 +105,6 @@ public:
     void setTabToolTip(Vx5Document *document, const QString &toolTip) override;
     void applyTitleOf(Vx5Document *document) override;
     void setEditedMarkOf(Vx5Document *document, bool edited) override;
-    QList<Vx5Document *> openDocuments() override;
-    QList<Vx5Document *> documentsFrontToBack() override;
-    QList<Vx5Document *> documentsInWindow(Vx6TabbedWindow *window) override;
-    Vx5Document *currentDocumentInWindow(QWidget *window) override;
-    Vx5Document *frontDocument() override;
-    DocumentHost *newWindowHost() override;
-    DocumentHost *windowHostForOpening() override;
-    void openRemoteURL(const QString &url,
-                       const std::function<void(Vx5Document *)> &opened) override;
-    Vx5OpenOptions currentOpenOptions() override;
-    void initOpenPropertiesFromDefaults() override;
-    Vx5EncodingQuestions *encodingQuestionsForReading() override;
-    bool isExcludedFile(const QString &path) override;
-    void noteOpenCanceled() override;
-    void noteOpenFailure(const QString &reason) override;
-    void addToRecentDocuments(const QUrl &url) override;
-    bool keepsBackupList() override;
-    void addToBackupList(const std::shared_ptr<Vx5BackupInfo> &info) override;
-    void removeFromBackupList(const std::shared_ptr<Vx5BackupInfo> &info) override;
-    void saveBackupList() override;
-    void replyToQuitRequest(bool terminate) override;
-    std::shared_ptr<void> showWaitMessage(const QString &title, const QString &message) override;
-    bool isOptionKeyDown() override;
-    bool isShiftKeyDown() override;
-    QString supportFolderPathFor(const QString &name) override;
-    float unitConversionFactor(int unit) override;
-    QColor menuColorForTag(int tag) override;
 
     // --- the toolbar and drawers as the window's documents ask for them
     // (Vx6WindowController_DocumentToolbar.cpp)
@@ -150,7 +120,15 @@ public:
     void focusToolbarSearchField() override;
     void searchUsingToolbarFields(Vx5Document *document) override;
     void replaceUsingToolbarFields(Vx5Document *document) override;
-    Vx5InfoDrawer *infoDrawer(bool create) override;
+    int drawerState() override;
+    void selectDrawerTab(int tab) override;
+    void openDrawer(QSize contentSize) override;
+    void closeDrawer() override;
+    Vx5Document *drawerDocument() override;
+    Vx5BookMark *selectedBookmark() override;
+    void reloadBookmarks() override;
+    void editBookmark(Vx5BookMark *bookmark) override;
+    void updateDrawerInformation() override;
     void openFileDrawerAt(const QString &folder) override;
 
     // Where the next new window's top-left corner goes; tests reset it.

@@ -7,9 +7,11 @@
 #include "document/Vx5Document.h"
 #include "find/Vx5SearchField.h"
 #include "find/Vx5TextFinder.h"
+#include "host/EditorServices.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/EncodingNumbers.h"
 #include "platform/UserDefaults.h"
+#include "windows/Vx5DocDrawerView.h"
 #include "windows/Vx5FontPopUpButton.h"
 #include "windows/Vx5InfoDrawer.h"
 #include "windows/Vx5RulerGaugeView.h"
@@ -196,7 +198,7 @@ void Vx6WindowController::searchUsingToolbarFields(Vx5Document *document)
         return;
     }
     finder->setFindString(text);
-    const bool shift = isShiftKeyDown();
+    const bool shift = editorServices().isShiftKeyDown();
     const bool findNext =
         platform::UserDefaults::standard().integerForKey(settingskey::toolbarFindMode) == 0
             ? shift
@@ -229,9 +231,63 @@ void Vx6WindowController::replaceUsingToolbarFields(Vx5Document *document)
 
 // --- the drawers
 
-Vx5InfoDrawer *Vx6WindowController::infoDrawer(bool create)
+int Vx6WindowController::drawerState()
 {
-    return drawer(create);
+    const Vx5InfoDrawer *info = drawer(false);
+    if (!info || info->state() == Vx5InfoDrawer::Closed)
+        return -1;
+    return info->drawerView()->selectedTabViewIndex();
+}
+
+void Vx6WindowController::selectDrawerTab(int tab)
+{
+    if (Vx5InfoDrawer *info = drawer(true)) {
+        info->drawerView()->selectTabViewItemAtIndex(tab);
+        if (tab == 0)
+            info->drawerView()->updateDocInfo();
+    }
+}
+
+void Vx6WindowController::openDrawer(QSize contentSize)
+{
+    if (Vx5InfoDrawer *info = drawer(true))
+        info->openWithContentSize(contentSize);
+}
+
+void Vx6WindowController::closeDrawer()
+{
+    if (Vx5InfoDrawer *info = drawer(false))
+        info->closeDrawer();
+}
+
+Vx5Document *Vx6WindowController::drawerDocument()
+{
+    const Vx5InfoDrawer *info = drawer(false);
+    return info ? info->drawerView()->currentDocument() : nullptr;
+}
+
+Vx5BookMark *Vx6WindowController::selectedBookmark()
+{
+    const Vx5InfoDrawer *info = drawer(false);
+    return info ? info->drawerView()->selectedBookMark() : nullptr;
+}
+
+void Vx6WindowController::reloadBookmarks()
+{
+    if (Vx5InfoDrawer *info = drawer(false))
+        info->drawerView()->reloadBookMark();
+}
+
+void Vx6WindowController::editBookmark(Vx5BookMark *bookmark)
+{
+    if (Vx5InfoDrawer *info = drawer(false))
+        info->drawerView()->editBookMark(bookmark);
+}
+
+void Vx6WindowController::updateDrawerInformation()
+{
+    if (Vx5InfoDrawer *info = drawer(false))
+        info->drawerView()->updateDocInfo();
 }
 
 void Vx6WindowController::openFileDrawerAt(const QString &folder)

@@ -3,8 +3,8 @@
 // dropped text becomes a new untitled tab.
 #include "windows/Vx6WindowController.h"
 
-#include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
+#include "host/EditorServices.h"
 #include "platform/text/TextViewBase.h"
 #include "windows/Vx6TabView.h"
 #include "windows/Vx6TabViewItem.h"
@@ -48,7 +48,7 @@ bool Vx6WindowController::performDrop(const QMimeData *data, bool fromInside)
             return true;
         }
         m_window->makeKeyAndOrderFront();
-        Vx5DocumentController::sharedDocumentController()->openFiles(files, this);
+        editorServices().openFilesInWindow(files, this);
         return true;
     }
     if (data && data->hasText())

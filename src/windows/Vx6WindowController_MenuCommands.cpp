@@ -2,10 +2,10 @@
 // by: the command forwarding offers them to the selected tab's document directly.
 #include "windows/Vx6WindowController.h"
 
-#include "app/Vx5CommandForwarding.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5DocumentPlugins.h"
 #include "platform/Localization.h"
+#include "platform/MenuCommand.h"
 #include "windows/Vx6FileDrawer.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6Toolbar.h"
@@ -41,7 +41,7 @@ bool Vx6WindowController::validateMenuItem(QAction *item) const
     if (Vx5DocumentPlugins *plugins = Vx5DocumentPlugins::installed();
         plugins && plugins->comparisonWindowIsKey())
         return false;
-    const QByteArray command = Vx5CommandForwarding::selectorOf(item);
+    const QByteArray command = platform::menucommand::selectorOf(item);
     const int tabs = tabView()->numberOfTabViewItems();
     if (command == "addNewTab")
         return true;

@@ -2,8 +2,8 @@
 // road, and text as a new untitled tab, rich unless plain text is all the drag offers.
 #include "windows/Vx6WindowController.h"
 
-#include "app/Vx5DocumentController.h"
 #include "fileio/RtfReader.h"
+#include "host/EditorServices.h"
 #include "windows/Vx6TabbedWindow.h"
 
 #include <QMimeData>
@@ -41,8 +41,8 @@ bool Vx6WindowController::performTabBarDrop(const QMimeData *data, bool fromInsi
         return performDrop(data, fromInside);
     if (const QUrl url = webAddress(data); url.isValid()) {
         m_window->makeKeyAndOrderFront();
-        Vx5DocumentController::sharedDocumentController()->openURL(url.toString(QUrl::FullyEncoded),
-                                                                   activeWindowController());
+        editorServices().openURLInWindow(url.toString(QUrl::FullyEncoded),
+                                         activeWindowController());
         return true;
     }
     if (data->hasText() || data->hasHtml() || data->hasFormat(kRtfType)) {

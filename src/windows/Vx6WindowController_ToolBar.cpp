@@ -2,7 +2,6 @@
 // and the customise dialog. Controls reach the document of the selected tab.
 #include "windows/Vx6WindowController.h"
 
-#include "app/Vx5CommandForwarding.h"
 #include "document/EncodingPopUpButton.h"
 #include "document/Vx5Document.h"
 #include "fileio/Vx5EncodingManager.h"
@@ -10,6 +9,7 @@
 #include "find/Vx5FindPanelController.h"
 #include "find/Vx5SearchField.h"
 #include "find/Vx5TextFinder.h"
+#include "host/EditorServices.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -494,8 +494,8 @@ bool Vx6WindowController::validateToolbarItem(Vx6ToolbarItem *item) const
     }
     // An item whose command nobody answers yet stays disabled.
     if (!item->selector().isEmpty())
-        return Vx5CommandForwarding(const_cast<Vx6WindowController *>(this))
-                   .targetForAction(item->selector()) != nullptr;
+        return editorServices().answersCommand(item->selector(),
+                                               const_cast<Vx6WindowController *>(this));
     return true;
 }
 
@@ -515,7 +515,7 @@ void Vx6WindowController::validateToolbarItems()
 
 void Vx6WindowController::sendToolbarCommand(const QByteArray &selector)
 {
-    Vx5CommandForwarding(this).send(selector, nullptr);
+    editorServices().sendCommand(selector, nullptr, this);
 }
 
 void Vx6WindowController::toolbarItemTriggered(Vx6ToolbarItem *item)
@@ -528,7 +528,7 @@ void Vx6WindowController::toolbarItemTriggered(Vx6ToolbarItem *item)
     else if (identifier == ids::Customize)
         customizeToolbar(nullptr);
     else if (!item->selector().isEmpty())
-        Vx5CommandForwarding(this).send(item->selector(), item->action());
+        editorServices().sendCommand(item->selector(), item->action(), this);
     validateToolbarItems();
 }
 

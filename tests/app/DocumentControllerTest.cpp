@@ -1,9 +1,9 @@
 // The application controller: launch, document list, quitting with review, Close All, tiling.
 #include "app/Vx5DocumentController.h"
-#include "app/Vx5SupportFolder.h"
 #include "document/Vx5Document.h"
 #include "names/Vx5MenuTags.h"
 #include "platform/UserDefaults.h"
+#include "platform/Vx5SupportFolder.h"
 #include "support/EditorFixture.h"
 #include "windows/Vx6TabView.h"
 #include "windows/Vx6TabbedWindow.h"

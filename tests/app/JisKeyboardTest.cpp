@@ -1,5 +1,5 @@
 // The JIS keyboard probe: an XKB layout "jp" and no input-method composition.
-#include "app/Vx5JisKeyboard.h"
+#include "platform/Vx5JisKeyboard.h"
 #include "platform/XkbLayout.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The key-state tests read the keys held at the moment of the call.
-#include "app/Vx5KeyState.h"
+#include "platform/Vx5KeyState.h"
 
 #include "support/PrivateXServer.h"
 

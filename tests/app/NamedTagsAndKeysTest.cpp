@@ -3,9 +3,9 @@
 // tag inside a range would be validated and run as one of that range's items.
 #include "app/Vx5CommandForwarding.h"
 #include "app/Vx5DocumentController.h"
-#include "app/Vx5FactoryDefaults.h"
 #include "app/Vx5MainMenu.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5FactoryDefaults.h"
 #include "names/Vx5MenuTags.h"
 #include "names/Vx5SettingsKeys.h"
 #include "support/EditorFixture.h"

@@ -1,6 +1,6 @@
 // Opening one of the editor's plug-in bundles installs it only after the user said so.
 #include "app/Vx5DocumentController.h"
-#include "app/Vx5PluginInstall.h"
+#include "plugins/Vx5PluginInstall.h"
 #include "support/EditorFixture.h"
 
 class PluginInstall : public EditorFixture

@@ -1,4 +1,4 @@
-#include "app/Vx5FactoryDefaults.h"
+#include "document/Vx5FactoryDefaults.h"
 
 #include "pageview/Vx6RuledPaper.h"
 #include "platform/ArchivedColor.h"

@@ -3,7 +3,7 @@
 // unless a test says otherwise.
 #pragma once
 
-#include "app/Vx5FactoryDefaults.h"
+#include "document/Vx5FactoryDefaults.h"
 #include "fileio/Vx5EncodingManager.h"
 #include "platform/ModalDialog.h"
 #include "platform/UserDefaults.h"

@@ -1,7 +1,7 @@
 // The completion list of the find fields: which words, in which case, in which order.
-#include "find/Vx5FindFieldCompletion.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
+#include "tools/Vx5FindFieldCompletion.h"
 
 using Vx5FindFieldCompletion::completions;
 using Vx5FindFieldCompletion::indexOfStartWith;

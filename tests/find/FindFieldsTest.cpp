@@ -1,7 +1,6 @@
 // The find fields as a person uses them: typing, dropping and the regular-expression box keep
 // every field in step; Tab moves between the fields; the fields show invisible characters and
 // complete words.
-#include "find/Vx5FindFieldCompletion.h"
 #include "find/Vx5FindNotifications.h"
 #include "find/Vx5FindTextView.h"
 #include "find/Vx5RegExpButton.h"
@@ -9,6 +8,7 @@
 #include "find/Vx5SearchField.h"
 #include "platform/UserDefaults.h"
 #include "support/EditorFixture.h"
+#include "tools/Vx5FindFieldCompletion.h"
 #include "views/KeyBindingSource.h"
 #include "views/Vx5LayoutManager.h"
 

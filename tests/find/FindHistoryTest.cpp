@@ -1,6 +1,6 @@
 // The find and replace histories and the saved patterns: caps, order, names, and what a new
 // store reading the same settings file finds after a restart.
-#include "app/Vx5FactoryDefaults.h"
+#include "document/Vx5FactoryDefaults.h"
 #include "find/Vx5FindHistory.h"
 #include "platform/UserDefaults.h"
 #include "support/TestSupport.h"

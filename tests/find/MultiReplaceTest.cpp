@@ -2,7 +2,7 @@
 #include "find/multifile/MultiReplacePairList.h"
 #include "find/multifile/MultiReplacePairsFile.h"
 
-#include "app/Vx5FactoryDefaults.h"
+#include "document/Vx5FactoryDefaults.h"
 #include "fileio/ResourceForkAttributes.h"
 #include "fileio/TextSearch.h"
 #include "find/StopKeyPoll.h"

@@ -2,10 +2,10 @@
 // application object routes them.
 #include "KeyBindPaneTestSupport.h"
 
-#include "app/Vx5JisKeyboard.h"
 #include "app/Vx5MainMenu.h"
 #include "names/Vx5MenuTags.h"
 #include "platform/Alert.h"
+#include "platform/Vx5JisKeyboard.h"
 #include "prefs/Vx5KeyOutlineView.h"
 #include "prefs/Vx5ShortcutKeyDataSource.h"
 

@@ -3,8 +3,8 @@
 // options button, and a setting the next find uses.
 #include "PrefsFixture.h"
 
-#include "app/Vx5FactoryDefaults.h"
 #include "document/Vx5Document.h"
+#include "document/Vx5FactoryDefaults.h"
 #include "find/Vx5FindPanelController.h"
 #include "find/Vx5FindTextView.h"
 #include "find/Vx5MarkListController.h"

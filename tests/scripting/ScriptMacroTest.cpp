@@ -3,10 +3,10 @@
 // Ctrl+period.
 #include "app/Vx5DocumentController.h"
 #include "app/Vx5SingleInstance.h"
-#include "app/Vx5SupportFolder.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5TextStorage.h"
 #include "platform/PropertyList.h"
+#include "platform/Vx5SupportFolder.h"
 #include "platform/text/TextStorage.h"
 #include "scripting/Vx5ScriptMenus.h"
 #include "scripting/Vx5ScriptRunner.h"

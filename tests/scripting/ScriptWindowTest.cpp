@@ -3,10 +3,10 @@
 // still names; entries are dragged, script files dropped and fetched, separators and groups
 // inserted, grouped and ungrouped, each change written and the Macro menu rebuilt.
 #include "app/Vx5MainMenu.h"
-#include "app/Vx5SupportFolder.h"
 #include "document/Vx5Document.h"
 #include "names/Vx5MenuTags.h"
 #include "platform/PropertyList.h"
+#include "platform/Vx5SupportFolder.h"
 #include "scripting/Vx5ScriptMenus.h"
 #include "scripting/Vx5ScriptWindow.h"
 #include "scripting/Vx5ScriptsDataSource.h"

@@ -1,6 +1,7 @@
 // The main of every test program: a private home folder, offscreen Qt, then GoogleTest.
 #include "support/TestSupport.h"
 
+#include "app/Vx5DocumentController.h"
 #include "platform/ModalDialog.h"
 
 #include <QApplication>
@@ -84,6 +85,8 @@ int main(int argc, char **argv)
     pointHomeAtTemporaryFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellox X"));
+    // The application's services, registered as the application does at start.
+    Vx5DocumentController::registerAsEditorServices();
     takeShardFromEnvironment();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ShardVariablesRemover);

@@ -3,11 +3,11 @@
 // marker rows with their swatches, "Clear" and "Other Color", and the display-name cache file.
 #include "ToolbarFixture.h"
 
-#include "app/Vx5SupportFolder.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5TextStorage.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
+#include "platform/Vx5SupportFolder.h"
 #include "support/RowNames.h"
 #include "views/Vx5ColorPanel.h"
 #include "views/Vx5TextView.h"

@@ -1,8 +1,8 @@
 #include "find/multifile/MultiFileDrawerLists.h"
 
-#include "app/Vx5DocumentController.h"
 #include "find/StringListArchive.h"
 #include "find/Vx5ExtensionsDataSource.h"
+#include "host/EditorServices.h"
 #include "platform/UserDefaults.h"
 
 namespace {
@@ -23,9 +23,7 @@ MultiFileDrawerLists::MultiFileDrawerLists(platform::UserDefaults &defaults) : m
 
 QStringList MultiFileDrawerLists::sortedLaunchExclusions()
 {
-    if (gExcludeExtensionsArray.isEmpty())
-        Vx5DocumentController::sharedDocumentController(); // makes the launch list
-    QStringList exclusions = gExcludeExtensionsArray;
+    QStringList exclusions = editorServices().excludedExtensions(); // made at launch
     Vx5ExtensionsDataSource::sortExtensions(exclusions);
     return exclusions;
 }

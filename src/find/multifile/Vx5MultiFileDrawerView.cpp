@@ -1,7 +1,6 @@
 #include "find/multifile/Vx5MultiFileDrawerView.h"
 
-#include "app/Vx5FactoryDefaults.h"
-#include "app/Vx5KeyState.h"
+#include "document/Vx5FactoryDefaults.h"
 #include "find/FindPanelText.h"
 #include "find/Vx5ExtensionsDataSource.h"
 #include "find/Vx5ExtensionsTableView.h"
@@ -14,6 +13,7 @@
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
+#include "platform/Vx5KeyState.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,5 @@
 #include "find/multifile/Vx5MultiFileRun.h"
 
-#include "app/Vx5DocumentController.h"
 #include "document/Vx5Document.h"
 #include "fileio/PathHelpers.h"
 #include "fileio/TextSearch.h"
@@ -13,12 +12,11 @@
 #include "find/multifile/MultiFileGathering.h"
 #include "find/multifile/Vx5MultiFileRunEngine.h"
 #include "find/multifile/Vx5MultiProgressSheet.h"
+#include "host/EditorServices.h"
 #include "names/Vx5SettingsKeys.h"
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
-#include "windows/Vx6TabbedWindow.h"
-#include "windows/Vx6WindowController.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -73,14 +71,12 @@ Vx5Document *openDocumentForPath(std::optional<QHash<QString, QPointer<Vx5Docume
 {
     if (!index) {
         index.emplace();
-        for (Vx6TabbedWindow *window : Vx6TabbedWindow::orderedWindows()) {
-            for (Vx5Document *document : Vx5Document::documentsForWindow(window)) {
-                if (document->isUntitled())
-                    continue;
-                const QString cleaned = Vx5Document::cleanedUpPath(document->documentName());
-                if (!index->contains(cleaned))
-                    index->insert(cleaned, document);
-            }
+        for (Vx5Document *document : editorServices().documentsFrontToBack()) {
+            if (document->isUntitled())
+                continue;
+            const QString cleaned = Vx5Document::cleanedUpPath(document->documentName());
+            if (!index->contains(cleaned))
+                index->insert(cleaned, document);
         }
     }
     if (index->isEmpty())
@@ -110,7 +106,7 @@ MultiFileRunRequest MultiFileRunRequest::fromUserDefaults(const platform::UserDe
     if (excludes) {
         request.excludeExtensions = *excludes;
     } else {
-        request.excludeExtensions = gExcludeExtensionsArray;
+        request.excludeExtensions = editorServices().excludedExtensions();
         Vx5ExtensionsDataSource::sortExtensions(request.excludeExtensions);
     }
     request.searchCurrentDocuments = defaults.boolForKey(settingskey::searchCurrentDocuments);
@@ -185,7 +181,8 @@ Vx5MultiProgressSheet *Vx5MultiFileRun::multiProgressSheet()
         new Vx5MultiProgressSheet(dynamic_cast<QWidget *>(m_engine->finder.panelControls()));
     panel->setDoneHandler([this] { m_engine->finder.setBusyFlag(false); });
     panel->setLinkOpener([](const QString &path) {
-        return Vx5Document::openDocumentWithPath(path, windowControllerForOpening()) != nullptr;
+        return Vx5Document::openDocumentWithPath(path, editorServices().windowForOpening()) !=
+               nullptr;
     });
     m_engine->panel = panel;
     return panel;
@@ -300,8 +297,7 @@ void Vx5MultiFileRun::beginRun(Kind kind, const MultiFileRunRequest &request)
     run.readers.emplace();
     run.reading.emplace(ReadingSettings::fromUserDefaults(
                             defaults, Vx5OpenOptions::initPropertiesFromDefaults(defaults)),
-                        Vx5DocumentController::sharedDocumentController()->encodingQuestions(),
-                        &*run.readers);
+                        editorServices().encodingQuestionsForReading(), &*run.readers);
     run.worked.clear();
     run.items = itemsOfRun(request);
     startReadingAhead();
@@ -316,7 +312,7 @@ QList<Vx5MultiFileRun::Item> Vx5MultiFileRun::itemsOfRun(const MultiFileRunReque
 {
     QList<Item> items;
     if (request.searchCurrentDocuments) {
-        for (Vx5Document *document : Vx5DocumentController::sharedDocumentController()->documents())
+        for (Vx5Document *document : editorServices().openDocuments())
             items.append(Item{document->documentName(), document, true, document->displayName()});
         return items;
     }

@@ -17,12 +17,11 @@
 #include "find/multifile/MultiFileStringTest.h"
 #include "find/multifile/Vx5MultiFileRunEngine.h"
 #include "find/multifile/Vx5MultiProgressSheet.h"
+#include "host/DocumentWindow.h"
+#include "host/EditorServices.h"
 #include "platform/Localization.h"
 #include "platform/text/TextStorage.h"
 #include "views/Vx5TextView.h"
-#include "windows/Vx6TabView.h"
-#include "windows/Vx6TabbedWindow.h"
-#include "windows/Vx6WindowController.h"
 
 #include <QFileInfo>
 
@@ -237,7 +236,8 @@ void Vx5MultiFileRun::writeBackAndLog(const QString &path, const ClosedRead &clo
 
 Vx5Document *Vx5MultiFileRun::openAsDocument(const QString &path)
 {
-    Vx5Document *document = Vx5Document::openDocumentWithPath(path, windowControllerForOpening());
+    Vx5Document *document =
+        Vx5Document::openDocumentWithPath(path, editorServices().windowForOpening());
     m_engine->documentsByPath.reset();
     if (!document)
         log(-1, findPanelText("Failed to open "), displayFileName(path), path);
@@ -249,10 +249,10 @@ Vx5Document *Vx5MultiFileRun::openAsDocument(const QString &path)
 // The document's tab comes forward, its window just below the progress panel.
 void Vx5MultiFileRun::bringDocumentUnderPanel(Vx5Document *document)
 {
-    if (Vx6WindowController *controller = document->windowController()) {
-        if (controller->tabView() && document->tabViewItem())
-            controller->tabView()->selectTabViewItem(document->tabViewItem());
-        if (QWidget *window = controller->tabbedWindow()) {
+    if (DocumentWindow *shownIn = document->documentWindow()) {
+        if (document->tabViewItem())
+            shownIn->selectTabOf(document);
+        if (QWidget *window = shownIn->windowWidget()) {
             window->raise();
             multiProgressSheet()->raise();
         }

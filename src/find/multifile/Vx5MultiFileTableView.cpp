@@ -4,8 +4,8 @@
 #include "find/FileMatching.h"
 #include "find/multifile/MultiFileDrawerLists.h"
 #include "find/multifile/Vx5FindFileListDataSource.h"
+#include "host/EditorServices.h"
 #include "platform/SafeOpener.h"
-#include "windows/Vx6WindowController.h"
 
 #include <QDragEnterEvent>
 #include <QFileInfo>
@@ -91,7 +91,7 @@ void Vx5MultiFileTableView::openSelectedFiles(int clickedRow)
         if (isSearchableFolder(path))
             platform::SafeOpener::openFile(path, window());
         else
-            Vx5Document::openDocumentWithPath(path, windowControllerForOpening());
+            Vx5Document::openDocumentWithPath(path, editorServices().windowForOpening());
     }
 }
 

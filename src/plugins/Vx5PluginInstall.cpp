@@ -1,4 +1,4 @@
-#include "app/Vx5PluginInstall.h"
+#include "plugins/Vx5PluginInstall.h"
 
 #include "platform/Alert.h"
 #include "platform/Localization.h"

@@ -1,4 +1,4 @@
-#include "app/Vx5JisKeyboard.h"
+#include "platform/Vx5JisKeyboard.h"
 
 #include "platform/XkbLayout.h"
 #include "platform/text/TextViewBase.h"

@@ -1,4 +1,4 @@
-#include "find/RangeArrays.h"
+#include "tools/RangeArrays.h"
 
 #include "fileio/TextHelpers.h"
 #include "platform/text/TextStorage.h"

@@ -1,4 +1,4 @@
-#include "find/Vx5FindFieldCompletion.h"
+#include "tools/Vx5FindFieldCompletion.h"
 
 #include "fileio/TextSearch.h"
 #include "names/Vx5SettingsKeys.h"

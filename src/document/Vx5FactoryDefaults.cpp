@@ -1,4 +1,4 @@
-#include "app/Vx5FactoryDefaults.h"
+#include "document/Vx5FactoryDefaults.h"
 
 #include "fileio/Vx5EncodingManager.h"
 #include "names/Vx5SettingsKeys.h"

@@ -1,4 +1,4 @@
-#include "app/Vx5KeyState.h"
+#include "platform/Vx5KeyState.h"
 
 #include "platform/KeyState.h"
 

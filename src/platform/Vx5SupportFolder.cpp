@@ -1,4 +1,4 @@
-#include "app/Vx5SupportFolder.h"
+#include "platform/Vx5SupportFolder.h"
 
 #include "platform/MoveAside.h"
 
