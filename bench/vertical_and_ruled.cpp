@@ -13,9 +13,9 @@
 #include "BenchSupport.h"
 
 #include "document/Vx5PrintJob.h"
-#include "document/Vx5TextStorage.h"
 #include "document/Vx5RuledPaperSheet.h"
 #include "document/Vx5SheetController.h"
+#include "document/Vx5TextStorage.h"
 #include "names/Vx5MenuTags.h"
 #include "pageview/Vx6RuledPaper.h"
 #include "platform/UserDefaults.h"
@@ -135,8 +135,7 @@ void sendKey(QWidget *view, int key, Qt::KeyboardModifiers modifiers, const QStr
 }
 
 // One timed step: `step` then the painted screen; its CPU until idle goes to `cpuToIdle`.
-template <typename Step>
-double timedStep(Vx5Document *document, Step step, double *cpuToIdle)
+template <typename Step> double timedStep(Vx5Document *document, Step step, double *cpuToIdle)
 {
     const double cpuBefore = cpuMilliseconds();
     const double threadBefore = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
@@ -187,7 +186,8 @@ void firstScreen(benchmark::State &state, const QString &path, bool vertical)
             document = prepared(state, path, false);
             if (!document)
                 break;
-            seconds = timedStep(document, [&] { chooseVertical(document); }, &cpu);
+            seconds = timedStep(
+                document, [&] { chooseVertical(document); }, &cpu);
         } else {
             const double cpuBefore = cpuMilliseconds();
             const double threadBefore = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
