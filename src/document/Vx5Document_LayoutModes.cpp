@@ -119,8 +119,13 @@ void Vx5Document::setLayoutOrientation(bool vertical)
         setNumberVisible(false); // no number strip beside columns
     if (!m_splitView)
         return;
-    for (Vx5SingleTextView *pane : m_splitView->textViewArray())
-        pane->layoutManager()->setAllowsNonContiguousLayout(allowsNonContiguousLayout());
+    for (Vx5SingleTextView *pane : m_splitView->textViewArray()) {
+        platform::LayoutManager *manager = pane->layoutManager();
+        manager->setAllowsNonContiguousLayout(allowsNonContiguousLayout());
+        // Background layout starts again: in contiguous layout it covers all the text, so that
+        // no key or click far down has to lay out the rest at once.
+        manager->setBackgroundLayoutEnabled(manager->backgroundLayoutEnabled());
+    }
     m_splitView->setLayoutOrientation(vertical);
     if (m_pageStrip) {
         // Pages follow the writing direction. The panes' turn re-fitted the line to the

@@ -103,8 +103,6 @@ void Vx5Document::fitTextToRuledPaper()
     const Vx6RuledPaper paper = ruledPaper();
     if (!paper.drawRuledPaper())
         return;
-    if (docWindowType() == 0)
-        wrapToPage();
     Vx5TextView *view = firstPaneTextView();
     if (!view)
         return;
@@ -141,5 +139,9 @@ void Vx5Document::fitTextToRuledPaper()
         setAttributeRunsUndoably(runs);
         view->didChangeText();
     }
-    view->viewport()->update();
+    // The pages come last: counting them lays out all the text, once, in its new look.
+    if (docWindowType() == 0)
+        wrapToPage();
+    if (Vx5TextView *shown = firstPaneTextView())
+        shown->viewport()->update();
 }

@@ -336,3 +336,29 @@ TEST_F(VerticalLayout, TheRulerRunsDownTheColumnAndMarksTheCaret)
     EXPECT_EQ(view->selectedRange(), (Range{2, 0}));
     EXPECT_NEAR(ruler->rulerlineLocation(), cellOf(view, 2).top(), 1.5);
 }
+
+TEST_F(VerticalLayout, CtrlEndShowsTheLastColumnWithItsCharacters)
+{
+    QString text;
+    for (int i = 0; i < 400; ++i)
+        text += QString::fromUtf8("縦書きの行\n");
+    text += QString::fromUtf8("一一一一");
+    Vx5Document *document = openVertical(text);
+    Vx5TextView *view = textView(document);
+    view->setFocus();
+    view->setSelectedRange({0, 0});
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    settle();
+    const qsizetype end = text.size();
+    EXPECT_EQ(view->selectedRange(), (Range{end, 0}));
+    const QImage image = shot(view);
+    const QRect shown = image.rect();
+    EXPECT_FALSE(shown.intersects(cellOf(view, 0).toAlignedRect())); // the start is far right
+    for (qsizetype index = end - 4; index < end; ++index) {
+        const QRectF cell = cellOf(view, index);
+        ASSERT_TRUE(shown.contains(cell.toAlignedRect())) << index;
+        const QRect ink = inkIn(image, cell.toAlignedRect());
+        ASSERT_FALSE(ink.isEmpty()) << index;
+        EXPECT_GT(ink.width(), 2 * ink.height()) << index; // 一 upright: a stroke across
+    }
+}

@@ -76,6 +76,18 @@ TEST(BackgroundLayout, LaysOutAroundWhatIsShownAndStops)
     EXPECT_FALSE(f.isLaid(f.storage.length()));
 }
 
+// Contiguous layout (vertical text, numbering by visual lines) answers every query from all the
+// text before it: the background lays all of it out, so no query has to at once.
+TEST(BackgroundLayout, ContiguousLayoutLaysOutTheWholeText)
+{
+    BackgroundFixture f(longJapaneseText());
+    f.layout.setAllowsNonContiguousLayout(false);
+    f.show(0);
+    f.runBackgroundLayout();
+    EXPECT_TRUE(f.layout.isLayoutComplete());
+    EXPECT_TRUE(f.isLaid(f.storage.length()));
+}
+
 TEST(BackgroundLayout, FollowsTheViewWhenItScrolls)
 {
     BackgroundFixture f(longJapaneseText());

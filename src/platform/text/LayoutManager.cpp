@@ -972,10 +972,14 @@ void LayoutManager::noteShown(qsizetype characterIndex)
         scheduleBackgroundLayout();
 }
 
-// What background layout covers: the text around what was shown last (all of a short text).
+// What background layout covers: the text around what was shown last (all of a short text);
+// all of it in contiguous layout, whose queries otherwise lay out up to the place asked about
+// at once.
 Range LayoutManager::backgroundRange() const
 {
     const qsizetype length = numberOfGlyphs();
+    if (!m_nonContiguous)
+        return Range{0, length};
     const qsizetype shown = std::clamp<qsizetype>(m_shownLocation, 0, length);
     const qsizetype start = std::max<qsizetype>(0, shown - BackgroundMarginCharacters);
     const qsizetype end = std::min(length, shown + BackgroundMarginCharacters);

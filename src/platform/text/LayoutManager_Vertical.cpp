@@ -14,6 +14,8 @@
 #include <QPainterPath>
 #include <QTextLine>
 
+#include <optional>
+
 namespace platform {
 
 struct LayoutManager::UprightGlyph
@@ -35,6 +37,56 @@ bool drawsNothing(char32_t c)
 {
     return c < 0x20 || c == 0x2028 || c == 0x2029 || c == 0xFFFC;
 }
+
+bool drawsLinesOrBackground(const QTextCharFormat &format)
+{
+    return format.background().style() != Qt::NoBrush || format.fontUnderline() ||
+           format.fontStrikeOut() || format.fontOverline();
+}
+
+// Whether the turned drawing of a piece shows anything outside the upright cells: a character
+// drawn turned (anywhere in the piece), or a background or line of its formats. Most lines of
+// Japanese hold nothing else, and the turned pass would draw every glyph a second time.
+bool turnedDrawingShows(const QTextLayout &layout, size_t uprightCount,
+                        const QVector<QTextLayout::FormatRange> &overlays)
+{
+    for (const QTextLayout::FormatRange &range : layout.formats()) {
+        if (drawsLinesOrBackground(range.format))
+            return true;
+    }
+    for (const QTextLayout::FormatRange &range : overlays) {
+        if (drawsLinesOrBackground(range.format))
+            return true;
+    }
+    const QString &text = layout.text();
+    size_t shown = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate())
+            continue;
+        if (!c.isSpace() && !drawsNothing(c.unicode()))
+            ++shown;
+    }
+    return shown != uprightCount;
+}
+
+// The font of every glyph of a line drawn in one font, one glyph a character (the common case
+// of a line of kanji and kana); none when the line needs asking character by character.
+std::optional<QRawFont> lineFont(const QTextLine &line, const QString &text)
+{
+    const QList<QGlyphRun> runs = line.glyphRuns();
+    if (runs.size() != 1)
+        return std::nullopt;
+    const QStringView shown = QStringView(text).mid(line.textStart(), line.textLength());
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        characters +=
+            shown.at(i).isLowSurrogate() && i > 0 && shown.at(i - 1).isHighSurrogate() ? 0 : 1;
+    if (runs.first().glyphIndexes().size() != characters)
+        return std::nullopt;
+    return runs.first().rawFont();
+}
+
 } // namespace
 
 std::vector<LayoutManager::UprightGlyph> LayoutManager::uprightGlyphs(const QTextLayout &layout,
@@ -50,6 +102,8 @@ std::vector<LayoutManager::UprightGlyph> LayoutManager::uprightGlyphs(const QTex
         if (layoutStart + end <= glyphRange.location || layoutStart + start >= glyphRange.end())
             continue;
         const qreal centre = line.y() + (line.ascent() + line.descent()) / 2;
+        std::optional<QRawFont> oneFont;
+        bool fontAsked = false;
         for (qsizetype i = start; i < end;) {
             const qsizetype length =
                 text.at(i).isHighSurrogate() && i + 1 < end && text.at(i + 1).isLowSurrogate() ? 2
@@ -59,11 +113,19 @@ std::vector<LayoutManager::UprightGlyph> LayoutManager::uprightGlyphs(const QTex
             i += length;
             if (drawsNothing(c) || verticalOrientation(c) == VerticalOrientation::Rotated)
                 continue;
-            const QList<QGlyphRun> runs = line.glyphRuns(int(at), int(length));
-            if (runs.isEmpty() || runs.first().glyphIndexes().isEmpty())
-                continue;
+            if (!fontAsked) {
+                oneFont = lineFont(line, text);
+                fontAsked = true;
+            }
             UprightGlyph glyph;
-            glyph.font = runs.first().rawFont();
+            if (oneFont) {
+                glyph.font = *oneFont;
+            } else {
+                const QList<QGlyphRun> runs = line.glyphRuns(int(at), int(length));
+                if (runs.isEmpty() || runs.first().glyphIndexes().isEmpty())
+                    continue;
+                glyph.font = runs.first().rawFont();
+            }
             glyph.cluster = shapeVertically(glyph.font, text, at, length);
             if (!glyph.cluster.upright || glyph.cluster.glyphs.isEmpty())
                 continue; // no vertical form: it stays turned with the line
@@ -89,6 +151,10 @@ void LayoutManager::drawVerticalPiece(QPainter *painter, const QTextLayout &layo
         layout.draw(painter, at, overlays, clip);
         return;
     }
+    if (!turnedDrawingShows(layout, upright.size(), overlays)) {
+        drawUprightGlyphs(painter, upright, at);
+        return;
+    }
     // The turned drawing leaves the upright cells empty (even-odd: the cells are holes).
     QPainterPath outside;
     outside.setFillRule(Qt::OddEvenFill);
@@ -102,28 +168,42 @@ void LayoutManager::drawVerticalPiece(QPainter *painter, const QTextLayout &layo
     drawUprightGlyphs(painter, upright, at);
 }
 
+// The glyphs stand upright in one frame turned back a quarter: a cell centre c of the line's
+// frame is (-c.y, c.x) there. Glyphs of one font and colour go out as one run.
 void LayoutManager::drawUprightGlyphs(QPainter *painter, const std::vector<UprightGlyph> &glyphs,
                                       QPointF at) const
 {
-    for (const UprightGlyph &glyph : glyphs) {
-        painter->save();
-        painter->translate(at + QPointF(glyph.cell.center().x(), glyph.columnCentre));
-        painter->rotate(-90); // back upright: x runs across the column, y down it
-        QVector<quint32> indexes;
-        QVector<QPointF> positions;
-        const QPointF pen(0, -glyph.cluster.advance / 2);
-        for (const VerticalGlyph &one : glyph.cluster.glyphs) {
-            indexes.append(one.index);
-            positions.append(pen + one.offset);
+    painter->save();
+    painter->translate(at);
+    painter->rotate(-90); // back upright: x runs across the column, y down it
+    QVector<quint32> indexes;
+    QVector<QPointF> positions;
+    for (size_t first = 0; first < glyphs.size();) {
+        const QColor colour = foregroundColorAt(glyphs[first].character);
+        size_t next = first;
+        indexes.clear();
+        positions.clear();
+        for (; next < glyphs.size(); ++next) {
+            const UprightGlyph &glyph = glyphs[next];
+            if (next > first && (!(glyph.font == glyphs[first].font) ||
+                                 foregroundColorAt(glyph.character) != colour))
+                break;
+            const QPointF pen(-glyph.columnCentre,
+                              glyph.cell.center().x() - glyph.cluster.advance / 2);
+            for (const VerticalGlyph &one : glyph.cluster.glyphs) {
+                indexes.append(one.index);
+                positions.append(pen + one.offset);
+            }
         }
         QGlyphRun run;
-        run.setRawFont(glyph.font);
+        run.setRawFont(glyphs[first].font);
         run.setGlyphIndexes(indexes);
         run.setPositions(positions);
-        painter->setPen(foregroundColorAt(glyph.character));
+        painter->setPen(colour);
         painter->drawGlyphRun(QPointF(), run);
-        painter->restore();
+        first = next;
     }
+    painter->restore();
 }
 
 QColor LayoutManager::foregroundColorAt(qsizetype index) const

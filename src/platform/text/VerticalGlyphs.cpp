@@ -44,7 +44,7 @@ hb_blob_t *referenceTable(hb_face_t *, hb_tag_t tag, void *userData)
 // Faces are few (the fonts on screen): kept for the process, and never destroyed, since their
 // raw fonts must not outlive the application's font database at exit. They work in font
 // units, which the caller scales to the raw font's pixel size.
-hb_font_t *harfBuzzFont(const QRawFont &font)
+hb_font_t *harfBuzzFontByName(const QRawFont &font)
 {
     static auto *fonts = new QHash<QString, hb_font_t *>;
     const QString key = font.familyName() + QLatin1Char('\n') + font.styleName();
@@ -62,6 +62,27 @@ hb_font_t *harfBuzzFont(const QRawFont &font)
     return sized;
 }
 
+// Vertical text shapes character by character, mostly in one font: the last face found is
+// kept per thread without naming the font again (never destroyed, as the faces).
+hb_font_t *harfBuzzFont(const QRawFont &font)
+{
+    thread_local auto *lastFont = new QRawFont;
+    thread_local hb_font_t *lastFace = nullptr;
+    if (lastFace && font == *lastFont)
+        return lastFace;
+    lastFace = harfBuzzFontByName(font);
+    *lastFont = font;
+    return lastFace;
+}
+
+// One buffer per thread, emptied for each cluster.
+hb_buffer_t *clearedBuffer()
+{
+    thread_local hb_buffer_t *buffer = hb_buffer_create();
+    hb_buffer_clear_contents(buffer);
+    return buffer;
+}
+
 } // namespace
 
 VerticalCluster shapeVertically(const QRawFont &font, const QString &text, qsizetype from,
@@ -71,7 +92,7 @@ VerticalCluster shapeVertically(const QRawFont &font, const QString &text, qsize
     if (!font.isValid() || length <= 0 || from < 0 || from + length > text.size())
         return cluster;
     hb_font_t *hbFont = harfBuzzFont(font);
-    hb_buffer_t *buffer = hb_buffer_create();
+    hb_buffer_t *buffer = clearedBuffer();
     hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(text.utf16()), int(text.size()),
                         unsigned(from), int(length));
     hb_buffer_set_direction(buffer, HB_DIRECTION_TTB);
@@ -89,7 +110,6 @@ VerticalCluster shapeVertically(const QRawFont &font, const QString &text, qsize
         pen += QPointF(positions[i].x_advance, -positions[i].y_advance) * toPixels;
     }
     cluster.advance = pen.y();
-    hb_buffer_destroy(buffer);
 
     const char32_t first = QStringView(text).mid(from, length).toUcs4().value(0);
     if (verticalOrientation(first) == VerticalOrientation::TransformedRotated) {
