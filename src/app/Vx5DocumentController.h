@@ -8,6 +8,7 @@
 #include "document/Vx5CharacterSets.h"
 #include "fileio/Vx5OpenOptions.h"
 #include "names/Vx5SettingsKeys.h"
+#include "platform/EncodingNumbers.h"
 
 #include <QAction>
 #include <QHash>
@@ -143,7 +144,8 @@ public:
     // (Vx5DocumentController_EncodingDialogs.cpp).
     Vx5EncodingQuestions *encodingQuestions();
     // The writer's question: a Cocoa encoding that holds the text, or -1 when cancelled.
-    qint64 chooseEncodingAlert(const QString &fileName, const QString &text, quint32 encoding);
+    qint64 chooseEncodingAlert(const QString &fileName, const QString &text,
+                               platform::StringEncoding encoding);
 
     // --- the load command of the command-line opener (Vx5DocumentController_Load.cpp)
     // Opens a file as a tab of the front window (useTab) or in a new window, without restoring
@@ -259,7 +261,7 @@ public:
     bool toolbarFollowsSelection() override;
     void refreshToolbarForSelection(Vx5Document *document, platform::Range range) override;
     std::optional<quint32> toolbarLineEndingsChoice() override;
-    std::optional<quint32> toolbarEncodingChoice() override;
+    std::optional<platform::StringEncoding> toolbarEncodingChoice() override;
     int toolbarDocWidthChoice() override;
     QString toolbarCharSizeText() override;
     bool showsToolbarFindField() override;

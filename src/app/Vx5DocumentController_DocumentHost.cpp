@@ -125,7 +125,7 @@ std::optional<quint32> Vx5DocumentController::toolbarLineEndingsChoice()
     return std::nullopt;
 }
 
-std::optional<quint32> Vx5DocumentController::toolbarEncodingChoice()
+std::optional<platform::StringEncoding> Vx5DocumentController::toolbarEncodingChoice()
 {
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 // (and answers "no window" for them). Whoever places a document sets its host.
 #pragma once
 
+#include "platform/EncodingNumbers.h"
 #include "platform/Range.h"
 
 #include <QList>
@@ -71,7 +72,7 @@ public:
     virtual bool toolbarFollowsSelection() = 0;
     virtual void refreshToolbarForSelection(Vx5Document *document, platform::Range range) = 0;
     virtual std::optional<quint32> toolbarLineEndingsChoice() = 0;
-    virtual std::optional<quint32> toolbarEncodingChoice() = 0;
+    virtual std::optional<platform::StringEncoding> toolbarEncodingChoice() = 0;
     // The tag of the width menu's selected entry, -1 for none.
     virtual int toolbarDocWidthChoice() = 0;
     virtual QString toolbarCharSizeText() = 0;

@@ -29,9 +29,9 @@ struct DocumentSaveInfo
     QString proposedName; // the name the save panel proposes
     QString sourcePath;   // the file the document was read from; the panel starts in its folder
     std::optional<platform::AttributedString> targetString; // Save Selection: the text to write
-    quint32 saveEncoding = platform::NoEncoding;            // Cocoa string encoding
-    quint32 saveLineEndings = 3;                            // 1 CR, 2 CR LF, 3 LF
-    int saveType = -7;                                      // document type code
+    platform::StringEncoding saveEncoding = platform::NoEncoding; // Cocoa string encoding
+    quint32 saveLineEndings = 3;                                  // 1 CR, 2 CR LF, 3 LF
+    int saveType = -7;                                            // document type code
     bool hasUnsupportedCharacters = false; // the encoding cannot hold the text: the panel is shown
     bool allowLossyConversion = false;     // the user chose to save in it anyway
     int accessoryKind = AccessoryNotChosen;

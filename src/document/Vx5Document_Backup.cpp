@@ -91,7 +91,7 @@ bool Vx5Document::doSaveBackup()
     const QString extension = documentExtension(m_documentName, displayName());
     BackupFormat format{DocumentTypePlainText,
                         extension.isEmpty() ? QStringLiteral("txt") : extension};
-    quint32 encoding = m_saveEncoding;
+    platform::StringEncoding encoding = m_saveEncoding;
     if (isRichText()) {
         format = richBackupFormat(m_revertDocumentType, text.contains(QChar(0xFFFC)), extension);
     } else if (encoding == platform::NoEncoding || !canHoldText(encoding)) {

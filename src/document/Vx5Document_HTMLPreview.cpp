@@ -226,8 +226,8 @@ void Vx5Document::viewHTMLSource(QAction *)
     const std::optional<QByteArray> bytes = writer.contents(DocumentTypeHTMLRich);
     if (!bytes || bytes->isEmpty())
         return;
-    const auto encoding =
-        quint32(previewDefaults().unsignedIntegerForKey(settingskey::saveHtmlEncoding));
+    const auto encoding = platform::stringEncodingFromNumber(
+        quint32(previewDefaults().unsignedIntegerForKey(settingskey::saveHtmlEncoding)));
     const platform::DecodeResult decoded = platform::Encodings::decode(*bytes, encoding);
     if (!decoded.ok)
         return;
@@ -236,7 +236,7 @@ void Vx5Document::viewHTMLSource(QAction *)
         source->showExportedSource(decoded.text, encoding);
 }
 
-void Vx5Document::showExportedSource(const QString &text, quint32 encoding)
+void Vx5Document::showExportedSource(const QString &text, platform::StringEncoding encoding)
 {
     m_textStorage->beginEditing();
     m_textStorage->replaceCharacters(platform::Range{0, m_textStorage->length()},

@@ -194,7 +194,8 @@ void Vx5Document::doToggleRich()
         m_saveEncoding = platform::NoEncoding;
         format = QStringLiteral("%1.rtf");
     } else {
-        m_saveEncoding = quint32(defaults.integerForKey(settingskey::defaultEncodingValue));
+        m_saveEncoding = platform::stringEncodingFromNumber(
+            quint32(defaults.integerForKey(settingskey::defaultEncodingValue)));
         format = QStringLiteral("%1.txt");
     }
     m_saveLineEndings = quint32(defaults.integerForKey(settingskey::defaultLineEndings));

@@ -5,8 +5,8 @@
 #include "document/Vx5TextStorage.h"
 #include "platform/UndoManager.h"
 
-void Vx5Document::setRemoteText(const QUrl &url, const QString &text, quint32 encoding,
-                                quint32 lineEndings)
+void Vx5Document::setRemoteText(const QUrl &url, const QString &text,
+                                platform::StringEncoding encoding, quint32 lineEndings)
 {
     m_textStorage->beginEditing();
     m_textStorage->replaceCharacters(platform::Range{0, m_textStorage->length()},

@@ -22,14 +22,14 @@ using Info = std::shared_ptr<DocumentSaveInfo>;
 
 namespace {
 
-QString selectionEncodingName(quint32 encoding)
+QString selectionEncodingName(platform::StringEncoding encoding)
 {
     return platform::localizedString(platform::Encodings::name(encoding));
 }
 
 // The record a selection carries: the document's, without what belongs to its window, its
 // selection and its bookmarks, and with the encoding the selection is written in.
-void reduceToSelectionRecord(OtherAttributeRecord &record, quint32 encoding)
+void reduceToSelectionRecord(OtherAttributeRecord &record, platform::StringEncoding encoding)
 {
     record.encoding = qint64(encoding);
     record.windowOrigin.reset();

@@ -49,7 +49,7 @@ bool savesHtmlEncoding(int type)
     return type == DocumentTypeHTMLRich || type == DocumentTypeWebArchive;
 }
 
-QString encodingName(quint32 encoding)
+QString encodingName(platform::StringEncoding encoding)
 {
     return platform::localizedString(platform::Encodings::name(encoding));
 }
@@ -192,13 +192,14 @@ void Vx5Document::preparePlainTextSave(const Info &info)
 }
 
 // The default encoding, else the first offered one that holds the text, else Unicode.
-quint32 Vx5Document::suggestedEncoding(const QString &text) const
+platform::StringEncoding Vx5Document::suggestedEncoding(const QString &text) const
 {
-    const quint32 defaultEncoding =
-        quint32(defaults().integerForKey(settingskey::defaultEncodingValue));
+    const platform::StringEncoding defaultEncoding = platform::stringEncodingFromNumber(
+        quint32(defaults().integerForKey(settingskey::defaultEncodingValue)));
     if (defaultEncoding != platform::NoEncoding && canHoldText(defaultEncoding, text))
         return defaultEncoding;
-    for (quint32 encoding : Vx5EncodingManager::sharedInstance().enabledEncodings()) {
+    for (platform::StringEncoding encoding :
+         Vx5EncodingManager::sharedInstance().enabledEncodings()) {
         if (encoding != defaultEncoding && encoding != platform::StringEncodings::Unicode &&
             encoding != platform::StringEncodings::UTF8 && canHoldText(encoding, text))
             return encoding;
@@ -402,7 +403,8 @@ bool Vx5Document::applyFormatChoice(const Info &info, int formatTag)
     info->saveType = SaveFormatTags::typeForRichTag(formatTag);
     if (info->saveType != DocumentTypePlainText)
         return true;
-    const quint32 encoding = quint32(defaults().integerForKey(settingskey::defaultEncodingValue));
+    const platform::StringEncoding encoding = platform::stringEncodingFromNumber(
+        quint32(defaults().integerForKey(settingskey::defaultEncodingValue)));
     const quint32 lineEndings = quint32(defaults().integerForKey(settingskey::defaultLineEndings));
     info->saveEncoding = encoding;
     info->saveLineEndings = lineEndings;
@@ -513,7 +515,7 @@ void Vx5Document::endTypingRuns()
     }
 }
 
-std::optional<bool> Vx5Document::fileByteOrderMark(quint32 encoding) const
+std::optional<bool> Vx5Document::fileByteOrderMark(platform::StringEncoding encoding) const
 {
     if (!m_fileMarkKnown || encoding != m_fileFormat.encodingNumber())
         return std::nullopt;
@@ -572,7 +574,8 @@ void Vx5Document::didSave(const Info &info, const SaveResult &result)
         m_fileFormat.isRichText = isRichText();
         m_fileFormat.setEncodingNumber(
             savesHtmlEncoding(info->saveType)
-                ? quint32(defaults().unsignedIntegerForKey(settingskey::saveHtmlEncoding))
+                ? platform::stringEncodingFromNumber(
+                      quint32(defaults().unsignedIntegerForKey(settingskey::saveHtmlEncoding)))
                 : info->saveEncoding);
         m_saveLineEndings = info->saveLineEndings;
         m_fileFormat.lineEndings = int(info->saveLineEndings);

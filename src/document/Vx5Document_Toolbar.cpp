@@ -94,7 +94,7 @@ void Vx5Document::changeLineEndingFromToolbar(QAction *)
         changeLineEndingFromToolbar(*lineEndings);
 }
 
-void Vx5Document::changeEncodingFromToolbar(quint32 encoding)
+void Vx5Document::changeEncodingFromToolbar(platform::StringEncoding encoding)
 {
     if (encoding == openNSEncoding())
         return;
@@ -106,7 +106,7 @@ void Vx5Document::changeEncodingFromToolbar(quint32 encoding)
 
 void Vx5Document::changeEncodingFromToolbar(QAction *)
 {
-    if (const std::optional<quint32> encoding = host().toolbarEncodingChoice())
+    if (const std::optional<platform::StringEncoding> encoding = host().toolbarEncodingChoice())
         changeEncodingFromToolbar(*encoding);
 }
 

@@ -75,11 +75,11 @@ void Vx5SaveAccessoryView::fillEncodings(const SavePanelRequest &request)
     // A document encoding the list lacks joins the offered list, which rebuilds every pop-up
     // (this one too, all enabled): the text's misfits are greyed out again afterwards.
     m_popupEncoding->selectWithNSStringEncoding(request.encoding);
-    for (quint32 encoding : request.disabledEncodings)
+    for (platform::StringEncoding encoding : request.disabledEncodings)
         m_popupEncoding->setEncodingEnabled(encoding, false);
 }
 
-quint32 Vx5SaveAccessoryView::encoding() const
+platform::StringEncoding Vx5SaveAccessoryView::encoding() const
 {
     return m_popupEncoding->selectedNSStringEncoding();
 }

@@ -3,6 +3,8 @@
 // whether the panel requires the document's own extension (or "txt").
 #pragma once
 
+#include "platform/EncodingNumbers.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -18,7 +20,7 @@ class Vx5SaveAccessoryView : public QWidget
 public:
     explicit Vx5SaveAccessoryView(const SavePanelRequest &request, QWidget *parent = nullptr);
 
-    quint32 encoding() const;
+    platform::StringEncoding encoding() const;
     quint32 lineEndings() const; // 1 CR, 2 CR LF, 3 LF
     bool attachResourceFork() const;
 

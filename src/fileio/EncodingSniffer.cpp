@@ -45,7 +45,7 @@ EncodingSniffer::EncodingSniffer()
 {
 }
 
-void EncodingSniffer::enableRows(const QList<quint32> &enabledCocoaEncodings)
+void EncodingSniffer::enableRows(const QList<platform::StringEncoding> &enabledCocoaEncodings)
 {
     for (SnifferRow &row : m_rows) {
         row.enabled = enabledCocoaEncodings.contains(

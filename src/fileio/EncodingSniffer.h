@@ -5,6 +5,7 @@
 
 #include "fileio/ByteTests.h"
 #include "fileio/TrialDecoder.h"
+#include "platform/EncodingNumbers.h"
 
 #include <QList>
 #include <QtGlobal>
@@ -33,7 +34,7 @@ public:
     EncodingSniffer();
 
     // Enables the rows whose encoding (as a Cocoa number) is in the list; clears every hit.
-    void enableRows(const QList<quint32> &enabledCocoaEncodings);
+    void enableRows(const QList<platform::StringEncoding> &enabledCocoaEncodings);
     const std::array<SnifferRow, gNumOfSniffers> &rows() const { return m_rows; }
 
     // The line-ending code the filter uses instead of counting in the bytes (-1: count them).

@@ -95,8 +95,8 @@ public:
 
     // withGUI is the detection's flag word: 0 no dialogs, 7 all of them.
     ReadResult readFromPath(const QString &path, bool forcePlain, int withGUI) const;
-    ReadResult readFromPath2(const QString &path, qint64 encoding, bool ignoreRich,
-                             bool loadVx4AsPlain, bool loadSimpleTextAsPlain,
+    ReadResult readFromPath2(const QString &path, platform::StringEncoding encoding,
+                             bool ignoreRich, bool loadVx4AsPlain, bool loadSimpleTextAsPlain,
                              bool loadHTMLAsRich) const;
     ReadResult loadFromPath(const QString &path) const;
 

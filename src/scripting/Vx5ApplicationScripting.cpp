@@ -27,7 +27,7 @@ namespace sc = scriptconventions;
 namespace Vx5ApplicationScripting {
 
 namespace {
-std::optional<quint32> encodingNamed(const QString &name)
+std::optional<platform::StringEncoding> encodingNamed(const QString &name)
 {
     if (name.isEmpty())
         return std::nullopt;
@@ -264,7 +264,7 @@ ScriptAnswer handleCompareScriptCommand(const QVariantMap &arguments)
 
 ScriptAnswer handleConvertScriptCommand(const QVariantMap &arguments)
 {
-    const std::optional<quint32> encoding =
+    const std::optional<platform::StringEncoding> encoding =
         encodingNamed(arguments.value(QStringLiteral("targetEncoding")).toString());
     if (!encoding)
         return QVariant(QString());

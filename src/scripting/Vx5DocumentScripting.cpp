@@ -400,7 +400,7 @@ void Vx5DocumentScripting::rename(const QString &name)
 ScriptAnswer Vx5DocumentScripting::setEncoding(const QVariant &value)
 {
     const QString text = value.toString();
-    std::optional<quint32> encoding;
+    std::optional<platform::StringEncoding> encoding;
     if (const platform::EncodingInfo *info = platform::Encodings::infoForName(text))
         encoding = info->encoding;
     else if (const platform::EncodingInfo *iana = platform::Encodings::infoForIanaName(text))
@@ -410,8 +410,8 @@ ScriptAnswer Vx5DocumentScripting::setEncoding(const QVariant &value)
         const qint64 number = text.toLongLong(&ok);
         // 0, −1 and numbers no encoding has are ignored: saving would fail on them later.
         if (ok && number != 0 && number != -1 && number > 0 && number <= 0xFFFFFFFF &&
-            platform::Encodings::isAvailable(quint32(number)))
-            encoding = quint32(number);
+            platform::Encodings::isAvailable(platform::stringEncodingFromNumber(quint32(number))))
+            encoding = platform::stringEncodingFromNumber(quint32(number));
     }
     if (!encoding || m_document.isRichText())
         return {};

@@ -131,9 +131,9 @@ void Vx5DocInfoView::setDocumentSource(std::function<Vx5Document *()> source)
 
 void Vx5DocInfoView::fillEncodings()
 {
-    const quint32 selected = m_encodings->selectedNSStringEncoding();
+    const platform::StringEncoding selected = m_encodings->selectedNSStringEncoding();
     m_encodings->setEncodings(Vx5EncodingManager::sharedInstance().enabledEncodings());
-    if (selected)
+    if (platform::numberOf(selected) != 0)
         m_encodings->selectWithNSStringEncoding(selected);
 }
 

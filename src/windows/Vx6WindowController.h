@@ -142,7 +142,7 @@ public:
     bool toolbarFollowsSelection() override;
     void refreshToolbarForSelection(Vx5Document *document, platform::Range range) override;
     std::optional<quint32> toolbarLineEndingsChoice() override;
-    std::optional<quint32> toolbarEncodingChoice() override;
+    std::optional<platform::StringEncoding> toolbarEncodingChoice() override;
     int toolbarDocWidthChoice() override;
     QString toolbarCharSizeText() override;
     bool showsToolbarFindField() override;

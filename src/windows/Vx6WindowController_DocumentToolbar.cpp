@@ -149,10 +149,10 @@ std::optional<quint32> Vx6WindowController::toolbarLineEndingsChoice()
     return menu ? std::optional<quint32>(quint32(menu->currentIndex() + 1)) : std::nullopt;
 }
 
-std::optional<quint32> Vx6WindowController::toolbarEncodingChoice()
+std::optional<platform::StringEncoding> Vx6WindowController::toolbarEncodingChoice()
 {
     EncodingPopUpButton *menu = toolbarEncodingMenu();
-    return menu ? std::optional<quint32>(menu->selectedNSStringEncoding()) : std::nullopt;
+    return menu ? std::optional(menu->selectedNSStringEncoding()) : std::nullopt;
 }
 
 int Vx6WindowController::toolbarDocWidthChoice()

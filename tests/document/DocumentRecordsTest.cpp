@@ -269,7 +269,7 @@ TEST_F(DocumentRecords, SavedRecordsBringSelectionScrollBookmarksAndLinksBack)
     Vx5Document *document = open(path);
     ASSERT_TRUE(document);
     ASSERT_EQ(document->openLineEndings(), 2u);
-    const quint32 encoding = document->openNSEncoding();
+    const platform::StringEncoding encoding = document->openNSEncoding();
     const qsizetype second = document->string().indexOf(QString::fromUtf8("行 1\n"));
     const qsizetype third = document->string().indexOf(QString::fromUtf8("行 2\n"));
     document->setTabWidth(56);

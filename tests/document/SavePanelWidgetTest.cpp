@@ -45,7 +45,7 @@ TEST(SavePanelWidget, AccessoryShowsTheRequestAndThePanelAnswersTheChoice)
     auto *encodings = accessory->findChild<QComboBox *>(QStringLiteral("popupEncoding"));
     auto *lineEndings = accessory->findChild<QComboBox *>(QStringLiteral("popupLineEndings"));
     ASSERT_TRUE(encodings && lineEndings);
-    EXPECT_EQ(encodings->currentData().value<quint32>(), ShiftJIS);
+    EXPECT_EQ(encodings->currentData().value<quint32>(), platform::numberOf(ShiftJIS));
     auto *model = qobject_cast<QStandardItemModel *>(encodings->model());
     EXPECT_TRUE(model->item(0)->isEnabled());
     EXPECT_FALSE(model->item(2)->isEnabled()); // Mac Roman cannot hold the text

@@ -90,7 +90,7 @@ TEST_F(SaveRoad, UnknownEncodingIsSavedInTheDefaultEncodingWithoutAQuestion)
 {
     struct Case
     {
-        qint64 defaultEncoding;
+        platform::StringEncoding defaultEncoding;
         const char *text;
         QByteArray bytes;
     };
@@ -102,7 +102,8 @@ TEST_F(SaveRoad, UnknownEncodingIsSavedInTheDefaultEncodingWithoutAQuestion)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        defaults().setInteger(QStringLiteral("Vx5DefaultEncodingValue"), c.defaultEncoding);
+        defaults().setInteger(QStringLiteral("Vx5DefaultEncodingValue"),
+                              platform::numberOf(c.defaultEncoding));
         Vx5Document *document = open(QStringLiteral("unknown.txt"), "");
         ASSERT_TRUE(document);
         document->setOpenNSEncoding(platform::NoEncoding);
@@ -122,7 +123,7 @@ TEST_F(SaveRoad, PanelChoiceOfEncodingAndLineEndingsIsWritten)
 {
     struct Case
     {
-        quint32 encoding;
+        platform::StringEncoding encoding;
         quint32 lineEndings;
         QByteArray bytes;
     };

@@ -1,6 +1,7 @@
 #include "fileio/JapaneseFixUps.h"
 #include "fileio/EncodingAdapter.h"
 #include "fileio/EncodingFitness.h"
+#include "support/EncodingNumbersInTests.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ TEST(JapaneseFixUps, FullWidthTildeOnlyFromLegacyJapanese)
 {
     struct Row
     {
-        quint32 encoding;
+        platform::StringEncoding encoding;
         int replaced;
     };
     const Row rows[] = {
@@ -35,7 +36,7 @@ TEST(JapaneseFixUps, YenAndOverline)
 {
     struct Row
     {
-        quint32 encoding;
+        platform::StringEncoding encoding;
         bool yen;
         bool overline;
     };

@@ -177,7 +177,7 @@ TEST_F(DocumentDrawer, ThePopUpsMarkEditedOnlyOnAChange)
     EncodingPopUpButton *encodings = info->textEncodingMenu();
     emit encodings->activated(encodings->currentIndex());
     EXPECT_FALSE(document->isDocumentEdited());
-    const quint32 before = document->openNSEncoding();
+    const platform::StringEncoding before = document->openNSEncoding();
     encodings->setFocus();
     QTest::keyClick(encodings, encodings->currentIndex() > 0 ? Qt::Key_Up : Qt::Key_Down);
     EXPECT_NE(document->openNSEncoding(), before);

@@ -95,7 +95,7 @@ TEST_F(DocumentToolbar, RichTextShowsUnicodeAndLFDisabled)
     useItems({ids::Encodings, ids::LineEndings});
     Vx5Document *rich = openDocument(false);
     auto *wc = rich->windowController();
-    EXPECT_EQ(wc->toolbarEncodingMenu()->selectedNSStringEncoding(), 10u);
+    EXPECT_EQ(platform::numberOf(wc->toolbarEncodingMenu()->selectedNSStringEncoding()), 10u);
     EXPECT_FALSE(wc->toolbarEncodingMenu()->isEnabled());
     EXPECT_EQ(wc->toolbarLineEndingsMenu()->currentIndex(), 2);
     EXPECT_FALSE(wc->toolbarLineEndingsMenu()->isEnabled());
@@ -133,7 +133,7 @@ TEST_F(DocumentToolbar, TheCurrentEncodingLeavesTheDocumentCleanAnotherMarksItOn
     Vx5Document *document = openDocument(true, QStringLiteral("text"));
     document->setDocumentEdited(false);
     EncodingPopUpButton *menu = document->windowController()->toolbarEncodingMenu();
-    const quint32 current = document->openNSEncoding();
+    const platform::StringEncoding current = document->openNSEncoding();
     menu->selectWithNSStringEncoding(current);
     emit menu->activated(menu->currentIndex());
     EXPECT_FALSE(document->isDocumentEdited());

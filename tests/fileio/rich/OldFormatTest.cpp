@@ -105,7 +105,7 @@ TEST_F(OldFormat, SettingsChooseTheEncodingAndLineEndings)
     {
         int encodingCode, lineEndingCode;
         QByteArray data;
-        quint32 encoding;
+        platform::StringEncoding encoding;
         int lineEndings;
     };
     const Row rows[] = {
