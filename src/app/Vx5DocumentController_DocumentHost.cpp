@@ -120,7 +120,7 @@ bool Vx5DocumentController::toolbarFollowsSelection()
 
 void Vx5DocumentController::refreshToolbarForSelection(Vx5Document *, platform::Range) {}
 
-std::optional<quint32> Vx5DocumentController::toolbarLineEndingsChoice()
+std::optional<LineEnding> Vx5DocumentController::toolbarLineEndingsChoice()
 {
     return std::nullopt;
 }

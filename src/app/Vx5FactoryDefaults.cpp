@@ -1,4 +1,5 @@
 #include "app/Vx5FactoryDefaults.h"
+#include "fileio/LineEndings.h"
 
 #include "fileio/Vx5EncodingManager.h"
 #include "names/Vx5SettingsKeys.h"
@@ -31,7 +32,6 @@ const QString kJapaneseSansFont = QStringLiteral("Noto Sans CJK JP");    // for 
 // UTF-8 is this platform's default encoding for 8-bit text.
 constexpr platform::StringEncoding kDefaultEncoding = platform::StringEncodings::UTF8;
 // Line-ending codes: 1 CR, 2 CRLF, 3 LF; LF is this platform's convention.
-constexpr quint32 kLineEndingLF = 3;
 
 QVariant number(quint32 value)
 {
@@ -176,7 +176,7 @@ QVariantMap openingEncodingsAndLineEndings()
         {settingskey::sniffEncoding, true},
         {settingskey::alertNonDefaultEncoding, true},
         {settingskey::defaultEncodingValue, number(platform::numberOf(kDefaultEncoding))},
-        {settingskey::defaultLineEndings, number(kLineEndingLF)},
+        {settingskey::defaultLineEndings, number(numberOf(LineEnding::LF))},
         {settingskey::enabledEncodings, factoryEnabledEncodings()},
         {settingskey::enabledSniffers, factoryEnabledSniffers()},
         {settingskey::ignoreRichTextCommands, false},

@@ -4,6 +4,7 @@
 // (and answers "no window" for them). Whoever places a document sets its host.
 #pragma once
 
+#include "fileio/LineEndings.h"
 #include "platform/EncodingNumbers.h"
 #include "platform/Range.h"
 
@@ -71,7 +72,7 @@ public:
     // Whether a control that follows the selection (location, gauge, font, size) is shown.
     virtual bool toolbarFollowsSelection() = 0;
     virtual void refreshToolbarForSelection(Vx5Document *document, platform::Range range) = 0;
-    virtual std::optional<quint32> toolbarLineEndingsChoice() = 0;
+    virtual std::optional<LineEnding> toolbarLineEndingsChoice() = 0;
     virtual std::optional<platform::StringEncoding> toolbarEncodingChoice() = 0;
     // The tag of the width menu's selected entry, -1 for none.
     virtual int toolbarDocWidthChoice() = 0;

@@ -2,6 +2,7 @@
 // panel and alert of that save; the step that ends the save calls whenDone once and drops it.
 #pragma once
 
+#include "fileio/LineEndings.h"
 #include "platform/EncodingNumbers.h"
 #include "platform/text/AttributedString.h"
 
@@ -30,7 +31,7 @@ struct DocumentSaveInfo
     QString sourcePath;   // the file the document was read from; the panel starts in its folder
     std::optional<platform::AttributedString> targetString; // Save Selection: the text to write
     platform::StringEncoding saveEncoding = platform::NoEncoding; // Cocoa string encoding
-    quint32 saveLineEndings = 3;                                  // 1 CR, 2 CR LF, 3 LF
+    LineEnding saveLineEndings = LineEnding::LF;                  // 1 CR, 2 CR LF, 3 LF
     int saveType = -7;                                            // document type code
     bool hasUnsupportedCharacters = false; // the encoding cannot hold the text: the panel is shown
     bool allowLossyConversion = false;     // the user chose to save in it anyway

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fileio/JapaneseFixUps.h"
+#include "fileio/LineEndings.h"
 #include "platform/EncodingNumbers.h"
 
 #include <QList>
@@ -25,7 +26,7 @@ struct SavePanelRequest
     // The items that cannot hold the text (the selected one too).
     QList<platform::StringEncoding> disabledEncodings;
     platform::StringEncoding encoding{}; // the item selected
-    quint32 lineEndings = 3;             // 1 CR, 2 CR LF, 3 LF
+    LineEnding lineEndings = LineEnding::LF;
     bool attachResource = true;
     // The extension of the document's name ("" without one), offered by the extension checkbox.
     QString originalExtension;
@@ -36,7 +37,7 @@ struct SavePanelResult
     bool accepted = false;
     QString path;
     platform::StringEncoding encoding{};
-    quint32 lineEndings = 3;
+    LineEnding lineEndings = LineEnding::LF;
     bool hideExtension = false;
     bool attachResource = true;
     int formatTag = 0; // the item chosen in the rich or package accessory's format pop-up

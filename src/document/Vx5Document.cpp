@@ -45,7 +45,7 @@ Vx5Document::Vx5Document(std::optional<bool> plainText)
     m_saveLineEndings = m_settings.lineEndings;
     m_fileFormat.isRichText = !m_settings.plainTextFlag;
     m_fileFormat.setEncodingNumber(m_saveEncoding);
-    m_fileFormat.lineEndings = int(m_saveLineEndings);
+    m_fileFormat.lineEndings = m_saveLineEndings;
     m_initialWindowFrame = QRect(10000000, 10000000, 0, 0);
     m_initialScrollPosition = QPointF(Vx5TextView::noScrollPosition, Vx5TextView::noScrollPosition);
     m_rootBookMark = Vx5BookMark::makeRoot();

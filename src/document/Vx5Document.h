@@ -135,7 +135,7 @@ public:
     // Fills an untitled document with a fetched text (line endings LF): not edited, the window
     // titled with the URL and the tab with the URL's last path component.
     void setRemoteText(const QUrl &url, const QString &text, platform::StringEncoding encoding,
-                       quint32 lineEndings);
+                       LineEnding lineEndings);
     // Lists the document's file or URL among the recent items (unless the controller's
     // noteRecentFlag is off).
     void noteNewRecentDocumentURL(const QUrl &url);
@@ -152,12 +152,12 @@ public:
     // The encoding and line endings the next save writes.
     platform::StringEncoding openNSEncoding() const { return m_saveEncoding; }
     void setOpenNSEncoding(platform::StringEncoding encoding) { m_saveEncoding = encoding; }
-    quint32 openLineEndings() const { return m_saveLineEndings; }
-    void setOpenLineEndings(quint32 lineEndings) { m_saveLineEndings = lineEndings; }
+    LineEnding openLineEndings() const { return m_saveLineEndings; }
+    void setOpenLineEndings(LineEnding lineEndings) { m_saveLineEndings = lineEndings; }
     // The format of the file as last read or saved, which a revert reads it in.
     const FileFormat &fileFormat() const { return m_fileFormat; }
     platform::StringEncoding revertEncoding() const { return m_fileFormat.encodingNumber(); }
-    quint32 revertLineEndings() const { return quint32(m_fileFormat.lineEndings); }
+    LineEnding revertLineEndings() const { return m_fileFormat.lineEndings; }
     int revertDocumentType() const override { return m_revertDocumentType; }
     // Plain text read or saved as HTML, or given an HTML colouring set: the one answer for the
     // menus, the preview, the bracket pairs and scripting.
@@ -958,7 +958,7 @@ public:
     // The font at the range, or of the typing attributes for an empty range or text.
     QFont fontForRange(platform::Range range) const;
     // A new line ending or encoding is used at the next save; the text is not converted.
-    void changeLineEndingFromToolbar(quint32 lineEndings);
+    void changeLineEndingFromToolbar(LineEnding lineEndings);
     Q_INVOKABLE void changeLineEndingFromToolbar(QAction *sender);
     void changeEncodingFromToolbar(platform::StringEncoding encoding);
     Q_INVOKABLE void changeEncodingFromToolbar(QAction *sender);
@@ -1189,7 +1189,7 @@ private:
     // What the next save writes: the file's encoding and line endings until the user picks
     // others (toolbar, drawer) or the document changes kind; the text is not converted.
     platform::StringEncoding m_saveEncoding = platform::StringEncodings::UTF8;
-    quint32 m_saveLineEndings = LineEndingLF;
+    LineEnding m_saveLineEndings = LineEnding::LF;
     QString m_md5DigestString;
     bool m_convertedDocument = false;
     bool m_lossy = false;

@@ -49,7 +49,7 @@ Vx5DocumentSettings Vx5DocumentSettings::fromDefaults(const platform::UserDefaul
     s.verticalLayoutFlag = defaults.boolForKey(settingskey::verticalLayout);
     s.defaultEncoding = platform::stringEncodingFromNumber(
         quint32(defaults.integerForKey(settingskey::defaultEncodingValue)));
-    s.lineEndings = quint32(defaults.integerForKey(settingskey::defaultLineEndings));
+    s.lineEndings = lineEndingFromNumber(defaults.integerForKey(settingskey::defaultLineEndings));
     s.lineNumberWidth = int(defaults.integerForKey(settingskey::lineNumberWidth));
     s.rulerUnit = int(defaults.integerForKey(settingskey::rulerUnit));
     s.rulerVisible = defaults.boolForKey(settingskey::showRuler);

@@ -198,7 +198,8 @@ void Vx5Document::doToggleRich()
             quint32(defaults.integerForKey(settingskey::defaultEncodingValue)));
         format = QStringLiteral("%1.txt");
     }
-    m_saveLineEndings = quint32(defaults.integerForKey(settingskey::defaultLineEndings));
+    m_saveLineEndings =
+        lineEndingFromNumber(defaults.integerForKey(settingskey::defaultLineEndings));
     if (m_textStorage->length() > 0)
         setDocumentEdited(true);
     if (fileName.isEmpty())

@@ -97,8 +97,8 @@ void Vx5Document::keepFileFormat(const FileFormat &format)
         m_saveEncoding = *format.encoding;
     else
         m_fileFormat.encoding = previous.encoding;
-    if (format.lineEndings > 0)
-        m_saveLineEndings = quint32(format.lineEndings);
+    if (format.lineEndings != LineEnding::None)
+        m_saveLineEndings = format.lineEndings;
     else
         m_fileFormat.lineEndings = previous.lineEndings;
     m_fileMarkKnown = !format.isRichText && format.encoding.has_value();

@@ -6,7 +6,7 @@
 #include "platform/UndoManager.h"
 
 void Vx5Document::setRemoteText(const QUrl &url, const QString &text,
-                                platform::StringEncoding encoding, quint32 lineEndings)
+                                platform::StringEncoding encoding, LineEnding lineEndings)
 {
     m_textStorage->beginEditing();
     m_textStorage->replaceCharacters(platform::Range{0, m_textStorage->length()},
@@ -23,7 +23,7 @@ void Vx5Document::setRemoteText(const QUrl &url, const QString &text,
     m_saveEncoding = encoding;
     m_saveLineEndings = lineEndings;
     m_fileFormat.setEncodingNumber(encoding);
-    m_fileFormat.lineEndings = int(lineEndings);
+    m_fileFormat.lineEndings = lineEndings;
     m_fileMarkKnown = false; // the text came from no file
     m_undoManager->removeAllActions();
     setDocumentEdited(false);

@@ -405,7 +405,8 @@ bool Vx5Document::applyFormatChoice(const Info &info, int formatTag)
         return true;
     const platform::StringEncoding encoding = platform::stringEncodingFromNumber(
         quint32(defaults().integerForKey(settingskey::defaultEncodingValue)));
-    const quint32 lineEndings = quint32(defaults().integerForKey(settingskey::defaultLineEndings));
+    const LineEnding lineEndings =
+        lineEndingFromNumber(defaults().integerForKey(settingskey::defaultLineEndings));
     info->saveEncoding = encoding;
     info->saveLineEndings = lineEndings;
     // A selection saved as plain text leaves the document as it is: resetting it would let a
@@ -458,7 +459,7 @@ SaveRequest Vx5Document::saveRequestFor(const DocumentSaveInfo &info, bool overw
     request.documentType = info.saveType;
     request.format.isRichText = !DocumentFileWriter::isPlainTextType(info.saveType);
     request.format.setEncodingNumber(info.saveEncoding);
-    request.format.lineEndings = int(info.saveLineEndings);
+    request.format.lineEndings = info.saveLineEndings;
     request.text = textToSave(info);
     if (DocumentFileWriter::isPlainTextType(info.saveType)) {
         const auto fixUps = JapaneseFixUpSwitches::fromUserDefaults(defaults());
@@ -578,7 +579,7 @@ void Vx5Document::didSave(const Info &info, const SaveResult &result)
                       quint32(defaults().unsignedIntegerForKey(settingskey::saveHtmlEncoding)))
                 : info->saveEncoding);
         m_saveLineEndings = info->saveLineEndings;
-        m_fileFormat.lineEndings = int(info->saveLineEndings);
+        m_fileFormat.lineEndings = info->saveLineEndings;
         m_fileModDate = result.modificationDate;
         m_dateModified = result.modificationDate.toMSecsSinceEpoch() / 1000.0;
         m_md5DigestString = result.digest;

@@ -78,9 +78,9 @@ void Vx5Document::downBaseLineClicked(QAction *sender)
         host().isOptionKeyDown() ? view->subscript(sender) : view->lowerBaseline(sender);
 }
 
-void Vx5Document::changeLineEndingFromToolbar(quint32 lineEndings)
+void Vx5Document::changeLineEndingFromToolbar(LineEnding lineEndings)
 {
-    if (lineEndings == openLineEndings() || lineEndings < 1 || lineEndings > 3)
+    if (lineEndings == openLineEndings() || !isWritable(lineEndings))
         return;
     setOpenLineEndings(lineEndings);
     updateDrawerInformation();
@@ -90,7 +90,7 @@ void Vx5Document::changeLineEndingFromToolbar(quint32 lineEndings)
 
 void Vx5Document::changeLineEndingFromToolbar(QAction *)
 {
-    if (const std::optional<quint32> lineEndings = host().toolbarLineEndingsChoice())
+    if (const std::optional<LineEnding> lineEndings = host().toolbarLineEndingsChoice())
         changeLineEndingFromToolbar(*lineEndings);
 }
 

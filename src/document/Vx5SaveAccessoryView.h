@@ -3,6 +3,7 @@
 // whether the panel requires the document's own extension (or "txt").
 #pragma once
 
+#include "fileio/LineEndings.h"
 #include "platform/EncodingNumbers.h"
 
 #include <QPointer>
@@ -21,7 +22,7 @@ public:
     explicit Vx5SaveAccessoryView(const SavePanelRequest &request, QWidget *parent = nullptr);
 
     platform::StringEncoding encoding() const;
-    quint32 lineEndings() const; // 1 CR, 2 CR LF, 3 LF
+    LineEnding lineEndings() const;
     bool attachResourceFork() const;
 
     // Keeps the panel and titles the extension checkbox; the panel's extension stays as it is.

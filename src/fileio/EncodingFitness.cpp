@@ -79,7 +79,7 @@ QStringList incompatibleCharactersForTextEncoding(const QString &text,
 }
 
 QByteArray URLStringInEncoding(const QString &text, platform::StringEncoding encoding,
-                               int lineEndings)
+                               LineEnding lineEndings)
 {
     const QByteArray bytes = encode(text, encoding, true).bytes;
     QByteArray out;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fileio/JapaneseFixUps.h"
+#include "fileio/LineEndings.h"
 #include "platform/EncodingNumbers.h"
 
 #include <QByteArray>
@@ -22,7 +23,7 @@ QStringList incompatibleCharactersForTextEncoding(const QString &text,
 // The text's bytes in the encoding with 0x00-0x0F, bytes above 0x7E and ' "<>[]^`|{}' escaped as
 // %XX; LF becomes %0D, or %0D%0A for CRLF (line-ending code 2), unless the code is 3 (LF).
 QByteArray URLStringInEncoding(const QString &text, platform::StringEncoding encoding,
-                               int lineEndings);
+                               LineEnding lineEndings);
 
 // The non-localized name of an encoding, and the encoding that has a given name (-1 for none).
 QString nonelocalizedNameOfStringEncoding(platform::StringEncoding encoding);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "fileio/ByteTests.h"
+#include "fileio/LineEndings.h"
 #include "fileio/TrialDecoder.h"
 #include "platform/EncodingNumbers.h"
 
@@ -11,6 +12,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <optional>
 
 struct SnifferRow
 {
@@ -37,8 +39,8 @@ public:
     void enableRows(const QList<platform::StringEncoding> &enabledCocoaEncodings);
     const std::array<SnifferRow, gNumOfSniffers> &rows() const { return m_rows; }
 
-    // The line-ending code the filter uses instead of counting in the bytes (-1: count them).
-    void setLineEndingForFilter(int code) { m_lineEndingForFilter = code; }
+    // The line ending the filter uses instead of counting in the bytes.
+    void setLineEndingForFilter(LineEnding lineEnding) { m_lineEndingForFilter = lineEnding; }
 
     // 0 nothing found, 9999 only ASCII, else the number of rows hit (with the line-ending
     // filter) or of plausible candidates (without it).
@@ -55,9 +57,9 @@ private:
     QList<quint32> plausibleCandidates(const QList<TrialCount> &counts, const char *bytes,
                                        qsizetype length) const;
     void markRows(const QList<quint32> &candidates);
-    int filterByLineEnding(int code);
+    int filterByLineEnding(LineEnding lineEnding);
 
     std::array<SnifferRow, gNumOfSniffers> m_rows;
-    int m_lineEndingForFilter = -1;
+    std::optional<LineEnding> m_lineEndingForFilter;
     Utf16ByteOrder m_utf16Order = Utf16ByteOrder::None;
 };

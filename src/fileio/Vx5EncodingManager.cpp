@@ -79,7 +79,7 @@ QVariantMap Vx5EncodingManager::factoryDefaults()
         {settingskey::alertNonDefaultEncoding, true},
         {settingskey::defaultEncodingValue,
          QVariant::fromValue<qulonglong>(platform::numberOf(systemDefaultEncoding))},
-        {settingskey::defaultLineEndings, int(LineEndingLF)},
+        {settingskey::defaultLineEndings, numberOf(LineEnding::LF)},
         {settingskey::convertYenToBackSlash, false},
         {settingskey::convertOverlineToTilde, false},
         {settingskey::convertFullWidthTilde, true},

@@ -158,7 +158,8 @@ ReadingSettings ReadingSettings::fromUserDefaults(const platform::UserDefaults &
     settings.detection = DetectionSettings::fromUserDefaults(defaults);
     settings.fixUps = JapaneseFixUpSwitches::fromUserDefaults(defaults);
     settings.sniffEncoding = defaults.boolForKey(settingskey::sniffEncoding);
-    settings.defaultLineEndings = int(defaults.integerForKey(settingskey::defaultLineEndings));
+    settings.defaultLineEndings =
+        lineEndingFromNumber(defaults.integerForKey(settingskey::defaultLineEndings));
     settings.richFontName = defaults.stringForKey(settingskey::richFontName);
     settings.workaroundArabicBug = defaults.boolForKey(settingskey::workaroundArabicBug);
     return settings;

@@ -34,10 +34,10 @@ struct ReadingSettings
     Vx5OpenOptions openOptions;
     DetectionSettings detection;
     JapaneseFixUpSwitches fixUps;
-    bool sniffEncoding = true;             // Vx5SniffEncoding, read directly by readFromPath
-    int defaultLineEndings = LineEndingLF; // Vx5DefaultLineEndings
-    QString richFontName;                  // Vx5RichFontName
-    bool workaroundArabicBug = false;      // Vx5WorkaroundArabicBug: the document's reads only
+    bool sniffEncoding = true; // Vx5SniffEncoding, read directly by readFromPath
+    LineEnding defaultLineEndings = LineEnding::LF; // Vx5DefaultLineEndings
+    QString richFontName;                           // Vx5RichFontName
+    bool workaroundArabicBug = false; // Vx5WorkaroundArabicBug: the document's reads only
 
     static ReadingSettings fromUserDefaults(const platform::UserDefaults &defaults,
                                             const Vx5OpenOptions &openOptions);

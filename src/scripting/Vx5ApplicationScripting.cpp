@@ -268,11 +268,11 @@ ScriptAnswer handleConvertScriptCommand(const QVariantMap &arguments)
         encodingNamed(arguments.value(QStringLiteral("targetEncoding")).toString());
     if (!encoding)
         return QVariant(QString());
-    const std::optional<quint32> lineEndings =
+    const std::optional<LineEnding> lineEndings =
         sc::lineEndingsOfCode(arguments.value(QStringLiteral("targetLineEndings")));
-    const int code = lineEndings && *lineEndings != 3 ? int(*lineEndings) : 3;
-    const QByteArray escaped = URLStringInEncoding(
-        arguments.value(QStringLiteral("sourceString")).toString(), *encoding, code);
+    const QByteArray escaped =
+        URLStringInEncoding(arguments.value(QStringLiteral("sourceString")).toString(), *encoding,
+                            lineEndings.value_or(LineEnding::LF));
     if (sc::flag(arguments, QStringLiteral("rawData")))
         return QVariant(escaped);
     return QVariant(QString::fromLatin1(escaped));

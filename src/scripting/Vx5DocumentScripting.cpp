@@ -285,8 +285,9 @@ ScriptAnswer Vx5DocumentScripting::valueForKey(const QString &key) const
     if (key == QLatin1String("doctype"))
         return QVariant(documentTypeName(m_document.revertDocumentType()));
     if (key == QLatin1String("lineendings")) {
-        const quint32 code = m_document.isRichText() ? 3 : m_document.openLineEndings();
-        return QVariant(quint32(sc::codeOfLineEndings(code)));
+        const LineEnding lineEndings =
+            m_document.isRichText() ? LineEnding::LF : m_document.openLineEndings();
+        return QVariant(quint32(sc::codeOfLineEndings(lineEndings)));
     }
     if (key == QLatin1String("encoding")) {
         if (m_document.isRichText())
@@ -345,7 +346,7 @@ ScriptAnswer Vx5DocumentScripting::setValueForKey(const QString &key, const QVar
     if (key == QLatin1String("lineendings")) {
         if (m_document.isRichText())
             return {};
-        if (const std::optional<quint32> code = sc::lineEndingsOfCode(value))
+        if (const std::optional<LineEnding> code = sc::lineEndingsOfCode(value))
             m_document.changeLineEndingFromToolbar(*code);
         return {};
     }

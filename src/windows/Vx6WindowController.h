@@ -141,7 +141,7 @@ public:
     void refreshToolbar(Vx5Document *document, int toolbarParts) override;
     bool toolbarFollowsSelection() override;
     void refreshToolbarForSelection(Vx5Document *document, platform::Range range) override;
-    std::optional<quint32> toolbarLineEndingsChoice() override;
+    std::optional<LineEnding> toolbarLineEndingsChoice() override;
     std::optional<platform::StringEncoding> toolbarEncodingChoice() override;
     int toolbarDocWidthChoice() override;
     QString toolbarCharSizeText() override;

@@ -249,7 +249,7 @@ TEST_F(NewUserSession, FromLaunchToSavingAFileWithAMark)
         ASSERT_TRUE(eventually([&] { return !japanese->isFinishingOpening(); }));
         EXPECT_EQ(japanese->string(),
                   QStringLiteral("日本語のテキスト\nかな　カナ ｶﾅ\n最後の行\n"));
-        EXPECT_EQ(japanese->openLineEndings(), quint32(LineEndingCRLF));
+        EXPECT_EQ(japanese->openLineEndings(), LineEndingCRLF);
         EXPECT_NE(japanese->openNSEncoding(), platform::StringEncodings::UTF8);
         EXPECT_TRUE(alertTitles().isEmpty()) << qPrintable(alertTitles().join(", "));
     }

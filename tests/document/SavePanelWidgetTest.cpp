@@ -29,7 +29,7 @@ SavePanelRequest plainTextRequest(const QString &folder, const QString &fileName
     request.encodings = {UTF8, ShiftJIS, MacOSRoman};
     request.disabledEncodings = {MacOSRoman};
     request.encoding = ShiftJIS;
-    request.lineEndings = 2;
+    request.lineEndings = LineEndingCRLF;
     request.attachResource = false;
     return request;
 }
@@ -60,7 +60,7 @@ TEST(SavePanelWidget, AccessoryShowsTheRequestAndThePanelAnswersTheChoice)
     EXPECT_TRUE(answer.accepted);
     EXPECT_EQ(QFileInfo(answer.path).fileName(), QStringLiteral("a.txt"));
     EXPECT_EQ(answer.encoding, UTF8);
-    EXPECT_EQ(answer.lineEndings, 3u);
+    EXPECT_EQ(numberOf(answer.lineEndings), 3u);
     EXPECT_TRUE(answer.attachResource);
 }
 

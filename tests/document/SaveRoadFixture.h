@@ -29,14 +29,14 @@ public: // the tables of cases arrange through these
     {
         PanelAnswer(bool accepted, const QString &path,
                     std::optional<platform::StringEncoding> encoding = {},
-                    std::optional<quint32> lineEndings = {})
+                    std::optional<LineEnding> lineEndings = {})
             : accepted(accepted), path(path), encoding(encoding), lineEndings(lineEndings)
         {
         }
         bool accepted = true;
         QString path;
         std::optional<platform::StringEncoding> encoding;
-        std::optional<quint32> lineEndings;
+        std::optional<LineEnding> lineEndings;
         int formatTag = 0; // the item of the rich or package accessory
     };
     // How a save ended: the number of whenDone calls and the last value given.

@@ -124,7 +124,7 @@ TEST_F(SaveRoad, PanelChoiceOfEncodingAndLineEndingsIsWritten)
     struct Case
     {
         platform::StringEncoding encoding;
-        quint32 lineEndings;
+        int lineEndings;
         QByteArray bytes;
     };
     const Case cases[] = {
@@ -137,13 +137,13 @@ TEST_F(SaveRoad, PanelChoiceOfEncodingAndLineEndingsIsWritten)
         SCOPED_TRACE(row);
         const QString target = path(QStringLiteral("out%1.txt").arg(row++));
         Vx5Document *document = untitled(QString::fromUtf8("\u65e5\n\u672c\n"));
-        panelAnswers.push_back({true, target, c.encoding, c.lineEndings});
+        panelAnswers.push_back({true, target, c.encoding, lineEndingFromNumber(c.lineEndings)});
         Done done;
         save(document, done);
         EXPECT_TRUE(done.saved);
         EXPECT_EQ(readBytes(target), c.bytes);
         EXPECT_EQ(document->revertEncoding(), c.encoding);
-        EXPECT_EQ(document->openLineEndings(), c.lineEndings);
+        EXPECT_EQ(numberOf(document->openLineEndings()), c.lineEndings);
     }
 }
 

@@ -35,7 +35,7 @@ protected:
         QString text;
         bool edited;
         platform::StringEncoding encoding;
-        quint32 lineEndings;
+        LineEnding lineEndings;
         bool operator==(const DocumentState &) const = default;
     };
     static DocumentState stateOf(Vx5Document *document)

@@ -80,7 +80,7 @@ TEST_F(DocumentFileWriterTest, PlainTextInEveryEncodingAndLineEnding)
     for (const Row &row : rows) {
         SaveRequest request = this->request("out.txt", row.text);
         request.format.encoding = row.encoding;
-        request.format.lineEndings = row.lineEndings;
+        request.format.lineEndings = lineEndingFromNumber(row.lineEndings);
         request.utf8WithBOM = row.utf8Mark;
         request.utf16WithBOM = row.utf16Mark;
         const SaveResult result = save(request);

@@ -76,7 +76,7 @@ TEST_F(ReadingEngineTest, PlainTextFixturesBothForms)
     {
         const char *file;
         platform::StringEncoding encoding;
-        int lineEndings;
+        LineEnding lineEndings;
     };
     const Row rows[] = {
         {"long-cp932-crlf.txt", platform::StringEncodings::ShiftJIS, LineEndingCRLF},

@@ -170,7 +170,7 @@ TEST_F(DocumentDrawer, ThePopUpsMarkEditedOnlyOnAChange)
     EXPECT_FALSE(document->isDocumentEdited());
     endings->setFocus();
     QTest::keyClick(endings, Qt::Key_Up);
-    EXPECT_EQ(document->openLineEndings(), quint32(endings->currentIndex() + 1));
+    EXPECT_EQ(document->openLineEndings(), lineEndingFromNumber(endings->currentIndex() + 1));
     EXPECT_TRUE(document->isDocumentEdited());
 
     document->setDocumentEdited(false);

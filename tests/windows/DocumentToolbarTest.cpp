@@ -101,7 +101,7 @@ TEST_F(DocumentToolbar, RichTextShowsUnicodeAndLFDisabled)
     EXPECT_FALSE(wc->toolbarLineEndingsMenu()->isEnabled());
 
     Vx5Document *plain = openDocument(true);
-    plain->setOpenLineEndings(2);
+    plain->setOpenLineEndings(LineEndingCRLF);
     plain->windowController()->tabView()->selectTabViewItem(plain->tabViewItem());
     plain->updateToolbarControls();
     auto *pc = plain->windowController();
@@ -123,7 +123,7 @@ TEST_F(DocumentToolbar, TheCurrentLineEndingLeavesTheDocumentCleanAnotherMarksIt
     menu->setCurrentIndex(1);
     emit menu->activated(1); // CRLF
     EXPECT_TRUE(document->isDocumentEdited());
-    EXPECT_EQ(document->openLineEndings(), 2u);
+    EXPECT_EQ(numberOf(document->openLineEndings()), 2);
     EXPECT_EQ(document->string(), QStringLiteral("a\nb\n")); // converted only when saved
 }
 

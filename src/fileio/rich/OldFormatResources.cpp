@@ -45,7 +45,7 @@ platform::StringEncoding Settings::cocoaEncoding() const
     }
 }
 
-int Settings::lineEndings() const
+LineEnding Settings::lineEndings() const
 {
     switch (lineEndingCode) {
     case 2:

@@ -4,6 +4,7 @@
 // data ends the list.
 #pragma once
 
+#include "fileio/LineEndings.h"
 #include "platform/EncodingNumbers.h"
 #include "platform/FourCharCode.h"
 #include "platform/ResourceFile.h"
@@ -25,7 +26,7 @@ struct Settings
     quint16 lineEndingCode = 0;
 
     platform::StringEncoding cocoaEncoding() const; // codes outside the table are Mac Japanese
-    int lineEndings() const; // a LineEndingCode; codes outside the table are CR
+    LineEnding lineEndings() const;                 // codes outside the table are CR
 };
 
 // One element of the TextEdit style scrap.

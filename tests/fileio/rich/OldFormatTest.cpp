@@ -106,7 +106,7 @@ TEST_F(OldFormat, SettingsChooseTheEncodingAndLineEndings)
         int encodingCode, lineEndingCode;
         QByteArray data;
         platform::StringEncoding encoding;
-        int lineEndings;
+        LineEnding lineEndings;
     };
     const Row rows[] = {
         {1, 3, nihongo + "\r\nA", encodings::cocoaFromCF(platform::CFStringEncodings::DOSJapanese),
