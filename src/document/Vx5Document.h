@@ -150,10 +150,14 @@ public:
     int openFileDocumentType() const { return m_openFileDocumentType; }
     void setOpenFileDocumentType(int type) { m_openFileDocumentType = type; }
     // The encoding and line endings the next save writes.
-    platform::StringEncoding openNSEncoding() const { return m_saveEncoding; }
-    void setOpenNSEncoding(platform::StringEncoding encoding) { m_saveEncoding = encoding; }
-    LineEnding openLineEndings() const { return m_saveLineEndings; }
-    void setOpenLineEndings(LineEnding lineEndings) { m_saveLineEndings = lineEndings; }
+    const FileFormat &saveFormat() const { return m_saveFormat; }
+    platform::StringEncoding openNSEncoding() const { return m_saveFormat.encodingNumber(); }
+    void setOpenNSEncoding(platform::StringEncoding encoding)
+    {
+        m_saveFormat.setEncodingNumber(encoding);
+    }
+    LineEnding openLineEndings() const { return m_saveFormat.lineEndings; }
+    void setOpenLineEndings(LineEnding lineEndings) { m_saveFormat.lineEndings = lineEndings; }
     // The format of the file as last read or saved, which a revert reads it in.
     const FileFormat &fileFormat() const { return m_fileFormat; }
     platform::StringEncoding revertEncoding() const { return m_fileFormat.encodingNumber(); }
@@ -1188,8 +1192,9 @@ private:
     bool m_fileMarkKnown = false;
     // What the next save writes: the file's encoding and line endings until the user picks
     // others (toolbar, drawer) or the document changes kind; the text is not converted.
-    platform::StringEncoding m_saveEncoding = platform::StringEncodings::UTF8;
-    LineEnding m_saveLineEndings = LineEnding::LF;
+    FileFormat m_saveFormat{.isRichText = false,
+                            .encoding = platform::StringEncodings::UTF8,
+                            .lineEndings = LineEnding::LF};
     QString m_md5DigestString;
     bool m_convertedDocument = false;
     bool m_lossy = false;

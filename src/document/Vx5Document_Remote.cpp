@@ -20,8 +20,8 @@ void Vx5Document::setRemoteText(const QUrl &url, const QString &text,
         setTabLabel(label);
         host().setTabToolTip(this, url.toString());
     }
-    m_saveEncoding = encoding;
-    m_saveLineEndings = lineEndings;
+    m_saveFormat.setEncodingNumber(encoding);
+    m_saveFormat.lineEndings = lineEndings;
     m_fileFormat.setEncodingNumber(encoding);
     m_fileFormat.lineEndings = lineEndings;
     m_fileMarkKnown = false; // the text came from no file

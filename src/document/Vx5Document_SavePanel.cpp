@@ -99,7 +99,8 @@ bool Vx5Document::canSaveWithoutSheet() const
         return !m_lossy;
     }
     return m_openFileDocumentType != DocumentTypeTextClipping &&
-           m_saveEncoding != platform::NoEncoding && canHoldText(m_saveEncoding);
+           m_saveFormat.encodingNumber() != platform::NoEncoding &&
+           canHoldText(m_saveFormat.encodingNumber());
 }
 
 bool Vx5Document::canHoldText(platform::StringEncoding encoding) const
@@ -139,14 +140,14 @@ SavePanelRequest Vx5Document::savePanelRequest(const std::shared_ptr<DocumentSav
         info->accessoryKind = DocumentSaveInfo::AccessoryPlainText;
         const QList<platform::StringEncoding> offered =
             Vx5EncodingManager::sharedInstance().enabledEncodings();
-        request.encoding = info->saveEncoding == platform::NoEncoding
+        request.encoding = info->format.encodingNumber() == platform::NoEncoding
                                ? offered.value(0, platform::StringEncodings::UTF8)
-                               : info->saveEncoding;
+                               : info->format.encodingNumber();
         request.encodings = offered;
         request.disabledEncodings = encodingsThatCannotHold(
             encodingPopUpItems(offered, request.encoding), textToSave(*info),
             JapaneseFixUpSwitches::fromUserDefaults(defaults()));
-        request.lineEndings = info->saveLineEndings;
+        request.lineEndings = info->format.lineEndings;
         request.attachResource = info->attachResource;
     }
     request.accessoryKind = info->accessoryKind;
