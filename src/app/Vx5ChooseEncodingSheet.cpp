@@ -21,7 +21,7 @@ Vx5ChooseEncodingSheet::Vx5ChooseEncodingSheet()
             &Vx5ChooseEncodingSheet::updatePreView);
 }
 
-void Vx5ChooseEncodingSheet::setSourceString(const QString &text, quint32 encoding,
+void Vx5ChooseEncodingSheet::setSourceString(const QString &text, platform::StringEncoding encoding,
                                              const QString &docName)
 {
     m_sourceString = text;
@@ -41,7 +41,7 @@ void Vx5ChooseEncodingSheet::enableEncodingsThatHold(const QString &text)
 {
     const JapaneseFixUpSwitches fixUps =
         JapaneseFixUpSwitches::fromUserDefaults(platform::UserDefaults::standard());
-    for (quint32 encoding : m_popEncodingButton->encodings()) {
+    for (platform::StringEncoding encoding : m_popEncodingButton->encodings()) {
         if (encoding == E::Unicode || encoding == E::UTF8 || encoding == E::NonLossyASCII)
             continue;
         m_popEncodingButton->setEncodingEnabled(encoding,
@@ -59,7 +59,7 @@ void Vx5ChooseEncodingSheet::updatePreView()
 void Vx5ChooseEncodingSheet::continueClicked()
 {
     m_nsEncoding = m_popEncodingButton->selectedNSStringEncoding();
-    stopModalWithCode(m_nsEncoding);
+    stopModalWithCode(platform::numberOf(m_nsEncoding));
 }
 
 void Vx5ChooseEncodingSheet::releaseSource()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/Vx5EncodingPreviewDialog.h"
+#include "platform/EncodingNumbers.h"
 
 class EncodingPopUpButton;
 
@@ -14,11 +15,12 @@ public:
     Vx5ChooseEncodingSheet();
 
     // encoding: the requested Cocoa encoding.
-    void setSourceString(const QString &text, quint32 encoding, const QString &docName);
+    void setSourceString(const QString &text, platform::StringEncoding encoding,
+                         const QString &docName);
     void updatePreView();
     EncodingPopUpButton *popEncodingButton() const { return m_popEncodingButton; }
     // The encoding last selected.
-    quint32 nsEncoding() const { return m_nsEncoding; }
+    platform::StringEncoding nsEncoding() const { return m_nsEncoding; }
 
     void continueClicked() override;
     void releaseSource() override;
@@ -28,5 +30,5 @@ private:
 
     EncodingPopUpButton *m_popEncodingButton;
     QString m_sourceString;
-    quint32 m_nsEncoding = 0;
+    platform::StringEncoding m_nsEncoding{};
 };

@@ -8,6 +8,7 @@
 #include "fileio/Vx5OpenOptions.h"
 #include "host/EditorServices.h"
 #include "names/Vx5SettingsKeys.h"
+#include "platform/EncodingNumbers.h"
 
 #include <QAction>
 #include <QHash>
@@ -144,7 +145,7 @@ public:
     Vx5EncodingQuestions *encodingQuestions();
     // The writer's question: a Cocoa encoding that holds the text, or -1 when cancelled.
     qint64 chooseEncodingAlert(const QString &fileName, const QString &text,
-                               quint32 encoding) override;
+                               platform::StringEncoding encoding) override;
 
     // --- the load command of the command-line opener (Vx5DocumentController_Load.cpp)
     // Opens a file as a tab of the front window (useTab) or in a new window, without restoring

@@ -16,7 +16,7 @@ Vx5EncodingQuestions *Vx5DocumentController::encodingQuestions()
 }
 
 qint64 Vx5DocumentController::chooseEncodingAlert(const QString &fileName, const QString &text,
-                                                  quint32 encoding)
+                                                  platform::StringEncoding encoding)
 {
     return encodingDialogs().chooseEncodingAlert(fileName, text, encoding);
 }

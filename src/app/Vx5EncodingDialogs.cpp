@@ -48,7 +48,7 @@ qint64 Vx5EncodingDialogs::showSniffConfirm(const QString &fileName,
 }
 
 qint64 Vx5EncodingDialogs::showSniffSelect(const QString &fileName,
-                                           const QList<quint32> &cocoaEncodings,
+                                           const QList<platform::StringEncoding> &cocoaEncodings,
                                            const QByteArray &data)
 {
     Vx5SniffSelectAlert *dialog = made(m_sniffSelectAlert);
@@ -60,7 +60,7 @@ qint64 Vx5EncodingDialogs::showSniffSelect(const QString &fileName,
 }
 
 qint64 Vx5EncodingDialogs::chooseEncodingAlert(const QString &fileName, const QString &text,
-                                               quint32 encoding)
+                                               platform::StringEncoding encoding)
 {
     Vx5ChooseEncodingSheet *dialog = made(m_chooseEncodingAlert);
     dialog->setSourceString(text, encoding, fileName);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fileio/Vx5EncodingQuestions.h"
+#include "platform/EncodingNumbers.h"
 
 #include <QPointer>
 
@@ -22,10 +23,12 @@ public:
     qint64 showFailedToSniff(const QString &fileName, const QByteArray &data) override;
     qint64 showSniffConfirm(const QString &fileName, platform::CFStringEncoding cfEncoding,
                             const QByteArray &data) override;
-    qint64 showSniffSelect(const QString &fileName, const QList<quint32> &cocoaEncodings,
+    qint64 showSniffSelect(const QString &fileName,
+                           const QList<platform::StringEncoding> &cocoaEncodings,
                            const QByteArray &data) override;
     // A Cocoa encoding that holds the text, or -1 when cancelled.
-    qint64 chooseEncodingAlert(const QString &fileName, const QString &text, quint32 encoding);
+    qint64 chooseEncodingAlert(const QString &fileName, const QString &text,
+                               platform::StringEncoding encoding);
 
 private:
     qint64 runDetectionDialog(Vx5EncodingPreviewDialog *dialog);

@@ -12,7 +12,8 @@
 
 using platform::localized;
 
-QString Vx5EncodingPreviewDialog::previewOf(const QByteArray &bytes, quint32 encoding)
+QString Vx5EncodingPreviewDialog::previewOf(const QByteArray &bytes,
+                                            platform::StringEncoding encoding)
 {
     const std::optional<QString> text = encodings::decode(bytes, encoding);
     if (!text)

@@ -2,6 +2,8 @@
 // preview of the text in the chosen encoding, the buttons, and the code the modal run ends with.
 #pragma once
 
+#include "platform/EncodingNumbers.h"
+
 #include <QDialog>
 
 class QBoxLayout;
@@ -17,7 +19,7 @@ public:
 
     // The bytes decoded in the encoding, cut to PreviewLength characters; "???" when they do
     // not decode.
-    static QString previewOf(const QByteArray &bytes, quint32 encoding);
+    static QString previewOf(const QByteArray &bytes, platform::StringEncoding encoding);
 
     QString previewText() const;
     QString docName() const;

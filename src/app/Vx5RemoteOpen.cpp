@@ -162,9 +162,10 @@ Vx5Document *Vx5RemoteOpen::makeDocument(const QByteArray &body)
         platform::Alert::runModal(spec);
         return nullptr;
     }
-    int lineEndings = lineEndingType(*text);
-    if (lineEndings == LineEndingNone)
-        lineEndings = int(defaults().integerForKey(settingskey::defaultLineEndings));
+    LineEnding lineEndings = lineEndingType(*text);
+    if (lineEndings == LineEnding::None)
+        lineEndings =
+            lineEndingFromNumber(defaults().integerForKey(settingskey::defaultLineEndings));
     // The window chosen for opening is chosen now: one made when the fetch began would be left
     // over, hidden, by a fetch that fails.
     Vx6WindowController *windowController = m_hadWindowController && m_windowController
@@ -173,8 +174,7 @@ Vx5Document *Vx5RemoteOpen::makeDocument(const QByteArray &body)
     Vx5DocumentController::sharedDocumentController()->initPropertiesFromDefaults();
     Vx5Document *document = Vx5Document::openUntitledPlainText(windowController);
     if (document) {
-        document->setRemoteText(m_url, normalizeLineEndings(*text), *encoding,
-                                quint32(lineEndings));
+        document->setRemoteText(m_url, normalizeLineEndings(*text), *encoding, lineEndings);
     }
     return document;
 }

@@ -20,17 +20,18 @@ Vx5SniffSelectAlert::Vx5SniffSelectAlert()
             &Vx5SniffSelectAlert::encodingMenuSelected);
 }
 
-void Vx5SniffSelectAlert::setupWithDocName(const QString &name, const QList<quint32> &encodings,
+void Vx5SniffSelectAlert::setupWithDocName(const QString &name,
+                                           const QList<platform::StringEncoding> &encodings,
                                            const QByteArray &data)
 {
     setDocName(name);
     setSourceBytes(data);
     m_settingUp = true;
     m_encodingPopupButton->clear();
-    for (quint32 encoding : encodings) {
+    for (platform::StringEncoding encoding : encodings) {
         m_encodingPopupButton->addItem(
             platform::localizedString(platform::Encodings::name(encoding)),
-            QVariant::fromValue<qint64>(encoding));
+            QVariant::fromValue<qint64>(platform::numberOf(encoding)));
     }
     m_encodingPopupButton->insertSeparator(m_encodingPopupButton->count());
     m_encodingPopupButton->addItem(localized("Encoding other than above items"),
@@ -47,7 +48,8 @@ qint64 Vx5SniffSelectAlert::selectedTag() const
 
 void Vx5SniffSelectAlert::updatePreView()
 {
-    showPreview(previewOf(sourceData(), quint32(selectedTag())));
+    showPreview(
+        previewOf(sourceData(), platform::stringEncodingFromNumber(quint32(selectedTag()))));
 }
 
 void Vx5SniffSelectAlert::encodingMenuSelected()
@@ -65,5 +67,6 @@ void Vx5SniffSelectAlert::continueClicked()
     const qint64 tag = selectedTag();
     stopModalWithCode(tag == OtherEncodingCode
                           ? tag
-                          : qint64(numberOf(platform::Encodings::cfEncoding(quint32(tag)))));
+                          : qint64(numberOf(platform::Encodings::cfEncoding(
+                                platform::stringEncodingFromNumber(quint32(tag))))));
 }

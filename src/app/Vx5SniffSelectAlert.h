@@ -17,7 +17,7 @@ public:
     Vx5SniffSelectAlert();
 
     // encodings: Cocoa numbers, in the order the items list them.
-    void setupWithDocName(const QString &name, const QList<quint32> &encodings,
+    void setupWithDocName(const QString &name, const QList<platform::StringEncoding> &encodings,
                           const QByteArray &data);
     void updatePreView();
     QComboBox *encodingPopupButton() const { return m_encodingPopupButton; }

@@ -67,7 +67,7 @@ void markFound(Vx5Document *document, const QVector<Range> &found)
 
 // Finds, colours, replaces and lists the characters of the selection the encoding cannot
 // hold, as one undo step, and tells the user how many there were.
-void checkEncodingCompatibility(Vx5Document *document, quint32 encoding)
+void checkEncodingCompatibility(Vx5Document *document, platform::StringEncoding encoding)
 {
     const std::optional<QVector<Range>> ranges = rangesToCheck(document);
     platform::TextViewBase *view = document->firstTextView();

@@ -2,7 +2,8 @@
 // panel and alert of that save; the step that ends the save calls whenDone once and drops it.
 #pragma once
 
-#include "platform/EncodingNumbers.h"
+#include "fileio/FileFormat.h"
+#include "fileio/LineEndings.h"
 #include "platform/text/AttributedString.h"
 
 #include <QString>
@@ -29,9 +30,10 @@ struct DocumentSaveInfo
     QString proposedName; // the name the save panel proposes
     QString sourcePath;   // the file the document was read from; the panel starts in its folder
     std::optional<platform::AttributedString> targetString; // Save Selection: the text to write
-    quint32 saveEncoding = platform::NoEncoding;            // Cocoa string encoding
-    quint32 saveLineEndings = 3;                            // 1 CR, 2 CR LF, 3 LF
-    int saveType = -7;                                      // document type code
+    // Plain text: the encoding (none until chosen) and line endings written. The kind of file
+    // follows saveType; the byte-order mark is decided when the file is written.
+    FileFormat format{.isRichText = false, .encoding = std::nullopt, .lineEndings = LineEnding::LF};
+    int saveType = -7;                     // document type code
     bool hasUnsupportedCharacters = false; // the encoding cannot hold the text: the panel is shown
     bool allowLossyConversion = false;     // the user chose to save in it anyway
     int accessoryKind = AccessoryNotChosen;

@@ -14,13 +14,13 @@
 namespace {
 constexpr int kCommandTag = -1;
 
-QList<quint32> storedEnabledEncodings()
+QList<platform::StringEncoding> storedEnabledEncodings()
 {
-    QList<quint32> list;
+    QList<platform::StringEncoding> list;
     const QVariantList stored =
         platform::UserDefaults::standard().arrayForKey(settingskey::enabledEncodings);
     for (const QVariant &value : stored)
-        list.append(quint32(value.toULongLong()));
+        list.append(platform::stringEncodingFromNumber(quint32(value.toULongLong())));
     return list;
 }
 } // namespace
@@ -45,22 +45,22 @@ void EncodingPopUpButton::setupMenuItems()
     setEncodings(storedEnabledEncodings());
 }
 
-void EncodingPopUpButton::setEncodings(const QList<quint32> &encodings,
-                                       const QList<quint32> &disabled)
+void EncodingPopUpButton::setEncodings(const QList<platform::StringEncoding> &encodings,
+                                       const QList<platform::StringEncoding> &disabled)
 {
-    const quint32 defaultEncoding =
-        quint32(platform::UserDefaults::standard().unsignedIntegerForKey(m_defaultEncodingKey));
+    const platform::StringEncoding defaultEncoding = platform::stringEncodingFromNumber(
+        quint32(platform::UserDefaults::standard().unsignedIntegerForKey(m_defaultEncodingKey)));
     m_rebuilding = true;
     clear();
     auto *items = qobject_cast<QStandardItemModel *>(model());
     int defaultIndex = 0;
-    for (quint32 encoding : encodings) {
+    for (platform::StringEncoding encoding : encodings) {
         if (!platform::Encodings::isAvailable(encoding))
             continue;
         if (encoding == defaultEncoding)
             defaultIndex = count();
         addItem(platform::localizedString(platform::Encodings::name(encoding)),
-                QVariant::fromValue(encoding));
+                QVariant::fromValue(platform::numberOf(encoding)));
         if (items && disabled.contains(encoding))
             items->item(count() - 1)->setEnabled(false);
     }
@@ -97,7 +97,7 @@ void EncodingPopUpButton::indexChanged(int index)
     Vx5EncodingsPanel::showPanel();
 }
 
-void EncodingPopUpButton::selectWithNSStringEncoding(quint32 encoding)
+void EncodingPopUpButton::selectWithNSStringEncoding(platform::StringEncoding encoding)
 {
     if (encoding == platform::NoEncoding)
         return;
@@ -115,28 +115,28 @@ void EncodingPopUpButton::selectWithCFStringEncoding(platform::CFStringEncoding 
     selectWithNSStringEncoding(platform::Encodings::stringEncoding(cfEncoding));
 }
 
-quint32 EncodingPopUpButton::selectedNSStringEncoding() const
+platform::StringEncoding EncodingPopUpButton::selectedNSStringEncoding() const
 {
     const int index = currentIndex();
     if (index < 0 || index >= encodingItemCount())
         return platform::NoEncoding;
-    return itemData(index).value<quint32>();
+    return platform::stringEncodingFromNumber(itemData(index).value<quint32>());
 }
 
-QList<quint32> EncodingPopUpButton::encodings() const
+QList<platform::StringEncoding> EncodingPopUpButton::encodings() const
 {
-    QList<quint32> list;
+    QList<platform::StringEncoding> list;
     for (int i = 0; i < encodingItemCount(); ++i)
-        list.append(itemData(i).value<quint32>());
+        list.append(platform::stringEncodingFromNumber(itemData(i).value<quint32>()));
     return list;
 }
 
-int EncodingPopUpButton::indexOfEncoding(quint32 encoding) const
+int EncodingPopUpButton::indexOfEncoding(platform::StringEncoding encoding) const
 {
     return int(encodings().indexOf(encoding));
 }
 
-void EncodingPopUpButton::setEncodingEnabled(quint32 encoding, bool enabled)
+void EncodingPopUpButton::setEncodingEnabled(platform::StringEncoding encoding, bool enabled)
 {
     auto *items = qobject_cast<QStandardItemModel *>(model());
     const int index = indexOfEncoding(encoding);
@@ -144,7 +144,7 @@ void EncodingPopUpButton::setEncodingEnabled(quint32 encoding, bool enabled)
         items->item(index)->setEnabled(enabled);
 }
 
-bool EncodingPopUpButton::isEncodingEnabled(quint32 encoding) const
+bool EncodingPopUpButton::isEncodingEnabled(platform::StringEncoding encoding) const
 {
     auto *items = qobject_cast<QStandardItemModel *>(model());
     const int index = indexOfEncoding(encoding);

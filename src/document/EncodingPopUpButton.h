@@ -19,19 +19,20 @@ public:
     void setupMenuItems();
     // Builds the items from the given encodings; disabled ones are shown greyed out. The
     // default encoding is selected when it is among them, else the first item.
-    void setEncodings(const QList<quint32> &encodings, const QList<quint32> &disabled = {});
+    void setEncodings(const QList<platform::StringEncoding> &encodings,
+                      const QList<platform::StringEncoding> &disabled = {});
     // Selects the encoding; one the items lack is first added to the offered list (which
     // rebuilds every encoding pop-up). The invalid encoding changes nothing.
-    void selectWithNSStringEncoding(quint32 encoding);
+    void selectWithNSStringEncoding(platform::StringEncoding encoding);
     void selectWithCFStringEncoding(platform::CFStringEncoding cfEncoding);
     // The selected item's number; 0xFFFFFFFF when none is selected.
-    quint32 selectedNSStringEncoding() const;
+    platform::StringEncoding selectedNSStringEncoding() const;
 
     // The encodings the items offer, in menu order.
-    QList<quint32> encodings() const;
-    int indexOfEncoding(quint32 encoding) const;
-    void setEncodingEnabled(quint32 encoding, bool enabled);
-    bool isEncodingEnabled(quint32 encoding) const;
+    QList<platform::StringEncoding> encodings() const;
+    int indexOfEncoding(platform::StringEncoding encoding) const;
+    void setEncodingEnabled(platform::StringEncoding encoding, bool enabled);
+    bool isEncodingEnabled(platform::StringEncoding encoding) const;
     // The index of "Customize Encodings List...".
     int customizeItemIndex() const { return count() - 1; }
 

@@ -3,13 +3,14 @@
 #include "fileio/EncodingFitness.h"
 #include "platform/Encodings.h"
 
-QList<quint32> encodingsThatCannotHold(const QList<quint32> &items, const QString &text,
-                                       const JapaneseFixUpSwitches &fixUps)
+QList<platform::StringEncoding>
+encodingsThatCannotHold(const QList<platform::StringEncoding> &items, const QString &text,
+                        const JapaneseFixUpSwitches &fixUps)
 {
-    QList<quint32> disabled;
+    QList<platform::StringEncoding> disabled;
     if (qint64(items.size()) * qint64(text.size()) >= kEncodingTestLimit)
         return disabled;
-    for (quint32 encoding : items) {
+    for (platform::StringEncoding encoding : items) {
         if (encoding == platform::StringEncodings::Unicode ||
             encoding == platform::StringEncodings::UTF8 ||
             encoding == platform::StringEncodings::NonLossyASCII)
@@ -20,9 +21,10 @@ QList<quint32> encodingsThatCannotHold(const QList<quint32> &items, const QStrin
     return disabled;
 }
 
-QList<quint32> encodingPopUpItems(const QList<quint32> &offered, quint32 selected)
+QList<platform::StringEncoding> encodingPopUpItems(const QList<platform::StringEncoding> &offered,
+                                                   platform::StringEncoding selected)
 {
-    QList<quint32> items = offered;
+    QList<platform::StringEncoding> items = offered;
     if (!items.contains(selected))
         items.append(selected);
     return items;

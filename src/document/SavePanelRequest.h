@@ -3,6 +3,8 @@
 #pragma once
 
 #include "fileio/JapaneseFixUps.h"
+#include "fileio/LineEndings.h"
+#include "platform/EncodingNumbers.h"
 
 #include <QList>
 #include <QString>
@@ -20,10 +22,11 @@ struct SavePanelRequest
     QList<int> formatTags;
 
     // The plain-text accessory.
-    QList<quint32> encodings;         // the offered encodings, in menu order
-    QList<quint32> disabledEncodings; // items that cannot hold the text (the selected one too)
-    quint32 encoding = 0;             // the item selected
-    quint32 lineEndings = 3;          // 1 CR, 2 CR LF, 3 LF
+    QList<platform::StringEncoding> encodings; // the offered encodings, in menu order
+    // The items that cannot hold the text (the selected one too).
+    QList<platform::StringEncoding> disabledEncodings;
+    platform::StringEncoding encoding{}; // the item selected
+    LineEnding lineEndings = LineEnding::LF;
     bool attachResource = true;
     // The extension of the document's name ("" without one), offered by the extension checkbox.
     QString originalExtension;
@@ -33,8 +36,8 @@ struct SavePanelResult
 {
     bool accepted = false;
     QString path;
-    quint32 encoding = 0;
-    quint32 lineEndings = 3;
+    platform::StringEncoding encoding{};
+    LineEnding lineEndings = LineEnding::LF;
     bool hideExtension = false;
     bool attachResource = true;
     int formatTag = 0; // the item chosen in the rich or package accessory's format pop-up
@@ -47,9 +50,11 @@ constexpr qint64 kEncodingTestLimit = 5000000;
 // The items of the encoding pop-up to disable for the text: those that cannot hold it, except
 // Unicode, UTF-8 and non-lossy ASCII (which hold anything); none when items × length reaches the
 // limit.
-QList<quint32> encodingsThatCannotHold(const QList<quint32> &items, const QString &text,
-                                       const JapaneseFixUpSwitches &fixUps);
+QList<platform::StringEncoding>
+encodingsThatCannotHold(const QList<platform::StringEncoding> &items, const QString &text,
+                        const JapaneseFixUpSwitches &fixUps);
 
 // The pop-up's items once it shows the selected encoding: the offered encodings, with the
 // selected one appended when missing (the pop-up adds it to the offered list).
-QList<quint32> encodingPopUpItems(const QList<quint32> &offered, quint32 selected);
+QList<platform::StringEncoding> encodingPopUpItems(const QList<platform::StringEncoding> &offered,
+                                                   platform::StringEncoding selected);

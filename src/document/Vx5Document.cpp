@@ -42,11 +42,11 @@ Vx5Document::Vx5Document(std::optional<bool> plainText)
     m_textStorage->setWrappingMode(m_settings.wordWrappingMode);
     m_openFileDocumentType = m_revertDocumentType =
         m_settings.plainTextFlag ? DocumentTypePlainText : DocumentTypeRTF;
-    m_saveEncoding = m_settings.plainTextFlag ? m_settings.defaultEncoding : platform::NoEncoding;
-    m_saveLineEndings = m_settings.lineEndings;
-    m_fileFormat.isRichText = !m_settings.plainTextFlag;
-    m_fileFormat.setEncodingNumber(m_saveEncoding);
-    m_fileFormat.lineEndings = int(m_saveLineEndings);
+    m_saveFormat.isRichText = !m_settings.plainTextFlag;
+    m_saveFormat.setEncodingNumber(m_settings.plainTextFlag ? m_settings.defaultEncoding
+                                                            : platform::NoEncoding);
+    m_saveFormat.lineEndings = m_settings.lineEndings;
+    m_fileFormat = m_saveFormat;
     m_initialWindowFrame = QRect(10000000, 10000000, 0, 0);
     m_initialScrollPosition = QPointF(Vx5TextView::noScrollPosition, Vx5TextView::noScrollPosition);
     m_rootBookMark = Vx5BookMark::makeRoot();

@@ -135,7 +135,8 @@ public:
     void setRemoteURL(const QUrl &url) { m_remoteURL = url; }
     // Fills an untitled document with a fetched text (line endings LF): not edited, the window
     // titled with the URL and the tab with the URL's last path component.
-    void setRemoteText(const QUrl &url, const QString &text, quint32 encoding, quint32 lineEndings);
+    void setRemoteText(const QUrl &url, const QString &text, platform::StringEncoding encoding,
+                       LineEnding lineEndings);
     // Lists the document's file or URL among the recent items (unless the controller's
     // noteRecentFlag is off).
     void noteNewRecentDocumentURL(const QUrl &url);
@@ -150,14 +151,18 @@ public:
     int openFileDocumentType() const { return m_openFileDocumentType; }
     void setOpenFileDocumentType(int type) { m_openFileDocumentType = type; }
     // The encoding and line endings the next save writes.
-    quint32 openNSEncoding() const { return m_saveEncoding; }
-    void setOpenNSEncoding(quint32 encoding) { m_saveEncoding = encoding; }
-    quint32 openLineEndings() const { return m_saveLineEndings; }
-    void setOpenLineEndings(quint32 lineEndings) { m_saveLineEndings = lineEndings; }
+    const FileFormat &saveFormat() const { return m_saveFormat; }
+    platform::StringEncoding openNSEncoding() const { return m_saveFormat.encodingNumber(); }
+    void setOpenNSEncoding(platform::StringEncoding encoding)
+    {
+        m_saveFormat.setEncodingNumber(encoding);
+    }
+    LineEnding openLineEndings() const { return m_saveFormat.lineEndings; }
+    void setOpenLineEndings(LineEnding lineEndings) { m_saveFormat.lineEndings = lineEndings; }
     // The format of the file as last read or saved, which a revert reads it in.
     const FileFormat &fileFormat() const { return m_fileFormat; }
-    quint32 revertEncoding() const { return m_fileFormat.encodingNumber(); }
-    quint32 revertLineEndings() const { return quint32(m_fileFormat.lineEndings); }
+    platform::StringEncoding revertEncoding() const { return m_fileFormat.encodingNumber(); }
+    LineEnding revertLineEndings() const { return m_fileFormat.lineEndings; }
     int revertDocumentType() const override { return m_revertDocumentType; }
     // Plain text read or saved as HTML, or given an HTML colouring set: the one answer for the
     // menus, the preview, the bracket pairs and scripting.
@@ -329,8 +334,8 @@ public:
     bool canSaveWithoutSheet() const;
     // Whether the encoding holds the whole text (or the given one), with the Japanese fix-ups
     // the user chose.
-    bool canHoldText(quint32 encoding) const;
-    bool canHoldText(quint32 encoding, const QString &text) const;
+    bool canHoldText(platform::StringEncoding encoding) const;
+    bool canHoldText(platform::StringEncoding encoding, const QString &text) const;
     // Save Selection: writes the range to a new file of the user's choice; the document, its
     // name and its edited state stay as they are. Nothing for an empty range or while a sheet
     // is up.
@@ -963,9 +968,9 @@ public:
     // The font at the range, or of the typing attributes for an empty range or text.
     QFont fontForRange(platform::Range range) const;
     // A new line ending or encoding is used at the next save; the text is not converted.
-    void changeLineEndingFromToolbar(quint32 lineEndings);
+    void changeLineEndingFromToolbar(LineEnding lineEndings);
     Q_INVOKABLE void changeLineEndingFromToolbar(QAction *sender);
-    void changeEncodingFromToolbar(quint32 encoding);
+    void changeEncodingFromToolbar(platform::StringEncoding encoding);
     Q_INVOKABLE void changeEncodingFromToolbar(QAction *sender);
     // Tags 0 fixed width (the sheet), 1 window, 2 paper, 3 no wrapping.
     void docWidthMenuSelectedFromToolbar(int tag);
@@ -1018,11 +1023,14 @@ public:
     // The characters of the range the encoding cannot hold, in text order, as they stand
     // afterwards: each given the colour (when valid) and, in an editable document with replace,
     // made one "?" (Vx5Document_IncompatibleCharacters.cpp).
-    QVector<platform::Range> doEncodingCompatibilityCheck(quint32 encoding, platform::Range range,
+    QVector<platform::Range> doEncodingCompatibilityCheck(platform::StringEncoding encoding,
+                                                          platform::Range range,
                                                           const QColor &color, bool replace);
     // Every selected range repaired, as one undo step; the repaired ranges selected.
-    void fixGarbledSelection(quint32 wrongEncoding, quint32 rightEncoding);
-    void doFixEncodingForRange(platform::Range range, quint32 wrongEncoding, quint32 rightEncoding);
+    void fixGarbledSelection(platform::StringEncoding wrongEncoding,
+                             platform::StringEncoding rightEncoding);
+    void doFixEncodingForRange(platform::Range range, platform::StringEncoding wrongEncoding,
+                               platform::StringEncoding rightEncoding);
 
     // --- sheets (Vx5Document_Sheets.cpp)
     class Vx5SheetController *loadSheetController();
@@ -1037,7 +1045,7 @@ public:
     // checkEncodingCompatibilityFor with the chosen encoding. The check itself is the text
     // tools' hook: without it the sheet is not offered.
     Q_INVOKABLE void showEncodingCompatibilitySheet(QAction *sender);
-    void checkEncodingCompatibilityFor(quint32 encoding);
+    void checkEncodingCompatibilityFor(platform::StringEncoding encoding);
     bool canCheckEncodingCompatibility() const;
 
     // --- word completion (Vx5Document_Completion.cpp): a pause after a typed letter asks the
@@ -1112,7 +1120,7 @@ private:
     void keepFileFormat(const FileFormat &format);
     void tellOfPicturesLeftOut();
     // The mark a save in this encoding keeps: the file's own when it was read or saved in it.
-    std::optional<bool> fileByteOrderMark(quint32 encoding) const;
+    std::optional<bool> fileByteOrderMark(platform::StringEncoding encoding) const;
     // The save road's steps and sheets.
     void prepareRichTextSave(const std::shared_ptr<DocumentSaveInfo> &info);
     void preparePlainTextSave(const std::shared_ptr<DocumentSaveInfo> &info);
@@ -1121,7 +1129,7 @@ private:
     void didEndFormatWarningSheet(const std::shared_ptr<DocumentSaveInfo> &info, int answer);
     void showUnsupportedCharSheet(const std::shared_ptr<DocumentSaveInfo> &info);
     // The encoding offered when the document's cannot hold the text.
-    quint32 suggestedEncoding(const QString &text) const;
+    platform::StringEncoding suggestedEncoding(const QString &text) const;
     // The text a save writes: the selection of a Save Selection, else the whole text.
     QString textToSave(const DocumentSaveInfo &info) const;
     // The writer of a rich type: its codec over the attributed text, else plain RTF.
@@ -1190,8 +1198,9 @@ private:
     bool m_fileMarkKnown = false;
     // What the next save writes: the file's encoding and line endings until the user picks
     // others (toolbar, drawer) or the document changes kind; the text is not converted.
-    platform::StringEncoding m_saveEncoding = platform::StringEncodings::UTF8;
-    quint32 m_saveLineEndings = LineEndingLF;
+    FileFormat m_saveFormat{.isRichText = false,
+                            .encoding = platform::StringEncodings::UTF8,
+                            .lineEndings = LineEnding::LF};
     QString m_md5DigestString;
     bool m_convertedDocument = false;
     bool m_lossy = false;
@@ -1239,7 +1248,7 @@ private:
     void withFileForBrowsing(const std::function<void(const QString &)> &browse);
     bool startBrowsers(const QString &file, const QStringList &applicationPaths);
     QString m_writtenPreviewPath;
-    void showExportedSource(const QString &text, quint32 encoding);
+    void showExportedSource(const QString &text, platform::StringEncoding encoding);
     bool insertAttachment(const platform::TextAttachment &attachment, platform::Range range);
     // The size an inserted picture is shown at, and whether that is smaller than its own.
     QSizeF imageInsertionSize(QSizeF size, bool *oversized) const;

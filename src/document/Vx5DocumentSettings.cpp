@@ -47,8 +47,9 @@ Vx5DocumentSettings Vx5DocumentSettings::fromDefaults(const platform::UserDefaul
                      : float(defaults.integerForKey(settingskey::docWidth)) + 2 * textPadding;
     s.plainTextFlag = defaults.boolForKey(settingskey::plainText);
     s.verticalLayoutFlag = defaults.boolForKey(settingskey::verticalLayout);
-    s.defaultEncoding = quint32(defaults.integerForKey(settingskey::defaultEncodingValue));
-    s.lineEndings = quint32(defaults.integerForKey(settingskey::defaultLineEndings));
+    s.defaultEncoding = platform::stringEncodingFromNumber(
+        quint32(defaults.integerForKey(settingskey::defaultEncodingValue)));
+    s.lineEndings = lineEndingFromNumber(defaults.integerForKey(settingskey::defaultLineEndings));
     s.lineNumberWidth = int(defaults.integerForKey(settingskey::lineNumberWidth));
     s.rulerUnit = int(defaults.integerForKey(settingskey::rulerUnit));
     s.rulerVisible = defaults.boolForKey(settingskey::showRuler);

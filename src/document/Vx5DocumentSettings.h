@@ -25,7 +25,7 @@ struct Vx5DocumentSettings
     float docWidth = 0;       // points, padding on both sides included
     bool plainTextFlag = true;
     bool verticalLayoutFlag = false;
-    quint32 lineEndings = LineEndingLF; // line-ending code of new files
+    LineEnding lineEndings = LineEnding::LF; // of new files
     platform::StringEncoding defaultEncoding = platform::StringEncodings::UTF8;
     int lineNumberWidth = 40;
     int rulerUnit = 0; // 0 points, 1 centimetres, 2 inches, 3 characters

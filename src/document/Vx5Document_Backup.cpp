@@ -92,7 +92,7 @@ bool Vx5Document::doSaveBackup()
     const QString extension = documentExtension(m_documentName, displayName());
     BackupFormat format{DocumentTypePlainText,
                         extension.isEmpty() ? QStringLiteral("txt") : extension};
-    quint32 encoding = m_saveEncoding;
+    platform::StringEncoding encoding = m_saveFormat.encodingNumber();
     if (isRichText()) {
         format = richBackupFormat(m_revertDocumentType, text.contains(QChar(0xFFFC)), extension);
     } else if (encoding == platform::NoEncoding || !canHoldText(encoding)) {
@@ -108,8 +108,8 @@ bool Vx5Document::doSaveBackup()
     info->savePath = info->sourcePath = path;
     info->proposedName = QFileInfo(path).fileName();
     info->saveType = format.documentType;
-    info->saveEncoding = encoding;
-    info->saveLineEndings = m_saveLineEndings;
+    info->format.setEncodingNumber(encoding);
+    info->format.lineEndings = m_saveFormat.lineEndings;
     info->rememberName = false;
     info->isBackupCopy = true;
     if (!doSaveWithName(info, true))

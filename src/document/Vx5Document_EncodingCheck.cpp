@@ -22,7 +22,7 @@ void Vx5Document::showEncodingCompatibilitySheet(QAction *)
     controller->beginSheet(sheet);
 }
 
-void Vx5Document::checkEncodingCompatibilityFor(quint32 encoding)
+void Vx5Document::checkEncodingCompatibilityFor(platform::StringEncoding encoding)
 {
     if (const auto &check = Vx5DocumentHooks::shared().checkEncodingCompatibility)
         check(this, encoding);

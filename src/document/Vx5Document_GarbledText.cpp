@@ -19,7 +19,7 @@ namespace {
 
 // The stretch re-decoded, with the attributes of its last run.
 void appendRedecoded(platform::AttributedString &result, const platform::AttributedString &text,
-                     Range stretch, quint32 wrong, quint32 right)
+                     Range stretch, platform::StringEncoding wrong, platform::StringEncoding right)
 {
     if (stretch.isEmpty())
         return;
@@ -41,7 +41,8 @@ void Vx5Document::showFixGrabledSheet(QAction *)
     }
 }
 
-void Vx5Document::fixGarbledSelection(quint32 wrongEncoding, quint32 rightEncoding)
+void Vx5Document::fixGarbledSelection(platform::StringEncoding wrongEncoding,
+                                      platform::StringEncoding rightEncoding)
 {
     platform::TextViewBase *view = firstTextView();
     const std::optional<QVector<Range>> ranges = selectedRanges();
@@ -67,7 +68,8 @@ void Vx5Document::fixGarbledSelection(quint32 wrongEncoding, quint32 rightEncodi
     }
 }
 
-void Vx5Document::doFixEncodingForRange(Range range, quint32 wrongEncoding, quint32 rightEncoding)
+void Vx5Document::doFixEncodingForRange(Range range, platform::StringEncoding wrongEncoding,
+                                        platform::StringEncoding rightEncoding)
 {
     platform::TextViewBase *view = firstTextView();
     if (range.isEmpty() || !view)

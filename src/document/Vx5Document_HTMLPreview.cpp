@@ -187,9 +187,8 @@ void Vx5Document::withFileForBrowsing(const std::function<void(const QString &)>
     info->proposedName = QFileInfo(path).fileName();
     info->saveType = DocumentTypeHTMLSource;
     // Rich text keeps no encoding of its own: its source is written as UTF-8.
-    info->saveEncoding =
-        m_saveEncoding != platform::NoEncoding ? m_saveEncoding : platform::StringEncodings::UTF8;
-    info->saveLineEndings = m_saveLineEndings;
+    info->format.encoding = m_saveFormat.encoding.value_or(platform::StringEncodings::UTF8);
+    info->format.lineEndings = m_saveFormat.lineEndings;
     info->rememberName = false;
     info->isBackupCopy = true; // no "~" copy of the preview
     info->attachResource = false;
@@ -227,8 +226,8 @@ void Vx5Document::viewHTMLSource(QAction *)
     const std::optional<QByteArray> bytes = writer.contents(DocumentTypeHTMLRich);
     if (!bytes || bytes->isEmpty())
         return;
-    const auto encoding =
-        quint32(previewDefaults().unsignedIntegerForKey(settingskey::saveHtmlEncoding));
+    const auto encoding = platform::stringEncodingFromNumber(
+        quint32(previewDefaults().unsignedIntegerForKey(settingskey::saveHtmlEncoding)));
     const platform::DecodeResult decoded = platform::Encodings::decode(*bytes, encoding);
     if (!decoded.ok)
         return;
@@ -237,13 +236,13 @@ void Vx5Document::viewHTMLSource(QAction *)
         source->showExportedSource(decoded.text, encoding);
 }
 
-void Vx5Document::showExportedSource(const QString &text, quint32 encoding)
+void Vx5Document::showExportedSource(const QString &text, platform::StringEncoding encoding)
 {
     m_textStorage->beginEditing();
     m_textStorage->replaceCharacters(platform::Range{0, m_textStorage->length()},
                                      platform::AttributedString(text));
     m_textStorage->endEditing();
-    m_saveEncoding = encoding;
+    m_saveFormat.setEncodingNumber(encoding);
     m_fileFormat.setEncodingNumber(encoding);
     m_undoManager->removeAllActions();
     setDocumentEdited(false);

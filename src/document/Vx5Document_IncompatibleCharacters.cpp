@@ -24,8 +24,9 @@ void Vx5Document::colorFoundCharacterUndoably(Vx5TextView *view, Range range, co
     view->didChangeText();
 }
 
-QVector<Range> Vx5Document::doEncodingCompatibilityCheck(quint32 encoding, Range range,
-                                                         const QColor &color, bool replace)
+QVector<Range> Vx5Document::doEncodingCompatibilityCheck(platform::StringEncoding encoding,
+                                                         Range range, const QColor &color,
+                                                         bool replace)
 {
     QVector<Range> found;
     Vx5TextView *view = firstPaneTextView();

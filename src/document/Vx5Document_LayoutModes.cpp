@@ -197,13 +197,15 @@ void Vx5Document::doToggleRich()
     const auto &defaults = platform::UserDefaults::standard();
     QString format;
     if (isRichText()) {
-        m_saveEncoding = platform::NoEncoding;
+        m_saveFormat.encoding.reset();
         format = QStringLiteral("%1.rtf");
     } else {
-        m_saveEncoding = quint32(defaults.integerForKey(settingskey::defaultEncodingValue));
+        m_saveFormat.setEncodingNumber(platform::stringEncodingFromNumber(
+            quint32(defaults.integerForKey(settingskey::defaultEncodingValue))));
         format = QStringLiteral("%1.txt");
     }
-    m_saveLineEndings = quint32(defaults.integerForKey(settingskey::defaultLineEndings));
+    m_saveFormat.lineEndings =
+        lineEndingFromNumber(defaults.integerForKey(settingskey::defaultLineEndings));
     if (m_textStorage->length() > 0)
         setDocumentEdited(true);
     if (fileName.isEmpty())

@@ -96,11 +96,11 @@ void Vx5Document::keepFileFormat(const FileFormat &format)
 {
     const FileFormat previous = std::exchange(m_fileFormat, format);
     if (format.encoding)
-        m_saveEncoding = *format.encoding;
+        m_saveFormat.encoding = format.encoding;
     else
         m_fileFormat.encoding = previous.encoding;
-    if (format.lineEndings > 0)
-        m_saveLineEndings = quint32(format.lineEndings);
+    if (format.lineEndings != LineEnding::None)
+        m_saveFormat.lineEndings = format.lineEndings;
     else
         m_fileFormat.lineEndings = previous.lineEndings;
     m_fileMarkKnown = !format.isRichText && format.encoding.has_value();

@@ -6,8 +6,8 @@
 #include "host/EditorServices.h"
 #include "platform/UndoManager.h"
 
-void Vx5Document::setRemoteText(const QUrl &url, const QString &text, quint32 encoding,
-                                quint32 lineEndings)
+void Vx5Document::setRemoteText(const QUrl &url, const QString &text,
+                                platform::StringEncoding encoding, LineEnding lineEndings)
 {
     m_textStorage->beginEditing();
     m_textStorage->replaceCharacters(platform::Range{0, m_textStorage->length()},
@@ -22,10 +22,10 @@ void Vx5Document::setRemoteText(const QUrl &url, const QString &text, quint32 en
         if (DocumentWindow *shownIn = documentWindow())
             shownIn->setTabToolTip(this, url.toString());
     }
-    m_saveEncoding = encoding;
-    m_saveLineEndings = lineEndings;
+    m_saveFormat.setEncodingNumber(encoding);
+    m_saveFormat.lineEndings = lineEndings;
     m_fileFormat.setEncodingNumber(encoding);
-    m_fileFormat.lineEndings = int(lineEndings);
+    m_fileFormat.lineEndings = lineEndings;
     m_fileMarkKnown = false; // the text came from no file
     m_undoManager->removeAllActions();
     setDocumentEdited(false);

@@ -100,15 +100,16 @@ bool Vx5Document::canSaveWithoutSheet() const
         return !m_lossy;
     }
     return m_openFileDocumentType != DocumentTypeTextClipping &&
-           m_saveEncoding != platform::NoEncoding && canHoldText(m_saveEncoding);
+           m_saveFormat.encodingNumber() != platform::NoEncoding &&
+           canHoldText(m_saveFormat.encodingNumber());
 }
 
-bool Vx5Document::canHoldText(quint32 encoding) const
+bool Vx5Document::canHoldText(platform::StringEncoding encoding) const
 {
     return canHoldText(encoding, string());
 }
 
-bool Vx5Document::canHoldText(quint32 encoding, const QString &text) const
+bool Vx5Document::canHoldText(platform::StringEncoding encoding, const QString &text) const
 {
     return canBeConvertedToEncoding2(text, encoding,
                                      JapaneseFixUpSwitches::fromUserDefaults(defaults()));
@@ -138,14 +139,16 @@ SavePanelRequest Vx5Document::savePanelRequest(const std::shared_ptr<DocumentSav
             request.requiredExtension = extension;
         request.originalExtension = extension;
         info->accessoryKind = DocumentSaveInfo::AccessoryPlainText;
-        const QList<quint32> offered = Vx5EncodingManager::sharedInstance().enabledEncodings();
-        request.encoding =
-            info->saveEncoding == platform::NoEncoding ? offered.value(0, 4) : info->saveEncoding;
+        const QList<platform::StringEncoding> offered =
+            Vx5EncodingManager::sharedInstance().enabledEncodings();
+        request.encoding = info->format.encodingNumber() == platform::NoEncoding
+                               ? offered.value(0, platform::StringEncodings::UTF8)
+                               : info->format.encodingNumber();
         request.encodings = offered;
         request.disabledEncodings = encodingsThatCannotHold(
             encodingPopUpItems(offered, request.encoding), textToSave(*info),
             JapaneseFixUpSwitches::fromUserDefaults(defaults()));
-        request.lineEndings = info->saveLineEndings;
+        request.lineEndings = info->format.lineEndings;
         request.attachResource = info->attachResource;
     }
     request.accessoryKind = info->accessoryKind;

@@ -22,14 +22,14 @@ using Info = std::shared_ptr<DocumentSaveInfo>;
 
 namespace {
 
-QString selectionEncodingName(quint32 encoding)
+QString selectionEncodingName(platform::StringEncoding encoding)
 {
     return platform::localizedString(platform::Encodings::name(encoding));
 }
 
 // The record a selection carries: the document's, without what belongs to its window, its
 // selection and its bookmarks, and with the encoding the selection is written in.
-void reduceToSelectionRecord(OtherAttributeRecord &record, quint32 encoding)
+void reduceToSelectionRecord(OtherAttributeRecord &record, platform::StringEncoding encoding)
 {
     record.encoding = qint64(encoding);
     record.windowOrigin.reset();
@@ -72,8 +72,8 @@ void Vx5Document::saveDocumentWithRange(platform::Range range)
     } else {
         info->saveType = DocumentTypePlainText;
         info->accessoryKind = DocumentSaveInfo::AccessoryPlainText;
-        info->saveEncoding = m_saveEncoding;
-        info->saveLineEndings = m_saveLineEndings;
+        info->format.encoding = m_saveFormat.encoding;
+        info->format.lineEndings = m_saveFormat.lineEndings;
         extension = QStringLiteral("txt");
     }
     info->proposedName = filledIn(localized("Part of %@.%@"),
@@ -83,12 +83,13 @@ void Vx5Document::saveDocumentWithRange(platform::Range range)
         return;
     }
     const QString text = info->targetString->string();
-    if (info->saveEncoding != platform::NoEncoding && canHoldText(info->saveEncoding, text)) {
+    if (info->format.encodingNumber() != platform::NoEncoding &&
+        canHoldText(info->format.encodingNumber(), text)) {
         getDocumentNameAndSave(info);
         return;
     }
-    const bool known = info->saveEncoding != platform::NoEncoding;
-    info->saveEncoding = suggestedEncoding(text);
+    const bool known = info->format.encodingNumber() != platform::NoEncoding;
+    info->format.setEncodingNumber(suggestedEncoding(text));
     if (!known) {
         getDocumentNameAndSave(info); // nothing to keep: the suggestion without a question
         return;
@@ -105,13 +106,13 @@ void Vx5Document::askSelectionEncoding(const Info &info)
         localized("Document contains some characters not supported in its original %@ "
                   "encoding. If you dare to save with original encoding, these characters will "
                   "be replaced with '?'."),
-        {selectionEncodingName(m_saveEncoding)});
+        {selectionEncodingName(m_saveFormat.encodingNumber())});
     spec.message =
         filledIn(localized("You are encouraged to choose another encoding (such as %@)."),
-                 {selectionEncodingName(info->saveEncoding)});
-    spec.buttons = {
-        localized("Choose Another Encoding"),
-        filledIn(localized("Save with %@ Encoding"), {selectionEncodingName(m_saveEncoding)})};
+                 {selectionEncodingName(info->format.encodingNumber())});
+    spec.buttons = {localized("Choose Another Encoding"),
+                    filledIn(localized("Save with %@ Encoding"),
+                             {selectionEncodingName(m_saveFormat.encodingNumber())})};
     beginSaveAlert(info, spec, [this, info](int answer) { didEndEncodingSheet(info, answer); });
 }
 
@@ -119,7 +120,7 @@ void Vx5Document::didEndEncodingSheet(const Info &info, int answer)
 {
     if (answer == 1) { // keep the document's encoding; what it cannot hold becomes '?'
         info->hasUnsupportedCharacters = false;
-        info->saveEncoding = m_saveEncoding;
+        info->format.encoding = m_saveFormat.encoding;
         info->allowLossyConversion = true;
     }
     getDocumentNameAndSave(info); // the panel shows the suggestion or the document's encoding
@@ -130,7 +131,7 @@ void Vx5Document::doSaveTargetString(const Info &info)
     SaveRequest request =
         saveRequestFor(*info, defaults().boolForKey(settingskey::overwriteReadOnly));
     if (request.otherAttributes)
-        reduceToSelectionRecord(*request.otherAttributes, info->saveEncoding);
+        reduceToSelectionRecord(*request.otherAttributes, info->format.encodingNumber());
     const std::unique_ptr<RichTextWriter> writer = richTextWriterFor(*info, request);
     const SaveResult result = DocumentFileWriter(writer.get()).saveToPath(request);
     if (result.code == SaveResultSaved)

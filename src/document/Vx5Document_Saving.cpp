@@ -49,7 +49,7 @@ bool savesHtmlEncoding(int type)
     return type == DocumentTypeHTMLRich || type == DocumentTypeWebArchive;
 }
 
-QString encodingName(quint32 encoding)
+QString encodingName(platform::StringEncoding encoding)
 {
     return platform::localizedString(platform::Encodings::name(encoding));
 }
@@ -164,8 +164,8 @@ void Vx5Document::prepareRichTextSave(const Info &info)
 void Vx5Document::preparePlainTextSave(const Info &info)
 {
     info->accessoryKind = DocumentSaveInfo::AccessoryPlainText;
-    info->saveEncoding = m_saveEncoding;
-    info->saveLineEndings = m_saveLineEndings;
+    info->format.encoding = m_saveFormat.encoding;
+    info->format.lineEndings = m_saveFormat.lineEndings;
     info->saveType = m_revertDocumentType;
     if (m_openFileDocumentType == DocumentTypeTextClipping) {
         // A clipping is saved as plain text, always under a name the user gives.
@@ -177,14 +177,14 @@ void Vx5Document::preparePlainTextSave(const Info &info)
             askFormatQuestion(info, Q2Converted, QStringLiteral("plain text"));
         return;
     }
-    if (info->saveEncoding != platform::NoEncoding) {
-        if (canHoldText(info->saveEncoding)) {
+    if (info->format.encodingNumber() != platform::NoEncoding) {
+        if (canHoldText(info->format.encodingNumber())) {
             getDocumentNameAndSave(info);
             return;
         }
         info->hasUnsupportedCharacters = true;
     }
-    info->saveEncoding = suggestedEncoding(string());
+    info->format.setEncodingNumber(suggestedEncoding(string()));
     if (info->hasUnsupportedCharacters)
         showUnsupportedCharSheet(info);
     else
@@ -192,13 +192,14 @@ void Vx5Document::preparePlainTextSave(const Info &info)
 }
 
 // The default encoding, else the first offered one that holds the text, else Unicode.
-quint32 Vx5Document::suggestedEncoding(const QString &text) const
+platform::StringEncoding Vx5Document::suggestedEncoding(const QString &text) const
 {
-    const quint32 defaultEncoding =
-        quint32(defaults().integerForKey(settingskey::defaultEncodingValue));
+    const platform::StringEncoding defaultEncoding = platform::stringEncodingFromNumber(
+        quint32(defaults().integerForKey(settingskey::defaultEncodingValue)));
     if (defaultEncoding != platform::NoEncoding && canHoldText(defaultEncoding, text))
         return defaultEncoding;
-    for (quint32 encoding : Vx5EncodingManager::sharedInstance().enabledEncodings()) {
+    for (platform::StringEncoding encoding :
+         Vx5EncodingManager::sharedInstance().enabledEncodings()) {
         if (encoding != defaultEncoding && encoding != platform::StringEncodings::Unicode &&
             encoding != platform::StringEncodings::UTF8 && canHoldText(encoding, text))
             return encoding;
@@ -287,12 +288,12 @@ void Vx5Document::showUnsupportedCharSheet(const Info &info)
         filledIn(localized("Document contains some characters not supported in its original %@ "
                            "encoding. If you dare to save with original encoding, these "
                            "characters will be replaced with '?'."),
-                 {encodingName(m_saveEncoding)}));
+                 {encodingName(m_saveFormat.encodingNumber())}));
     sheet->setComment(
         filledIn(localized("You are encouraged to choose another encoding (such as %@)."),
-                 {encodingName(info->saveEncoding)}));
-    sheet->setButtonTitle(
-        filledIn(localized("Save with %@ Encoding"), {encodingName(m_saveEncoding)}));
+                 {encodingName(info->format.encodingNumber())}));
+    sheet->setButtonTitle(filledIn(localized("Save with %@ Encoding"),
+                                   {encodingName(m_saveFormat.encodingNumber())}));
     sheet->setEncodingCheckEnabled(canCheckEncodingCompatibility());
     m_hasSheet = true;
     QPointer<Vx5Document> self = this;
@@ -304,7 +305,7 @@ void Vx5Document::showUnsupportedCharSheet(const Info &info)
         self->m_hasSheet = false;
         switch (action) {
         case Vx5UnsupportedCharSheet::ForceToSave:
-            info->saveEncoding = self->m_saveEncoding;
+            info->format.encoding = self->m_saveFormat.encoding;
             info->hasUnsupportedCharacters = false;
             info->allowLossyConversion = true;
             self->getDocumentNameAndSave(info);
@@ -380,9 +381,9 @@ void Vx5Document::didEndSaveSheet(const Info &info, const SavePanelResult &resul
     if (info->accessoryKind == DocumentSaveInfo::AccessoryPlainText) {
         // A lossy save was chosen for one encoding only.
         info->allowLossyConversion =
-            info->allowLossyConversion && result.encoding == info->saveEncoding;
-        info->saveEncoding = result.encoding;
-        info->saveLineEndings = result.lineEndings;
+            info->allowLossyConversion && result.encoding == info->format.encodingNumber();
+        info->format.setEncodingNumber(result.encoding);
+        info->format.lineEndings = result.lineEndings;
         info->attachResource = result.attachResource;
     } else if (!applyFormatChoice(info, result.formatTag)) {
         return;
@@ -402,10 +403,12 @@ bool Vx5Document::applyFormatChoice(const Info &info, int formatTag)
     info->saveType = SaveFormatTags::typeForRichTag(formatTag);
     if (info->saveType != DocumentTypePlainText)
         return true;
-    const quint32 encoding = quint32(defaults().integerForKey(settingskey::defaultEncodingValue));
-    const quint32 lineEndings = quint32(defaults().integerForKey(settingskey::defaultLineEndings));
-    info->saveEncoding = encoding;
-    info->saveLineEndings = lineEndings;
+    const platform::StringEncoding encoding = platform::stringEncodingFromNumber(
+        quint32(defaults().integerForKey(settingskey::defaultEncodingValue)));
+    const LineEnding lineEndings =
+        lineEndingFromNumber(defaults().integerForKey(settingskey::defaultLineEndings));
+    info->format.setEncodingNumber(encoding);
+    info->format.lineEndings = lineEndings;
     // A selection saved as plain text leaves the document as it is: resetting it would let a
     // later Save write over a converted original without asking.
     if (info->targetString)
@@ -421,8 +424,8 @@ bool Vx5Document::applyFormatChoice(const Info &info, int formatTag)
     }
     setRichText(false);
     m_convertedDocument = false;
-    m_saveEncoding = encoding;
-    m_saveLineEndings = lineEndings;
+    m_saveFormat.setEncodingNumber(encoding);
+    m_saveFormat.lineEndings = lineEndings;
     return true;
 }
 
@@ -455,13 +458,13 @@ SaveRequest Vx5Document::saveRequestFor(const DocumentSaveInfo &info, bool overw
     request.path = info.savePath;
     request.documentType = info.saveType;
     request.format.isRichText = !DocumentFileWriter::isPlainTextType(info.saveType);
-    request.format.setEncodingNumber(info.saveEncoding);
-    request.format.lineEndings = int(info.saveLineEndings);
+    request.format.encoding = info.format.encoding;
+    request.format.lineEndings = info.format.lineEndings;
     request.text = textToSave(info);
     if (DocumentFileWriter::isPlainTextType(info.saveType)) {
         const auto fixUps = JapaneseFixUpSwitches::fromUserDefaults(defaults());
-        replaceBackSlashToYen(request.text, info.saveEncoding, fixUps);
-        replaceTildeToOverline(request.text, info.saveEncoding, fixUps);
+        replaceBackSlashToYen(request.text, info.format.encodingNumber(), fixUps);
+        replaceTildeToOverline(request.text, info.format.encodingNumber(), fixUps);
     }
     request.allowLossyConversion = info.allowLossyConversion;
     request.overwriteOK = overwriteOK;
@@ -483,7 +486,7 @@ bool Vx5Document::doSaveWithName(Info info, bool overwriteOK)
 {
     saveCompletionWords();
     SaveRequest request = saveRequestFor(*info, overwriteOK);
-    if (const std::optional<bool> mark = fileByteOrderMark(info->saveEncoding)) {
+    if (const std::optional<bool> mark = fileByteOrderMark(info->format.encodingNumber())) {
         request.format.byteOrderMark = *mark;
         request.keepsByteOrderMark = true;
     }
@@ -513,7 +516,7 @@ void Vx5Document::endTypingRuns()
     }
 }
 
-std::optional<bool> Vx5Document::fileByteOrderMark(quint32 encoding) const
+std::optional<bool> Vx5Document::fileByteOrderMark(platform::StringEncoding encoding) const
 {
     if (!m_fileMarkKnown || encoding != m_fileFormat.encodingNumber())
         return std::nullopt;
@@ -568,14 +571,15 @@ void Vx5Document::didSave(const Info &info, const SaveResult &result)
     if (info->rememberName) {
         m_convertedDocument = false;
         m_openFileDocumentType = m_revertDocumentType = info->saveType;
-        m_saveEncoding = info->saveEncoding;
+        m_saveFormat.encoding = info->format.encoding;
         m_fileFormat.isRichText = isRichText();
         m_fileFormat.setEncodingNumber(
             savesHtmlEncoding(info->saveType)
-                ? quint32(defaults().unsignedIntegerForKey(settingskey::saveHtmlEncoding))
-                : info->saveEncoding);
-        m_saveLineEndings = info->saveLineEndings;
-        m_fileFormat.lineEndings = int(info->saveLineEndings);
+                ? platform::stringEncodingFromNumber(
+                      quint32(defaults().unsignedIntegerForKey(settingskey::saveHtmlEncoding)))
+                : info->format.encodingNumber());
+        m_saveFormat.lineEndings = info->format.lineEndings;
+        m_fileFormat.lineEndings = info->format.lineEndings;
         m_fileModDate = result.modificationDate;
         m_dateModified = result.modificationDate.toMSecsSinceEpoch() / 1000.0;
         m_md5DigestString = result.digest;

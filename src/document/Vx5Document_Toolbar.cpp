@@ -81,9 +81,9 @@ void Vx5Document::downBaseLineClicked(QAction *sender)
         editorServices().isOptionKeyDown() ? view->subscript(sender) : view->lowerBaseline(sender);
 }
 
-void Vx5Document::changeLineEndingFromToolbar(quint32 lineEndings)
+void Vx5Document::changeLineEndingFromToolbar(LineEnding lineEndings)
 {
-    if (lineEndings == openLineEndings() || lineEndings < 1 || lineEndings > 3)
+    if (lineEndings == openLineEndings() || !isWritable(lineEndings))
         return;
     setOpenLineEndings(lineEndings);
     updateDrawerInformation();
@@ -95,12 +95,12 @@ void Vx5Document::changeLineEndingFromToolbar(quint32 lineEndings)
 void Vx5Document::changeLineEndingFromToolbar(QAction *)
 {
     DocumentWindow *shownIn = documentWindow();
-    if (const std::optional<quint32> lineEndings =
+    if (const std::optional<LineEnding> lineEndings =
             shownIn ? shownIn->toolbarLineEndingsChoice() : std::nullopt)
         changeLineEndingFromToolbar(*lineEndings);
 }
 
-void Vx5Document::changeEncodingFromToolbar(quint32 encoding)
+void Vx5Document::changeEncodingFromToolbar(platform::StringEncoding encoding)
 {
     if (encoding == openNSEncoding())
         return;
@@ -114,7 +114,7 @@ void Vx5Document::changeEncodingFromToolbar(quint32 encoding)
 void Vx5Document::changeEncodingFromToolbar(QAction *)
 {
     DocumentWindow *shownIn = documentWindow();
-    if (const std::optional<quint32> encoding =
+    if (const std::optional<platform::StringEncoding> encoding =
             shownIn ? shownIn->toolbarEncodingChoice() : std::nullopt)
         changeEncodingFromToolbar(*encoding);
 }

@@ -25,7 +25,7 @@ const QString kMarkKey = settingskey::markIncompatibleEncoding;
 const QString kReplaceKey = settingskey::replaceIncompatibleEncoding;
 const QString kBackColorKey = settingskey::incompatibleEncodingColor;
 // The system encoding of this platform.
-constexpr quint32 kSystemEncoding = platform::StringEncodings::UTF8;
+constexpr platform::StringEncoding kSystemEncoding = platform::StringEncodings::UTF8;
 } // namespace
 
 Vx5EncodingCompatibilityPanel::Vx5EncodingCompatibilityPanel(QWidget *parent)

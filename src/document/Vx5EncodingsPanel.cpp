@@ -76,10 +76,10 @@ Vx5EncodingsPanel::Vx5EncodingsPanel()
 void Vx5EncodingsPanel::setupEncodingsList()
 {
     m_refreshing = true;
-    for (quint32 encoding : Vx5EncodingManager::allAvailableStringEncodings()) {
+    for (platform::StringEncoding encoding : Vx5EncodingManager::allAvailableStringEncodings()) {
         auto *row = new QListWidgetItem(
             platform::localizedString(platform::Encodings::name(encoding)), m_checklist);
-        row->setData(Qt::UserRole, QVariant::fromValue(encoding));
+        row->setData(Qt::UserRole, QVariant::fromValue(platform::numberOf(encoding)));
         row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         row->setCheckState(Qt::Unchecked);
     }
@@ -89,11 +89,13 @@ void Vx5EncodingsPanel::setupEncodingsList()
 
 void Vx5EncodingsPanel::refreshChecklist()
 {
-    const QList<quint32> enabled = Vx5EncodingManager::sharedInstance().enabledEncodings();
+    const QList<platform::StringEncoding> enabled =
+        Vx5EncodingManager::sharedInstance().enabledEncodings();
     m_refreshing = true;
     for (int i = 0; i < m_checklist->count(); ++i) {
         QListWidgetItem *row = m_checklist->item(i);
-        const bool on = enabled.contains(row->data(Qt::UserRole).value<quint32>());
+        const bool on = enabled.contains(
+            platform::stringEncodingFromNumber(row->data(Qt::UserRole).value<quint32>()));
         row->setCheckState(on ? Qt::Checked : Qt::Unchecked);
     }
     m_refreshing = false;
@@ -103,11 +105,12 @@ void Vx5EncodingsPanel::rowChanged(QListWidgetItem *)
 {
     if (m_refreshing)
         return;
-    QList<quint32> checked;
+    QList<platform::StringEncoding> checked;
     for (int i = 0; i < m_checklist->count(); ++i) {
         QListWidgetItem *row = m_checklist->item(i);
         if (row->checkState() == Qt::Checked)
-            checked.append(row->data(Qt::UserRole).value<quint32>());
+            checked.append(
+                platform::stringEncodingFromNumber(row->data(Qt::UserRole).value<quint32>()));
     }
     Vx5EncodingManager::sharedInstance().encodingsListChanged(checked);
 }

@@ -1,4 +1,5 @@
 #include "document/Vx5FactoryDefaults.h"
+#include "fileio/LineEndings.h"
 
 #include "fileio/Vx5EncodingManager.h"
 #include "names/Vx5SettingsKeys.h"
@@ -29,9 +30,8 @@ const QString kMonospacedFont = QStringLiteral("Noto Sans Mono CJK JP"); // for 
 const QString kJapaneseSansFont = QStringLiteral("Noto Sans CJK JP");    // for Hiragino Kaku Gothic
 
 // UTF-8 is this platform's default encoding for 8-bit text.
-constexpr quint32 kDefaultEncoding = platform::StringEncodings::UTF8;
+constexpr platform::StringEncoding kDefaultEncoding = platform::StringEncodings::UTF8;
 // Line-ending codes: 1 CR, 2 CRLF, 3 LF; LF is this platform's convention.
-constexpr quint32 kLineEndingLF = 3;
 
 QVariant number(quint32 value)
 {
@@ -175,8 +175,8 @@ QVariantMap openingEncodingsAndLineEndings()
     return {
         {settingskey::sniffEncoding, true},
         {settingskey::alertNonDefaultEncoding, true},
-        {settingskey::defaultEncodingValue, number(kDefaultEncoding)},
-        {settingskey::defaultLineEndings, number(kLineEndingLF)},
+        {settingskey::defaultEncodingValue, number(platform::numberOf(kDefaultEncoding))},
+        {settingskey::defaultLineEndings, number(numberOf(LineEnding::LF))},
         {settingskey::enabledEncodings, factoryEnabledEncodings()},
         {settingskey::enabledSniffers, factoryEnabledSniffers()},
         {settingskey::ignoreRichTextCommands, false},
@@ -215,7 +215,7 @@ QVariantMap savingAndAutosave()
         {settingskey::autoSaveMode, true},
         {settingskey::autoSaveInterval, 180},
         {settingskey::saveHtmlDocumentType, 0},
-        {settingskey::saveHtmlEncoding, number(platform::StringEncodings::UTF8)},
+        {settingskey::saveHtmlEncoding, number(platform::numberOf(platform::StringEncodings::UTF8))},
         {settingskey::saveHtmlStylingType, 0},
         {settingskey::saveHtmlSpacingType, true},
         {settingskey::defaultHtmlFileName, "index.html"},
@@ -427,16 +427,16 @@ FontEnvironment installedFontEnvironment()
 QVariantList factoryEnabledEncodings()
 {
     QVariantList encodings;
-    for (quint32 encoding : Vx5EncodingManager::factoryEnabledEncodings())
-        encodings.append(number(encoding));
+    for (platform::StringEncoding encoding : Vx5EncodingManager::factoryEnabledEncodings())
+        encodings.append(number(platform::numberOf(encoding)));
     return encodings;
 }
 
 QVariantList factoryEnabledSniffers()
 {
     QVariantList sniffers;
-    for (quint32 encoding : Vx5EncodingManager::factoryEnabledSniffers())
-        sniffers.append(number(encoding));
+    for (platform::StringEncoding encoding : Vx5EncodingManager::factoryEnabledSniffers())
+        sniffers.append(number(platform::numberOf(encoding)));
     return sniffers;
 }
 

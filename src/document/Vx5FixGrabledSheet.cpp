@@ -17,7 +17,7 @@ using platform::localized;
 
 namespace {
 // The encoding rich text starts from: it was read with none.
-constexpr quint32 kRichTextRepairEncoding = platform::StringEncodings::UTF8;
+constexpr platform::StringEncoding kRichTextRepairEncoding = platform::StringEncodings::UTF8;
 } // namespace
 
 Vx5FixGrabledSheet::Vx5FixGrabledSheet(QWidget *parent)
@@ -59,8 +59,9 @@ QString Vx5FixGrabledSheet::selectedText() const
 
 void Vx5FixGrabledSheet::getGrabledText()
 {
-    const quint32 opened = m_document ? m_document->openNSEncoding() : kRichTextRepairEncoding;
-    m_originalEncoding = opened == quint32(platform::NoEncoding) ? kRichTextRepairEncoding : opened;
+    const platform::StringEncoding opened =
+        m_document ? m_document->openNSEncoding() : kRichTextRepairEncoding;
+    m_originalEncoding = opened == platform::NoEncoding ? kRichTextRepairEncoding : opened;
     const QString text = selectedText();
     m_originalData = garbledrepair::lossyBytes(text, m_originalEncoding);
     m_popWrongEncoding->selectWithNSStringEncoding(m_originalEncoding);
@@ -78,8 +79,8 @@ void Vx5FixGrabledSheet::showPreview()
 
 void Vx5FixGrabledSheet::wrongEncodingChanged()
 {
-    const quint32 wrong = m_popWrongEncoding->selectedNSStringEncoding();
-    if (wrong == quint32(platform::NoEncoding))
+    const platform::StringEncoding wrong = m_popWrongEncoding->selectedNSStringEncoding();
+    if (wrong == platform::NoEncoding)
         return;
     m_originalEncoding = wrong;
     m_originalData = garbledrepair::lossyBytes(selectedText(), wrong);
@@ -98,8 +99,8 @@ QString Vx5FixGrabledSheet::previewText() const
 
 void Vx5FixGrabledSheet::fixButtonClicked()
 {
-    const quint32 wrong = m_popWrongEncoding->selectedNSStringEncoding();
-    const quint32 right = m_popEncoding->selectedNSStringEncoding();
+    const platform::StringEncoding wrong = m_popWrongEncoding->selectedNSStringEncoding();
+    const platform::StringEncoding right = m_popEncoding->selectedNSStringEncoding();
     done(1);
     if (m_document)
         m_document->fixGarbledSelection(wrong, right);

@@ -2,6 +2,8 @@
 // one, with a preview of the repaired text; Fix repairs every selected range.
 #pragma once
 
+#include "platform/EncodingNumbers.h"
+
 #include <QByteArray>
 #include <QDialog>
 #include <QPointer>
@@ -35,5 +37,5 @@ private:
     EncodingPopUpButton *m_popWrongEncoding;
     QPlainTextEdit *m_textView;
     QByteArray m_originalData;
-    quint32 m_originalEncoding = 0;
+    platform::StringEncoding m_originalEncoding{};
 };

@@ -64,13 +64,13 @@ void Vx5RevertSheet::fillEncodings()
     m_encoding->setEncodings(Vx5EncodingManager::sharedInstance().enabledEncodings());
 }
 
-void Vx5RevertSheet::selectEncoding(quint32 encoding)
+void Vx5RevertSheet::selectEncoding(platform::StringEncoding encoding)
 {
     const QSignalBlocker blocker(m_encoding);
     m_encoding->selectWithNSStringEncoding(encoding);
 }
 
-quint32 Vx5RevertSheet::selectedEncoding() const
+platform::StringEncoding Vx5RevertSheet::selectedEncoding() const
 {
     return m_encoding->selectedNSStringEncoding();
 }
@@ -100,10 +100,11 @@ void Vx5RevertSheet::setupWithDocument(Vx5Document *document)
     }
     fillEncodings();
     // Rich text read without an encoding: its source, if asked for, is read in the default one.
-    const quint32 encoding = document->revertEncoding();
+    const platform::StringEncoding encoding = document->revertEncoding();
     selectEncoding(encoding != platform::NoEncoding
                        ? encoding
-                       : quint32(defaults.integerForKey(settingskey::defaultEncodingValue)));
+                       : platform::stringEncodingFromNumber(
+                             quint32(defaults.integerForKey(settingskey::defaultEncodingValue))));
     m_message->setText(
         localized("Revert to saved version of \"%@\".")
             .replace(QStringLiteral("%@"), QFileInfo(document->revertFileName()).fileName()));

@@ -2,6 +2,8 @@
 // user picks, and previews the file's first 4000 characters read that way.
 #pragma once
 
+#include "platform/EncodingNumbers.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -36,8 +38,8 @@ public:
     QString previewText() const;
     Vx5RevertPreview *preview() const { return m_preview; }
     // Selects the encoding in the pop-up, adding it when the offered list lacks it.
-    void selectEncoding(quint32 encoding);
-    quint32 selectedEncoding() const;
+    void selectEncoding(platform::StringEncoding encoding);
+    platform::StringEncoding selectedEncoding() const;
 
 private:
     Vx5OpenOptions chosenOptions() const;

@@ -26,11 +26,11 @@ Vx5SaveAccessoryView::Vx5SaveAccessoryView(const SavePanelRequest &request, QWid
     m_popupLineEndings->setObjectName(QStringLiteral("popupLineEndings"));
     m_chkboxAttachResourceFork->setObjectName(QStringLiteral("chkboxAttachResourceFork"));
     fillEncodings(request);
-    // Items in the order of the line-ending codes 1, 2, 3.
+    // Items in the order of the line-ending numbers 1, 2, 3.
     m_popupLineEndings->addItems({localized("CR (Classic Mac OS)"), localized("CR+LF (Windows)"),
                                   localized("LF (Unix, macOS)")});
-    if (request.lineEndings >= 1 && request.lineEndings <= 3)
-        m_popupLineEndings->setCurrentIndex(int(request.lineEndings) - 1);
+    if (isWritable(request.lineEndings))
+        m_popupLineEndings->setCurrentIndex(numberOf(request.lineEndings) - 1);
     m_chkboxAttachResourceFork->setChecked(request.attachResource);
 
     auto *layout = new QFormLayout(this);
@@ -75,18 +75,18 @@ void Vx5SaveAccessoryView::fillEncodings(const SavePanelRequest &request)
     // A document encoding the list lacks joins the offered list, which rebuilds every pop-up
     // (this one too, all enabled): the text's misfits are greyed out again afterwards.
     m_popupEncoding->selectWithNSStringEncoding(request.encoding);
-    for (quint32 encoding : request.disabledEncodings)
+    for (platform::StringEncoding encoding : request.disabledEncodings)
         m_popupEncoding->setEncodingEnabled(encoding, false);
 }
 
-quint32 Vx5SaveAccessoryView::encoding() const
+platform::StringEncoding Vx5SaveAccessoryView::encoding() const
 {
     return m_popupEncoding->selectedNSStringEncoding();
 }
 
-quint32 Vx5SaveAccessoryView::lineEndings() const
+LineEnding Vx5SaveAccessoryView::lineEndings() const
 {
-    return quint32(m_popupLineEndings->currentIndex() + 1);
+    return lineEndingFromNumber(m_popupLineEndings->currentIndex() + 1);
 }
 
 bool Vx5SaveAccessoryView::attachResourceFork() const

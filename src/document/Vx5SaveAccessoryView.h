@@ -3,6 +3,9 @@
 // whether the panel requires the document's own extension (or "txt").
 #pragma once
 
+#include "fileio/LineEndings.h"
+#include "platform/EncodingNumbers.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -18,8 +21,8 @@ class Vx5SaveAccessoryView : public QWidget
 public:
     explicit Vx5SaveAccessoryView(const SavePanelRequest &request, QWidget *parent = nullptr);
 
-    quint32 encoding() const;
-    quint32 lineEndings() const; // 1 CR, 2 CR LF, 3 LF
+    platform::StringEncoding encoding() const;
+    LineEnding lineEndings() const;
     bool attachResourceFork() const;
 
     // Keeps the panel and titles the extension checkbox; the panel's extension stays as it is.

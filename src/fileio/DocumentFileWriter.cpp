@@ -276,7 +276,7 @@ std::optional<QString> DocumentFileWriter::attachAttributes(const SaveRequest &r
         record.md5Digest = digest.isEmpty() ? std::nullopt : std::optional(digest);
         record.savedDate = QDateTime::currentDateTime();
         if (isPlainTextType(type))
-            record.encoding = request.format.encodingNumber();
+            record.encoding = platform::numberOf(request.format.encodingNumber());
         if (auto error = ResourceForkAttributes::saveOtherAttribute(temporary, record))
             return error->message();
     }

@@ -48,7 +48,8 @@ struct SaveRequest
     // Plain text the encoding cannot hold: asked (file name, text, encoding) for an encoding
     // that holds it; -1 fails the save with SaveResultFailed. Unset: the save fails with
     // SaveResultEncodingCannotHold.
-    std::function<qint64(const QString &, const QString &, quint32)> chooseEncoding;
+    std::function<qint64(const QString &, const QString &, platform::StringEncoding)>
+        chooseEncoding;
     bool overwriteOK = false;             // may replace a read-only target, skips the change test
     bool attachResource = true;           // plain text: write the records (Vx5AttachResourceFork)
     bool keepBackup = false;              // NOT Vx5DeleteBackupFile
@@ -76,7 +77,8 @@ struct SaveResult
     QString digest;      // MD5 of the bytes written (plain text, RTF, HTML); set only when saved
     bool byteOrderMark = false; // the plain text written begins with its encoding's mark
     QDateTime modificationDate; // of the saved file, for the next changed-on-disk test
-    quint32 encoding = 0;       // plain text: the encoding written (the chosen one when asked)
+    // Plain text: the encoding written (the chosen one when asked).
+    platform::StringEncoding encoding{};
 };
 
 class DocumentFileWriter

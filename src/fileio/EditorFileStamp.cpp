@@ -21,7 +21,7 @@ void setTypeAndCreator(const QString &path, platform::FourCharCode type)
 void saveReducedUtf8Record(const QString &path)
 {
     OtherAttributeRecord record;
-    record.encoding = platform::StringEncodings::UTF8;
+    record.encoding = platform::numberOf(platform::StringEncodings::UTF8);
     record.savedDate = QDateTime::currentDateTimeUtc();
     if (const auto error = ResourceForkAttributes::saveOtherAttribute(path, record))
         qWarning("%s", qPrintable(error->message()));

@@ -6,37 +6,37 @@ using platform::Encodings;
 
 namespace encodings {
 
-platform::CFStringEncoding cfFromCocoa(quint32 cocoa)
+platform::CFStringEncoding cfFromCocoa(platform::StringEncoding cocoa)
 {
     return Encodings::cfEncoding(cocoa);
 }
 
-quint32 cocoaFromCF(platform::CFStringEncoding cf)
+platform::StringEncoding cocoaFromCF(platform::CFStringEncoding cf)
 {
     return Encodings::stringEncoding(cf);
 }
 
-QString ianaName(quint32 cocoa)
+QString ianaName(platform::StringEncoding cocoa)
 {
     return Encodings::ianaName(cocoa);
 }
 
-quint32 encodingFromIANAName(const QString &name)
+platform::StringEncoding encodingFromIANAName(const QString &name)
 {
     return Encodings::encodingForIanaName(name);
 }
 
-QString displayName(quint32 cocoa)
+QString displayName(platform::StringEncoding cocoa)
 {
     return Encodings::name(cocoa);
 }
 
-QString nonLocalizedName(quint32 cocoa)
+QString nonLocalizedName(platform::StringEncoding cocoa)
 {
     return Encodings::name(cocoa);
 }
 
-bool isKnown(quint32 cocoa)
+bool isKnown(platform::StringEncoding cocoa)
 {
     return Encodings::isAvailable(cocoa);
 }
@@ -49,7 +49,7 @@ QList<platform::CFStringEncoding> availableCFEncodings()
     return list;
 }
 
-std::optional<QString> decode(const QByteArray &bytes, quint32 cocoa)
+std::optional<QString> decode(const QByteArray &bytes, platform::StringEncoding cocoa)
 {
     platform::DecodeResult result = Encodings::decode(bytes, cocoa);
     if (!result.ok)
@@ -57,7 +57,7 @@ std::optional<QString> decode(const QByteArray &bytes, quint32 cocoa)
     return std::move(result.text);
 }
 
-bool startsWithByteOrderMark(const QByteArray &bytes, quint32 cocoa)
+bool startsWithByteOrderMark(const QByteArray &bytes, platform::StringEncoding cocoa)
 {
     switch (cocoa) {
     case platform::StringEncodings::UTF8:
@@ -73,7 +73,7 @@ bool startsWithByteOrderMark(const QByteArray &bytes, quint32 cocoa)
     }
 }
 
-Encoded encode(const QString &text, quint32 cocoa, bool allowLossy)
+Encoded encode(const QString &text, platform::StringEncoding cocoa, bool allowLossy)
 {
     if (!allowLossy) {
         platform::EncodeResult strict =

@@ -13,24 +13,24 @@
 
 namespace encodings {
 
-platform::CFStringEncoding cfFromCocoa(quint32 cocoa);
-quint32 cocoaFromCF(platform::CFStringEncoding cf);
+platform::CFStringEncoding cfFromCocoa(platform::StringEncoding cocoa);
+platform::StringEncoding cocoaFromCF(platform::CFStringEncoding cf);
 
 // IANA character-set name ("UTF-8", "Shift_JIS"); empty when the encoding has none.
-QString ianaName(quint32 cocoa);
+QString ianaName(platform::StringEncoding cocoa);
 // The encoding an IANA name (any case) stands for, or platform::NoEncoding.
-quint32 encodingFromIANAName(const QString &name);
+platform::StringEncoding encodingFromIANAName(const QString &name);
 // The name shown in menus; empty for an encoding the table does not know.
-QString displayName(quint32 cocoa);
+QString displayName(platform::StringEncoding cocoa);
 // The non-localized name ("Japanese (Shift JIS)").
-QString nonLocalizedName(quint32 cocoa);
-bool isKnown(quint32 cocoa);
+QString nonLocalizedName(platform::StringEncoding cocoa);
+bool isKnown(platform::StringEncoding cocoa);
 // Every encoding of the table in Core Foundation numbers.
 QList<platform::CFStringEncoding> availableCFEncodings();
 
 // The text, or nothing when some bytes are not valid in the encoding (no byte is ever replaced).
 // A leading byte-order mark of a Unicode encoding is not part of the text.
-std::optional<QString> decode(const QByteArray &bytes, quint32 cocoa);
+std::optional<QString> decode(const QByteArray &bytes, platform::StringEncoding cocoa);
 
 struct Encoded
 {
@@ -39,10 +39,10 @@ struct Encoded
 };
 // Whether the bytes begin with the byte-order mark of the encoding (false for encodings without
 // one; Unicode takes either order).
-bool startsWithByteOrderMark(const QByteArray &bytes, quint32 cocoa);
+bool startsWithByteOrderMark(const QByteArray &bytes, platform::StringEncoding cocoa);
 
 // The bytes of the text; characters the encoding lacks become its substitute when allowLossy,
 // else bytes stays empty and lossless is false.
-Encoded encode(const QString &text, quint32 cocoa, bool allowLossy);
+Encoded encode(const QString &text, platform::StringEncoding cocoa, bool allowLossy);
 
 } // namespace encodings

@@ -48,7 +48,7 @@ bool sequenceSurvives(QStringView original, QStringView back)
 
 } // namespace
 
-bool canBeConvertedToEncoding2(const QString &text, quint32 encoding,
+bool canBeConvertedToEncoding2(const QString &text, platform::StringEncoding encoding,
                                const JapaneseFixUpSwitches &fixUps)
 {
     const platform::CFStringEncoding cf = cfFromCocoa(encoding);
@@ -61,7 +61,8 @@ bool canBeConvertedToEncoding2(const QString &text, quint32 encoding,
     return encode(written, encoding, false).lossless;
 }
 
-QStringList incompatibleCharactersForTextEncoding(const QString &text, quint32 encoding)
+QStringList incompatibleCharactersForTextEncoding(const QString &text,
+                                                  platform::StringEncoding encoding)
 {
     const Encoded encoded = encode(text, encoding, true);
     const QString back = decode(encoded.bytes, encoding).value_or(QString());
@@ -77,7 +78,8 @@ QStringList incompatibleCharactersForTextEncoding(const QString &text, quint32 e
     return incompatible;
 }
 
-QByteArray URLStringInEncoding(const QString &text, quint32 encoding, int lineEndings)
+QByteArray URLStringInEncoding(const QString &text, platform::StringEncoding encoding,
+                               LineEnding lineEndings)
 {
     const QByteArray bytes = encode(text, encoding, true).bytes;
     QByteArray out;
@@ -97,7 +99,7 @@ QByteArray URLStringInEncoding(const QString &text, quint32 encoding, int lineEn
     return out;
 }
 
-QString nonelocalizedNameOfStringEncoding(quint32 encoding)
+QString nonelocalizedNameOfStringEncoding(platform::StringEncoding encoding)
 {
     return nonLocalizedName(encoding);
 }
@@ -105,9 +107,9 @@ QString nonelocalizedNameOfStringEncoding(quint32 encoding)
 qint64 encodingFromName(const QString &name)
 {
     for (platform::CFStringEncoding cf : availableCFEncodings()) {
-        const quint32 cocoa = cocoaFromCF(cf);
+        const platform::StringEncoding cocoa = cocoaFromCF(cf);
         if (nonLocalizedName(cocoa) == name)
-            return cocoa;
+            return platform::numberOf(cocoa);
     }
     return -1;
 }

@@ -45,7 +45,7 @@ EncodingSniffer::EncodingSniffer()
 {
 }
 
-void EncodingSniffer::enableRows(const QList<quint32> &enabledCocoaEncodings)
+void EncodingSniffer::enableRows(const QList<platform::StringEncoding> &enabledCocoaEncodings)
 {
     for (SnifferRow &row : m_rows) {
         row.enabled = enabledCocoaEncodings.contains(
@@ -112,9 +112,8 @@ int EncodingSniffer::sniffWithEnabledEncodings(const char *bytes, qsizetype leng
     markRows(candidates);
     if (!lineEndingFilter)
         return int(candidates.size());
-    const int code =
-        m_lineEndingForFilter >= 0 ? m_lineEndingForFilter : SniffLineBreakType(bytes, length);
-    return filterByLineEnding(code);
+    return filterByLineEnding(m_lineEndingForFilter ? *m_lineEndingForFilter
+                                                    : SniffLineBreakType(bytes, length));
 }
 
 QList<quint32> EncodingSniffer::plausibleCandidates(const QList<TrialCount> &counts,
@@ -152,11 +151,11 @@ void EncodingSniffer::markRows(const QList<quint32> &candidates)
     }
 }
 
-int EncodingSniffer::filterByLineEnding(int code)
+int EncodingSniffer::filterByLineEnding(LineEnding lineEnding)
 {
     // LF is this platform's own line ending, so LF text (or text without line breaks) sides with
     // the DOS rows and only CR text keeps the Mac ones.
-    const int clearedKind = code == LineEndingCR ? kindCRLF : kindCR;
+    const int clearedKind = lineEnding == LineEnding::CR ? kindCRLF : kindCR;
     int hits = 0;
     for (SnifferRow &row : m_rows) {
         if (row.hit == 1 && row.lineEndingKind == clearedKind)

@@ -4,12 +4,15 @@
 #pragma once
 
 #include "fileio/ByteTests.h"
+#include "fileio/LineEndings.h"
 #include "fileio/TrialDecoder.h"
+#include "platform/EncodingNumbers.h"
 
 #include <QList>
 #include <QtGlobal>
 
 #include <array>
+#include <optional>
 
 struct SnifferRow
 {
@@ -33,11 +36,11 @@ public:
     EncodingSniffer();
 
     // Enables the rows whose encoding (as a Cocoa number) is in the list; clears every hit.
-    void enableRows(const QList<quint32> &enabledCocoaEncodings);
+    void enableRows(const QList<platform::StringEncoding> &enabledCocoaEncodings);
     const std::array<SnifferRow, gNumOfSniffers> &rows() const { return m_rows; }
 
-    // The line-ending code the filter uses instead of counting in the bytes (-1: count them).
-    void setLineEndingForFilter(int code) { m_lineEndingForFilter = code; }
+    // The line ending the filter uses instead of counting in the bytes.
+    void setLineEndingForFilter(LineEnding lineEnding) { m_lineEndingForFilter = lineEnding; }
 
     // 0 nothing found, 9999 only ASCII, else the number of rows hit (with the line-ending
     // filter) or of plausible candidates (without it).
@@ -54,9 +57,9 @@ private:
     QList<quint32> plausibleCandidates(const QList<TrialCount> &counts, const char *bytes,
                                        qsizetype length) const;
     void markRows(const QList<quint32> &candidates);
-    int filterByLineEnding(int code);
+    int filterByLineEnding(LineEnding lineEnding);
 
     std::array<SnifferRow, gNumOfSniffers> m_rows;
-    int m_lineEndingForFilter = -1;
+    std::optional<LineEnding> m_lineEndingForFilter;
     Utf16ByteOrder m_utf16Order = Utf16ByteOrder::None;
 };

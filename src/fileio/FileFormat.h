@@ -12,7 +12,7 @@ struct FileFormat
     bool isRichText = true;
     // The Cocoa number of a plain text's encoding; none for rich text read without one.
     std::optional<platform::StringEncoding> encoding;
-    int lineEndings = LineEndingNone;
+    LineEnding lineEndings = LineEnding::None;
     bool byteOrderMark = false; // the file began with its Unicode encoding's mark
 
     // The encoding as the stored records and settings keep it: NoEncoding when there is none.

@@ -34,7 +34,7 @@ bool sharesOverlineWithTilde(platform::CFStringEncoding cf)
 
 // The writer's fix-ups must not make a character the encoding cannot hold: tables that read 0x5C
 // as the backslash (code page 932 and its kin) have no yen sign to write.
-bool holds(quint32 encoding, char16_t unit)
+bool holds(platform::StringEncoding encoding, char16_t unit)
 {
     const QChar character(unit);
     return encode(QString(character), encoding, false).lossless;
@@ -69,21 +69,24 @@ JapaneseFixUpSwitches::fromUserDefaults(const platform::UserDefaults &defaults)
             defaults.boolForKey(settingskey::convertOverlineToTilde)};
 }
 
-int replaceUnsafeCharacters(QString &text, quint32 encoding, const JapaneseFixUpSwitches &on)
+int replaceUnsafeCharacters(QString &text, platform::StringEncoding encoding,
+                            const JapaneseFixUpSwitches &on)
 {
     if (!on.fullWidthTilde || !isLegacyJapanese(cfFromCocoa(encoding)))
         return 0;
     return replaceAll(text, 0xFF5E, 0x301C);
 }
 
-int replaceYenToBackSlash(QString &text, quint32 encoding, const JapaneseFixUpSwitches &on)
+int replaceYenToBackSlash(QString &text, platform::StringEncoding encoding,
+                          const JapaneseFixUpSwitches &on)
 {
     if (!on.yenToBackSlash || !sharesYenWithBackSlash(cfFromCocoa(encoding)))
         return 0;
     return replaceAll(text, 0x00A5, u'\\');
 }
 
-int replaceBackSlashToYen(QString &text, quint32 encoding, const JapaneseFixUpSwitches &on)
+int replaceBackSlashToYen(QString &text, platform::StringEncoding encoding,
+                          const JapaneseFixUpSwitches &on)
 {
     if (!on.yenToBackSlash || !sharesYenWithBackSlash(cfFromCocoa(encoding)) ||
         !holds(encoding, 0x00A5))
@@ -91,14 +94,16 @@ int replaceBackSlashToYen(QString &text, quint32 encoding, const JapaneseFixUpSw
     return replaceAll(text, u'\\', 0x00A5);
 }
 
-int replaceOverlineToTilde(QString &text, quint32 encoding, const JapaneseFixUpSwitches &on)
+int replaceOverlineToTilde(QString &text, platform::StringEncoding encoding,
+                           const JapaneseFixUpSwitches &on)
 {
     if (!on.overlineToTilde || !sharesOverlineWithTilde(cfFromCocoa(encoding)))
         return 0;
     return replaceAll(text, 0x203E, u'~');
 }
 
-int replaceTildeToOverline(QString &text, quint32 encoding, const JapaneseFixUpSwitches &on)
+int replaceTildeToOverline(QString &text, platform::StringEncoding encoding,
+                           const JapaneseFixUpSwitches &on)
 {
     if (!on.overlineToTilde || !sharesOverlineWithTilde(cfFromCocoa(encoding)) ||
         !holds(encoding, 0x203E))
@@ -106,7 +111,8 @@ int replaceTildeToOverline(QString &text, quint32 encoding, const JapaneseFixUpS
     return replaceAll(text, u'~', 0x203E);
 }
 
-int applyReadingFixUps(QString &text, quint32 encoding, const JapaneseFixUpSwitches &on)
+int applyReadingFixUps(QString &text, platform::StringEncoding encoding,
+                       const JapaneseFixUpSwitches &on)
 {
     return replaceYenToBackSlash(text, encoding, on) + replaceOverlineToTilde(text, encoding, on) +
            replaceUnsafeCharacters(text, encoding, on);

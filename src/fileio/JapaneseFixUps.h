@@ -4,6 +4,8 @@
 // decoding, the writer and the encoding-fitness test the reverse ones before encoding.
 #pragma once
 
+#include "platform/EncodingNumbers.h"
+
 #include <QString>
 
 namespace platform {
@@ -22,11 +24,17 @@ struct JapaneseFixUpSwitches
 // Each returns the number of characters replaced (0 when its switch or the encoding says no);
 // the encodings are Cocoa numbers. The writer's two (to yen, to overline) leave the text alone
 // when the encoding cannot hold the yen sign or the overline.
-int replaceUnsafeCharacters(QString &text, quint32 encoding, const JapaneseFixUpSwitches &on);
-int replaceYenToBackSlash(QString &text, quint32 encoding, const JapaneseFixUpSwitches &on);
-int replaceBackSlashToYen(QString &text, quint32 encoding, const JapaneseFixUpSwitches &on);
-int replaceOverlineToTilde(QString &text, quint32 encoding, const JapaneseFixUpSwitches &on);
-int replaceTildeToOverline(QString &text, quint32 encoding, const JapaneseFixUpSwitches &on);
+int replaceUnsafeCharacters(QString &text, platform::StringEncoding encoding,
+                            const JapaneseFixUpSwitches &on);
+int replaceYenToBackSlash(QString &text, platform::StringEncoding encoding,
+                          const JapaneseFixUpSwitches &on);
+int replaceBackSlashToYen(QString &text, platform::StringEncoding encoding,
+                          const JapaneseFixUpSwitches &on);
+int replaceOverlineToTilde(QString &text, platform::StringEncoding encoding,
+                           const JapaneseFixUpSwitches &on);
+int replaceTildeToOverline(QString &text, platform::StringEncoding encoding,
+                           const JapaneseFixUpSwitches &on);
 
 // The fix-ups a reader applies after decoding, in their order; returns the total replaced.
-int applyReadingFixUps(QString &text, quint32 encoding, const JapaneseFixUpSwitches &on);
+int applyReadingFixUps(QString &text, platform::StringEncoding encoding,
+                       const JapaneseFixUpSwitches &on);

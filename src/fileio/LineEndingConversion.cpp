@@ -9,11 +9,11 @@ bool isSeparator(QChar unit)
 
 } // namespace
 
-QString ConvertUnicodeLFToOther(const QString &text, int lineEndingCode)
+QString ConvertUnicodeLFToOther(const QString &text, LineEnding lineEnding)
 {
-    const QString separator = lineEndingCode == 1   ? QStringLiteral("\r")
-                              : lineEndingCode == 2 ? QStringLiteral("\r\n")
-                                                    : QStringLiteral("\n");
+    const QString separator = lineEnding == LineEnding::CR     ? QStringLiteral("\r")
+                              : lineEnding == LineEnding::CRLF ? QStringLiteral("\r\n")
+                                                               : QStringLiteral("\n");
     QString result;
     result.reserve(text.size() + text.size() / 8);
     const qsizetype size = text.size();

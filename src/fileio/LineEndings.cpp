@@ -17,7 +17,7 @@ struct LineEndingCounts
     {
         return cr >= enoughOfOneKind || crlf >= enoughOfOneKind || lf >= enoughOfOneKind;
     }
-    int winner() const
+    LineEnding winner() const
     {
         if (cr == 0 && crlf == 0 && lf == 0)
             return LineEndingNone;
@@ -29,7 +29,7 @@ struct LineEndingCounts
 
 } // namespace
 
-int SniffLineBreakType(const char *bytes, qsizetype length)
+LineEnding SniffLineBreakType(const char *bytes, qsizetype length)
 {
     const qsizetype end = std::min(length, lineEndingScanLimit);
     LineEndingCounts counts;
@@ -54,7 +54,7 @@ int SniffLineBreakType(const char *bytes, qsizetype length)
     return counts.winner();
 }
 
-int lineEndingType(const QString &text)
+LineEnding lineEndingType(const QString &text)
 {
     const qsizetype end = text.size();
     LineEndingCounts counts;

@@ -21,7 +21,7 @@ bool isAllDigits(QStringView text)
 
 } // namespace
 
-QString textEncodingAttributeValue(quint32 cocoaEncoding)
+QString textEncodingAttributeValue(platform::StringEncoding cocoaEncoding)
 {
     const quint32 cf = numberOf(encodings::cfFromCocoa(cocoaEncoding));
     QString name = encodings::ianaName(cocoaEncoding);
@@ -33,16 +33,17 @@ qint64 encodingFromTextEncodingAttributeValue(const QString &value)
     const qsizetype semicolon = value.indexOf(u';');
     if (semicolon < 0) {
         // Only a name: take it when we know it.
-        const quint32 named = encodings::encodingFromIANAName(value.trimmed());
+        const platform::StringEncoding named = encodings::encodingFromIANAName(value.trimmed());
         return named == platform::NoEncoding ? -1 : qint64(named);
     }
     const QStringView number = QStringView(value).mid(semicolon + 1).trimmed();
     if (!isAllDigits(number) || number.size() > 10)
         return -1;
     const quint64 cf = number.toULongLong();
-    if (cf >= platform::NoEncoding)
+    if (cf >= platform::numberOf(platform::CFStringEncoding(platform::NoEncoding)))
         return -1;
-    const quint32 cocoa = encodings::cocoaFromCF(platform::cfStringEncodingFromNumber(quint32(cf)));
+    const platform::StringEncoding cocoa =
+        encodings::cocoaFromCF(platform::cfStringEncodingFromNumber(quint32(cf)));
     return encodings::isKnown(cocoa) ? qint64(cocoa) : -1;
 }
 
@@ -54,7 +55,7 @@ qint64 encodingAtPath(const QString &path, bool traverseLink)
     return encodingFromTextEncodingAttributeValue(QString::fromUtf8(*value));
 }
 
-bool setEncoding(quint32 cocoaEncoding, const QString &path, bool traverseLink)
+bool setEncoding(platform::StringEncoding cocoaEncoding, const QString &path, bool traverseLink)
 {
     return attributes::write(path, attributeName,
                              textEncodingAttributeValue(cocoaEncoding).toUtf8(), traverseLink);

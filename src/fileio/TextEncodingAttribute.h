@@ -2,13 +2,15 @@
 // and the Core Foundation number), kept in the extended attribute user.com.apple.TextEncoding.
 #pragma once
 
+#include "platform/EncodingNumbers.h"
+
 #include <QString>
 
 // The Cocoa encoding the attribute names, or -1 when there is none or it is malformed.
 qint64 encodingAtPath(const QString &path, bool traverseLink);
 // Writes the attribute; false when the file system refuses it.
-bool setEncoding(quint32 cocoaEncoding, const QString &path, bool traverseLink);
+bool setEncoding(platform::StringEncoding cocoaEncoding, const QString &path, bool traverseLink);
 
 // The attribute's text for an encoding, and the Cocoa encoding a text names (-1: none).
-QString textEncodingAttributeValue(quint32 cocoaEncoding);
+QString textEncodingAttributeValue(platform::StringEncoding cocoaEncoding);
 qint64 encodingFromTextEncodingAttributeValue(const QString &value);

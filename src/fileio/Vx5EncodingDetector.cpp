@@ -57,9 +57,10 @@ DetectionSettings DetectionSettings::fromUserDefaults(const platform::UserDefaul
     DetectionSettings settings;
     settings.enabledSniffers.clear();
     for (const QVariant &value : defaults.arrayForKey(settingskey::enabledSniffers))
-        settings.enabledSniffers.append(quint32(value.toULongLong()));
-    settings.defaultEncoding =
-        quint32(defaults.unsignedIntegerForKey(settingskey::defaultEncodingValue));
+        settings.enabledSniffers.append(
+            platform::stringEncodingFromNumber(quint32(value.toULongLong())));
+    settings.defaultEncoding = platform::stringEncodingFromNumber(
+        quint32(defaults.unsignedIntegerForKey(settingskey::defaultEncodingValue)));
     settings.alertNonDefaultEncoding = defaults.boolForKey(settingskey::alertNonDefaultEncoding);
     return settings;
 }
@@ -133,7 +134,7 @@ Vx5EncodingDetector::askOrDecide(const EncodingSniffer &sniffer, int result, con
     if (hits.isEmpty())
         return m_settings.defaultEncoding;
     if (hits.size() == 1) {
-        const quint32 found = cocoaOfHit(hits.first(), sniffer);
+        const platform::StringEncoding found = cocoaOfHit(hits.first(), sniffer);
         const bool ask = cfFromCocoa(found) != defaultCF && m_settings.alertNonDefaultEncoding &&
                          (flags & SniffConfirmNonDefault) && m_questions;
         if (!ask)
@@ -141,7 +142,7 @@ Vx5EncodingDetector::askOrDecide(const EncodingSniffer &sniffer, int result, con
         return cocoaOfAnswer(m_questions->showSniffConfirm(fileName, cfFromCocoa(found), data));
     }
     if ((flags & SniffAskWhenSeveralFound) && m_questions) {
-        QList<quint32> offered;
+        QList<platform::StringEncoding> offered;
         for (quint32 cf : hits)
             offered.append(cocoaOfHit(cf, sniffer));
         return cocoaOfAnswer(m_questions->showSniffSelect(fileName, offered, data));

@@ -28,7 +28,7 @@ enum SniffDialogFlag : int {
 
 struct DetectionSettings
 {
-    QList<quint32> enabledSniffers; // Vx5EnabledSniffers, Cocoa numbers
+    QList<platform::StringEncoding> enabledSniffers; // Vx5EnabledSniffers, Cocoa numbers
     // Vx5DefaultEncodingValue
     platform::StringEncoding defaultEncoding = platform::StringEncodings::UTF8;
     bool alertNonDefaultEncoding = true; // Vx5AlertNonDefaultEncoding

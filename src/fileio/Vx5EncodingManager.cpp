@@ -11,33 +11,34 @@ namespace {
 
 const QString enabledEncodingsKey = settingskey::enabledEncodings;
 const QString listChangedNotification = QStringLiteral("EncodingsListChanged");
-constexpr quint32 systemDefaultEncoding = platform::StringEncodings::UTF8;
+constexpr platform::StringEncoding systemDefaultEncoding = platform::StringEncodings::UTF8;
 
-QList<quint32> cocoaNumbersOf(std::initializer_list<quint32> cfNumbers)
+QList<platform::StringEncoding> cocoaNumbersOf(std::initializer_list<quint32> cfNumbers)
 {
-    QList<quint32> list;
+    QList<platform::StringEncoding> list;
     for (quint32 cf : cfNumbers) {
-        const quint32 cocoa = encodings::cocoaFromCF(platform::cfStringEncodingFromNumber(cf));
+        const platform::StringEncoding cocoa =
+            encodings::cocoaFromCF(platform::cfStringEncodingFromNumber(cf));
         if (cocoa != platform::NoEncoding)
             list.append(cocoa);
     }
     return list;
 }
 
-QVariantList toVariantList(const QList<quint32> &numbers)
+QVariantList toVariantList(const QList<platform::StringEncoding> &encodings)
 {
     QVariantList list;
-    for (quint32 number : numbers)
-        list.append(QVariant::fromValue<qulonglong>(number));
+    for (platform::StringEncoding encoding : encodings)
+        list.append(QVariant::fromValue<qulonglong>(platform::numberOf(encoding)));
     return list;
 }
 
-QList<quint32> toNumbers(const QVariantList &list)
+QList<platform::StringEncoding> toEncodings(const QVariantList &list)
 {
-    QList<quint32> numbers;
+    QList<platform::StringEncoding> encodings;
     for (const QVariant &value : list)
-        numbers.append(quint32(value.toULongLong()));
-    return numbers;
+        encodings.append(platform::stringEncodingFromNumber(quint32(value.toULongLong())));
+    return encodings;
 }
 
 } // namespace
@@ -55,16 +56,16 @@ Vx5EncodingManager::Vx5EncodingManager(platform::UserDefaults &defaults,
 {
 }
 
-QList<quint32> Vx5EncodingManager::factoryEnabledEncodings()
+QList<platform::StringEncoding> Vx5EncodingManager::factoryEnabledEncodings()
 {
-    QList<quint32> list =
+    QList<platform::StringEncoding> list =
         cocoaNumbersOf({0x0100, 0x08000100, 0x0000, 0x0500, 0x0001, 0x0420, 0x0820, 0x0920});
     if (!list.contains(systemDefaultEncoding))
         list.append(systemDefaultEncoding);
     return list;
 }
 
-QList<quint32> Vx5EncodingManager::factoryEnabledSniffers()
+QList<platform::StringEncoding> Vx5EncodingManager::factoryEnabledSniffers()
 {
     return cocoaNumbersOf({0x0100, 0x08000100, 0x0001, 0x0420, 0x0820, 0x0920});
 }
@@ -76,13 +77,14 @@ QVariantMap Vx5EncodingManager::factoryDefaults()
         {settingskey::enabledSniffers, toVariantList(factoryEnabledSniffers())},
         {settingskey::sniffEncoding, true},
         {settingskey::alertNonDefaultEncoding, true},
-        {settingskey::defaultEncodingValue, QVariant::fromValue<qulonglong>(systemDefaultEncoding)},
-        {settingskey::defaultLineEndings, int(LineEndingLF)},
+        {settingskey::defaultEncodingValue,
+         QVariant::fromValue<qulonglong>(platform::numberOf(systemDefaultEncoding))},
+        {settingskey::defaultLineEndings, numberOf(LineEnding::LF)},
         {settingskey::convertYenToBackSlash, false},
         {settingskey::convertOverlineToTilde, false},
         {settingskey::convertFullWidthTilde, true},
         {settingskey::saveHtmlEncoding,
-         QVariant::fromValue<qulonglong>(platform::StringEncodings::UTF8)},
+         QVariant::fromValue<qulonglong>(platform::numberOf(platform::StringEncodings::UTF8))},
         {settingskey::ignoreRichTextCommands, false},
         {settingskey::openHtmlAsRichText, false},
         {settingskey::openSimpleTextAsPlainText, false},
@@ -91,24 +93,24 @@ QVariantMap Vx5EncodingManager::factoryDefaults()
     };
 }
 
-QList<quint32> Vx5EncodingManager::allAvailableStringEncodings()
+QList<platform::StringEncoding> Vx5EncodingManager::allAvailableStringEncodings()
 {
-    QList<quint32> list;
+    QList<platform::StringEncoding> list;
     for (platform::CFStringEncoding cf : encodings::availableCFEncodings()) {
-        const quint32 cocoa = encodings::cocoaFromCF(cf);
-        if (cocoa != 0 && !encodings::displayName(cocoa).isEmpty())
+        const platform::StringEncoding cocoa = encodings::cocoaFromCF(cf);
+        if (platform::numberOf(cocoa) != 0 && !encodings::displayName(cocoa).isEmpty())
             list.append(cocoa);
     }
     return list;
 }
 
-QList<quint32> Vx5EncodingManager::allAvailableSniffers()
+QList<platform::StringEncoding> Vx5EncodingManager::allAvailableSniffers()
 {
-    QList<quint32> list;
+    QList<platform::StringEncoding> list;
     for (const SnifferRow &row : EncodingSniffer().rows()) {
-        const quint32 cocoa =
+        const platform::StringEncoding cocoa =
             encodings::cocoaFromCF(platform::cfStringEncodingFromNumber(row.encoding));
-        if (cocoa != 0 && !encodings::displayName(cocoa).isEmpty())
+        if (platform::numberOf(cocoa) != 0 && !encodings::displayName(cocoa).isEmpty())
             list.append(cocoa);
     }
     return list;
@@ -122,11 +124,11 @@ void Vx5EncodingManager::loadListIfNeeded()
 
 void Vx5EncodingManager::reloadList()
 {
-    m_enabledEncodings = toNumbers(m_defaults.arrayForKey(enabledEncodingsKey));
+    m_enabledEncodings = toEncodings(m_defaults.arrayForKey(enabledEncodingsKey));
     m_loaded = true;
 }
 
-QList<quint32> Vx5EncodingManager::enabledEncodings()
+QList<platform::StringEncoding> Vx5EncodingManager::enabledEncodings()
 {
     loadListIfNeeded();
     return m_enabledEncodings;
@@ -142,12 +144,13 @@ void Vx5EncodingManager::noteEncodingListChange(bool store, bool updateList, boo
         m_center.post(listChangedNotification);
 }
 
-void Vx5EncodingManager::encodingsListChanged(const QList<quint32> &checkedTags)
+void Vx5EncodingManager::encodingsListChanged(
+    const QList<platform::StringEncoding> &checkedEncodings)
 {
     m_enabledEncodings.clear();
-    for (quint32 tag : checkedTags) {
-        if (tag != quint32(-1))
-            m_enabledEncodings.append(tag);
+    for (platform::StringEncoding encoding : checkedEncodings) {
+        if (encoding != platform::NoEncoding)
+            m_enabledEncodings.append(encoding);
     }
     m_loaded = true;
     noteEncodingListChange(true, true, true);
@@ -174,7 +177,7 @@ void Vx5EncodingManager::revertToDefaultEncodings()
     noteEncodingListChange(false, true, true);
 }
 
-void Vx5EncodingManager::addEncodingToList(quint32 encoding)
+void Vx5EncodingManager::addEncodingToList(platform::StringEncoding encoding)
 {
     if (encoding == platform::NoEncoding)
         return;

@@ -3,6 +3,8 @@
 // rebuilds itself. The customise panel shows this model and calls its changes.
 #pragma once
 
+#include "platform/EncodingNumbers.h"
+
 #include <QList>
 #include <QObject>
 #include <QVariantMap>
@@ -23,26 +25,26 @@ public:
     // Factory values: offered encodings (Unicode, UTF-8, Mac Roman, Windows Latin 1, Mac
     // Japanese, Shift JIS, ISO-2022-JP, EUC-JP, then the system default when missing) and the
     // detected ones (the first two and the four Japanese), as Cocoa numbers.
-    static QList<quint32> factoryEnabledEncodings();
-    static QList<quint32> factoryEnabledSniffers();
+    static QList<platform::StringEncoding> factoryEnabledEncodings();
+    static QList<platform::StringEncoding> factoryEnabledSniffers();
     // The factory values of every encoding setting, for registering at launch.
     static QVariantMap factoryDefaults();
 
     // Every encoding the editor has a codec for, in menu order (the Unicode family first).
-    static QList<quint32> allAvailableStringEncodings();
+    static QList<platform::StringEncoding> allAvailableStringEncodings();
     // The rows of the detection table, in table order, that the editor has a codec for.
-    static QList<quint32> allAvailableSniffers();
+    static QList<platform::StringEncoding> allAvailableSniffers();
 
     // The offered list, loaded from the defaults on first use.
-    QList<quint32> enabledEncodings();
+    QList<platform::StringEncoding> enabledEncodings();
 
     // The panel's changes; each stores the list, asks the panel to refresh and posts
     // "EncodingsListChanged" (the revert removes the key instead of storing it).
-    void encodingsListChanged(const QList<quint32> &checkedTags);
+    void encodingsListChanged(const QList<platform::StringEncoding> &checkedEncodings);
     void clearAll();
     void selectAll();
     void revertToDefaultEncodings();
-    void addEncodingToList(quint32 encoding);
+    void addEncodingToList(platform::StringEncoding encoding);
 
     void noteEncodingListChange(bool store, bool updateList, bool postNotification);
 
@@ -56,6 +58,6 @@ private:
 
     platform::UserDefaults &m_defaults;
     platform::NotificationCenter &m_center;
-    QList<quint32> m_enabledEncodings;
+    QList<platform::StringEncoding> m_enabledEncodings;
     bool m_loaded = false;
 };

@@ -21,6 +21,7 @@ public:
                                     const QByteArray &data) = 0;
     // Several were detected (Cocoa numbers, in detection-table order). An "other encoding"
     // answer is the implementer's to turn into showFailedToSniff.
-    virtual qint64 showSniffSelect(const QString &fileName, const QList<quint32> &cocoaEncodings,
+    virtual qint64 showSniffSelect(const QString &fileName,
+                                   const QList<platform::StringEncoding> &cocoaEncodings,
                                    const QByteArray &data) = 0;
 };

@@ -45,7 +45,7 @@ struct LegacyRequest
     platform::StringEncoding nsEncodingForPlainText = platform::NoEncoding;
     bool loadVx4AsPlainText = false;
     bool simpleText = false; // SimpleText of another creator: always rich, its styles applied
-    int defaultLineEndings = LineEndingCR;
+    LineEnding defaultLineEndings = LineEnding::CR;
     JapaneseFixUpSwitches fixUps;
     QString richFontName; // for styles whose family this system cannot name
     // The encoding detection of the engine; nullopt when the user cancelled it.
@@ -60,7 +60,7 @@ struct LegacyRead
     QString text;
     bool isRichText = false;
     platform::StringEncoding encoding = platform::NoEncoding;
-    int lineEndings = 0;
+    LineEnding lineEndings = LineEnding::None;
     // Styles, pictures and paragraph formats, when the reader rebuilt them.
     platform::AttributedString attributedText;
     bool hasAttributes = false;

@@ -8,7 +8,7 @@
 
 struct Vx5LoadCommandOptions
 {
-    std::optional<quint32> encoding; // given and known: detection off
+    std::optional<platform::StringEncoding> encoding; // given and known: detection off
     bool forcePlain = false;
 
     void applyTo(Vx5OpenOptions &options) const

@@ -7,8 +7,8 @@ Vx5OpenOptions Vx5OpenOptions::initPropertiesFromDefaults(const platform::UserDe
 {
     Vx5OpenOptions options;
     options.sniffOrNot = defaults.boolForKey(settingskey::sniffEncoding);
-    options.nsEncodingForPlainText =
-        quint32(defaults.unsignedIntegerForKey(settingskey::defaultEncodingValue));
+    options.nsEncodingForPlainText = platform::stringEncodingFromNumber(
+        quint32(defaults.unsignedIntegerForKey(settingskey::defaultEncodingValue)));
     options.ignoreRichTextCommand = defaults.boolForKey(settingskey::ignoreRichTextCommands);
     options.loadHTMLasRichtext = defaults.boolForKey(settingskey::openHtmlAsRichText);
     options.loadSimpleTextAsPlaintext = defaults.boolForKey(settingskey::openSimpleTextAsPlainText);

@@ -158,7 +158,8 @@ ReadingSettings ReadingSettings::fromUserDefaults(const platform::UserDefaults &
     settings.detection = DetectionSettings::fromUserDefaults(defaults);
     settings.fixUps = JapaneseFixUpSwitches::fromUserDefaults(defaults);
     settings.sniffEncoding = defaults.boolForKey(settingskey::sniffEncoding);
-    settings.defaultLineEndings = int(defaults.integerForKey(settingskey::defaultLineEndings));
+    settings.defaultLineEndings =
+        lineEndingFromNumber(defaults.integerForKey(settingskey::defaultLineEndings));
     settings.richFontName = defaults.stringForKey(settingskey::richFontName);
     settings.workaroundArabicBug = defaults.boolForKey(settingskey::workaroundArabicBug);
     return settings;
@@ -213,7 +214,7 @@ qint64 Vx5ReadingEngine::detectOrDefault(const QString &path, const QByteArray &
                                          bool detect) const
 {
     if (!detect)
-        return m_settings.openOptions.nsEncodingForPlainText;
+        return platform::numberOf(m_settings.openOptions.nsEncodingForPlainText);
     return encodingOrMinusOne(m_detector.sniffEncodingData(path, contents, flags));
 }
 
@@ -402,21 +403,21 @@ ReadResult Vx5ReadingEngine::readFromPath(const QString &path, bool forcePlain, 
     switches.detectFirst = m_settings.sniffEncoding;
     switches.withGUI = m_settings.sniffEncoding ? withGUI : 0;
     if (!m_settings.sniffEncoding)
-        switches.readerEncoding = options.nsEncodingForPlainText;
+        switches.readerEncoding = platform::numberOf(options.nsEncodingForPlainText);
     return readAnyFile(path, switches);
 }
 
-ReadResult Vx5ReadingEngine::readFromPath2(const QString &path, qint64 encoding, bool ignoreRich,
-                                           bool loadVx4AsPlain, bool loadSimpleTextAsPlain,
-                                           bool loadHTMLAsRich) const
+ReadResult Vx5ReadingEngine::readFromPath2(const QString &path, platform::StringEncoding encoding,
+                                           bool ignoreRich, bool loadVx4AsPlain,
+                                           bool loadSimpleTextAsPlain, bool loadHTMLAsRich) const
 {
     ReadSwitches switches;
     switches.ignoreRich = ignoreRich;
     switches.htmlAsRich = loadHTMLAsRich;
     switches.forcePlain = loadVx4AsPlain;
     switches.simpleTextAsPlain = loadSimpleTextAsPlain;
-    switches.readerEncoding = encoding;
-    switches.loaderEncoding = encoding;
+    switches.readerEncoding = platform::numberOf(encoding);
+    switches.loaderEncoding = platform::numberOf(encoding);
     switches.withGUI = 0;
     return readAnyFile(path, switches);
 }

@@ -34,10 +34,10 @@ struct ReadingSettings
     Vx5OpenOptions openOptions;
     DetectionSettings detection;
     JapaneseFixUpSwitches fixUps;
-    bool sniffEncoding = true;             // Vx5SniffEncoding, read directly by readFromPath
-    int defaultLineEndings = LineEndingLF; // Vx5DefaultLineEndings
-    QString richFontName;                  // Vx5RichFontName
-    bool workaroundArabicBug = false;      // Vx5WorkaroundArabicBug: the document's reads only
+    bool sniffEncoding = true; // Vx5SniffEncoding, read directly by readFromPath
+    LineEnding defaultLineEndings = LineEnding::LF; // Vx5DefaultLineEndings
+    QString richFontName;                           // Vx5RichFontName
+    bool workaroundArabicBug = false; // Vx5WorkaroundArabicBug: the document's reads only
 
     static ReadingSettings fromUserDefaults(const platform::UserDefaults &defaults,
                                             const Vx5OpenOptions &openOptions);
@@ -95,8 +95,8 @@ public:
 
     // withGUI is the detection's flag word: 0 no dialogs, 7 all of them.
     ReadResult readFromPath(const QString &path, bool forcePlain, int withGUI) const;
-    ReadResult readFromPath2(const QString &path, qint64 encoding, bool ignoreRich,
-                             bool loadVx4AsPlain, bool loadSimpleTextAsPlain,
+    ReadResult readFromPath2(const QString &path, platform::StringEncoding encoding,
+                             bool ignoreRich, bool loadVx4AsPlain, bool loadSimpleTextAsPlain,
                              bool loadHTMLAsRich) const;
     ReadResult loadFromPath(const QString &path) const;
 

@@ -26,7 +26,8 @@ SaveResult writeClosedFileBack(const QString &path, const ReadResult &read, QStr
     request.attachResource = records.document || records.other;
     request.documentAttributes = records.document;
     request.otherAttributes = records.other;
-    request.chooseEncoding = [](const QString &name, const QString &string, quint32 encoding) {
+    request.chooseEncoding = [](const QString &name, const QString &string,
+                                platform::StringEncoding encoding) {
         return editorServices().chooseEncodingAlert(name, string, encoding);
     };
     return DocumentFileWriter().saveToPath(request);

@@ -3,6 +3,8 @@
 // document in no window has none and asks nothing of it.
 #pragma once
 
+#include "fileio/LineEndings.h"
+#include "platform/EncodingNumbers.h"
 #include "platform/Range.h"
 
 #include <QSize>
@@ -58,8 +60,8 @@ public:
     // Whether a control that follows the selection (location, gauge, font, size) is shown.
     virtual bool toolbarFollowsSelection() = 0;
     virtual void refreshToolbarForSelection(Vx5Document *document, platform::Range range) = 0;
-    virtual std::optional<quint32> toolbarLineEndingsChoice() = 0;
-    virtual std::optional<quint32> toolbarEncodingChoice() = 0;
+    virtual std::optional<LineEnding> toolbarLineEndingsChoice() = 0;
+    virtual std::optional<platform::StringEncoding> toolbarEncodingChoice() = 0;
     // The tag of the width menu's selected entry, -1 for none.
     virtual int toolbarDocWidthChoice() = 0;
     virtual QString toolbarCharSizeText() = 0;

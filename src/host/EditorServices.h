@@ -4,6 +4,7 @@
 // do the same); editorServices() stops the program when nothing was registered.
 #pragma once
 
+#include "platform/EncodingNumbers.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -62,7 +63,7 @@ public:
     virtual void openWithEncodingAccessory(bool withAccessory, bool withTab) = 0;
     // The writer's question: an encoding that holds the text, or -1 when cancelled.
     virtual qint64 chooseEncodingAlert(const QString &fileName, const QString &text,
-                                       quint32 encoding) = 0;
+                                       platform::StringEncoding encoding) = 0;
     // The extensions of files that are never opened as text.
     virtual QStringList excludedExtensions() = 0;
 

@@ -1,15 +1,57 @@
 // The two numberings encodings travel in, and the encodings the editor names. A Cocoa number
-// (defaults, files, pop-up tags) is a plain StringEncoding; a Core Foundation number (detection
-// table, "com.apple.TextEncoding") is a CFStringEncoding, a type of its own, so neither is taken
-// for the other: Encodings::cfEncoding and Encodings::stringEncoding convert between them.
+// (defaults, files, pop-up tags) is a StringEncoding; a Core Foundation number (detection
+// table, "com.apple.TextEncoding") is a CFStringEncoding. Both are types of their own, so
+// neither is taken for the other or for a plain number: Encodings::cfEncoding and
+// Encodings::stringEncoding convert between them; the ...FromNumber functions and numberOf
+// convert where numbers are stored.
 #pragma once
 
 #include <QtGlobal>
 
 namespace platform {
 
-using StringEncoding = quint32; // Cocoa string-encoding number
+// Cocoa string-encoding numbers with a name of their own; every other encoding is
+// 0x80000000 + its CF number, and any stored number is held as it is.
+enum class StringEncoding : quint32 {
+    ASCII = 1,
+    NEXTSTEP = 2,
+    JapaneseEUC = 3,
+    UTF8 = 4,
+    ISOLatin1 = 5,
+    Symbol = 6,
+    NonLossyASCII = 7,
+    ShiftJIS = 8, // DOS Japanese, code page 932
+    ISOLatin2 = 9,
+    Unicode = 10, // UTF-16 with a byte-order mark
+    WindowsCP1251 = 11,
+    WindowsCP1252 = 12,
+    WindowsCP1253 = 13,
+    WindowsCP1254 = 14,
+    WindowsCP1250 = 15,
+    ISO2022JP = 21,
+    MacOSRoman = 30,
+    UTF16BigEndian = 0x90000100,
+    UTF16LittleEndian = 0x94000100,
+    UTF32 = 0x8C000100,
+    UTF32BigEndian = 0x98000100,
+    UTF32LittleEndian = 0x9C000100,
+    MacJapanese = 0x80000001,
+    MacChineseTraditional = 0x80000002,
+    MacKorean = 0x80000003,
+    MacChineseSimplified = 0x80000019,
+    JIS_ShiftJIS = 0x80000A01, // CF Shift_JIS (0x0A01)
+};
 enum class CFStringEncoding : quint32 {};
+
+// Made from a stored Cocoa number (a setting, a record, an argument, a menu item's data).
+constexpr StringEncoding stringEncodingFromNumber(quint32 number)
+{
+    return StringEncoding(number);
+}
+constexpr quint32 numberOf(StringEncoding encoding)
+{
+    return quint32(encoding);
+}
 
 // Made from a stored Core Foundation number (an attribute, a table entry).
 constexpr CFStringEncoding cfStringEncodingFromNumber(quint32 number)
@@ -24,40 +66,14 @@ constexpr quint32 numberOf(CFStringEncoding encoding)
 // "No encoding" in either numbering: unknown, not chosen, or rich text without one.
 struct NoEncodingValue
 {
-    constexpr operator StringEncoding() const { return 0xFFFFFFFF; }
+    constexpr operator StringEncoding() const { return StringEncoding(0xFFFFFFFF); }
     constexpr operator CFStringEncoding() const { return CFStringEncoding(0xFFFFFFFF); }
 };
 inline constexpr NoEncodingValue NoEncoding;
 
-// Cocoa numbers with a name of their own; every other encoding is 0x80000000 + its CF number.
+// The named Cocoa numbers under the name the editor has always used for them.
 namespace StringEncodings {
-constexpr StringEncoding ASCII = 1;
-constexpr StringEncoding NEXTSTEP = 2;
-constexpr StringEncoding JapaneseEUC = 3;
-constexpr StringEncoding UTF8 = 4;
-constexpr StringEncoding ISOLatin1 = 5;
-constexpr StringEncoding Symbol = 6;
-constexpr StringEncoding NonLossyASCII = 7;
-constexpr StringEncoding ShiftJIS = 8; // DOS Japanese, code page 932
-constexpr StringEncoding ISOLatin2 = 9;
-constexpr StringEncoding Unicode = 10; // UTF-16 with a byte-order mark
-constexpr StringEncoding WindowsCP1251 = 11;
-constexpr StringEncoding WindowsCP1252 = 12;
-constexpr StringEncoding WindowsCP1253 = 13;
-constexpr StringEncoding WindowsCP1254 = 14;
-constexpr StringEncoding WindowsCP1250 = 15;
-constexpr StringEncoding ISO2022JP = 21;
-constexpr StringEncoding MacOSRoman = 30;
-constexpr StringEncoding UTF16BigEndian = 0x90000100;
-constexpr StringEncoding UTF16LittleEndian = 0x94000100;
-constexpr StringEncoding UTF32 = 0x8C000100;
-constexpr StringEncoding UTF32BigEndian = 0x98000100;
-constexpr StringEncoding UTF32LittleEndian = 0x9C000100;
-constexpr StringEncoding MacJapanese = 0x80000001;
-constexpr StringEncoding MacChineseTraditional = 0x80000002;
-constexpr StringEncoding MacKorean = 0x80000003;
-constexpr StringEncoding MacChineseSimplified = 0x80000019;
-constexpr StringEncoding JIS_ShiftJIS = 0x80000A01; // CF Shift_JIS (0x0A01)
+using enum StringEncoding;
 } // namespace StringEncodings
 
 // Core Foundation numbers used by name elsewhere in the editor.

@@ -220,9 +220,9 @@ CFStringEncoding Encodings::cfEncoding(StringEncoding encoding)
         if (named.encoding == encoding)
             return cfStringEncodingFromNumber(named.cfNumber);
     }
-    if (encoding == NoEncoding || !(encoding & 0x80000000))
+    if (encoding == NoEncoding || !(numberOf(encoding) & 0x80000000))
         return NoEncoding;
-    return cfStringEncodingFromNumber(encoding & 0x7FFFFFFF);
+    return cfStringEncodingFromNumber(numberOf(encoding) & 0x7FFFFFFF);
 }
 
 StringEncoding Encodings::stringEncoding(CFStringEncoding cfEncoding)
@@ -233,7 +233,7 @@ StringEncoding Encodings::stringEncoding(CFStringEncoding cfEncoding)
     }
     if (cfEncoding == NoEncoding || (numberOf(cfEncoding) & 0x80000000))
         return NoEncoding;
-    return 0x80000000 | numberOf(cfEncoding);
+    return stringEncodingFromNumber(0x80000000 | numberOf(cfEncoding));
 }
 
 bool Encodings::isAvailable(StringEncoding encoding)

@@ -104,7 +104,7 @@ QCheckBox *Vx5Encoding2PrefView::addCheckBox(const char *name, const char *title
     return box;
 }
 
-QList<quint32> Vx5Encoding2PrefView::allAvailableSniffers()
+QList<platform::StringEncoding> Vx5Encoding2PrefView::allAvailableSniffers()
 {
     return Vx5EncodingManager::allAvailableSniffers();
 }
@@ -124,7 +124,7 @@ void Vx5Encoding2PrefView::dispCurrentStates()
 void Vx5Encoding2PrefView::setupSniffersList()
 {
     m_showing = true;
-    const QList<quint32> sniffers = allAvailableSniffers();
+    const QList<platform::StringEncoding> sniffers = allAvailableSniffers();
     for (int i = 0; i < sniffers.size(); ++i) {
         if (m_snifferMatrix->count() <= i) {
             auto *row = new QListWidgetItem(m_snifferMatrix);
@@ -132,16 +132,16 @@ void Vx5Encoding2PrefView::setupSniffersList()
         }
         QListWidgetItem *row = m_snifferMatrix->item(i);
         row->setText(platform::localizedString(platform::Encodings::name(sniffers[i])));
-        row->setData(Qt::UserRole, QVariant::fromValue(sniffers[i]));
+        row->setData(Qt::UserRole, QVariant::fromValue(platform::numberOf(sniffers[i])));
         row->setCheckState(isEnbaledSniffer(sniffers[i]) ? Qt::Checked : Qt::Unchecked);
     }
     m_showing = false;
 }
 
-bool Vx5Encoding2PrefView::isEnbaledSniffer(quint32 encoding) const
+bool Vx5Encoding2PrefView::isEnbaledSniffer(platform::StringEncoding encoding) const
 {
     for (const QVariant &value : defaults().arrayForKey(kEnabledSniffers)) {
-        if (quint32(value.toULongLong()) == encoding)
+        if (quint32(value.toULongLong()) == platform::numberOf(encoding))
             return true;
     }
     return false;
@@ -175,9 +175,10 @@ void Vx5Encoding2PrefView::changeFullWidthTidle()
 
 void Vx5Encoding2PrefView::changeDefaultEncoding()
 {
-    const quint32 encoding = m_popDefaultEncoding->selectedNSStringEncoding();
+    const platform::StringEncoding encoding = m_popDefaultEncoding->selectedNSStringEncoding();
     if (encoding != platform::NoEncoding)
-        storeSetting(kDefaultEncoding, QVariant::fromValue<qulonglong>(encoding));
+        storeSetting(kDefaultEncoding,
+                     QVariant::fromValue<qulonglong>(platform::numberOf(encoding)));
 }
 
 void Vx5Encoding2PrefView::changeDefaultEndings()

@@ -3,6 +3,7 @@
 // encodings detection tries (in detection-table order).
 #pragma once
 
+#include "platform/EncodingNumbers.h"
 #include "prefs/Vx6PrefPaneView.h"
 
 class EncodingPopUpButton;
@@ -19,12 +20,12 @@ public:
                                   QWidget *parent = nullptr);
 
     // The detection rows the editor has a codec for, in table order (Cocoa numbers).
-    static QList<quint32> allAvailableSniffers();
+    static QList<platform::StringEncoding> allAvailableSniffers();
 
     // Shows the stored values.
     void dispCurrentStates() override;
     void setupSniffersList();
-    bool isEnbaledSniffer(quint32 encoding) const;
+    bool isEnbaledSniffer(platform::StringEncoding encoding) const;
 
     void changeSniffOrNot();
     void changeAlertOrNot();

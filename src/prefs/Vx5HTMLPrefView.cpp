@@ -240,7 +240,7 @@ void Vx5HTMLPrefView::popEncodingSelected(QObject *)
     if (m_popEncoding->currentIndex() == m_popEncoding->customizeItemIndex())
         return;
     storeIntegerSetting(settingskey::saveHtmlEncoding,
-                        qint64(m_popEncoding->selectedNSStringEncoding()));
+                        qint64(platform::numberOf(m_popEncoding->selectedNSStringEncoding())));
 }
 
 void Vx5HTMLPrefView::checkboxSpacingtClicked(QObject *)

@@ -54,24 +54,24 @@ QString fourCharCodeText(platform::FourCharCode code)
     return text;
 }
 
-std::optional<quint32> lineEndingsOfCode(const QVariant &value)
+std::optional<LineEnding> lineEndingsOfCode(const QVariant &value)
 {
     const std::optional<platform::FourCharCode> code = fourCharCodeOf(value);
     if (code == kCR)
-        return 1;
+        return LineEnding::CR;
     if (code == kCRLF)
-        return 2;
+        return LineEnding::CRLF;
     if (code == kLF)
-        return 3;
+        return LineEnding::LF;
     return std::nullopt;
 }
 
-platform::FourCharCode codeOfLineEndings(quint32 lineEndings)
+platform::FourCharCode codeOfLineEndings(LineEnding lineEndings)
 {
     switch (lineEndings) {
-    case 1:
+    case LineEnding::CR:
         return kCR;
-    case 2:
+    case LineEnding::CRLF:
         return kCRLF;
     default:
         return kLF;

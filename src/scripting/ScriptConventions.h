@@ -4,6 +4,7 @@
 // hexadecimal width-conversion flag. Pure functions, no editor state.
 #pragma once
 
+#include "fileio/LineEndings.h"
 #include "platform/FourCharCode.h"
 #include "platform/Range.h"
 #include "platform/WidthFlag.h"
@@ -65,8 +66,8 @@ std::optional<platform::FourCharCode> fourCharCodeOf(const QVariant &value);
 QString fourCharCodeText(platform::FourCharCode code);
 
 // Line-ending codes of the document (1 CR, 2 CRLF, 3 LF) and their script codes.
-std::optional<quint32> lineEndingsOfCode(const QVariant &value);
-platform::FourCharCode codeOfLineEndings(quint32 lineEndings); // 'LF  ' for anything else
+std::optional<LineEnding> lineEndingsOfCode(const QVariant &value);
+platform::FourCharCode codeOfLineEndings(LineEnding lineEndings); // 'LF  ' for anything else
 
 struct RangeRecord
 {

@@ -27,7 +27,7 @@ namespace sc = scriptconventions;
 namespace Vx5ApplicationScripting {
 
 namespace {
-std::optional<quint32> encodingNamed(const QString &name)
+std::optional<platform::StringEncoding> encodingNamed(const QString &name)
 {
     if (name.isEmpty())
         return std::nullopt;
@@ -260,15 +260,15 @@ ScriptAnswer handleCompareScriptCommand(const QVariantMap &arguments)
 
 ScriptAnswer handleConvertScriptCommand(const QVariantMap &arguments)
 {
-    const std::optional<quint32> encoding =
+    const std::optional<platform::StringEncoding> encoding =
         encodingNamed(arguments.value(QStringLiteral("targetEncoding")).toString());
     if (!encoding)
         return QVariant(QString());
-    const std::optional<quint32> lineEndings =
+    const std::optional<LineEnding> lineEndings =
         sc::lineEndingsOfCode(arguments.value(QStringLiteral("targetLineEndings")));
-    const int code = lineEndings && *lineEndings != 3 ? int(*lineEndings) : 3;
-    const QByteArray escaped = URLStringInEncoding(
-        arguments.value(QStringLiteral("sourceString")).toString(), *encoding, code);
+    const QByteArray escaped =
+        URLStringInEncoding(arguments.value(QStringLiteral("sourceString")).toString(), *encoding,
+                            lineEndings.value_or(LineEnding::LF));
     if (sc::flag(arguments, QStringLiteral("rawData")))
         return QVariant(escaped);
     return QVariant(QString::fromLatin1(escaped));

@@ -285,8 +285,9 @@ ScriptAnswer Vx5DocumentScripting::valueForKey(const QString &key) const
     if (key == QLatin1String("doctype"))
         return QVariant(documentTypeName(m_document.revertDocumentType()));
     if (key == QLatin1String("lineendings")) {
-        const quint32 code = m_document.isRichText() ? 3 : m_document.openLineEndings();
-        return QVariant(quint32(sc::codeOfLineEndings(code)));
+        const LineEnding lineEndings =
+            m_document.isRichText() ? LineEnding::LF : m_document.openLineEndings();
+        return QVariant(quint32(sc::codeOfLineEndings(lineEndings)));
     }
     if (key == QLatin1String("encoding")) {
         if (m_document.isRichText())
@@ -345,7 +346,7 @@ ScriptAnswer Vx5DocumentScripting::setValueForKey(const QString &key, const QVar
     if (key == QLatin1String("lineendings")) {
         if (m_document.isRichText())
             return {};
-        if (const std::optional<quint32> code = sc::lineEndingsOfCode(value))
+        if (const std::optional<LineEnding> code = sc::lineEndingsOfCode(value))
             m_document.changeLineEndingFromToolbar(*code);
         return {};
     }
@@ -402,7 +403,7 @@ void Vx5DocumentScripting::rename(const QString &name)
 ScriptAnswer Vx5DocumentScripting::setEncoding(const QVariant &value)
 {
     const QString text = value.toString();
-    std::optional<quint32> encoding;
+    std::optional<platform::StringEncoding> encoding;
     if (const platform::EncodingInfo *info = platform::Encodings::infoForName(text))
         encoding = info->encoding;
     else if (const platform::EncodingInfo *iana = platform::Encodings::infoForIanaName(text))
@@ -412,8 +413,8 @@ ScriptAnswer Vx5DocumentScripting::setEncoding(const QVariant &value)
         const qint64 number = text.toLongLong(&ok);
         // 0, −1 and numbers no encoding has are ignored: saving would fail on them later.
         if (ok && number != 0 && number != -1 && number > 0 && number <= 0xFFFFFFFF &&
-            platform::Encodings::isAvailable(quint32(number)))
-            encoding = quint32(number);
+            platform::Encodings::isAvailable(platform::stringEncodingFromNumber(quint32(number))))
+            encoding = platform::stringEncodingFromNumber(quint32(number));
     }
     if (!encoding || m_document.isRichText())
         return {};

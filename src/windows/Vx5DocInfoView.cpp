@@ -131,9 +131,9 @@ void Vx5DocInfoView::setDocumentSource(std::function<Vx5Document *()> source)
 
 void Vx5DocInfoView::fillEncodings()
 {
-    const quint32 selected = m_encodings->selectedNSStringEncoding();
+    const platform::StringEncoding selected = m_encodings->selectedNSStringEncoding();
     m_encodings->setEncodings(Vx5EncodingManager::sharedInstance().enabledEncodings());
-    if (selected)
+    if (platform::numberOf(selected) != 0)
         m_encodings->selectWithNSStringEncoding(selected);
 }
 
@@ -161,8 +161,8 @@ void Vx5DocInfoView::updateAllStatus()
     m_encodings->setVisible(plain);
     if (plain) {
         m_encodings->selectWithNSStringEncoding(current->openNSEncoding());
-        if (current->revertLineEndings() != 0)
-            m_lineEndings->setCurrentIndex(int(current->openLineEndings()) - 1);
+        if (current->revertLineEndings() != LineEnding::None)
+            m_lineEndings->setCurrentIndex(numberOf(current->openLineEndings()) - 1);
     }
     m_requestToCalculate = true;
 }
@@ -258,7 +258,7 @@ void Vx5DocInfoView::updateWordsAndVisibles()
 void Vx5DocInfoView::lineEndingsChanged(int index)
 {
     if (Vx5Document *current = document())
-        current->changeLineEndingFromToolbar(quint32(index + 1));
+        current->changeLineEndingFromToolbar(lineEndingFromNumber(index + 1));
 }
 
 void Vx5DocInfoView::textEncodingChanged(int)

@@ -111,8 +111,8 @@ public:
     void refreshToolbar(Vx5Document *document, int toolbarParts) override;
     bool toolbarFollowsSelection() override;
     void refreshToolbarForSelection(Vx5Document *document, platform::Range range) override;
-    std::optional<quint32> toolbarLineEndingsChoice() override;
-    std::optional<quint32> toolbarEncodingChoice() override;
+    std::optional<LineEnding> toolbarLineEndingsChoice() override;
+    std::optional<platform::StringEncoding> toolbarEncodingChoice() override;
     int toolbarDocWidthChoice() override;
     QString toolbarCharSizeText() override;
     bool showsToolbarFindField() override;

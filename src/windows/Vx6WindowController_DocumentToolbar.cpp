@@ -31,10 +31,6 @@
 
 using platform::Range;
 
-namespace {
-constexpr quint32 kLineFeed = 3;
-} // namespace
-
 bool Vx6WindowController::isToolbarControlShown(Vx6ToolbarItem *item) const
 {
     Vx6Toolbar *toolbar = docToolbar();
@@ -138,23 +134,24 @@ void Vx6WindowController::refreshToolbarLineEndingsMenu(Vx5Document *document)
     QComboBox *menu = toolbarLineEndingsMenu();
     if (!menu)
         return;
-    const quint32 code = document->isRichText() ? kLineFeed : document->openLineEndings();
-    menu->setCurrentIndex(int(std::clamp<quint32>(code, 1, 3)) - 1);
+    const LineEnding lineEnding =
+        document->isRichText() ? LineEnding::LF : document->openLineEndings();
+    menu->setCurrentIndex(std::clamp(numberOf(lineEnding), 1, 3) - 1);
     menu->setEnabled(!document->isRichText());
 }
 
 // --- what the controls hold
 
-std::optional<quint32> Vx6WindowController::toolbarLineEndingsChoice()
+std::optional<LineEnding> Vx6WindowController::toolbarLineEndingsChoice()
 {
     QComboBox *menu = toolbarLineEndingsMenu();
-    return menu ? std::optional<quint32>(quint32(menu->currentIndex() + 1)) : std::nullopt;
+    return menu ? std::optional(lineEndingFromNumber(menu->currentIndex() + 1)) : std::nullopt;
 }
 
-std::optional<quint32> Vx6WindowController::toolbarEncodingChoice()
+std::optional<platform::StringEncoding> Vx6WindowController::toolbarEncodingChoice()
 {
     EncodingPopUpButton *menu = toolbarEncodingMenu();
-    return menu ? std::optional<quint32>(menu->selectedNSStringEncoding()) : std::nullopt;
+    return menu ? std::optional(menu->selectedNSStringEncoding()) : std::nullopt;
 }
 
 int Vx6WindowController::toolbarDocWidthChoice()

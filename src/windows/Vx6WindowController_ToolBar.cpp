@@ -166,7 +166,7 @@ void Vx6WindowController::setupToolbarControls()
                                         docToolbarText("LF (Unix)")});
     connect(t.toolbarLineEndingsMenu, &QComboBox::activated, this, [this](int index) {
         if (Vx5Document *document = currentDocument())
-            document->changeLineEndingFromToolbar(quint32(index + 1));
+            document->changeLineEndingFromToolbar(lineEndingFromNumber(index + 1));
     });
     t.toolbarEncodingMenu = new EncodingPopUpButton;
     t.toolbarEncodingMenu->setEncodings(Vx5EncodingManager::sharedInstance().enabledEncodings());

@@ -18,7 +18,8 @@ TEST_F(EditorSide, EveryOfferedEncodingNameIsAccepted)
     ASSERT_NE(document, nullptr);
     Vx5DocumentScripting scripting(*document);
     ASSERT_FALSE(scripting.setValueForKey("richtext", false).isError()); // plain text has one
-    for (quint32 encoding : transcoda::EncodingManager::allAvailableStringEncodings()) {
+    for (platform::StringEncoding encoding :
+         transcoda::EncodingManager::allAvailableStringEncodings()) {
         const QString name = transcoda::EncodingManager::englishNameOfEncoding(encoding);
         SCOPED_TRACE(name.toStdString());
         ASSERT_FALSE(name.isEmpty());

@@ -9,6 +9,7 @@
 #include "platform/Encodings.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "support/EncodingNumbersInTests.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 
 #include <clocale>
 #include <memory>
+#include <set>
 #include <string>
 
 using namespace transcoda;
@@ -34,15 +36,15 @@ QStringList titlesOf(const QComboBox &popUp)
     return titles;
 }
 
-QStringList namesOf(const QList<quint32> &encodings)
+QStringList namesOf(const QList<platform::StringEncoding> &encodings)
 {
     QStringList names;
-    for (quint32 encoding : encodings)
+    for (platform::StringEncoding encoding : encodings)
         names.append(EncodingManager::englishNameOfEncoding(encoding));
     return names;
 }
 
-quint32 shiftJIS()
+platform::StringEncoding shiftJIS()
 {
     return platform::Encodings::stringEncoding(platform::cfStringEncodingFromNumber(0xA01));
 }
@@ -96,14 +98,15 @@ protected:
 
 TEST_F(TranscodaEncodings, FactoryListLeavesOutWhatThePlatformCannotConvert)
 {
-    const QList<quint32> factory = EncodingManager::factoryEncodings();
+    const QList<platform::StringEncoding> factory = EncodingManager::factoryEncodings();
     ASSERT_GE(factory.size(), 2);
     EXPECT_EQ(factory.at(0), platform::StringEncodings::Unicode);
     EXPECT_EQ(factory.at(1), platform::StringEncodings::UTF8);
     EXPECT_TRUE(factory.contains(shiftJIS()));
-    for (quint32 encoding : factory)
+    for (platform::StringEncoding encoding : factory)
         EXPECT_TRUE(platform::Encodings::isAvailable(encoding)) << encoding;
-    EXPECT_EQ(QSet<quint32>(factory.begin(), factory.end()).size(), factory.size());
+    EXPECT_EQ(std::set<platform::StringEncoding>(factory.begin(), factory.end()).size(),
+              size_t(factory.size()));
 }
 
 // Run under LC_ALL=C, the list offers the locale's encoding by glibc's name for it.
@@ -111,7 +114,7 @@ TEST_F(TranscodaEncodings, FactoryListHoldsTheEncodingOfTheCLocale)
 {
     const std::string before = std::setlocale(LC_ALL, nullptr);
     ASSERT_TRUE(std::setlocale(LC_ALL, "C"));
-    const QList<quint32> factory = EncodingManager::factoryEncodings();
+    const QList<platform::StringEncoding> factory = EncodingManager::factoryEncodings();
     std::setlocale(LC_ALL, before.c_str());
     EXPECT_TRUE(
         factory.contains(platform::Encodings::encodingForIanaName(QStringLiteral("US-ASCII"))))
@@ -129,7 +132,7 @@ TEST_F(TranscodaEncodings, NoSavedListOffersTheFactoryEncodingsSeparatorAndCusto
 
 TEST_F(TranscodaEncodings, TheCustomizeEntryNeverBecomesTheSelectionAndOpensThePanel)
 {
-    EncodingPopUpButton popUp(shiftJIS(), m_manager.get());
+    EncodingPopUpButton popUp(platform::numberOf(shiftJIS()), m_manager.get());
     EncodingTextField field(popUp);
     field.setText(QStringLiteral("before"));
     const int shown = popUp.currentIndex();
@@ -175,7 +178,7 @@ TEST_F(TranscodaEncodings, ThePopUpStartsOnTheSavedParameter)
 
 TEST_F(TranscodaEncodings, ClearAllLeavesTheTrackedEncodingAndEveryBoxOff)
 {
-    EncodingPopUpButton popUp(shiftJIS(), m_manager.get());
+    EncodingPopUpButton popUp(platform::numberOf(shiftJIS()), m_manager.get());
     m_manager->showPanel();
     clickPanelButton("clearAll");
     EXPECT_EQ(titlesOf(popUp), (QStringList{EncodingManager::englishNameOfEncoding(shiftJIS()), "-",
@@ -193,7 +196,7 @@ TEST_F(TranscodaEncodings, SelectAllStoresShowsAndAnnouncesEveryEncoding)
     EncodingPopUpButton popUp(-1, m_manager.get());
     m_manager->showPanel();
     clickPanelButton("selectAll");
-    const QList<quint32> all = EncodingManager::allAvailableStringEncodings();
+    const QList<platform::StringEncoding> all = EncodingManager::allAvailableStringEncodings();
     EXPECT_EQ(storedList().size(), all.size());
     EXPECT_EQ(popUp.count(), all.size() + 2);
     for (QCheckBox *box : m_manager->panel()->checkBoxes())
@@ -213,7 +216,8 @@ TEST_F(TranscodaEncodings, UncheckingABoxStoresTheListAndRebuildsThePopUps)
     ASSERT_TRUE(box->isChecked());
     box->click();
     EXPECT_EQ(popUp.findText(name), -1);
-    EXPECT_FALSE(storedList().contains(QVariant::fromValue<qulonglong>(shiftJIS())));
+    EXPECT_FALSE(
+        storedList().contains(QVariant::fromValue<qulonglong>(platform::numberOf(shiftJIS()))));
     EXPECT_EQ(storedList().size(), EncodingManager::factoryEncodings().size() - 1);
     EXPECT_EQ(m_posts, 1);
 }
@@ -221,7 +225,7 @@ TEST_F(TranscodaEncodings, UncheckingABoxStoresTheListAndRebuildsThePopUps)
 TEST_F(TranscodaEncodings, RevertRemovesTheKeyAndRebuildsEveryPopUp)
 {
     EncodingPopUpButton first(-1, m_manager.get());
-    EncodingPopUpButton second(shiftJIS(), m_manager.get());
+    EncodingPopUpButton second(platform::numberOf(shiftJIS()), m_manager.get());
     m_manager->clearAll();
     ASSERT_EQ(first.count(), 3);
     m_manager->showPanel();
@@ -234,7 +238,8 @@ TEST_F(TranscodaEncodings, RevertRemovesTheKeyAndRebuildsEveryPopUp)
     EXPECT_EQ(second.currentText(), EncodingManager::englishNameOfEncoding(shiftJIS()));
     for (QCheckBox *box : m_manager->panel()->checkBoxes())
         EXPECT_EQ(box->isChecked(),
-                  EncodingManager::factoryEncodings().contains(box->property("tag").toUInt()));
+                  EncodingManager::factoryEncodings().contains(
+                      platform::stringEncodingFromNumber(box->property("tag").toUInt())));
     // Stored on disk too: a new host reads the factory list.
     platform::UserDefaults reread(m_folder.filePath("host.plist"));
     EXPECT_FALSE(reread.hasUserValue(QString::fromLatin1(encodingsKey)));

@@ -12,14 +12,15 @@ namespace E = platform::StringEncodings;
 namespace {
 const QString kMixed = QString::fromUtf8("Caf\u00e9 \u65e5\u672c\n"); // outside Mac Roman
 
-SaveRequest requestFor(const QString &path, const QString &text, quint32 encoding)
+SaveRequest requestFor(const QString &path, const QString &text, platform::StringEncoding encoding)
 {
     SaveRequest request;
     request.path = path;
     request.text = text;
     request.format.encoding = encoding;
     request.attachResource = false;
-    request.chooseEncoding = [](const QString &name, const QString &string, quint32 asked) {
+    request.chooseEncoding = [](const QString &name, const QString &string,
+                                platform::StringEncoding asked) {
         return Vx5DocumentController::sharedDocumentController()->chooseEncodingAlert(name, string,
                                                                                       asked);
     };
@@ -37,7 +38,7 @@ TEST_F(ChooseEncodingDialog, OnlyEncodingsThatHoldTheTextAreEnabled)
     {
         QString message, name, preview;
         bool macRoman = false, shiftJIS = false, utf8 = false, unicode = false;
-        quint32 selected = 0;
+        platform::StringEncoding selected{};
     };
     std::vector<Seen> seen;
     const auto look = [&](Vx5EncodingPreviewDialog *dialog) {

@@ -51,7 +51,7 @@ protected:
     }
 
     Vx5EncodingCompatibilityPanel *opened = nullptr;
-    std::vector<std::pair<Vx5Document *, quint32>> checks;
+    std::vector<std::pair<Vx5Document *, platform::StringEncoding>> checks;
 };
 
 TEST_F(CompatibilitySheet, ShowsTheDefaultsAndTheDocumentsEncoding)

@@ -58,7 +58,7 @@ TEST_F(DetectionDialogs, AShiftJisFileIsConfirmedWithAJapanesePreview)
 {
     const QString path = makeFile(QStringLiteral("sjis.txt"), encoded(kJapanese, E::ShiftJIS));
     QString preview, name;
-    quint32 selected = 0;
+    platform::StringEncoding selected{};
     answers.push_back([&](Vx5EncodingPreviewDialog *dialog) {
         preview = dialog->previewText();
         name = dialog->docName();
@@ -139,7 +139,7 @@ TEST_F(DetectionDialogs, DontAlertOpensAndTurnsTheQuestionOff)
 TEST_F(DetectionDialogs, NothingDetectedAsksForAnyOfferedEncoding)
 {
     defaults().setArray(QStringLiteral("Vx5EnabledSniffers"),
-                        {QVariant::fromValue<qulonglong>(E::UTF8)});
+                        {QVariant::fromValue<qulonglong>(platform::numberOf(E::UTF8))});
     const QString path = makeFile(QStringLiteral("latin.txt"), QByteArray("caf\xe9 cr\xe8me\n"));
     QString before;
     answers.push_back([&](Vx5EncodingPreviewDialog *dialog) {
@@ -211,7 +211,8 @@ TEST_F(DetectionDialogs, ContinueInTheSelectionAnswersItsEncoding)
 // UTF-8 at once, however well another encoding also fits it.
 TEST_F(DetectionDialogs, StrictlyValidUtf8OpensWithoutAQuestion)
 {
-    ASSERT_EQ(defaults().unsignedIntegerForKey(QStringLiteral("Vx5DefaultEncodingValue")), E::UTF8);
+    ASSERT_EQ(defaults().unsignedIntegerForKey(QStringLiteral("Vx5DefaultEncodingValue")),
+              platform::numberOf(E::UTF8));
     for (const StrictUtf8File &file : kStrictUtf8Files) {
         const QString text = file.text();
         Vx5Document *document = open(makeFile(QString::fromLatin1(file.name), text.toUtf8()));
@@ -226,7 +227,8 @@ TEST_F(DetectionDialogs, StrictlyValidUtf8OpensWithoutAQuestion)
 // With another default, detection asks as before (here: confirming UTF-8, the one fit).
 TEST_F(DetectionDialogs, WithAnotherDefaultStrictUtf8StillAsks)
 {
-    defaults().setUnsignedInteger(QStringLiteral("Vx5DefaultEncodingValue"), E::ShiftJIS);
+    defaults().setUnsignedInteger(QStringLiteral("Vx5DefaultEncodingValue"),
+                                  platform::numberOf(E::ShiftJIS));
     const QString text = QString::fromUtf8("一二三四五六七八九十\n百千万\n");
     EXPECT_FALSE(open(makeFile(QStringLiteral("kanji.txt"), text.toUtf8())));
     EXPECT_EQ(shown, QStringList{QStringLiteral("SniffConfirmAlert")});

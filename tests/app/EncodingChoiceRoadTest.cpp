@@ -38,7 +38,8 @@ protected:
 
 TEST_F(EncodingChoiceRoad, AShiftJisFileIsConfirmedAndTheSavePanelFollowsTheList)
 {
-    ASSERT_EQ(defaults().unsignedIntegerForKey(QStringLiteral("Vx5DefaultEncodingValue")), E::UTF8);
+    ASSERT_EQ(defaults().unsignedIntegerForKey(QStringLiteral("Vx5DefaultEncodingValue")),
+              platform::numberOf(E::UTF8));
     const QString japanese = QString::fromUtf8("こんにちは、世界。\n");
     const QString path = makeFile(QStringLiteral("hello.txt"), encoded(japanese, E::ShiftJIS));
     QString preview;

@@ -46,7 +46,7 @@ protected:
     }
 
     static platform::UserDefaults &defaults() { return platform::UserDefaults::standard(); }
-    static QByteArray encoded(const QString &text, quint32 encoding)
+    static QByteArray encoded(const QString &text, platform::StringEncoding encoding)
     {
         return encodings::encode(text, encoding, false).bytes;
     }

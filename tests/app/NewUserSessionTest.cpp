@@ -249,8 +249,8 @@ TEST_F(NewUserSession, FromLaunchToSavingAFileWithAMark)
         ASSERT_TRUE(eventually([&] { return !japanese->isFinishingOpening(); }));
         EXPECT_EQ(japanese->string(),
                   QStringLiteral("日本語のテキスト\nかな　カナ ｶﾅ\n最後の行\n"));
-        EXPECT_EQ(japanese->openLineEndings(), quint32(LineEndingCRLF));
-        EXPECT_NE(japanese->openNSEncoding(), quint32(platform::StringEncodings::UTF8));
+        EXPECT_EQ(japanese->openLineEndings(), LineEndingCRLF);
+        EXPECT_NE(japanese->openNSEncoding(), platform::StringEncodings::UTF8);
         EXPECT_TRUE(alertTitles().isEmpty()) << qPrintable(alertTitles().join(", "));
     }
     Vx5TextView *view = japanese->splitView()->firstTextView();

@@ -74,7 +74,8 @@ TEST_F(OpenPanel, ThreeFilesOfWhichOneFailsOpenTwoAndReportOnce)
     EXPECT_EQ(panel->fileMode(), QFileDialog::ExistingFiles);
     Vx5OpenAccessoryView *options = panel->accessoryView();
     options->sniffEncodingCheckbox()->click();
-    options->encodingPopupButton()->selectWithNSStringEncoding(4); // UTF-8
+    options->encodingPopupButton()->selectWithNSStringEncoding(
+        platform::stringEncodingFromNumber(4)); // UTF-8
     chooseFiles(panel, {"a.txt", "latin.txt", "b.txt"});
 
     ASSERT_TRUE(Vx5Document::documentForPath(temporaryFolder() + "/a.txt"));
@@ -104,13 +105,14 @@ TEST_F(OpenPanel, TheEncodingIsChosenOnlyWithDetectionOff)
     EXPECT_FALSE(options->encodingPopupButton()->isEnabled());
     QTest::mouseClick(options->sniffEncodingCheckbox(), Qt::LeftButton);
     EXPECT_TRUE(options->encodingPopupButton()->isEnabled());
-    options->encodingPopupButton()->selectWithNSStringEncoding(5); // ISO Latin 1
+    options->encodingPopupButton()->selectWithNSStringEncoding(
+        platform::stringEncodingFromNumber(5)); // ISO Latin 1
     chooseFiles(panel, {"latin.txt"});
 
     Vx5Document *document = Vx5Document::documentForPath(temporaryFolder() + "/latin.txt");
     ASSERT_TRUE(document);
     EXPECT_EQ(document->string(), QString::fromUtf8("caf\u00e9\n"));
-    EXPECT_EQ(document->openNSEncoding(), 5u);
+    EXPECT_EQ(platform::numberOf(document->openNSEncoding()), 5u);
     // The choice was for this open only.
     EXPECT_TRUE(defaults().boolForKey(QStringLiteral("Vx5SniffEncoding")));
 }

@@ -103,7 +103,7 @@ TEST_F(RemoteURL, HtmlOpensWithoutAQuestionAsAPlainUneditedDocument)
     EXPECT_FALSE(document->isRichText());
     EXPECT_FALSE(document->isDocumentEdited());
     EXPECT_TRUE(document->isUntitled());
-    EXPECT_EQ(document->openLineEndings(), 2u); // CR LF, for a save
+    EXPECT_EQ(numberOf(document->openLineEndings()), 2); // CR LF, for a save
     EXPECT_EQ(document->tabViewItem()->label(), QStringLiteral("page.html"));
     EXPECT_EQ(document->window()->windowTitle(), url + QStringLiteral("[*]"));
     EXPECT_EQ(controller()->recentRemoteUrls(), QList<QUrl>{QUrl(url)});

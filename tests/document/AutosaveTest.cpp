@@ -175,14 +175,15 @@ TEST_F(Autosave, CopyOfTextTheEncodingCannotHoldIsWrittenInUnicode)
 {
     const QByteArray shiftJIS("\x93\xfa\x96\x7b\n", 5); // 日本 in Shift_JIS
     Vx5Document *document = openDocument(QStringLiteral("sjis.txt"), shiftJIS);
-    ASSERT_EQ(document->openNSEncoding(), 8u);
+    ASSERT_EQ(platform::numberOf(document->openNSEncoding()), 8u);
     typeAndPause(document, QString::fromUtf8("éééééé"));
     ASSERT_TRUE(document->backupInfo());
-    const platform::DecodeResult decoded =
-        platform::Encodings::decode(contentsOf(document->backupInfo()->backupName()), 10);
+    const platform::DecodeResult decoded = platform::Encodings::decode(
+        contentsOf(document->backupInfo()->backupName()), platform::StringEncodings::Unicode);
     ASSERT_TRUE(decoded.ok);
     EXPECT_EQ(decoded.text, document->string());
-    EXPECT_EQ(document->openNSEncoding(), 8u) << "the document keeps its own encoding";
+    EXPECT_EQ(platform::numberOf(document->openNSEncoding()), 8u)
+        << "the document keeps its own encoding";
 }
 
 struct EndCase

@@ -268,8 +268,8 @@ TEST_F(DocumentRecords, SavedRecordsBringSelectionScrollBookmarksAndLinksBack)
     const QString path = makeFile(QStringLiteral("round trip.txt"), bytes);
     Vx5Document *document = open(path);
     ASSERT_TRUE(document);
-    ASSERT_EQ(document->openLineEndings(), 2u);
-    const quint32 encoding = document->openNSEncoding();
+    ASSERT_EQ(numberOf(document->openLineEndings()), 2);
+    const platform::StringEncoding encoding = document->openNSEncoding();
     const qsizetype second = document->string().indexOf(QString::fromUtf8("行 1\n"));
     const qsizetype third = document->string().indexOf(QString::fromUtf8("行 2\n"));
     document->setTabWidth(56);
@@ -305,7 +305,7 @@ TEST_F(DocumentRecords, SavedRecordsBringSelectionScrollBookmarksAndLinksBack)
     ASSERT_TRUE(reopened);
     EXPECT_TRUE(alertTitles().isEmpty());
     EXPECT_EQ(reopened->openNSEncoding(), encoding);
-    EXPECT_EQ(reopened->openLineEndings(), 2u);
+    EXPECT_EQ(numberOf(reopened->openLineEndings()), 2);
     EXPECT_EQ(reopened->tabWidth(), 56);
     EXPECT_EQ(reopened->initialSelectedRange(), (Range{400, 12}));
     EXPECT_EQ(reopened->initialScrollPosition(), scroll);

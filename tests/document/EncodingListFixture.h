@@ -28,11 +28,12 @@ protected:
 
     static platform::UserDefaults &defaults() { return platform::UserDefaults::standard(); }
     static Vx5EncodingManager &manager() { return Vx5EncodingManager::sharedInstance(); }
-    static QList<quint32> storedList(const QString &key = QStringLiteral("Vx5EnabledEncodings"))
+    static QList<platform::StringEncoding>
+    storedList(const QString &key = QStringLiteral("Vx5EnabledEncodings"))
     {
-        QList<quint32> list;
+        QList<platform::StringEncoding> list;
         for (const QVariant &value : defaults().arrayForKey(key))
-            list.append(quint32(value.toULongLong()));
+            list.append(platform::stringEncodingFromNumber(quint32(value.toULongLong())));
         return list;
     }
 };

@@ -22,8 +22,9 @@ using encodingdriving::chooseItem;
 using encodingdriving::panelRow;
 
 namespace {
-const QList<quint32> kFactoryList = {E::Unicode,     E::UTF8,     E::MacOSRoman, E::WindowsCP1252,
-                                     E::MacJapanese, E::ShiftJIS, E::ISO2022JP,  E::JapaneseEUC};
+const QList<platform::StringEncoding> kFactoryList = {
+    E::Unicode,     E::UTF8,     E::MacOSRoman, E::WindowsCP1252,
+    E::MacJapanese, E::ShiftJIS, E::ISO2022JP,  E::JapaneseEUC};
 
 QPushButton *panelButton(const char *name)
 {
@@ -68,8 +69,8 @@ TEST_F(EncodingLists, APopUpShowsTheOfferedListThenTheCommand)
     EXPECT_EQ(popUp.selectedNSStringEncoding(), platform::NoEncoding);
 
     popUp.selectWithNSStringEncoding(E::ShiftJIS);
-    EXPECT_EQ(storedList(), QList<quint32>{E::ShiftJIS});
-    EXPECT_EQ(popUp.encodings(), QList<quint32>{E::ShiftJIS});
+    EXPECT_EQ(storedList(), QList<platform::StringEncoding>{E::ShiftJIS});
+    EXPECT_EQ(popUp.encodings(), QList<platform::StringEncoding>{E::ShiftJIS});
     EXPECT_EQ(popUp.selectedNSStringEncoding(), E::ShiftJIS);
 }
 
@@ -98,10 +99,10 @@ TEST_F(EncodingLists, ARebuildSelectsTheDefaultOrElseTheFirstItem)
     struct Case
     {
         const char *name;
-        quint32 defaultEncoding;
-        quint32 htmlEncoding;
-        quint32 shown;
-        quint32 htmlShown;
+        platform::StringEncoding defaultEncoding;
+        platform::StringEncoding htmlEncoding;
+        platform::StringEncoding shown;
+        platform::StringEncoding htmlShown;
     };
     const Case cases[] = {
         {"both in the list", E::ShiftJIS, E::JapaneseEUC, E::ShiftJIS, E::JapaneseEUC},
@@ -109,8 +110,10 @@ TEST_F(EncodingLists, ARebuildSelectsTheDefaultOrElseTheFirstItem)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        defaults().setUnsignedInteger(QStringLiteral("Vx5DefaultEncodingValue"), c.defaultEncoding);
-        defaults().setUnsignedInteger(QStringLiteral("Vx5SaveHTMLEncoding"), c.htmlEncoding);
+        defaults().setUnsignedInteger(QStringLiteral("Vx5DefaultEncodingValue"),
+                                      platform::numberOf(c.defaultEncoding));
+        defaults().setUnsignedInteger(QStringLiteral("Vx5SaveHTMLEncoding"),
+                                      platform::numberOf(c.htmlEncoding));
         EncodingPopUpButton popUp;
         HTMLEncodingPopUpButton htmlPopUp;
         popUp.setCurrentIndex(3);
@@ -145,13 +148,13 @@ TEST_F(EncodingLists, ThePanelChecksTheOfferedListAndStoresItsChanges)
 
     EncodingPopUpButton popUp;
     QTest::mouseClick(panelButton("selectAll"), Qt::LeftButton);
-    const QList<quint32> all = Vx5EncodingManager::allAvailableStringEncodings();
+    const QList<platform::StringEncoding> all = Vx5EncodingManager::allAvailableStringEncodings();
     EXPECT_EQ(storedList(), all);
     EXPECT_EQ(popUp.encodings(), all);
 
     // Unchecking a row stores the rest in the panel's (sorted) order, not the factory order.
     panelRow(E::MacOSRoman)->setCheckState(Qt::Unchecked);
-    QList<quint32> rest = all;
+    QList<platform::StringEncoding> rest = all;
     rest.removeOne(E::MacOSRoman);
     EXPECT_EQ(storedList(), rest);
     EXPECT_EQ(popUp.encodings(), rest);

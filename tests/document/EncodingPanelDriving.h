@@ -11,11 +11,11 @@
 namespace encodingdriving {
 
 // The panel's row of the encoding; nullptr when it has none.
-inline QListWidgetItem *panelRow(quint32 encoding)
+inline QListWidgetItem *panelRow(platform::StringEncoding encoding)
 {
     QListWidget *list = Vx5EncodingsPanel::sharedPanel()->checklist();
     for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->data(Qt::UserRole).value<quint32>() == encoding)
+        if (list->item(i)->data(Qt::UserRole).value<quint32>() == platform::numberOf(encoding))
             return list->item(i);
     }
     return nullptr;

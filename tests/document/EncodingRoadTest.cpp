@@ -26,7 +26,7 @@ namespace {
 constexpr int kSaveTag = menutag::file::save;
 constexpr int kSaveAsTag = menutag::file::saveAs;
 
-QByteArray encoded(const QString &text, quint32 encoding)
+QByteArray encoded(const QString &text, platform::StringEncoding encoding)
 {
     return encodings::encode(text, encoding, false).bytes;
 }
@@ -79,9 +79,9 @@ TEST_F(EncodingRoad, AFileKeepsItsByteOrderMarkWhateverTheSettingsSay)
     struct Case
     {
         const char *name;
-        quint32 encoding; // how the file is written
-        QByteArray mark;  // its mark, when it has one
-        quint32 readAs;   // the encoding the document takes
+        platform::StringEncoding encoding; // how the file is written
+        QByteArray mark;                   // its mark, when it has one
+        platform::StringEncoding readAs;   // the encoding the document takes
     };
     const Case cases[] = {
         {"utf8", platform::StringEncodings::UTF8, "\xEF\xBB\xBF", platform::StringEncodings::UTF8},
@@ -136,7 +136,7 @@ TEST_F(EncodingRoad, SettingsDecideTheMarkOfNewFilesAndOfAChangedEncoding)
         const QByteArray beMark = settingsOn ? "\xFE\xFF" : "";
 
         defaults().setInteger(QStringLiteral("Vx5DefaultEncodingValue"),
-                              platform::StringEncodings::UTF8);
+                              platform::numberOf(platform::StringEncodings::UTF8));
         Vx5Document *fresh = untitled(QStringLiteral("new\n"));
         const QString newPath = path(QStringLiteral("new-%1.txt").arg(settingsOn));
         panelAnswers.push_back({true, newPath, platform::StringEncodings::UTF8});
@@ -170,10 +170,10 @@ TEST_F(EncodingRoad, SettingsDecideTheMarkOfNewFilesAndOfAChangedEncoding)
 TEST_F(EncodingRoad, PureAsciiFileOpensAsUtf8AndTakesTypedAccents)
 {
     defaults().setInteger(QStringLiteral("Vx5DefaultEncodingValue"),
-                          platform::StringEncodings::UTF8);
+                          platform::numberOf(platform::StringEncodings::UTF8));
     Vx5Document *document = open(QStringLiteral("ascii.txt"), "plain words\n");
     ASSERT_TRUE(document);
-    EXPECT_EQ(document->openNSEncoding(), quint32(platform::StringEncodings::UTF8));
+    EXPECT_EQ(document->openNSEncoding(), platform::StringEncodings::UTF8);
     type(document, QStringLiteral("\u00e9"));
     chooseSave(document);
     settle();
@@ -187,10 +187,10 @@ TEST_F(EncodingRoad, PureAsciiFileOpensAsUtf8AndTakesTypedAccents)
 TEST_F(EncodingRoad, PureAsciiFileStaysAsciiWhereTheDefaultIsAnother)
 {
     defaults().setInteger(QStringLiteral("Vx5DefaultEncodingValue"),
-                          platform::StringEncodings::ShiftJIS);
+                          platform::numberOf(platform::StringEncodings::ShiftJIS));
     Vx5Document *document = open(QStringLiteral("ascii.txt"), "plain words\n");
     ASSERT_TRUE(document);
-    EXPECT_EQ(document->openNSEncoding(), quint32(platform::StringEncodings::ASCII));
+    EXPECT_EQ(document->openNSEncoding(), platform::StringEncodings::ASCII);
     closeAll(document);
 }
 
@@ -222,7 +222,7 @@ TEST_F(EncodingRoad, EncodingStoredWithTheFileComesBeforeTheAttributeAndTheBytes
         SCOPED_TRACE(c.name);
         const QString file = makeFile(QString::fromLatin1(c.name) + ".txt", shiftJIS);
         OtherAttributeRecord record;
-        record.encoding = platform::StringEncodings::WindowsCP1252;
+        record.encoding = platform::numberOf(platform::StringEncodings::WindowsCP1252);
         record.md5Digest = digestMD5For(c.store == StaleFork ? QByteArray("other") : shiftJIS);
         if (c.store == Fork || c.store == StaleFork) {
             ASSERT_FALSE(ResourceForkAttributes::saveOtherAttribute(file, record));
@@ -286,7 +286,7 @@ TEST_F(EncodingRoad, HalfWidthKatakanaInShiftJISIsReadAsKana)
     EXPECT_EQ(document->string(),
               QStringLiteral("\uff83\uff9e\uff70\uff80\uff8d\uff9e\uff70\uff7d\n"
                              "\uff76\uff80\uff76\uff85\n"));
-    EXPECT_EQ(document->openNSEncoding(), quint32(platform::StringEncodings::ShiftJIS));
+    EXPECT_EQ(document->openNSEncoding(), platform::StringEncodings::ShiftJIS);
     closeAll(document);
 }
 

@@ -310,7 +310,8 @@ TEST_F(HTMLPreview, ViewSourceShowsTheRichTextsHTMLAsANewUntitledPlainDocument)
         << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("<html"), Qt::CaseInsensitive));
     EXPECT_EQ(source->openNSEncoding(),
-              quint32(defaults().unsignedIntegerForKey(settingskey::saveHtmlEncoding)));
+              platform::stringEncodingFromNumber(
+                  quint32(defaults().unsignedIntegerForKey(settingskey::saveHtmlEncoding))));
     EXPECT_FALSE(menudriving::isEnabled(source, menutag::html::viewSource)) << "plain text";
 }
 

@@ -162,7 +162,8 @@ TEST_F(LayoutModes, ASavedRichFileBecomesAnUntitledEditedTextFile)
     EXPECT_TRUE(document->window()->windowTitle().startsWith(QStringLiteral("letter.txt")))
         << qPrintable(document->window()->windowTitle());
     EXPECT_EQ(document->openNSEncoding(),
-              quint32(defaults().integerForKey(QStringLiteral("Vx5DefaultEncodingValue"))));
+              platform::stringEncodingFromNumber(
+                  quint32(defaults().integerForKey(QStringLiteral("Vx5DefaultEncodingValue")))));
 }
 
 TEST_F(LayoutModes, TabWidthMovesTheTabsOfThePlainTextAndOnlyTheSelectedRichParagraphs)

@@ -78,7 +78,7 @@ TEST_F(MainRoad, OpenedFileKeepsItsEncodingAndLineEndingsWhenSavedAgain)
         Vx5DocumentController::sharedDocumentController()->openFile(path, nullptr);
     ASSERT_TRUE(document);
     EXPECT_EQ(document->string(), QString::fromUtf8("日本語\nline 2\n"));
-    EXPECT_EQ(document->openLineEndings(), 2u);
+    EXPECT_EQ(numberOf(document->openLineEndings()), 2);
     EXPECT_FALSE(document->isDocumentEdited());
 
     document->saveDocument();

@@ -45,7 +45,7 @@ protected:
         }
         FAIL() << title.toStdString();
     }
-    static void chooseEncoding(Vx5RevertSheet *sheet, quint32 encoding)
+    static void chooseEncoding(Vx5RevertSheet *sheet, platform::StringEncoding encoding)
     {
         auto *popup = sheet->findChild<EncodingPopUpButton *>(QStringLiteral("popEncoding"));
         ASSERT_TRUE(popup);
@@ -111,7 +111,8 @@ TEST_F(RevertSheet, UndecodablePreviewShowsQuestionMarksAndRevertStillRuns)
     const QString text = document->string();
     Vx5RevertSheet *sheet = showSheet(document);
     ASSERT_TRUE(sheet);
-    chooseEncoding(sheet, 1); // ASCII cannot decode the accent's bytes
+    chooseEncoding(sheet,
+                   platform::StringEncodings::ASCII); // ASCII cannot decode the accent's bytes
     EXPECT_EQ(sheet->previewText(), QStringLiteral("????"));
     answerAlerts({0});
     clickButton(sheet, QStringLiteral("Revert"));

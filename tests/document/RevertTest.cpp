@@ -168,16 +168,16 @@ TEST_F(Revert, SheetPreviewsAndRevertsWithTheChosenEncoding)
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(sheet->message(), QStringLiteral("Revert to saved version of \"latin.txt\"."));
-    EXPECT_EQ(sheet->selectedEncoding(), 4u);
+    EXPECT_EQ(platform::numberOf(sheet->selectedEncoding()), 4u);
     EXPECT_EQ(sheet->previewText(), QString::fromUtf8("café\n"));
 
-    sheet->selectEncoding(5); // ISO Latin 1
+    sheet->selectEncoding(platform::StringEncodings::ISOLatin1); // ISO Latin 1
     sheet->updatePreView();
     EXPECT_EQ(sheet->previewText(), QString::fromUtf8("cafÃ©\n"));
     sheet->revertClicked();
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(document->string(), QString::fromUtf8("cafÃ©\n"));
-    EXPECT_EQ(document->revertEncoding(), 5u);
+    EXPECT_EQ(platform::numberOf(document->revertEncoding()), 5u);
     EXPECT_FALSE(document->isDocumentEdited());
 }
 

@@ -245,7 +245,8 @@ TEST_F(SaveAccessories, PlainTextInTheRichPanelAsksBeforeConverting)
             EXPECT_EQ(readBytes(path(QStringLiteral("plain.txt"))), "to plain");
             EXPECT_EQ(document->revertDocumentType(), DocumentTypePlainText);
             EXPECT_EQ(document->revertEncoding(),
-                      quint32(defaults().integerForKey(QStringLiteral("Vx5DefaultEncodingValue"))));
+                      platform::stringEncodingFromNumber(quint32(
+                          defaults().integerForKey(QStringLiteral("Vx5DefaultEncodingValue")))));
         }
     }
 }
@@ -271,7 +272,7 @@ TEST_F(SaveAccessories, AnEncodingOutsideTheListJoinsItAndIsSelected)
     auto *popUp = panel->findChild<EncodingPopUpButton *>(QStringLiteral("popupEncoding"));
     ASSERT_TRUE(popUp);
 
-    const QList<quint32> offered{E::ShiftJIS, E::MacOSRoman, E::UTF8};
+    const QList<platform::StringEncoding> offered{E::ShiftJIS, E::MacOSRoman, E::UTF8};
     EXPECT_EQ(popUp->encodings(), offered);
     EXPECT_EQ(popUp->selectedNSStringEncoding(), E::UTF8);
     EXPECT_EQ(manager.enabledEncodings(), offered);

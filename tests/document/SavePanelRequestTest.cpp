@@ -10,11 +10,12 @@ using namespace platform::StringEncodings;
 
 TEST(SavePanelEncodings, DisablesItemsThatCannotHoldTheText)
 {
-    const QList<quint32> items = {Unicode, UTF8, MacOSRoman, ShiftJIS, NonLossyASCII, ASCII};
+    const QList<platform::StringEncoding> items = {Unicode,  UTF8,          MacOSRoman,
+                                                   ShiftJIS, NonLossyASCII, ASCII};
     struct Case
     {
         const char *text;
-        QList<quint32> disabled;
+        QList<platform::StringEncoding> disabled;
     };
     const Case cases[] = {
         {"plain ascii", {}},
@@ -30,16 +31,18 @@ TEST(SavePanelEncodings, DisablesItemsThatCannotHoldTheText)
 
 TEST(SavePanelEncodings, LeavesEveryItemEnabledFromTheLimitOn)
 {
-    const QList<quint32> items = {UTF8, ASCII, MacOSRoman, ShiftJIS}; // 4 items
+    const QList<platform::StringEncoding> items = {UTF8, ASCII, MacOSRoman, ShiftJIS}; // 4 items
     const QString below = QString(kEncodingTestLimit / 4 - 1, QChar(0x65e5));
     const QString atLimit = QString(kEncodingTestLimit / 4, QChar(0x65e5));
-    EXPECT_EQ(encodingsThatCannotHold(items, below, {}), (QList<quint32>{ASCII, MacOSRoman}));
+    EXPECT_EQ(encodingsThatCannotHold(items, below, {}),
+              (QList<platform::StringEncoding>{ASCII, MacOSRoman}));
     EXPECT_TRUE(encodingsThatCannotHold(items, atLimit, {}).isEmpty());
 }
 
 TEST(SavePanelEncodings, SelectedEncodingMissingFromTheOfferedListIsAppended)
 {
-    EXPECT_EQ(encodingPopUpItems({UTF8, ShiftJIS}, ShiftJIS), (QList<quint32>{UTF8, ShiftJIS}));
+    EXPECT_EQ(encodingPopUpItems({UTF8, ShiftJIS}, ShiftJIS),
+              (QList<platform::StringEncoding>{UTF8, ShiftJIS}));
     EXPECT_EQ(encodingPopUpItems({UTF8, ShiftJIS}, MacOSRoman),
-              (QList<quint32>{UTF8, ShiftJIS, MacOSRoman}));
+              (QList<platform::StringEncoding>{UTF8, ShiftJIS, MacOSRoman}));
 }

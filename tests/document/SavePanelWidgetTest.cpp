@@ -29,7 +29,7 @@ SavePanelRequest plainTextRequest(const QString &folder, const QString &fileName
     request.encodings = {UTF8, ShiftJIS, MacOSRoman};
     request.disabledEncodings = {MacOSRoman};
     request.encoding = ShiftJIS;
-    request.lineEndings = 2;
+    request.lineEndings = LineEndingCRLF;
     request.attachResource = false;
     return request;
 }
@@ -45,7 +45,7 @@ TEST(SavePanelWidget, AccessoryShowsTheRequestAndThePanelAnswersTheChoice)
     auto *encodings = accessory->findChild<QComboBox *>(QStringLiteral("popupEncoding"));
     auto *lineEndings = accessory->findChild<QComboBox *>(QStringLiteral("popupLineEndings"));
     ASSERT_TRUE(encodings && lineEndings);
-    EXPECT_EQ(encodings->currentData().value<quint32>(), ShiftJIS);
+    EXPECT_EQ(encodings->currentData().value<quint32>(), platform::numberOf(ShiftJIS));
     auto *model = qobject_cast<QStandardItemModel *>(encodings->model());
     EXPECT_TRUE(model->item(0)->isEnabled());
     EXPECT_FALSE(model->item(2)->isEnabled()); // Mac Roman cannot hold the text
@@ -60,7 +60,7 @@ TEST(SavePanelWidget, AccessoryShowsTheRequestAndThePanelAnswersTheChoice)
     EXPECT_TRUE(answer.accepted);
     EXPECT_EQ(QFileInfo(answer.path).fileName(), QStringLiteral("a.txt"));
     EXPECT_EQ(answer.encoding, UTF8);
-    EXPECT_EQ(answer.lineEndings, 3u);
+    EXPECT_EQ(numberOf(answer.lineEndings), 3u);
     EXPECT_TRUE(answer.attachResource);
 }
 

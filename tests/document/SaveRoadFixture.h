@@ -27,15 +27,16 @@ public: // the tables of cases arrange through these
     // One answer of the save panel; the encoding and line endings default to the panel's own.
     struct PanelAnswer
     {
-        PanelAnswer(bool accepted, const QString &path, std::optional<quint32> encoding = {},
-                    std::optional<quint32> lineEndings = {})
+        PanelAnswer(bool accepted, const QString &path,
+                    std::optional<platform::StringEncoding> encoding = {},
+                    std::optional<LineEnding> lineEndings = {})
             : accepted(accepted), path(path), encoding(encoding), lineEndings(lineEndings)
         {
         }
         bool accepted = true;
         QString path;
-        std::optional<quint32> encoding;
-        std::optional<quint32> lineEndings;
+        std::optional<platform::StringEncoding> encoding;
+        std::optional<LineEnding> lineEndings;
         int formatTag = 0; // the item of the rich or package accessory
     };
     // How a save ended: the number of whenDone calls and the last value given.

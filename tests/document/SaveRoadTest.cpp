@@ -90,7 +90,7 @@ TEST_F(SaveRoad, UnknownEncodingIsSavedInTheDefaultEncodingWithoutAQuestion)
 {
     struct Case
     {
-        qint64 defaultEncoding;
+        platform::StringEncoding defaultEncoding;
         const char *text;
         QByteArray bytes;
     };
@@ -102,7 +102,8 @@ TEST_F(SaveRoad, UnknownEncodingIsSavedInTheDefaultEncodingWithoutAQuestion)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        defaults().setInteger(QStringLiteral("Vx5DefaultEncodingValue"), c.defaultEncoding);
+        defaults().setInteger(QStringLiteral("Vx5DefaultEncodingValue"),
+                              platform::numberOf(c.defaultEncoding));
         Vx5Document *document = open(QStringLiteral("unknown.txt"), "");
         ASSERT_TRUE(document);
         document->setOpenNSEncoding(platform::NoEncoding);
@@ -122,8 +123,8 @@ TEST_F(SaveRoad, PanelChoiceOfEncodingAndLineEndingsIsWritten)
 {
     struct Case
     {
-        quint32 encoding;
-        quint32 lineEndings;
+        platform::StringEncoding encoding;
+        int lineEndings;
         QByteArray bytes;
     };
     const Case cases[] = {
@@ -136,13 +137,13 @@ TEST_F(SaveRoad, PanelChoiceOfEncodingAndLineEndingsIsWritten)
         SCOPED_TRACE(row);
         const QString target = path(QStringLiteral("out%1.txt").arg(row++));
         Vx5Document *document = untitled(QString::fromUtf8("\u65e5\n\u672c\n"));
-        panelAnswers.push_back({true, target, c.encoding, c.lineEndings});
+        panelAnswers.push_back({true, target, c.encoding, lineEndingFromNumber(c.lineEndings)});
         Done done;
         save(document, done);
         EXPECT_TRUE(done.saved);
         EXPECT_EQ(readBytes(target), c.bytes);
         EXPECT_EQ(document->revertEncoding(), c.encoding);
-        EXPECT_EQ(document->openLineEndings(), c.lineEndings);
+        EXPECT_EQ(numberOf(document->openLineEndings()), c.lineEndings);
     }
 }
 

@@ -34,8 +34,8 @@ protected:
         QString name;
         QString text;
         bool edited;
-        quint32 encoding;
-        quint32 lineEndings;
+        platform::StringEncoding encoding;
+        LineEnding lineEndings;
         bool operator==(const DocumentState &) const = default;
     };
     static DocumentState stateOf(Vx5Document *document)
@@ -77,7 +77,8 @@ TEST_F(SaveSelection, RecordDropsWindowAndBookmarkKeysAndCarriesTheChosenEncodin
 {
     Vx5Document *document = open(QStringLiteral("record.txt"), "one two three\n");
     ASSERT_TRUE(document);
-    PanelAnswer answer{true, path(QStringLiteral("piece.txt")), quint32(0x94000100)};
+    PanelAnswer answer{true, path(QStringLiteral("piece.txt")),
+                       platform::stringEncodingFromNumber(0x94000100)};
     panelAnswers.push_back(answer);
     ASSERT_TRUE(saveSelection(document, Range{4, 3}));
     const auto record =
@@ -100,7 +101,7 @@ TEST_F(SaveSelection, TextTheEncodingCannotHoldAsksFirst)
     struct Case
     {
         int answer;
-        quint32 panelEncoding;
+        platform::StringEncoding panelEncoding;
         QByteArray written;
     };
     const Case cases[] = {{0, UTF8, "line 2\r\nx\xF0\x9F\x98\x80"}, {1, ShiftJIS, "line 2\r\nx?"}};

@@ -48,7 +48,7 @@ TEST_F(SavingEndToEnd, SelectionAsEucJpThenSaveAllAndQuit)
     settle();
     EXPECT_EQ(readBytes(path(QStringLiteral("part.txt"))), kEucJPPart);
     EXPECT_FALSE(japanese->isDocumentEdited());
-    EXPECT_EQ(japanese->openNSEncoding(), 8u);
+    EXPECT_EQ(platform::numberOf(japanese->openNSEncoding()), 8u);
 
     // Save All over two edited documents, then the review finds nothing left to ask.
     Vx5Document *other = open(QStringLiteral("other.txt"), "other\n");

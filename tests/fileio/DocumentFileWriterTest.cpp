@@ -4,6 +4,7 @@
 #include "fileio/RichTextWriter.h"
 #include "platform/Encodings.h"
 #include "platform/FinderInfo.h"
+#include "support/EncodingNumbersInTests.h"
 
 #include "support/FileTestHelpers.h"
 
@@ -53,7 +54,7 @@ TEST_F(DocumentFileWriterTest, PlainTextInEveryEncodingAndLineEnding)
 {
     struct Row
     {
-        quint32 encoding;
+        platform::StringEncoding encoding;
         int lineEndings;
         bool utf8Mark, utf16Mark;
         QString text;
@@ -79,7 +80,7 @@ TEST_F(DocumentFileWriterTest, PlainTextInEveryEncodingAndLineEnding)
     for (const Row &row : rows) {
         SaveRequest request = this->request("out.txt", row.text);
         request.format.encoding = row.encoding;
-        request.format.lineEndings = row.lineEndings;
+        request.format.lineEndings = lineEndingFromNumber(row.lineEndings);
         request.utf8WithBOM = row.utf8Mark;
         request.utf16WithBOM = row.utf16Mark;
         const SaveResult result = save(request);
@@ -94,7 +95,7 @@ TEST_F(DocumentFileWriterTest, TheFilesOwnMarkOverridesTheSettings)
     namespace E = platform::StringEncodings;
     struct Row
     {
-        quint32 encoding;
+        platform::StringEncoding encoding;
         std::optional<bool> fileMark;
         bool settings;
         QByteArray bytes;

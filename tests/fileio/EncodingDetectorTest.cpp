@@ -3,6 +3,7 @@
 #include "fileio/Vx5EncodingDetector.h"
 #include "fileio/Vx5EncodingManager.h"
 #include "fileio/Vx5EncodingQuestions.h"
+#include "support/EncodingNumbersInTests.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -11,7 +12,7 @@
 
 namespace {
 
-const quint32 macJapanese = 0x80000001;
+const platform::StringEncoding macJapanese = platform::stringEncodingFromNumber(0x80000001);
 
 class FakeQuestions : public Vx5EncodingQuestions
 {
@@ -32,11 +33,14 @@ public:
         offered = {numberOf(cf)};
         return answer;
     }
-    qint64 showSniffSelect(const QString &fileName, const QList<quint32> &encodings,
+    qint64 showSniffSelect(const QString &fileName,
+                           const QList<platform::StringEncoding> &encodings,
                            const QByteArray &) override
     {
         asked = "select:" + fileName;
-        offered = encodings;
+        offered.clear();
+        for (platform::StringEncoding encoding : encodings)
+            offered.append(platform::numberOf(encoding));
         return answer;
     }
 };
@@ -67,7 +71,7 @@ TEST(EncodingDetector, JapaneseFixturesWithoutDialogs)
     struct Row
     {
         const char *file;
-        quint32 expected;
+        platform::StringEncoding expected;
     };
     const Row rows[] = {
         {"long-cp932-crlf.txt", platform::StringEncodings::ShiftJIS},
@@ -105,7 +109,7 @@ TEST(EncodingDetector, HalfWidthKatakanaAndEucKanjiShareBytes)
     struct Row
     {
         QString text;
-        quint32 encoding; // written in, and expected back
+        platform::StringEncoding encoding; // written in, and expected back
     };
     const Row rows[] = {
         {QStringLiteral("\uff8a\uff9f\uff7f\uff7a\uff9d\n"),

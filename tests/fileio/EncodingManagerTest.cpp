@@ -2,6 +2,7 @@
 #include "fileio/Vx5EncodingManager.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "support/EncodingNumbersInTests.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
@@ -30,13 +31,13 @@ protected:
 TEST_F(EncodingManagerTest, FactoryLists)
 {
     EXPECT_EQ(Vx5EncodingManager::factoryEnabledEncodings(),
-              (QList<quint32>{10, 4, 30, 12, 0x80000001, 8, 21, 3}));
+              encodingList({10, 4, 30, 12, 0x80000001, 8, 21, 3}));
     EXPECT_EQ(Vx5EncodingManager::factoryEnabledSniffers(),
-              (QList<quint32>{10, 4, 0x80000001, 8, 21, 3}));
+              encodingList({10, 4, 0x80000001, 8, 21, 3}));
     Vx5EncodingManager manager(defaults, center);
     EXPECT_EQ(manager.enabledEncodings(), Vx5EncodingManager::factoryEnabledEncodings());
-    const QList<quint32> sniffers = Vx5EncodingManager::allAvailableSniffers();
-    EXPECT_EQ(sniffers.first(), 10u);
+    const QList<platform::StringEncoding> sniffers = Vx5EncodingManager::allAvailableSniffers();
+    EXPECT_EQ(platform::numberOf(sniffers.first()), 10u);
     EXPECT_EQ(sniffers.size(), 18);
 }
 
@@ -53,11 +54,12 @@ TEST_F(EncodingManagerTest, ChangesStoreAndPost)
 
     manager.addEncodingToList(platform::StringEncodings::JapaneseEUC);
     manager.addEncodingToList(platform::NoEncoding);
-    EXPECT_EQ(manager.enabledEncodings(), QList<quint32>{platform::StringEncodings::JapaneseEUC});
+    EXPECT_EQ(manager.enabledEncodings(),
+              QList<platform::StringEncoding>{platform::StringEncodings::JapaneseEUC});
     EXPECT_EQ(posted, 2);
 
-    manager.encodingsListChanged({4, quint32(-1), 3});
-    EXPECT_EQ(manager.enabledEncodings(), (QList<quint32>{4, 3}));
+    manager.encodingsListChanged(encodingList({4, quint32(-1), 3}));
+    EXPECT_EQ(manager.enabledEncodings(), encodingList({4, 3}));
 
     manager.selectAll();
     EXPECT_EQ(manager.enabledEncodings(), Vx5EncodingManager::allAvailableStringEncodings());

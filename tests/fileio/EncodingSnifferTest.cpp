@@ -15,7 +15,8 @@ struct Sniffed
     QList<quint32> hits;
 };
 
-Sniffed sniff(const QByteArray &bytes, const QList<quint32> &enabled, bool filter = true)
+Sniffed sniff(const QByteArray &bytes, const QList<platform::StringEncoding> &enabled,
+              bool filter = true)
 {
     EncodingSniffer sniffer;
     sniffer.enableRows(enabled);
@@ -23,9 +24,9 @@ Sniffed sniff(const QByteArray &bytes, const QList<quint32> &enabled, bool filte
     return {result, sniffer.hitEncodings()};
 }
 
-const QList<quint32> factory = Vx5EncodingManager::factoryEnabledSniffers();
-const QList<quint32> unicodeOnly = {platform::StringEncodings::Unicode,
-                                    platform::StringEncodings::UTF8};
+const QList<platform::StringEncoding> factory = Vx5EncodingManager::factoryEnabledSniffers();
+const QList<platform::StringEncoding> unicodeOnly = {platform::StringEncodings::Unicode,
+                                                     platform::StringEncodings::UTF8};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "fileio/JapaneseFixUps.h"
 #include "fileio/EncodingAdapter.h"
 #include "fileio/EncodingFitness.h"
+#include "support/EncodingNumbersInTests.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ TEST(JapaneseFixUps, FullWidthTildeOnlyFromLegacyJapanese)
 {
     struct Row
     {
-        quint32 encoding;
+        platform::StringEncoding encoding;
         int replaced;
     };
     const Row rows[] = {
@@ -35,7 +36,7 @@ TEST(JapaneseFixUps, YenAndOverline)
 {
     struct Row
     {
-        quint32 encoding;
+        platform::StringEncoding encoding;
         bool yen;
         bool overline;
     };
@@ -82,11 +83,14 @@ TEST(EncodingFitness, IncompatibleCharacters)
 
 TEST(EncodingFitness, PercentEscaping)
 {
-    EXPECT_EQ(URLStringInEncoding("a b%\x10<\n", platform::StringEncodings::UTF8, 1),
+    EXPECT_EQ(URLStringInEncoding("a b%\x10<\n", platform::StringEncodings::UTF8, LineEndingCR),
               QByteArray("a%20b%\x10%3C%0D"));
-    EXPECT_EQ(URLStringInEncoding("\n", platform::StringEncodings::UTF8, 2), QByteArray("%0D%0A"));
-    EXPECT_EQ(URLStringInEncoding("\n", platform::StringEncodings::UTF8, 3), QByteArray("%0A"));
-    EXPECT_EQ(URLStringInEncoding(QString::fromUtf8("\u00E9"), platform::StringEncodings::UTF8, 3),
+    EXPECT_EQ(URLStringInEncoding("\n", platform::StringEncodings::UTF8, LineEndingCRLF),
+              QByteArray("%0D%0A"));
+    EXPECT_EQ(URLStringInEncoding("\n", platform::StringEncodings::UTF8, LineEndingLF),
+              QByteArray("%0A"));
+    EXPECT_EQ(URLStringInEncoding(QString::fromUtf8("\u00E9"), platform::StringEncodings::UTF8,
+                                  LineEndingLF),
               QByteArray("%C3%A9"));
 }
 

@@ -7,7 +7,7 @@ TEST(LineEndings, CountedInBytes)
     struct Row
     {
         QByteArray bytes;
-        int expected;
+        LineEnding expected;
     };
     const Row rows[] = {
         {"a\rb\rc\r\nd", LineEndingCR}, // two lone CR beat one CRLF
@@ -28,7 +28,7 @@ TEST(LineEndings, CountedInText)
     struct Row
     {
         QString text;
-        int expected;
+        LineEnding expected;
     };
     const Row rows[] = {
         {"a\rb\rc\r\nd", LineEndingCR}, {"a\rb\nc", LineEndingCR},

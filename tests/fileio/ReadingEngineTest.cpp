@@ -6,6 +6,7 @@
 #include "fileio/Vx5EncodingQuestions.h"
 #include "fileio/Vx5FormatReaders.h"
 #include "fileio/Vx5ReadingEngine.h"
+#include "support/EncodingNumbersInTests.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -37,7 +38,8 @@ public:
     {
         return ++asked, -1;
     }
-    qint64 showSniffSelect(const QString &, const QList<quint32> &, const QByteArray &) override
+    qint64 showSniffSelect(const QString &, const QList<platform::StringEncoding> &,
+                           const QByteArray &) override
     {
         return ++asked, -1;
     }
@@ -73,12 +75,12 @@ TEST_F(ReadingEngineTest, PlainTextFixturesBothForms)
     struct Row
     {
         const char *file;
-        quint32 encoding;
-        int lineEndings;
+        platform::StringEncoding encoding;
+        LineEnding lineEndings;
     };
     const Row rows[] = {
         {"long-cp932-crlf.txt", platform::StringEncodings::ShiftJIS, LineEndingCRLF},
-        {"long-sjis-cr.txt", 0x80000001, LineEndingCR},
+        {"long-sjis-cr.txt", platform::StringEncodings::MacJapanese, LineEndingCR},
         {"long-eucjp.txt", platform::StringEncodings::JapaneseEUC, LineEndingLF},
         {"long-iso2022jp.txt", platform::StringEncodings::ISO2022JP, LineEndingLF},
         {"long-utf16le-bom.txt", platform::StringEncodings::Unicode, LineEndingLF},
@@ -187,7 +189,7 @@ TEST_F(ReadingEngineTest, RecordedEncodingNeedsTheFileDigest)
         for (const bool recordMatches : {true, false}) {
             const QString path = write("recorded.txt", bytes);
             OtherAttributeRecord record;
-            record.encoding = platform::StringEncodings::WindowsCP1252;
+            record.encoding = platform::numberOf(platform::StringEncodings::WindowsCP1252);
             record.md5Digest = digestMD5For(recordMatches ? bytes : bytes + "x");
             ASSERT_FALSE(ResourceForkAttributes::saveOtherAttribute(path, record));
             const ReadResult result = engine.loadFromPath(path);

@@ -18,12 +18,12 @@ TEST(TextEncodingAttribute, ValuesReadAndWritten)
     };
     const Row rows[] = {
         {"SHIFT_JIS;2561", qint64(encodings::cocoaFromCF(platform::CFStringEncodings::ShiftJIS))},
-        {"UTF-8;134217984", platform::StringEncodings::UTF8},
-        {"EUC-JP;2336", platform::StringEncodings::JapaneseEUC},
+        {"UTF-8;134217984", qint64(platform::StringEncodings::UTF8)},
+        {"EUC-JP;2336", qint64(platform::StringEncodings::JapaneseEUC)},
         {"UTF-8;12x", -1}, // not all digits: ignored
         {"UTF-8;", -1},
         {"UTF-8;-4", -1},
-        {"UTF-8", platform::StringEncodings::UTF8}, // a name alone is taken when known
+        {"UTF-8", qint64(platform::StringEncodings::UTF8)}, // a name alone is taken when known
         {"nonsense", -1},
         {"X;99999", -1}, // a number no codec stands for
     };

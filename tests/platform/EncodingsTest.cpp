@@ -1,4 +1,5 @@
 #include "platform/Encodings.h"
+#include "support/EncodingNumbersInTests.h"
 
 #include "support/TestSupport.h"
 
@@ -43,7 +44,7 @@ TEST(Encodings, CocoaAndCoreFoundationNumbers)
         {StringEncodings::MacJapanese, 0x0001},
         {StringEncodings::JIS_ShiftJIS, 0x0A01},
         {StringEncodings::UTF16BigEndian, 0x10000100},
-        {0x80000A06, 0x0A06},
+        {stringEncodingFromNumber(0x80000A06), 0x0A06},
     };
     for (const Row &row : rows) {
         EXPECT_EQ(numberOf(Encodings::cfEncoding(row.cocoa)), row.cf) << row.cocoa;
@@ -51,7 +52,7 @@ TEST(Encodings, CocoaAndCoreFoundationNumbers)
             << row.cf;
     }
     EXPECT_EQ(Encodings::cfEncoding(NoEncoding), NoEncoding);
-    EXPECT_EQ(Encodings::cfEncoding(0), NoEncoding);
+    EXPECT_EQ(Encodings::cfEncoding(stringEncodingFromNumber(0)), NoEncoding);
     EXPECT_EQ(Encodings::stringEncoding(NoEncoding), NoEncoding);
 }
 
@@ -113,7 +114,7 @@ TEST(Encodings, NamesAndLookups)
             << row.query;
     EXPECT_EQ(Encodings::ianaName(StringEncodings::UTF8), "UTF-8");
     EXPECT_EQ(Encodings::ianaName(StringEncodings::JIS_ShiftJIS), "Shift_JIS");
-    EXPECT_EQ(Encodings::ianaName(0x12345), "");
+    EXPECT_EQ(Encodings::ianaName(stringEncodingFromNumber(0x12345)), "");
     EXPECT_EQ(Encodings::name(StringEncodings::MacJapanese), "Japanese (Mac OS)");
     const EncodingInfo *byName = Encodings::infoForName(u"Japanese (EUC)");
     ASSERT_NE(byName, nullptr);
@@ -262,7 +263,7 @@ TEST(Encodings, DecodingReportsTheFirstBadByte)
         EXPECT_FALSE(result.ok) << hex(row.bytes);
         EXPECT_EQ(result.errorOffset, row.offset) << hex(row.bytes);
     }
-    EXPECT_FALSE(Encodings::decode("abc", 0x12345).ok);
+    EXPECT_FALSE(Encodings::decode("abc", stringEncodingFromNumber(0x12345)).ok);
 }
 
 TEST(Encodings, EncodingReportsLossInsteadOfSubstituting)

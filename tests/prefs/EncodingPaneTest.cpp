@@ -22,21 +22,22 @@
 namespace E = platform::StringEncodings;
 
 namespace {
-QList<quint32> rowsOf(const QListWidget *list, bool checkedOnly)
+QList<platform::StringEncoding> rowsOf(const QListWidget *list, bool checkedOnly)
 {
-    QList<quint32> rows;
+    QList<platform::StringEncoding> rows;
     for (int i = 0; i < list->count(); ++i) {
         if (!checkedOnly || list->item(i)->checkState() == Qt::Checked)
-            rows.append(list->item(i)->data(Qt::UserRole).value<quint32>());
+            rows.append(platform::stringEncodingFromNumber(
+                list->item(i)->data(Qt::UserRole).value<quint32>()));
     }
     return rows;
 }
 
-QVariantList numbers(std::initializer_list<quint32> list)
+QVariantList numbers(std::initializer_list<platform::StringEncoding> list)
 {
     QVariantList values;
-    for (quint32 number : list)
-        values.append(QVariant::fromValue<qulonglong>(number));
+    for (platform::StringEncoding encoding : list)
+        values.append(QVariant::fromValue<qulonglong>(platform::numberOf(encoding)));
     return values;
 }
 
@@ -63,11 +64,12 @@ protected:
         return qobject_cast<Vx5Encoding2PrefView *>(activeView());
     }
     static platform::UserDefaults &defaults() { return platform::UserDefaults::standard(); }
-    static QList<quint32> storedList(const QString &key = QStringLiteral("Vx5EnabledEncodings"))
+    static QList<platform::StringEncoding>
+    storedList(const QString &key = QStringLiteral("Vx5EnabledEncodings"))
     {
-        QList<quint32> list;
+        QList<platform::StringEncoding> list;
         for (const QVariant &value : defaults().arrayForKey(key))
-            list.append(quint32(value.toULongLong()));
+            list.append(platform::stringEncodingFromNumber(quint32(value.toULongLong())));
         return list;
     }
 };
@@ -79,10 +81,10 @@ TEST_F(EncodingPane, TheSnifferChecklistKeepsTheDetectionTableOrder)
     Vx5Encoding2PrefView *opened = openPane();
     ASSERT_TRUE(opened);
     Vx5Encoding2PrefView &pane = *opened;
-    const QList<quint32> table = Vx5Encoding2PrefView::allAvailableSniffers();
+    const QList<platform::StringEncoding> table = Vx5Encoding2PrefView::allAvailableSniffers();
     EXPECT_EQ(rowsOf(pane.snifferMatrix(), false), table);
-    QList<quint32> expected;
-    for (quint32 encoding : table) {
+    QList<platform::StringEncoding> expected;
+    for (platform::StringEncoding encoding : table) {
         if (encoding == E::JapaneseEUC || encoding == E::UTF8 || encoding == E::ShiftJIS)
             expected.append(encoding);
     }
@@ -92,7 +94,7 @@ TEST_F(EncodingPane, TheSnifferChecklistKeepsTheDetectionTableOrder)
     QListWidgetItem *row = pane.snifferMatrix()->item(int(table.indexOf(E::MacJapanese)));
     row->setCheckState(Qt::Checked);
     expected.clear();
-    for (quint32 encoding : table) {
+    for (platform::StringEncoding encoding : table) {
         if (encoding == E::JapaneseEUC || encoding == E::UTF8 || encoding == E::ShiftJIS ||
             encoding == E::MacJapanese)
             expected.append(encoding);
@@ -110,7 +112,8 @@ TEST_F(EncodingPane, TurningDetectionOffDisablesTheChecklistAndKeepsIt)
     click(pane.chkBoxSniffOrNot());
     EXPECT_FALSE(pane.snifferMatrix()->isEnabled());
     EXPECT_EQ(defaults().object(QStringLiteral("Vx5SniffEncoding")), QVariant(false));
-    EXPECT_EQ(storedList(QStringLiteral("Vx5EnabledSniffers")), QList<quint32>{E::UTF8});
+    EXPECT_EQ(storedList(QStringLiteral("Vx5EnabledSniffers")),
+              QList<platform::StringEncoding>{E::UTF8});
     click(pane.chkBoxSniffOrNot());
     EXPECT_TRUE(pane.snifferMatrix()->isEnabled());
     EXPECT_FALSE(defaults().hasUserValue(QStringLiteral("Vx5SniffEncoding")));
@@ -155,7 +158,7 @@ TEST_F(EncodingPane, EachControlStoresByTheFactoryRule)
     encodings->setCurrentIndex(encodings->indexOfEncoding(E::ShiftJIS));
     emit encodings->activated(encodings->currentIndex());
     EXPECT_EQ(defaults().unsignedIntegerForKey(QStringLiteral("Vx5DefaultEncodingValue")),
-              E::ShiftJIS);
+              platform::numberOf(E::ShiftJIS));
     encodings->setCurrentIndex(encodings->indexOfEncoding(E::UTF8));
     emit encodings->activated(encodings->currentIndex());
     EXPECT_FALSE(defaults().hasUserValue(QStringLiteral("Vx5DefaultEncodingValue")));
@@ -167,7 +170,7 @@ TEST_F(EncodingPane, RevertRemovesThePaneKeysAndLeavesTheOfferedList)
                               "Vx5AlertNonDefaultEncoding", "Vx5EnabledSniffers",
                               "Vx5ConvertYenToBackSlash",   "Vx5DefaultLineEndings",
                               "Vx5_ConvertFullWidthTidle",  "Vx5ConvertOverlineToTilde"};
-    defaults().setUnsignedInteger(keys[0], E::ShiftJIS);
+    defaults().setUnsignedInteger(keys[0], platform::numberOf(E::ShiftJIS));
     defaults().setBool(keys[1], false);
     defaults().setBool(keys[2], false);
     defaults().setArray(keys[3], numbers({E::UTF8}));
@@ -188,7 +191,7 @@ TEST_F(EncodingPane, RevertRemovesThePaneKeysAndLeavesTheOfferedList)
                       Qt::LeftButton);
     for (const QString &key : keys)
         EXPECT_FALSE(defaults().hasUserValue(key)) << key.toStdString();
-    EXPECT_EQ(storedList(), (QList<quint32>{E::ShiftJIS, E::UTF8}));
+    EXPECT_EQ(storedList(), (QList<platform::StringEncoding>{E::ShiftJIS, E::UTF8}));
     EXPECT_EQ(pane.popDefaultEncoding()->selectedNSStringEncoding(), E::UTF8);
     EXPECT_TRUE(pane.snifferMatrix()->isEnabled());
     EXPECT_TRUE(pane.chkBoxAlertOrNot()->isChecked());

@@ -111,12 +111,12 @@ TEST(FourCharCodes, ReadAsNumbersOrTextWithOptionalBlanks)
 
 TEST(FourCharCodes, NameTheLineEndings)
 {
-    EXPECT_EQ(sc::lineEndingsOfCode(QStringLiteral("CR")), 1u);
-    EXPECT_EQ(sc::lineEndingsOfCode(QVariant(uint(0x43524C46))), 2u);
-    EXPECT_EQ(sc::lineEndingsOfCode(QStringLiteral("LF")), 3u);
+    EXPECT_EQ(sc::lineEndingsOfCode(QStringLiteral("CR")), LineEndingCR);
+    EXPECT_EQ(sc::lineEndingsOfCode(QVariant(uint(0x43524C46))), LineEndingCRLF);
+    EXPECT_EQ(sc::lineEndingsOfCode(QStringLiteral("LF")), LineEndingLF);
     EXPECT_FALSE(sc::lineEndingsOfCode(QStringLiteral("word")));
-    EXPECT_EQ(sc::codeOfLineEndings(0), sc::kLF);
-    EXPECT_EQ(sc::codeOfLineEndings(2), sc::kCRLF);
+    EXPECT_EQ(sc::codeOfLineEndings(LineEndingNone), sc::kLF);
+    EXPECT_EQ(sc::codeOfLineEndings(LineEndingCRLF), sc::kCRLF);
 }
 
 TEST(MenuTitles, LoseTheirMnemonicMarker)

@@ -41,7 +41,7 @@ protected:
         Vx5ServiceTextTools::shared() = {};
         ToolsFixture::TearDown();
     }
-    void checkWith(Vx5Document *document, quint32 encoding, bool replace)
+    void checkWith(Vx5Document *document, platform::StringEncoding encoding, bool replace)
     {
         answerSheets<Vx5EncodingCompatibilityPanel>([=](Vx5EncodingCompatibilityPanel *panel) {
             panel->encodingPopupMenu()->selectWithNSStringEncoding(encoding);

@@ -14,7 +14,8 @@ namespace encodings = platform::StringEncodings;
 class GarbledText : public ToolsFixture
 {
 protected:
-    void fixWith(Vx5Document *document, quint32 wrong, quint32 right, QString *preview = nullptr)
+    void fixWith(Vx5Document *document, platform::StringEncoding wrong,
+                 platform::StringEncoding right, QString *preview = nullptr)
     {
         answerSheets<Vx5FixGrabledSheet>([=](Vx5FixGrabledSheet *sheet) {
             auto *wrongPopUp =

@@ -170,14 +170,14 @@ TEST_F(DocumentDrawer, ThePopUpsMarkEditedOnlyOnAChange)
     EXPECT_FALSE(document->isDocumentEdited());
     endings->setFocus();
     QTest::keyClick(endings, Qt::Key_Up);
-    EXPECT_EQ(document->openLineEndings(), quint32(endings->currentIndex() + 1));
+    EXPECT_EQ(document->openLineEndings(), lineEndingFromNumber(endings->currentIndex() + 1));
     EXPECT_TRUE(document->isDocumentEdited());
 
     document->setDocumentEdited(false);
     EncodingPopUpButton *encodings = info->textEncodingMenu();
     emit encodings->activated(encodings->currentIndex());
     EXPECT_FALSE(document->isDocumentEdited());
-    const quint32 before = document->openNSEncoding();
+    const platform::StringEncoding before = document->openNSEncoding();
     encodings->setFocus();
     QTest::keyClick(encodings, encodings->currentIndex() > 0 ? Qt::Key_Up : Qt::Key_Down);
     EXPECT_NE(document->openNSEncoding(), before);

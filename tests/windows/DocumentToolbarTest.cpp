@@ -95,13 +95,13 @@ TEST_F(DocumentToolbar, RichTextShowsUnicodeAndLFDisabled)
     useItems({ids::Encodings, ids::LineEndings});
     Vx5Document *rich = openDocument(false);
     auto *wc = rich->windowController();
-    EXPECT_EQ(wc->toolbarEncodingMenu()->selectedNSStringEncoding(), 10u);
+    EXPECT_EQ(platform::numberOf(wc->toolbarEncodingMenu()->selectedNSStringEncoding()), 10u);
     EXPECT_FALSE(wc->toolbarEncodingMenu()->isEnabled());
     EXPECT_EQ(wc->toolbarLineEndingsMenu()->currentIndex(), 2);
     EXPECT_FALSE(wc->toolbarLineEndingsMenu()->isEnabled());
 
     Vx5Document *plain = openDocument(true);
-    plain->setOpenLineEndings(2);
+    plain->setOpenLineEndings(LineEndingCRLF);
     plain->windowController()->tabView()->selectTabViewItem(plain->tabViewItem());
     plain->updateToolbarControls();
     auto *pc = plain->windowController();
@@ -123,7 +123,7 @@ TEST_F(DocumentToolbar, TheCurrentLineEndingLeavesTheDocumentCleanAnotherMarksIt
     menu->setCurrentIndex(1);
     emit menu->activated(1); // CRLF
     EXPECT_TRUE(document->isDocumentEdited());
-    EXPECT_EQ(document->openLineEndings(), 2u);
+    EXPECT_EQ(numberOf(document->openLineEndings()), 2);
     EXPECT_EQ(document->string(), QStringLiteral("a\nb\n")); // converted only when saved
 }
 
@@ -133,7 +133,7 @@ TEST_F(DocumentToolbar, TheCurrentEncodingLeavesTheDocumentCleanAnotherMarksItOn
     Vx5Document *document = openDocument(true, QStringLiteral("text"));
     document->setDocumentEdited(false);
     EncodingPopUpButton *menu = document->windowController()->toolbarEncodingMenu();
-    const quint32 current = document->openNSEncoding();
+    const platform::StringEncoding current = document->openNSEncoding();
     menu->selectWithNSStringEncoding(current);
     emit menu->activated(menu->currentIndex());
     EXPECT_FALSE(document->isDocumentEdited());

@@ -17,15 +17,15 @@ namespace transcoda {
 namespace {
 constexpr quint32 factoryCFEncodings[] = {0x100, 0x08000100, 0, 0x500, 1, 0xA01, 2, 3, 0x19, 0x632};
 
-QVariantList variantListOf(const QList<quint32> &encodings)
+QVariantList variantListOf(const QList<platform::StringEncoding> &encodings)
 {
     QVariantList list;
-    for (quint32 encoding : encodings)
-        list.append(QVariant::fromValue<qulonglong>(encoding));
+    for (platform::StringEncoding encoding : encodings)
+        list.append(QVariant::fromValue<qulonglong>(platform::numberOf(encoding)));
     return list;
 }
 
-std::optional<quint32> localeEncoding()
+std::optional<platform::StringEncoding> localeEncoding()
 {
     const platform::EncodingInfo *info =
         platform::Encodings::infoForIanaName(QString::fromLatin1(nl_langinfo(CODESET)));
@@ -53,31 +53,32 @@ EncodingManager::~EncodingManager()
     delete m_panel.data();
 }
 
-QList<quint32> EncodingManager::allAvailableStringEncodings()
+QList<platform::StringEncoding> EncodingManager::allAvailableStringEncodings()
 {
-    QList<quint32> list;
+    QList<platform::StringEncoding> list;
     for (const platform::EncodingInfo &info : platform::Encodings::available()) {
-        if (info.encoding != 0 && *info.name)
+        if (platform::numberOf(info.encoding) != 0 && *info.name)
             list.append(info.encoding);
     }
     return list;
 }
 
-QList<quint32> EncodingManager::factoryEncodings()
+QList<platform::StringEncoding> EncodingManager::factoryEncodings()
 {
-    QList<quint32> list;
+    QList<platform::StringEncoding> list;
     for (quint32 cf : factoryCFEncodings) {
-        const quint32 encoding =
+        const platform::StringEncoding encoding =
             platform::Encodings::stringEncoding(platform::cfStringEncodingFromNumber(cf));
         if (encoding != platform::NoEncoding && platform::Encodings::isAvailable(encoding))
             list.append(encoding);
     }
-    if (const std::optional<quint32> locale = localeEncoding(); locale && !list.contains(*locale))
+    if (const std::optional<platform::StringEncoding> locale = localeEncoding();
+        locale && !list.contains(*locale))
         list.append(*locale);
     return list;
 }
 
-QString EncodingManager::englishNameOfEncoding(quint32 encoding)
+QString EncodingManager::englishNameOfEncoding(platform::StringEncoding encoding)
 {
     return platform::Encodings::name(encoding);
 }
@@ -95,13 +96,14 @@ void EncodingManager::loadIfNeeded()
     m_encodings.clear();
     for (const QVariant &each : m_defaults.arrayForKey(key)) {
         bool ok = false;
-        const quint32 encoding = quint32(each.toULongLong(&ok));
+        const platform::StringEncoding encoding =
+            platform::stringEncodingFromNumber(quint32(each.toULongLong(&ok)));
         if (ok)
             m_encodings.append(encoding);
     }
 }
 
-QList<quint32> EncodingManager::enabledEncodings()
+QList<platform::StringEncoding> EncodingManager::enabledEncodings()
 {
     loadIfNeeded();
     return m_encodings;
@@ -110,11 +112,12 @@ QList<quint32> EncodingManager::enabledEncodings()
 void EncodingManager::setupPopUp(EncodingPopUpButton &popUp, qint64 selectedEncoding,
                                  bool withDefaultEntry)
 {
-    QList<quint32> encodings = enabledEncodings();
-    if (!withDefaultEntry && selectedEncoding != noEncodingTag &&
-        !encodings.contains(quint32(selectedEncoding)))
-        encodings.append(quint32(selectedEncoding)); // shown, not stored
-    popUp.rebuild(encodings, withDefaultEntry, quint32(selectedEncoding));
+    QList<platform::StringEncoding> encodings = enabledEncodings();
+    const platform::StringEncoding selected =
+        platform::stringEncodingFromNumber(quint32(selectedEncoding));
+    if (!withDefaultEntry && selectedEncoding != noEncodingTag && !encodings.contains(selected))
+        encodings.append(selected); // shown, not stored
+    popUp.rebuild(encodings, withDefaultEntry, selected);
 }
 
 EncodingsPanel *EncodingManager::panel() const
@@ -131,7 +134,7 @@ void EncodingManager::showPanel()
     m_panel->activateWindow();
 }
 
-void EncodingManager::encodingListChanged(const QList<quint32> &checkedEncodings)
+void EncodingManager::encodingListChanged(const QList<platform::StringEncoding> &checkedEncodings)
 {
     loadIfNeeded();
     m_encodings = checkedEncodings;

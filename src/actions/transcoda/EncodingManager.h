@@ -4,6 +4,8 @@
 // of the process rebuilds.
 #pragma once
 
+#include "platform/EncodingNumbers.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -33,13 +35,13 @@ public:
     ~EncodingManager() override;
 
     // Every encoding the platform layer converts, in its list order.
-    static QList<quint32> allAvailableStringEncodings();
+    static QList<platform::StringEncoding> allAvailableStringEncodings();
     // The ten factory encodings the platform layer converts, then the locale's when missing.
-    static QList<quint32> factoryEncodings();
+    static QList<platform::StringEncoding> factoryEncodings();
     // The unlocalized name the editor's scripting accepts.
-    static QString englishNameOfEncoding(quint32 encoding);
+    static QString englishNameOfEncoding(platform::StringEncoding encoding);
 
-    QList<quint32> enabledEncodings();
+    QList<platform::StringEncoding> enabledEncodings();
     platform::NotificationCenter &notificationCenter() { return m_center; }
 
     void setupPopUp(EncodingPopUpButton &popUp, qint64 selectedEncoding, bool withDefaultEntry);
@@ -49,7 +51,7 @@ public:
     EncodingsPanel *panel() const;
 
     // The panel's changes.
-    void encodingListChanged(const QList<quint32> &checkedEncodings);
+    void encodingListChanged(const QList<platform::StringEncoding> &checkedEncodings);
     void clearAll();
     void selectAll();
     void revertToDefault();
@@ -60,7 +62,7 @@ private:
 
     platform::UserDefaults &m_defaults;
     platform::NotificationCenter &m_center;
-    QList<quint32> m_encodings;
+    QList<platform::StringEncoding> m_encodings;
     bool m_loaded = false;
     QPointer<EncodingsPanel> m_panel;
 };

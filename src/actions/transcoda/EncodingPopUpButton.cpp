@@ -16,8 +16,9 @@ EncodingPopUpButton::EncodingPopUpButton(qint64 encoding, EncodingManager *manag
         QString::fromLatin1(encodingsListChangedNotice), this,
         [this](const platform::Notification &) { encodingsListChanged(); });
     if (encoding == noEncodingTag) {
-        const QList<quint32> encodings = m_manager.enabledEncodings();
-        encoding = encodings.isEmpty() ? noEncodingTag : qint64(encodings.first());
+        const QList<platform::StringEncoding> encodings = m_manager.enabledEncodings();
+        encoding =
+            encodings.isEmpty() ? noEncodingTag : qint64(platform::numberOf(encodings.first()));
     }
     setEncoding(encoding, false);
 }
@@ -30,27 +31,30 @@ EncodingPopUpButton::~EncodingPopUpButton()
 void EncodingPopUpButton::setEncoding(qint64 encoding, bool defaultEntry)
 {
     if (encoding != noEncodingTag)
-        m_defaultEncoding = quint32(encoding);
+        m_defaultEncoding = platform::stringEncodingFromNumber(quint32(encoding));
     m_hasDefaultEntry = defaultEntry;
-    m_manager.setupPopUp(*this, encoding == noEncodingTag ? noEncodingTag : m_defaultEncoding,
+    m_manager.setupPopUp(*this,
+                         encoding == noEncodingTag ? noEncodingTag
+                                                   : qint64(platform::numberOf(m_defaultEncoding)),
                          m_hasDefaultEntry);
 }
 
-void EncodingPopUpButton::rebuild(const QList<quint32> &encodings, bool withDefaultEntry,
-                                  quint32 selected)
+void EncodingPopUpButton::rebuild(const QList<platform::StringEncoding> &encodings,
+                                  bool withDefaultEntry, platform::StringEncoding selected)
 {
     const QScopedValueRollback<bool> rebuilding(m_rebuilding, true);
     clear();
     if (withDefaultEntry)
         addItem(QStringLiteral("Automatic"), noEncodingTag);
-    for (quint32 encoding : encodings)
-        addItem(EncodingManager::englishNameOfEncoding(encoding), QVariant::fromValue(encoding));
+    for (platform::StringEncoding encoding : encodings)
+        addItem(EncodingManager::englishNameOfEncoding(encoding),
+                QVariant::fromValue(platform::numberOf(encoding)));
     if (count() > 0) {
         insertSeparator(count());
         setItemData(count() - 1, noEncodingTag);
     }
     addItem(QStringLiteral("Customize Encodings List..."), noEncodingTag);
-    const int index = findData(QVariant::fromValue(selected));
+    const int index = findData(QVariant::fromValue(platform::numberOf(selected)));
     setCurrentIndex(index >= 0 ? index : (count() > 1 ? 0 : -1));
     m_shownIndex = currentIndex();
 }
@@ -78,13 +82,13 @@ void EncodingPopUpButton::indexChanged(int index)
     const qint64 tag = tagAt(index);
     if (tag == noEncodingTag || tag == 0)
         return;
-    m_defaultEncoding = quint32(tag);
+    m_defaultEncoding = platform::stringEncodingFromNumber(quint32(tag));
     emit selectedEncodingChanged();
 }
 
 void EncodingPopUpButton::encodingsListChanged()
 {
-    m_manager.setupPopUp(*this, m_defaultEncoding, m_hasDefaultEntry);
+    m_manager.setupPopUp(*this, qint64(platform::numberOf(m_defaultEncoding)), m_hasDefaultEntry);
 }
 
 } // namespace transcoda

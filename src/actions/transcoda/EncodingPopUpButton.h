@@ -4,6 +4,8 @@
 // every rebuild, so what it shows is what the action uses.
 #pragma once
 
+#include "platform/EncodingNumbers.h"
+
 #include <QComboBox>
 
 namespace transcoda {
@@ -19,7 +21,7 @@ public:
                                  QWidget *parent = nullptr);
     ~EncodingPopUpButton() override;
 
-    quint32 defaultEncoding() const { return m_defaultEncoding; }
+    platform::StringEncoding defaultEncoding() const { return m_defaultEncoding; }
     bool hasDefaultEntry() const { return m_hasDefaultEntry; }
     void setEncoding(qint64 encoding, bool defaultEntry);
     // The selected item's title.
@@ -29,7 +31,8 @@ public:
     qint64 selectedTag() const { return tagAt(currentIndex()); }
 
     // Called by the manager: the items for the encodings, the tracked one selected.
-    void rebuild(const QList<quint32> &encodings, bool withDefaultEntry, quint32 selected);
+    void rebuild(const QList<platform::StringEncoding> &encodings, bool withDefaultEntry,
+                 platform::StringEncoding selected);
 
 signals:
     // A real encoding became the selection (the field takes its name).
@@ -41,7 +44,7 @@ private:
     qint64 tagAt(int index) const;
 
     EncodingManager &m_manager;
-    quint32 m_defaultEncoding = 1;
+    platform::StringEncoding m_defaultEncoding = platform::StringEncodings::ASCII;
     bool m_hasDefaultEntry = false;
     int m_shownIndex = -1;
     bool m_rebuilding = false;

@@ -48,9 +48,9 @@ EncodingsPanel::EncodingsPanel(EncodingManager &manager, QWidget *parent)
 void EncodingsPanel::setupEncodingsList()
 {
     QWidget *matrix = findChild<QWidget *>(QStringLiteral("encodingMatrix"));
-    for (quint32 encoding : EncodingManager::allAvailableStringEncodings()) {
+    for (platform::StringEncoding encoding : EncodingManager::allAvailableStringEncodings()) {
         auto *box = new QCheckBox(EncodingManager::englishNameOfEncoding(encoding), matrix);
-        box->setProperty("tag", QVariant::fromValue(encoding));
+        box->setProperty("tag", QVariant::fromValue(platform::numberOf(encoding)));
         connect(box, &QCheckBox::clicked, this, &EncodingsPanel::checkBoxClicked);
         matrix->layout()->addWidget(box);
         m_boxes.append(box);
@@ -58,18 +58,19 @@ void EncodingsPanel::setupEncodingsList()
     updateCheckBoxes(m_manager.enabledEncodings());
 }
 
-void EncodingsPanel::updateCheckBoxes(const QList<quint32> &encodings)
+void EncodingsPanel::updateCheckBoxes(const QList<platform::StringEncoding> &encodings)
 {
     for (QCheckBox *box : std::as_const(m_boxes))
-        box->setChecked(encodings.contains(box->property("tag").toUInt()));
+        box->setChecked(
+            encodings.contains(platform::stringEncodingFromNumber(box->property("tag").toUInt())));
 }
 
 void EncodingsPanel::checkBoxClicked()
 {
-    QList<quint32> checked;
+    QList<platform::StringEncoding> checked;
     for (QCheckBox *box : std::as_const(m_boxes)) {
         if (box->isChecked())
-            checked.append(box->property("tag").toUInt());
+            checked.append(platform::stringEncodingFromNumber(box->property("tag").toUInt()));
     }
     m_manager.encodingListChanged(checked);
 }

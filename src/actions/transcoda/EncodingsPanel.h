@@ -2,6 +2,8 @@
 // list order, titled with its English name, and Clear All, Select All and Revert to Default.
 #pragma once
 
+#include "platform/EncodingNumbers.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -17,7 +19,7 @@ class EncodingsPanel : public QDialog
 public:
     explicit EncodingsPanel(EncodingManager &manager, QWidget *parent = nullptr);
 
-    void updateCheckBoxes(const QList<quint32> &encodings);
+    void updateCheckBoxes(const QList<platform::StringEncoding> &encodings);
     QList<QCheckBox *> checkBoxes() const { return m_boxes; }
 
 private:

@@ -85,7 +85,7 @@ QString TranscodaAction::encodingName() const
     const QString saved = m_parameters.value(QString::fromLatin1(encodingParameter)).toString();
     if (!saved.isEmpty())
         return saved;
-    const QList<quint32> offered = m_manager.enabledEncodings();
+    const QList<platform::StringEncoding> offered = m_manager.enabledEncodings();
     return offered.isEmpty() ? QString() : EncodingManager::englishNameOfEncoding(offered.first());
 }
 

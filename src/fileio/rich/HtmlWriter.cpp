@@ -136,7 +136,8 @@ HtmlWriter::HtmlWriter(const QVariantMap &options)
     m_excluded = options.contains(HtmlExportOptions::ExcludedElementsKey)
                      ? options.value(HtmlExportOptions::ExcludedElementsKey).toStringList()
                      : HtmlExportOptions::excludedElements(0, 0, true);
-    m_encoding = options.value(HtmlExportOptions::CharacterEncodingKey, 4u).toUInt();
+    m_encoding = platform::stringEncodingFromNumber(
+        options.value(HtmlExportOptions::CharacterEncodingKey, 4u).toUInt());
     if (platform::Encodings::ianaName(m_encoding).isEmpty())
         m_encoding = platform::StringEncodings::UTF8;
     m_prefixSpaces = std::clamp(options.value(HtmlExportOptions::PrefixSpacesKey, 2).toInt(), 0, 8);
@@ -397,7 +398,7 @@ QString HtmlWriter::elementsRun(const Attributes &attributes, QString inner) con
     return inner;
 }
 
-QByteArray HtmlWriter::encodeWithReferences(const QString &text, quint32 encoding)
+QByteArray HtmlWriter::encodeWithReferences(const QString &text, platform::StringEncoding encoding)
 {
     using platform::Encodings;
     QByteArray out;

@@ -20,7 +20,7 @@ public:
     rich::RichWriteOutcome write(const rich::RichDocument &document);
 
     // The bytes of the text in the encoding, each character it cannot hold as "&#N;".
-    static QByteArray encodeWithReferences(const QString &text, quint32 encoding);
+    static QByteArray encodeWithReferences(const QString &text, platform::StringEncoding encoding);
 
 private:
     bool allows(const QString &element) const;

@@ -25,7 +25,7 @@ quint32 u32(const QByteArray &bytes, qsizetype at)
 
 } // namespace
 
-quint32 Settings::cocoaEncoding() const
+platform::StringEncoding Settings::cocoaEncoding() const
 {
     using namespace encodings;
     switch (encodingCode) {
@@ -45,7 +45,7 @@ quint32 Settings::cocoaEncoding() const
     }
 }
 
-int Settings::lineEndings() const
+LineEnding Settings::lineEndings() const
 {
     switch (lineEndingCode) {
     case 2:

@@ -4,6 +4,8 @@
 // data ends the list.
 #pragma once
 
+#include "fileio/LineEndings.h"
+#include "platform/EncodingNumbers.h"
 #include "platform/FourCharCode.h"
 #include "platform/ResourceFile.h"
 
@@ -23,8 +25,8 @@ struct Settings
     quint16 encodingCode = 0;
     quint16 lineEndingCode = 0;
 
-    quint32 cocoaEncoding() const; // codes outside the table are Mac Japanese
-    int lineEndings() const;       // a LineEndingCode; codes outside the table are CR
+    platform::StringEncoding cocoaEncoding() const; // codes outside the table are Mac Japanese
+    LineEnding lineEndings() const;                 // codes outside the table are CR
 };
 
 // One element of the TextEdit style scrap.

@@ -9,6 +9,7 @@
 #include "fileio/rich/RtfCodePages.h"
 #include "fileio/rich/RtfReadState.h"
 #include "fileio/rich/RtfTokenizer.h"
+#include "platform/EncodingNumbers.h"
 #include "platform/text/RichTextAttributes.h"
 
 #include <QColor>

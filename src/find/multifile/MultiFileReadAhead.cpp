@@ -43,7 +43,8 @@ public:
     {
         return defer();
     }
-    qint64 showSniffSelect(const QString &, const QList<quint32> &, const QByteArray &) override
+    qint64 showSniffSelect(const QString &, const QList<platform::StringEncoding> &,
+                           const QByteArray &) override
     {
         return defer();
     }

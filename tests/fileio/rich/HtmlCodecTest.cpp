@@ -167,11 +167,12 @@ rich::RichReadOutcome readBack(const QByteArray &bytes, const QString &path = {}
     return htmlCodec().read(bytes, {path, -1});
 }
 
-QVariantMap optionsFor(int documentType, int stylingType, bool spacing = true, quint32 encoding = 4)
+QVariantMap optionsFor(int documentType, int stylingType, bool spacing = true,
+                       platform::StringEncoding encoding = platform::StringEncodings::UTF8)
 {
     return {{HtmlExportOptions::ExcludedElementsKey,
              HtmlExportOptions::excludedElements(documentType, stylingType, spacing)},
-            {HtmlExportOptions::CharacterEncodingKey, encoding},
+            {HtmlExportOptions::CharacterEncodingKey, platform::numberOf(encoding)},
             {HtmlExportOptions::PrefixSpacesKey, 2}};
 }
 

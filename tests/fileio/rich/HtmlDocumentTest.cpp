@@ -83,7 +83,7 @@ TEST_F(HtmlDocument, OpensStyledSavesAsHtmlAndRevertsInTheExportEncoding)
     EXPECT_TRUE(saved.contains("&#26085;&#26412;"));
     EXPECT_TRUE(saved.contains("<title>Page</title>")); // the read information is kept
     EXPECT_TRUE(saved.contains("text-decoration: underline"));
-    EXPECT_EQ(document->revertEncoding(), 5u);
+    EXPECT_EQ(platform::numberOf(document->revertEncoding()), 5u);
 }
 
 TEST_F(HtmlDocument, ALossyReadAsksBeforeSaveOverwritesIt)

@@ -105,8 +105,8 @@ TEST_F(OldFormat, SettingsChooseTheEncodingAndLineEndings)
     {
         int encodingCode, lineEndingCode;
         QByteArray data;
-        quint32 encoding;
-        int lineEndings;
+        platform::StringEncoding encoding;
+        LineEnding lineEndings;
     };
     const Row rows[] = {
         {1, 3, nihongo + "\r\nA", encodings::cocoaFromCF(platform::CFStringEncodings::DOSJapanese),
