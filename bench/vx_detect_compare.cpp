@@ -78,7 +78,7 @@ int main(int argc, char **argv)
         uchardet_delete(guesser);
         const double uchardetMs = since(timer);
 
-        QString ours = encodings::ianaName(quint32(encoding));
+        QString ours = encodings::ianaName(encoding);
         const bool oursOk = decoded && family(ours).startsWith(family(expected));
         const bool theirsOk = family(theirs).startsWith(family(expected));
         oursRight += oursOk;
