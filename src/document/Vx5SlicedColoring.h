@@ -17,7 +17,7 @@ public:
 
     // The first slice holds more than a screen shows and takes a few milliseconds; the later
     // ones take some ten milliseconds each.
-    static constexpr qsizetype FirstSliceLength = qsizetype(1) << 15;
+    static constexpr qsizetype FirstSliceLength = qsizetype(1) << 14;
     static constexpr qsizetype SliceLength = qsizetype(1) << 17;
 
     explicit Vx5SlicedColoring(ColorRange colorRange);
