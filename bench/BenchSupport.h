@@ -73,6 +73,23 @@ inline QString withPlantedWord(QString text, const QString &word, qsizetype coun
     return text;
 }
 
+// The image a benchmark paints the view's visible part into, kept between paints.
+inline QImage &screen()
+{
+    static QImage image;
+    return image;
+}
+
+// Paints what the view shows, as the screen would get it.
+inline void paint(platform::TextViewBase *view)
+{
+    QWidget *viewport = view->viewport();
+    if (screen().size() != viewport->size())
+        screen() = QImage(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    viewport->render(&screen());
+    benchmark::DoNotOptimize(screen().bits());
+}
+
 inline QFont editorFont()
 {
     QFont font(QStringLiteral("Noto Sans Mono CJK JP"));

@@ -67,19 +67,8 @@ void useWrappingMode(int mode)
         {{QStringLiteral("Vx5WordwrappingMode"), mode}});
 }
 
-QImage &screen()
-{
-    static QImage image;
-    return image;
-}
-
-void paint(platform::TextViewBase *view)
-{
-    QWidget *viewport = view->viewport();
-    if (screen().size() != viewport->size())
-        screen() = QImage(viewport->size(), QImage::Format_ARGB32_Premultiplied);
-    viewport->render(&screen());
-}
+using vxbench::paint;
+using vxbench::screen;
 
 // Opens the file and paints its first screen; the document's first text view.
 platform::TextViewBase *openToFirstScreen(const QString &path)

@@ -80,19 +80,8 @@ void writeCorpus(const QString &folder)
     }
 }
 
-QImage &screen()
-{
-    static QImage image;
-    return image;
-}
-
-void paint(platform::TextViewBase *view)
-{
-    QWidget *viewport = view->viewport();
-    if (screen().size() != viewport->size())
-        screen() = QImage(viewport->size(), QImage::Format_ARGB32_Premultiplied);
-    viewport->render(&screen());
-}
+using vxbench::paint;
+using vxbench::screen;
 
 QString corpusFolder()
 {

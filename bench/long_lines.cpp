@@ -15,19 +15,8 @@
 
 namespace {
 
-QImage &screen()
-{
-    static QImage image;
-    return image;
-}
-
-void paint(platform::TextViewBase *view)
-{
-    QWidget *viewport = view->viewport();
-    if (screen().size() != viewport->size())
-        screen() = QImage(viewport->size(), QImage::Format_ARGB32_Premultiplied);
-    viewport->render(&screen());
-}
+using vxbench::paint;
+using vxbench::screen;
 
 platform::TextViewBase *openToFirstScreen(const QString &path)
 {

@@ -52,20 +52,8 @@ double &stepCpu()
     return total;
 }
 
-QImage &screen()
-{
-    static QImage image;
-    return image;
-}
-
-void paint(platform::TextViewBase *view)
-{
-    QWidget *viewport = view->viewport();
-    if (screen().size() != viewport->size())
-        screen() = QImage(viewport->size(), QImage::Format_ARGB32_Premultiplied);
-    viewport->render(&screen());
-    benchmark::DoNotOptimize(screen().bits());
-}
+using vxbench::paint;
+using vxbench::screen;
 
 platform::TextViewBase *viewOf(Vx5Document *document)
 {
