@@ -152,6 +152,48 @@ TEST_F(VerticalLayout, LatinTurnedClockwiseReadsDownward)
     EXPECT_LT(bottomRow.center().x(), ink.center().x());
 }
 
+// A line holding both: the hyphen is drawn turned in its own cell (a stroke down the column),
+// and the kanji beside it stay upright (strokes across it), not crossed by turned copies.
+TEST_F(VerticalLayout, AHyphenAmongKanjiIsTurnedAndTheKanjiStayUpright)
+{
+    Vx5Document *document = openVertical(QString::fromUtf8("一一-一一"));
+    Vx5TextView *view = textView(document);
+    const QImage image = shot(view);
+    for (const qsizetype index : {0, 1, 3, 4}) {
+        const QRect ink = inkIn(image, cellOf(view, index).toAlignedRect());
+        ASSERT_FALSE(ink.isEmpty()) << index;
+        EXPECT_GT(ink.width(), 2 * ink.height()) << index;
+    }
+    const QRect hyphen = inkIn(image, cellOf(view, 2).toAlignedRect());
+    ASSERT_FALSE(hyphen.isEmpty());
+    EXPECT_GT(hyphen.height(), 2 * hyphen.width());
+}
+
+// What a line stands upright is kept between paints: typing must not leave the old glyphs
+// where the characters were.
+TEST_F(VerticalLayout, TypingInAColumnRedrawsItsCharactersWhereTheyNowStand)
+{
+    Vx5Document *document = openVertical(QString::fromUtf8("一一一一"));
+    Vx5TextView *view = textView(document);
+    const QRectF lastCell = cellOf(view, 4);
+    EXPECT_TRUE(inkIn(shot(view), lastCell.toAlignedRect()).isEmpty());
+    view->setFocus();
+    view->setSelectedRange({0, 0});
+    QTest::keyClicks(view, QStringLiteral("--"));
+    settle();
+    const QImage image = shot(view);
+    for (const qsizetype index : {2, 3, 4, 5}) {
+        const QRect ink = inkIn(image, cellOf(view, index).toAlignedRect());
+        ASSERT_FALSE(ink.isEmpty()) << index;
+        EXPECT_GT(ink.width(), 2 * ink.height()) << index; // 一, upright
+    }
+    for (const qsizetype index : {0, 1}) {
+        const QRect ink = inkIn(image, cellOf(view, index).toAlignedRect());
+        ASSERT_FALSE(ink.isEmpty()) << index;
+        EXPECT_GT(ink.height(), 2 * ink.width()) << index; // a hyphen, turned
+    }
+}
+
 TEST_F(VerticalLayout, CommaAndFullStopSitAtTheTopRightOfTheirCells)
 {
     Vx5Document *document = openVertical(QString::fromUtf8("一、一。"));

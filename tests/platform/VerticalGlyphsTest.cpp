@@ -43,10 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OrientationCase{"Ellipsis", U'…', VerticalOrientation::Rotated}),
     [](const auto &info) { return std::string(info.param.name); });
 
-QRawFont cjkFont()
+QRawFont cjkFont(int pixelSize = 32)
 {
     QFont font(QStringLiteral("Noto Sans CJK JP"));
-    font.setPixelSize(32);
+    font.setPixelSize(pixelSize);
     QTextLayout layout(QString::fromUtf8("国"), font);
     layout.beginLayout();
     layout.createLine();
@@ -68,6 +68,23 @@ TEST(VerticalGlyphs, KanjiAdvanceOneEmDownTheColumnCentredAcrossIt)
     EXPECT_NEAR(kanji.glyphs.first().offset.x(), -16, 0.5);
     EXPECT_GT(kanji.glyphs.first().offset.y(), 16);
     EXPECT_DOUBLE_EQ(platform::verticalAdvance(font, QString::fromUtf8("国国")), 64);
+}
+
+// Each paint shapes the characters on screen again, so shapes are kept per face: a second
+// size of the same face, and the same character in other text, still get their own measure.
+TEST(VerticalGlyphs, TheSameCharacterAtAnotherSizeOrPlaceShapesToItsOwnMeasure)
+{
+    for (const int size : {32, 12, 32, 48}) {
+        const QRawFont font = cjkFont(size);
+        ASSERT_TRUE(font.isValid());
+        for (const QString &text : {QString::fromUtf8("国"), QString::fromUtf8("中国語")}) {
+            const platform::VerticalCluster kanji =
+                platform::shapeVertically(font, text, text.indexOf(QString::fromUtf8("国")), 1);
+            ASSERT_EQ(kanji.glyphs.size(), 1) << size;
+            EXPECT_DOUBLE_EQ(kanji.advance, size);
+            EXPECT_NEAR(kanji.glyphs.first().offset.x(), -size / 2.0, 0.5) << size;
+        }
+    }
 }
 
 TEST(VerticalGlyphs, PunctuationTakesTheFontsVerticalForms)

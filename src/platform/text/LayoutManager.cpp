@@ -36,7 +36,8 @@ bool isControlCharacter(QChar c)
 }
 } // namespace
 
-LayoutManager::LayoutManager(QObject *parent) : QObject(parent), m_layouts(LayoutCacheSize)
+LayoutManager::LayoutManager(QObject *parent)
+    : QObject(parent), m_layouts(LayoutCacheSize), m_uprights(LayoutCacheSize)
 {
     m_backgroundTimer.setSingleShot(true);
     m_backgroundTimer.setInterval(0);
@@ -58,7 +59,7 @@ void LayoutManager::setTextStorage(TextStorage *storage)
     m_rules = storage ? storage->lineBreakRules() : LineBreakRules{};
     m_index.reset(storage ? QStringView(storage->string()) : QStringView());
     m_temporary.reset(storage ? storage->length() : 0);
-    m_layouts.clear();
+    forgetLaidPieces();
     m_widestLine = 0;
     emit layoutInvalidated();
     scheduleBackgroundLayout();
@@ -70,7 +71,7 @@ void LayoutManager::textStorageWillBeDestroyed()
     m_storage = nullptr;
     m_index.reset(QStringView());
     m_temporary.reset(0);
-    m_layouts.clear();
+    forgetLaidPieces();
 }
 
 void LayoutManager::setTextContainer(TextContainer *container)
@@ -196,7 +197,7 @@ void LayoutManager::invalidateAllLayout()
 {
     updateEstimate();
     m_index.setAllUnlaid();
-    m_layouts.clear();
+    forgetLaidPieces();
     m_widestLine = 0;
     emit layoutInvalidated();
     scheduleBackgroundLayout();
@@ -481,6 +482,12 @@ ParagraphIndex::Position LayoutManager::laidParagraphAtY(qreal y)
 }
 
 // Laying out one paragraph ----------------------------------------------------------------------
+
+void LayoutManager::forgetLaidPieces()
+{
+    m_layouts.clear();
+    m_uprights.clear();
+}
 
 void LayoutManager::layParagraph(const Position &paragraph)
 {

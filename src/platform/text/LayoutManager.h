@@ -13,6 +13,7 @@
 #include "platform/text/ParagraphIndex.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextStorage.h"
+#include "platform/text/VerticalGlyphs.h"
 
 #include <QCache>
 #include <QColor>
@@ -27,6 +28,7 @@ class QTextBoundaryFinder;
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPainter;
 
@@ -225,6 +227,8 @@ protected:
 
 private:
     void layParagraph(const Position &paragraph);
+    // Drops every kept layout (and what was worked out of them).
+    void forgetLaidPieces();
     // Lays out the paragraph's characters [from, to) as one layout whose lines follow `lines`
     // (appended, from y on; the cut-off last line dropped when `to` is not the text's end).
     std::unique_ptr<QTextLayout> buildLayout(const Position &paragraph, qsizetype from,
@@ -260,15 +264,37 @@ private:
                     QTextBoundaryFinder &finder, qreal width) const;
     QList<QTextLayout::FormatRange> storageFormats(qsizetype start, qsizetype length) const;
     // Vertical layout draws a piece's lines turned, but its upright characters upright in
-    // their cells. The piece's text starts at the storage index layoutStart.
-    struct UprightGlyph;
-    void drawVerticalPiece(QPainter *painter, const QTextLayout &layout, qsizetype layoutStart,
-                           Range glyphRange, QPointF at,
+    // their cells. The piece's text starts at the storage index layoutStart; what each line
+    // stands upright is worked out once and kept with the piece (pieceKey, as m_layouts).
+    struct UprightGlyph
+    {
+        qsizetype character = 0; // in the piece's text
+        QRectF cell;             // in the piece's layout coordinates
+        qreal columnCentre = 0;  // across the line, in the same coordinates
+        QRawFont font;
+        VerticalCluster cluster;
+    };
+    struct UprightLine
+    {
+        std::vector<UprightGlyph> glyphs;
+        bool turned = false; // something of the line is drawn turned with it
+    };
+    struct UprightPiece
+    {
+        const QTextLayout *layout = nullptr; // the lines below are that layout's
+        std::vector<std::optional<UprightLine>> lines;
+    };
+    void drawVerticalPiece(QPainter *painter, quint64 pieceKey, const QTextLayout &layout,
+                           qsizetype layoutStart, Range glyphRange, QPointF at,
                            const QVector<QTextLayout::FormatRange> &overlays, const QRectF &clip);
-    std::vector<UprightGlyph> uprightGlyphs(const QTextLayout &layout, qsizetype layoutStart,
-                                            Range glyphRange) const;
-    void drawUprightGlyphs(QPainter *painter, const std::vector<UprightGlyph> &glyphs,
-                           QPointF at) const;
+    const UprightLine &uprightLine(UprightPiece &piece, const QTextLayout &layout,
+                                   int lineNumber) const;
+    void drawTurnedLines(QPainter *painter, const QTextLayout &layout,
+                         const std::vector<std::pair<int, const UprightLine *>> &lines, QPointF at,
+                         const QVector<QTextLayout::FormatRange> &overlays, const QRectF &clip);
+    void drawUprightGlyphs(QPainter *painter,
+                           const std::vector<std::pair<int, const UprightLine *>> &lines,
+                           qsizetype layoutStart, QPointF at) const;
     QColor foregroundColorAt(qsizetype index) const;
     // The second line of thick and double underlines in a paragraph's text.
     void drawDecorationLines(QPainter *painter, Range paragraphText, QPointF origin);
@@ -304,6 +330,7 @@ private:
     ParagraphIndex m_index;
     AttributeRuns m_temporary;
     QCache<quint64, QTextLayout> m_layouts;
+    QCache<quint64, UprightPiece> m_uprights; // keyed as m_layouts, emptied with it
     QFont m_font;
     ParagraphStyle m_defaultParagraphStyle;
     QColor m_textColor = Qt::black;

@@ -121,8 +121,9 @@ void LayoutManager::drawGlyphsForGlyphRange(QPainter *painter, Range glyphRange,
                     overlays = {{0, int(piece.layout->text().size()), format}};
                 }
                 if (m_vertical)
-                    drawVerticalPiece(painter, *piece.layout, paragraph.start + piece.offset,
-                                      glyphRange, at, overlays, clip);
+                    drawVerticalPiece(painter, layoutKey(m_index.record(paragraph).id, int(first)),
+                                      *piece.layout, paragraph.start + piece.offset, glyphRange, at,
+                                      overlays, clip);
                 else
                     piece.layout->draw(painter, at, overlays, clip);
                 drawAttachments(painter, text, *piece.layout, at, glyphRange);

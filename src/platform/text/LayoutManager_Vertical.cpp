@@ -14,18 +14,10 @@
 #include <QPainterPath>
 #include <QTextLine>
 
+#include <algorithm>
 #include <optional>
 
 namespace platform {
-
-struct LayoutManager::UprightGlyph
-{
-    qsizetype character = 0;
-    QRectF cell;            // in the piece's layout coordinates
-    qreal columnCentre = 0; // across the line, in the same coordinates
-    QRawFont font;
-    VerticalCluster cluster;
-};
 
 void LayoutManager::setVerticalLayout(bool vertical)
 {
@@ -44,11 +36,10 @@ bool drawsLinesOrBackground(const QTextCharFormat &format)
            format.fontStrikeOut() || format.fontOverline();
 }
 
-// Whether the turned drawing of a piece shows anything outside the upright cells: a character
-// drawn turned (anywhere in the piece), or a background or line of its formats. Most lines of
-// Japanese hold nothing else, and the turned pass would draw every glyph a second time.
-bool turnedDrawingShows(const QTextLayout &layout, size_t uprightCount,
-                        const QVector<QTextLayout::FormatRange> &overlays)
+// Whether the formats of a piece draw a background or lines: those go under the upright
+// characters too, so the whole piece is drawn turned first.
+bool pieceDrawsLinesOrBackground(const QTextLayout &layout,
+                                 const QVector<QTextLayout::FormatRange> &overlays)
 {
     for (const QTextLayout::FormatRange &range : layout.formats()) {
         if (drawsLinesOrBackground(range.format))
@@ -58,16 +49,7 @@ bool turnedDrawingShows(const QTextLayout &layout, size_t uprightCount,
         if (drawsLinesOrBackground(range.format))
             return true;
     }
-    const QString &text = layout.text();
-    size_t shown = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate())
-            continue;
-        if (!c.isSpace() && !drawsNothing(c.unicode()))
-            ++shown;
-    }
-    return shown != uprightCount;
+    return false;
 }
 
 // The font of every glyph of a line drawn in one font, one glyph a character (the common case
@@ -89,104 +71,156 @@ std::optional<QRawFont> lineFont(const QTextLine &line, const QString &text)
 
 } // namespace
 
-std::vector<LayoutManager::UprightGlyph> LayoutManager::uprightGlyphs(const QTextLayout &layout,
-                                                                      qsizetype layoutStart,
-                                                                      Range glyphRange) const
+// What of a line stands upright, and whether anything else of it shows (a character drawn
+// turned with the line).
+const LayoutManager::UprightLine &
+LayoutManager::uprightLine(UprightPiece &piece, const QTextLayout &layout, int lineNumber) const
 {
-    std::vector<UprightGlyph> glyphs;
+    std::optional<UprightLine> &known = piece.lines[size_t(lineNumber)];
+    if (known)
+        return *known;
+    UprightLine &result = known.emplace();
     const QString &text = layout.text();
-    for (int lineNumber = 0; lineNumber < layout.lineCount(); ++lineNumber) {
-        const QTextLine line = layout.lineAt(lineNumber);
-        const qsizetype start = line.textStart();
-        const qsizetype end = start + line.textLength();
-        if (layoutStart + end <= glyphRange.location || layoutStart + start >= glyphRange.end())
+    const QTextLine line = layout.lineAt(lineNumber);
+    const qsizetype start = line.textStart();
+    const qsizetype end = start + line.textLength();
+    const qreal centre = line.y() + (line.ascent() + line.descent()) / 2;
+    std::optional<QRawFont> oneFont;
+    bool fontAsked = false;
+    for (qsizetype i = start; i < end;) {
+        const qsizetype length =
+            text.at(i).isHighSurrogate() && i + 1 < end && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const char32_t c = QStringView(text).mid(i, length).toUcs4().value(0);
+        const qsizetype at = i;
+        i += length;
+        if (drawsNothing(c) || QChar::isSpace(c))
             continue;
-        const qreal centre = line.y() + (line.ascent() + line.descent()) / 2;
-        std::optional<QRawFont> oneFont;
-        bool fontAsked = false;
-        for (qsizetype i = start; i < end;) {
-            const qsizetype length =
-                text.at(i).isHighSurrogate() && i + 1 < end && text.at(i + 1).isLowSurrogate() ? 2
-                                                                                               : 1;
-            const char32_t c = QStringView(text).mid(i, length).toUcs4().value(0);
-            const qsizetype at = i;
-            i += length;
-            if (drawsNothing(c) || verticalOrientation(c) == VerticalOrientation::Rotated)
-                continue;
-            if (!fontAsked) {
-                oneFont = lineFont(line, text);
-                fontAsked = true;
-            }
-            UprightGlyph glyph;
-            if (oneFont) {
-                glyph.font = *oneFont;
-            } else {
-                const QList<QGlyphRun> runs = line.glyphRuns(int(at), int(length));
-                if (runs.isEmpty() || runs.first().glyphIndexes().isEmpty())
-                    continue;
-                glyph.font = runs.first().rawFont();
-            }
-            glyph.cluster = shapeVertically(glyph.font, text, at, length);
-            if (!glyph.cluster.upright || glyph.cluster.glyphs.isEmpty())
-                continue; // no vertical form: it stays turned with the line
-            const qreal left = line.cursorToX(int(at));
-            const qreal right = line.cursorToX(int(at + length));
-            glyph.character = layoutStart + at;
-            glyph.cell = QRectF(QPointF(std::min(left, right), line.y()),
-                                QPointF(std::max(left, right), line.y() + line.height()));
-            glyph.columnCentre = centre;
-            glyphs.push_back(std::move(glyph));
+        if (verticalOrientation(c) == VerticalOrientation::Rotated) {
+            result.turned = true;
+            continue;
         }
+        if (!fontAsked) {
+            oneFont = lineFont(line, text);
+            fontAsked = true;
+        }
+        UprightGlyph glyph;
+        if (oneFont) {
+            glyph.font = *oneFont;
+        } else {
+            const QList<QGlyphRun> runs = line.glyphRuns(int(at), int(length));
+            if (runs.isEmpty() || runs.first().glyphIndexes().isEmpty()) {
+                result.turned = true;
+                continue;
+            }
+            glyph.font = runs.first().rawFont();
+        }
+        glyph.cluster = shapeVertically(glyph.font, text, at, length);
+        if (!glyph.cluster.upright || glyph.cluster.glyphs.isEmpty()) {
+            result.turned = true; // no vertical form: it stays turned with the line
+            continue;
+        }
+        const qreal left = line.cursorToX(int(at));
+        const qreal right = line.cursorToX(int(at + length));
+        glyph.character = at;
+        glyph.cell = QRectF(QPointF(std::min(left, right), line.y()),
+                            QPointF(std::max(left, right), line.y() + line.height()));
+        glyph.columnCentre = centre;
+        result.glyphs.push_back(std::move(glyph));
     }
-    return glyphs;
+    return result;
 }
 
-void LayoutManager::drawVerticalPiece(QPainter *painter, const QTextLayout &layout,
-                                      qsizetype layoutStart, Range glyphRange, QPointF at,
+void LayoutManager::drawVerticalPiece(QPainter *painter, quint64 pieceKey,
+                                      const QTextLayout &layout, qsizetype layoutStart,
+                                      Range glyphRange, QPointF at,
                                       const QVector<QTextLayout::FormatRange> &overlays,
                                       const QRectF &clip)
 {
-    const std::vector<UprightGlyph> upright = uprightGlyphs(layout, layoutStart, glyphRange);
-    if (upright.empty()) {
+    UprightPiece *piece = m_uprights.object(pieceKey);
+    if (!piece || piece->layout != &layout || piece->lines.size() != size_t(layout.lineCount())) {
+        piece = new UprightPiece{&layout, std::vector<std::optional<UprightLine>>(
+                                              size_t(std::max(layout.lineCount(), 0)))};
+        m_uprights.insert(pieceKey, piece);
+    }
+    // The lines in the range drawn, with what stands upright in each.
+    std::vector<std::pair<int, const UprightLine *>> lines;
+    for (int lineNumber = 0; lineNumber < layout.lineCount(); ++lineNumber) {
+        const QTextLine line = layout.lineAt(lineNumber);
+        const qsizetype start = layoutStart + line.textStart();
+        if (start + line.textLength() <= glyphRange.location || start >= glyphRange.end())
+            continue;
+        lines.emplace_back(lineNumber, &uprightLine(*piece, layout, lineNumber));
+    }
+    const bool anyUpright = std::any_of(
+        lines.begin(), lines.end(), [](const auto &line) { return !line.second->glyphs.empty(); });
+    if (!anyUpright) {
         layout.draw(painter, at, overlays, clip);
         return;
     }
-    if (!turnedDrawingShows(layout, upright.size(), overlays)) {
-        drawUprightGlyphs(painter, upright, at);
-        return;
+    if (pieceDrawsLinesOrBackground(layout, overlays)) {
+        drawTurnedLines(painter, layout, lines, at, overlays, clip);
+    } else {
+        // Most lines of Japanese hold nothing turned: the turned pass would draw every glyph
+        // of theirs a second time, to be clipped away.
+        std::vector<std::pair<int, const UprightLine *>> turned;
+        for (const auto &line : lines) {
+            if (line.second->turned)
+                turned.push_back(line);
+        }
+        if (!turned.empty())
+            drawTurnedLines(painter, layout, turned, at, overlays, clip);
     }
-    // The turned drawing leaves the upright cells empty (even-odd: the cells are holes).
+    drawUprightGlyphs(painter, lines, layoutStart, at);
+}
+
+// The lines drawn turned, leaving their upright cells empty (even-odd: the cells are holes).
+void LayoutManager::drawTurnedLines(QPainter *painter, const QTextLayout &layout,
+                                    const std::vector<std::pair<int, const UprightLine *>> &lines,
+                                    QPointF at, const QVector<QTextLayout::FormatRange> &overlays,
+                                    const QRectF &clip)
+{
     QPainterPath outside;
     outside.setFillRule(Qt::OddEvenFill);
-    outside.addRect(layout.boundingRect().translated(at).adjusted(-50, -50, 50, 50));
-    for (const UprightGlyph &glyph : upright)
-        outside.addRect(glyph.cell.translated(at));
+    for (const auto &[lineNumber, upright] : lines) {
+        const QTextLine line = layout.lineAt(lineNumber);
+        const QRectF band(at.x() - 1e6, at.y() + line.y(), 2e7, line.height());
+        outside.addRect(band.intersected(clip));
+        for (const UprightGlyph &glyph : upright->glyphs)
+            outside.addRect(glyph.cell.translated(at));
+    }
     painter->save();
     painter->setClipPath(outside, Qt::IntersectClip);
-    layout.draw(painter, at, overlays, clip);
+    layout.draw(painter, at, overlays, outside.boundingRect().intersected(clip));
     painter->restore();
-    drawUprightGlyphs(painter, upright, at);
 }
 
 // The glyphs stand upright in one frame turned back a quarter: a cell centre c of the line's
 // frame is (-c.y, c.x) there. Glyphs of one font and colour go out as one run.
-void LayoutManager::drawUprightGlyphs(QPainter *painter, const std::vector<UprightGlyph> &glyphs,
-                                      QPointF at) const
+void LayoutManager::drawUprightGlyphs(QPainter *painter,
+                                      const std::vector<std::pair<int, const UprightLine *>> &lines,
+                                      qsizetype layoutStart, QPointF at) const
 {
+    std::vector<const UprightGlyph *> glyphs;
+    for (const auto &line : lines) {
+        for (const UprightGlyph &glyph : line.second->glyphs)
+            glyphs.push_back(&glyph);
+    }
+    if (glyphs.empty())
+        return;
     painter->save();
     painter->translate(at);
     painter->rotate(-90); // back upright: x runs across the column, y down it
     QVector<quint32> indexes;
     QVector<QPointF> positions;
     for (size_t first = 0; first < glyphs.size();) {
-        const QColor colour = foregroundColorAt(glyphs[first].character);
+        const QColor colour = foregroundColorAt(layoutStart + glyphs[first]->character);
         size_t next = first;
         indexes.clear();
         positions.clear();
         for (; next < glyphs.size(); ++next) {
-            const UprightGlyph &glyph = glyphs[next];
-            if (next > first && (!(glyph.font == glyphs[first].font) ||
-                                 foregroundColorAt(glyph.character) != colour))
+            const UprightGlyph &glyph = *glyphs[next];
+            if (next > first && (!(glyph.font == glyphs[first]->font) ||
+                                 foregroundColorAt(layoutStart + glyph.character) != colour))
                 break;
             const QPointF pen(-glyph.columnCentre,
                               glyph.cell.center().x() - glyph.cluster.advance / 2);
@@ -196,7 +230,7 @@ void LayoutManager::drawUprightGlyphs(QPainter *painter, const std::vector<Uprig
             }
         }
         QGlyphRun run;
-        run.setRawFont(glyphs[first].font);
+        run.setRawFont(glyphs[first]->font);
         run.setGlyphIndexes(indexes);
         run.setPositions(positions);
         painter->setPen(colour);

@@ -83,6 +83,63 @@ hb_buffer_t *clearedBuffer()
     return buffer;
 }
 
+// A cluster as HarfBuzz gives it, in font units.
+struct ShapedCluster
+{
+    struct Glyph
+    {
+        quint32 index = 0;
+        QPointF offset;
+    };
+    QVector<Glyph> glyphs;
+    qreal advance = 0;
+    bool upright = true;
+};
+
+ShapedCluster shapeInFontUnits(hb_font_t *hbFont, const QString &text, qsizetype from,
+                               qsizetype length)
+{
+    ShapedCluster shaped;
+    hb_buffer_t *buffer = clearedBuffer();
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(text.utf16()), int(text.size()),
+                        unsigned(from), int(length));
+    hb_buffer_set_direction(buffer, HB_DIRECTION_TTB);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(hbFont, buffer, nullptr, 0);
+    unsigned count = 0;
+    const hb_glyph_info_t *infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t *positions = hb_buffer_get_glyph_positions(buffer, &count);
+    QPointF pen;
+    for (unsigned i = 0; i < count; ++i) {
+        shaped.glyphs.append(
+            {infos[i].codepoint, pen + QPointF(positions[i].x_offset, -positions[i].y_offset)});
+        pen += QPointF(positions[i].x_advance, -positions[i].y_advance);
+    }
+    shaped.advance = pen.y();
+
+    const char32_t first = QStringView(text).mid(from, length).toUcs4().value(0);
+    if (verticalOrientation(first) == VerticalOrientation::TransformedRotated) {
+        hb_codepoint_t nominal = 0;
+        shaped.upright = count == 1 && hb_font_get_nominal_glyph(hbFont, first, &nominal) &&
+                         nominal != shaped.glyphs.first().index;
+    }
+    return shaped;
+}
+
+// A lone character shapes the same wherever it stands: the context HarfBuzz reads matters
+// only to scripts whose letters join, and vertical text turns those with the line. Every
+// paint shapes each upright character on screen, so the answers are kept per face.
+const ShapedCluster &shapedCharacter(hb_font_t *hbFont, const QString &text, qsizetype from,
+                                     qsizetype length, char32_t character)
+{
+    thread_local auto *byFace = new QHash<hb_font_t *, QHash<char32_t, ShapedCluster>>;
+    QHash<char32_t, ShapedCluster> &known = (*byFace)[hbFont];
+    auto found = known.constFind(character);
+    if (found == known.constEnd())
+        found = known.insert(character, shapeInFontUnits(hbFont, text, from, length));
+    return *found;
+}
+
 } // namespace
 
 VerticalCluster shapeVertically(const QRawFont &font, const QString &text, qsizetype from,
@@ -92,31 +149,20 @@ VerticalCluster shapeVertically(const QRawFont &font, const QString &text, qsize
     if (!font.isValid() || length <= 0 || from < 0 || from + length > text.size())
         return cluster;
     hb_font_t *hbFont = harfBuzzFont(font);
-    hb_buffer_t *buffer = clearedBuffer();
-    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(text.utf16()), int(text.size()),
-                        unsigned(from), int(length));
-    hb_buffer_set_direction(buffer, HB_DIRECTION_TTB);
-    hb_buffer_guess_segment_properties(buffer);
-    hb_shape(hbFont, buffer, nullptr, 0);
+    const QStringView piece = QStringView(text).mid(from, length);
+    char32_t character = 0;
+    if (length == 1 && !piece.front().isSurrogate())
+        character = piece.front().unicode();
+    else if (length == 2 && piece.front().isHighSurrogate() && piece.back().isLowSurrogate())
+        character = QChar::surrogateToUcs4(piece.front(), piece.back());
+    const ShapedCluster shaped = character ? shapedCharacter(hbFont, text, from, length, character)
+                                           : shapeInFontUnits(hbFont, text, from, length);
     const qreal toPixels = font.pixelSize() / qreal(hb_face_get_upem(hb_font_get_face(hbFont)));
-    unsigned count = 0;
-    const hb_glyph_info_t *infos = hb_buffer_get_glyph_infos(buffer, &count);
-    const hb_glyph_position_t *positions = hb_buffer_get_glyph_positions(buffer, &count);
-    QPointF pen;
-    for (unsigned i = 0; i < count; ++i) {
-        cluster.glyphs.append(
-            {infos[i].codepoint,
-             pen + QPointF(positions[i].x_offset, -positions[i].y_offset) * toPixels});
-        pen += QPointF(positions[i].x_advance, -positions[i].y_advance) * toPixels;
-    }
-    cluster.advance = pen.y();
-
-    const char32_t first = QStringView(text).mid(from, length).toUcs4().value(0);
-    if (verticalOrientation(first) == VerticalOrientation::TransformedRotated) {
-        hb_codepoint_t nominal = 0;
-        cluster.upright = count == 1 && hb_font_get_nominal_glyph(hbFont, first, &nominal) &&
-                          nominal != cluster.glyphs.first().index;
-    }
+    cluster.glyphs.reserve(shaped.glyphs.size());
+    for (const ShapedCluster::Glyph &glyph : shaped.glyphs)
+        cluster.glyphs.append({glyph.index, glyph.offset * toPixels});
+    cluster.advance = shaped.advance * toPixels;
+    cluster.upright = shaped.upright;
     return cluster;
 }
 
