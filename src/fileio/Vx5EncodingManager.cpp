@@ -107,7 +107,8 @@ QList<platform::StringEncoding> Vx5EncodingManager::allAvailableStringEncodings(
 QList<platform::StringEncoding> Vx5EncodingManager::allAvailableSniffers()
 {
     QList<platform::StringEncoding> list;
-    for (const SnifferRow &row : EncodingSniffer().rows()) {
+    const EncodingSniffer sniffer;
+    for (const SnifferRow &row : sniffer.rows()) {
         const platform::StringEncoding cocoa =
             encodings::cocoaFromCF(platform::cfStringEncodingFromNumber(row.encoding));
         if (platform::numberOf(cocoa) != 0 && !encodings::displayName(cocoa).isEmpty())

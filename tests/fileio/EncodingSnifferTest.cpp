@@ -32,7 +32,8 @@ const QList<platform::StringEncoding> unicodeOnly = {platform::StringEncodings::
 
 TEST(EncodingSniffer, TableHasEighteenRowsInOrder)
 {
-    const auto &rows = EncodingSniffer().rows();
+    const EncodingSniffer table;
+    const auto &rows = table.rows();
     ASSERT_EQ(rows.size(), 18u);
     EXPECT_EQ(rows[0].encoding, 0x0100u);
     EXPECT_EQ(rows[3].encoding, 0x0420u);
