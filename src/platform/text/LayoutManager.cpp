@@ -931,9 +931,14 @@ QList<QTextLayout::FormatRange> LayoutManager::storageFormats(qsizetype start,
             if (attributes.isEmpty())
                 return true;
             QTextCharFormat format;
+            // A format keeps a font as loose properties, and every layout would look its
+            // engine up again from them: text in the layout's own font is left to the layout.
             const QVariant font = attributes.value(FontAttributeName);
-            if (font.canConvert<QFont>())
-                format.setFont(font.value<QFont>(), QTextCharFormat::FontPropertiesAll);
+            if (font.canConvert<QFont>()) {
+                const QFont runFont = font.value<QFont>();
+                if (!(runFont == m_font))
+                    format.setFont(runFont, QTextCharFormat::FontPropertiesAll);
+            }
             addColours(attributes, format);
             addDecorations(attributes, format);
             if (!format.isEmpty())
