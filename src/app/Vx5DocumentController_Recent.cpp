@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QHash>
 #include <QMenu>
 
 using platform::defaults;
@@ -128,6 +129,21 @@ void Vx5DocumentController::updateRecentMenu()
         rebuildRecentMenu(menu);
 }
 
+namespace {
+// The provider makes a fresh icon, read from the style's files, for every file: one icon of
+// each kind (a folder, a link, a suffix) serves every window's menu.
+QIcon recentItemIcon(const QFileIconProvider &icons, const QFileInfo &file)
+{
+    static QHash<QString, QIcon> byKind;
+    const QString kind = (file.isSymLink() ? QStringLiteral("@") : QString()) +
+                         (file.isDir() ? QStringLiteral("/") : file.suffix().toLower());
+    auto known = byKind.constFind(kind);
+    if (known == byKind.constEnd())
+        known = byKind.insert(kind, smallIcon(icons.icon(file)));
+    return *known;
+}
+} // namespace
+
 void Vx5DocumentController::rebuildRecentMenu(QMenu *menu)
 {
     const QList<QUrl> &local = m_recentLocalUrls.urls();
@@ -137,7 +153,7 @@ void Vx5DocumentController::rebuildRecentMenu(QMenu *menu)
     // Inserting the oldest first at one place leaves the most recent on top.
     for (qsizetype i = local.size() - 1; i >= 0; --i) {
         insertItem(menu, localIndex, titles.at(i), local.at(i),
-                   smallIcon(icons.icon(QFileInfo(local.at(i).toLocalFile()))));
+                   recentItemIcon(icons, QFileInfo(local.at(i).toLocalFile())));
     }
     const QList<QUrl> &remote = m_recentRemoteUrls.urls();
     const int remoteIndex = indexAfterTag(menu, kRemoteAnchorTag);

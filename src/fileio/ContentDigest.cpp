@@ -3,8 +3,9 @@
 #include "fileio/PathHelpers.h"
 
 namespace {
-// Below this a thread costs more than the digest it would hide.
-constexpr qsizetype kWorthAThread = 4 * 1024 * 1024;
+// Below this a thread costs more than the digest it would hide (a thread starts in about a
+// tenth of a millisecond; MD5 takes that for some 40 KB).
+constexpr qsizetype kWorthAThread = 256 * 1024;
 } // namespace
 
 ContentDigest::ContentDigest(const QByteArray &bytes)
