@@ -19,6 +19,14 @@ bool holdsHighOrEscape(const unsigned char *bytes)
     return ((word & highs) | zeroByte) != 0;
 }
 
+// Whether one of the eight bytes has its high bit set.
+bool holdsHighByte(const unsigned char *bytes)
+{
+    quint64 word;
+    std::memcpy(&word, bytes, sizeof word);
+    return (word & 0x8080808080808080ULL) != 0;
+}
+
 bool isContinuation(unsigned char byte)
 {
     return (byte & 0xC0) == 0x80;
@@ -58,6 +66,10 @@ Utf8ScanResult scanUtf8Bytes(const char *bytes, qsizetype length, Utf8CutEnd cut
     bool multiByte = false;
     qsizetype i = 0;
     while (i < length) {
+        if (i + 8 <= length && !holdsHighByte(data + i)) {
+            i += 8; // mostly ASCII text goes by eight bytes at a time
+            continue;
+        }
         const unsigned char lead = data[i];
         if (lead < 0x80) {
             ++i;

@@ -54,6 +54,35 @@ TEST(ByteTests, MultiByteUtf8IsWholeAndBeyondAscii)
             << row.bytes.toHex().toStdString();
 }
 
+// ASCII goes by in words of eight bytes: a sequence, good or bad, must be found at every place
+// after a run of ASCII, across a word's edge or cut off at the end of the bytes.
+TEST(ByteTests, Utf8SequencesAfterAsciiAreCheckedAtEveryPlace)
+{
+    struct Row
+    {
+        const char *sequence;
+        bool possible;
+        bool multiByte;
+    };
+    const Row rows[] = {
+        {"\xE6\x97\xA5", true, true},     // 日
+        {"\xF0\xA0\xAE\xB7", true, true}, // four bytes
+        {"\xE6\x41\xA5", false, false},   // bad second byte
+        {"\x80", false, false},           // stray continuation byte
+        {"\xC0\xAF", false, false},       // overlong
+    };
+    for (const Row &row : rows) {
+        for (int before = 0; before < 20; ++before) {
+            const QByteArray ascii(before, 'a');
+            const QByteArray middle = ascii + row.sequence + QByteArray(11, 'z');
+            EXPECT_EQ(utf8(middle), row.possible) << row.sequence << before;
+            EXPECT_EQ(isMultiByteUTF8(middle.constData(), middle.size()), row.multiByte) << before;
+            const QByteArray cut = ascii + QByteArray(row.sequence).chopped(1);
+            EXPECT_FALSE(isMultiByteUTF8(cut.constData(), cut.size())) << before;
+        }
+    }
+}
+
 TEST(ByteTests, Utf16WithoutMarkFindsByteOrder)
 {
     EXPECT_EQ(utf16(QByteArray("a\0b\0\n\0", 6)), Utf16ByteOrder::LittleEndian);
