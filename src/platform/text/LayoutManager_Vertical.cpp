@@ -37,7 +37,7 @@ bool drawsLinesOrBackground(const QTextCharFormat &format)
 }
 
 // Whether the formats of a piece draw a background or lines: those go under the upright
-// characters too, so the whole piece is drawn turned first.
+// characters too, so every line drawn is drawn turned first.
 bool pieceDrawsLinesOrBackground(const QTextLayout &layout,
                                  const QVector<QTextLayout::FormatRange> &overlays)
 {
