@@ -140,9 +140,10 @@ void findAll(benchmark::State &state, unsigned option, const QString &findString
 // ending in 000), found all as result records: the engine's walk over the text is the work.
 const QString sparsePattern = QStringLiteral("[0-9]+000 The");
 
-void findAllSparse(benchmark::State &state)
+// Find all with a regular expression over the whole of a corpus file, as result records.
+void findAllRegexIn(benchmark::State &state, const char *file, const QString &pattern)
 {
-    Vx5Document *document = openCorpusFile("one-match.txt");
+    Vx5Document *document = openCorpusFile(file);
     if (!document)
         return state.SkipWithError("the file did not open");
     platform::TextViewBase *view = document->firstTextView();
@@ -150,7 +151,7 @@ void findAllSparse(benchmark::State &state)
     Vx5TextFinder *finder = Vx5TextFinder::sharedInstance();
     qsizetype found = 0;
     for (auto _ : state)
-        found = finder->findAll(sparsePattern, kRegularExpression, false, false, document).size();
+        found = finder->findAll(pattern, kRegularExpression, false, false, document).size();
     state.counters["found"] = double(found);
     vxbench::closeEverything();
 }
@@ -166,22 +167,6 @@ void sparseEngine(benchmark::State &state, bool atOnce)
         found = atOnce ? regex.matchRangesAtOnce(text, whole).size()
                        : regex.allMatches(text, whole).size();
     state.counters["found"] = double(found);
-}
-
-// Find all with a regular expression in Japanese text, as result records.
-void findAllJapanese(benchmark::State &state)
-{
-    Vx5Document *document = openCorpusFile("japanese-30mb.txt");
-    if (!document)
-        return state.SkipWithError("the file did not open");
-    platform::TextViewBase *view = document->firstTextView();
-    view->setSelectedRange(Range{0, view->textStorage()->length()});
-    Vx5TextFinder *finder = Vx5TextFinder::sharedInstance();
-    qsizetype found = 0;
-    for (auto _ : state)
-        found = finder->findAll(japanesePattern, kRegularExpression, false, false, document).size();
-    state.counters["found"] = double(found);
-    vxbench::closeEverything();
 }
 
 // Replace all until the storage has changed, the undo action is recorded and the first screen
@@ -345,8 +330,12 @@ void registerBenchmarks()
     benchmark::RegisterBenchmark("find_all/plain", findAll, 0u, planted)->Unit(ms);
     benchmark::RegisterBenchmark("find_all/regex", findAll, kRegularExpression, regexPattern)
         ->Unit(ms);
-    benchmark::RegisterBenchmark("find_all/regex_japanese", findAllJapanese)->Unit(ms);
-    benchmark::RegisterBenchmark("find_all/regex_sparse", findAllSparse)->Unit(ms);
+    benchmark::RegisterBenchmark("find_all/regex_japanese", findAllRegexIn, "japanese-30mb.txt",
+                                 japanesePattern)
+        ->Unit(ms);
+    benchmark::RegisterBenchmark("find_all/regex_sparse", findAllRegexIn, "one-match.txt",
+                                 sparsePattern)
+        ->Unit(ms);
     benchmark::RegisterBenchmark("engine/regex_sparse_one_walk", sparseEngine, false)->Unit(ms);
     benchmark::RegisterBenchmark("engine/regex_sparse_at_once", sparseEngine, true)->Unit(ms);
     benchmark::RegisterBenchmark("replace_all/plain", replaceAll, 0u, planted, gnu)->Unit(ms);

@@ -73,14 +73,22 @@ bool isPlantedMatchSelected(benchmark::State &state, platform::TextViewBase *vie
     return false;
 }
 
-void findFarDown(benchmark::State &state, int tag, const QString &word, bool fromEnd)
+// The corpus opened, its text view taking the keys; nullptr when it did not open.
+Vx5Document *openCorpusWithFocus()
 {
     Vx5Document *document =
         Vx5DocumentController::sharedDocumentController()->openFile(corpusPath(), nullptr);
+    if (document && document->firstTextView())
+        document->firstTextView()->setFocus();
+    return document;
+}
+
+void findFarDown(benchmark::State &state, int tag, const QString &word, bool fromEnd)
+{
+    Vx5Document *document = openCorpusWithFocus();
     platform::TextViewBase *view = document ? document->firstTextView() : nullptr;
     if (!view)
         return state.SkipWithError("the file did not open");
-    view->setFocus();
     QAction *item = Vx5MainMenu::actionWithTag(document->window()->menuBar(), tag);
     if (!item)
         return state.SkipWithError("no such menu item");
@@ -115,12 +123,10 @@ void findFarDown(benchmark::State &state, int tag, const QString &word, bool fro
 // passes the key on to the panel, which clicks its default button, Find Next.
 void findFromPanel(benchmark::State &state)
 {
-    Vx5Document *document =
-        Vx5DocumentController::sharedDocumentController()->openFile(corpusPath(), nullptr);
+    Vx5Document *document = openCorpusWithFocus();
     platform::TextViewBase *view = document ? document->firstTextView() : nullptr;
     if (!view)
         return state.SkipWithError("the file did not open");
-    view->setFocus();
     Vx5TextFinder *finder = Vx5TextFinder::sharedInstance();
     Vx5FindPanelController::installPanelLoader();
     Vx5TextFinderPanel *panel = Vx5FindPanelController::findPanel(finder);
