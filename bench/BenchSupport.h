@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -74,6 +75,14 @@ inline QString withPlantedWord(QString text, const QString &word, qsizetype coun
 }
 
 // The image a benchmark paints the view's visible part into, kept between paints.
+// CPU time so far, of the process or (CLOCK_THREAD_CPUTIME_ID) of the calling thread.
+inline double cpuMilliseconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 inline QImage &screen()
 {
     static QImage image;

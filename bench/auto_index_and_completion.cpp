@@ -13,19 +13,12 @@
 #include <QDirIterator>
 #include <QFile>
 
-#include <ctime>
-
 namespace {
 
 constexpr qsizetype corpusBytes = 10 * 1024 * 1024;
 
 // The process's CPU time: the searches run on threads of their own.
-double cpuMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
-}
+using vxbench::cpuMilliseconds;
 
 const QString &cHeaders()
 {

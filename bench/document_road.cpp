@@ -30,16 +30,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 
 namespace {
-
-double cpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 double peakResidentMegabytes()
 {
@@ -111,18 +103,18 @@ void background(benchmark::State &state, const QString &path, int mode)
 {
     useWrappingMode(mode);
     for (auto _ : state) {
-        const double beforeOpen = cpuSeconds();
+        const double beforeOpen = vxbench::cpuMilliseconds();
         platform::TextViewBase *view = openToFirstScreen(path);
-        const double afterOpen = cpuSeconds();
+        const double afterOpen = vxbench::cpuMilliseconds();
         if (!view) {
             state.SkipWithError("the file did not open");
             break;
         }
         while (backgroundLayoutPending(view))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        const double afterBackground = cpuSeconds();
-        state.counters["open_cpu_ms"] = (afterOpen - beforeOpen) * 1000;
-        state.counters["background_cpu_ms"] = (afterBackground - afterOpen) * 1000;
+        const double afterBackground = vxbench::cpuMilliseconds();
+        state.counters["open_cpu_ms"] = afterOpen - beforeOpen;
+        state.counters["background_cpu_ms"] = afterBackground - afterOpen;
         state.PauseTiming();
         closeEverything();
         state.ResumeTiming();

@@ -15,16 +15,9 @@
 #include <QDir>
 #include <QFile>
 
-#include <ctime>
-
 namespace {
 
-double cpuMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
-}
+using vxbench::cpuMilliseconds;
 
 double wrapPoints()
 {

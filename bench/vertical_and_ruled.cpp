@@ -31,18 +31,11 @@
 #include <QPrinter>
 #include <QTimer>
 
-#include <ctime>
-
 namespace {
 
 constexpr int kPrintedPages = 14;
 
-double cpuMilliseconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
-{
-    timespec now{};
-    clock_gettime(clock, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
+using vxbench::cpuMilliseconds;
 
 // The main thread's CPU time of the timed steps so far: on a shared machine the wall time of
 // a step also holds the waits for a core.
