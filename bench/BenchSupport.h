@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -81,6 +82,16 @@ inline double cpuMilliseconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
     timespec now{};
     clock_gettime(clock, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// A key pressed and let go, as the window system hands it to the widget.
+inline void sendKey(QWidget *widget, int key, const QString &text = {},
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(widget, &release);
 }
 
 inline QImage &screen()

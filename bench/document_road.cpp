@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -121,13 +120,7 @@ void background(benchmark::State &state, const QString &path, int mode)
     }
 }
 
-void sendKey(QWidget *view, const QString &text, int key = Qt::Key_X)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(view, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(view, &release);
-}
+using vxbench::sendKey;
 
 // The file opened to its first screen, with the caret at a fraction of its text (a character
 // in from the start, so that a Left key has somewhere to go); null when it did not open.
@@ -154,10 +147,10 @@ void keystroke(benchmark::State &state, const QString &path, double where)
     platform::TextViewBase *view = openWithCaretAt(state, path, where);
     if (!view)
         return;
-    sendKey(view, QStringLiteral("w"));
+    sendKey(view, Qt::Key_W, QStringLiteral("w"));
     paint(view);
     for (auto _ : state) {
-        sendKey(view, QStringLiteral("x"));
+        sendKey(view, Qt::Key_X, QStringLiteral("x"));
         paint(view);
         benchmark::DoNotOptimize(screen().bits());
     }
@@ -175,7 +168,7 @@ void keystrokeWhileCounting(benchmark::State &state, const QString &path, double
     Vx5Document *document = Vx5Document::currentDocumentForWindow(view->window());
     document->showDocumentInfo(nullptr);
     Vx5DocInfoView *info = document->windowController()->drawer()->drawerView()->infoView();
-    sendKey(view, QStringLiteral("w"));
+    sendKey(view, Qt::Key_W, QStringLiteral("w"));
     paint(view);
     QElapsedTimer timer;
     timer.start();
@@ -183,7 +176,7 @@ void keystrokeWhileCounting(benchmark::State &state, const QString &path, double
     info->spendTime();
     state.counters["count_start_ms"] = double(timer.nsecsElapsed()) / 1e6;
     for (auto _ : state) {
-        sendKey(view, QStringLiteral("x"));
+        sendKey(view, Qt::Key_X, QStringLiteral("x"));
         paint(view);
         benchmark::DoNotOptimize(screen().bits());
     }
@@ -205,7 +198,7 @@ void editing(benchmark::State &state, const QString &path, double where)
              {std::pair{int(Qt::Key_X), QStringLiteral("x")},
               std::pair{int(Qt::Key_Backspace), QString()}, std::pair{int(Qt::Key_Left), QString()},
               std::pair{int(Qt::Key_Right), QString()}}) {
-            sendKey(view, text, key);
+            sendKey(view, key, text);
             paint(view);
         }
         benchmark::DoNotOptimize(screen().bits());

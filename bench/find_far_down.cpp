@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPointer>
 
@@ -144,10 +143,7 @@ void findFromPanel(benchmark::State &state)
         settle();
         watcher.painted = false;
         state.ResumeTiming();
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QCoreApplication::sendEvent(panel->findTextField(), &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QCoreApplication::sendEvent(panel->findTextField(), &release);
+        vxbench::sendKey(panel->findTextField(), Qt::Key_Return, QStringLiteral("\r"));
         while (!watcher.painted)
             QCoreApplication::processEvents();
         if (!isPlantedMatchSelected(state, view, expected))

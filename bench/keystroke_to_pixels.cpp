@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -49,10 +48,7 @@ double keyToPixelsMs(QWidget *target, vxbench::PaintWatcher &watcher, int key, c
     watcher.painted = false;
     QElapsedTimer clock;
     clock.start();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &release);
+    vxbench::sendKey(target, key, text);
     while (!watcher.painted && clock.elapsed() < 1000)
         QCoreApplication::processEvents();
     return double(clock.nsecsElapsed()) / 1e6;

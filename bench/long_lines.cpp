@@ -10,7 +10,6 @@
 #include "windows/Vx6TabbedWindow.h"
 
 #include <QDir>
-#include <QKeyEvent>
 #include <QPointer>
 
 namespace {
@@ -56,10 +55,7 @@ void keystroke(benchmark::State &state, const QString &path)
     view->scrollRangeToVisible(platform::Range{end, 0});
     paint(view);
     for (auto _ : state) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QApplication::sendEvent(view, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QApplication::sendEvent(view, &release);
+        vxbench::sendKey(view, Qt::Key_X, QStringLiteral("x"));
         paint(view);
         benchmark::DoNotOptimize(screen().bits());
     }

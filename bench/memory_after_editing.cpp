@@ -12,8 +12,6 @@
 #include "platform/text/TextStorage.h"
 #include "platform/text/TextViewBase.h"
 
-#include <QKeyEvent>
-
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -81,11 +79,7 @@ int main(int argc, char **argv)
     document->makeFirstResponder();
     view->setSelectedRange(platform::Range{0, 0});
     for (int i = 0; i < 50; ++i) {
-        const QString typed(QChar(u'a' + i % 26));
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_A + i % 26, Qt::NoModifier, typed);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A + i % 26, Qt::NoModifier, typed);
-        QCoreApplication::sendEvent(view, &press);
-        QCoreApplication::sendEvent(view, &release);
+        vxbench::sendKey(view, Qt::Key_A + i % 26, QString(QChar(u'a' + i % 26)));
     }
     settle();
     const double typedPeak = statusMegabytes("VmHWM");

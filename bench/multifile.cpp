@@ -22,7 +22,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QTimer>
 
 namespace {
@@ -79,10 +78,7 @@ void findRun(benchmark::State &state)
 
 void pressReturn(QWidget *widget)
 {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QCoreApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QCoreApplication::sendEvent(widget, &release);
+    vxbench::sendKey(widget, Qt::Key_Return, QStringLiteral("\r"));
 }
 
 // The run as the user starts it: the find panel in front with its multi-file box on and the tree

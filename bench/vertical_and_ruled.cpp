@@ -27,7 +27,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QPrinter>
 #include <QTimer>
 
@@ -107,13 +106,7 @@ Vx5Document *openShown(const QString &path)
     return document;
 }
 
-void sendKey(QWidget *view, int key, Qt::KeyboardModifiers modifiers, const QString &text = {})
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(view, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(view, &release);
-}
+using vxbench::sendKey;
 
 // One timed step: `step` then the painted screen; its CPU until idle goes to `cpuToIdle`.
 template <typename Step> double timedStep(Vx5Document *document, Step step, double *cpuToIdle)
@@ -207,7 +200,7 @@ void endAndType(benchmark::State &state, const QString &path, bool vertical, int
         double endCpu = 0;
         const double stepCpuBefore = stepCpu();
         double seconds = timedStep(
-            document, [&] { sendKey(view, Qt::Key_End, Qt::ControlModifier); }, &endCpu);
+            document, [&] { sendKey(view, Qt::Key_End, {}, Qt::ControlModifier); }, &endCpu);
         const double endStepCpu = stepCpu() - stepCpuBefore;
         if (keys > 0) {
             double keysCpu = 0;
@@ -215,9 +208,7 @@ void endAndType(benchmark::State &state, const QString &path, bool vertical, int
             for (int i = 0; i < keys; ++i) {
                 const QChar letter(u'a' + i % 3);
                 seconds += timedStep(
-                    document,
-                    [&] { sendKey(view, Qt::Key_A + i % 3, Qt::NoModifier, QString(letter)); },
-                    &keysCpu);
+                    document, [&] { sendKey(view, Qt::Key_A + i % 3, QString(letter)); }, &keysCpu);
             }
             seconds /= keys;
             cpu += keysCpu / keys;
