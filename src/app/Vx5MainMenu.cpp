@@ -9,6 +9,7 @@
 #include "app/Vx5MainMenu_Recent.h"
 #include "app/Vx5MainMenu_Windows.h"
 #include "app/Vx5MenuKeyEquivalents.h"
+#include "app/Vx5WindowsMenu.h"
 #include "keybindings/Vx5MenuShortcuts.h"
 #include "platform/Localization.h"
 #include "platform/MenuItems.h"
@@ -77,13 +78,31 @@ void addRows(QMenu *menu, const std::vector<Vx5MenuRow> &rows, Vx6WindowControll
         addRow(menu, row, controller);
 }
 
+// The bar's menu of the tag, made with its title when the bar has none yet.
+QMenu *topMenu(QMenuBar *bar, const char *title, int tag)
+{
+    for (QAction *action : bar->actions()) {
+        if (action->menu() && action->data().toInt() == tag)
+            return action->menu();
+    }
+    QMenu *menu = bar->addMenu(platform::localized(title));
+    menu->menuAction()->setData(tag);
+    return menu;
+}
+
 QMenu *addMenu(QMenuBar *bar, const Vx5MenuTable &table, Vx6WindowController *controller)
 {
-    QMenu *menu = bar->addMenu(platform::localized(table.title));
-    menu->menuAction()->setData(table.tag);
+    QMenu *menu = topMenu(bar, table.title, table.tag);
     addRows(menu, table.rows, controller);
     validateOnShow(menu, controller);
     return menu;
+}
+
+std::vector<Vx5MenuTable> standardTables()
+{
+    return {Vx5MainMenuItems::fileMenu(),   Vx5MainMenuItems::editMenu(),
+            Vx5MainMenuItems::viewMenu(),   Vx5MainMenuItems::formatMenu(),
+            Vx5MainMenuItems::windowMenu(), Vx5MainMenuItems::helpMenu()};
 }
 
 struct StandardMenus
@@ -95,16 +114,44 @@ struct StandardMenus
 
 StandardMenus addStandardMenus(QMenuBar *bar, Vx6WindowController *controller)
 {
+    const std::vector<Vx5MenuTable> tables = standardTables();
     StandardMenus menus;
-    menus.file = addMenu(bar, Vx5MainMenuItems::fileMenu(), controller);
-    QMenu *edit = addMenu(bar, Vx5MainMenuItems::editMenu(), controller);
+    menus.file = addMenu(bar, tables.at(0), controller);
+    QMenu *edit = addMenu(bar, tables.at(1), controller);
     Vx5MainMenu::installFindMenu(bar);
     addRows(edit, Vx5MainMenuItems::editMenuAfterFind(), controller);
-    addMenu(bar, Vx5MainMenuItems::viewMenu(), controller);
-    addMenu(bar, Vx5MainMenuItems::formatMenu(), controller);
-    menus.window = addMenu(bar, Vx5MainMenuItems::windowMenu(), controller);
-    menus.help = addMenu(bar, Vx5MainMenuItems::helpMenu(), controller);
+    addMenu(bar, tables.at(2), controller);
+    addMenu(bar, tables.at(3), controller);
+    menus.window = addMenu(bar, tables.at(4), controller);
+    menus.help = addMenu(bar, tables.at(5), controller);
     return menus;
+}
+
+// The titles alone: opening one of them fills the window's menus first.
+void addStandardTitles(QMenuBar *bar, Vx6TabbedWindow *window)
+{
+    QPointer<Vx6TabbedWindow> guarded = window;
+    for (const Vx5MenuTable &table : standardTables()) {
+        QMenu *menu = topMenu(bar, table.title, table.tag);
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [guarded] {
+            if (guarded)
+                guarded->fillMenus();
+        });
+    }
+}
+
+void fillWindowMenus(Vx6TabbedWindow *window, Vx6WindowController *controller)
+{
+    QMenuBar *bar = window->QMainWindow::menuBar();
+    const StandardMenus menus = addStandardMenus(bar, controller);
+    Vx5MainMenu::installRecentItems(menus.file);
+    Vx5MainMenu::installHelpItems(menus.help);
+    Vx5PluginManager::sharedPluginManager()->setupPluginsMenu(menus.help);
+    Vx5ScriptMenus::updateMacroMenu(bar);
+    Vx5MainMenu::installColoringItems(bar, controller);
+    Vx5MenuShortcuts::installInMenuBar(bar);
+    Vx5MainMenu::installBrowseItems(bar, controller); // their shortcuts are the browser rows' own
+    Vx5MainMenu::installWindowsItems(menus.window, window);
 }
 
 } // namespace
@@ -113,16 +160,11 @@ namespace Vx5MainMenu {
 
 void installInWindow(Vx6TabbedWindow *window, Vx6WindowController *controller)
 {
-    QMenuBar *bar = window->menuBar();
-    const StandardMenus menus = addStandardMenus(bar, controller);
-    installRecentItems(menus.file);
-    installWindowsItems(menus.window, window);
-    installHelpItems(menus.help);
-    Vx5PluginManager::sharedPluginManager()->setupPluginsMenu(menus.help);
-    Vx5ScriptMenus::updateMacroMenu(bar);
-    installColoringItems(bar, controller);
-    Vx5MenuShortcuts::installInMenuBar(bar);
-    installBrowseItems(bar, controller); // their shortcuts are the browser rows' own
+    addStandardTitles(window->QMainWindow::menuBar(), window);
+    QPointer<Vx6WindowController> guarded = controller;
+    window->setMenuFiller([window, guarded] { fillWindowMenus(window, guarded); });
+    // Every window is listed in the others' Window menus from its showing on.
+    Vx5WindowsMenu::shared()->watchWindow(window);
     Vx5MenuKeyEquivalents::install();
 }
 

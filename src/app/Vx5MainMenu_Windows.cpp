@@ -67,7 +67,6 @@ void installWindowsItems(QMenu *windowMenu, Vx6TabbedWindow *window)
     };
     QObject::connect(Vx5WindowsMenu::shared(), &Vx5WindowsMenu::changed, windowMenu, rebuild);
     QObject::connect(windowMenu, &QMenu::aboutToShow, windowMenu, rebuild);
-    Vx5WindowsMenu::shared()->watchWindow(window);
     rebuild();
 }
 

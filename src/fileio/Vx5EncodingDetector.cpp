@@ -93,8 +93,7 @@ Vx5EncodingDetector::sniffEncodingFromNSData(const QByteArray &data, int flags,
         return m_settings.defaultEncoding;
     // Every legacy trial also fits strictly valid UTF-8 now and then; the default fitting the
     // whole file settles it.
-    if (m_settings.defaultEncoding == platform::StringEncodings::UTF8 &&
-        isMultiByteUTF8(data.constData(), data.size()))
+    if (m_settings.defaultEncoding == platform::StringEncodings::UTF8 && isWholeMultiByteUTF8(data))
         return platform::StringEncodings::UTF8;
     EncodingSniffer sniffer;
     sniffer.enableRows(m_settings.enabledSniffers);
@@ -113,6 +112,29 @@ Vx5EncodingDetector::sniffEncodingFromNSData(const QByteArray &data, int flags,
         }
     }
     return askOrDecide(sniffer, result, data, flags, fileName);
+}
+
+bool Vx5EncodingDetector::isWholeMultiByteUTF8(const QByteArray &data) const
+{
+    if (m_utf8Verdict && m_utf8Verdict->bytes == data.constData() &&
+        m_utf8Verdict->length == data.size())
+        return m_utf8Verdict->multiByte;
+    const bool multiByte = isMultiByteUTF8(data.constData(), data.size());
+    if (m_keepsVerdict)
+        m_utf8Verdict = Utf8Verdict{data.constData(), data.size(), multiByte};
+    return multiByte;
+}
+
+Vx5EncodingDetector::SameBytesScope::SameBytesScope(const Vx5EncodingDetector &detector)
+    : m_detector(detector)
+{
+    m_detector.m_keepsVerdict = true;
+}
+
+Vx5EncodingDetector::SameBytesScope::~SameBytesScope()
+{
+    m_detector.m_keepsVerdict = false;
+    m_detector.m_utf8Verdict.reset();
 }
 
 std::optional<platform::StringEncoding>

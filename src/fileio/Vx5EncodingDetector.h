@@ -58,7 +58,28 @@ public:
     std::optional<platform::StringEncoding>
     sniffEncodingFromNSData(const QByteArray &data, int flags, const QString &fileName) const;
 
+    // While one file is read, its bytes are checked more than once (for its readers, then for
+    // its text): the whole-file UTF-8 check is then made once. The bytes must outlive the scope.
+    class SameBytesScope
+    {
+    public:
+        explicit SameBytesScope(const Vx5EncodingDetector &detector);
+        ~SameBytesScope();
+        SameBytesScope(const SameBytesScope &) = delete;
+        SameBytesScope &operator=(const SameBytesScope &) = delete;
+
+    private:
+        const Vx5EncodingDetector &m_detector;
+    };
+
 private:
+    struct Utf8Verdict
+    {
+        const char *bytes = nullptr;
+        qsizetype length = 0;
+        bool multiByte = false;
+    };
+    bool isWholeMultiByteUTF8(const QByteArray &data) const;
     std::optional<platform::StringEncoding> askOrDecide(const EncodingSniffer &sniffer, int result,
                                                         const QByteArray &data, int flags,
                                                         const QString &fileName) const;
@@ -66,4 +87,6 @@ private:
     DetectionSettings m_settings;
     Vx5EncodingQuestions *m_questions;
     RecordedEncoding m_recordedEncoding;
+    mutable bool m_keepsVerdict = false;
+    mutable std::optional<Utf8Verdict> m_utf8Verdict;
 };

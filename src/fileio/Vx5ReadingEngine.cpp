@@ -443,6 +443,7 @@ ReadResult Vx5ReadingEngine::readAnyFile(const QString &givenPath,
 ReadResult Vx5ReadingEngine::readFacts(ReadResult result, const FileFacts &facts,
                                        const ReadSwitches &switches) const
 {
+    const Vx5EncodingDetector::SameBytesScope sameBytes(m_detector);
     fillFileFields(result);
 
     qint64 readerEncoding = switches.readerEncoding;
@@ -526,6 +527,7 @@ ReadResult Vx5ReadingEngine::loadFacts(ReadResult result, FileFacts &facts) cons
 {
     const QScopedValueRollback<const ReadResult *> opening(m_openingRead, &result);
     const QScopedValueRollback<ContentDigest *> openingDigest(m_openingDigest, &facts.digest);
+    const Vx5EncodingDetector::SameBytesScope sameBytes(m_detector);
     const Vx5OpenOptions &options = m_settings.openOptions;
     const QString path = result.path;
     fillFileFields(result);

@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 QList<Vx6TabbedWindow *> &windowOrder()
@@ -48,6 +51,36 @@ Vx6TabbedWindow *Vx6TabbedWindow::mainWindow()
         return active;
     const QList<Vx6TabbedWindow *> windows = orderedWindows();
     return windows.isEmpty() ? nullptr : windows.first();
+}
+
+QMenuBar *Vx6TabbedWindow::menuBar()
+{
+    fillMenus();
+    return QMainWindow::menuBar();
+}
+
+void Vx6TabbedWindow::setMenuFiller(std::function<void()> filler)
+{
+    m_menuFiller = std::move(filler);
+}
+
+void Vx6TabbedWindow::fillMenus()
+{
+    if (!m_menuFiller)
+        return;
+    const std::function<void()> filler = std::exchange(m_menuFiller, {});
+    filler();
+}
+
+bool Vx6TabbedWindow::event(QEvent *event)
+{
+    const bool filling = m_menuFiller != nullptr;
+    if (filling && event->type() == QEvent::ShortcutOverride)
+        fillMenus(); // before the shortcut map looks for the key
+    const bool handled = QMainWindow::event(event);
+    if (filling && event->type() == QEvent::Paint)
+        QTimer::singleShot(0, this, &Vx6TabbedWindow::fillMenus);
+    return handled;
 }
 
 Vx6TabView *Vx6TabbedWindow::tabView() const

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QMainWindow>
 
+#include <functional>
+
 class Vx6WindowController;
 class Vx6TabView;
 
@@ -41,10 +43,18 @@ public:
     // Closes the window without asking anything more; its tabs must be gone or settled.
     void closeForGood();
 
+    // The menu bar with its menus filled. A new window shows its menus' titles at once and
+    // fills them right after its first paint, or sooner when they are asked for: here, by a
+    // menu opening, or by a key that may be a shortcut.
+    QMenuBar *menuBar();
+    void setMenuFiller(std::function<void()> filler);
+    void fillMenus();
+
     bool needSizeToFitToolbar() const { return m_needSizeToFitToolbar; }
     void setNeedSizeToFitToolbar(bool need) { m_needSizeToFitToolbar = need; }
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -58,6 +68,7 @@ private:
     void askToCloseWindow();
 
     Vx6WindowController *m_windowController = nullptr;
+    std::function<void()> m_menuFiller; // empty once the menus are filled
     bool m_closingForGood = false;
     bool m_needSizeToFitToolbar = true;
 };
