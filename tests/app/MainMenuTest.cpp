@@ -22,6 +22,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 
@@ -410,6 +412,62 @@ TEST_F(MainMenu, AShortcutWhoseItemTheMenuLastShowedDisabledRunsOnceValid)
     Vx5Document *document = openFile(path);
     EXPECT_FALSE(shownItem(document, menutag::file::save)->isEnabled());
     typeAtEnd(document, QStringLiteral("two"));
+    QTest::keyClick(view(document), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !document->isDocumentEdited(); }, 5000));
+    EXPECT_EQ(filetest::readBytes(path), QByteArray("one\ntwo"));
+}
+
+namespace {
+// A new window's menus, as the bar holds them without being asked to fill them.
+QMenu *unfilledMenu(Vx5Document *document, int index)
+{
+    QMainWindow *window = document->window();
+    return window->QMainWindow::menuBar()->actions().at(index)->menu();
+}
+
+Vx5Document *openWithoutEvents(const QString &path)
+{
+    return Vx5DocumentController::sharedDocumentController()->openFile(path, nullptr);
+}
+} // namespace
+
+TEST_F(MainMenu, ANewWindowShowsItsTitlesAtOnceAndFillsItsMenusAfterItsFirstPaint)
+{
+    Vx5Document *document = openWithoutEvents(makeFile(QStringLiteral("new.txt"), "one\n"));
+    ASSERT_TRUE(document);
+    QStringList titles;
+    for (QAction *title : document->window()->QMainWindow::menuBar()->actions())
+        titles.append(title->text().remove(u'&'));
+    EXPECT_EQ(titles.mid(0, 4), QStringList({QStringLiteral("File"), QStringLiteral("Edit"),
+                                             QStringLiteral("View"), QStringLiteral("Format")}));
+    EXPECT_TRUE(unfilledMenu(document, 0)->actions().isEmpty());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !unfilledMenu(document, 0)->actions().isEmpty(); }, 2000));
+    EXPECT_TRUE(Vx5MainMenu::actionWithTag(document->window()->menuBar(), menutag::file::save));
+}
+
+TEST_F(MainMenu, OpeningAMenuBeforeTheFirstPaintShowsItsItems)
+{
+    Vx5Document *document = openWithoutEvents(makeFile(QStringLiteral("early.txt"), "one\n"));
+    ASSERT_TRUE(document);
+    QMenu *format = unfilledMenu(document, 3);
+    ASSERT_TRUE(format->actions().isEmpty());
+    format->popup(QPoint(0, 0));
+    EXPECT_FALSE(format->actions().isEmpty());
+    EXPECT_TRUE(format->sizeHint().height() > 100) << "the popup is sized for its items";
+    format->hide();
+}
+
+TEST_F(MainMenu, AShortcutTypedBeforeTheFirstPaintRunsItsItem)
+{
+    const QString path = makeFile(QStringLiteral("keys.txt"), "one\n");
+    Vx5Document *document = openWithoutEvents(path);
+    ASSERT_TRUE(document);
+    QApplication::setActiveWindow(document->window()); // the window system's first event
+    view(document)->setFocus();
+    view(document)->setSelectedRange(Range{4, 0});
+    QTest::keyClicks(view(document), QStringLiteral("two"));
+    ASSERT_TRUE(unfilledMenu(document, 0)->actions().isEmpty());
     QTest::keyClick(view(document), Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !document->isDocumentEdited(); }, 5000));
     EXPECT_EQ(filetest::readBytes(path), QByteArray("one\ntwo"));
