@@ -1,5 +1,7 @@
 #include "fileio/EncodingAdapter.h"
 
+#include "platform/Utf8Codec.h"
+
 #include "platform/Encodings.h"
 
 using platform::Encodings;
@@ -55,6 +57,18 @@ std::optional<QString> decode(const QByteArray &bytes, platform::StringEncoding 
     if (!result.ok)
         return std::nullopt;
     return std::move(result.text);
+}
+
+std::optional<Utf8Text> decodeValidUTF8(const QByteArray &bytes)
+{
+    std::optional<QString> text = platform::Utf8Codec::decodeIfValid(bytes);
+    if (!text)
+        return std::nullopt;
+    // Every sequence of more than one byte makes fewer UTF-16 units than it has bytes.
+    const bool multiByte = text->size() < bytes.size();
+    if (text->startsWith(QChar(0xFEFF)))
+        text->remove(0, 1);
+    return Utf8Text{std::move(*text), multiByte};
 }
 
 bool startsWithByteOrderMark(const QByteArray &bytes, platform::StringEncoding cocoa)

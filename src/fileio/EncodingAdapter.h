@@ -32,6 +32,15 @@ QList<platform::CFStringEncoding> availableCFEncodings();
 // A leading byte-order mark of a Unicode encoding is not part of the text.
 std::optional<QString> decode(const QByteArray &bytes, platform::StringEncoding cocoa);
 
+// Strictly valid UTF-8 decoded as decode() gives it, and whether it held more than ASCII (a
+// byte-order mark counts); nothing for other bytes, given up at their first bad piece.
+struct Utf8Text
+{
+    QString text;
+    bool multiByte = false;
+};
+std::optional<Utf8Text> decodeValidUTF8(const QByteArray &bytes);
+
 struct Encoded
 {
     QByteArray bytes;

@@ -11,6 +11,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 using namespace encodings;
 
 namespace {
@@ -114,15 +116,31 @@ Vx5EncodingDetector::sniffEncodingFromNSData(const QByteArray &data, int flags,
     return askOrDecide(sniffer, result, data, flags, fileName);
 }
 
+bool Vx5EncodingDetector::holdsVerdictFor(const QByteArray &data) const
+{
+    return m_utf8Verdict && m_utf8Verdict->bytes == data.constData() &&
+           m_utf8Verdict->length == data.size();
+}
+
 bool Vx5EncodingDetector::isWholeMultiByteUTF8(const QByteArray &data) const
 {
-    if (m_utf8Verdict && m_utf8Verdict->bytes == data.constData() &&
-        m_utf8Verdict->length == data.size())
-        return m_utf8Verdict->multiByte;
-    const bool multiByte = isMultiByteUTF8(data.constData(), data.size());
-    if (m_keepsVerdict)
-        m_utf8Verdict = Utf8Verdict{data.constData(), data.size(), multiByte};
-    return multiByte;
+    if (!m_keepsVerdict)
+        return isMultiByteUTF8(data.constData(), data.size());
+    if (!holdsVerdictFor(data)) {
+        // Decoding checks as strictly as the scan, and the text is what the file opens to.
+        std::optional<Utf8Text> decoded = decodeValidUTF8(data);
+        m_utf8Verdict =
+            Utf8Verdict{data.constData(), data.size(), decoded && decoded->multiByte,
+                        decoded ? std::optional(std::move(decoded->text)) : std::nullopt};
+    }
+    return m_utf8Verdict->multiByte;
+}
+
+std::optional<QString> Vx5EncodingDetector::takeDecodedUTF8(const QByteArray &data) const
+{
+    if (!holdsVerdictFor(data))
+        return std::nullopt;
+    return std::exchange(m_utf8Verdict->text, std::nullopt);
 }
 
 Vx5EncodingDetector::SameBytesScope::SameBytesScope(const Vx5EncodingDetector &detector)

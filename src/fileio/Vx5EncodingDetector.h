@@ -59,7 +59,11 @@ public:
     sniffEncodingFromNSData(const QByteArray &data, int flags, const QString &fileName) const;
 
     // While one file is read, its bytes are checked more than once (for its readers, then for
-    // its text): the whole-file UTF-8 check is then made once. The bytes must outlive the scope.
+    // its text): the whole-file UTF-8 check is then made once, by decoding the bytes, and the
+    // text is kept for takeDecodedUTF8. The bytes must outlive the scope.
+    // The text of these bytes as UTF-8 when the check in this scope decoded them; once.
+    std::optional<QString> takeDecodedUTF8(const QByteArray &data) const;
+
     class SameBytesScope
     {
     public:
@@ -78,7 +82,9 @@ private:
         const char *bytes = nullptr;
         qsizetype length = 0;
         bool multiByte = false;
+        std::optional<QString> text;
     };
+    bool holdsVerdictFor(const QByteArray &data) const;
     bool isWholeMultiByteUTF8(const QByteArray &data) const;
     std::optional<platform::StringEncoding> askOrDecide(const EncodingSniffer &sniffer, int result,
                                                         const QByteArray &data, int flags,

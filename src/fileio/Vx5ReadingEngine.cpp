@@ -101,10 +101,17 @@ ReadResult decodingFailure(ReadResult result)
                                   "to unicode."));
 }
 
-// The contents decoded in the result's encoding; on failure the result says why.
-std::optional<QString> decodeContents(const QByteArray &contents, ReadResult &result)
+// The contents decoded in the result's encoding (as the detection may have decoded them
+// already); on failure the result says why.
+std::optional<QString> decodeContents(const QByteArray &contents,
+                                      const Vx5EncodingDetector &detector, ReadResult &result)
 {
-    std::optional<QString> decoded = encodings::decode(contents, *result.format.encoding);
+    const platform::StringEncoding encoding = *result.format.encoding;
+    std::optional<QString> decoded;
+    if (encoding == platform::StringEncodings::UTF8)
+        decoded = detector.takeDecodedUTF8(contents);
+    if (!decoded)
+        decoded = encodings::decode(contents, encoding);
     if (!decoded)
         result = decodingFailure(std::move(result));
     return decoded;
@@ -247,7 +254,7 @@ bool Vx5ReadingEngine::loadPlainTextRepresentation(const QByteArray &contents,
         }
         result.format.encoding = platform::StringEncoding(detected);
     }
-    auto decoded = decodeContents(contents, result);
+    auto decoded = decodeContents(contents, m_detector, result);
     if (!decoded)
         return false;
     adoptDecodedText(contents, std::move(*decoded), result);
@@ -264,7 +271,7 @@ bool Vx5ReadingEngine::loadDocumentPlainText(const QByteArray &contents, ReadRes
         return false;
     }
     result.format.encoding = platform::StringEncoding(detected);
-    auto decoded = decodeContents(contents, result);
+    auto decoded = decodeContents(contents, m_detector, result);
     if (!decoded)
         return false;
     result.format.lineEndings = lineEndingType(*decoded);

@@ -4,22 +4,53 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace platform {
 
 Utf8Codec::Utf8Codec() : m_icu("UTF-8") {}
+
+namespace {
+constexpr qsizetype decodingPiece = 256 * 1024;
+
+bool isContinuationByte(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// Where the piece starting at from ends: before a lead byte, so that no valid sequence is split.
+qsizetype pieceEnd(QByteArrayView bytes, qsizetype from)
+{
+    qsizetype end = std::min(bytes.size(), from + decodingPiece);
+    for (int back = 0; end < bytes.size() && back < 3 && isContinuationByte(bytes[end]); ++back)
+        --end;
+    return end;
+}
+} // namespace
+
+std::optional<QString> Utf8Codec::decodeIfValid(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                       QStringConverter::Flag::Stateless);
+    QString text = largeUninitializedString(decoder.requiredSpace(bytes.size()));
+    QChar *end = text.data();
+    for (qsizetype from = 0; from < bytes.size();) {
+        const qsizetype to = pieceEnd(bytes, from);
+        end = decoder.appendToBuffer(end, bytes.sliced(from, to - from));
+        if (decoder.hasError())
+            return std::nullopt;
+        from = to;
+    }
+    truncateLargeString(text, end - text.constData());
+    return text;
+}
 
 DecodeResult Utf8Codec::decode(QByteArrayView bytes) const
 {
     // Qt's decoder is several times faster and as strict (overlongs, surrogates and bytes
     // beyond U+10FFFF are errors); only a text with an error goes to ICU, which says where.
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
-                                                       QStringConverter::Flag::Stateless);
-    QString text = largeUninitializedString(decoder.requiredSpace(bytes.size()));
-    QChar *end = decoder.appendToBuffer(text.data(), bytes);
-    if (!decoder.hasError()) {
-        truncateLargeString(text, end - text.constData());
-        return {std::move(text), true, -1};
-    }
+    if (std::optional<QString> text = decodeIfValid(bytes))
+        return {std::move(*text), true, -1};
     return m_icu.decode(bytes);
 }
 

@@ -5,6 +5,8 @@
 
 #include "platform/IcuCodec.h"
 
+#include <optional>
+
 namespace platform {
 
 class Utf8Codec : public TextCodec
@@ -16,6 +18,9 @@ public:
     EncodeResult encode(QStringView text, EncodeMode mode) const override;
 
     static qsizetype firstLoneSurrogate(QStringView text); // -1 when there is none
+    // The text of strictly valid UTF-8 (a leading byte-order mark kept as U+FEFF), or nothing.
+    // The bytes go in pieces cut before lead bytes, so that other text stops at its first piece.
+    static std::optional<QString> decodeIfValid(QByteArrayView bytes);
 
 private:
     IcuCodec m_icu;
