@@ -219,6 +219,44 @@ TEST_F(ReadingEngineTest, LargeFileReadsAsItsBytes)
     }
 }
 
+// The detection decodes a UTF-8 file in pieces and the opening keeps that text: a character
+// across a piece's end is whole, and a bad byte in a later piece still rules UTF-8 out.
+TEST_F(ReadingEngineTest, UTF8IsJudgedAndDecodedAcrossPieces)
+{
+    const Vx5ReadingEngine engine(factorySettings(), nullptr, nullptr);
+    const qsizetype piece = 256 * 1024;
+    const QByteArray kanji("\xE6\x97\xA5"), face("\xF0\x9F\x98\x80");
+    struct Row
+    {
+        const char *name;
+        QByteArray bytes;
+        bool utf8;
+    } rows[] = {
+        {"kanji across the end", QByteArray(piece - 1, 'a') + kanji + "b\n", true},
+        {"four bytes across the end", QByteArray(piece - 2, 'a') + face + "b\n", true},
+        {"mark, then kanji across the end", "\xEF\xBB\xBF" + QByteArray(piece - 4, 'a') + kanji,
+         true},
+        {"a Latin-1 byte in a later piece", kanji + QByteArray(piece + 10, 'a') + "\xE9\n", false},
+        {"cut short at the end", kanji + QByteArray(piece, 'a') + "\xE6\x97", false},
+    };
+    for (const Row &row : rows) {
+        const ReadResult result = engine.loadFromPath(write("pieces.txt", row.bytes));
+        if (!row.utf8) {
+            // Never UTF-8 with replaced bytes: another encoding, or a failure that says so.
+            EXPECT_FALSE(result.ok && result.format.encoding == platform::StringEncodings::UTF8)
+                << row.name;
+            EXPECT_FALSE(result.text.contains(QChar::ReplacementCharacter)) << row.name;
+            continue;
+        }
+        ASSERT_TRUE(result.ok) << row.name;
+        EXPECT_EQ(result.format.encoding, platform::StringEncodings::UTF8) << row.name;
+        const bool marked = row.bytes.startsWith("\xEF\xBB\xBF");
+        EXPECT_EQ(result.text, QString::fromUtf8(marked ? row.bytes.mid(3) : row.bytes))
+            << row.name;
+        EXPECT_EQ(result.format.byteOrderMark, marked) << row.name;
+    }
+}
+
 // A file of the proc file system cannot be mapped: it is read instead.
 TEST_F(ReadingEngineTest, UnmappableFileIsRead)
 {
