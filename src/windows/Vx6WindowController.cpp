@@ -38,7 +38,8 @@ Vx6WindowController::Vx6WindowController()
     connect(tabView(), &Vx6TabView::tabViewItemDoubleClicked, this,
             &Vx6WindowController::tabViewItemDoubleClicked);
     editorServices().installMainMenu(this);
-    setupToolbar();
+    if (platform::UserDefaults::standard().boolForKey(settingskey::showToolBar))
+        setupToolbar(); // shown in the first paint; a hidden one waits until it is asked for
 
     m_closingTimer.setObjectName(QStringLiteral("closingTimer"));
     m_closingTimer.setSingleShot(true);

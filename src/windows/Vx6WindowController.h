@@ -139,7 +139,9 @@ public:
     void showToolbar(bool visible);
     Q_INVOKABLE void toggleToolbarShown(QAction *sender);
     Q_INVOKABLE void customizeToolbar(QAction *sender);
-    class Vx6Toolbar *docToolbar() const;
+    // The toolbar, built when first asked for: a window whose toolbar starts hidden builds it
+    // only when it is shown or customised.
+    class Vx6Toolbar *docToolbar();
     class Vx6ToolbarCustomizeDialog *customizeDialog() const;
     // The item of the identifier: the window's own when it is to be inserted, else a copy
     // (parented to copyParent) for the customise dialog; nullptr for an unknown identifier.
@@ -195,6 +197,7 @@ private:
     bool openDroppedText(const QString &text, std::optional<bool> richText = std::nullopt);
 
     struct ToolbarParts;
+    class Vx6Toolbar *builtToolbar() const; // nullptr until built
     void setupToolbarItemsDictionary();
     void setupToolbarControls();
     void addToolbarItem(const QString &identifier, const QString &label, const QString &toolTip);

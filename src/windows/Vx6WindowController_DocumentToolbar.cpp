@@ -33,7 +33,7 @@ using platform::Range;
 
 bool Vx6WindowController::isToolbarControlShown(Vx6ToolbarItem *item) const
 {
-    Vx6Toolbar *toolbar = docToolbar();
+    Vx6Toolbar *toolbar = builtToolbar();
     return item && toolbar && !toolbar->isHidden();
 }
 
@@ -75,7 +75,7 @@ void Vx6WindowController::refreshToolbarForSelection(Vx5Document *document, Rang
 
 void Vx6WindowController::refreshToolbarFontMenu(Vx5Document *document, Range range)
 {
-    Vx6Toolbar *toolbar = docToolbar();
+    Vx6Toolbar *toolbar = builtToolbar();
     if (!toolbar || toolbar->isHidden())
         return;
     const QFont font = document->fontForRange(range);

@@ -64,11 +64,11 @@ bool Vx6WindowController::validateMenuItem(QAction *item) const
         return documentWindowCount() > 1;
     if (command == "toggleToolbarShown") {
         item->setText(platform::localized(
-            docToolbar() && !docToolbar()->isHidden() ? "Hide Toolbar" : "Show Toolbar"));
-        return docToolbar() != nullptr;
+            builtToolbar() && !builtToolbar()->isHidden() ? "Hide Toolbar" : "Show Toolbar"));
+        return true;
     }
     if (command == "customizeToolbar")
-        return docToolbar() != nullptr;
+        return true;
     Vx5Document *document = currentDocument();
     return document && document->validateMenuItem(item);
 }

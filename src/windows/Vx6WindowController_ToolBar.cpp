@@ -417,7 +417,7 @@ Vx6ToolbarItem *Vx6WindowController::itemForItemIdentifier(const QString &identi
 
 void Vx6WindowController::applyToolbarConfiguration()
 {
-    Vx6Toolbar *toolbar = docToolbar();
+    Vx6Toolbar *toolbar = builtToolbar();
     if (!toolbar)
         return;
     const Vx6ToolbarConfiguration configuration(defaults());
@@ -501,7 +501,7 @@ bool Vx6WindowController::validateToolbarItem(Vx6ToolbarItem *item) const
 
 void Vx6WindowController::validateToolbarItems()
 {
-    Vx6Toolbar *toolbar = docToolbar();
+    Vx6Toolbar *toolbar = builtToolbar();
     if (!toolbar)
         return;
     QList<Vx6ToolbarItem *> shown = m_toolbar->items.values();
@@ -544,8 +544,9 @@ void Vx6WindowController::refreshToolbarForSelectedDocument()
     connect(document, &Vx5Document::richTextChanged, this,
             &Vx6WindowController::refreshToolbarForSelectedDocument, Qt::UniqueConnection);
     document->updateToolbarControls();
-    if (auto *browse =
-            qobject_cast<Vx5BrowserMenuButtonView *>(m_toolbar->toolbarBrowserMenuButton))
+    if (auto *browse = m_toolbar ? qobject_cast<Vx5BrowserMenuButtonView *>(
+                                       m_toolbar->toolbarBrowserMenuButton)
+                                 : nullptr)
         browse->updateBrowserMenu();
 }
 
@@ -564,25 +565,32 @@ void Vx6WindowController::updateCharacterStyleButtons(Vx5Document *document)
 
 // --- showing and customising
 
-Vx6Toolbar *Vx6WindowController::docToolbar() const
+Vx6Toolbar *Vx6WindowController::builtToolbar() const
 {
     return m_toolbar ? m_toolbar->toolbar.data() : nullptr;
 }
 
+Vx6Toolbar *Vx6WindowController::docToolbar()
+{
+    if (!m_toolbar)
+        setupToolbar();
+    return m_toolbar->toolbar.data();
+}
+
 void Vx6WindowController::showToolbar(bool visible)
 {
-    if (Vx6Toolbar *toolbar = docToolbar())
-        toolbar->setVisible(visible);
+    if (visible || builtToolbar())
+        docToolbar()->setVisible(visible);
 }
 
 void Vx6WindowController::toggleToolbarShown(QAction *)
 {
-    if (Vx6Toolbar *toolbar = docToolbar())
-        showToolbar(toolbar->isHidden());
+    showToolbar(!builtToolbar() || builtToolbar()->isHidden());
 }
 
 void Vx6WindowController::customizeToolbar(QAction *)
 {
+    docToolbar();
     if (!m_toolbar->customizeDialog)
         m_toolbar->customizeDialog = new Vx6ToolbarCustomizeDialog(this, m_window);
     m_toolbar->customizeDialog->reload();

@@ -163,6 +163,27 @@ protected:
     }
 };
 
+// A window whose toolbar starts hidden builds it when the View menu shows it, with the
+// document's state of that moment.
+TEST_F(ToolbarEndToEnd, AToolbarHiddenAtFirstShowsTheCaretsPlaceWhenShown)
+{
+    platform::UserDefaults::standard().setBool(QStringLiteral("Vx5ShowToolBar"), false);
+    useItems({ids::Location});
+    Vx5Document *document = openDocument(true, QStringLiteral("one\ntwo\nthree"));
+    EXPECT_EQ(document->window()->findChild<Vx6Toolbar *>(), nullptr);
+
+    chooseMenuItem(document, menutag::toolbar::showToolbar);
+    settle();
+    auto *toolbar = document->window()->findChild<Vx6Toolbar *>();
+    ASSERT_TRUE(toolbar);
+    EXPECT_TRUE(toolbar->isVisible());
+    runLazyUpdate(document);
+    EXPECT_EQ(document->windowController()->locationField()->field()->text(), QStringLiteral("14"));
+
+    chooseMenuItem(document, menutag::toolbar::showToolbar);
+    EXPECT_FALSE(toolbar->isVisible());
+}
+
 TEST_F(ToolbarAndDrawerEndToEnd, TheToolbarOpensTheDrawerWhoseFilesReachOtherWindows)
 {
     const QString folder =
