@@ -10,6 +10,7 @@
 #include "document/Vx5DocumentSettings.h"
 #include "document/Vx5LinkBookMark.h"
 #include "document/Vx5TextStatistics.h"
+#include "fileio/ContentDigest.h"
 #include "fileio/DocumentAttributeRecord.h"
 #include "fileio/DocumentTypes.h"
 #include "fileio/FileFormat.h"
@@ -349,7 +350,7 @@ public:
     using SavePanelResponder =
         std::function<SavePanelResult(Vx5Document *, const SavePanelRequest &)>;
     static void setSavePanelResponder(SavePanelResponder responder);
-    QString md5DigestString() const { return m_md5DigestString; }
+    QString md5DigestString() const { return m_md5Digest.value(); } // may wait for it
     // What the reader found: the file came from a format the editor does not write, or lost
     // formatting on the way in.
     bool isConvertedDocument() const { return m_convertedDocument; }
@@ -1201,7 +1202,7 @@ private:
     FileFormat m_saveFormat{.isRichText = false,
                             .encoding = platform::StringEncodings::UTF8,
                             .lineEndings = LineEnding::LF};
-    QString m_md5DigestString;
+    ContentDigest m_md5Digest;
     bool m_convertedDocument = false;
     bool m_lossy = false;
     int m_picturesLeftOut = 0;

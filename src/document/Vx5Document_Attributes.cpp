@@ -83,7 +83,7 @@ bool opensInPageViewByDefault(int documentType)
 
 bool Vx5Document::isValidRecord(const OtherAttributeRecord &record) const
 {
-    return ResourceForkAttributes::isValid(record, m_md5DigestString,
+    return ResourceForkAttributes::isValid(record, md5DigestString(),
                                            knownDate(fileModifiedDate()));
 }
 
@@ -359,8 +359,8 @@ OtherAttributeRecord Vx5Document::otherAttributes() const
     r.insertSpacesForTab = s.spacesForTab;
     r.lineNumberUnit = s.lineNumberUnit;
     r.fileDrawerPath = m_requestToFileDrawer;
-    if (!m_md5DigestString.isEmpty())
-        r.md5Digest = m_md5DigestString;
+    if (const QString digest = md5DigestString(); !digest.isEmpty())
+        r.md5Digest = digest;
     return r;
 }
 

@@ -83,7 +83,7 @@ void Vx5Document::applyReadResult(ReadResult &result)
     keepFileFormat(format);
     m_fileType = result.fileType;
     m_fileModDate = result.fileModificationDate;
-    m_md5DigestString = result.md5DigestString;
+    m_md5Digest = result.md5Digest;
     m_convertedDocument = result.convertedDocument;
     m_lossy = result.lossy;
     m_picturesLeftOut = result.picturesLeftOut;

@@ -582,7 +582,7 @@ void Vx5Document::didSave(const Info &info, const SaveResult &result)
         m_fileFormat.lineEndings = info->format.lineEndings;
         m_fileModDate = result.modificationDate;
         m_dateModified = result.modificationDate.toMSecsSinceEpoch() / 1000.0;
-        m_md5DigestString = result.digest;
+        m_md5Digest = ContentDigest::known(result.digest);
         m_fileFormat.byteOrderMark = result.byteOrderMark;
         m_fileMarkKnown = !isRichText();
         setDocumentName(info->savePath, true);
@@ -601,7 +601,7 @@ void Vx5Document::didSave(const Info &info, const SaveResult &result)
         // A copy over the document's own file: the next save must not take it for a change
         // made by another application.
         m_fileModDate = result.modificationDate;
-        m_md5DigestString = result.digest;
+        m_md5Digest = ContentDigest::known(result.digest);
     }
     if (auto &markList = Vx5DocumentHooks::shared().markListDocumentDidSave)
         markList(this);

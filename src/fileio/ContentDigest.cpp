@@ -8,18 +8,30 @@ namespace {
 constexpr qsizetype kWorthAThread = 256 * 1024;
 } // namespace
 
-ContentDigest::ContentDigest(const QByteArray &bytes)
+ContentDigest::ContentDigest(const QByteArray &bytes, std::shared_ptr<const void> keepReadable)
 {
     if (bytes.size() < kWorthAThread) {
         m_value = digestMD5For(bytes);
         return;
     }
-    m_pending = std::async(std::launch::async, [bytes] { return digestMD5For(bytes); });
+    auto work = [bytes, keepReadable = std::move(keepReadable)]() mutable {
+        QString digest = digestMD5For(bytes);
+        keepReadable.reset(); // the mapping goes with the last of its readers, not the digest
+        return digest;
+    };
+    m_pending = std::async(std::launch::async, std::move(work)).share();
 }
 
-QString ContentDigest::value()
+ContentDigest ContentDigest::known(const QString &digest)
 {
-    if (!m_value && m_pending.valid())
-        m_value = m_pending.get();
-    return m_value.value_or(QString());
+    ContentDigest known;
+    known.m_value = digest;
+    return known;
+}
+
+QString ContentDigest::value() const
+{
+    if (m_value)
+        return *m_value;
+    return m_pending.valid() ? m_pending.get() : QString();
 }

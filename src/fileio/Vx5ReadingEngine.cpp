@@ -143,16 +143,16 @@ struct Vx5ReadingEngine::FileFacts
 {
     explicit FileFacts(const QFileInfo &info)
         : exists(info.exists()), regular(info.isFile()),
-          file(regular ? MappedFile(info.filePath()) : MappedFile()), contents(file.bytes()),
-          contentsRead(regular && file.ok()),
-          digest(contentsRead ? ContentDigest(contents) : ContentDigest())
+          file(std::make_shared<MappedFile>(regular ? MappedFile(info.filePath()) : MappedFile())),
+          contents(file->bytes()), contentsRead(regular && file->ok()),
+          digest(contentsRead ? ContentDigest(contents, file) : ContentDigest())
     {
     }
 
     bool exists = false;
     bool regular = false;
-    MappedFile file;     // outlives contents and the digest, which read its bytes
-    QByteArray contents; // the bytes of file
+    std::shared_ptr<const MappedFile> file; // kept by contents' readers: this read, the digest
+    QByteArray contents;                    // the bytes of file
     bool contentsRead = false;
     ContentDigest digest;
 };
@@ -209,8 +209,10 @@ Vx5ReadingEngine::FileFacts Vx5ReadingEngine::factsOf(const QString &path) const
 ReadResult Vx5ReadingEngine::withDigest(ReadResult result, FileFacts &facts)
 {
     if (facts.regular && facts.contentsRead)
-        result.md5DigestString = facts.digest.value();
-    if (facts.file.changedWhileRead()) // the digest's reading is over: nothing reads it now
+        result.md5Digest = facts.digest;
+    // The text is made: a cut found now concerns what it was made of. (A cut met by the digest
+    // still at work later means the file has changed since, which the digest then tells.)
+    if (facts.file->changedWhileRead())
         return failure(std::move(result), QStringLiteral("The file could not be read."),
                        QStringLiteral("The file was cut short by another application while it "
                                       "was read."));

@@ -6,6 +6,8 @@
 // plain text and HTML source through Vx5FormatReaders.
 #pragma once
 
+#include "fileio/ContentDigest.h"
+
 #include "fileio/FileFormat.h"
 #include "fileio/JapaneseFixUps.h"
 #include "fileio/LineEndings.h"
@@ -22,7 +24,6 @@
 #include <functional>
 #include <memory>
 
-class ContentDigest;
 class Vx5EncodingQuestions;
 class Vx5FormatReaders;
 struct LegacyRead;
@@ -70,7 +71,7 @@ struct ReadResult
     quint32 hfsFileType = 0;
     quint32 hfsFileCreator = 0;
     QDateTime fileModificationDate;
-    QString md5DigestString; // empty when the path is no regular file
+    ContentDigest md5Digest; // empty when the path is no regular file; value() may wait
     QVariantMap documentAttributes;
     // The file's per-file records as loadFromPath read them, once, from forkFile; forkFile is
     // empty when they were not read.

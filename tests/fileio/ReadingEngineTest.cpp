@@ -98,7 +98,7 @@ TEST_F(ReadingEngineTest, PlainTextFixturesBothForms)
             EXPECT_EQ(result.text, expected) << row.file;
             EXPECT_FALSE(result.format.isRichText);
             EXPECT_EQ(result.documentTypeCode, DocumentTypePlainText);
-            EXPECT_EQ(result.md5DigestString, digestMD5For(fixture(row.file)));
+            EXPECT_EQ(result.md5Digest.value(), digestMD5For(fixture(row.file)));
         }
     }
 }
@@ -194,7 +194,7 @@ TEST_F(ReadingEngineTest, RecordedEncodingNeedsTheFileDigest)
             ASSERT_FALSE(ResourceForkAttributes::saveOtherAttribute(path, record));
             const ReadResult result = engine.loadFromPath(path);
             ASSERT_TRUE(result.ok);
-            EXPECT_EQ(result.md5DigestString, digestMD5For(bytes));
+            EXPECT_EQ(result.md5Digest.value(), digestMD5For(bytes));
             EXPECT_EQ(result.format.encoding == platform::StringEncodings::WindowsCP1252,
                       recordMatches)
                 << bytes.size();
@@ -214,7 +214,7 @@ TEST_F(ReadingEngineTest, LargeFileReadsAsItsBytes)
          {engine.readFromPath(path, false, 0), engine.loadFromPath(path)}) {
         ASSERT_TRUE(result.ok);
         EXPECT_EQ(result.text, QString::fromUtf8("plain line \xE6\x97\xA5\n").repeated(400 * 1000));
-        EXPECT_EQ(result.md5DigestString, digestMD5For(line.repeated(400 * 1000)));
+        EXPECT_EQ(result.md5Digest.value(), digestMD5For(line.repeated(400 * 1000)));
         EXPECT_EQ(result.format.lineEndings, LineEndingCRLF);
     }
 }
@@ -266,7 +266,7 @@ TEST_F(ReadingEngineTest, UnmappableFileIsRead)
          {engine.readFromPath(path, false, 0), engine.loadFromPath(path)}) {
         ASSERT_TRUE(result.ok);
         EXPECT_TRUE(result.text.startsWith(QStringLiteral("Name:")));
-        EXPECT_EQ(result.md5DigestString.size(), 32);
+        EXPECT_EQ(result.md5Digest.value().size(), 32);
     }
 }
 

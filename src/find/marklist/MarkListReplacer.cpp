@@ -68,7 +68,7 @@ int replaceInClosedFile(const NodeSnapshot &node, Vx5TextFinder &finder, bool sa
         problems << problem("\"%@\" cannot be read.", node.path);
         return 0;
     }
-    if (node.digest.isEmpty() || node.digest != read.md5DigestString) {
+    if (node.digest.isEmpty() || node.digest != read.md5Digest.value()) {
         problems << problem("\"%@\" has changed since it was searched.", node.path);
         return 0;
     }

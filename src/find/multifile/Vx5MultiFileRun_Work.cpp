@@ -137,7 +137,7 @@ void Vx5MultiFileRun::findInFile(const Item &item)
         // The file's digest lets a later replace in the marks see whether it changed.
         Vx5MarkListModel *model = Vx5MarkListController::sharedInstance()->model();
         if (Vx5FileMark *file = model->fileMarkForPath(item.path); file && file->digest().isEmpty())
-            file->setDigest(closed.read.md5DigestString);
+            file->setDigest(closed.read.md5Digest.value());
     }
     if (found > 0)
         logCount(1, "%d Found in ", found, displayName, item.path);
