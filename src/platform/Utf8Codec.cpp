@@ -5,6 +5,9 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
+#include <future>
+#include <vector>
 
 namespace platform {
 
@@ -12,35 +15,80 @@ Utf8Codec::Utf8Codec() : m_icu("UTF-8") {}
 
 namespace {
 constexpr qsizetype decodingPiece = 256 * 1024;
+constexpr qsizetype worthAThread = 2 * 1024 * 1024; // a part this large pays for its thread
+constexpr int mostParts = 4;
 
 bool isContinuationByte(char byte)
 {
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
 
-// Where the piece starting at from ends: before a lead byte, so that no valid sequence is split.
-qsizetype pieceEnd(QByteArrayView bytes, qsizetype from)
+// The place at or just before at where a lead byte stands, so that no valid sequence is split.
+qsizetype leadByteAtOrBefore(QByteArrayView bytes, qsizetype at)
 {
-    qsizetype end = std::min(bytes.size(), from + decodingPiece);
-    for (int back = 0; end < bytes.size() && back < 3 && isContinuationByte(bytes[end]); ++back)
-        --end;
+    for (int back = 0; at < bytes.size() && back < 3 && isContinuationByte(bytes[at]); ++back)
+        --at;
+    return at;
+}
+
+// Decodes the bytes to out piece by piece: the end of what it wrote, or nullptr at the first
+// piece with an error.
+QChar *decodeInto(QChar *out, QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                       QStringConverter::Flag::Stateless);
+    for (qsizetype from = 0; from < bytes.size();) {
+        const qsizetype to =
+            leadByteAtOrBefore(bytes, std::min(bytes.size(), from + decodingPiece));
+        out = decoder.appendToBuffer(out, bytes.sliced(from, to - from));
+        if (decoder.hasError())
+            return nullptr;
+        from = to;
+    }
+    return out;
+}
+
+// Decodes bytes[from, end) in parts on several threads. Each part is written where its bytes
+// start (a part never yields more units than bytes), then moved down behind the one before;
+// the end of the text, or nullptr when a part has an error.
+QChar *decodeInParts(QChar *text, QByteArrayView bytes, qsizetype from, QChar *written)
+{
+    const qsizetype rest = bytes.size() - from;
+    const int parts = int(std::clamp<qsizetype>(rest / worthAThread, 1, mostParts));
+    std::vector<qsizetype> bounds{from};
+    for (int i = 1; i < parts; ++i)
+        bounds.push_back(leadByteAtOrBefore(bytes, from + rest * i / parts));
+    bounds.push_back(bytes.size());
+    std::vector<std::future<QChar *>> ends;
+    for (int i = 1; i < parts; ++i)
+        ends.push_back(std::async(std::launch::async, decodeInto, text + bounds[i],
+                                  bytes.sliced(bounds[i], bounds[i + 1] - bounds[i])));
+    QChar *end = decodeInto(written, bytes.sliced(bounds[0], bounds[1] - bounds[0]));
+    for (int i = 1; i < parts; ++i) {
+        const QChar *partStart = text + bounds[i];
+        const QChar *partEnd = ends[i - 1].get();
+        if (!end || !partEnd) {
+            end = nullptr;
+            continue;
+        }
+        std::memmove(end, partStart, size_t(partEnd - partStart) * sizeof(QChar));
+        end += partEnd - partStart;
+    }
     return end;
 }
 } // namespace
 
 std::optional<QString> Utf8Codec::decodeIfValid(QByteArrayView bytes)
 {
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
-                                                       QStringConverter::Flag::Stateless);
-    QString text = largeUninitializedString(decoder.requiredSpace(bytes.size()));
-    QChar *end = text.data();
-    for (qsizetype from = 0; from < bytes.size();) {
-        const qsizetype to = pieceEnd(bytes, from);
-        end = decoder.appendToBuffer(end, bytes.sliced(from, to - from));
-        if (decoder.hasError())
-            return std::nullopt;
-        from = to;
-    }
+    QString text = largeUninitializedString(
+        QStringDecoder(QStringConverter::Utf8).requiredSpace(bytes.size()));
+    // Other text mostly shows in its first piece: nothing more is started for it.
+    const qsizetype first = leadByteAtOrBefore(bytes, std::min(bytes.size(), decodingPiece));
+    QChar *end = decodeInto(text.data(), bytes.first(first));
+    if (end && first < bytes.size())
+        end = decodeInParts(text.data(), bytes, first, end);
+    if (!end)
+        return std::nullopt;
     truncateLargeString(text, end - text.constData());
     return text;
 }

@@ -219,8 +219,9 @@ TEST_F(ReadingEngineTest, LargeFileReadsAsItsBytes)
     }
 }
 
-// The detection decodes a UTF-8 file in pieces and the opening keeps that text: a character
-// across a piece's end is whole, and a bad byte in a later piece still rules UTF-8 out.
+// The detection decodes a UTF-8 file in pieces (and a large one in parts on several threads)
+// and the opening keeps that text: a character across a piece's end is whole, and a bad byte
+// in a later piece still rules UTF-8 out.
 TEST_F(ReadingEngineTest, UTF8IsJudgedAndDecodedAcrossPieces)
 {
     const Vx5ReadingEngine engine(factorySettings(), nullptr, nullptr);
@@ -238,6 +239,9 @@ TEST_F(ReadingEngineTest, UTF8IsJudgedAndDecodedAcrossPieces)
          true},
         {"a Latin-1 byte in a later piece", kanji + QByteArray(piece + 10, 'a') + "\xE9\n", false},
         {"cut short at the end", kanji + QByteArray(piece, 'a') + "\xE6\x97", false},
+        // Large text goes in parts on several threads, each cut in the middle of a character.
+        {"kanji throughout, in parts", kanji.repeated(3 * 1024 * 1024) + "\n", true},
+        {"a bad byte in the last part", kanji.repeated(3 * 1024 * 1024) + "\xE9\n", false},
     };
     for (const Row &row : rows) {
         const ReadResult result = engine.loadFromPath(write("pieces.txt", row.bytes));
