@@ -21,6 +21,19 @@ QString Vx5EncodingPreviewDialog::previewOf(const QByteArray &bytes,
     return text->size() > PreviewLength ? text->left(PreviewLength) : *text;
 }
 
+void Vx5EncodingPreviewDialog::setSourceBytes(const QByteArray &data)
+{
+    m_sourceData = data;
+    m_lastPreview.reset();
+}
+
+QString Vx5EncodingPreviewDialog::previewOfSource(platform::StringEncoding encoding)
+{
+    if (!m_lastPreview || m_lastPreview->first != encoding)
+        m_lastPreview.emplace(encoding, previewOf(m_sourceData, encoding));
+    return m_lastPreview->second;
+}
+
 Vx5EncodingPreviewDialog::Vx5EncodingPreviewDialog(const QString &objectName,
                                                    const QString &message)
     : QDialog(nullptr), m_message(new QLabel(message, this)), m_docName(new QLabel(this)),
@@ -113,6 +126,6 @@ void Vx5EncodingPreviewDialog::stopModalWithCode(qint64 code)
 
 void Vx5EncodingPreviewDialog::releaseSource()
 {
-    m_sourceData = QByteArray();
+    setSourceBytes(QByteArray());
     showPreview(QString());
 }

@@ -6,6 +6,9 @@
 
 #include <QDialog>
 
+#include <optional>
+#include <utility>
+
 class QBoxLayout;
 class QLabel;
 class QPlainTextEdit;
@@ -47,7 +50,10 @@ protected:
     void showPreview(const QString &text);
     void stopModalWithCode(qint64 code);
     const QByteArray &sourceData() const { return m_sourceData; }
-    void setSourceBytes(const QByteArray &data) { m_sourceData = data; }
+    void setSourceBytes(const QByteArray &data);
+    // previewOf the source bytes, kept for the last encoding: a dialog asks for the same one
+    // as its pop-up is set and again as it opens, and a large file takes long to decode.
+    QString previewOfSource(platform::StringEncoding encoding);
 
 private:
     QLabel *m_message;
@@ -56,5 +62,6 @@ private:
     QBoxLayout *m_rows;
     QBoxLayout *m_buttons;
     QByteArray m_sourceData;
+    std::optional<std::pair<platform::StringEncoding, QString>> m_lastPreview;
     qint64 m_resultCode = -1;
 };

@@ -26,7 +26,7 @@ void Vx5FailToSniffSheet::setSourceData(const QByteArray &data)
 
 void Vx5FailToSniffSheet::updatePreView()
 {
-    showPreview(previewOf(sourceData(), m_popEncodingButton->selectedNSStringEncoding()));
+    showPreview(previewOfSource(m_popEncodingButton->selectedNSStringEncoding()));
 }
 
 void Vx5FailToSniffSheet::continueClicked()

@@ -12,6 +12,8 @@ class Vx6TabbedWindow;
 class Vx6WindowController;
 
 namespace Vx5MainMenu {
+// Puts the menus' titles in the window's bar now and leaves their items to the window, which
+// fills them after its first paint or when they are asked for.
 void installInWindow(Vx6TabbedWindow *window, Vx6WindowController *controller);
 // The items of a window's menus, tags and shortcuts, in a bar of no window (the key-binding
 // editor lists them); choosing them does nothing.

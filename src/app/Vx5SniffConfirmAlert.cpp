@@ -41,7 +41,7 @@ void Vx5SniffConfirmAlert::setDocName(const QString &name, platform::CFStringEnc
 
 void Vx5SniffConfirmAlert::updatePreViewWithEncoding(platform::CFStringEncoding cfEncoding)
 {
-    showPreview(previewOf(sourceData(), platform::Encodings::stringEncoding(cfEncoding)));
+    showPreview(previewOfSource(platform::Encodings::stringEncoding(cfEncoding)));
 }
 
 void Vx5SniffConfirmAlert::continueClicked()

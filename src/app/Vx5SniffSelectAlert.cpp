@@ -48,8 +48,7 @@ qint64 Vx5SniffSelectAlert::selectedTag() const
 
 void Vx5SniffSelectAlert::updatePreView()
 {
-    showPreview(
-        previewOf(sourceData(), platform::stringEncodingFromNumber(quint32(selectedTag()))));
+    showPreview(previewOfSource(platform::stringEncodingFromNumber(quint32(selectedTag()))));
 }
 
 void Vx5SniffSelectAlert::encodingMenuSelected()
