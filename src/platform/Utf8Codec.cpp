@@ -15,7 +15,7 @@ Utf8Codec::Utf8Codec() : m_icu("UTF-8") {}
 
 namespace {
 constexpr qsizetype decodingPiece = 256 * 1024;
-constexpr qsizetype worthAThread = 2 * 1024 * 1024; // a part this large pays for its thread
+constexpr qsizetype worthAThread = 256 * 1024; // a part this large pays for its thread
 constexpr int mostParts = 4;
 
 bool isContinuationByte(char byte)
