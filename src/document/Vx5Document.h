@@ -1265,6 +1265,7 @@ private:
     void recolorWholeText();
     void colorRequestedRange();
     void colorRangeInSlices(platform::Range range);
+    qsizetype charactersOnFirstScreen() const;
     void applyHTMLRule();
     void insertSpaceKeepingSelection(Vx5TextView *view, qsizetype at,
                                      QVector<platform::Range> &selection);

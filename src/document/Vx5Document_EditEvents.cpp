@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QDateTime>
+#include <QFontMetricsF>
 
 #include <cmath>
 
@@ -272,7 +273,22 @@ void Vx5Document::colorRangeInSlices(Range range)
             return Vx5SyntaxColoring::shared().doColoring(this, slice, m_syntaxColoringName);
         });
     }
-    m_slicedColoring->start(range);
+    m_slicedColoring->start(range, charactersOnFirstScreen());
+}
+
+// At most what the first pane can show: as many lines as its window is high, each as full as
+// the narrowest character allows (the window is sized before its views are laid out); the sliced
+// colouring's own first slice when there is no window yet.
+qsizetype Vx5Document::charactersOnFirstScreen() const
+{
+    Vx5TextView *view = firstPaneTextView();
+    const QSize size = view ? view->window()->size() : QSize();
+    if (size.isEmpty())
+        return Vx5SlicedColoring::FirstSliceLength;
+    const QFontMetricsF metrics(view->font());
+    const qreal narrowest = std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char('i')));
+    const qreal lineHeight = std::max<qreal>(1, metrics.lineSpacing());
+    return qsizetype((size.width() / narrowest + 1) * (size.height() / lineHeight + 1));
 }
 
 bool Vx5Document::isWholeColoringPending() const

@@ -11,7 +11,7 @@ Vx5SlicedColoring::Vx5SlicedColoring(ColorRange colorRange) : m_colorRange(std::
     QObject::connect(&m_timer, &QTimer::timeout, [this] { colorNextSlice(SliceLength); });
 }
 
-void Vx5SlicedColoring::start(Range range)
+void Vx5SlicedColoring::start(Range range, qsizetype firstSliceLength)
 {
     if (isPending()) {
         m_next = std::min(m_next, range.location);
@@ -21,7 +21,7 @@ void Vx5SlicedColoring::start(Range range)
         m_end = range.end();
     }
     m_timer.stop();
-    colorNextSlice(FirstSliceLength);
+    colorNextSlice(firstSliceLength);
 }
 
 void Vx5SlicedColoring::stop()

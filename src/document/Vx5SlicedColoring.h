@@ -15,15 +15,15 @@ public:
     // Colours a range; answers the characters it wrote, which may reach past the range.
     using ColorRange = std::function<platform::Range(platform::Range range)>;
 
-    // The first slice holds more than a screen shows and takes a few milliseconds; the later
-    // ones take some ten milliseconds each.
+    // The first slice holds what a screen shows (this when the screen is not known yet) and
+    // takes a few milliseconds; the later ones take some ten milliseconds each.
     static constexpr qsizetype FirstSliceLength = qsizetype(1) << 14;
     static constexpr qsizetype SliceLength = qsizetype(1) << 17;
 
     explicit Vx5SlicedColoring(ColorRange colorRange);
 
     // Colours the first slice of the range now, the rest later; joins a colouring under way.
-    void start(platform::Range range);
+    void start(platform::Range range, qsizetype firstSliceLength = FirstSliceLength);
     void stop();
     bool isPending() const { return m_timer.isActive(); }
     // The text's characters in range were replaced, changing its length by delta.

@@ -6,6 +6,7 @@
 #include "document/Vx5Document.h"
 #include "document/Vx5TextStorage.h"
 #include "names/Vx5MenuTags.h"
+#include "names/Vx5SettingsKeys.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
@@ -247,6 +248,32 @@ INSTANTIATE_TEST_SUITE_P(Engine, CostlyRules,
                                                "a look-ahead that finds its end at the text end",
                                                "x(?=[\\s\\S]*y)", "", 200000, " yb"}),
                          vxtest::RowNameField());
+
+// A long file opened with its set colours what its window shows before anything is painted,
+// however tall the window (only the rest waits for later slices).
+TEST_F(SyntaxColoring, ALongFileShowsItsFirstScreenColoured)
+{
+    useSet({keywordRule});
+    const QString path =
+        makeFile(QStringLiteral("long.test"), QByteArray("int a;\n").repeated(200000));
+    for (const QSize windowSize : {QSize(800, 600), QSize(1600, 2400)}) {
+        platform::defaults().setDouble(settingskey::windowWidth, windowSize.width());
+        platform::defaults().setDouble(settingskey::windowHeight, windowSize.height());
+        Vx5Document *opened = open(path);
+        ASSERT_TRUE(opened);
+        Vx5TextView *shown = viewOf(opened);
+        QImage screen(shown->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        shown->viewport()->render(&screen);
+        ASSERT_TRUE(opened->isWholeColoringPending());
+        const qsizetype lastShown =
+            shown->characterIndexForViewportPoint(QPointF(2, shown->viewport()->height() - 2));
+        const qsizetype lineStart = lastShown - lastShown % 7;
+        EXPECT_GT(lineStart, 7 * 10) << windowSize.height();
+        EXPECT_EQ(colorLetterOf(shown->layoutManager()->temporaryAttributesAt(lineStart)), 'b')
+            << windowSize.height();
+        opened->close();
+    }
+}
 
 // A long text's first screen is coloured as the set is chosen, the rest a slice at a time;
 // a key typed meanwhile is taken, and the colours come out as one pass over the text gives
