@@ -128,6 +128,12 @@ bool MappedFile::changedWhileRead() const
     return m_guardSlot >= 0 && guardedRanges[m_guardSlot].faulted.load();
 }
 
+void MappedFile::releaseReadPages() const
+{
+    if (m_mapped)
+        madvise(const_cast<char *>(m_bytes.constData()), size_t(m_bytes.size()), MADV_DONTNEED);
+}
+
 bool MappedFile::mapWhole(qint64 size)
 {
     if (size > qint64(std::numeric_limits<qsizetype>::max() / 2))

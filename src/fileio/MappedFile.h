@@ -26,6 +26,10 @@ public:
     bool isMapped() const { return m_mapped; }
     const QByteArray &bytes() const { return m_bytes; }
     bool changedWhileRead() const;
+    // Gives the mapped pages back once the text is made: a reader still at work (the digest)
+    // reads them again from the file's cache, page by page, instead of the whole file staying
+    // resident beside the text.
+    void releaseReadPages() const;
 
 private:
     bool mapWhole(qint64 size);

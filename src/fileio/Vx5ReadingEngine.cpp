@@ -216,6 +216,7 @@ ReadResult Vx5ReadingEngine::withDigest(ReadResult result, FileFacts &facts)
         return failure(std::move(result), QStringLiteral("The file could not be read."),
                        QStringLiteral("The file was cut short by another application while it "
                                       "was read."));
+    facts.file->releaseReadPages();
     return result;
 }
 
