@@ -579,8 +579,11 @@ Vx6Toolbar *Vx6WindowController::docToolbar()
 
 void Vx6WindowController::showToolbar(bool visible)
 {
-    if (visible || builtToolbar())
-        docToolbar()->setVisible(visible);
+    if (!visible && !builtToolbar())
+        return;
+    docToolbar()->setVisible(visible);
+    if (visible) // a hidden toolbar's controls do not follow the document
+        refreshToolbarForSelectedDocument();
 }
 
 void Vx6WindowController::toggleToolbarShown(QAction *)

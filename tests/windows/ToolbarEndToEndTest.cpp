@@ -168,7 +168,7 @@ protected:
 TEST_F(ToolbarEndToEnd, AToolbarHiddenAtFirstShowsTheCaretsPlaceWhenShown)
 {
     platform::UserDefaults::standard().setBool(QStringLiteral("Vx5ShowToolBar"), false);
-    useItems({ids::Location});
+    useItems({ids::Location, ids::CharSizeMenu});
     Vx5Document *document = openDocument(true, QStringLiteral("one\ntwo\nthree"));
     EXPECT_EQ(document->window()->findChild<Vx6Toolbar *>(), nullptr);
 
@@ -179,6 +179,9 @@ TEST_F(ToolbarEndToEnd, AToolbarHiddenAtFirstShowsTheCaretsPlaceWhenShown)
     EXPECT_TRUE(toolbar->isVisible());
     runLazyUpdate(document);
     EXPECT_EQ(document->windowController()->locationField()->field()->text(), QStringLiteral("14"));
+    const QFont font = document->fontForRange(textViewOf(document)->selectedRange());
+    EXPECT_EQ(document->windowController()->charSizeMenu()->currentText(),
+              QString::number(font.pointSizeF()));
 
     chooseMenuItem(document, menutag::toolbar::showToolbar);
     EXPECT_FALSE(toolbar->isVisible());
