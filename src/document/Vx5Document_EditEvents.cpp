@@ -285,7 +285,9 @@ qsizetype Vx5Document::charactersOnFirstScreen() const
     const QSize size = view ? view->window()->size() : QSize();
     if (size.isEmpty())
         return Vx5SlicedColoring::FirstSliceLength;
-    const QFontMetricsF metrics(view->font());
+    // The font the text is laid out in; the widget's own may be another.
+    const platform::LayoutManager *layout = view->layoutManager();
+    const QFontMetricsF metrics(layout ? layout->font() : view->font());
     const qreal narrowest = std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char('i')));
     const qreal lineHeight = std::max<qreal>(1, metrics.lineSpacing());
     return qsizetype((size.width() / narrowest + 1) * (size.height() / lineHeight + 1));
