@@ -7,6 +7,7 @@
 #include "fileio/Vx5FormatReaders.h"
 #include "fileio/Vx5ReadingEngine.h"
 #include "support/EncodingNumbersInTests.h"
+#include "support/OtherPrograms.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -258,6 +259,28 @@ TEST_F(ReadingEngineTest, UTF8IsJudgedAndDecodedAcrossPieces)
         EXPECT_EQ(result.text, QString::fromUtf8(marked ? row.bytes.mid(3) : row.bytes))
             << row.name;
         EXPECT_EQ(result.format.byteOrderMark, marked) << row.name;
+    }
+}
+
+// Japanese prose of some megabytes as iconv writes it: UTF-8 opens to the text through the
+// decoding threads, and the same text in Shift_JIS is not taken for UTF-8.
+TEST_F(ReadingEngineTest, LargeJapaneseFromIconvOpensToItsText)
+{
+    QString text;
+    for (int line = 0; text.size() < 1200 * 1000; ++line)
+        text += QString::number(line) +
+                QString::fromUtf8(
+                    " 吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。\n");
+    const Vx5ReadingEngine engine(factorySettings(), nullptr, nullptr);
+    for (const char *encoding : {"UTF-8", "SHIFT_JIS"}) {
+        const QByteArray bytes = otherprograms::convertedWithIconv(text, encoding);
+        ASSERT_FALSE(bytes.isEmpty()) << "iconv is part of the setup";
+        const ReadResult result = engine.loadFromPath(write("prose.txt", bytes));
+        ASSERT_TRUE(result.ok) << encoding;
+        EXPECT_EQ(result.format.encoding == platform::StringEncodings::UTF8,
+                  qstrcmp(encoding, "UTF-8") == 0)
+            << encoding;
+        EXPECT_EQ(result.text, text) << encoding;
     }
 }
 
