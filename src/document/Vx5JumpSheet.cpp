@@ -78,7 +78,7 @@ bool Vx5JumpSheet::goClicked()
     qsizetype lastParagraph = 0;
     const platform::ParagraphIndex &paragraphs = layout->paragraphIndex();
     if (length > 0 && m_mode == Line)
-        lastLine = m_document->lineIndexOfCharacter(pages ? length : length - 1);
+        lastLine = m_document->lineIndexOfCharacter(length - 1);
     if (length > 0)
         lastParagraph = paragraphs.paragraphContaining(length - 1).paragraph;
     Range range;

@@ -6,6 +6,7 @@
 #include "document/Vx5SheetController.h"
 #include "names/Vx5MenuTags.h"
 #include "pageview/PageStrip.h"
+#include "platform/Alert.h"
 #include "platform/UserDefaults.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/PageFlow.h"
@@ -24,6 +25,8 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
@@ -109,6 +112,70 @@ TEST_F(PageTextCommands, GoToLineOffersTheLineThePagesCount)
     const Range selected = view->selectedRange();
     EXPECT_EQ(document->string().mid(selected.location, selected.length), QStringLiteral("two\n"));
 }
+
+struct JumpCase
+{
+    const char *name;
+    bool pages;
+    const char *typed;
+    const char *selected; // nullptr: the sheet refuses the number
+};
+
+class GoToLineEnd : public PageTextCommands, public ::testing::WithParamInterface<JumpCase>
+{
+};
+
+// The text ends in a line feed: its last line holding a character is the third.
+TEST_P(GoToLineEnd, GoesUpToTheLastLineAndBeepsPastIt)
+{
+    const JumpCase &row = GetParam();
+    const QByteArray text = "one\ntwo\nthree\n";
+    Vx5Document *document = row.pages ? openInPageView(text) : openInWindowView(text);
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->pageStrip() != nullptr, row.pages);
+    document->setLineNumberMode(0);
+    Vx5TextView *view = textView(document);
+    view->setSelectedRange(Range{1, 0});
+    QPointer<Vx5JumpSheet> sheet;
+    Vx5SheetController::setResponder(
+        [&sheet](QDialog *shown) { sheet = qobject_cast<Vx5JumpSheet *>(shown); });
+    ASSERT_TRUE(menudriving::choose(document, menutag::edit::goToLine));
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    ASSERT_EQ(sheet->lineOrParaPopup()->currentIndex(), Vx5JumpSheet::Line);
+    QTest::keyClicks(sheet->lineNumberField(), QString::fromLatin1(row.typed));
+    ASSERT_EQ(sheet->lineNumberField()->text(), QString::fromLatin1(row.typed));
+    QPushButton *go = nullptr;
+    for (QPushButton *button : sheet->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("Go"))
+            go = button;
+    ASSERT_TRUE(go);
+    const quint64 beeps = platform::Alert::beepCount();
+    QTest::mouseClick(go, Qt::LeftButton);
+    const Range selected = view->selectedRange();
+    if (row.selected) {
+        EXPECT_FALSE(sheet->isVisible());
+        EXPECT_EQ(platform::Alert::beepCount(), beeps);
+        EXPECT_EQ(document->string().mid(selected.location, selected.length),
+                  QString::fromLatin1(row.selected));
+    } else {
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(platform::Alert::beepCount(), beeps + 1);
+        EXPECT_EQ(selected, (Range{1, 0}));
+        sheet->cancelClicked();
+    }
+}
+
+const JumpCase jumpCases[] = {
+    {"pages, the last line", true, "3", "three\n"},
+    {"pages, one past the last line", true, "4", nullptr},
+    {"pages, far past the last line", true, "40", nullptr},
+    {"window, the last line", false, "3", "three\n"},
+    {"window, one past the last line", false, "4", nullptr},
+    {"window, far past the last line", false, "40", nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, GoToLineEnd, ::testing::ValuesIn(jumpCases),
+                         vxtest::RowNameField());
 
 struct ZoomCase
 {

@@ -30,8 +30,9 @@ protected:
         defaults.setBool(QStringLiteral("Vx5PlainText"), true);
     }
 
-    Vx5Document *openInPageView(const QByteArray &contents,
-                                const QString &name = QStringLiteral("pages.txt"))
+    // The file opened in a shown window, still in window view.
+    Vx5Document *openInWindowView(const QByteArray &contents,
+                                  const QString &name = QStringLiteral("pages.txt"))
     {
         Vx5Document *document =
             Vx5Document::openDocumentWithPath(makeFile(name, contents), nullptr);
@@ -43,6 +44,15 @@ protected:
         document->window()->show();
         document->window()->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(document->window()));
+        return document;
+    }
+
+    Vx5Document *openInPageView(const QByteArray &contents,
+                                const QString &name = QStringLiteral("pages.txt"))
+    {
+        Vx5Document *document = openInWindowView(contents, name);
+        if (!document)
+            return nullptr;
         EXPECT_TRUE(menudriving::choose(document, menutag::view::wrapToPageOrWindow));
         eventloopwaits::queuedEventsHandled();
         return document;
