@@ -107,7 +107,8 @@ public:
 public slots:
     // Every command answers a list: empty for nothing, else the one value.
     // A load that comes while a question is up waits for it, and its caller waits for the
-    // outcome: the call has no time limit on the opener's side.
+    // outcome: the call has no time limit on the opener's side. A load its arguments refuse
+    // opens nothing, so it is answered at once.
     QVariantList Load(const QVariantMap &arguments)
     {
         const QDBusContext &call = *m_owner;
@@ -120,6 +121,13 @@ public slots:
             return {};
         }
         call.setDelayedReply(true);
+        if (m_owner->m_scriptCallCheck) {
+            if (std::optional<QDBusMessage> refusal = m_owner->m_scriptCallCheck(call.message())) {
+                QDBusConnection bus = call.connection();
+                bus.send(*refusal);
+                return {};
+            }
+        }
         Vx5HandOverQueue::whenNoQuestionIsUp(
             [owner = QPointer<Vx5SingleInstance>(m_owner), adaptor = QPointer<Vx5LoadAdaptor>(this),
              message = call.message(), bus = call.connection(), arguments]() mutable {

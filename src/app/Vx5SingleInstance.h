@@ -44,6 +44,11 @@ public:
     {
         m_scriptCallHandler = std::move(handler);
     }
+    // Refuses a Load at once for its arguments, rather than after the questions before it.
+    void setScriptCallCheck(ScriptCallCheck check) override
+    {
+        m_scriptCallCheck = std::move(check);
+    }
     QDBusConnection connection() const override { return m_bus; }
     QObject *endpointObject() override { return this; }
 
@@ -65,6 +70,7 @@ private:
     friend class Vx5RelayAdaptor;
     LoadHandler m_loadHandler;
     ScriptCallHandler m_scriptCallHandler;
+    ScriptCallCheck m_scriptCallCheck;
     QString m_serviceName;
     QDBusConnection m_bus;
     bool m_busAvailable = false;

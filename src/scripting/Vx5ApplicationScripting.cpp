@@ -171,30 +171,58 @@ ScriptAnswer handleActivateScriptCommand(const QVariantMap &)
     return {};
 }
 
+namespace {
+// The paths a load names, or why its arguments are refused.
+struct LoadPaths
+{
+    QStringList paths;
+    bool single = false;
+    std::optional<ScriptError> refusal;
+};
+
+LoadPaths loadPathsOf(const QVariantMap &arguments)
+{
+    const QVariant path = arguments.value(QStringLiteral("path"));
+    LoadPaths load;
+    load.single = path.typeId() == QMetaType::QString;
+    if (load.single) {
+        load.paths = {path.toString()};
+    } else if (path.typeId() == QMetaType::QStringList) {
+        load.paths = path.toStringList();
+    } else if (path.typeId() == QMetaType::QVariantList) {
+        for (const QVariant &each : path.toList()) {
+            if (each.typeId() == QMetaType::QString)
+                load.paths.append(each.toString());
+        }
+    } else {
+        load.refusal =
+            sc::error(ScriptErrorKind::InvalidArgument, QStringLiteral("\"path\" is missing."));
+        return load;
+    }
+    for (const QString &each : std::as_const(load.paths)) {
+        if (!isLocalAbsolutePath(each)) {
+            load.refusal = sc::error(ScriptErrorKind::InvalidArgument,
+                                     QStringLiteral("Not an absolute local path: %1").arg(each));
+            break;
+        }
+    }
+    return load;
+}
+} // namespace
+
+std::optional<ScriptError> loadRefusal(const QVariantMap &arguments)
+{
+    return loadPathsOf(arguments).refusal;
+}
+
 // A path that fails keeps the answer the load command always gave: a Failed error naming the
 // file. A list answers the documents that opened and fails only when none did.
 ScriptAnswer handleLoadScriptCommand(const QVariantMap &arguments)
 {
-    const QVariant path = arguments.value(QStringLiteral("path"));
-    const bool single = path.typeId() == QMetaType::QString;
-    QStringList paths;
-    if (single) {
-        paths = {path.toString()};
-    } else if (path.typeId() == QMetaType::QStringList) {
-        paths = path.toStringList();
-    } else if (path.typeId() == QMetaType::QVariantList) {
-        for (const QVariant &each : path.toList()) {
-            if (each.typeId() == QMetaType::QString)
-                paths.append(each.toString());
-        }
-    } else {
-        return sc::error(ScriptErrorKind::InvalidArgument, QStringLiteral("\"path\" is missing."));
-    }
-    for (const QString &each : std::as_const(paths)) {
-        if (!isLocalAbsolutePath(each))
-            return sc::error(ScriptErrorKind::InvalidArgument,
-                             QStringLiteral("Not an absolute local path: %1").arg(each));
-    }
+    const LoadPaths load = loadPathsOf(arguments);
+    if (load.refusal)
+        return *load.refusal;
+    const QStringList &paths = load.paths;
     if (paths.isEmpty())
         return {};
     Vx5LoadCommandOptions options;
@@ -214,7 +242,7 @@ ScriptAnswer handleLoadScriptCommand(const QVariantMap &arguments)
     }
     if (opened.isEmpty())
         return ScriptError{ScriptErrorKind::Failed, failures.join(QLatin1Char('\n'))};
-    if (single)
+    if (load.single)
         return opened.first();
     return QVariant(opened);
 }

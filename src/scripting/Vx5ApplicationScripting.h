@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <optional>
+
 class Vx5Document;
 
 // A document in a script's answer; D-Bus gives its object path, a script its wrapper.
@@ -36,6 +38,9 @@ ScriptAnswer perform(const QString &command, const QVariantMap &arguments);
 
 ScriptAnswer handleActivateScriptCommand(const QVariantMap &arguments);
 ScriptAnswer handleLoadScriptCommand(const QVariantMap &arguments);
+// Why a load is refused for its arguments alone (no path, a path that is not absolute and
+// local), before any file is looked at; nothing when it may go ahead.
+std::optional<ScriptError> loadRefusal(const QVariantMap &arguments);
 ScriptAnswer handleCompareScriptCommand(const QVariantMap &arguments);
 ScriptAnswer handleConvertScriptCommand(const QVariantMap &arguments);
 ScriptAnswer handleDoMenuScriptCommand(const QVariantMap &arguments);

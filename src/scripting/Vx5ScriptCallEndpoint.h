@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QObject;
 
@@ -15,6 +16,9 @@ class Vx5ScriptCallEndpoint
 public:
     // Answers a call (a reply or an error message).
     using ScriptCallHandler = std::function<QDBusMessage(const QDBusMessage &call)>;
+    // The refusal of a call its arguments alone refuse, or nothing: asked before the call waits
+    // its turn, so that a refused caller hears at once.
+    using ScriptCallCheck = std::function<std::optional<QDBusMessage>(const QDBusMessage &call)>;
 
     // The object whose lifetime bounds what is offered on it.
     virtual QObject *endpointObject() = 0;
@@ -22,6 +26,7 @@ public:
     virtual QString objectPath() const = 0;
     virtual QDBusConnection connection() const = 0;
     virtual void setScriptCallHandler(ScriptCallHandler handler) = 0;
+    virtual void setScriptCallCheck(ScriptCallCheck check) = 0;
 
 protected:
     ~Vx5ScriptCallEndpoint() = default;

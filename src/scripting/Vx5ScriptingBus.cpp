@@ -15,6 +15,7 @@
 #include <QDBusVirtualObject>
 
 #include <algorithm>
+#include <optional>
 
 namespace sc = scriptconventions;
 
@@ -206,6 +207,27 @@ private:
     QString m_documentsPath;
 };
 
+QVariantMap commandRecord(const QDBusMessage &call)
+{
+    const QVariantList arguments = call.arguments();
+    return arguments.isEmpty() ? QVariantMap() : fromBus(arguments.first()).toMap();
+}
+
+// An application command refused for its arguments alone: an argument name it does not take,
+// a load's missing or relative path.
+std::optional<QDBusMessage> refusalOfApplicationCall(const QDBusMessage &call)
+{
+    const QVariantMap record = commandRecord(call);
+    if (const QString unknown = ScriptCommandArguments::unknownArgument(call.member(), record);
+        !unknown.isEmpty())
+        return unknownArgumentReply(call, unknown);
+    if (call.member() == QLatin1String("Load")) {
+        if (const std::optional<ScriptError> refusal = Vx5ApplicationScripting::loadRefusal(record))
+            return call.createErrorReply(errorName(refusal->kind), refusal->message);
+    }
+    return std::nullopt;
+}
+
 // org.vellox.VelloxX.Application's commands, as the single-instance object hands them over.
 QDBusMessage answerApplicationCall(const QDBusMessage &call, const QString &documentsPath)
 {
@@ -239,12 +261,10 @@ QDBusMessage answerApplicationCall(const QDBusMessage &call, const QString &docu
         return reply(call,
                      Vx5ApplicationScripting::setValueForKey(firstText(), fromBus(arguments.at(1))),
                      documentsPath);
-    const QVariantMap record =
-        arguments.isEmpty() ? QVariantMap() : fromBus(arguments.first()).toMap();
-    if (const QString unknown = ScriptCommandArguments::unknownArgument(member, record);
-        !unknown.isEmpty())
-        return unknownArgumentReply(call, unknown);
-    return reply(call, Vx5ApplicationScripting::perform(member, record), documentsPath);
+    if (std::optional<QDBusMessage> refusal = refusalOfApplicationCall(call))
+        return *refusal;
+    return reply(call, Vx5ApplicationScripting::perform(member, commandRecord(call)),
+                 documentsPath);
 }
 } // namespace
 
@@ -350,6 +370,7 @@ void install(Vx5ScriptCallEndpoint *endpoint)
     endpoint->setScriptCallHandler([documentsPath](const QDBusMessage &call) {
         return answerApplicationCall(call, documentsPath);
     });
+    endpoint->setScriptCallCheck(&refusalOfApplicationCall);
     QDBusConnection bus = endpoint->connection();
     QObject *owner = endpoint->endpointObject();
     auto *documents = new DocumentsObject(documentsPath);

@@ -1,5 +1,6 @@
 // Another program drives the editor over the session bus: lists the documents, loads a file in
 // an encoding, reads and sets the selection and the text, finds and replaces, saves and closes.
+#include "app/Vx5HandOverQueue.h"
 #include "app/Vx5SingleInstance.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5PrintJob.h"
@@ -17,17 +18,20 @@
 #include "support/RowNames.h"
 #include "windows/Vx6TabbedWindow.h"
 
+#include <QApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QDialog>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -35,6 +39,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -734,4 +739,88 @@ TEST_F(BusObjectModel, ALoadAsksWithOrWithoutAWindowAndLeavesTheUsersSettingAlon
         EXPECT_EQ(get(path, QStringLiteral("textStorage")).toMap().value(QStringLiteral("text")),
                   QStringLiteral("東京は晴れ\n"));
     }
+}
+
+// While the "Open Failed" alert of a file another program handed over is up, a load its
+// arguments refuse is answered at once, with the error it always had; a load that opens waits
+// until the alert is dismissed, then opens.
+TEST_F(BusObjectModel, ALoadRefusedForItsArgumentsIsAnsweredWhileAnAlertIsUp)
+{
+    const QString good = makeFile(QStringLiteral("good.txt"), "good\n");
+    const QString invalidArgument = QStringLiteral("org.vellox.VelloxX.Error.InvalidArgument");
+    const QString scriptError = QStringLiteral("VelloxX:AppleScript Error:");
+    const QString missingPath = scriptError + QStringLiteral("\"path\" is missing.");
+    const struct
+    {
+        const char *name;
+        QVariantMap arguments;
+        QString error;
+        QString message;
+    } refused[] = {
+        {"an integer path", {{QStringLiteral("path"), 42}}, invalidArgument, missingPath},
+        {"a relative path",
+         {{QStringLiteral("path"), QStringLiteral("relative.txt")}},
+         invalidArgument,
+         scriptError + QStringLiteral("Not an absolute local path: relative.txt")},
+        {"a name that is not UTF-8, as bytes",
+         {{QStringLiteral("path"), QByteArray("/tmp/caf\xe9.txt")}},
+         invalidArgument,
+         missingPath},
+        {"a list with a relative path",
+         {{QStringLiteral("path"), QStringList{good, QStringLiteral("b.txt")}}},
+         invalidArgument,
+         scriptError + QStringLiteral("Not an absolute local path: b.txt")},
+        {"no path", {}, invalidArgument, missingPath},
+        {"an argument Load does not take",
+         {{QStringLiteral("path"), good}, {QStringLiteral("useTab"), true}},
+         QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
+         QStringLiteral("Load takes no argument \"useTab\".")},
+    };
+    platform::Alert::setResponder(nullptr); // the real alert, up until it is dismissed
+    QString alertTitle;
+    QList<QDBusMessage> answers;
+    std::optional<QDBusPendingCall> goodLoad;
+    bool goodWaited = false;
+    QTimer whileUp; // looks for the alert from inside its event loop
+    whileUp.setInterval(10);
+    QObject::connect(&whileUp, &QTimer::timeout, [&] {
+        auto *alert = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!alert)
+            return;
+        whileUp.stop();
+        alertTitle = alert->text();
+        for (const auto &row : refused)
+            answers.append(application(QStringLiteral("Load"), {row.arguments}));
+        QDBusMessage load = QDBusMessage::createMethodCall(m_name, m_editor->objectPath(),
+                                                           kApplication, QStringLiteral("Load"));
+        load << QVariantMap{{QStringLiteral("path"), good}};
+        goodLoad = m_client->asyncCall(load, 60000);
+        goodWaited = eventually([] { return Vx5HandOverQueue::waitingCount() == 1; }) &&
+                     !goodLoad->isFinished() && !Vx5Document::documentForPath(good);
+        QTest::mouseClick(alert->defaultButton(), Qt::LeftButton);
+    });
+    whileUp.start();
+    const QDBusMessage handedOver =
+        call(m_editor->objectPath(), QStringLiteral("org.vellox.VelloxX.ExternalEditor"),
+             QStringLiteral("OpenFiles"),
+             {QStringList{temporaryFolder() + QStringLiteral("/missing.txt")}, QByteArray("token"),
+              QString()});
+    EXPECT_EQ(handedOver.errorName(), QStringLiteral("org.vellox.VelloxX.Error.Failed"));
+    ASSERT_TRUE(eventually([&] { return goodLoad && goodLoad->isFinished(); }));
+
+    EXPECT_EQ(alertTitle, QStringLiteral("Vellox X Open Failed."));
+    ASSERT_EQ(answers.size(), qsizetype(std::size(refused)));
+    for (size_t i = 0; i < std::size(refused); ++i) {
+        SCOPED_TRACE(refused[i].name);
+        EXPECT_EQ(answers.at(i).errorName(), refused[i].error);
+        EXPECT_EQ(answers.at(i).errorMessage(), refused[i].message);
+    }
+    EXPECT_TRUE(goodWaited) << "the load that opens did not wait for the alert";
+    const QDBusMessage opened = goodLoad->reply();
+    ASSERT_EQ(opened.type(), QDBusMessage::ReplyMessage) << qPrintable(opened.errorMessage());
+    EXPECT_EQ(get(value(opened).toString(), QStringLiteral("lastComponentOfFileName")).toString(),
+              QStringLiteral("good.txt"));
+    Vx5Document *document = Vx5Document::documentForPath(good);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->string(), QStringLiteral("good\n"));
 }
