@@ -42,6 +42,8 @@ void Vx5TextView::scrollRangeToVisible(Range range)
     if ((doc && doc->verticalLayoutFlag()) || containerPlacement() ||
         !scrollLineIntoViewByMargin(range))
         scrollRangeToVisibleOriginal(range);
+    else
+        keepPlaceShown(range.location);
 }
 
 void Vx5TextView::scrollVerticallyTo(qreal y)

@@ -117,8 +117,10 @@ void TextViewBase::setLayoutManager(LayoutManager *layoutManager)
     m_typing.reset();
     if (!layoutManager)
         return;
-    connect(layoutManager, &LayoutManager::usedHeightChanged, this,
-            &TextViewBase::updateGeometryModel);
+    connect(layoutManager, &LayoutManager::usedHeightChanged, this, [this] {
+        updateGeometryModel();
+        holdShownPlace();
+    });
     connect(layoutManager, &LayoutManager::layoutInvalidated, this,
             &TextViewBase::layoutDidInvalidate);
     if (TextStorage *storage = layoutManager->textStorage()) {
@@ -127,6 +129,7 @@ void TextViewBase::setLayoutManager(LayoutManager *layoutManager)
     }
     m_selection = {Range{}};
     m_anchors = {0};
+    keepTopLineShown();
     restartSpelling();
     updateGeometryModel();
     repaintAll();
@@ -318,6 +321,11 @@ void TextViewBase::textStorageDidProcessEditing(const TextEdit &edit)
         }
         for (qsizetype &anchor : m_anchors)
             anchor = follow(anchor);
+        // A place inside replaced text is gone: the line at the top stays instead.
+        if (m_shownPlace.index > old.location && m_shownPlace.index < old.end())
+            keepTopLineShown();
+        else if (m_shownPlace.index != NotFound)
+            m_shownPlace.index = follow(m_shownPlace.index);
         if (m_markedRange.location != NotFound && !m_inCommand) {
             const qsizetype start = follow(m_markedRange.location);
             m_markedRange = Range{start, follow(m_markedRange.end()) - start};
@@ -611,6 +619,7 @@ void TextViewBase::scrollContentsBy(int, int)
 {
     m_geometry.setScrollOffset(
         QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()));
+    keepTopLineShown();
     viewport()->update();
 }
 
@@ -648,14 +657,8 @@ void TextViewBase::scrollContainerRectToVisible(const QRectF &rect)
 
 void TextViewBase::scrollToContainerPoint(QPointF point)
 {
-    updateGeometryModel();
-    // The point goes to the top left of the viewport, or its top right in vertical layout.
-    const QPointF inBounds = m_geometry.containerToBounds(point) / m_geometry.scaleFactor();
-    m_geometry.setScrollOffset(m_geometry.isVertical()
-                                   ? inBounds - QPointF(m_geometry.viewportSize().width(), 0)
-                                   : inBounds);
-    updateScrollBars();
-    viewport()->update();
+    moveContainerPointToViewportStart(point);
+    keepTopLineShown();
 }
 
 void TextViewBase::scrollRangeToVisible(Range range)
@@ -668,6 +671,7 @@ void TextViewBase::scrollRangeToVisible(Range range)
     if (rect.height() > m_geometry.visibleContainerRect().height())
         rect = insertionPointRect(range.location);
     scrollContainerRectToVisible(rect);
+    keepPlaceShown(range.location);
 }
 
 QRectF TextViewBase::insertionPointRect(qsizetype index) const
@@ -707,6 +711,7 @@ void TextViewBase::setBackgroundColor(const QColor &color)
 void TextViewBase::setContainerPlacement(const ContainerPlacement *placement)
 {
     m_geometry.setPlacement(placement);
+    keepTopLineShown();
     updateGeometryModel();
     if (m_geometry.isVertical()) {
         m_geometry.setVertical(true); // the start of the text, now that the frame is known
@@ -740,6 +745,7 @@ void TextViewBase::paintEvent(QPaintEvent *event)
     painter.fillRect(event->rect(), m_backgroundColor);
     if (!m_layoutManager || !textStorage())
         return;
+    settleShownPlace();
     const qreal scale = m_geometry.scaleFactor();
     const QSizeF inset = m_geometry.textContainerInset();
     painter.translate(-m_geometry.scrollOffset());

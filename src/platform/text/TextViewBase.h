@@ -155,6 +155,10 @@ public:
     void updateGeometryModel();
     // Room below the end of a text taller than the view, as a fraction of the visible height.
     void setMarginForDocumentEnd(qreal fraction);
+    // The place a command showed stays where it is in the view while layout replaces estimated
+    // heights before it; after the user scrolls, the line at the top stays instead.
+    void keepPlaceShown(qsizetype index);
+    void keepTopLineShown();
 
     // The kill buffer that yank inserts.
     QString killBuffer() const { return m_killBuffer; }
@@ -362,6 +366,13 @@ private:
     void restartCaretBlink();
     void blinkCaret();
     void updateScrollBars();
+    // Scrolls so that the kept place is where it was in the view; whether the view moved.
+    bool holdShownPlace();
+    // Lays out what is in view and holds the kept place until both stand still.
+    void settleShownPlace();
+    void layOutBeforeShownPlace();
+    // The point goes to the top left of the viewport (its top right in vertical layout).
+    void moveContainerPointToViewportStart(QPointF point);
     QRect viewportRectForContainerRect(const QRectF &rect) const;
     void invalidateSelectionDisplay();
     // A keystroke repaints the paragraphs it edited (down to the bottom when their height
@@ -409,6 +420,13 @@ private:
     qreal m_goalX = -1;
     qsizetype m_dragAnchor = 0;
     std::optional<QPointF> m_blockCorner; // an Alt-drag's first corner, in container points
+    // What stays in place: a character and how far below the visible top its line starts, or
+    // (index NotFound) the line that is at the top when the view is next painted.
+    struct ShownPlace
+    {
+        qsizetype index = NotFound;
+        qreal offset = 0;
+    } m_shownPlace;
     bool m_editable = true;
     bool m_selectable = true;
     bool m_allowsUndo = true;
@@ -418,6 +436,7 @@ private:
     bool m_ownEdit = false;
     bool m_primaryUpdatePending = false;
     bool m_typingKey = false; // inside a key press: typed text may be substituted
+    bool m_holdingPlace = false;
 
     std::shared_ptr<SpellChecker> m_spellChecker;
     SpellingMarks m_spelling;

@@ -702,6 +702,7 @@ void TextViewBase::scrollToEndOfDocument()
     // What is now visible is laid out, which replaces estimates above it: look again.
     m_layoutManager->ensureLayoutForBoundingRect(visibleContainerRect());
     scrollToContainerPoint(QPointF(0, m_layoutManager->usedRectForTextContainer().height()));
+    keepPlaceShown(textStorage()->length());
 }
 
 void TextViewBase::centerSelectionInVisibleArea()
