@@ -29,9 +29,13 @@ Vx5Document *manualDocument()
     const QString path = Vx5HelpResources::pathOf(Vx5HelpResources::kManual);
     if (path.isEmpty())
         return nullptr;
-    if (Vx5Document *open = Vx5Document::documentForPath(path))
-        return open;
-    return Vx5Document::openDocumentWithPath(path, nullptr);
+    Vx5Document *manual = Vx5Document::documentForPath(path);
+    if (!manual)
+        manual = Vx5Document::openDocumentWithPath(path, nullptr);
+    // The installed manual is the program's: the user's changes go to a file of their own.
+    if (manual)
+        manual->keepFileUnwritten();
+    return manual;
 }
 
 // What the RTF reader makes of the credits.

@@ -122,6 +122,10 @@ public:
     QString documentName() const { return m_documentName; }
     QString fileName() const { return m_documentName; }
     bool isUntitled() const { return m_documentName.isEmpty(); }
+    // The file the document is open from stays as it is (the installed manual): every save asks
+    // for a new place, until the document has been saved there.
+    void keepFileUnwritten() { m_unwrittenFile = m_documentName; }
+    bool keepsFileUnwritten() const { return !isUntitled() && m_documentName == m_unwrittenFile; }
     void setDocumentName(const QString &path, bool updateIcon = false);
     QString displayName() const;
     QString uniqueDisplayName() const;
@@ -1180,6 +1184,7 @@ private:
     Vx5DocumentSettings m_settings;
 
     QString m_documentName;
+    QString m_unwrittenFile;
     QString m_revertFileName;
     quint32 m_untitledDocNumber = 0;
     QString m_fileType;

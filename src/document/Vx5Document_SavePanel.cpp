@@ -80,7 +80,7 @@ QString Vx5Document::displayNameWithExtension() const
 
 bool Vx5Document::canSaveWithoutSheet() const
 {
-    if (isUntitled())
+    if (isUntitled() || keepsFileUnwritten())
         return false;
     const QFileInfo file(m_documentName);
     // The mode's write bits, whoever the user is: root may write anything.
@@ -189,14 +189,20 @@ QString Vx5Document::proposedFileName(const QString &proposedName) const
 
 bool Vx5Document::panelIsValidFilename(const QString &path)
 {
+    platform::AlertSpec spec;
+    spec.buttons = {localized("OK")};
+    if (keepsFileUnwritten() && cleanedUpPath(path) == m_documentName) {
+        spec.title = localized("This file can't be replaced.");
+        spec.message = localized("Please choose another name or folder.");
+        platform::Alert::runModal(spec);
+        return false;
+    }
     // An existing folder is never replaced by a document: it would lose the folder's contents.
     // An RTFD package is the document itself.
     if (!QFileInfo(path).isDir() || Vx5SavePanel::isPackageFolder(path))
         return true;
-    platform::AlertSpec spec;
     spec.title = localized("A folder with the same name already exists.");
     spec.message = localized("A document cannot replace a folder. Please choose another name.");
-    spec.buttons = {localized("OK")};
     platform::Alert::runModal(spec);
     return false;
 }

@@ -99,7 +99,7 @@ void Vx5Document::saveDocumentWithOutcome(bool askForName, bool rememberName, bo
     info->savePath = m_documentName;
     info->proposedName = displayNameWithExtension();
     info->sourcePath = m_revertFileName;
-    info->askForName = askForName;
+    info->askForName = askForName || keepsFileUnwritten();
     info->rememberName = rememberName;
     info->shouldClose = shouldClose;
     info->whenDone = std::move(whenDone);

@@ -4,8 +4,10 @@
 #include "app/Vx5HelpSearch.h"
 #include "app/Vx5MainMenu.h"
 #include "app/Vx5UpdateCheck.h"
+#include "document/SavePanelRequest.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5TextStorage.h"
+#include "fileio/RtfReader.h"
 #include "names/Vx5MenuTags.h"
 #include "platform/Alert.h"
 #include "platform/Range.h"
@@ -13,14 +15,18 @@
 #include "platform/text/TextViewBase.h"
 #include "support/DocumentControllerAccess.h"
 #include "support/EditorFixture.h"
+#include "support/FileTestHelpers.h"
+#include "support/MenuDriving.h"
 #include "windows/Vx6TabbedWindow.h"
 #include "windows/Vx6WindowController.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -230,5 +236,108 @@ TEST_F(HelpMenu, AboutShowsTheVersionAndTheCreditsAndCanCheckForUpdates)
     EXPECT_TRUE(shown.message.contains(QStringLiteral("A text editor for people")));
     EXPECT_EQ(shown.buttons.value(1), QStringLiteral("Check for Updates..."));
     EXPECT_EQ(titles.value(1), QStringLiteral("Couldn’t check for updates"));
+}
+// The installed manual is the program's own. The search selects a word and the next key
+// replaces it, but neither Ctrl+S nor File ▸ Save writes the installed file: each asks for a
+// place, the installed file itself is refused there, and the edits go where the user puts them.
+TEST_F(HelpMenu, SavingTheManualAsksForAPlaceAndLeavesTheInstalledFileAlone)
+{
+    // An installed copy, so that a save that goes wrong spares the sources.
+    const QString installed = temporaryFolder() + QStringLiteral("/help");
+    ASSERT_TRUE(QDir().mkpath(installed));
+    const QString installedManual = installed + QLatin1Char('/') + Vx5HelpResources::kManual;
+    ASSERT_TRUE(QFile::copy(shippedHelpFolder() + QLatin1Char('/') + Vx5HelpResources::kManual,
+                            installedManual));
+    Vx5HelpResources::setFolder(installed);
+    const QByteArray installedBytes = filetest::readBytes(installedManual);
+    const QString copy = temporaryFolder() + QStringLiteral("/My Notes.rtf");
+    QStringList panelAnswers; // the path the user picks in each panel; empty: Cancel
+    int panels = 0;
+    Vx5Document::setSavePanelResponder([&](Vx5Document *, const SavePanelRequest &) {
+        ++panels;
+        SavePanelResult result;
+        result.path = panelAnswers.isEmpty() ? QString() : panelAnswers.takeFirst();
+        result.accepted = !result.path.isEmpty();
+        return result;
+    });
+    const auto noPanel = qScopeGuard([] { Vx5Document::setSavePanelResponder(nullptr); });
+
+    searchFromMenu(QStringLiteral("encodings"));
+    Vx5Document *opened = manual();
+    ASSERT_TRUE(opened);
+    opened->window()->show();
+    opened->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(opened->window()));
+    const platform::Range found = opened->firstTextView()->selectedRange();
+    ASSERT_EQ(found.length, 9);
+    const QString edited =
+        QString(opened->string()).replace(found.location, found.length, QStringLiteral("x"));
+    QTest::keyClick(opened->firstTextView(), Qt::Key_X);
+    ASSERT_EQ(opened->string(), edited);
+
+    QTest::keyClick(opened->firstTextView(), Qt::Key_S, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(panels, 1) << "Ctrl+S did not ask for a place";
+    EXPECT_TRUE(filetest::readBytes(installedManual) == installedBytes) << "the manual was written";
+    EXPECT_TRUE(opened->isDocumentEdited());
+
+    panelAnswers = {installedManual}; // the installed file itself, then Cancel
+    ASSERT_TRUE(menudriving::choose(opened, menutag::file::save));
+    settle();
+    EXPECT_EQ(panels, 3) << "File > Save did not ask, or took the installed file";
+    EXPECT_EQ(alertTitles().value(0), QStringLiteral("This file can't be replaced."));
+    EXPECT_TRUE(filetest::readBytes(installedManual) == installedBytes) << "the manual was written";
+
+    panelAnswers = {copy};
+    ASSERT_TRUE(menudriving::choose(opened, menutag::file::save));
+    ASSERT_TRUE(eventually([&] { return !opened->isDocumentEdited(); }));
+    EXPECT_EQ(panels, 4);
+    EXPECT_EQ(opened->fileName(), copy);
+    EXPECT_EQ(RtfReader::plainText(filetest::readBytes(copy)), std::optional<QString>(edited));
+    EXPECT_TRUE(filetest::readBytes(installedManual) == installedBytes) << "the manual was written";
+}
+
+// File ▸ Close has the desktop's standard Close keys and Ctrl+W, and the manual says so.
+TEST_F(HelpMenu, TheManualGivesCloseTheKeysOfTheMenu)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Close);
+    if (!keys.contains(QKeySequence(QStringLiteral("Ctrl+W"))))
+        keys.append(QKeySequence(QStringLiteral("Ctrl+W")));
+    EXPECT_EQ(itemAt({QStringLiteral("File"), QStringLiteral("Close")})->shortcuts(), keys);
+    choose(menutag::help::velloxXHelp);
+    Vx5Document *opened = manual();
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(opened->string().contains(
+        QStringLiteral("File ▸ Close closes the front tab, by the desktop's standard Close keys "
+                       "or Ctrl+W;")));
+    EXPECT_FALSE(opened->string().contains(QStringLiteral("Ctrl+F4")));
+}
+
+// The HTML items the proofreading plug-in carries out say that they need it; the preview, the
+// editor's own, does not.
+TEST_F(HelpMenu, TheManualSaysWhichHTMLItemsNeedTheProofreadingPlugIn)
+{
+    choose(menutag::help::velloxXHelp);
+    Vx5Document *opened = manual();
+    ASSERT_TRUE(opened);
+    const QStringList paragraphs = opened->string().split(u'\n');
+    const auto paragraphNaming = [&paragraphs](const QString &item) {
+        for (const QString &paragraph : paragraphs) {
+            if (paragraph.contains(QStringLiteral("Format ▸ HTML ▸ ") + item))
+                return paragraph;
+        }
+        return QString();
+    };
+    for (const char *item : {"Select Tag", "To Entity Reference", "New Table...", "Table from CSV",
+                             "Beautify", "Minimize"}) {
+        const QString paragraph = paragraphNaming(QString::fromUtf8(item));
+        EXPECT_TRUE(
+            paragraph.contains(QStringLiteral("With the proofreading plug-in,")) &&
+            paragraph.contains(QStringLiteral("Without the plug-in these items do nothing")))
+            << item;
+    }
+    const QString preview = paragraphNaming(QStringLiteral("Preview in Browser"));
+    ASSERT_FALSE(preview.isEmpty());
+    EXPECT_FALSE(preview.contains(QStringLiteral("plug-in")));
 }
 } // namespace
