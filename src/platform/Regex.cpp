@@ -30,12 +30,33 @@ namespace {
 
 constexpr Regex::Options SearchOptionMask = Regex::NotBeginOfLine | Regex::NotEndOfLine;
 
+thread_local quint64 stepsOfThisThread = 0;
+
+int countedCharacterLength(const OnigUChar *p)
+{
+    ++stepsOfThisThread;
+    return OnigEncodingUTF16_LE.mbc_enc_len(p);
+}
+
+// UTF-16LE as the engine knows it, but counting the engine's steps: it measures every
+// character it moves over (the search loop's start positions, "." and class repeats, skips
+// between candidates) through this function.
+OnigEncoding countingEncoding()
+{
+    static OnigEncodingType counting = [] {
+        OnigEncodingType encoding = OnigEncodingUTF16_LE;
+        encoding.mbc_enc_len = &countedCharacterLength;
+        return encoding;
+    }();
+    return &counting;
+}
+
 void initialiseEngineOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        OnigEncoding encodings[] = {ONIG_ENCODING_UTF16_LE};
-        onig_initialize(encodings, 1);
+        OnigEncoding encodings[] = {ONIG_ENCODING_UTF16_LE, countingEncoding()};
+        onig_initialize(encodings, 2);
     });
 }
 
@@ -181,7 +202,7 @@ Regex::Regex(QStringView pattern, Options options, Syntax syntax, QChar escapeCh
     const QChar *units = m_pattern.constData();
     const int status =
         onig_new(&compiled->regex, bytesOf(units), bytesOf(units + m_pattern.size()),
-                 options & ~SearchOptionMask, ONIG_ENCODING_UTF16_LE, &compiled->syntax, &info);
+                 options & ~SearchOptionMask, countingEncoding(), &compiled->syntax, &info);
     if (status != ONIG_NORMAL) {
         compiled->regex = nullptr;
         OnigUChar message[ONIG_MAX_ERROR_MESSAGE_LEN + 1] = {};
@@ -205,6 +226,11 @@ int Regex::groupNumber(QStringView name) const
     const int number = onig_name_to_backref_number(m_compiled->regex, bytesOf(name.data()),
                                                    bytesOf(name.data() + name.size()), nullptr);
     return number > 0 ? number : -1;
+}
+
+quint64 Regex::stepsTaken()
+{
+    return stepsOfThisThread;
 }
 
 QString Regex::syntaxName(Syntax syntax)

@@ -92,6 +92,11 @@ public:
     static constexpr quint64 RetriesPerCharacter = 4;
     // No limit of the caller's: the usual budget.
     static constexpr quint64 UsualRetryLimit = ~quint64(0);
+    // The engine's steps on this thread so far: one each time a search measures a character it
+    // moves over (a start position, a "." or class repeat; a literal's search skips some),
+    // whether it retries or only reads on (a look-ahead reading to the text end takes no
+    // retries, but a step a character). Differences of it measure searches without a clock.
+    static quint64 stepsTaken();
     // The retries one engine call may take over `length` characters.
     static quint64 retryBudget(qsizetype length)
     {

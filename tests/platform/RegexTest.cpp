@@ -368,6 +368,52 @@ TEST(Regex, ASearchOverItsWorkLimitSaysSoRatherThanNoMatch)
     EXPECT_TRUE(failed);
 }
 
+// The engine's steps count what a search reads, retries or not: a look-ahead that reads on to
+// the text end takes a step a character; the same search takes the same steps every time.
+TEST(Regex, StepsCountTheCharactersASearchReads)
+{
+    const Regex lookAhead(QStringLiteral("x(?=[\\s\\S]*y)"));
+    for (const qsizetype length : {qsizetype(1000), qsizetype(100000)}) {
+        const QString text =
+            QLatin1Char('x') + QString(length, QLatin1Char('-')) + QLatin1Char('y');
+        quint64 steps[2] = {};
+        for (quint64 &taken : steps) {
+            const quint64 before = Regex::stepsTaken();
+            ASSERT_TRUE(lookAhead.firstMatch(text));
+            taken = Regex::stepsTaken() - before;
+        }
+        EXPECT_GE(steps[0], quint64(length)) << length;
+        EXPECT_LE(steps[0], quint64(4 * length)) << length;
+        EXPECT_EQ(steps[1], steps[0]) << length;
+    }
+}
+
+// Counting the steps changes nothing the engine finds: case folding beyond ASCII, properties,
+// characters outside the Basic Multilingual Plane.
+TEST(Regex, UnicodeMatchingIsUnchangedByTheStepCount)
+{
+    struct Row
+    {
+        const char16_t *pattern;
+        Regex::Options options;
+        const char16_t *text;
+        Range found;
+    };
+    const Row rows[] = {
+        {u"stra\u00dfe", Regex::IgnoreCase, u"x STRASSE", {2, 7}},
+        {u"\u00e4rger", Regex::IgnoreCase, u"\u00c4RGER", {0, 5}},
+        {u"\u03c3+", Regex::IgnoreCase, u"a\u03a3\u03c2\u03c3", {1, 3}},
+        {u"\\p{Greek}+", Regex::NoOptions, u"ab\u03b1\u03b2c", {2, 2}},
+        {u"..", Regex::NoOptions, u"\U0001F600\U0001F601z", {0, 4}},
+        {u"[\U0001F600-\U0001F64F]z", Regex::NoOptions, u"a\U0001F601z", {1, 3}},
+    };
+    for (const Row &row : rows) {
+        const QString pattern = QString::fromUtf16(row.pattern);
+        EXPECT_EQ(firstRange(Regex(pattern, row.options), QString::fromUtf16(row.text)), row.found)
+            << pattern.toStdString();
+    }
+}
+
 namespace {
 
 // About 1.3 million characters of C-like lines with emoji, a comment of 200,000 characters
