@@ -274,6 +274,20 @@ inline void languageSet(const QByteArray &input)
         pass.apply(rules, &problems);
         const platform::Range covered = pass.covered();
         require(covered.location == 0 && covered.end() <= text.size());
+        // The same pass taken on a few characters at a time colours alike, the marks before
+        // where each part ends already as in one go.
+        Vx5ColoringPass inParts(text, platform::Range{0, text.size()}, nullptr);
+        inParts.start(rules);
+        for (qsizetype final = 0; !inParts.isFinished();) {
+            const qsizetype from = final;
+            final = inParts.advanceTo(from + 7, &problems);
+            require(final >= from + 7 || inParts.isFinished());
+            for (qsizetype i = from; i < std::min(final, covered.end()); ++i)
+                require(inParts.markAt(i) == pass.markAt(i));
+        }
+        require(inParts.covered() == covered);
+        for (qsizetype i = 0; i < covered.end(); ++i)
+            require(inParts.markAt(i) == pass.markAt(i));
     }
 }
 

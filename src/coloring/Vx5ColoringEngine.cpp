@@ -2,12 +2,14 @@
 
 #include "coloring/Vx5ColoringPass.h"
 #include "coloring/Vx5ColoringRule.h"
+#include "coloring/Vx5ColoringUnderWay.h"
 #include "platform/text/AttributeRuns.h"
 #include "platform/text/RichTextAttributes.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <limits>
 
 using platform::Range;
 
@@ -37,31 +39,31 @@ platform::Attributes attributesOfColoringMark(quint32 mark, qint64 pass,
     return attributes;
 }
 
-// The pass's marks as runs, built in text order (each run appended, no search). The runs of
-// one mark share one attribute map: a coloured HTML file has a run every few characters.
-platform::AttributeRuns runsOfColoringPass(const Vx5ColoringPass &pass, qint64 passNumber,
-                                           const QList<Vx5ColoringRule> &rules,
-                                           const QString &colorName)
+// The pass's marks over part as runs, built in text order (each run appended, no search). The
+// runs of one mark share one attribute map: a coloured HTML file has a run every few characters.
+platform::AttributeRuns runsOfColoringPass(const Vx5ColoringPass &pass, Range part,
+                                           qint64 passNumber, const QString &colorName)
 {
-    const Range covered = pass.covered();
-    platform::AttributeRuns runs(covered.length);
+    platform::AttributeRuns runs(part.length);
     QHash<quint32, platform::Attributes> attributesOfMark;
-    qsizetype runStart = covered.location;
-    for (qsizetype i = covered.location + 1; i <= covered.end(); ++i) {
-        if (i < covered.end() && pass.markAt(i) == pass.markAt(runStart))
+    qsizetype runStart = part.location;
+    for (qsizetype i = part.location + 1; i <= part.end(); ++i) {
+        if (i < part.end() && pass.markAt(i) == pass.markAt(runStart))
             continue;
         const quint32 mark = pass.markAt(runStart);
         auto shared = attributesOfMark.find(mark);
         if (shared == attributesOfMark.end())
             shared = attributesOfMark.insert(
-                mark, attributesOfColoringMark(mark, passNumber, rules, colorName));
+                mark, attributesOfColoringMark(mark, passNumber, pass.rules(), colorName));
         const platform::Attributes &attributes = *shared;
         if (!attributes.isEmpty())
-            runs.setAttributes(Range{runStart - covered.location, i - runStart}, attributes);
+            runs.setAttributes(Range{runStart - part.location, i - runStart}, attributes);
         runStart = i;
     }
     return runs;
 }
+
+constexpr qsizetype Unlimited = std::numeric_limits<qsizetype>::max();
 } // namespace
 
 Vx5ColoringEngine::Vx5ColoringEngine(Vx5ColoringSink &sink) : m_sink(sink) {}
@@ -69,31 +71,69 @@ Vx5ColoringEngine::Vx5ColoringEngine(Vx5ColoringSink &sink) : m_sink(sink) {}
 Range Vx5ColoringEngine::doColoring(Range range, const QVariantList &ruleArray,
                                     QStringList *problems)
 {
-    if (m_sink.length() == 0 || !m_sink.isShown())
+    Vx5ColoringUnderWay underWay;
+    return colorOn(underWay, range, Unlimited, ruleArray, problems);
+}
+
+Range Vx5ColoringEngine::colorOn(Vx5ColoringUnderWay &underWay, Range range, qsizetype limit,
+                                 const QVariantList &ruleArray, QStringList *problems)
+{
+    if (m_sink.length() == 0 || !m_sink.isShown()) {
+        underWay.clear();
         return {};
+    }
+    if (!underWay.isUnderWay() && !beginPass(underWay, range, ruleArray, problems))
+        return {};
+    // The text from the span on, in one piece: after an edit inside the span only the few
+    // characters between the span's start and the edit move, never the whole text.
+    const qsizetype base = underWay.base;
+    const QStringView text = m_sink.textFrom(base);
+    Vx5ColoringPass &pass = *underWay.pass;
+    pass.reattach(text, [this, base](qsizetype index) { return exclusiveAt(base + index); });
+    // A part ends at a line end, as a pass's span does; the last takes the pass to its end,
+    // past the range when a start without an end runs on.
+    const qsizetype lineEnd = limit >= range.end() ? -1 : text.indexOf(u'\n', limit - base);
+    const qsizetype final = pass.advanceTo(lineEnd < 0 ? Unlimited : lineEnd, problems);
+    const Range part{underWay.shownUpTo, final - underWay.shownUpTo};
+    if (!part.isEmpty())
+        showMarks(pass, part, base, underWay.passNumber);
+    pass.forgetBefore(part.end());
+    underWay.shownUpTo = part.end();
+    if (pass.isFinished())
+        underWay.clear();
+    return Range{base + part.location, part.length};
+}
+
+bool Vx5ColoringEngine::beginPass(Vx5ColoringUnderWay &underWay, Range range,
+                                  const QVariantList &ruleArray, QStringList *problems)
+{
     const Range span = widenedSpan(range);
     if (span.isEmpty())
-        return {};
+        return false;
     QList<Vx5ColoringRule> rules;
     for (const QVariant &rule : ruleArray)
         rules.append(Vx5ColoringRule::fromDictionary(rule.toMap(), problems));
-    // The text from the span on, in one piece: after an edit inside the span only the few
-    // characters between the span's start and the edit move, never the whole text.
-    const qsizetype base = span.location;
-    const QStringView text = m_sink.textFrom(base);
-    Vx5ColoringPass pass(text, Range{0, span.length},
-                         [this, base](qsizetype index) { return exclusiveAt(base + index); });
-    pass.apply(rules, problems);
+    underWay.base = span.location;
+    underWay.pass = std::make_unique<Vx5ColoringPass>(m_sink.textFrom(span.location),
+                                                      Range{0, span.length}, nullptr);
+    underWay.pass->start(rules);
+    underWay.passNumber = nextColoringPassNumber();
+    underWay.shownUpTo = 0;
+    return true;
+}
+
+// Shows the pass's marks over part (offsets in the pass's text, which begins at base).
+void Vx5ColoringEngine::showMarks(const Vx5ColoringPass &pass, Range part, qsizetype base,
+                                  qint64 passNumber)
+{
     platform::AttributeRuns runs =
-        runsOfColoringPass(pass, nextColoringPassNumber(), rules, m_sink.colorAttributeName());
-    const Range covered{base + pass.covered().location, pass.covered().length};
-    uncolorFoundCharacters(covered, runs);
+        runsOfColoringPass(pass, part, passNumber, m_sink.colorAttributeName());
+    const Range span{base + part.location, part.length};
+    uncolorFoundCharacters(span, runs);
     // A keystroke mostly leaves the colours as they were: then the marks (and the passes that
     // made them) stay, and no pane's runs are touched.
-    if (hasSameMarks(covered, runs))
-        return covered;
-    m_sink.replaceSpan(covered, runs);
-    return covered;
+    if (!hasSameMarks(span, runs))
+        m_sink.replaceSpan(span, runs);
 }
 
 void Vx5ColoringEngine::uncolorFoundCharacters(Range span, platform::AttributeRuns &runs) const

@@ -15,6 +15,9 @@
 #include <optional>
 #include <vector>
 
+class Vx5ColoringPass;
+struct Vx5ColoringUnderWay;
+
 // The temporary attributes of a colour mark, beside the foreground colour and underline style.
 inline const QString ColoringMarkAttributeName = QStringLiteral("coloringMark");
 // Protects a match from later rules; a flag, never painted.
@@ -33,6 +36,12 @@ public:
     // and searches over the work limit go to problems.
     platform::Range doColoring(platform::Range range, const QVariantList &rules,
                                QStringList *problems);
+    // The same a part at a time: the first call begins the pass (underWay empty), each colours
+    // on until the marks before limit are as the one pass gives them and shows them; the call
+    // whose limit reaches the range's end finishes the pass (and empties underWay). Answers the
+    // characters shown by this call. The text must not change between the calls.
+    platform::Range colorOn(Vx5ColoringUnderWay &underWay, platform::Range range, qsizetype limit,
+                            const QVariantList &rules, QStringList *problems);
     // Removes every colour mark over the range (colouring switched off).
     void clearColoring(platform::Range range);
 
@@ -57,6 +66,10 @@ public:
     bool isExclusiveDataExistInRange(platform::Range range) const;
 
 private:
+    bool beginPass(Vx5ColoringUnderWay &underWay, platform::Range range, const QVariantList &rules,
+                   QStringList *problems);
+    void showMarks(const Vx5ColoringPass &pass, platform::Range part, qsizetype base,
+                   qint64 passNumber);
     // Whether the sink shows these runs over the span already (passes aside).
     bool hasSameMarks(platform::Range span, const platform::AttributeRuns &runs) const;
     // The runs of a span keep no colour over characters the encoding check found.

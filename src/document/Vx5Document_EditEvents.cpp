@@ -267,11 +267,13 @@ void Vx5Document::colorRequestedRange()
 void Vx5Document::colorRangeInSlices(Range range)
 {
     if (!m_slicedColoring) {
-        m_slicedColoring = std::make_unique<Vx5SlicedColoring>([this](Range slice) {
-            if (m_syntaxColoringName.isEmpty() || m_lazyUpdateRequestFlag == -1)
-                return Range{};
-            return Vx5SyntaxColoring::shared().doColoring(this, slice, m_syntaxColoringName);
-        });
+        m_slicedColoring = std::make_unique<Vx5SlicedColoring>(
+            [this](Range rest, qsizetype limit, Vx5ColoringUnderWay &underWay) {
+                if (m_syntaxColoringName.isEmpty() || m_lazyUpdateRequestFlag == -1)
+                    return Range{};
+                return Vx5SyntaxColoring::shared().colorOn(this, underWay, rest, limit,
+                                                           m_syntaxColoringName);
+            });
     }
     m_slicedColoring->start(range, charactersOnFirstScreen());
 }

@@ -13,6 +13,7 @@ Vx5SlicedColoring::Vx5SlicedColoring(ColorRange colorRange) : m_colorRange(std::
 
 void Vx5SlicedColoring::start(Range range, qsizetype firstSliceLength)
 {
+    m_underWay.clear();
     if (isPending()) {
         m_next = std::min(m_next, range.location);
         m_end = std::max(m_end, range.end());
@@ -27,6 +28,7 @@ void Vx5SlicedColoring::start(Range range, qsizetype firstSliceLength)
 void Vx5SlicedColoring::stop()
 {
     m_timer.stop();
+    m_underWay.clear();
 }
 
 namespace {
@@ -39,16 +41,20 @@ qsizetype shiftedBySlicedEdit(qsizetype index, Range edited, qsizetype delta)
 
 void Vx5SlicedColoring::textDidChange(Range range, qsizetype delta)
 {
+    m_underWay.clear();
     m_next = shiftedBySlicedEdit(m_next, range, delta);
     m_end = shiftedBySlicedEdit(m_end, range, delta);
 }
 
 void Vx5SlicedColoring::colorNextSlice(qsizetype length)
 {
-    const Range slice{m_next, std::clamp<qsizetype>(m_end - m_next, 0, length)};
-    const Range written = m_colorRange(slice);
-    // A start without an end colours on past the slice: that part is done too.
-    m_next = std::max(slice.end(), written.end());
+    const Range rest{m_next, std::max<qsizetype>(m_end - m_next, 0)};
+    const qsizetype limit = m_next + std::min(length, rest.length);
+    const Range written = m_colorRange(rest, limit, m_underWay);
+    // The pass may have coloured past the slice (a match that runs on): that part is done too.
+    m_next = std::max(limit, written.end());
     if (m_next < m_end)
         m_timer.start();
+    else
+        m_underWay.clear();
 }

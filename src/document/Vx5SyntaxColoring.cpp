@@ -1,6 +1,7 @@
 #include "document/Vx5SyntaxColoring.h"
 
 #include "coloring/Vx5ColoringEngine.h"
+#include "coloring/Vx5ColoringUnderWay.h"
 #include "coloring/Vx5SyntaxColoringStore.h"
 #include "document/Vx5Document.h"
 #include "document/Vx5LayoutColoringSink.h"
@@ -39,14 +40,24 @@ bool Vx5SyntaxColoring::isContinous(const QString &syntaxName) const
 platform::Range Vx5SyntaxColoring::doColoring(Vx5Document *document, platform::Range range,
                                               const QString &syntaxName)
 {
+    Vx5ColoringUnderWay underWay;
+    return colorOn(document, underWay, range, range.end(), syntaxName);
+}
+
+platform::Range Vx5SyntaxColoring::colorOn(Vx5Document *document, Vx5ColoringUnderWay &underWay,
+                                           platform::Range range, qsizetype limit,
+                                           const QString &syntaxName)
+{
     const Vx5SyntaxColoringStore &store = Vx5SyntaxColoringStore::sharedInstance();
-    if (!document || document->isRichText() || !store.hasSet(syntaxName))
+    if (!document || document->isRichText() || !store.hasSet(syntaxName)) {
+        underWay.clear();
         return {};
+    }
     Vx5LayoutColoringSink sink(*document->textStorage());
     Vx5ColoringEngine engine(sink);
     QStringList problems;
     const platform::Range written =
-        engine.doColoring(range, store.ruleArray(syntaxName), &problems);
+        engine.colorOn(underWay, range, limit, store.ruleArray(syntaxName), &problems);
     for (const QString &problem : problems)
         qWarning("%s", qUtf8Printable(problem));
     if (!written.isEmpty())

@@ -12,6 +12,7 @@
 #include <optional>
 
 class Vx5Document;
+struct Vx5ColoringUnderWay;
 
 class Vx5SyntaxColoring
 {
@@ -27,6 +28,13 @@ public:
     // which reach past the range when a start without an end colours on.
     virtual platform::Range doColoring(Vx5Document *document, platform::Range range,
                                        const QString &syntaxName);
+    // The same for a long range coloured a part at a time (underWay carries the pass from one
+    // call to the next; empty at first, emptied once the pass is done): each call colours on
+    // until what lies before limit is coloured as one pass over the whole range colours it.
+    // Answers the characters coloured by this call.
+    virtual platform::Range colorOn(Vx5Document *document, Vx5ColoringUnderWay &underWay,
+                                    platform::Range range, qsizetype limit,
+                                    const QString &syntaxName);
     // Removes the colours of every pane (colouring switched off).
     virtual void clearColoring(Vx5Document *document);
 

@@ -41,6 +41,12 @@ public:
         gColoredRanges.push_back(range);
         return range;
     }
+    // A long range a slice at a time: each slice as a range of its own.
+    Range colorOn(Vx5Document *document, Vx5ColoringUnderWay &, Range rest, qsizetype limit,
+                  const QString &syntaxName) override
+    {
+        return doColoring(document, Range{rest.location, limit - rest.location}, syntaxName);
+    }
 };
 
 class EditEvents : public PlainDocumentFixture

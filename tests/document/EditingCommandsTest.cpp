@@ -42,6 +42,12 @@ public:
             platform::ForegroundColorAttributeName, QColor(Qt::red), Range{0, 3});
         return Range{0, 3};
     }
+    // A long range a slice at a time: each slice as a range of its own.
+    Range colorOn(Vx5Document *document, Vx5ColoringUnderWay &, Range rest, qsizetype limit,
+                  const QString &syntaxName) override
+    {
+        return doColoring(document, Range{rest.location, limit - rest.location}, syntaxName);
+    }
 };
 
 class EditingCommands : public EditorFixture

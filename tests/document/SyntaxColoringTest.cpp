@@ -337,6 +337,24 @@ TEST_F(SyntaxColoring, TypingInsideACommentRecoloursItFromTheLineWhereItBegins)
     EXPECT_EQ(colours(), ".." + std::string(12, 'g') + std::string(11, '.'));
 }
 
+// An opener typed at the top of a long text searches all the rest for its end: within the
+// rule's work for the pass however long the text, so the comment colours on to the text end.
+TEST_F(SyntaxColoring, AnOpenerTypedAtTheTopOfALongTextColoursItToItsEnd)
+{
+    useSet({commentRule});
+    putText(QStringLiteral("int a;\n").repeated(1'500'000));
+    chooseSet("Test");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !document->isWholeColoringPending(); }, 300000));
+    vxtest::MessageLog log;
+    view->setSelectedRange(Range{0, 0});
+    QTest::keyClicks(view, "/*");
+    ASSERT_TRUE(eventually(
+        [&] { return !document->isLazyUpdatePending() && !document->isWholeColoringPending(); }));
+    EXPECT_FALSE(log.contains("work limit"));
+    const qsizetype length = document->textStorage()->length();
+    EXPECT_EQ(colorLetterOf(view->layoutManager()->temporaryAttributesAt(length - 2)), 'g');
+}
+
 TEST_F(SyntaxColoring, ColoursNeverReachTheTextTheUndoListOrTheEditedState)
 {
     useSet({keywordRule, commentRule});
