@@ -119,7 +119,8 @@ void TextViewBase::setLayoutManager(LayoutManager *layoutManager)
         return;
     connect(layoutManager, &LayoutManager::usedHeightChanged, this, [this] {
         updateGeometryModel();
-        holdShownPlace();
+        if (shownPlaceIsLaidOut()) // else an edit is on its way: the paint holds the place
+            holdShownPlace();
     });
     connect(layoutManager, &LayoutManager::layoutInvalidated, this,
             &TextViewBase::layoutDidInvalidate);

@@ -371,6 +371,8 @@ private:
     // Lays out what is in view and holds the kept place until both stand still.
     void settleShownPlace();
     void layOutBeforeShownPlace();
+    qreal lineTopAt(qsizetype index) const;
+    bool shownPlaceIsLaidOut() const;
     // The point goes to the top left of the viewport (its top right in vertical layout).
     void moveContainerPointToViewportStart(QPointF point);
     QRect viewportRectForContainerRect(const QRectF &rect) const;

@@ -20,7 +20,7 @@ void TextViewBase::keepPlaceShown(qsizetype index)
     if (!m_layoutManager || !textStorage())
         return;
     index = std::clamp<qsizetype>(index, 0, textStorage()->length());
-    m_shownPlace = {index, insertionPointRect(index).top() - visibleContainerRect().top()};
+    m_shownPlace = {index, lineTopAt(index) - visibleContainerRect().top()};
 }
 
 void TextViewBase::keepTopLineShown()
@@ -36,7 +36,7 @@ bool TextViewBase::holdShownPlace()
     const QScopedValueRollback holding(m_holdingPlace, true);
     const qsizetype index = std::min(m_shownPlace.index, textStorage()->length());
     const QRectF visible = visibleContainerRect();
-    const qreal shift = insertionPointRect(index).top() - m_shownPlace.offset - visible.top();
+    const qreal shift = lineTopAt(index) - m_shownPlace.offset - visible.top();
     if (std::abs(shift) < 0.5)
         return false;
     const QPointF before = m_geometry.scrollOffset();
@@ -48,12 +48,15 @@ void TextViewBase::settleShownPlace()
 {
     if (!m_layoutManager || !textStorage() || m_geometry.placement())
         return;
-    layOutBeforeShownPlace();
-    // Laying out what comes into view can move the place again; a few rounds settle it.
-    for (int round = 0; round < 4; ++round) {
-        m_layoutManager->ensureLayoutForBoundingRect(visibleContainerRect());
-        if (!holdShownPlace())
-            break;
+    // Once all is laid out no estimate is left to replace; edits are held as they come.
+    if (!m_layoutManager->isLayoutComplete()) {
+        layOutBeforeShownPlace();
+        // Laying out what comes into view can move the place again; a few rounds settle it.
+        for (int round = 0; round < 4; ++round) {
+            m_layoutManager->ensureLayoutForBoundingRect(visibleContainerRect());
+            if (!holdShownPlace())
+                break;
+        }
     }
     if (m_shownPlace.index != NotFound)
         return;
@@ -74,13 +77,29 @@ void TextViewBase::layOutBeforeShownPlace()
     ParagraphIndex::Position position = paragraphs.paragraphContaining(index);
     m_layoutManager->ensureLayoutForCharacterRange(Range{position.start, index - position.start});
     position = paragraphs.paragraphContaining(index);
-    qreal above = m_shownPlace.offset - (insertionPointRect(index).top() - position.y);
+    qreal above = m_shownPlace.offset - (lineTopAt(index) - position.y);
     for (qsizetype paragraph = position.paragraph - 1; above > 0 && paragraph >= 0; --paragraph) {
         const ParagraphIndex::Position before = paragraphs.paragraphAt(paragraph);
         m_layoutManager->ensureLayoutForCharacterRange(
             Range{before.start, paragraphs.record(before).length});
         above -= paragraphs.heightOf(paragraph);
     }
+}
+
+// The top of the caret's line there; the line alone is asked for, not where in it the caret
+// stands, which would shape the line at every key.
+qreal TextViewBase::lineTopAt(qsizetype index) const
+{
+    return m_layoutManager->lineFragmentForGlyphAtIndex(index).rect.top();
+}
+
+bool TextViewBase::shownPlaceIsLaidOut() const
+{
+    if (m_shownPlace.index == NotFound || !m_layoutManager || !textStorage())
+        return false;
+    const ParagraphIndex &paragraphs = m_layoutManager->paragraphIndex();
+    const qsizetype index = std::min(m_shownPlace.index, textStorage()->length());
+    return paragraphs.record(paragraphs.paragraphContaining(index)).isLaid();
 }
 
 void TextViewBase::moveContainerPointToViewportStart(QPointF point)
