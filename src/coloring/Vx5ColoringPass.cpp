@@ -195,7 +195,8 @@ Vx5ColoringPass::Outcome Vx5ColoringPass::endAfter(const Vx5ColoringRule &rule, 
 // a search first gets FreeRetries, then four times as many each time it goes over, and is
 // counted as the last limit it went over (it took at least that). So a search costs at most a
 // third more than alone, and the count never goes above what the rule really took. Its steps
-// are counted exactly, each try's.
+// are counted exactly, each try's, unless they are no more than FreeSteps: a search's set-up
+// takes a few hundred with some patterns (ignoring case), however near its match.
 Vx5ColoringPass::Outcome Vx5ColoringPass::search(const platform::Regex &regex, RuleState &state,
                                                  Range subject, qsizetype from,
                                                  std::optional<platform::RegexMatch> *found)
@@ -204,7 +205,8 @@ Vx5ColoringPass::Outcome Vx5ColoringPass::search(const platform::Regex &regex, R
     const quint64 searchBudget = Regex::retryBudget(subject.end() - from);
     const quint64 stepsBefore = Regex::stepsTaken();
     const auto overSteps = [&] {
-        const quint64 steps = Regex::stepsTaken() - stepsBefore;
+        const quint64 taken = Regex::stepsTaken() - stepsBefore;
+        const quint64 steps = taken > FreeSteps ? taken : 0;
         const bool over = steps >= state.stepsLeft;
         state.stepsLeft -= std::min(state.stepsLeft, steps);
         return over;

@@ -42,12 +42,13 @@ public:
     static constexpr quint64 FreeRetries = 4096;
     // A rule's engine steps in one pass: the floor plus so many per character of the span, and
     // a few per character after it, where an end pattern reads on (an opener typed near the
-    // top of a long text searches the rest for its end). The factory sets take at most some
-    // thirty per character of real text (tags of a dense page), far fewer on most; a rule
-    // whose matches each read to the text end takes the text's length for each.
+    // top of a long text searches the rest for its end). A search that takes no more than
+    // FreeSteps is not counted. The factory sets take at most a few per character of real
+    // text; a rule whose matches each read to the text end takes the text's length for each.
     static constexpr quint64 PassStepFloor = 2'000'000;
-    static constexpr quint64 PassStepsPerCharacter = 128;
+    static constexpr quint64 PassStepsPerCharacter = 16;
     static constexpr quint64 PassStepsPerCharacterPastTheSpan = 2;
+    static constexpr quint64 FreeSteps = 256;
 
     // Whether a character outside the span (reached by a match running past it) carries the
     // exclusive mark from an earlier pass.

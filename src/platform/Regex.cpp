@@ -30,7 +30,9 @@ namespace {
 
 constexpr Regex::Options SearchOptionMask = Regex::NotBeginOfLine | Regex::NotEndOfLine;
 
-thread_local quint64 stepsOfThisThread = 0;
+// Initial-exec: the library is loaded with the program, and the count is taken at every step,
+// too often for a call to find the thread's block.
+[[gnu::tls_model("initial-exec")]] thread_local quint64 stepsOfThisThread = 0;
 
 int countedCharacterLength(const OnigUChar *p)
 {

@@ -85,6 +85,18 @@ QByteArray htmlPage(qsizetype characters, bool minified)
     return page;
 }
 
+// A table's rows on one line, a tag every eight characters or so.
+QByteArray minifiedTable(qsizetype characters)
+{
+    QByteArray table;
+    for (int n = 1; table.size() < characters; ++n) {
+        const QByteArray number = QByteArray::number(n);
+        table += "<tr><td class=\"c" + QByteArray::number(n % 9) + "\">" + number +
+                 "</td><td><a href=\"#r" + number + "\">r</a></td></tr>";
+    }
+    return table;
+}
+
 // A rule whose end never comes, near the top, then declarations to the end.
 QByteArray unterminatedThenDeclarations()
 {
@@ -261,9 +273,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 [] { return htmlPage(400'000, false); }},
                       SlicedRow{"the HTML set over a minified page", "minified.html",
                                 [] { return htmlPage(400'000, true); }},
-                      SlicedRow{"the HTML set over a minified page beside busy threads",
+                      SlicedRow{"the HTML set over a minified table beside busy threads",
                                 "busy.html",
-                                [] { return htmlPage(400'000, true); },
+                                [] { return minifiedTable(400'000); },
                                 {},
                                 3},
                       SlicedRow{"an unterminated rule before a keyword rule",
