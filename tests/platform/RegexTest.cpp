@@ -88,6 +88,14 @@ TEST(Regex, Options)
         {u"^b", Regex::NoOptions, u"a\nb", {2, 1}},
         {u"^a", Regex::NotBeginOfLine, u"ab", {NotFound, 0}},
         {u"b$", Regex::NotEndOfLine, u"ab", {NotFound, 0}},
+        // Counting the engine's steps changes nothing it finds: case folding beyond ASCII,
+        // properties, characters outside the Basic Multilingual Plane.
+        {u"stra\u00dfe", Regex::IgnoreCase, u"x STRASSE", {2, 7}},
+        {u"\u00e4rger", Regex::IgnoreCase, u"\u00c4RGER", {0, 5}},
+        {u"\u03c3+", Regex::IgnoreCase, u"a\u03a3\u03c2\u03c3", {1, 3}},
+        {u"\\p{Greek}+", Regex::NoOptions, u"ab\u03b1\u03b2c", {2, 2}},
+        {u"..", Regex::NoOptions, u"\U0001F600\U0001F601z", {0, 4}},
+        {u"[\U0001F600-\U0001F64F]z", Regex::NoOptions, u"a\U0001F601z", {1, 3}},
     };
     for (const Row &row : rows) {
         const Regex regex(QString::fromUtf16(row.pattern), row.options);
@@ -385,32 +393,6 @@ TEST(Regex, StepsCountTheCharactersASearchReads)
         EXPECT_GE(steps[0], quint64(length)) << length;
         EXPECT_LE(steps[0], quint64(4 * length)) << length;
         EXPECT_EQ(steps[1], steps[0]) << length;
-    }
-}
-
-// Counting the steps changes nothing the engine finds: case folding beyond ASCII, properties,
-// characters outside the Basic Multilingual Plane.
-TEST(Regex, UnicodeMatchingIsUnchangedByTheStepCount)
-{
-    struct Row
-    {
-        const char16_t *pattern;
-        Regex::Options options;
-        const char16_t *text;
-        Range found;
-    };
-    const Row rows[] = {
-        {u"stra\u00dfe", Regex::IgnoreCase, u"x STRASSE", {2, 7}},
-        {u"\u00e4rger", Regex::IgnoreCase, u"\u00c4RGER", {0, 5}},
-        {u"\u03c3+", Regex::IgnoreCase, u"a\u03a3\u03c2\u03c3", {1, 3}},
-        {u"\\p{Greek}+", Regex::NoOptions, u"ab\u03b1\u03b2c", {2, 2}},
-        {u"..", Regex::NoOptions, u"\U0001F600\U0001F601z", {0, 4}},
-        {u"[\U0001F600-\U0001F64F]z", Regex::NoOptions, u"a\U0001F601z", {1, 3}},
-    };
-    for (const Row &row : rows) {
-        const QString pattern = QString::fromUtf16(row.pattern);
-        EXPECT_EQ(firstRange(Regex(pattern, row.options), QString::fromUtf16(row.text)), row.found)
-            << pattern.toStdString();
     }
 }
 
