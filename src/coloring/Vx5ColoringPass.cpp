@@ -203,9 +203,11 @@ Vx5ColoringPass::Outcome Vx5ColoringPass::search(const platform::Regex &regex, R
 {
     using platform::Regex;
     const quint64 searchBudget = Regex::retryBudget(subject.end() - from);
-    const quint64 stepsBefore = Regex::stepsTaken();
+    quint64 stepsBefore = Regex::stepsTaken();
+    // Each try's steps are taken once, when it ends.
     const auto overSteps = [&] {
         const quint64 taken = Regex::stepsTaken() - stepsBefore;
+        stepsBefore += taken;
         const quint64 steps = taken > FreeSteps ? taken : 0;
         const bool over = steps >= state.stepsLeft;
         state.stepsLeft -= std::min(state.stepsLeft, steps);
