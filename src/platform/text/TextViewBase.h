@@ -373,6 +373,7 @@ private:
     void layOutBeforeShownPlace();
     qreal lineTopAt(qsizetype index) const;
     bool shownPlaceIsLaidOut() const;
+    qsizetype shownPlaceIndex() const;
     // The point goes to the top left of the viewport (its top right in vertical layout).
     void moveContainerPointToViewportStart(QPointF point);
     QRect viewportRectForContainerRect(const QRectF &rect) const;

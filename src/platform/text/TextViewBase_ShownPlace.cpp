@@ -34,7 +34,7 @@ bool TextViewBase::holdShownPlace()
         m_geometry.placement() || m_holdingPlace)
         return false;
     const QScopedValueRollback holding(m_holdingPlace, true);
-    const qsizetype index = std::min(m_shownPlace.index, textStorage()->length());
+    const qsizetype index = shownPlaceIndex();
     const QRectF visible = visibleContainerRect();
     const qreal shift = lineTopAt(index) - m_shownPlace.offset - visible.top();
     if (std::abs(shift) < 0.5)
@@ -72,7 +72,7 @@ void TextViewBase::layOutBeforeShownPlace()
 {
     if (m_shownPlace.index == NotFound || !m_layoutManager->allowsNonContiguousLayout())
         return;
-    const qsizetype index = std::min(m_shownPlace.index, textStorage()->length());
+    const qsizetype index = shownPlaceIndex();
     const ParagraphIndex &paragraphs = m_layoutManager->paragraphIndex();
     ParagraphIndex::Position position = paragraphs.paragraphContaining(index);
     m_layoutManager->ensureLayoutForCharacterRange(Range{position.start, index - position.start});
@@ -98,8 +98,13 @@ bool TextViewBase::shownPlaceIsLaidOut() const
     if (m_shownPlace.index == NotFound || !m_layoutManager || !textStorage())
         return false;
     const ParagraphIndex &paragraphs = m_layoutManager->paragraphIndex();
-    const qsizetype index = std::min(m_shownPlace.index, textStorage()->length());
-    return paragraphs.record(paragraphs.paragraphContaining(index)).isLaid();
+    return paragraphs.record(paragraphs.paragraphContaining(shownPlaceIndex())).isLaid();
+}
+
+// The kept character, within the text however it was edited since.
+qsizetype TextViewBase::shownPlaceIndex() const
+{
+    return std::min(m_shownPlace.index, textStorage()->length());
 }
 
 void TextViewBase::moveContainerPointToViewportStart(QPointF point)
